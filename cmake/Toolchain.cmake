@@ -1,0 +1,12 @@
+# Build speed: ccache keyed on paths relative to the source folder, and the mold linker when present.
+find_program(QUILL_CCACHE ccache)
+if(QUILL_CCACHE)
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${QUILL_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
+find_program(QUILL_MOLD mold)
+if(QUILL_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()

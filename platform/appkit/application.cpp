@@ -1,0 +1,187 @@
+// The application over QApplication: the run loop, per-event autorelease pools, and the quit paths
+// (SIGTERM through a self-pipe read by a socket notifier, Ctrl+Q through the event notifier).
+#include "platform/appkit/application.h"
+
+#include "platform/appkit/notification_center.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+const CFStringRef NSApplicationWillTerminateNotification = CFSTR("NSApplicationWillTerminateNotification");
+
+namespace {
+
+// QApplication keeps references to its arguments for its whole life.
+int gArgc = 1;
+char gProgramName[] = "Quillmatch";
+char* gArgv[] = {gProgramName, nullptr};
+
+// Passes of this thread's event loops (main thread): each call that takes events counts one.
+thread_local unsigned tLoopPass = 0;
+// Events being handled on this thread, nested, and the pass whose event opened the innermost pool.
+thread_local int tEventDepth = 0;
+thread_local unsigned tPassOfPool = 0;
+
+// A pool around each event taken from an event loop: the outermost event, and each event that a
+// nested loop (a modal dialog, a loop pumping events) takes while another is being handled.
+// Events sent synchronously by a handler share their caller's pool.
+class EventPoolScope {
+public:
+    EventPoolScope()
+    {
+        if (tEventDepth == 0 || tPassOfPool != tLoopPass) {
+            savedPass_ = tPassOfPool;
+            tPassOfPool = tLoopPass;
+            pool_.emplace();
+        }
+        ++tEventDepth;
+    }
+    ~EventPoolScope()
+    {
+        --tEventDepth;
+        if (pool_) {
+            pool_.reset();
+            tPassOfPool = savedPass_;
+        }
+    }
+    EventPoolScope(const EventPoolScope&) = delete;
+    EventPoolScope& operator=(const EventPoolScope&) = delete;
+
+private:
+    std::optional<NSAutoreleasePool> pool_;
+    unsigned savedPass_ = 0;
+};
+
+bool isQuitKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    return static_cast<const QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q);
+}
+
+class Application final : public QApplication {
+public:
+    Application() : QApplication(gArgc, gArgv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        EventPoolScope pool;
+        if (isQuitKey(event)) {
+            NSApplication::sharedApplication()->terminate();
+            return true;
+        }
+        return QApplication::notify(receiver, event);
+    }
+};
+
+// SIGTERM writes one byte; the run loop reads it and terminates. The write end is never closed.
+int gSignalPipe[2] = {-1, -1};
+
+void onTerminateSignal(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] ssize_t written = write(gSignalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+bool installTerminateSignal()
+{
+    if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action {};
+    action.sa_handler = onTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+void drainSignalPipe()
+{
+    char bytes[16];
+    while (read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace
+
+struct NSApplication::State {
+    Application qt;
+    std::optional<QSocketNotifier> signalNotifier;
+    QEventLoop* loop = nullptr;
+    bool terminating = false;
+};
+
+NSApplication::NSApplication() : state_(std::make_unique<State>())
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmatch"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] { ++tLoopPass; });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { ++tLoopPass; });
+    }
+
+    if (installTerminateSignal()) {
+        state_->signalNotifier.emplace(gSignalPipe[0], QSocketNotifier::Read);
+        QSocketNotifier* notifier = &*state_->signalNotifier;
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] {
+            drainSignalPipe();
+            terminate();
+        });
+    } else {
+        std::perror("Quillmatch: SIGTERM will not quit cleanly");
+    }
+}
+
+NSApplication::~NSApplication() = default;
+
+NSApplication* NSApplication::sharedApplication()
+{
+    // Never destroyed: the toolkit must not be torn down by static destructors.
+    static NSApplication* const shared = new NSApplication;
+    return shared;
+}
+
+void NSApplication::run()
+{
+    if (state_->loop)
+        return;
+    if (!state_->terminating) {
+        QEventLoop loop;
+        state_->loop = &loop;
+        loop.exec();
+        state_->loop = nullptr;
+    }
+    state_->terminating = false;
+}
+
+void NSApplication::stop()
+{
+    if (state_->loop)
+        state_->loop->exit();
+}
+
+void NSApplication::terminate()
+{
+    if (state_->terminating)
+        return;
+    state_->terminating = true;
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSApplicationWillTerminateNotification, this);
+    stop();
+}
+
+bool NSApplication::isRunning() const
+{
+    return state_->loop != nullptr;
+}

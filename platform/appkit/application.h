@@ -1,0 +1,40 @@
+// The application object: one per process, over the toolkit's application. run() is the main run
+// loop; every event it takes is handled inside an autorelease pool that is drained after the event.
+// The application quits cleanly on terminate(), on SIGTERM and on Ctrl+Q: run() returns.
+// Main thread only.
+#pragma once
+
+#include "platform/cf/string.h"
+
+#include <memory>
+
+// Posted by terminate() before the run loop ends; the object is the application.
+extern const CFStringRef NSApplicationWillTerminateNotification;
+
+class NSApplication {
+public:
+    // The application, created on the first call, which must come from the main thread before
+    // any window, timer or main-queue work. Works headless (QT_QPA_PLATFORM=offscreen).
+    // The object lives until the process ends.
+    static NSApplication* sharedApplication();
+
+    // Runs the main run loop until stop() or terminate(). Returns at once when terminate() came
+    // before it, or when the run loop is already running.
+    void run();
+    // Ends run() once the event being handled is done; does nothing while run() is not running.
+    void stop();
+    // Posts NSApplicationWillTerminateNotification and ends run(); when run() is not running,
+    // the next run() returns at once. A second request while the first is pending is ignored.
+    void terminate();
+    bool isRunning() const;
+
+    NSApplication(const NSApplication&) = delete;
+    NSApplication& operator=(const NSApplication&) = delete;
+
+private:
+    NSApplication();
+    ~NSApplication();
+
+    struct State;
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,153 @@
+// The system event pump over the Qt event loop of the main thread. Bounded waits arm a single-shot
+// timer that wakes the event dispatcher at the deadline.
+#include "platform/appkit/event_pump.h"
+
+#include "platform/appkit/clock.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+FakeClock* fakeClock()
+{
+    return dynamic_cast<FakeClock*>(&clock());
+}
+
+int milliseconds(double seconds)
+{
+    return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 86400.0) * 1000.0));
+}
+
+void realSleep(double seconds)
+{
+    timespec remaining{};
+    remaining.tv_sec = static_cast<time_t>(seconds);
+    remaining.tv_nsec = static_cast<long>((seconds - static_cast<double>(remaining.tv_sec)) * 1e9);
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+    }
+}
+
+// Ends a nested loop at the first mouse press, mouse release or key press, which it swallows.
+class InputCatcher : public QObject {
+public:
+    explicit InputCatcher(QEventLoop* loop) : loop_(loop) { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool caught() const { return caught_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+            if (!caught_ && loop_)
+                loop_->quit();
+            caught_ = true;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QEventLoop* loop_;
+    bool caught_ = false;
+};
+
+class SystemEventPump : public EventPump {
+public:
+    void processPendingEvents() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
+
+    void dispatchNextEvent(double seconds) override { waitOnce(seconds, QEventLoop::AllEvents); }
+
+    void runUntilEvent(double seconds) override { waitOnce(seconds, QEventLoop::ExcludeUserInputEvents); }
+
+    bool takeInputEvent(double seconds) override
+    {
+        if (!QCoreApplication::instance() || fakeClock()) {
+            bool caught = false;
+            if (QCoreApplication::instance()) {
+                InputCatcher catcher(nullptr);
+                QCoreApplication::processEvents();
+                caught = catcher.caught();
+            }
+            if (!caught)
+                sleep(seconds);
+            return caught;
+        }
+        QEventLoop loop;
+        InputCatcher catcher(&loop);
+        QTimer::singleShot(milliseconds(seconds), &loop, &QEventLoop::quit);
+        loop.exec();
+        return catcher.caught();
+    }
+
+    UInt32 mouseButtons() override
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return 0;
+        return static_cast<UInt32>(QGuiApplication::mouseButtons().toInt()) &
+               (kPrimaryMouseButton | kSecondaryMouseButton | kMiddleMouseButton);
+    }
+
+    void sleep(double seconds) override
+    {
+        if (seconds <= 0)
+            return;
+        if (FakeClock* fake = fakeClock())
+            fake->advance(seconds);
+        else
+            realSleep(seconds);
+    }
+
+private:
+    // Handles what is waiting, or else waits up to `seconds` for something to handle.
+    void waitOnce(double seconds, QEventLoop::ProcessEventsFlags flags)
+    {
+        if (!QCoreApplication::instance() || fakeClock()) {
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(flags);
+            sleep(seconds);
+            return;
+        }
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(milliseconds(seconds));
+        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+    }
+};
+
+SystemEventPump systemPump;
+std::atomic<EventPump*> installed{nullptr};
+
+}  // namespace
+
+EventPump& eventPump()
+{
+    EventPump* current = installed.load(std::memory_order_acquire);
+    return current ? *current : systemPump;
+}
+
+void setEventPump(EventPump* replacement)
+{
+    installed.store(replacement, std::memory_order_release);
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The event pump of the program's waiting loops: dispatching the events already waiting, waiting
+// a bounded time for the next one, the state of the mouse buttons, and plain sleeps.
+// The system pump works over the application's run loop (without an application it only sleeps).
+// Time passes through the clock service: under a FakeClock the system pump never blocks, it
+// dispatches what is waiting and moves the fake clock forward by the time it would have waited,
+// so that loops that wait for the clock always end in tests. Tests that script input install a
+// pump of their own. Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+namespace platform {
+
+// Mouse buttons as a mask: bit 0 the primary button, bit 1 the secondary, bit 2 the middle one.
+enum : UInt32 {
+    kPrimaryMouseButton = 1,
+    kSecondaryMouseButton = 2,
+    kMiddleMouseButton = 4,
+};
+
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    // Dispatches the events already waiting; never waits.
+    virtual void processPendingEvents() = 0;
+    // Waits up to `seconds` for the next event and dispatches what has arrived.
+    virtual void dispatchNextEvent(double seconds) = 0;
+    // Waits up to `seconds` for a mouse press, mouse release or key press, dispatching other
+    // events meanwhile. True when one came: it is taken from the queue and not dispatched.
+    virtual bool takeInputEvent(double seconds) = 0;
+    // Lets timers and other sources run for up to `seconds`, returning early once something has
+    // been handled; user input stays queued.
+    virtual void runUntilEvent(double seconds) = 0;
+    // The mouse buttons down now; 0 when none.
+    virtual UInt32 mouseButtons() = 0;
+    // Sleeps for `seconds` (nothing for zero or less) without dispatching anything.
+    virtual void sleep(double seconds) = 0;
+};
+
+// The process-wide pump; the system pump unless a test installed another.
+EventPump& eventPump();
+// Installs a pump (null restores the system pump). The caller keeps ownership.
+void setEventPump(EventPump* replacement);
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// Value types of the Cocoa and Core Graphics side: the integer types, and points, sizes and
+// rectangles in floating point in the bottom-left system (y grows upwards; screen frames have
+// their origin at the bottom-left corner of screen 0). One set of types serves both names
+// (CGRect is NSRect).
+#pragma once
+
+using NSInteger = long;
+using NSUInteger = unsigned long;
+using CGFloat = double;
+
+struct CGPoint {
+    CGFloat x = 0;
+    CGFloat y = 0;
+};
+
+struct CGSize {
+    CGFloat width = 0;
+    CGFloat height = 0;
+};
+
+struct CGRect {
+    CGPoint origin;
+    CGSize size;
+};
+
+using NSPoint = CGPoint;
+using NSSize = CGSize;
+using NSRect = CGRect;
+
+inline constexpr CGRect CGRectZero{};
+inline constexpr NSRect NSZeroRect{};
+
+inline CGPoint CGPointMake(CGFloat x, CGFloat y) { return {x, y}; }
+inline CGSize CGSizeMake(CGFloat width, CGFloat height) { return {width, height}; }
+inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat width, CGFloat height) { return {{x, y}, {width, height}}; }
+inline NSPoint NSMakePoint(CGFloat x, CGFloat y) { return {x, y}; }
+inline NSSize NSMakeSize(CGFloat width, CGFloat height) { return {width, height}; }
+inline NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat width, CGFloat height) { return CGRectMake(x, y, width, height); }
+
+inline bool operator==(const CGPoint& a, const CGPoint& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(const CGSize& a, const CGSize& b) { return a.width == b.width && a.height == b.height; }
+inline bool operator==(const CGRect& a, const CGRect& b) { return a.origin == b.origin && a.size == b.size; }
+
+inline bool NSEqualRects(const NSRect& a, const NSRect& b) { return a == b; }
+inline bool CGRectEqualToRect(const CGRect& a, const CGRect& b) { return a == b; }

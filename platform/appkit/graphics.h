@@ -1,0 +1,110 @@
+// Graphics contexts: Core Graphics contexts and the Cocoa graphics context around them, the
+// current Cocoa context, paths, and the Cocoa rectangle calls.
+//
+// A context draws into a pixel image (a window's backing image or a QuickDraw port) at once, in
+// the bottom-left system of that image: user point (x, y) is pixel column x, pixel row H - y,
+// where H is the image height. Drawing is antialiased. The fill and stroke colours start black,
+// the line width 1, the clip wide open; the state stack holds colours, line width and clip.
+// Calls with a null context do nothing. Main thread only.
+#pragma once
+
+#include "platform/appkit/geometry.h"
+#include "platform/cf/base.h"
+#include "platform/toolbox/quickdraw.h"
+
+#include <vector>
+
+class NSWindow;
+
+struct CGContext;
+using CGContextRef = CGContext*;
+
+void CGContextSaveGState(CGContextRef context);
+void CGContextRestoreGState(CGContextRef context);   // nothing when nothing was saved
+void CGContextSetRGBFillColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
+void CGContextSetRGBStrokeColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
+void CGContextSetLineWidth(CGContextRef context, CGFloat width);
+void CGContextFillRect(CGContextRef context, CGRect rect);
+// Strokes the outline of the rectangle centred on its edges, with the line width.
+void CGContextStrokeRect(CGContextRef context, CGRect rect);
+// The current path: begun, extended, and stroked (which empties it) with butt ends.
+void CGContextBeginPath(CGContextRef context);
+void CGContextMoveToPoint(CGContextRef context, CGFloat x, CGFloat y);
+void CGContextAddLineToPoint(CGContextRef context, CGFloat x, CGFloat y);
+void CGContextStrokePath(CGContextRef context);
+// Intersects the clip with the rectangle.
+void CGContextClipToRect(CGContextRef context, CGRect rect);
+// Shows what was drawn (the window repaints from its image).
+void CGContextFlush(CGContextRef context);
+
+// A context over a port's image: begun and ended in pairs; the end releases it and nulls the
+// variable (also when the port has gone meanwhile) and refuses (paramErr) a context that was not
+// begun here or was ended already. H is the height of the port's image.
+OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context);
+OSStatus QDEndCGContext(CGrafPtr port, CGContextRef* context);
+
+class NSGraphicsContext : public NSObject {
+public:
+    // A context for the window's content (its backing image); autoreleased; null for a window
+    // that is not live.
+    static NSGraphicsContext* graphicsContextWithWindow(NSWindow* window);
+
+    // The current context (process-wide), held while current; null when none.
+    static NSGraphicsContext* currentContext();
+    static void setCurrentContext(NSGraphicsContext* context);
+    // Saves the current context and its state; restore brings both back (nothing when nothing
+    // was saved).
+    static void saveGraphicsState();
+    static void restoreGraphicsState();
+
+    CGContextRef CGContext() const { return context_; }
+    void flushGraphics();
+
+    ~NSGraphicsContext() override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit NSGraphicsContext(CGContextRef context) : context_(context) {}
+
+    CGContextRef context_;
+};
+
+// Paths of the Cocoa drawing calls, in the bottom-left system of the current context.
+class NSBezierPath : public NSObject {
+public:
+    // Autoreleased.
+    static NSBezierPath* bezierPath();
+    static NSBezierPath* bezierPathWithRect(NSRect rect);
+
+    void moveToPoint(NSPoint point);
+    void lineToPoint(NSPoint point);   // from the last point; a path without one starts here
+    void closePath();
+    bool isEmpty() const { return elements_.empty(); }
+
+    // On the current context: stroke with the stroke colour (line width 1), fill with the fill
+    // colour, intersect the clip with the path, or make the path the clip (replacing it).
+    void stroke() const;
+    void fill() const;
+    void addClip() const;
+    void setClip() const;
+
+    CFTypeID typeID() const override;
+
+    enum class Kind { Move, Line, Close };
+    struct Element {
+        Kind kind;
+        NSPoint point;
+    };
+    const std::vector<Element>& elements() const { return elements_; }
+
+private:
+    NSBezierPath() = default;
+
+    std::vector<Element> elements_;
+};
+
+// On the current context: fill the rectangle with the fill colour; draw a frame one unit wide
+// just inside it with the fill colour; intersect the clip with it.
+void NSRectFill(NSRect rect);
+void NSFrameRect(NSRect rect);
+void NSRectClip(NSRect rect);

@@ -1,0 +1,40 @@
+// The main queue over queued calls to the application object, which lives on the main thread.
+#include "platform/appkit/main_queue.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+QCoreApplication* mainQueueTarget(const char* call)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        std::fprintf(stderr, "Quillmatch: %s called before the application exists; work dropped\n", call);
+    return app;
+}
+
+}  // namespace
+
+void dispatch_async_main(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (QCoreApplication* app = mainQueueTarget("dispatch_async_main"))
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+void dispatch_sync_main(const std::function<void()>& work)
+{
+    if (!work)
+        return;
+    QCoreApplication* app = mainQueueTarget("dispatch_sync_main");
+    if (!app)
+        return;
+    if (QThread::currentThread() == app->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
+}

@@ -1,0 +1,60 @@
+// The prompt service: message windows and alerts, answered by the button the user chose. The
+// program shows the toolkit's modal message box; tests install ScriptedPrompts, so that no test
+// blocks on a modal dialog. Main thread only.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class AlertStyle { warning, informational, critical };
+
+struct Alert {
+    std::string messageText;              // UTF-8, as every text here
+    std::string informativeText;          // shown below the message; may be empty
+    std::vector<std::string> buttons;     // at most three are shown; the first is the default; none gives "OK"
+    AlertStyle style = AlertStyle::warning;
+};
+
+class PromptService {
+public:
+    virtual ~PromptService() = default;
+    // Shows the alert and waits for the answer: the index of the chosen button in alert.buttons
+    // (0 when the alert has no buttons). Closing the alert without a button chooses the button
+    // titled "Cancel", else the last button.
+    virtual int runAlert(const Alert& alert) = 0;
+};
+
+// The process-wide prompt service; the toolkit's unless a test installed another.
+PromptService& prompts();
+// Installs a prompt service (null restores the toolkit's). The caller keeps ownership.
+void setPrompts(PromptService* replacement);
+// The toolkit's prompt service, whatever is installed.
+PromptService& systemPrompts();
+
+// Answers alerts from a queue and records every alert it was shown. An alert with no queued
+// answer is unexpected: it is answered with the first button and recorded as such.
+class ScriptedPrompts : public PromptService {
+public:
+    struct Shown {
+        Alert alert;
+        int answer;
+        bool expected;
+    };
+
+    void queueAnswer(int button) { answers_.push_back(button); }
+    int runAlert(const Alert& alert) override;
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    int unexpectedCount() const;
+    std::size_t pendingAnswers() const { return answers_.size(); }
+    void reset();
+
+private:
+    std::deque<int> answers_;
+    std::vector<Shown> shown_;
+};
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The toolkit's screens, the primary screen first, converted to the bottom-left system.
+#include "platform/appkit/screen_service.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+
+NSRect flipped(const QRect& r, const QRect& primary)
+{
+    return NSMakeRect(r.x() - primary.x(), primary.bottom() + 1 - (r.bottom() + 1), r.width(), r.height());
+}
+
+class ToolkitScreens : public ScreenService {
+public:
+    std::vector<ScreenFrames> screens() const override
+    {
+        std::vector<ScreenFrames> result;
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return result;
+        QScreen* primary = QGuiApplication::primaryScreen();
+        if (!primary)
+            return result;
+        const QRect origin = primary->geometry();
+        QList<QScreen*> all = QGuiApplication::screens();
+        all.removeAll(primary);
+        all.prepend(primary);
+        for (QScreen* screen : all)
+            result.push_back({flipped(screen->geometry(), origin), flipped(screen->availableGeometry(), origin)});
+        return result;
+    }
+};
+
+ToolkitScreens toolkitScreens;
+ScreenService* installed = nullptr;
+
+}  // namespace
+
+ScreenService& screens()
+{
+    return installed ? *installed : toolkitScreens;
+}
+
+void setScreenService(ScreenService* replacement)
+{
+    installed = replacement;
+}
+
+CGFloat mainScreenHeight()
+{
+    const std::vector<ScreenFrames> all = screens().screens();
+    return all.empty() ? 0 : all.front().frame.size.height;
+}
+
+}  // namespace platform

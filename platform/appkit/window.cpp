@@ -1,0 +1,626 @@
+// The window object: its state, the layer's window order and roles, and the toolkit window that
+// shows it (created only when a widget application exists; without one a window is its model and
+// its backing image).
+#include "platform/appkit/window.h"
+
+#include "platform/appkit/beep.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/quickdraw_qt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr CFTypeID kWindowTypeID = 0x57494E44;   // 'WIND'
+constexpr CGFloat kTitleBarHeight = 22;
+
+std::vector<NSWindow*> gOrder;   // live windows, front to back
+NSWindow* gKey = nullptr;
+NSWindow* gMain = nullptr;
+NSWindow* gFocus = nullptr;
+NSInteger gNextNumber = 1;
+
+QString toQString(CFStringRef text)
+{
+    if (!text)
+        return {};
+    const std::u16string& characters = text->characters();
+    return QString::fromUtf16(characters.data(), static_cast<qsizetype>(characters.size()));
+}
+
+QPoint primaryScreenTopLeft()
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().topLeft() : QPoint();
+}
+
+// The toolkit's client geometry of a content rectangle, and back.
+QRect toolkitGeometry(NSRect content)
+{
+    const CGFloat flip = platform::mainScreenHeight();
+    const QPoint origin = primaryScreenTopLeft();
+    return QRect(origin.x() + qRound(content.origin.x), origin.y() + qRound(flip - content.origin.y - content.size.height),
+                 qRound(content.size.width), qRound(content.size.height));
+}
+
+NSRect contentFromToolkit(const QRect& geometry)
+{
+    const CGFloat flip = platform::mainScreenHeight();
+    const QPoint origin = primaryScreenTopLeft();
+    return NSMakeRect(geometry.x() - origin.x(), flip - (geometry.y() - origin.y()) - geometry.height(),
+                      geometry.width(), geometry.height());
+}
+
+QSize imageSize(NSRect content)
+{
+    return {std::max(0, qRound(content.size.width)), std::max(0, qRound(content.size.height))};
+}
+
+// The toolkit window: paints the backing image and reports moves, resizes, activation and the
+// close button to its window while the window is live.
+class HostWidget final : public QWidget {
+public:
+    explicit HostWidget(NSWindow* owner) : owner_(owner)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+    void detach() { owner_ = nullptr; }
+    // Activation that the layer asks for; its activation event is then not taken for the user's.
+    void requestActivation()
+    {
+        activationRequested_ = true;
+        activateWindow();
+    }
+    void pushGeometry(const QRect& geometry)
+    {
+        pushed_ = geometry;
+        setGeometry(geometry);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!owner_)
+            return;
+        QPainter painter(this);
+        CGrafPtr port = owner_->port();
+        if (!port->image->isNull())
+            painter.drawImage(0, 0, *port->image);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        if (owner_)
+            owner_->performClose();
+    }
+    void moveEvent(QMoveEvent*) override { adoptGeometry(); }
+    void resizeEvent(QResizeEvent*) override { adoptGeometry(); }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && owner_)
+            activated();
+        return QWidget::event(event);
+    }
+
+private:
+    void adoptGeometry();
+    void activated();
+
+    NSWindow* owner_;
+    QRect pushed_;
+    bool activationRequested_ = false;
+};
+
+}  // namespace
+
+struct NSWindow::Host {
+    explicit Host(NSWindow* owner) : widget(new HostWidget(owner)) {}
+    ~Host()
+    {
+        if (!widget)
+            return;
+        widget->detach();
+        widget->hide();
+        widget->deleteLater();
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The toolkit window's reports, passed on to its window.
+    static void moved(NSWindow* owner, NSRect content) { owner->adoptHostContentRect(content); }
+    static void activated(NSWindow* owner) { owner->activatedByUser(); }
+
+    QPointer<HostWidget> widget;
+};
+
+namespace {
+
+void HostWidget::adoptGeometry()
+{
+    if (owner_ && isVisible() && geometry() != pushed_)
+        NSWindow::Host::moved(owner_, contentFromToolkit(geometry()));
+}
+
+void HostWidget::activated()
+{
+    if (activationRequested_)
+        activationRequested_ = false;
+    else
+        NSWindow::Host::activated(owner_);
+}
+
+}  // namespace
+
+NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask style)
+    : frame_(frameRectForContentRect_styleMask(contentRect, style)),
+      style_(style),
+      title_(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(""))),
+      number_(gNextNumber++)
+{
+    placeAtFrontOfLevel();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        platform::installInputRecording();
+        host_ = std::make_unique<Host>(this);
+        if (style_ == NSWindowStyleMaskBorderless)
+            host_->widget->setWindowFlag(Qt::FramelessWindowHint);
+        syncHostGeometry();
+    }
+}
+
+NSWindow::NSWindow(double contentWidth, double contentHeight)
+    : NSWindow(NSMakeRect(0, 0, contentWidth, contentHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
+                                                                   NSWindowStyleMaskMiniaturizable |
+                                                                   NSWindowStyleMaskResizable)
+{
+}
+
+NSWindow::~NSWindow()
+{
+    if (live_)
+        leaveLayer();
+}
+
+CFTypeID NSWindow::typeID() const
+{
+    return kWindowTypeID;
+}
+
+NSWindow* NSWindow::fromWindowRef(WindowRef ref)
+{
+    if (!ref)
+        return nullptr;
+    for (NSWindow* window : gOrder) {
+        if (window->windowRef_() == ref)
+            return window;
+    }
+    return nullptr;
+}
+
+std::vector<NSWindow*> NSWindow::windows()
+{
+    return gOrder;
+}
+
+NSWindow* NSWindow::windowWithWindowNumber(NSInteger number)
+{
+    for (NSWindow* window : gOrder) {
+        if (window->number_ == number)
+            return window;
+    }
+    return nullptr;
+}
+
+NSWindow* NSWindow::keyWindow() { return gKey; }
+NSWindow* NSWindow::mainWindow() { return gMain; }
+NSWindow* NSWindow::userFocusWindow() { return gFocus; }
+
+bool NSWindow::isLive(const NSWindow* window)
+{
+    return window && std::find(gOrder.begin(), gOrder.end(), window) != gOrder.end();
+}
+
+CGFloat NSWindow::titleBarHeight(NSWindowStyleMask style)
+{
+    return (style & NSWindowStyleMaskTitled) ? kTitleBarHeight : 0;
+}
+
+NSRect NSWindow::contentRectForFrameRect_styleMask(NSRect frame, NSWindowStyleMask style)
+{
+    frame.size.height = std::max<CGFloat>(0, frame.size.height - titleBarHeight(style));
+    return frame;
+}
+
+NSRect NSWindow::frameRectForContentRect_styleMask(NSRect content, NSWindowStyleMask style)
+{
+    content.size.height += titleBarHeight(style);
+    return content;
+}
+
+void NSWindow::setFrame_display(NSRect frame, bool)
+{
+    frame.size.width = std::max<CGFloat>(0, frame.size.width);
+    frame.size.height = std::max<CGFloat>(0, frame.size.height);
+    const QSize before = imageSize(contentRectForFrameRect(frame_));
+    frame_ = frame;
+    if (imageSize(contentRectForFrameRect(frame_)) != before)
+        contentSizeChanged();
+    syncHostGeometry();
+}
+
+void NSWindow::setFrameOrigin(NSPoint origin)
+{
+    NSRect moved = frame_;
+    moved.origin = origin;
+    setFrame_display(moved, false);
+}
+
+void NSWindow::setTitle(CFStringRef title)
+{
+    title_ = CFRef<CFStringRef>::adopt(title ? CFStringCreateCopy(nullptr, title) : CFStringCreateWithUTF8(""));
+    if (host_)
+        host_->widget->setWindowTitle(toQString(title_.get()));
+}
+
+void NSWindow::setAlphaValue(CGFloat alpha)
+{
+    alpha_ = std::clamp<CGFloat>(alpha, 0, 1);
+    if (host_)
+        host_->widget->setWindowOpacity(alpha_);
+}
+
+void NSWindow::setLevel(NSInteger level)
+{
+    level_ = level;
+    placeAtFrontOfLevel();
+    if (!host_)
+        return;
+    host_->widget->setWindowFlag(Qt::WindowStaysOnTopHint, level_ > NSNormalWindowLevel);
+    host_->widget->setVisible(visible_ && live_);
+}
+
+// Order.
+
+void NSWindow::place(std::size_t index)
+{
+    gOrder.erase(std::remove(gOrder.begin(), gOrder.end(), this), gOrder.end());
+    gOrder.insert(gOrder.begin() + static_cast<std::ptrdiff_t>(std::min(index, gOrder.size())), this);
+    std::stable_sort(gOrder.begin(), gOrder.end(), [](const NSWindow* a, const NSWindow* b) { return a->level_ > b->level_; });
+    syncHostOrder();
+}
+
+void NSWindow::placeAtFrontOfLevel()
+{
+    gOrder.erase(std::remove(gOrder.begin(), gOrder.end(), this), gOrder.end());
+    const auto first = std::find_if(gOrder.begin(), gOrder.end(), [this](const NSWindow* w) { return w->level_ <= level_; });
+    place(static_cast<std::size_t>(first - gOrder.begin()));
+}
+
+void NSWindow::setShown(bool shown)
+{
+    visible_ = shown;
+    if (host_)
+        host_->widget->setVisible(shown);
+    if (!shown)
+        handOverRoles();
+}
+
+void NSWindow::orderFront()
+{
+    if (!live_)
+        return;
+    placeAtFrontOfLevel();
+    setShown(true);
+}
+
+void NSWindow::orderOut()
+{
+    if (live_)
+        setShown(false);
+}
+
+void NSWindow::makeKeyAndOrderFront()
+{
+    orderFront();
+    makeKeyWindow();
+    makeMainWindow();
+}
+
+void NSWindow::orderWindow_relativeTo(NSWindowOrderingMode mode, NSInteger otherWindowNumber)
+{
+    if (!live_)
+        return;
+    if (mode == NSWindowOut) {
+        orderOut();
+        return;
+    }
+    NSWindow* other = otherWindowNumber == 0 ? nullptr : windowWithWindowNumber(otherWindowNumber);
+    if (other == this)
+        other = nullptr;
+    if (mode == NSWindowAbove && !other) {
+        placeAtFrontOfLevel();
+    } else if (mode == NSWindowBelow && !other) {
+        place(gOrder.size());
+    } else {
+        gOrder.erase(std::remove(gOrder.begin(), gOrder.end(), this), gOrder.end());
+        const auto at = std::find(gOrder.begin(), gOrder.end(), other) - gOrder.begin();
+        place(static_cast<std::size_t>(mode == NSWindowAbove ? at : at + 1));
+    }
+    setShown(true);
+}
+
+void NSWindow::showInPlace()
+{
+    if (!live_)
+        return;
+    setShown(true);
+    takeFreeRoles();
+}
+
+void NSWindow::select()
+{
+    if (!live_)
+        return;
+    placeAtFrontOfLevel();
+    activatedByUser();
+    if (gKey == this && host_ && visible_)
+        host_->widget->requestActivation();
+}
+
+void NSWindow::bringToFront()
+{
+    if (live_)
+        placeAtFrontOfLevel();
+}
+
+void NSWindow::sendBehind(NSWindow* other)
+{
+    if (!live_)
+        return;
+    if (other == this || !isLive(other)) {
+        place(gOrder.size());
+    } else {
+        gOrder.erase(std::remove(gOrder.begin(), gOrder.end(), this), gOrder.end());
+        place(static_cast<std::size_t>(std::find(gOrder.begin(), gOrder.end(), other) - gOrder.begin()) + 1);
+    }
+    handOverRoles();
+}
+
+// Roles.
+
+namespace {
+
+NSWindow*& holderOf(int role)
+{
+    return role == 0 ? gKey : role == 1 ? gMain : gFocus;
+}
+
+}  // namespace
+
+bool NSWindow::canBecomeKeyWindow() const
+{
+    if (carbonClass_ != 0)
+        return level_ == NSNormalWindowLevel && carbonClass_ != kOverlayWindowClass;
+    return (style_ & (NSWindowStyleMaskTitled | NSWindowStyleMaskResizable)) != 0;
+}
+
+bool NSWindow::canBecomeMainWindow() const
+{
+    return canBecomeKeyWindow() && !(style_ & NSWindowStyleMaskUtilityWindow) && level_ == NSNormalWindowLevel;
+}
+
+bool NSWindow::canTake(Role role) const
+{
+    return role == Role::Main ? canBecomeMainWindow() : canBecomeKeyWindow();
+}
+
+void NSWindow::makeKeyWindow()
+{
+    if (!live_ || !canBecomeKeyWindow())
+        return;
+    gKey = this;
+    if (host_ && visible_)
+        host_->widget->requestActivation();
+}
+
+void NSWindow::makeMainWindow()
+{
+    if (live_ && canBecomeMainWindow())
+        gMain = this;
+}
+
+void NSWindow::setUserFocusWindow(NSWindow* window)
+{
+    gFocus = isLive(window) ? window : nullptr;
+}
+
+void NSWindow::takeFreeRoles()
+{
+    for (Role role : {Role::Key, Role::Main, Role::Focus}) {
+        NSWindow*& holder = holderOf(static_cast<int>(role));
+        if ((!holder || !holder->visible_) && canTake(role))
+            holder = this;
+    }
+}
+
+void NSWindow::handOverRoles()
+{
+    NSWindow* const formerKey = gKey;
+    for (Role role : {Role::Key, Role::Main, Role::Focus}) {
+        NSWindow*& holder = holderOf(static_cast<int>(role));
+        if (holder != this)
+            continue;
+        const auto next = std::find_if(gOrder.begin(), gOrder.end(), [role](const NSWindow* w) {
+            return w->visible_ && w->canTake(role);
+        });
+        holder = next == gOrder.end() ? nullptr : *next;
+    }
+    if (gKey != formerKey && gKey && gKey->host_ && gKey->visible_)
+        gKey->host_->widget->requestActivation();
+}
+
+void NSWindow::activatedByUser()
+{
+    if (!live_)
+        return;
+    if (gOrder.empty() || gOrder.front() != this)
+        placeAtFrontOfLevel();
+    for (Role role : {Role::Key, Role::Main, Role::Focus}) {
+        if (canTake(role))
+            holderOf(static_cast<int>(role)) = this;
+    }
+}
+
+// Closing.
+
+void NSWindow::leaveLayer()
+{
+    live_ = false;
+    visible_ = false;
+    gOrder.erase(std::remove(gOrder.begin(), gOrder.end(), this), gOrder.end());
+    handOverRoles();
+    if (sheetParent_)
+        sheetParent_->sheet_ = nullptr;
+    if (sheet_)
+        sheet_->sheetParent_ = nullptr;
+    sheet_ = sheetParent_ = nullptr;
+    host_.reset();
+}
+
+void NSWindow::close()
+{
+    if (!live_)
+        return;
+    if (delegate_)
+        delegate_->windowWillClose(this);
+    leaveLayer();
+    if (releasedWhenClosed_)
+        CFAutorelease(this);
+}
+
+void NSWindow::performClose()
+{
+    if (!live_)
+        return;
+    if (!(style_ & NSWindowStyleMaskClosable)) {
+        NSBeep();
+        return;
+    }
+    if (delegate_ && !delegate_->windowShouldClose(this))
+        return;
+    close();
+}
+
+void NSWindow::beginSheet(NSWindow* sheet)
+{
+    if (!live_ || sheet_ || !isLive(sheet) || sheet == this)
+        return;
+    sheet_ = sheet;
+    sheet->sheetParent_ = this;
+    sheet->makeKeyAndOrderFront();
+}
+
+void NSWindow::endSheet(NSWindow* sheet)
+{
+    if (!sheet || sheet_ != sheet)
+        return;
+    sheet_ = nullptr;
+    sheet->sheetParent_ = nullptr;
+    sheet->orderOut();
+}
+
+void NSWindow::setAssociatedObject(const void* key, CFTypeRef value)
+{
+    if (value)
+        associated_[key] = CFRef<CFTypeRef>::retain(value);
+    else
+        associated_.erase(key);
+}
+
+CFTypeRef NSWindow::associatedObject(const void* key) const
+{
+    const auto found = associated_.find(key);
+    return found == associated_.end() ? nullptr : found->second.get();
+}
+
+// The Carbon side.
+
+CGrafPtr NSWindow::port()
+{
+    if (!port_) {
+        port_ = std::make_unique<OpaqueGrafPtr>(imageSize(contentRectForFrameRect(frame_)),
+                                                platform::qd::toQColor(contentColor_));
+        port_->window = this;
+        port_->changed = [this] {
+            if (host_)
+                host_->widget->update();
+        };
+        port_->globalTopLeft = [this] {
+            const NSRect content = contentRectForFrameRect(frame_);
+            const CGFloat flip = platform::mainScreenHeight();
+            return QPoint(static_cast<int>(content.origin.x),
+                          static_cast<int>(flip - content.origin.y - content.size.height));
+        };
+    }
+    return port_.get();
+}
+
+void NSWindow::setContentColor(const RGBColor& color)
+{
+    contentColor_ = color;
+    if (host_)
+        host_->widget->update();
+}
+
+void NSWindow::setCarbonProperty(PropertyCreator creator, PropertyTag tag, std::vector<std::uint8_t> bytes)
+{
+    carbonProperties_[{creator, tag}] = std::move(bytes);
+}
+
+const std::vector<std::uint8_t>* NSWindow::carbonProperty(PropertyCreator creator, PropertyTag tag) const
+{
+    const auto found = carbonProperties_.find({creator, tag});
+    return found == carbonProperties_.end() ? nullptr : &found->second;
+}
+
+// The toolkit window.
+
+void NSWindow::contentSizeChanged()
+{
+    if (port_)
+        port_->resize(imageSize(contentRectForFrameRect(frame_)), platform::qd::toQColor(contentColor_));
+}
+
+void NSWindow::syncHostGeometry()
+{
+    if (host_)
+        host_->widget->pushGeometry(toolkitGeometry(contentRectForFrameRect(frame_)));
+}
+
+void NSWindow::syncHostOrder()
+{
+    // The offscreen platform has no stacking to follow.
+    if (!host_ || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    for (auto w = gOrder.rbegin(); w != gOrder.rend(); ++w) {
+        if ((*w)->host_ && (*w)->visible_)
+            (*w)->host_->widget->raise();
+    }
+}
+
+void NSWindow::adoptHostContentRect(NSRect content)
+{
+    const QSize before = imageSize(contentRectForFrameRect(frame_));
+    frame_ = frameRectForContentRect(content);
+    if (imageSize(content) != before)
+        contentSizeChanged();
+}

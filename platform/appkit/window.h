@@ -1,0 +1,210 @@
+// Windows: the one window object of the layer, seen from the Cocoa side (its Carbon side is the
+// WindowRef of platform/toolbox/window.h; windowRef_() and fromWindowRef() pass between the two).
+//
+// - Frames are in the bottom-left system of the screens (screen_service.h); the content area is
+//   the frame less the title bar of a titled window. Every window has a backing image of its
+//   content size: its QuickDraw port and the target of its graphics contexts. Drawing into it is
+//   possible at any time; painting copies it to the screen.
+// - The layer keeps the order of the windows, front to back, hidden ones included, grouped by
+//   level (higher levels in front), and the key, main and user-focus windows. Ordering a window
+//   out or closing it hands its roles to the frontmost visible window that can take them.
+// - A window is live from its creation until it is closed. A live window is among windows(); a
+//   closed one is never returned by any lookup. Closing a window that is released when closed
+//   (the default) autoreleases the creator's reference.
+//
+// Main thread only.
+#pragma once
+
+#include "platform/appkit/geometry.h"
+#include "platform/cf/base.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using NSWindowStyleMask = NSUInteger;
+enum : NSWindowStyleMask {
+    NSWindowStyleMaskBorderless = 0,
+    NSWindowStyleMaskTitled = 1 << 0,
+    NSWindowStyleMaskClosable = 1 << 1,
+    NSWindowStyleMaskMiniaturizable = 1 << 2,
+    NSWindowStyleMaskResizable = 1 << 3,
+    NSWindowStyleMaskUtilityWindow = 1 << 4,
+};
+
+enum NSWindowOrderingMode : NSInteger {
+    NSWindowBelow = -1,
+    NSWindowOut = 0,
+    NSWindowAbove = 1,
+};
+
+enum : NSInteger {
+    NSNormalWindowLevel = 0,
+    NSFloatingWindowLevel = 3,
+    NSModalPanelWindowLevel = 8,
+};
+
+class NSWindow;
+
+// Told before a window closes. Not retained by the window.
+class NSWindowDelegate {
+public:
+    virtual ~NSWindowDelegate() = default;
+    // False refuses a close asked for by performClose() or the close button.
+    virtual bool windowShouldClose(NSWindow* sender) { return true; }
+    virtual void windowWillClose(NSWindow* window) {}
+};
+
+class NSWindow : public NSObject, public OpaqueWindowPtr {
+public:
+    // A hidden window with the content rectangle (screen coordinates) and the style, in front of
+    // the windows of its level. The creator holds one reference.
+    NSWindow(NSRect contentRect, NSWindowStyleMask style);
+    // A titled, closable, miniaturisable and resizable window with the content size, at the
+    // bottom-left corner of screen 0.
+    NSWindow(double contentWidth, double contentHeight);
+    ~NSWindow() override;
+
+    CFTypeID typeID() const override;
+
+    // The two faces.
+    WindowRef windowRef_() { return this; }
+    // The window of a live reference; null for null or a reference that is not live.
+    static NSWindow* fromWindowRef(WindowRef ref);
+
+    // The live windows, front to back, hidden ones included.
+    static std::vector<NSWindow*> windows();
+    static NSWindow* windowWithWindowNumber(NSInteger number);
+    static NSWindow* keyWindow();
+    static NSWindow* mainWindow();
+    // True while the window is live (created and not closed).
+    static bool isLive(const NSWindow* window);
+
+    // Geometry.
+    NSRect frame() const { return frame_; }
+    // Moves and resizes; the backing image follows the content size. display has no effect.
+    void setFrame_display(NSRect frame, bool display);
+    void setFrameOrigin(NSPoint origin);
+    NSWindowStyleMask styleMask() const { return style_; }
+    NSRect contentRectForFrameRect(NSRect frame) const { return contentRectForFrameRect_styleMask(frame, style_); }
+    NSRect frameRectForContentRect(NSRect content) const { return frameRectForContentRect_styleMask(content, style_); }
+    static NSRect contentRectForFrameRect_styleMask(NSRect frame, NSWindowStyleMask style);
+    static NSRect frameRectForContentRect_styleMask(NSRect content, NSWindowStyleMask style);
+    static CGFloat titleBarHeight(NSWindowStyleMask style);
+
+    // Title: never null (empty by default); not owned by the caller. A null title becomes empty.
+    CFStringRef title() const { return title_.get(); }
+    void setTitle(CFStringRef title);
+
+    // Alpha from 0 to 1; values outside are taken to the nearest end.
+    CGFloat alphaValue() const { return alpha_; }
+    void setAlphaValue(CGFloat alpha);
+
+    NSInteger level() const { return level_; }
+    void setLevel(NSInteger level);
+    NSInteger windowNumber() const { return number_; }
+
+    // Ordering.
+    bool isVisible() const { return visible_; }
+    void orderFront();
+    void orderOut();
+    void makeKeyAndOrderFront();
+    // Shows the window directly above or below the window of that number (0: in front of or
+    // behind all windows of its level); NSWindowOut orders it out.
+    void orderWindow_relativeTo(NSWindowOrderingMode place, NSInteger otherWindowNumber);
+
+    // Key and main status.
+    virtual bool canBecomeKeyWindow() const;
+    virtual bool canBecomeMainWindow() const;
+    bool isKeyWindow() const { return keyWindow() == this; }
+    bool isMainWindow() const { return mainWindow() == this; }
+    // Make the window key or main when it can become so; otherwise nothing changes.
+    void makeKeyWindow();
+    void makeMainWindow();
+
+    // Closing. close() takes the window out of the layer for good; performClose() asks the
+    // delegate first, as a click on the close button does.
+    virtual void close();
+    void performClose();
+    bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
+    void setReleasedWhenClosed(bool released) { releasedWhenClosed_ = released; }
+    NSWindowDelegate* delegate() const { return delegate_; }
+    void setDelegate(NSWindowDelegate* delegate) { delegate_ = delegate; }
+
+    // Sheets: one sheet at a time, shown attached to the window until it is ended.
+    NSWindow* attachedSheet() const { return sheet_; }
+    void beginSheet(NSWindow* sheet);
+    void endSheet(NSWindow* sheet);
+
+    // Values attached under a key object (compared by identity), retained while attached and
+    // released with the window; a null value removes the key. Not owned by the caller.
+    void setAssociatedObject(const void* key, CFTypeRef value);
+    CFTypeRef associatedObject(const void* key) const;
+
+    // The Carbon side (the calls of platform/toolbox/window.h stand on these).
+    // Shows without moving in the order, taking the free roles (see the Window Manager calls).
+    void showInPlace();
+    // Front of its level and active (key, main, user focus as far as it can take each).
+    void select();
+    // Front of its level, visibility and roles unchanged.
+    void bringToFront();
+    // Directly behind the other window, or behind all windows when other is null; the active roles
+    // pass to the frontmost visible window that can take them.
+    void sendBehind(NSWindow* other);
+    static NSWindow* userFocusWindow();
+    static void setUserFocusWindow(NSWindow* window);
+    // The QuickDraw port over the backing image, made on first use; owned by the window.
+    CGrafPtr port();
+    CGrafPtr portIfMade() const { return port_.get(); }
+    RGBColor contentColor() const { return contentColor_; }
+    void setContentColor(const RGBColor& color);
+    WindowClass carbonClass() const { return carbonClass_; }
+    void setCarbonClass(WindowClass windowClass) { carbonClass_ = windowClass; }
+    void setCarbonProperty(PropertyCreator creator, PropertyTag tag, std::vector<std::uint8_t> bytes);
+    const std::vector<std::uint8_t>* carbonProperty(PropertyCreator creator, PropertyTag tag) const;
+
+    NSWindow(const NSWindow&) = delete;
+    NSWindow& operator=(const NSWindow&) = delete;
+
+    struct Host;   // the toolkit window that shows it; inside the layer only
+
+private:
+    enum class Role { Key, Main, Focus };
+
+    void place(std::size_t index);
+    void placeAtFrontOfLevel();
+    void setShown(bool shown);
+    void takeFreeRoles();
+    void handOverRoles();
+    void leaveLayer();
+    bool canTake(Role role) const;
+    void syncHostGeometry();
+    void syncHostOrder();
+    void contentSizeChanged();
+    void adoptHostContentRect(NSRect content);
+    void activatedByUser();
+
+    NSRect frame_;
+    NSWindowStyleMask style_;
+    CFRef<CFStringRef> title_;
+    CGFloat alpha_ = 1;
+    NSInteger level_ = NSNormalWindowLevel;
+    NSInteger number_;
+    bool visible_ = false;
+    bool live_ = true;
+    bool releasedWhenClosed_ = true;
+    NSWindowDelegate* delegate_ = nullptr;
+    NSWindow* sheet_ = nullptr;
+    NSWindow* sheetParent_ = nullptr;
+    std::map<const void*, CFRef<CFTypeRef>> associated_;
+    RGBColor contentColor_{0xFFFF, 0xFFFF, 0xFFFF};
+    WindowClass carbonClass_ = 0;
+    std::map<std::pair<PropertyCreator, PropertyTag>, std::vector<std::uint8_t>> carbonProperties_;
+    std::unique_ptr<OpaqueGrafPtr> port_;
+    std::unique_ptr<Host> host_;
+};

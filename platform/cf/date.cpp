@@ -1,0 +1,63 @@
+// Dates: absolute seconds since 1 January 2001 GMT; "now" comes from the clock service.
+#include "platform/cf/date.h"
+
+#include "platform/appkit/clock.h"
+#include "platform/cf/string.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+constexpr CFTypeID kDateTypeID = 42;
+}
+
+CFTypeID NSDate::typeID() const { return kDateTypeID; }
+
+NSDate* NSDate::date() { return const_cast<NSDate*>(static_cast<CFDateRef>(CFAutorelease(new NSDate(CFAbsoluteTimeGetCurrent())))); }
+
+bool NSDate::isEqual(const NSObject* other) const
+{
+    if (other == this)
+        return true;
+    auto* date = dynamic_cast<const NSDate*>(other);
+    return date && date->time_ == time_;
+}
+
+CFHashCode NSDate::hash() const
+{
+    double whole = std::trunc(time_);
+    return static_cast<CFHashCode>(static_cast<long long>(std::isfinite(whole) ? whole : 0));
+}
+
+NSString* NSDate::copyDescription() const
+{
+    // "2001-01-01 00:00:00 +0000", as the platform describes dates.
+    char text[64] = "";
+    double seconds = std::floor(time_ + kCFAbsoluteTimeIntervalSince1970);
+    if (std::isfinite(seconds) && std::fabs(seconds) < 1e15) {
+        auto t = static_cast<time_t>(seconds);
+        struct tm parts;
+        if (gmtime_r(&t, &parts))
+            std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &parts);
+    }
+    return const_cast<NSString*>(CFStringCreateWithUTF8(text));
+}
+
+CFTypeID CFDateGetTypeID() { return kDateTypeID; }
+
+CFAbsoluteTime CFAbsoluteTimeGetCurrent()
+{
+    return platform::clock().wallSecondsSince1970() - kCFAbsoluteTimeIntervalSince1970;
+}
+
+CFDateRef CFDateCreate(CFAllocatorRef, CFAbsoluteTime time) { return new NSDate(time); }
+
+CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date) { return date ? date->absoluteTime() : 0.0; }
+
+CFComparisonResult CFDateCompare(CFDateRef a, CFDateRef b, void*)
+{
+    double x = CFDateGetAbsoluteTime(a), y = CFDateGetAbsoluteTime(b);
+    return x < y ? kCFCompareLessThan : (x > y ? kCFCompareGreaterThan : kCFCompareEqualTo);
+}

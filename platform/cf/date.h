@@ -1,0 +1,29 @@
+// Dates: absolute seconds since 1 January 2001 00:00 GMT, as on the platform.
+#pragma once
+
+#include "platform/cf/base.h"
+
+inline constexpr CFTimeInterval kCFAbsoluteTimeIntervalSince1970 = 978307200.0;
+inline constexpr CFTimeInterval kCFAbsoluteTimeIntervalSince1904 = 3061152000.0;
+
+class NSDate : public NSObject {
+public:
+    explicit NSDate(CFAbsoluteTime time) : time_(time) {}
+    static NSDate* date();                         // autoreleased; now, from the clock service
+    CFTypeID typeID() const override;
+    bool isEqual(const NSObject* other) const override;
+    CFHashCode hash() const override;
+    NSString* copyDescription() const override;
+    CFAbsoluteTime absoluteTime() const { return time_; }
+
+private:
+    CFAbsoluteTime time_;
+};
+
+using CFDateRef = const NSDate*;
+
+CFTypeID CFDateGetTypeID();
+CFAbsoluteTime CFAbsoluteTimeGetCurrent();       // wall clock of the clock service (a fake in tests)
+CFDateRef CFDateCreate(CFAllocatorRef, CFAbsoluteTime time);
+CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date);
+CFComparisonResult CFDateCompare(CFDateRef a, CFDateRef b, void* context);

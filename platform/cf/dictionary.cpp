@@ -1,0 +1,376 @@
+// Keyed collections: an insertion-ordered hash table. Keys are compared with CFEqual and CFHash
+// when the key callbacks retain, by identity otherwise.
+#include "platform/cf/dictionary.h"
+
+#include "platform/cf/string.h"
+
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0, true, false};
+const CFDictionaryKeyCallBacks kCFCopyStringDictionaryKeyCallBacks = {0, true, true};
+const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0, true};
+
+namespace platform::cf_detail {
+void appendNestedDescription(std::u16string& out, const void* value, bool retained, int indent);
+}
+
+namespace {
+constexpr CFTypeID kDictionaryTypeID = 18;
+}
+
+struct NSDictionary::Storage {
+    struct Entry {
+        const void* key;
+        const void* value;
+        CFHashCode hash;
+        bool live;
+    };
+    bool retainsKeys = false;
+    bool copiesStringKeys = false;
+    bool retainsValues = false;
+    std::vector<Entry> entries;                       // insertion order; removed entries are tombstones
+    std::unordered_multimap<CFHashCode, size_t> index;  // hash -> position in entries
+    size_t liveCount = 0;
+
+    CFHashCode hashKey(const void* key) const
+    {
+        if (retainsKeys && key)
+            return CFHash(key);
+        auto bits = reinterpret_cast<std::uintptr_t>(key);
+        return static_cast<CFHashCode>(bits ^ (bits >> 17));
+    }
+
+    bool sameKey(const void* a, const void* b) const
+    {
+        if (a == b)
+            return true;
+        return retainsKeys && a && b && CFEqual(a, b);
+    }
+
+    long find(const void* key) const
+    {
+        auto range = index.equal_range(hashKey(key));
+        for (auto it = range.first; it != range.second; ++it) {
+            const Entry& entry = entries[it->second];
+            if (entry.live && sameKey(entry.key, key))
+                return static_cast<long>(it->second);
+        }
+        return -1;
+    }
+
+    const void* takeKey(const void* key) const
+    {
+        if (!retainsKeys || !key)
+            return key;
+        if (copiesStringKeys)
+            if (auto* mutableString = dynamic_cast<const NSMutableString*>(static_cast<const NSObject*>(key)))
+                return CFStringCreateCopy(nullptr, mutableString);
+        CFRetain(key);
+        return key;
+    }
+
+    void dropKey(const void* key) const
+    {
+        if (retainsKeys && key)
+            CFRelease(key);
+    }
+
+    void takeValue(const void* value) const
+    {
+        if (retainsValues && value)
+            CFRetain(value);
+    }
+
+    void dropValue(const void* value) const
+    {
+        if (retainsValues && value)
+            CFRelease(value);
+    }
+
+    void add(const void* key, const void* value)
+    {
+        const void* held = takeKey(key);
+        takeValue(value);
+        CFHashCode hash = hashKey(held);
+        entries.push_back({held, value, hash, true});
+        index.emplace(hash, entries.size() - 1);
+        ++liveCount;
+    }
+
+    void replace(size_t position, const void* value)
+    {
+        takeValue(value);
+        const void* old = entries[position].value;
+        entries[position].value = value;
+        dropValue(old);
+    }
+
+    void remove(size_t position)
+    {
+        Entry& entry = entries[position];
+        auto range = index.equal_range(entry.hash);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == position) {
+                index.erase(it);
+                break;
+            }
+        entry.live = false;
+        --liveCount;
+        const void* key = entry.key;
+        const void* value = entry.value;
+        entry.key = entry.value = nullptr;
+        if (entries.size() > 16 && liveCount < entries.size() / 2)
+            compact();
+        dropKey(key);
+        dropValue(value);
+    }
+
+    void compact()
+    {
+        std::vector<Entry> kept;
+        kept.reserve(liveCount);
+        for (const Entry& entry : entries)
+            if (entry.live)
+                kept.push_back(entry);
+        entries.swap(kept);
+        index.clear();
+        for (size_t i = 0; i < entries.size(); ++i)
+            index.emplace(entries[i].hash, i);
+    }
+
+    void clear()
+    {
+        std::vector<Entry> old;
+        old.swap(entries);
+        index.clear();
+        liveCount = 0;
+        for (const Entry& entry : old)
+            if (entry.live) {
+                dropKey(entry.key);
+                dropValue(entry.value);
+            }
+    }
+};
+
+NSDictionary::NSDictionary(const CFDictionaryKeyCallBacks* keyCallBacks,
+                           const CFDictionaryValueCallBacks* valueCallBacks)
+    : storage_(std::make_unique<Storage>())
+{
+    storage_->retainsKeys = keyCallBacks && keyCallBacks->retainsKeys;
+    storage_->copiesStringKeys = keyCallBacks && keyCallBacks->copiesStringKeys;
+    storage_->retainsValues = valueCallBacks && valueCallBacks->retainsValues;
+}
+
+NSDictionary::~NSDictionary() { storage_->clear(); }
+
+CFTypeID NSDictionary::typeID() const { return kDictionaryTypeID; }
+
+bool NSDictionary::isEqual(const NSObject* other) const
+{
+    if (other == this)
+        return true;
+    auto* dictionary = dynamic_cast<const NSDictionary*>(other);
+    if (!dictionary || dictionary->storage_->liveCount != storage_->liveCount)
+        return false;
+    for (const Storage::Entry& entry : storage_->entries) {
+        if (!entry.live)
+            continue;
+        long position = dictionary->storage_->find(entry.key);
+        if (position < 0)
+            return false;
+        const void* theirs = dictionary->storage_->entries[static_cast<size_t>(position)].value;
+        if (theirs == entry.value)
+            continue;
+        if (!storage_->retainsValues || !dictionary->storage_->retainsValues || !CFEqual(entry.value, theirs))
+            return false;
+    }
+    return true;
+}
+
+CFHashCode NSDictionary::hash() const { return static_cast<CFHashCode>(storage_->liveCount); }
+
+NSString* NSDictionary::copyDescription() const
+{
+    std::u16string out = u"{";
+    for (const Storage::Entry& entry : storage_->entries) {
+        if (!entry.live)
+            continue;
+        out += u"\n    ";
+        platform::cf_detail::appendNestedDescription(out, entry.key, storage_->retainsKeys, 1);
+        out += u" = ";
+        platform::cf_detail::appendNestedDescription(out, entry.value, storage_->retainsValues, 1);
+        out += u';';
+    }
+    out += storage_->liveCount ? u"\n}" : u"}";
+    return new NSString(std::move(out));
+}
+
+CFTypeID CFDictionaryGetTypeID() { return kDictionaryTypeID; }
+
+namespace {
+
+const CFDictionaryKeyCallBacks* keyCallBacksOf(CFDictionaryRef dictionary)
+{
+    NSDictionary::Storage& storage = dictionary->storage();
+    if (!storage.retainsKeys)
+        return nullptr;
+    return storage.copiesStringKeys ? &kCFCopyStringDictionaryKeyCallBacks : &kCFTypeDictionaryKeyCallBacks;
+}
+
+const CFDictionaryValueCallBacks* valueCallBacksOf(CFDictionaryRef dictionary)
+{
+    return dictionary->storage().retainsValues ? &kCFTypeDictionaryValueCallBacks : nullptr;
+}
+
+void copyEntries(CFDictionaryRef from, NSDictionary* to)
+{
+    for (const NSDictionary::Storage::Entry& entry : from->storage().entries)
+        if (entry.live)
+            to->storage().add(entry.key, entry.value);
+}
+
+}  // namespace
+
+CFDictionaryRef CFDictionaryCreate(CFAllocatorRef, const void** keys, const void** values, CFIndex count,
+                                   const CFDictionaryKeyCallBacks* keyCallBacks,
+                                   const CFDictionaryValueCallBacks* valueCallBacks)
+{
+    if (count < 0 || (count > 0 && (!keys || !values)))
+        return nullptr;
+    auto* dictionary = new NSDictionary(keyCallBacks, valueCallBacks);
+    for (CFIndex i = 0; i < count; ++i) {
+        long position = dictionary->storage().find(keys[i]);
+        if (position >= 0)
+            dictionary->storage().replace(static_cast<size_t>(position), values[i]);
+        else
+            dictionary->storage().add(keys[i], values[i]);
+    }
+    return dictionary;
+}
+
+CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef, CFDictionaryRef dictionary)
+{
+    if (!dictionary)
+        return nullptr;
+    auto* copy = new NSDictionary(keyCallBacksOf(dictionary), valueCallBacksOf(dictionary));
+    copyEntries(dictionary, copy);
+    return copy;
+}
+
+CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex,
+                                                 const CFDictionaryKeyCallBacks* keyCallBacks,
+                                                 const CFDictionaryValueCallBacks* valueCallBacks)
+{
+    return new NSMutableDictionary(keyCallBacks, valueCallBacks);
+}
+
+CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef, CFIndex, CFDictionaryRef dictionary)
+{
+    if (!dictionary)
+        return new NSMutableDictionary(&kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    auto* copy = new NSMutableDictionary(keyCallBacksOf(dictionary), valueCallBacksOf(dictionary));
+    copyEntries(dictionary, copy);
+    return copy;
+}
+
+CFIndex CFDictionaryGetCount(CFDictionaryRef dictionary)
+{
+    return dictionary ? static_cast<CFIndex>(dictionary->storage().liveCount) : 0;
+}
+
+const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key)
+{
+    if (!dictionary)
+        return nullptr;
+    long position = dictionary->storage().find(key);
+    return position < 0 ? nullptr : dictionary->storage().entries[static_cast<size_t>(position)].value;
+}
+
+Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef dictionary, const void* key, const void** value)
+{
+    if (!dictionary)
+        return false;
+    long position = dictionary->storage().find(key);
+    if (position < 0)
+        return false;
+    if (value)
+        *value = dictionary->storage().entries[static_cast<size_t>(position)].value;
+    return true;
+}
+
+Boolean CFDictionaryContainsKey(CFDictionaryRef dictionary, const void* key)
+{
+    return dictionary && dictionary->storage().find(key) >= 0;
+}
+
+void CFDictionaryGetKeysAndValues(CFDictionaryRef dictionary, const void** keys, const void** values)
+{
+    if (!dictionary)
+        return;
+    size_t i = 0;
+    for (const NSDictionary::Storage::Entry& entry : dictionary->storage().entries) {
+        if (!entry.live)
+            continue;
+        if (keys)
+            keys[i] = entry.key;
+        if (values)
+            values[i] = entry.value;
+        ++i;
+    }
+}
+
+void CFDictionaryApplyFunction(CFDictionaryRef dictionary, CFDictionaryApplierFunction applier, void* context)
+{
+    if (!dictionary || !applier)
+        return;
+    // A snapshot, so that the applier cannot invalidate the walk.
+    std::vector<std::pair<const void*, const void*>> pairs;
+    for (const NSDictionary::Storage::Entry& entry : dictionary->storage().entries)
+        if (entry.live)
+            pairs.emplace_back(entry.key, entry.value);
+    for (const auto& [key, value] : pairs)
+        applier(key, value, context);
+}
+
+void CFDictionarySetValue(CFMutableDictionaryRef dictionary, const void* key, const void* value)
+{
+    if (!dictionary)
+        return;
+    long position = dictionary->storage().find(key);
+    if (position >= 0)
+        dictionary->storage().replace(static_cast<size_t>(position), value);
+    else
+        dictionary->storage().add(key, value);
+}
+
+void CFDictionaryAddValue(CFMutableDictionaryRef dictionary, const void* key, const void* value)
+{
+    if (dictionary && dictionary->storage().find(key) < 0)
+        dictionary->storage().add(key, value);
+}
+
+void CFDictionaryReplaceValue(CFMutableDictionaryRef dictionary, const void* key, const void* value)
+{
+    if (!dictionary)
+        return;
+    long position = dictionary->storage().find(key);
+    if (position >= 0)
+        dictionary->storage().replace(static_cast<size_t>(position), value);
+}
+
+void CFDictionaryRemoveValue(CFMutableDictionaryRef dictionary, const void* key)
+{
+    if (!dictionary)
+        return;
+    long position = dictionary->storage().find(key);
+    if (position >= 0)
+        dictionary->storage().remove(static_cast<size_t>(position));
+}
+
+void CFDictionaryRemoveAllValues(CFMutableDictionaryRef dictionary)
+{
+    if (dictionary)
+        dictionary->storage().clear();
+}

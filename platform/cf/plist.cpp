@@ -1,0 +1,1368 @@
+// Property lists, XML and binary.
+//
+// Who does what, and why:
+// - XML is read by libplist, after a scan of our own that refuses input nested deeper than
+//   kPropertyListMaxDepth (libplist's XML reader recurses per level and overflows the stack near
+//   50 000 levels) and a DOCTYPE with an internal subset. The scan also keeps the text of every
+//   <integer> and <date> element in document order: libplist 2.2 keeps integers as unsigned
+//   64-bit values (so "-1" and "18446744073709551615" meet), accepts "12abc" as 12, and keeps dates
+//   as 32-bit seconds (1933 to 2069 only). Those two types are therefore read from the kept text,
+//   strictly, with libplist's values as a fallback only when the counts disagree.
+// - XML is written here: libplist 2.2 writes -0.0 as "0.0", integers above INT64_MAX as negative
+//   numbers, dates only within 32-bit seconds, and indents quadratically in depth. Reals are
+//   written in the shortest form that reads back to the same double ("%.17g" at most).
+// - The binary format (bplist00) is read and written here: libplist 2.2's binary reader has the
+//   same integer and date limits and recurses without a depth bound; ours checks every offset,
+//   count and reference against the buffer, bounds depth and the number of objects made (so that
+//   shared references cannot multiply), and shares immutable leaves as the platform does.
+// Integers above INT64_MAX (valid in both formats) are read as reals, the nearest our numbers hold.
+// Keyed archive UIDs are read as the dictionary {"CF$UID" = n}, the platform's XML form of a UID,
+// and such a dictionary is written back to the binary format as a UID.
+#include "platform/cf/plist.h"
+
+#include "platform/cf/array.h"
+#include "platform/cf/date.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "platform/cf/string.h"
+
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <locale.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- common
+
+constexpr size_t kMaxObjectsBase = 1u << 20;   // objects made while reading: 4 per stored object, at least this
+
+enum class Kind { string, number, boolean, date, data, array, dictionary, other };
+
+Kind kindOf(CFTypeRef value)
+{
+    auto* object = static_cast<const NSObject*>(value);
+    if (!object)
+        return Kind::other;
+    if (dynamic_cast<const NSString*>(object))
+        return Kind::string;
+    if (auto* number = dynamic_cast<const NSNumber*>(object))
+        return number->kind() == NSNumber::Kind::boolean ? Kind::boolean : Kind::number;
+    if (dynamic_cast<const NSDate*>(object))
+        return Kind::date;
+    if (dynamic_cast<const NSData*>(object))
+        return Kind::data;
+    if (dynamic_cast<const NSArray*>(object))
+        return Kind::array;
+    if (dynamic_cast<const NSDictionary*>(object))
+        return Kind::dictionary;
+    return Kind::other;
+}
+
+CFErrorRef makeError(CFIndex code, const std::string& description)
+{
+    CFStringRef text = CFStringCreateWithUTF8(description);
+    const void* keys[] = {kCFErrorLocalizedDescriptionKey};
+    const void* values[] = {text};
+    CFDictionaryRef userInfo =
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFErrorRef error = CFErrorCreate(nullptr, kCFErrorDomainCocoa, code, userInfo);
+    CFRelease(userInfo);
+    CFRelease(text);
+    return error;
+}
+
+void setError(CFErrorRef* error, CFIndex code, const std::string& description)
+{
+    if (error)
+        *error = makeError(code, description);
+}
+
+locale_t cLocale()
+{
+    static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian), and back.
+long long daysFromCivil(long long y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    auto yoe = static_cast<unsigned>(y - era * 400);
+    unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d)
+{
+    z += 719468;
+    long long era = (z >= 0 ? z : z - 146096) / 146097;
+    auto doe = static_cast<unsigned>(z - era * 146097);
+    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<long long>(yoe) + era * 400;
+    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
+// "2001-01-01T00:00:00Z" to absolute time; false when malformed.
+bool parseISODate(const std::string& text, double* out)
+{
+    int year, month, day, hour, minute, second;
+    char z = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%d-%2d-%2dT%2d:%2d:%2d%c%n", &year, &month, &day, &hour, &minute, &second, &z,
+                    &consumed) != 7 ||
+        z != 'Z' || static_cast<size_t>(consumed) != text.size())
+        return false;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || hour < 0 ||
+        minute < 0 || second < 0 || year < -999999 || year > 999999)
+        return false;
+    long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    double seconds = static_cast<double>(days) * 86400.0 + hour * 3600 + minute * 60 + second;
+    *out = seconds - kCFAbsoluteTimeIntervalSince1970;
+    return true;
+}
+
+std::string formatISODate(double absolute)
+{
+    double seconds = std::floor(absolute + kCFAbsoluteTimeIntervalSince1970);
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 3e13)
+        seconds = 0;
+    auto whole = static_cast<long long>(seconds);
+    long long days = whole >= 0 ? whole / 86400 : -((-whole + 86399) / 86400);
+    long long rest = whole - days * 86400;
+    long long y;
+    unsigned m, d;
+    civilFromDays(days, y, m, d);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", y, m, d, rest / 3600, rest / 60 % 60,
+                  rest % 60);
+    return text;
+}
+
+// Strict decimal (or 0x hexadecimal) integer text, as the platform's XML reader takes it.
+enum class IntegerParse { invalid, signedValue, unsignedValue };
+IntegerParse parseIntegerText(std::string text, SInt64* signedOut, UInt64* unsignedOut)
+{
+    size_t start = text.find_first_not_of(" \t\r\n");
+    size_t end = text.find_last_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return IntegerParse::invalid;
+    text = text.substr(start, end - start + 1);
+    bool negative = false;
+    size_t i = 0;
+    if (text[i] == '-' || text[i] == '+') {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (text.size() > i + 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size())
+        return IntegerParse::invalid;
+    unsigned __int128 value = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return IntegerParse::invalid;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+        if (value > std::numeric_limits<UInt64>::max())
+            return IntegerParse::invalid;
+    }
+    if (negative) {
+        if (value > static_cast<unsigned __int128>(std::numeric_limits<SInt64>::max()) + 1)
+            return IntegerParse::invalid;
+        *signedOut = static_cast<SInt64>(-static_cast<__int128>(value));
+        return IntegerParse::signedValue;
+    }
+    if (value > static_cast<UInt64>(std::numeric_limits<SInt64>::max())) {
+        *unsignedOut = static_cast<UInt64>(value);
+        return IntegerParse::unsignedValue;
+    }
+    *signedOut = static_cast<SInt64>(value);
+    return IntegerParse::signedValue;
+}
+
+CFTypeRef makeInteger(SInt64 value)
+{
+    return CFNumberCreate(nullptr, kCFNumberSInt64Type, &value);
+}
+
+CFTypeRef makeReal(double value) { return CFNumberCreate(nullptr, kCFNumberFloat64Type, &value); }
+
+CFTypeRef makeUIDDictionary(UInt64 uid, bool mutableContainers)
+{
+    CFTypeRef number = makeInteger(static_cast<SInt64>(uid));
+    CFMutableDictionaryRef dictionary =
+        CFDictionaryCreateMutable(nullptr, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFDictionarySetValue(dictionary, CFSTR("CF$UID"), number);
+    CFRelease(number);
+    if (mutableContainers)
+        return dictionary;
+    CFDictionaryRef copy = CFDictionaryCreateCopy(nullptr, dictionary);
+    CFRelease(dictionary);
+    return copy;
+}
+
+CFTypeRef makeString(std::u16string text, bool mutableLeaf)
+{
+    if (mutableLeaf)
+        return new NSMutableString(std::move(text));
+    return new NSString(std::move(text));
+}
+
+CFTypeRef makeData(std::vector<UInt8> bytes, bool mutableLeaf)
+{
+    if (mutableLeaf)
+        return new NSMutableData(std::move(bytes));
+    return new NSData(std::move(bytes));
+}
+
+// An array or dictionary of the asked mutability, taking over the references of the values.
+CFTypeRef makeArray(std::vector<const void*>& values, bool mutableContainer)
+{
+    NSArray* array = mutableContainer ? new NSMutableArray(values, &kCFTypeArrayCallBacks)
+                                      : new NSArray(values, &kCFTypeArrayCallBacks);
+    for (const void* value : values)
+        CFRelease(value);
+    values.clear();
+    return array;
+}
+
+CFTypeRef makeDictionary(std::vector<const void*>& keys, std::vector<const void*>& values, bool mutableContainer)
+{
+    CFDictionaryRef dictionary;
+    if (mutableContainer) {
+        CFMutableDictionaryRef building = CFDictionaryCreateMutable(nullptr, static_cast<CFIndex>(keys.size()),
+                                                                    &kCFTypeDictionaryKeyCallBacks,
+                                                                    &kCFTypeDictionaryValueCallBacks);
+        for (size_t i = 0; i < keys.size(); ++i)
+            CFDictionarySetValue(building, keys[i], values[i]);
+        dictionary = building;
+    } else {
+        dictionary = CFDictionaryCreate(nullptr, keys.data(), values.data(), static_cast<CFIndex>(keys.size()),
+                                        &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    }
+    for (const void* key : keys)
+        CFRelease(key);
+    for (const void* value : values)
+        CFRelease(value);
+    keys.clear();
+    values.clear();
+    return dictionary;
+}
+
+void releaseAll(std::vector<const void*>& values)
+{
+    for (const void* value : values)
+        if (value)
+            CFRelease(value);
+    values.clear();
+}
+
+// ---------------------------------------------------------------- validation for writing
+
+struct WriteCheck {
+    CFIndex code = 0;
+    std::string problem;
+};
+
+bool checkWritable(CFTypeRef value, CFIndex depth, WriteCheck& check)
+{
+    if (depth > kPropertyListMaxDepth) {
+        check = {kCFPropertyListWriteInvalidError, "Property list nested too deeply (or containing itself)"};
+        return false;
+    }
+    switch (kindOf(value)) {
+    case Kind::string:
+    case Kind::number:
+    case Kind::boolean:
+    case Kind::date:
+    case Kind::data:
+        return true;
+    case Kind::array: {
+        auto* array = static_cast<const NSArray*>(value);
+        if (!array->retainsValues()) {
+            check = {kCFPropertyListWriteInvalidError, "Property list array holds plain pointers"};
+            return false;
+        }
+        for (const void* element : array->values())
+            if (!checkWritable(element, depth + 1, check))
+                return false;
+        return true;
+    }
+    case Kind::dictionary: {
+        auto* dictionary = static_cast<const NSDictionary*>(value);
+        CFIndex count = CFDictionaryGetCount(dictionary);
+        std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
+        CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
+        for (CFIndex i = 0; i < count; ++i) {
+            if (kindOf(keys[static_cast<size_t>(i)]) != Kind::string) {
+                check = {kCFPropertyListWriteInvalidError, "Property list dictionary key is not a string"};
+                return false;
+            }
+            if (!checkWritable(values[static_cast<size_t>(i)], depth + 1, check))
+                return false;
+        }
+        return true;
+    }
+    case Kind::other:
+        break;
+    }
+    check = {kCFPropertyListWriteInvalidError, "Property list holds an object of an invalid type"};
+    return false;
+}
+
+std::vector<std::pair<const void*, const void*>> entriesOf(CFDictionaryRef dictionary)
+{
+    CFIndex count = CFDictionaryGetCount(dictionary);
+    std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
+    CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
+    std::vector<std::pair<const void*, const void*>> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (CFIndex i = 0; i < count; ++i)
+        entries.emplace_back(keys[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+    return entries;
+}
+
+// The shortest text that reads back as the same double.
+std::string realText(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "+infinity" : "-infinity";
+    char text[64];
+    locale_t previous = uselocale(cLocale());
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        double back = strtod_l(text, nullptr, cLocale());
+        if (back == value && std::signbit(back) == std::signbit(value))
+            break;
+    }
+    uselocale(previous);
+    return text;
+}
+
+// ---------------------------------------------------------------- XML writing
+
+void appendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c; break;
+        }
+    }
+}
+
+void appendBase64(std::string& out, const std::vector<UInt8>& bytes, const std::string& indent)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    encoded.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        UInt32 group = static_cast<UInt32>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            group |= static_cast<UInt32>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            group |= bytes[i + 2];
+        encoded += alphabet[(group >> 18) & 63];
+        encoded += alphabet[(group >> 12) & 63];
+        encoded += i + 1 < bytes.size() ? alphabet[(group >> 6) & 63] : '=';
+        encoded += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
+    }
+    for (size_t i = 0; i < encoded.size(); i += 68) {
+        out += indent;
+        out += encoded.substr(i, 68);
+        out += '\n';
+    }
+}
+
+void writeXML(std::string& out, CFTypeRef value, int depth)
+{
+    std::string indent(static_cast<size_t>(depth), '\t');
+    out += indent;
+    switch (kindOf(value)) {
+    case Kind::string:
+        out += "<string>";
+        appendEscaped(out, static_cast<CFStringRef>(value)->utf8());
+        out += "</string>\n";
+        break;
+    case Kind::boolean:
+        out += CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? "<true/>\n" : "<false/>\n";
+        break;
+    case Kind::number: {
+        auto* number = static_cast<CFNumberRef>(value);
+        if (number->kind() == NSNumber::Kind::real)
+            out += "<real>" + realText(number->doubleValue()) + "</real>\n";
+        else
+            out += "<integer>" + std::to_string(number->longLongValue()) + "</integer>\n";
+        break;
+    }
+    case Kind::date:
+        out += "<date>" + formatISODate(static_cast<CFDateRef>(value)->absoluteTime()) + "</date>\n";
+        break;
+    case Kind::data:
+        out += "<data>\n";
+        appendBase64(out, static_cast<CFDataRef>(value)->bytes(), indent);
+        out += indent + "</data>\n";
+        break;
+    case Kind::array: {
+        auto* array = static_cast<CFArrayRef>(value);
+        if (array->values().empty()) {
+            out += "<array/>\n";
+            break;
+        }
+        out += "<array>\n";
+        for (const void* element : array->values())
+            writeXML(out, element, depth + 1);
+        out += indent + "</array>\n";
+        break;
+    }
+    case Kind::dictionary: {
+        auto entries = entriesOf(static_cast<CFDictionaryRef>(value));
+        if (entries.empty()) {
+            out += "<dict/>\n";
+            break;
+        }
+        out += "<dict>\n";
+        for (const auto& [key, element] : entries) {
+            out += indent + "\t<key>";
+            appendEscaped(out, static_cast<CFStringRef>(key)->utf8());
+            out += "</key>\n";
+            writeXML(out, element, depth + 1);
+        }
+        out += indent + "</dict>\n";
+        break;
+    }
+    case Kind::other:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- binary writing
+
+bool isUIDDictionary(CFTypeRef value, UInt64* uid)
+{
+    if (kindOf(value) != Kind::dictionary || CFDictionaryGetCount(static_cast<CFDictionaryRef>(value)) != 1)
+        return false;
+    auto* number = static_cast<CFNumberRef>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(value), CFSTR("CF$UID")));
+    if (kindOf(number) != Kind::number || number->kind() != NSNumber::Kind::integer)
+        return false;
+    SInt64 n = number->longLongValue();
+    if (n < 0 || n > 0xFFFFFFFFLL)
+        return false;
+    *uid = static_cast<UInt64>(n);
+    return true;
+}
+
+class BinaryWriter {
+public:
+    std::string write(CFTypeRef root)
+    {
+        flatten(root);
+        refSize_ = bytesFor(objects_.size());
+        std::string out = "bplist00";
+        std::vector<UInt64> offsets;
+        offsets.reserve(objects_.size());
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            offsets.push_back(out.size());
+            writeObject(out, i);
+        }
+        UInt64 tableOffset = out.size();
+        unsigned offsetSize = bytesFor(tableOffset);
+        for (UInt64 offset : offsets)
+            appendBigEndian(out, offset, offsetSize);
+        out.append(6, '\0');
+        out += static_cast<char>(offsetSize);
+        out += static_cast<char>(refSize_);
+        appendBigEndian(out, objects_.size(), 8);
+        appendBigEndian(out, 0, 8);
+        appendBigEndian(out, tableOffset, 8);
+        return out;
+    }
+
+private:
+    struct Object {
+        CFTypeRef value;
+        std::vector<size_t> refs;   // arrays: elements; dictionaries: keys then values
+        bool uid = false;
+        UInt64 uidValue = 0;
+    };
+    std::vector<Object> objects_;
+    unsigned refSize_ = 1;
+
+    static unsigned bytesFor(UInt64 value)
+    {
+        if (value <= 0xFF)
+            return 1;
+        if (value <= 0xFFFF)
+            return 2;
+        if (value <= 0xFFFFFFFFULL)
+            return 4;
+        return 8;
+    }
+
+    static void appendBigEndian(std::string& out, UInt64 value, unsigned bytes)
+    {
+        for (unsigned i = bytes; i-- > 0;)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+
+    size_t flatten(CFTypeRef value)
+    {
+        size_t index = objects_.size();
+        objects_.push_back({value, {}});
+        UInt64 uid;
+        if (isUIDDictionary(value, &uid)) {
+            objects_[index].uid = true;
+            objects_[index].uidValue = uid;
+            return index;
+        }
+        if (kindOf(value) == Kind::array) {
+            std::vector<size_t> refs;
+            for (const void* element : static_cast<CFArrayRef>(value)->values())
+                refs.push_back(flatten(element));
+            objects_[index].refs = std::move(refs);
+        } else if (kindOf(value) == Kind::dictionary) {
+            auto entries = entriesOf(static_cast<CFDictionaryRef>(value));
+            std::vector<size_t> refs;
+            for (const auto& entry : entries)
+                refs.push_back(flatten(entry.first));
+            for (const auto& entry : entries)
+                refs.push_back(flatten(entry.second));
+            objects_[index].refs = std::move(refs);
+        }
+        return index;
+    }
+
+    static void appendMarker(std::string& out, unsigned type, UInt64 count)
+    {
+        if (count < 15) {
+            out += static_cast<char>((type << 4) | count);
+            return;
+        }
+        out += static_cast<char>((type << 4) | 0xF);
+        appendInteger(out, static_cast<SInt64>(count));
+    }
+
+    static void appendInteger(std::string& out, SInt64 value)
+    {
+        if (value < 0) {
+            out += static_cast<char>(0x13);
+            appendBigEndian(out, static_cast<UInt64>(value), 8);
+            return;
+        }
+        unsigned bytes = bytesFor(static_cast<UInt64>(value));
+        unsigned power = bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3;
+        out += static_cast<char>(0x10 | power);
+        appendBigEndian(out, static_cast<UInt64>(value), bytes);
+    }
+
+    static void appendDouble(std::string& out, unsigned char marker, double value)
+    {
+        UInt64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        out += static_cast<char>(marker);
+        appendBigEndian(out, bits, 8);
+    }
+
+    void writeObject(std::string& out, size_t index)
+    {
+        const Object& object = objects_[index];
+        if (object.uid) {
+            unsigned bytes = bytesFor(object.uidValue);
+            out += static_cast<char>(0x80 | (bytes - 1));
+            appendBigEndian(out, object.uidValue, bytes);
+            return;
+        }
+        CFTypeRef value = object.value;
+        switch (kindOf(value)) {
+        case Kind::boolean:
+            out += static_cast<char>(CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? 0x09 : 0x08);
+            break;
+        case Kind::number: {
+            auto* number = static_cast<CFNumberRef>(value);
+            if (number->kind() == NSNumber::Kind::real)
+                appendDouble(out, 0x23, number->doubleValue());
+            else
+                appendInteger(out, number->longLongValue());
+            break;
+        }
+        case Kind::date:
+            appendDouble(out, 0x33, static_cast<CFDateRef>(value)->absoluteTime());
+            break;
+        case Kind::data: {
+            const auto& bytes = static_cast<CFDataRef>(value)->bytes();
+            appendMarker(out, 0x4, bytes.size());
+            out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            break;
+        }
+        case Kind::string: {
+            const std::u16string& text = static_cast<CFStringRef>(value)->characters();
+            bool ascii = true;
+            for (char16_t unit : text)
+                if (unit >= 0x80) {
+                    ascii = false;
+                    break;
+                }
+            if (ascii) {
+                appendMarker(out, 0x5, text.size());
+                for (char16_t unit : text)
+                    out += static_cast<char>(unit);
+            } else {
+                appendMarker(out, 0x6, text.size());
+                for (char16_t unit : text)
+                    appendBigEndian(out, unit, 2);
+            }
+            break;
+        }
+        case Kind::array:
+            appendMarker(out, 0xA, object.refs.size());
+            for (size_t ref : object.refs)
+                appendBigEndian(out, ref, refSize_);
+            break;
+        case Kind::dictionary:
+            appendMarker(out, 0xD, object.refs.size() / 2);
+            for (size_t ref : object.refs)
+                appendBigEndian(out, ref, refSize_);
+            break;
+        case Kind::other:
+            break;
+        }
+    }
+};
+
+// ---------------------------------------------------------------- binary reading
+
+class BinaryReader {
+public:
+    BinaryReader(const UInt8* bytes, size_t size, CFOptionFlags options)
+        : bytes_(bytes), size_(size), mutableContainers_(options != kCFPropertyListImmutable),
+          mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves)
+    {
+    }
+
+    ~BinaryReader()
+    {
+        for (auto& entry : shared_)
+            CFRelease(entry.second);
+    }
+
+    CFTypeRef read(std::string& problem)
+    {
+        if (size_ < 8 + 32 || std::memcmp(bytes_, "bplist00", 8) != 0) {
+            problem = "not a binary property list";
+            return nullptr;
+        }
+        const UInt8* trailer = bytes_ + size_ - 32;
+        offsetSize_ = trailer[6];
+        refSize_ = trailer[7];
+        objectCount_ = bigEndian(trailer + 8, 8);
+        UInt64 top = bigEndian(trailer + 16, 8);
+        tableOffset_ = bigEndian(trailer + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || objectCount_ < 1 ||
+            top >= objectCount_ || tableOffset_ < 9 || tableOffset_ > size_ - 32 ||
+            objectCount_ > (size_ - 32 - tableOffset_) / offsetSize_) {
+            problem = "damaged trailer";
+            return nullptr;
+        }
+        budget_ = std::max<size_t>(kMaxObjectsBase, static_cast<size_t>(objectCount_) * 4);
+        CFTypeRef root = object(top, 0);
+        if (!root)
+            problem = problem_;
+        return root;
+    }
+
+private:
+    const UInt8* bytes_;
+    size_t size_;
+    bool mutableContainers_;
+    bool mutableLeaves_;
+    unsigned offsetSize_ = 0;
+    unsigned refSize_ = 0;
+    UInt64 objectCount_ = 0;
+    UInt64 tableOffset_ = 0;
+    size_t budget_ = 0;
+    size_t made_ = 0;
+    std::string problem_;
+    std::unordered_map<UInt64, CFTypeRef> shared_;   // immutable leaves, by object number
+
+    static UInt64 bigEndian(const UInt8* p, unsigned bytes)
+    {
+        UInt64 value = 0;
+        for (unsigned i = 0; i < bytes; ++i)
+            value = value << 8 | p[i];
+        return value;
+    }
+
+    CFTypeRef fail(const char* problem)
+    {
+        if (problem_.empty())
+            problem_ = problem;
+        return nullptr;
+    }
+
+    // The bytes [position, position + count) lie inside the object area.
+    bool available(UInt64 position, UInt64 count) const
+    {
+        return position <= tableOffset_ && count <= tableOffset_ - position;
+    }
+
+    bool readCount(UInt64& position, unsigned low, UInt64* count)
+    {
+        if (low != 0xF) {
+            *count = low;
+            return true;
+        }
+        if (!available(position, 1))
+            return false;
+        UInt8 marker = bytes_[position];
+        if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3)
+            return false;
+        unsigned bytes = 1u << (marker & 0x0F);
+        if (!available(position + 1, bytes))
+            return false;
+        *count = bigEndian(bytes_ + position + 1, bytes);
+        position += 1 + bytes;
+        return true;
+    }
+
+    bool readRef(UInt64 position, UInt64* ref) const
+    {
+        *ref = bigEndian(bytes_ + position, refSize_);
+        return *ref < objectCount_;
+    }
+
+    CFTypeRef object(UInt64 number, CFIndex depth)
+    {
+        if (depth > kPropertyListMaxDepth)
+            return fail("nested too deeply (or containing itself)");
+        if (++made_ > budget_)
+            return fail("too many objects");
+        auto shared = shared_.find(number);
+        if (shared != shared_.end()) {
+            CFRetain(shared->second);
+            return shared->second;
+        }
+        UInt64 offset = bigEndian(bytes_ + tableOffset_ + number * offsetSize_, offsetSize_);
+        if (offset < 8 || offset >= tableOffset_)
+            return fail("object offset out of range");
+        UInt8 marker = bytes_[offset];
+        unsigned type = marker >> 4, low = marker & 0x0F;
+        UInt64 position = offset + 1;
+        CFTypeRef result = nullptr;
+        bool shareable = true;
+        switch (type) {
+        case 0x0:
+            if (marker == 0x08 || marker == 0x09)
+                return marker == 0x09 ? kCFBooleanTrue : kCFBooleanFalse;
+            return fail("null or fill object");
+        case 0x1: {
+            if (low > 4)
+                return fail("bad integer size");
+            unsigned bytes = 1u << low;
+            if (!available(position, bytes))
+                return fail("truncated integer");
+            if (bytes == 16) {
+                UInt64 high = bigEndian(bytes_ + position, 8), lowPart = bigEndian(bytes_ + position + 8, 8);
+                if (high == 0)
+                    result = lowPart > static_cast<UInt64>(std::numeric_limits<SInt64>::max())
+                                 ? makeReal(static_cast<double>(lowPart))
+                                 : makeInteger(static_cast<SInt64>(lowPart));
+                else if (high == ~UInt64(0) && static_cast<SInt64>(lowPart) < 0)
+                    result = makeInteger(static_cast<SInt64>(lowPart));
+                else
+                    return fail("integer out of range");
+            } else {
+                result = makeInteger(static_cast<SInt64>(bigEndian(bytes_ + position, bytes)));
+            }
+            break;
+        }
+        case 0x2: {
+            if (low != 2 && low != 3)
+                return fail("bad real size");
+            unsigned bytes = 1u << low;
+            if (!available(position, bytes))
+                return fail("truncated real");
+            UInt64 bits = bigEndian(bytes_ + position, bytes);
+            if (bytes == 4) {
+                auto bits32 = static_cast<UInt32>(bits);
+                float value;
+                std::memcpy(&value, &bits32, sizeof value);
+                result = makeReal(value);
+            } else {
+                double value;
+                std::memcpy(&value, &bits, sizeof value);
+                result = makeReal(value);
+            }
+            break;
+        }
+        case 0x3: {
+            if (marker != 0x33 || !available(position, 8))
+                return fail("bad date");
+            UInt64 bits = bigEndian(bytes_ + position, 8);
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            result = CFDateCreate(nullptr, value);
+            break;
+        }
+        case 0x4:
+        case 0x5:
+        case 0x6: {
+            UInt64 count;
+            if (!readCount(position, low, &count))
+                return fail("bad length");
+            UInt64 bytes = type == 0x6 ? count * 2 : count;
+            if ((type == 0x6 && count > (UInt64(1) << 62)) || !available(position, bytes))
+                return fail("truncated data or string");
+            const UInt8* start = bytes_ + position;
+            if (type == 0x4) {
+                result = makeData(std::vector<UInt8>(start, start + bytes), mutableLeaves_);
+            } else {
+                auto text = platform::text::decode(std::string_view(reinterpret_cast<const char*>(start), bytes),
+                                                   type == 0x5 ? kCFStringEncodingASCII : kCFStringEncodingUTF16BE);
+                if (!text)
+                    return fail("invalid string");
+                result = makeString(std::move(*text), mutableLeaves_);
+            }
+            shareable = !mutableLeaves_;
+            break;
+        }
+        case 0x8: {
+            unsigned bytes = low + 1;
+            if (bytes > 8 || !available(position, bytes))
+                return fail("bad UID");
+            result = makeUIDDictionary(bigEndian(bytes_ + position, bytes), mutableContainers_);
+            shareable = false;
+            break;
+        }
+        case 0xA:
+        case 0xD: {
+            UInt64 count;
+            if (!readCount(position, low, &count))
+                return fail("bad length");
+            UInt64 refs = type == 0xD ? count * 2 : count;
+            if (count > (UInt64(1) << 40) || refs > (tableOffset_ - std::min(position, tableOffset_)) / refSize_ ||
+                !available(position, refs * refSize_))
+                return fail("truncated container");
+            std::vector<const void*> values;
+            std::vector<const void*> keys;
+            for (UInt64 i = 0; i < count; ++i) {
+                UInt64 ref;
+                if (type == 0xD) {
+                    if (!readRef(position + i * refSize_, &ref)) {
+                        releaseAll(keys);
+                        releaseAll(values);
+                        return fail("reference out of range");
+                    }
+                    CFTypeRef key = object(ref, depth + 1);
+                    if (!key || kindOf(key) != Kind::string) {
+                        if (key)
+                            CFRelease(key);
+                        releaseAll(keys);
+                        releaseAll(values);
+                        return fail("dictionary key is not a string");
+                    }
+                    keys.push_back(key);
+                }
+                UInt64 valuePosition = position + (type == 0xD ? (count + i) : i) * refSize_;
+                if (!readRef(valuePosition, &ref)) {
+                    releaseAll(keys);
+                    releaseAll(values);
+                    return fail("reference out of range");
+                }
+                CFTypeRef value = object(ref, depth + 1);
+                if (!value) {
+                    releaseAll(keys);
+                    releaseAll(values);
+                    return nullptr;
+                }
+                values.push_back(value);
+            }
+            result = type == 0xA ? makeArray(values, mutableContainers_) : makeDictionary(keys, values, mutableContainers_);
+            shareable = false;
+            break;
+        }
+        default:
+            return fail("unknown object type");
+        }
+        if (result && shareable) {
+            CFRetain(result);
+            shared_.emplace(number, result);
+        }
+        return result;
+    }
+};
+
+// ---------------------------------------------------------------- XML reading (libplist)
+
+// What the scan before libplist found.
+struct XMLScan {
+    std::vector<std::string> integers;   // texts of <integer> elements, in document order
+    std::vector<std::string> dates;      // texts of <date> elements
+    std::string problem;                 // non-empty: refuse the input
+};
+
+XMLScan scanXML(std::string_view text)
+{
+    XMLScan scan;
+    CFIndex depth = 0;
+    size_t i = 0;
+    auto skipTo = [&](std::string_view end) {
+        size_t at = text.find(end, i);
+        if (at == std::string_view::npos)
+            return false;
+        i = at + end.size();
+        return true;
+    };
+    while (true) {
+        size_t open = text.find('<', i);
+        if (open == std::string_view::npos)
+            break;
+        i = open;
+        std::string_view rest = text.substr(i);
+        if (rest.starts_with("<!--")) {
+            if (!skipTo("-->"))
+                scan.problem = "unterminated comment";
+        } else if (rest.starts_with("<![CDATA[")) {
+            if (!skipTo("]]>"))
+                scan.problem = "unterminated CDATA";
+        } else if (rest.starts_with("<?")) {
+            if (!skipTo("?>"))
+                scan.problem = "unterminated processing instruction";
+        } else if (rest.starts_with("<!")) {
+            size_t close = text.find('>', i);
+            size_t bracket = text.find('[', i);
+            if (close == std::string_view::npos)
+                scan.problem = "unterminated declaration";
+            else if (bracket != std::string_view::npos && bracket < close)
+                scan.problem = "document type with an internal subset";   // entities: refused
+            else
+                i = close + 1;
+        } else {
+            size_t close = text.find('>', i);
+            if (close == std::string_view::npos) {
+                scan.problem = "unterminated tag";
+            } else {
+                std::string_view tag = text.substr(i + 1, close - i - 1);
+                bool closing = !tag.empty() && tag.front() == '/';
+                bool selfClosing = !tag.empty() && tag.back() == '/';
+                if (closing)
+                    tag.remove_prefix(1);
+                size_t nameEnd = 0;
+                while (nameEnd < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[nameEnd]))))
+                    ++nameEnd;
+                std::string_view name = tag.substr(0, nameEnd);
+                i = close + 1;
+                if ((name == "array" || name == "dict") && !selfClosing) {
+                    if (closing) {
+                        --depth;
+                    } else if (++depth > kPropertyListMaxDepth) {
+                        scan.problem = "nested too deeply";
+                    }
+                } else if ((name == "integer" || name == "date") && !closing) {
+                    std::string content;
+                    if (!selfClosing) {
+                        size_t end = text.find('<', i);
+                        content = std::string(text.substr(i, end == std::string_view::npos ? text.size() - i : end - i));
+                    }
+                    (name == "integer" ? scan.integers : scan.dates).push_back(std::move(content));
+                }
+            }
+        }
+        if (!scan.problem.empty())
+            break;
+    }
+    return scan;
+}
+
+class NodeConverter {
+public:
+    NodeConverter(const XMLScan& scan, CFOptionFlags options)
+        : scan_(scan), mutableContainers_(options != kCFPropertyListImmutable),
+          mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves)
+    {
+    }
+
+    CFTypeRef convert(plist_t root, std::string& problem)
+    {
+        size_t integers = 0, dates = 0;
+        if (!count(root, 0, integers, dates)) {
+            problem = "nested too deeply";
+            return nullptr;
+        }
+        useScan_ = integers == scan_.integers.size() && dates == scan_.dates.size();
+        CFTypeRef result = node(root, 0);
+        if (!result)
+            problem = problem_.empty() ? "invalid value" : problem_;
+        return result;
+    }
+
+private:
+    const XMLScan& scan_;
+    bool mutableContainers_;
+    bool mutableLeaves_;
+    bool useScan_ = false;
+    size_t nextInteger_ = 0;
+    size_t nextDate_ = 0;
+    std::string problem_;
+
+    bool count(plist_t node, CFIndex depth, size_t& integers, size_t& dates)
+    {
+        if (depth > kPropertyListMaxDepth)
+            return false;
+        switch (plist_get_node_type(node)) {
+        case PLIST_UINT:
+            ++integers;
+            return true;
+        case PLIST_DATE:
+            ++dates;
+            return true;
+        case PLIST_UID:
+            ++integers;   // libplist turns {CF$UID = n} into a UID: its integer text was kept
+            return true;
+        case PLIST_ARRAY:
+            for (uint32_t i = 0; i < plist_array_get_size(node); ++i)
+                if (!count(plist_array_get_item(node, i), depth + 1, integers, dates))
+                    return false;
+            return true;
+        case PLIST_DICT: {
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            bool ok = true;
+            while (iter && ok) {
+                char* key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, iter, &key, &value);
+                free(key);
+                if (!value)
+                    break;
+                ok = count(value, depth + 1, integers, dates);
+            }
+            free(iter);
+            return ok;
+        }
+        default:
+            return true;
+        }
+    }
+
+    CFTypeRef fail(const std::string& problem)
+    {
+        if (problem_.empty())
+            problem_ = problem;
+        return nullptr;
+    }
+
+    CFTypeRef node(plist_t node, CFIndex depth)
+    {
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t value = 0;
+            plist_get_bool_val(node, &value);
+            return value ? kCFBooleanTrue : kCFBooleanFalse;
+        }
+        case PLIST_UINT: {
+            uint64_t value = 0;
+            plist_get_uint_val(node, &value);
+            if (!useScan_)
+                return makeInteger(static_cast<SInt64>(value));
+            SInt64 signedValue = 0;
+            UInt64 unsignedValue = 0;
+            switch (parseIntegerText(scan_.integers[nextInteger_++], &signedValue, &unsignedValue)) {
+            case IntegerParse::signedValue:
+                return makeInteger(signedValue);
+            case IntegerParse::unsignedValue:
+                return makeReal(static_cast<double>(unsignedValue));
+            case IntegerParse::invalid:
+                break;
+            }
+            return fail("invalid integer");
+        }
+        case PLIST_UID: {
+            uint64_t value = 0;
+            plist_get_uid_val(node, &value);
+            if (useScan_)
+                ++nextInteger_;
+            return makeUIDDictionary(value, mutableContainers_);
+        }
+        case PLIST_REAL: {
+            double value = 0;
+            plist_get_real_val(node, &value);
+            return makeReal(value);
+        }
+        case PLIST_STRING:
+        case PLIST_KEY: {
+            char* value = nullptr;
+            if (plist_get_node_type(node) == PLIST_STRING)
+                plist_get_string_val(node, &value);
+            else
+                plist_get_key_val(node, &value);
+            auto text = platform::text::decode(value ? std::string_view(value) : std::string_view(), kCFStringEncodingUTF8);
+            free(value);
+            if (!text)
+                return fail("string is not valid UTF-8");
+            return makeString(std::move(*text), mutableLeaves_);
+        }
+        case PLIST_DATE: {
+            if (useScan_) {
+                double absolute;
+                if (!parseISODate(scan_.dates[nextDate_++], &absolute))
+                    return fail("invalid date");
+                return CFDateCreate(nullptr, absolute);
+            }
+            int32_t seconds = 0, microseconds = 0;
+            plist_get_date_val(node, &seconds, &microseconds);
+            return CFDateCreate(nullptr, seconds + microseconds / 1e6);
+        }
+        case PLIST_DATA: {
+            char* value = nullptr;
+            uint64_t length = 0;
+            plist_get_data_val(node, &value, &length);
+            std::vector<UInt8> bytes(reinterpret_cast<UInt8*>(value), reinterpret_cast<UInt8*>(value) + (value ? length : 0));
+            free(value);
+            return makeData(std::move(bytes), mutableLeaves_);
+        }
+        case PLIST_ARRAY: {
+            std::vector<const void*> values;
+            for (uint32_t i = 0; i < plist_array_get_size(node); ++i) {
+                CFTypeRef value = this->node(plist_array_get_item(node, i), depth + 1);
+                if (!value) {
+                    releaseAll(values);
+                    return nullptr;
+                }
+                values.push_back(value);
+            }
+            return makeArray(values, mutableContainers_);
+        }
+        case PLIST_DICT: {
+            std::vector<const void*> keys, values;
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            bool ok = true;
+            while (iter) {
+                char* key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, iter, &key, &value);
+                if (!value) {
+                    free(key);
+                    break;
+                }
+                auto keyText = platform::text::decode(key ? std::string_view(key) : std::string_view(),
+                                                      kCFStringEncodingUTF8);
+                free(key);
+                if (!keyText) {
+                    ok = false;
+                    fail("key is not valid UTF-8");
+                    break;
+                }
+                CFTypeRef converted = this->node(value, depth + 1);
+                if (!converted) {
+                    ok = false;
+                    break;
+                }
+                keys.push_back(new NSString(std::move(*keyText)));
+                values.push_back(converted);
+            }
+            free(iter);
+            if (!ok) {
+                releaseAll(keys);
+                releaseAll(values);
+                return nullptr;
+            }
+            return makeDictionary(keys, values, mutableContainers_);
+        }
+        default:
+            return fail("unsupported value");
+        }
+    }
+};
+
+CFTypeRef readXML(const std::string_view text, CFOptionFlags options, std::string& problem)
+{
+    XMLScan scan = scanXML(text);
+    if (!scan.problem.empty()) {
+        problem = scan.problem;
+        return nullptr;
+    }
+    plist_t root = nullptr;
+    locale_t previous = uselocale(cLocale());   // libplist reads reals with strtod
+    plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root);
+    uselocale(previous);
+    if (!root) {
+        problem = "malformed XML property list";
+        return nullptr;
+    }
+    NodeConverter converter(scan, options);
+    CFTypeRef result = converter.convert(root, problem);
+    plist_free(root);
+    return result;
+}
+
+// ---------------------------------------------------------------- deep copy
+
+CFTypeRef deepCopy(CFTypeRef value, CFOptionFlags options, CFIndex depth)
+{
+    if (depth > kPropertyListMaxDepth)
+        return nullptr;
+    bool mutableContainers = options != kCFPropertyListImmutable;
+    bool mutableLeaves = options == kCFPropertyListMutableContainersAndLeaves;
+    switch (kindOf(value)) {
+    case Kind::string:
+        return makeString(static_cast<CFStringRef>(value)->characters(), mutableLeaves);
+    case Kind::data:
+        return makeData(static_cast<CFDataRef>(value)->bytes(), mutableLeaves);
+    case Kind::number:
+    case Kind::boolean:
+    case Kind::date:
+        CFRetain(value);
+        return value;
+    case Kind::array: {
+        std::vector<const void*> values;
+        for (const void* element : static_cast<CFArrayRef>(value)->values()) {
+            CFTypeRef copy = deepCopy(element, options, depth + 1);
+            if (!copy) {
+                releaseAll(values);
+                return nullptr;
+            }
+            values.push_back(copy);
+        }
+        return makeArray(values, mutableContainers);
+    }
+    case Kind::dictionary: {
+        std::vector<const void*> keys, values;
+        for (const auto& [key, element] : entriesOf(static_cast<CFDictionaryRef>(value))) {
+            CFTypeRef keyCopy = kindOf(key) == Kind::string ? deepCopy(key, kCFPropertyListImmutable, depth + 1) : nullptr;
+            CFTypeRef copy = keyCopy ? deepCopy(element, options, depth + 1) : nullptr;
+            if (!copy) {
+                if (keyCopy)
+                    CFRelease(keyCopy);
+                releaseAll(keys);
+                releaseAll(values);
+                return nullptr;
+            }
+            keys.push_back(keyCopy);
+            values.push_back(copy);
+        }
+        return makeDictionary(keys, values, mutableContainers);
+    }
+    case Kind::other:
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format)
+{
+    if (!plist || (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0))
+        return false;
+    WriteCheck check;
+    return checkWritable(plist, 0, check);
+}
+
+CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef plist, CFPropertyListFormat format,
+                                   CFOptionFlags, CFErrorRef* error)
+{
+    if (error)
+        *error = nullptr;
+    if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) {
+        setError(error, kCFPropertyListWriteInvalidError, "Property list format not supported for writing");
+        return nullptr;
+    }
+    WriteCheck check;
+    if (!plist) {
+        setError(error, kCFPropertyListWriteInvalidError, "Property list is null");
+        return nullptr;
+    }
+    if (!checkWritable(plist, 0, check)) {
+        setError(error, check.code, check.problem);
+        return nullptr;
+    }
+    std::string out;
+    if (format == kCFPropertyListBinaryFormat_v1_0) {
+        out = BinaryWriter().write(plist);
+    } else {
+        out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n";
+        writeXML(out, plist, 0);
+        out += "</plist>\n";
+    }
+    return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(out.data()), static_cast<CFIndex>(out.size()));
+}
+
+CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, CFOptionFlags options,
+                                               CFPropertyListFormat* format, CFErrorRef* error)
+{
+    if (error)
+        *error = nullptr;
+    CFIndex length = CFDataGetLength(data);
+    if (!data || length == 0) {
+        setError(error, kCFPropertyListReadCorruptError, "The data couldn\u2019t be read because it is empty.");
+        return nullptr;
+    }
+    if (length > kPropertyListMaxBytes) {
+        setError(error, kCFPropertyListReadCorruptError, "The data couldn\u2019t be read because it is too large.");
+        return nullptr;
+    }
+    const UInt8* bytes = CFDataGetBytePtr(data);
+    std::string problem;
+    CFTypeRef result = nullptr;
+    if (length >= 8 && std::memcmp(bytes, "bplist", 6) == 0) {
+        if (format)
+            *format = kCFPropertyListBinaryFormat_v1_0;
+        result = BinaryReader(bytes, static_cast<size_t>(length), options).read(problem);
+    } else {
+        if (format)
+            *format = kCFPropertyListXMLFormat_v1_0;
+        std::string_view text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+        if (text.starts_with("\xEF\xBB\xBF"))
+            text.remove_prefix(3);
+        size_t first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos || text[first] != '<')
+            problem = "not a property list";   // OpenStep text is not read
+        else
+            result = readXML(text, options, problem);
+    }
+    if (!result)
+        setError(error, kCFPropertyListReadCorruptError,
+                 "The data couldn\u2019t be read because it isn\u2019t in the correct format (" + problem + ").");
+    return result;
+}
+
+CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef, CFPropertyListRef plist, CFOptionFlags options)
+{
+    if (!plist)
+        return nullptr;
+    return deepCopy(plist, options, 0);
+}

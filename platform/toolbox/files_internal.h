@@ -1,0 +1,32 @@
+// Shared by the file manager's source files: paths of references, item descriptions and the
+// Finder information store. Not for use outside platform/toolbox.
+#pragma once
+
+#include "platform/toolbox/files.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace platform::files {
+
+OSErr fromErrno(int error);
+
+// The path of the item a reference names and its lstat; nsvErr for a zero or null reference,
+// fnfErr when the item at the remembered path is no longer that item.
+OSErr resolve(const FSRef* ref, std::string& path, struct stat& st);
+// The reference of the item at an absolute path without symbolic links in its folders.
+void makeRef(const std::string& path, const struct stat& st, FSRef* ref);
+// Outputs of FSGetCatalogInfo for the item at path (each may be null). A name that does not fit
+// an FSSpec gives bdNamErr when fssError is set, else a cleared FSSpec.
+OSErr describe(const std::string& path, const struct stat& st, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* info,
+               HFSUniStr255* outName, FSSpec* fss, FSRef* parentRef, bool fssError);
+// The UTF-16 form of a UTF-8 name; false when the name is not UTF-8.
+bool toHFSName(const std::string& name, HFSUniStr255& out);
+
+// Finder information in extended attributes.
+FileInfo readFinderInfo(const std::string& path);
+OSErr writeFinderInfo(const std::string& path, const FileInfo& info);
+OSErr writeExtensionHidden(const std::string& path, bool hidden);
+
+}  // namespace platform::files

@@ -1,0 +1,16 @@
+// The keyboard layout: the character that a key gives. The layout is fixed to US English, over
+// the platform's virtual key codes that the keyboard mapping of the layer produces.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+#include <optional>
+
+namespace platform::keyboard {
+
+// The character of the key pressed without modifiers and without dead-key processing (control
+// characters included, such as 0x03 for the keypad's enter key); nothing when the key gives none,
+// as modifier keys do.
+std::optional<UniChar> unmodifiedCharacter(UInt16 keyCode);
+
+}  // namespace platform::keyboard

@@ -1,0 +1,59 @@
+// Inside the platform layer only: what a port and a region are made of, for the windows and the
+// graphics contexts that draw into the same pixel images.
+#pragma once
+
+#include "platform/toolbox/quickdraw.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+#include <functional>
+#include <memory>
+
+struct OpaqueWindowPtr;
+
+struct BitMap {
+    OpaqueGrafPtr* port;
+};
+
+struct OpaqueRgnHandle {
+    QRegion region;
+};
+
+struct OpaqueGrafPtr {
+    // A port over a new image of the size, filled with the colour.
+    OpaqueGrafPtr(QSize size, const QColor& fill);
+    // Stops being the current port when it is.
+    ~OpaqueGrafPtr();
+    OpaqueGrafPtr(const OpaqueGrafPtr&) = delete;
+    OpaqueGrafPtr& operator=(const OpaqueGrafPtr&) = delete;
+
+    // Gives the port a new image of the size: the old pixels stay at the top left, new ones are
+    // filled with the colour. Contexts still drawing into the old image keep it alive.
+    void resize(QSize size, const QColor& fill);
+
+    std::shared_ptr<QImage> image;
+    OpaqueWindowPtr* window = nullptr;           // the window whose port this is, or null
+    std::function<void()> changed;               // told after every drawing call
+    std::function<QPoint()> globalTopLeft;       // global position of pixel (0, 0); none: (0, 0)
+    Point origin{0, 0};
+    Point pen{0, 0};
+    SInt16 penWidth = 1;
+    SInt16 penHeight = 1;
+    RGBColor foreColor{0, 0, 0};
+    RGBColor backColor{0xFFFF, 0xFFFF, 0xFFFF};
+    QRegion clip;                                // local coordinates
+    BitMap bits{this};
+};
+
+namespace platform::qd {
+
+QColor toQColor(const RGBColor& color);
+// The pixels of r in its own coordinates; empty when right <= left or bottom <= top.
+QRect toQRect(const Rect& r);
+Rect fromQRect(const QRect& r);
+
+}  // namespace platform::qd

@@ -1,0 +1,154 @@
+// The Window Manager: the Carbon face of the layer's windows. A WindowRef and the Cocoa window
+// (NSWindow, platform/appkit/window.h) are one object seen from two sides; every call here acts
+// on that object. Every call first looks the reference up among the live windows (created and
+// not yet closed or disposed), without touching it: a reference that is not live is refused with
+// errInvalidWindowPtr, a null result or no effect, never dereferenced.
+// Positions are global QuickDraw coordinates of the top-left corner of the content area.
+// Main thread only.
+#pragma once
+
+#include "platform/cf/string.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The Carbon side of a window object.
+struct OpaqueWindowPtr {
+protected:
+    OpaqueWindowPtr() = default;
+    ~OpaqueWindowPtr() = default;
+};
+using WindowRef = OpaqueWindowPtr*;
+using WindowPtr = OpaqueWindowPtr*;
+
+using WindowClass = UInt32;
+using WindowAttributes = UInt32;
+using WindowRegionCode = UInt16;
+using PropertyCreator = OSType;
+using PropertyTag = OSType;
+using ByteCount = unsigned long;
+
+enum : WindowClass {
+    kAlertWindowClass = 1,
+    kMovableAlertWindowClass = 2,
+    kModalWindowClass = 3,
+    kMovableModalWindowClass = 4,
+    kFloatingWindowClass = 5,
+    kDocumentWindowClass = 6,
+    kUtilityWindowClass = 8,
+    kHelpWindowClass = 10,
+    kSheetWindowClass = 11,
+    kToolbarWindowClass = 12,
+    kPlainWindowClass = 13,
+    kOverlayWindowClass = 14,
+    kSheetAlertWindowClass = 15,
+    kAltPlainWindowClass = 16,
+    kSimpleWindowClass = 18,
+    kDrawerWindowClass = 20,
+};
+
+enum : WindowAttributes {
+    kWindowNoAttributes = 0,
+    kWindowCloseBoxAttribute = 1u << 0,
+    kWindowHorizontalZoomAttribute = 1u << 1,
+    kWindowVerticalZoomAttribute = 1u << 2,
+    kWindowFullZoomAttribute = kWindowHorizontalZoomAttribute | kWindowVerticalZoomAttribute,
+    kWindowCollapseBoxAttribute = 1u << 3,
+    kWindowResizableAttribute = 1u << 4,
+    kWindowNoTitleBarAttribute = 1u << 9,
+    kWindowDoesNotCycleAttribute = 1u << 15,
+    kWindowCompositingAttribute = 1u << 19,
+    kWindowStandardHandlerAttribute = 1u << 25,
+    kWindowStandardDocumentAttributes =
+        kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowCollapseBoxAttribute | kWindowResizableAttribute,
+};
+
+enum : WindowRegionCode {
+    kWindowTitleBarRgn = 0,
+    kWindowStructureRgn = 32,
+    kWindowContentRgn = 33,
+    kWindowGlobalPortRgn = 40,
+};
+
+enum : OSStatus {
+    errInvalidWindowPtr = -5600,
+    errWindowPropertyNotFound = -5604,
+    errUnrecognizedWindowClass = -5605,
+    errWindowRegionCodeInvalid = -30593,
+};
+
+// Creation and disposal. A new window is hidden, in front of the other windows of its level, with
+// a white content colour; floating, utility, help and toolbar windows float above the others.
+// The caller disposes of it.
+OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, const Rect* contentBounds,
+                         WindowRef* outWindow);
+// Closes the window and gives back the creator's reference.
+void DisposeWindow(WindowRef window);
+// True while the window is live.
+Boolean IsValidWindowPtr(WindowRef window);
+
+// The window list, front to back, hidden windows included.
+WindowRef GetWindowList();
+WindowRef GetNextWindow(WindowRef window);
+// The first visible window; FrontNonFloatingWindow skips the floating ones.
+WindowRef FrontWindow();
+WindowRef FrontNonFloatingWindow();
+
+// Visibility and order. ShowWindow keeps the window's place in the list; a shown window becomes
+// the active one (key, main and user focus, as far as it can take each) when no visible window
+// holds that role. SelectWindow brings the window to the front and makes it active. Hiding or
+// sending the active window behind hands its roles to the frontmost visible window that can take
+// them. SendBehind with a null behind-window sends the window behind all others.
+void ShowWindow(WindowRef window);
+void HideWindow(WindowRef window);
+Boolean IsWindowVisible(WindowRef window);
+void SelectWindow(WindowRef window);
+void BringToFront(WindowRef window);
+void SendBehind(WindowRef window, WindowRef behindWindow);
+// The window that receives keyboard input; SetUserFocusWindow accepts only live windows or null.
+WindowRef GetUserFocusWindow();
+OSStatus SetUserFocusWindow(WindowRef window);
+
+// Geometry: the content's top-left corner goes to the global point (h, v); the content becomes
+// width × height. The front and update flags have no effect.
+void MoveWindow(WindowRef window, SInt16 h, SInt16 v, Boolean front);
+void SizeWindow(WindowRef window, SInt16 width, SInt16 height, Boolean update);
+// Global bounds of the content, of the whole window (title bar included), of the title bar; the
+// global port region is the content.
+OSStatus GetWindowBounds(WindowRef window, WindowRegionCode region, Rect* bounds);
+// The port rectangle of the window's port in its local coordinates.
+Rect* GetWindowPortBounds(WindowRef window, Rect* bounds);
+
+// Titles. The copy is a new string that the caller releases.
+OSStatus SetWindowTitleWithCFString(WindowRef window, CFStringRef title);
+OSStatus CopyWindowTitleAsCFString(WindowRef window, CFStringRef* title);
+
+// Transparency from 0 (invisible) to 1 (opaque); values outside are taken to the nearest end.
+OSStatus SetWindowAlpha(WindowRef window, float alpha);
+OSStatus GetWindowAlpha(WindowRef window, float* alpha);
+
+// Properties: bytes kept with the window under a creator and a tag, copied in and out.
+// GetWindowProperty copies at most bufferSize bytes and reports the stored size in actualSize.
+OSStatus SetWindowProperty(WindowRef window, PropertyCreator creator, PropertyTag tag, ByteCount size,
+                           const void* data);
+OSStatus GetWindowProperty(WindowRef window, PropertyCreator creator, PropertyTag tag, ByteCount bufferSize,
+                           ByteCount* actualSize, void* buffer);
+
+// The content colour: the colour of content pixels that nothing has drawn yet.
+OSStatus SetWindowContentColor(WindowRef window, const RGBColor* color);
+
+// The window's drawing port over its backing image; drawing into it shows when the window paints.
+CGrafPtr GetWindowPort(WindowRef window);
+void SetPortWindowPort(WindowRef window);
+// The live window whose port this is, or null.
+WindowRef GetWindowFromPort(CGrafPtr port);
+
+namespace platform {
+
+// The live window whose Carbon or Cocoa face has this address, or null: how window addresses
+// that travel as numbers in texts are turned back into windows.
+WindowRef liveWindowAtAddress(std::uintptr_t address);
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+// Host windows for the tests of the drawing and window calls: one screen 900 high, and every
+// window and registry entry that a test leaves is removed afterwards.
+#pragma once
+
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+class HostWindows : public testing::Test {
+protected:
+    HostWindows() { platform::setScreenService(&screens_); }
+    ~HostWindows() override
+    {
+        while (window_Identification_Struct* entry = g_first_window_Identification_Struct) {
+            if (entry->ns_window)
+                WINDOW_LIST_PRV__Remove_Window(entry->ns_window);
+            else
+                WINDOW_LIST_PRV__Remove_Window(entry->window_ref);
+        }
+        for (NSWindow* window : NSWindow::windows())
+            DisposeWindow(window->windowRef_());
+        SetPort(nullptr);
+        platform::setScreenService(nullptr);
+    }
+
+    // A titled Cocoa window with the content rectangle (screen coordinates).
+    static NSWindow* cocoaWindow(NSRect content, NSWindowStyleMask style = NSWindowStyleMaskTitled)
+    {
+        return new NSWindow(content, style);
+    }
+
+    // A Carbon document window with global content bounds.
+    static WindowRef carbonWindow(Rect bounds = {100, 100, 200, 300})
+    {
+        WindowRef window = nullptr;
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        return window;
+    }
+
+    // The colour of a content pixel of the window's backing image, and the image made white again.
+    static RGBColor pixel(WindowRef window, SInt16 h, SInt16 v)
+    {
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPortWindowPort(window);
+        RGBColor color{};
+        GetCPixel(h, v, &color);
+        SetPort(saved);
+        return color;
+    }
+    static void whiten(WindowRef window)
+    {
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPortWindowPort(window);
+        const Rect everything{-32768, -32768, 32767, 32767};
+        const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+        ClipRect(&everything);
+        RGBBackColor(&white);
+        EraseRect(&everything);
+        SetPort(saved);
+    }
+
+    NSAutoreleasePool pool_;
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+};

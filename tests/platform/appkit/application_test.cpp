@@ -1,0 +1,133 @@
+#include "platform/appkit/application.h"
+
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/timer.h"
+#include "support/environment.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using testsupport::runUntil;
+using testsupport::runUntilStopped;
+
+namespace {
+
+// An object that reports when it is freed.
+class Tracked : public NSObject {
+public:
+    explicit Tracked(bool& freed) : freed_(freed) {}
+    ~Tracked() override { freed_ = true; }
+    CFTypeID typeID() const override { return 0; }
+
+private:
+    bool& freed_;
+};
+
+// Counts the will-terminate notifications while it lives.
+class TerminateWatch {
+public:
+    TerminateWatch()
+        : token_(NSNotificationCenter::defaultCenter()->addObserver(
+              NSApplicationWillTerminateNotification, nullptr, [this](const NSNotification& n) {
+                  ++count;
+                  object = n.object();
+              }))
+    {
+    }
+    ~TerminateWatch() { NSNotificationCenter::defaultCenter()->removeObserver(token_); }
+
+    int count = 0;
+    const void* object = nullptr;
+
+private:
+    NSNotificationCenter::Token token_;
+};
+
+}  // namespace
+
+TEST(NSApplication, StopEndsRun)
+{
+    NSAutoreleasePool pool;
+    NSApplication* application = NSApplication::sharedApplication();
+    bool runningInside = false;
+    NSTimer::scheduledTimerWithTimeInterval(0.0, false, [&](NSTimer*) {
+        runningInside = application->isRunning();
+        application->stop();
+    });
+    EXPECT_TRUE(runUntilStopped());
+    EXPECT_TRUE(runningInside);
+    EXPECT_FALSE(application->isRunning());
+}
+
+// Objects autoreleased while an event is handled are freed after that event; an event taken by a
+// nested loop has its own pool.
+TEST(NSApplication, EachEventDrainsItsOwnPool)
+{
+    NSAutoreleasePool pool;
+    bool outerFreed = false;
+    bool innerFreed = false;
+    bool outerFreedDuringInner = true;
+    bool innerFreedAfterNestedLoop = false;
+    NSTimer::scheduledTimerWithTimeInterval(0.0, false, [&](NSTimer*) {
+        CFAutorelease(new Tracked(outerFreed));
+        QEventLoop nested;
+        NSTimer::scheduledTimerWithTimeInterval(0.0, false, [&](NSTimer*) {
+            CFAutorelease(new Tracked(innerFreed));
+            nested.quit();
+        });
+        nested.exec();
+        innerFreedAfterNestedLoop = innerFreed;
+        outerFreedDuringInner = outerFreed;
+    });
+    EXPECT_TRUE(runUntil([&] { return outerFreed; }));
+    EXPECT_TRUE(innerFreedAfterNestedLoop);
+    EXPECT_FALSE(outerFreedDuringInner);
+}
+
+// Each way to quit ends run() after posting the will-terminate notification once, and leaves the
+// application able to run again.
+TEST(NSApplication, QuitsCleanly)
+{
+    NSApplication* application = NSApplication::sharedApplication();
+    struct Case {
+        const char* how;
+        void (*quit)();
+    };
+    const Case cases[] = {
+        {"terminate", [] { NSApplication::sharedApplication()->terminate(); }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+        {"Ctrl+Q", [] {
+             QCoreApplication::postEvent(QCoreApplication::instance(),
+                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier));
+         }},
+    };
+    for (const Case& c : cases) {
+        NSAutoreleasePool pool;
+        TerminateWatch watch;
+        NSTimer::scheduledTimerWithTimeInterval(0.0, false, [&](NSTimer*) { c.quit(); });
+        EXPECT_TRUE(runUntilStopped()) << c.how;
+        EXPECT_EQ(watch.count, 1) << c.how;
+        EXPECT_EQ(watch.object, application) << c.how;
+    }
+}
+
+TEST(NSApplication, TerminateBeforeRunMakesRunReturnAtOnce)
+{
+    NSApplication* application = NSApplication::sharedApplication();
+    TerminateWatch watch;
+    application->terminate();
+    application->terminate();
+    EXPECT_EQ(watch.count, 1);
+
+    bool fired = false;
+    NSAutoreleasePool pool;
+    const auto timer = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.0, false, [&](NSTimer*) { fired = true; }));
+    EXPECT_TRUE(runUntilStopped());
+    EXPECT_FALSE(fired);
+    timer.get()->invalidate();
+}

@@ -1,0 +1,93 @@
+#include "platform/appkit/timer.h"
+
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::runUntil;
+
+namespace {
+
+// Lets the run loop take events until a later one-shot timer has fired, so that a timer that
+// should stay quiet has had its chance to fire.
+void runPast(double seconds)
+{
+    bool passed = false;
+    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [&](NSTimer*) { passed = true; });
+    ASSERT_TRUE(runUntil([&] { return passed; }));
+}
+
+}  // namespace
+
+TEST(NSTimer, OneShotFiresOnceAndInvalidatesItself)
+{
+    NSAutoreleasePool pool;
+    int fires = 0;
+    const auto timer = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.001, false, [&](NSTimer*) { ++fires; }));
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer.get()->isValid());
+    EXPECT_EQ(timer.get()->timeInterval(), 0.0);
+
+    ASSERT_TRUE(runUntil([&] { return fires > 0; }));
+    runPast(0.02);
+    EXPECT_EQ(fires, 1);
+    EXPECT_FALSE(timer.get()->isValid());
+}
+
+TEST(NSTimer, RepeatingFiresUntilInvalidatedInItsOwnCallback)
+{
+    NSAutoreleasePool pool;
+    int fires = 0;
+    NSTimer* fired = nullptr;
+    const auto timer = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.001, true, [&](NSTimer* t) {
+        fired = t;
+        if (++fires == 3)
+            t->invalidate();
+    }));
+    EXPECT_EQ(timer.get()->timeInterval(), 0.001);
+
+    ASSERT_TRUE(runUntil([&] { return !timer.get()->isValid(); }));
+    runPast(0.02);
+    EXPECT_EQ(fires, 3);
+    EXPECT_EQ(fired, timer.get());
+}
+
+TEST(NSTimer, InvalidatedFromOutsideStopsAndReleasesTheRunLoopsReference)
+{
+    int fires = 0;
+    CFRef<NSTimer*> timer;
+    {
+        NSAutoreleasePool pool;
+        timer = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.001, true, [&](NSTimer*) { ++fires; }));
+    }
+    EXPECT_EQ(CFGetRetainCount(timer.get()), 2);   // ours and the run loop's
+
+    ASSERT_TRUE(runUntil([&] { return fires >= 2; }));
+    timer.get()->invalidate();
+    timer.get()->invalidate();
+    const int firesWhenInvalidated = fires;
+    runPast(0.02);
+    EXPECT_EQ(fires, firesWhenInvalidated);
+    EXPECT_EQ(CFGetRetainCount(timer.get()), 1);
+}
+
+TEST(NSTimer, InvalidatingAnotherTimerInsideACallbackKeepsItQuiet)
+{
+    NSAutoreleasePool pool;
+    int secondFires = 0;
+    NSTimer* second = NSTimer::scheduledTimerWithTimeInterval(0.001, true, [&](NSTimer*) { ++secondFires; });
+    bool firstFired = false;
+    NSTimer::scheduledTimerWithTimeInterval(0.0, false, [&](NSTimer*) {
+        firstFired = true;
+        second->invalidate();
+    });
+    ASSERT_TRUE(runUntil([&] { return firstFired; }));
+    const int firesWhenInvalidated = secondFires;
+    runPast(0.02);
+    EXPECT_EQ(secondFires, firesWhenInvalidated);
+}
+
+TEST(NSTimer, RefusesAnEmptyCallback)
+{
+    EXPECT_EQ(NSTimer::scheduledTimerWithTimeInterval(1.0, false, nullptr), nullptr);
+}

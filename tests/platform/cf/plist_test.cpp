@@ -1,0 +1,391 @@
+// Property lists: XML and binary round trips keeping integers, reals and booleans apart; reals
+// bit-exact; malformed, truncated and hostile input refused with error 3840, never a crash.
+#include "platform/cf/cf.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+template <typename T>
+CFRef<T> adopt(T object)
+{
+    return CFRef<T>::adopt(object);
+}
+
+CFRef<CFNumberRef> integer(SInt64 value) { return adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &value)); }
+CFRef<CFNumberRef> real(double value) { return adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &value)); }
+
+CFRef<CFDataRef> bytesData(const std::string& text)
+{
+    return adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));
+}
+
+std::string textOf(CFDataRef data)
+{
+    return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<size_t>(CFDataGetLength(data)));
+}
+
+CFRef<CFDataRef> write(CFPropertyListRef plist, CFPropertyListFormat format)
+{
+    CFErrorRef error = nullptr;
+    auto data = adopt(CFPropertyListCreateData(nullptr, plist, format, 0, &error));
+    EXPECT_TRUE(data) << (error ? CFStringToUTF8(CFRef<CFStringRef>::adopt(CFErrorCopyDescription(error))) : "");
+    if (error)
+        CFRelease(error);
+    return data;
+}
+
+CFRef<CFPropertyListRef> read(CFDataRef data, CFOptionFlags options = kCFPropertyListImmutable,
+                              CFPropertyListFormat* format = nullptr)
+{
+    CFErrorRef error = nullptr;
+    auto plist = adopt(CFPropertyListCreateWithData(nullptr, data, options, format, &error));
+    EXPECT_TRUE(plist) << (error ? CFStringToUTF8(CFRef<CFStringRef>::adopt(CFErrorCopyDescription(error))) : "");
+    if (error)
+        CFRelease(error);
+    return plist;
+}
+
+// Reading must fail with the Cocoa error 3840.
+void expectRefused(const std::string& bytes, const char* what)
+{
+    SCOPED_TRACE(what);
+    auto data = bytesData(bytes);
+    CFErrorRef error = nullptr;
+    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, &error);
+    EXPECT_EQ(plist, nullptr);
+    if (plist)
+        CFRelease(plist);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
+    EXPECT_TRUE(CFEqual(CFErrorGetDomain(error), kCFErrorDomainCocoa));
+    CFRelease(error);
+}
+
+CFRef<CFDictionaryRef> sampleDocument()
+{
+    auto inner = adopt(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(inner, CFSTR("int"), integer(-7));
+    CFDictionarySetValue(inner, CFSTR("wholeReal"), real(3.0));
+    CFDictionarySetValue(inner, CFSTR("yes"), kCFBooleanTrue);
+    CFDictionarySetValue(inner, CFSTR("no"), kCFBooleanFalse);
+    auto array = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(array, integer(1));
+    CFArrayAppendValue(array, real(1.0));
+    CFArrayAppendValue(array, kCFBooleanTrue);
+    CFArrayAppendValue(array, integer(std::numeric_limits<SInt64>::min()));
+    CFArrayAppendValue(array, integer(70000));
+    CFArrayAppendValue(array, adopt(CFStringCreateWithUTF8("\u00e9t\u00e9 <&> \U0001F600")));
+    CFArrayAppendValue(array, inner);
+    auto emptyArray = adopt(CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(array, emptyArray);
+    const UInt8 bytes[] = {0, 1, 2, 0xFF, 0x80};
+    auto root = adopt(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(root, CFSTR("list"), array);
+    CFDictionarySetValue(root, CFSTR("data"), adopt(CFDataCreate(nullptr, bytes, 5)));
+    CFDictionarySetValue(root, CFSTR("date"), adopt(CFDateCreate(nullptr, 700000000.0)));
+    CFDictionarySetValue(root, CFSTR("old date"), adopt(CFDateCreate(nullptr, -3000000000.0)));   // 1905
+    CFDictionarySetValue(root, CFSTR("empty"), adopt(CFStringCreateWithUTF8("")));
+    return CFRef<CFDictionaryRef>::retain(root.get());
+}
+
+void expectKind(CFTypeRef value, NSNumber::Kind kind)
+{
+    auto* number = dynamic_cast<const NSNumber*>(static_cast<const NSObject*>(value));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->kind(), kind);
+}
+
+TEST(CFPropertyList, NestedDocumentRoundTripsInBothFormats)
+{
+    auto document = sampleDocument();
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        SCOPED_TRACE(format);
+        auto data = write(document, format);
+        CFPropertyListFormat readFormat = kCFPropertyListOpenStepFormat;
+        auto back = read(data, kCFPropertyListImmutable, &readFormat);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(readFormat, format);
+        EXPECT_TRUE(CFEqual(back, document));
+        auto* dictionary = static_cast<CFDictionaryRef>(back.get());
+        auto* list = static_cast<CFArrayRef>(CFDictionaryGetValue(dictionary, CFSTR("list")));
+        expectKind(CFArrayGetValueAtIndex(list, 0), NSNumber::Kind::integer);
+        expectKind(CFArrayGetValueAtIndex(list, 1), NSNumber::Kind::real);
+        expectKind(CFArrayGetValueAtIndex(list, 2), NSNumber::Kind::boolean);
+        auto* inner = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(list, 6));
+        expectKind(CFDictionaryGetValue(inner, CFSTR("wholeReal")), NSNumber::Kind::real);
+        expectKind(CFDictionaryGetValue(inner, CFSTR("int")), NSNumber::Kind::integer);
+        // Keys keep their order.
+        const void* keys[5];
+        CFDictionaryGetKeysAndValues(dictionary, keys, nullptr);
+        EXPECT_TRUE(CFEqual(keys[0], CFSTR("list")));
+        EXPECT_TRUE(CFEqual(keys[4], CFSTR("empty")));
+        // Immutable by default.
+        EXPECT_EQ(dynamic_cast<const NSMutableDictionary*>(dictionary), nullptr);
+    }
+}
+
+TEST(CFPropertyList, RealsRoundTripBitExactly)
+{
+    const double values[] = {0.1, 1e-300, -0.0, 1.0 / 3, DBL_MAX, -DBL_MAX, DBL_MIN, 5e-324, 1e22, 2.0,
+                             123456789.123456789, -1.5e-7, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    auto array = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (double value : values)
+        CFArrayAppendValue(array, real(value));
+    CFArrayAppendValue(array, real(std::nan("")));
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        SCOPED_TRACE(format);
+        auto back = read(write(array, format));
+        ASSERT_TRUE(back);
+        auto* list = static_cast<CFArrayRef>(back.get());
+        ASSERT_EQ(CFArrayGetCount(list), static_cast<CFIndex>(std::size(values)) + 1);
+        for (size_t i = 0; i < std::size(values); ++i) {
+            auto* number = static_cast<CFNumberRef>(CFArrayGetValueAtIndex(list, static_cast<CFIndex>(i)));
+            ASSERT_EQ(number->kind(), NSNumber::Kind::real);
+            double got = number->doubleValue();
+            EXPECT_EQ(std::memcmp(&got, &values[i], sizeof got), 0) << values[i];
+        }
+        EXPECT_TRUE(std::isnan(static_cast<CFNumberRef>(CFArrayGetValueAtIndex(list, std::size(values)))->doubleValue()));
+    }
+}
+
+TEST(CFPropertyList, XMLIntegersAndDatesAreReadExactly)
+{
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>"
+        "<integer>-1</integer><integer>9223372036854775807</integer><integer>-9223372036854775808</integer>"
+        "<integer>18446744073709551615</integer><integer>0x10</integer>"
+        "<date>1900-01-01T00:00:00Z</date><date>2200-06-01T12:30:00Z</date>"
+        "<dict><key>CF$UID</key><integer>5</integer></dict>"
+        "</array></plist>";
+    auto back = read(bytesData(xml));
+    ASSERT_TRUE(back);
+    auto* list = static_cast<CFArrayRef>(back.get());
+    ASSERT_EQ(CFArrayGetCount(list), 8);
+    auto value = [&](CFIndex i) { return static_cast<CFNumberRef>(CFArrayGetValueAtIndex(list, i)); };
+    EXPECT_EQ(value(0)->longLongValue(), -1);
+    EXPECT_EQ(value(1)->longLongValue(), std::numeric_limits<SInt64>::max());
+    EXPECT_EQ(value(2)->longLongValue(), std::numeric_limits<SInt64>::min());
+    EXPECT_EQ(value(3)->kind(), NSNumber::Kind::real);   // above INT64_MAX: the nearest real
+    EXPECT_EQ(value(3)->doubleValue(), 18446744073709551615.0);
+    EXPECT_EQ(value(4)->longLongValue(), 16);
+    auto* early = static_cast<CFDateRef>(CFArrayGetValueAtIndex(list, 5));
+    EXPECT_DOUBLE_EQ(CFDateGetAbsoluteTime(early), -3187296000.0);
+    auto* late = static_cast<CFDateRef>(CFArrayGetValueAtIndex(list, 6));
+    EXPECT_DOUBLE_EQ(CFDateGetAbsoluteTime(late), 6292902600.0);
+    // A keyed archive UID stays the dictionary {CF$UID = 5}, and is written to binary as a UID.
+    auto* uid = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(list, 7));
+    ASSERT_EQ(CFGetTypeID(uid), CFDictionaryGetTypeID());
+    EXPECT_TRUE(CFEqual(CFDictionaryGetValue(uid, CFSTR("CF$UID")), integer(5)));
+    auto binary = write(back, kCFPropertyListBinaryFormat_v1_0);
+    EXPECT_NE(textOf(binary).find("\x80\x05", 0, 2), std::string::npos);
+    auto again = read(binary);
+    EXPECT_TRUE(CFEqual(again, back));
+}
+
+TEST(CFPropertyList, MutabilityOptions)
+{
+    auto data = write(sampleDocument(), kCFPropertyListBinaryFormat_v1_0);
+    auto containers = read(data, kCFPropertyListMutableContainers);
+    auto* dictionary = static_cast<CFDictionaryRef>(containers.get());
+    ASSERT_NE(dynamic_cast<const NSMutableDictionary*>(dictionary), nullptr);
+    auto* list = CFDictionaryGetValue(dictionary, CFSTR("list"));
+    EXPECT_NE(dynamic_cast<const NSMutableArray*>(static_cast<const NSObject*>(list)), nullptr);
+    EXPECT_EQ(dynamic_cast<const NSMutableString*>(static_cast<const NSObject*>(CFDictionaryGetValue(dictionary, CFSTR("empty")))),
+              nullptr);
+    auto leaves = read(data, kCFPropertyListMutableContainersAndLeaves);
+    auto* leafDictionary = static_cast<CFDictionaryRef>(leaves.get());
+    EXPECT_NE(dynamic_cast<const NSMutableString*>(static_cast<const NSObject*>(CFDictionaryGetValue(leafDictionary, CFSTR("empty")))),
+              nullptr);
+    EXPECT_NE(dynamic_cast<const NSMutableData*>(static_cast<const NSObject*>(CFDictionaryGetValue(leafDictionary, CFSTR("data")))),
+              nullptr);
+    auto copy = adopt(CFPropertyListCreateDeepCopy(nullptr, leaves, kCFPropertyListImmutable));
+    EXPECT_TRUE(CFEqual(copy, leaves));
+    EXPECT_EQ(dynamic_cast<const NSMutableDictionary*>(static_cast<const NSObject*>(copy.get())), nullptr);
+}
+
+TEST(CFPropertyList, WritingRefusesNonStringKeysAndOtherTypes)
+{
+    auto dictionary = adopt(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(dictionary, integer(1), CFSTR("value"));
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        CFErrorRef error = nullptr;
+        EXPECT_EQ(CFPropertyListCreateData(nullptr, dictionary, format, 0, &error), nullptr);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListWriteInvalidError);
+        CFRelease(error);
+    }
+    EXPECT_FALSE(CFPropertyListIsValid(dictionary, kCFPropertyListXMLFormat_v1_0));
+    auto error = adopt(CFErrorCreate(nullptr, kCFErrorDomainCocoa, 1, nullptr));
+    EXPECT_FALSE(CFPropertyListIsValid(error.get(), kCFPropertyListBinaryFormat_v1_0));
+    // An array that holds itself is refused, not followed forever.
+    auto loop = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(loop, loop);
+    EXPECT_FALSE(CFPropertyListIsValid(loop, kCFPropertyListBinaryFormat_v1_0));
+    CFArrayRemoveAllValues(loop);
+}
+
+std::string nestedXML(int depth)
+{
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < depth; ++i)
+        xml += "<array>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</array>";
+    return xml + "</plist>";
+}
+
+TEST(CFPropertyList, DeepNestingIsRefused)
+{
+    EXPECT_TRUE(read(bytesData(nestedXML(static_cast<int>(kPropertyListMaxDepth)))));
+    expectRefused(nestedXML(static_cast<int>(kPropertyListMaxDepth) + 1), "XML just too deep");
+    expectRefused(nestedXML(200000), "XML that would overflow libplist's stack");
+
+    // Binary: 100 000 arrays, each holding the next.
+    const int depth = 100000;
+    std::string binary = "bplist00";
+    std::vector<UInt64> offsets;
+    for (int i = 0; i < depth; ++i) {
+        offsets.push_back(binary.size());
+        if (i + 1 < depth) {
+            binary += '\xA1';
+            for (int shift = 24; shift >= 0; shift -= 8)
+                binary += static_cast<char>(((i + 1) >> shift) & 0xFF);
+        } else {
+            binary += '\xA0';
+        }
+    }
+    UInt64 table = binary.size();
+    for (UInt64 offset : offsets)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            binary += static_cast<char>((offset >> shift) & 0xFF);
+    std::string trailer(32, '\0');
+    trailer[6] = 4;
+    trailer[7] = 4;
+    for (int k = 0; k < 8; ++k) {
+        trailer[8 + k] = static_cast<char>((static_cast<UInt64>(depth) >> (56 - 8 * k)) & 0xFF);
+        trailer[24 + k] = static_cast<char>((table >> (56 - 8 * k)) & 0xFF);
+    }
+    expectRefused(binary + trailer, "binary too deep");
+}
+
+TEST(CFPropertyList, SharedReferencesCannotMultiply)
+{
+    // 40 arrays, each holding the next one twice: 2^40 objects if followed naively.
+    const int count = 40;
+    std::string binary = "bplist00";
+    std::vector<UInt64> offsets;
+    for (int i = 0; i < count; ++i) {
+        offsets.push_back(binary.size());
+        if (i + 1 < count) {
+            binary += '\xA2';
+            binary += static_cast<char>(i + 1);
+            binary += static_cast<char>(i + 1);
+        } else {
+            binary += '\x10';
+            binary += '\x01';
+        }
+    }
+    UInt64 table = binary.size();
+    for (UInt64 offset : offsets)
+        binary += static_cast<char>(offset);
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = count;
+    trailer[31] = static_cast<char>(table);
+    expectRefused(binary + trailer, "billion laughs");
+}
+
+TEST(CFPropertyList, MalformedAndTruncatedInputIsRefused)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"text", "hello"},
+        {"open step", "{ a = b; }"},
+        {"unclosed", "<plist><array><string>x</string>"},
+        {"wrong close", "<plist><array></dict></plist>"},
+        {"bad integer", "<plist><integer>12abc</integer></plist>"},
+        {"huge integer", "<plist><integer>99999999999999999999999</integer></plist>"},
+        {"bad date", "<plist><date>yesterday</date></plist>"},
+        {"entity subset", "<!DOCTYPE plist [<!ENTITY a \"aaaa\">]><plist><string>&a;</string></plist>"},
+        {"invalid UTF-8", "<plist><string>\xff\xfe</string></plist>"},
+        {"bplist header only", "bplist00"},
+        {"bplist garbage", std::string("bplist00") + std::string(40, '\xff')},
+    };
+    for (const auto& [what, bytes] : cases)
+        expectRefused(bytes, what);
+
+    // Every truncation of a valid document, in both formats.
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        std::string whole = textOf(write(sampleDocument(), format));
+        for (size_t length = 0; length + 1 < whole.size(); ++length) {
+            auto data = bytesData(whole.substr(0, length));
+            CFErrorRef error = nullptr;
+            CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, &error);
+            if (plist)
+                CFRelease(plist);   // a prefix may still be a complete XML document
+            else
+                EXPECT_NE(error, nullptr) << length;
+            if (error)
+                CFRelease(error);
+        }
+    }
+}
+
+TEST(CFPropertyList, RandomlyDamagedBinaryNeverCrashes)
+{
+    std::string whole = textOf(write(sampleDocument(), kCFPropertyListBinaryFormat_v1_0));
+    std::mt19937 random(1234);
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = whole;
+        int flips = 1 + static_cast<int>(random() % 4);
+        for (int k = 0; k < flips; ++k)
+            damaged[8 + random() % (damaged.size() - 8)] = static_cast<char>(random());
+        auto data = bytesData(damaged);
+        CFErrorRef error = nullptr;
+        CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, &error);
+        EXPECT_TRUE((plist == nullptr) != (error == nullptr));
+        if (plist)
+            CFRelease(plist);
+        if (error)
+            CFRelease(error);
+    }
+}
+
+TEST(CFPropertyList, RandomlyDamagedXMLNeverCrashes)
+{
+    const std::string whole = textOf(write(sampleDocument(), kCFPropertyListXMLFormat_v1_0));
+    const char* pieces[] = {"<array>", "</array>", "<dict>", "</dict>", "<key>", "<integer>", "<date>", "<![CDATA[",
+                            "<!--", "&", "&#0;", "&#xD800;", "<", ">", "\xff"};
+    std::mt19937 random(99);
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = whole;
+        for (int edits = 1 + static_cast<int>(random() % 4); edits > 0 && !damaged.empty(); --edits) {
+            size_t at = random() % damaged.size();
+            switch (random() % 3) {
+            case 0: damaged[at] = static_cast<char>(random()); break;
+            case 1: damaged.erase(at, 1 + random() % 8); break;
+            default: damaged.insert(at, pieces[random() % std::size(pieces)]); break;
+            }
+        }
+        auto data = bytesData(damaged);
+        CFErrorRef error = nullptr;
+        CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, &error);
+        EXPECT_TRUE((plist == nullptr) != (error == nullptr));
+        if (plist)
+            CFRelease(plist);
+        if (error)
+            CFRelease(error);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr RGBColor kRed{0xFFFF, 0, 0};
+constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+
+struct Pixel {
+    SInt16 h;
+    SInt16 v;
+};
+
+// A window whose content's global top-left corner is (100, 100), 200 × 100, its port current.
+class PortDrawing : public testing::Test {
+protected:
+    PortDrawing()
+    {
+        platform::setScreenService(&screens_);
+        const Rect bounds{100, 100, 200, 300};
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_);
+        SetPortWindowPort(window_);
+        RGBForeColor(&kRed);
+    }
+    ~PortDrawing() override
+    {
+        DisposeWindow(window_);
+        platform::setScreenService(nullptr);
+    }
+
+    // The colour of an image pixel, whatever the origin.
+    static RGBColor at(Pixel p)
+    {
+        Rect bounds{};
+        GrafPtr port = nullptr;
+        GetPort(&port);
+        GetPortBounds(port, &bounds);
+        RGBColor color{};
+        GetCPixel(static_cast<SInt16>(p.h + bounds.left), static_cast<SInt16>(p.v + bounds.top), &color);
+        return color;
+    }
+    static bool is(Pixel p, const RGBColor& c)
+    {
+        const RGBColor color = at(p);
+        return color.red == c.red && color.green == c.green && color.blue == c.blue;
+    }
+    static bool painted(Pixel p) { return is(p, kRed); }
+    static void whiten()
+    {
+        const Rect everything{-32768, -32768, 32767, 32767};
+        ClipRect(&everything);
+        RGBBackColor(&kWhite);
+        EraseRect(&everything);
+    }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 900)}}};
+    WindowRef window_ = nullptr;
+};
+
+struct DrawingCase {
+    std::string name;
+    std::function<void()> draw;
+    std::vector<Pixel> painted;
+    std::vector<Pixel> untouched;
+};
+
+}  // namespace
+
+TEST_F(PortDrawing, ShapesLandOnTheirQuickDrawPixels)
+{
+    const std::vector<DrawingCase> cases = {
+        {"rect covers left/top, not right/bottom",
+         [] {
+             const Rect r{10, 20, 30, 60};
+             PaintRect(&r);
+         },
+         {{20, 10}, {59, 29}},
+         {{19, 10}, {60, 10}, {20, 9}, {20, 30}}},
+        {"horizontal line includes both ends",
+         [] {
+             MoveTo(5, 5);
+             LineTo(15, 5);
+         },
+         {{5, 5}, {15, 5}},
+         {{4, 5}, {16, 5}, {5, 6}}},
+        {"pen hangs below and to the right",
+         [] {
+             PenSize(3, 2);
+             MoveTo(5, 5);
+             LineTo(5, 10);
+             PenNormal();
+         },
+         {{7, 11}, {5, 5}},
+         {{8, 5}, {5, 12}, {4, 5}}},
+        {"diagonal line steps pixel by pixel",
+         [] {
+             MoveTo(0, 0);
+             LineTo(3, 3);
+         },
+         {{1, 1}, {3, 3}},
+         {{1, 0}, {0, 1}, {4, 4}}},
+        {"frame lies inside the rectangle",
+         [] {
+             const Rect r{0, 0, 10, 10};
+             FrameRect(&r);
+         },
+         {{0, 0}, {9, 9}, {9, 0}},
+         {{1, 1}, {10, 10}}},
+        {"origin moves the coordinates, not the pixels",
+         [] {
+             SetOrigin(100, 50);
+             const Rect r{50, 100, 60, 110};
+             PaintRect(&r);
+             SetOrigin(0, 0);
+         },
+         {{0, 0}, {9, 9}},
+         {{10, 10}}},
+        {"clip limits painting",
+         [] {
+             const Rect clip{0, 0, 5, 5};
+             const Rect r{0, 0, 10, 10};
+             ClipRect(&clip);
+             PaintRect(&r);
+         },
+         {{4, 4}},
+         {{5, 5}, {0, 6}}},
+    };
+    for (const DrawingCase& c : cases) {
+        whiten();
+        c.draw();
+        for (Pixel p : c.painted)
+            EXPECT_TRUE(painted(p)) << c.name << " at " << p.h << "," << p.v;
+        for (Pixel p : c.untouched)
+            EXPECT_TRUE(is(p, kWhite)) << c.name << " at " << p.h << "," << p.v;
+    }
+}
+
+TEST_F(PortDrawing, RecordedOutlinesMakeRegionsAndDrawNothing)
+{
+    RgnHandle frame = NewRgn();
+    OpenRgn();
+    const Rect r{0, 0, 10, 10};
+    FrameRect(&r);
+    CloseRgn(frame);
+    EXPECT_FALSE(painted({0, 0}));
+    EXPECT_TRUE(PtInRgn({0, 0}, frame));
+    EXPECT_TRUE(PtInRgn({9, 9}, frame));
+    EXPECT_FALSE(PtInRgn({10, 10}, frame));
+
+    RgnHandle band = NewRgn();   // a quadrilateral around the segment (10, 50)-(60, 50)
+    OpenRgn();
+    MoveTo(10, 45);
+    LineTo(60, 45);
+    LineTo(60, 55);
+    LineTo(10, 55);
+    LineTo(10, 45);
+    CloseRgn(band);
+    EXPECT_TRUE(PtInRgn({50, 30}, band));
+    EXPECT_FALSE(PtInRgn({40, 30}, band));
+    EXPECT_FALSE(PtInRgn({50, 70}, band));
+
+    SectRgn(frame, band, band);
+    EXPECT_TRUE(EmptyRgn(band));
+    DisposeRgn(frame);
+    DisposeRgn(band);
+}
+
+TEST_F(PortDrawing, CopyBitsCopiesWithinTheMask)
+{
+    const Rect source{0, 0, 10, 10};
+    PaintRect(&source);
+    const Rect target{50, 100, 60, 110};
+    RgnHandle mask = NewRgn();
+    SetRectRgn(mask, 100, 50, 105, 60);   // the left half of the target
+    const BitMap* bits = GetPortBitMapForCopyBits(GetWindowPort(window_));
+    CopyBits(bits, bits, &source, &target, srcCopy, mask);
+    DisposeRgn(mask);
+    EXPECT_TRUE(painted({100, 50}));
+    EXPECT_TRUE(painted({104, 59}));
+    EXPECT_FALSE(painted({105, 50}));
+}
+
+TEST_F(PortDrawing, LocalAndGlobalPointsFollowTheWindowAndTheOrigin)
+{
+    Point p{5, 10};
+    LocalToGlobal(&p);
+    EXPECT_EQ(p.h, 110);
+    EXPECT_EQ(p.v, 105);
+    SetOrigin(20, 30);
+    GlobalToLocal(&p);
+    EXPECT_EQ(p.h, 30);
+    EXPECT_EQ(p.v, 35);
+}
+
+TEST_F(PortDrawing, DisposingTheWindowClearsTheCurrentPort)
+{
+    DisposeWindow(window_);
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    EXPECT_EQ(port, nullptr);
+    const Rect r{0, 0, 10, 10};
+    PaintRect(&r);   // no current port: nothing happens
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &r, &window_);
+}

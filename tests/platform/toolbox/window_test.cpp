@@ -1,0 +1,179 @@
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr PropertyCreator kCreator = 0x43415242;   // 'CARB'
+constexpr PropertyTag kTag = 0x43524541;           // 'CREA'
+constexpr PropertyTag kOtherTag = 0x4E4F4E45;      // 'NONE'
+
+// Windows on one screen 900 high; every window still live is disposed of afterwards.
+class LayerWindows : public testing::Test {
+protected:
+    LayerWindows() { platform::setScreenService(&screens_); }
+    ~LayerWindows() override
+    {
+        for (NSWindow* window : NSWindow::windows())
+            DisposeWindow(window->windowRef_());
+        platform::setScreenService(nullptr);
+    }
+
+    static WindowRef carbon(WindowClass windowClass = kDocumentWindowClass)
+    {
+        const Rect bounds{100, 100, 300, 400};
+        WindowRef window = nullptr;
+        EXPECT_EQ(CreateNewWindow(windowClass, kWindowStandardDocumentAttributes, &bounds, &window), noErr);
+        return window;
+    }
+
+    static std::vector<WindowRef> order()
+    {
+        std::vector<WindowRef> refs;
+        for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
+            refs.push_back(w);
+        return refs;
+    }
+
+    NSAutoreleasePool pool_;
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+};
+
+}  // namespace
+
+TEST_F(LayerWindows, OrderAndRolesFollowShowSelectHideAndSendBehind)
+{
+    const WindowRef a = carbon();
+    const WindowRef b = carbon();
+    const WindowRef c = carbon();
+    EXPECT_EQ(order(), (std::vector<WindowRef>{c, b, a}));   // new windows enter at the front, hidden
+    EXPECT_EQ(FrontWindow(), nullptr);
+
+    ShowWindow(a);   // the first shown window takes the free roles
+    ShowWindow(b);
+    ShowWindow(c);
+    EXPECT_EQ(NSWindow::keyWindow(), NSWindow::fromWindowRef(a));
+    EXPECT_EQ(NSWindow::mainWindow(), NSWindow::fromWindowRef(a));
+    EXPECT_EQ(GetUserFocusWindow(), a);
+    EXPECT_EQ(order(), (std::vector<WindowRef>{c, b, a}));
+
+    SelectWindow(b);
+    EXPECT_EQ(order(), (std::vector<WindowRef>{b, c, a}));
+    EXPECT_EQ(GetUserFocusWindow(), b);
+    EXPECT_TRUE(NSWindow::fromWindowRef(b)->isKeyWindow());
+
+    HideWindow(b);   // the roles pass to the frontmost visible window
+    EXPECT_EQ(GetUserFocusWindow(), c);
+    EXPECT_EQ(NSWindow::mainWindow(), NSWindow::fromWindowRef(c));
+    EXPECT_EQ(FrontWindow(), c);
+    EXPECT_EQ(order(), (std::vector<WindowRef>{b, c, a}));   // hidden windows keep their place
+
+    SendBehind(c, nullptr);
+    EXPECT_EQ(order(), (std::vector<WindowRef>{b, a, c}));
+    EXPECT_EQ(GetUserFocusWindow(), a);
+    EXPECT_EQ(NSWindow::keyWindow(), NSWindow::fromWindowRef(a));
+
+    SendBehind(a, b);
+    EXPECT_EQ(order(), (std::vector<WindowRef>{b, a, c}));
+
+    DisposeWindow(a);
+    EXPECT_FALSE(IsValidWindowPtr(a));
+    EXPECT_EQ(GetUserFocusWindow(), c);
+    EXPECT_EQ(order(), (std::vector<WindowRef>{b, c}));
+}
+
+TEST_F(LayerWindows, CocoaOrderingKeepsLevelsAndDoesNotStealKey)
+{
+    auto* document = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    auto* other = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    auto* palette = new NSWindow(NSMakeRect(0, 0, 50, 50), NSWindowStyleMaskTitled | NSWindowStyleMaskUtilityWindow);
+    palette->setLevel(NSFloatingWindowLevel);
+    palette->orderFront();
+
+    document->makeKeyAndOrderFront();
+    other->orderFront();   // in front, but the key window stays
+    EXPECT_EQ(NSWindow::keyWindow(), document);
+    EXPECT_EQ(NSWindow::windows(), (std::vector<NSWindow*>{palette, other, document}));
+
+    document->orderWindow_relativeTo(NSWindowAbove, other->windowNumber());
+    EXPECT_EQ(NSWindow::windows(), (std::vector<NSWindow*>{palette, document, other}));
+    EXPECT_EQ(FrontNonFloatingWindow(), document->windowRef_());
+
+    palette->makeKeyAndOrderFront();   // a utility window can be key but not main
+    EXPECT_EQ(NSWindow::keyWindow(), palette);
+    EXPECT_EQ(NSWindow::mainWindow(), document);
+
+    document->close();
+    EXPECT_FALSE(NSWindow::isLive(document));
+    EXPECT_EQ(NSWindow::mainWindow(), other);
+}
+
+TEST_F(LayerWindows, AddressesResolveOnlyToLiveWindows)
+{
+    const WindowRef window = carbon();
+    const auto address = reinterpret_cast<std::uintptr_t>(window);
+    EXPECT_EQ(platform::liveWindowAtAddress(address), window);
+    EXPECT_EQ(platform::liveWindowAtAddress(reinterpret_cast<std::uintptr_t>(NSWindow::fromWindowRef(window))), window);
+    EXPECT_EQ(platform::liveWindowAtAddress(address + 8), nullptr);
+    EXPECT_EQ(platform::liveWindowAtAddress(0), nullptr);
+
+    DisposeWindow(window);
+    EXPECT_EQ(platform::liveWindowAtAddress(address), nullptr);
+    // A reference that is no longer live is refused without being touched.
+    EXPECT_EQ(GetWindowPort(window), nullptr);
+    EXPECT_EQ(SetWindowTitleWithCFString(window, CFSTR("gone")), errInvalidWindowPtr);
+    EXPECT_EQ(SetUserFocusWindow(window), errInvalidWindowPtr);
+}
+
+TEST_F(LayerWindows, PositionsAreGlobalTopLeftOfTheContent)
+{
+    const WindowRef window = carbon();   // content {100, 100, 300, 400}: 300 wide, 200 high
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    EXPECT_EQ(host->frame(), NSMakeRect(100, 600, 300, 222));   // title bar 22 above the content
+
+    MoveWindow(window, 100, 50, false);
+    EXPECT_EQ(host->frame().origin, NSMakePoint(100, 650));
+    Rect content{};
+    ASSERT_EQ(GetWindowBounds(window, kWindowContentRgn, &content), noErr);
+    EXPECT_EQ((std::vector<SInt16>{content.top, content.left, content.bottom, content.right}),
+              (std::vector<SInt16>{50, 100, 250, 400}));
+    Rect structure{};
+    GetWindowBounds(window, kWindowStructureRgn, &structure);
+    EXPECT_EQ(structure.top, 28);
+
+    SizeWindow(window, 400, 300, false);   // the top edge stays
+    EXPECT_EQ(host->frame(), NSMakeRect(100, 550, 400, 322));
+    Rect port{};
+    GetWindowPortBounds(window, &port);
+    EXPECT_EQ((std::vector<SInt16>{port.top, port.left, port.bottom, port.right}), (std::vector<SInt16>{0, 0, 300, 400}));
+}
+
+TEST_F(LayerWindows, TitlesPropertiesAndAlpha)
+{
+    const WindowRef window = carbon();
+    ASSERT_EQ(SetWindowTitleWithCFString(window, CFSTR("Match")), noErr);
+    CFStringRef title = nullptr;
+    ASSERT_EQ(CopyWindowTitleAsCFString(window, &title), noErr);
+    EXPECT_EQ(CFStringToUTF8(title), "Match");
+    CFRelease(title);
+
+    const UInt32 value = 0x54454400;
+    ASSERT_EQ(SetWindowProperty(window, kCreator, kTag, sizeof value, &value), noErr);
+    UInt32 read = 0;
+    ByteCount size = 0;
+    ASSERT_EQ(GetWindowProperty(window, kCreator, kTag, sizeof read, &size, &read), noErr);
+    EXPECT_EQ(read, value);
+    EXPECT_EQ(size, sizeof value);
+    EXPECT_EQ(GetWindowProperty(window, kCreator, kOtherTag, sizeof read, &size, &read), errWindowPropertyNotFound);
+
+    SetWindowAlpha(window, 1.5f);
+    float alpha = 0;
+    GetWindowAlpha(window, &alpha);
+    EXPECT_EQ(alpha, 1.0f);
+}

@@ -1,0 +1,30 @@
+// What every test program sets up before its tests: the application (offscreen), an autorelease
+// pool, scripted prompts emptied before each test; and helpers to run the run loop briefly.
+#pragma once
+
+#include "platform/appkit/clock.h"
+#include "platform/appkit/prompt.h"
+
+#include <functional>
+
+namespace testsupport {
+
+// Installed as the prompt service for the whole run; emptied before each test.
+platform::ScriptedPrompts& scriptedPrompts();
+
+// A fake clock installed for the life of the object; the system clock comes back afterwards.
+class ScopedFakeClock : public platform::FakeClock {
+public:
+    explicit ScopedFakeClock(double uptime = 1000.0, double wall = 1.7e9) : FakeClock(uptime, wall)
+    {
+        platform::setClock(this);
+    }
+    ~ScopedFakeClock() override { platform::setClock(nullptr); }
+};
+
+// Runs the run loop until something stops it, at most for the bound; false when the bound ended it.
+bool runUntilStopped(double boundSeconds = 10.0);
+// Runs the run loop until done() holds, at most for the bound; returns done().
+bool runUntil(const std::function<bool()>& done, double boundSeconds = 10.0);
+
+}  // namespace testsupport

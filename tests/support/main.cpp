@@ -1,0 +1,57 @@
+// Test entry: a headless environment (offscreen platform, private XDG folders, the application,
+// scripted prompts) for every test program.
+#include "support/environment.h"
+
+#include "platform/appkit/application.h"
+#include "platform/cf/base.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Points the XDG folders and HOME into a new temporary folder; returns it (empty on failure).
+std::filesystem::path usePrivateFolders()
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "quillmatch-test-XXXXXX").string();
+    const char* root = mkdtemp(pattern.data());
+    if (!root)
+        return {};
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
+        fs::path folder = fs::path(root) / name;
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        setenv(name, folder.c_str(), 1);
+    }
+    return root;
+}
+
+class EmptyPromptsBeforeEachTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { testsupport::scriptedPrompts().reset(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::filesystem::path privateRoot = usePrivateFolders();
+    testing::InitGoogleTest(&argc, argv);
+
+    int result = 0;
+    {
+        NSAutoreleasePool pool;
+        NSApplication::sharedApplication();
+        platform::setPrompts(&testsupport::scriptedPrompts());
+        testing::UnitTest::GetInstance()->listeners().Append(new EmptyPromptsBeforeEachTest);
+        result = RUN_ALL_TESTS();
+    }
+    std::error_code ignored;
+    if (!privateRoot.empty())
+        std::filesystem::remove_all(privateRoot, ignored);
+    return result;
+}

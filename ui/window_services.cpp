@@ -1,0 +1,96 @@
+// Window existence, host lookups and disposal over the layer's live windows and the registry.
+#include "ui/window_services.h"
+
+#include "ui/window_registry.h"
+
+namespace {
+
+bool isPlainCarbon(WindowRef window)
+{
+    OSType marker = 0;
+    ByteCount size = 0;
+    return GetWindowProperty(window, kPlainCarbonPropertyCreator, kPlainCarbonPropertyTag, sizeof marker, &size,
+                             &marker) == noErr &&
+           size == sizeof marker && marker == kPlainCarbonPropertyValue;
+}
+
+void closeAndDispose(NSWindow* window)
+{
+    WINDOW_LIST_PRV__Remove_Window(window);
+    WINDOW_LIST_PRV__Remove_Window(window->windowRef_());
+    DisposeWindow(window->windowRef_());
+}
+
+}  // namespace
+
+Boolean Window_Exists(WindowRef window)
+{
+    return IsValidWindowPtr(window);
+}
+
+Boolean Window_Exists(NSWindow* window)
+{
+    return NSWindow::isLive(window);
+}
+
+NSWindow* NSWindow___from_COCOA_created_WindowRef(WindowRef window)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host || isPlainCarbon(window) || host->carbonClass() != 0)
+        return nullptr;
+    return host;
+}
+
+NSWindow* NSWindow___from_ANY_WindowRef(WindowRef window)
+{
+    return NSWindow::fromWindowRef(window);
+}
+
+SInt32 WINDOW__Close_Dispose_Window(WindowRef window)
+{
+    NSWindow* live = NSWindow::fromWindowRef(window);
+    if (!live)
+        return -1;
+    closeAndDispose(live);
+    return 0;
+}
+
+SInt32 WINDOW__Close_Dispose_Window(NSWindow* window)
+{
+    if (!NSWindow::isLive(window))
+        return -1;
+    closeAndDispose(window);
+    return 0;
+}
+
+SInt32 DisposeWindow_Safely(WindowRef& window)
+{
+    if (!IsValidWindowPtr(window))
+        return -1;
+    DisposeWindow(window);
+    window = nullptr;
+    return 0;
+}
+
+Rect Port_Rect(WindowRef window)
+{
+    Rect r{0, 0, 0, 0};
+    GetWindowPortBounds(window, &r);
+    return r;
+}
+
+Rect Port_Rect_Global(WindowRef window)
+{
+    Rect r{0, 0, 0, 0};
+    GetWindowBounds(window, kWindowGlobalPortRgn, &r);
+    return r;
+}
+
+void LocalToGlobal_Rect(Rect& r)
+{
+    Point topLeft{r.top, r.left};
+    Point bottomRight{r.bottom, r.right};
+    LocalToGlobal(&topLeft);
+    LocalToGlobal(&bottomRight);
+    r = {topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+}

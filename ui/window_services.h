@@ -1,0 +1,39 @@
+// Window existence, host windows, closing and disposal, and the port geometry of windows, as the
+// rest of the program uses them. Windows that no longer exist are answered for without being
+// touched. Main thread only.
+#pragma once
+
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// The window property of a plain Carbon window: creator 'CARB', tag 'CREA', value 'TED_'.
+enum : OSType {
+    kPlainCarbonPropertyCreator = 0x43415242,   // 'CARB'
+    kPlainCarbonPropertyTag = 0x43524541,       // 'CREA'
+    kPlainCarbonPropertyValue = 0x5445445F,     // 'TED_'
+};
+
+// 1 while the window still exists (is live), 0 for null or any other window.
+Boolean Window_Exists(WindowRef window);
+Boolean Window_Exists(NSWindow* window);
+
+// The program's own Cocoa window hosting the reference; null for null, for a plain Carbon window
+// (marked with the property above) and for a window that the platform created as a Carbon window.
+NSWindow* NSWindow___from_COCOA_created_WindowRef(WindowRef window);
+// The Cocoa window of any live reference.
+NSWindow* NSWindow___from_ANY_WindowRef(WindowRef window);
+
+// Closes the window, removes its registration and disposes of it: 0, or -1 when it no longer exists.
+SInt32 WINDOW__Close_Dispose_Window(WindowRef window);
+SInt32 WINDOW__Close_Dispose_Window(NSWindow* window);
+// Disposes of the window when it still exists and clears the variable: 0; -1 when it does not exist.
+SInt32 DisposeWindow_Safely(WindowRef& window);
+
+// The port rectangle of the window in its local coordinates (all 0 for a null window), and in
+// global coordinates.
+Rect Port_Rect(WindowRef window);
+Rect Port_Rect_Global(WindowRef window);
+// Both corners from the current port's local coordinates to global ones.
+void LocalToGlobal_Rect(Rect& r);
