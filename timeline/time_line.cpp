@@ -1,4 +1,132 @@
+// The timeline object: construction, destruction, the view geometry its window asks for, and the
+// freeing of its rows.
 #include "timeline/time_line.h"
+
+#include "analysis/matrix_recount.h"
+#include "capture/legacy_capture_state.h"
+#include "capture/recorder_state.h"
+#include "core/bytestrings.h"
+#include "core/error_log.h"
+#include "platform/appkit/clock.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+SInt32 sg_timelines_made = 0;
+
+}  // namespace
+
+Time_Line__::Time_Line__()
+{
+    Copy_(long_file_name, PSTR("<TL long file name not specified 1762937623497>"));
+    window_unique_number = ++sg_timelines_made;
+    window_sequence_number = window_unique_number;
+    last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
+}
+
+Time_Line__::~Time_Line__()
+{
+    is_closing = 1;
+    WINDOW_LIST_PRV__Remove_Window(ns_window);
+    WINDOW_LIST_PRV__Remove_Window(window_ref);
+    Dispose_Rows();
+    if (NSWindow::isLive(ns_window))
+        ns_window->close();
+    else if (IsValidWindowPtr(window_ref))
+        DisposeWindow(window_ref);
+    MATRIX__timelines_changed();
+}
 
 // The timeline window draws nothing of its own yet.
 void Time_Line__::Update_window() {}
+
+SInt32 Time_Line__::row_name_column_width() const
+{
+    return std::max(row_name_column_width_setting, kMinimumRowNameColumnWidth);
+}
+
+bool Time_Line__::is_capturing() const
+{
+    return g_CAPTURING != 0 || g_CAPTURING_HD != 0;
+}
+
+SInt32 Time_Line__::Number_Code_Rows() const
+{
+    return static_cast<SInt32>(rows_.size());
+}
+
+SInt32 Time_Line__::Get_Number_of_rows() const
+{
+    return Number_Code_Rows();
+}
+
+void Time_Line__::Get_Content_Display_Rect(Rect& r) const
+{
+    Rect port{0, 0, 0, 0};
+    GetWindowPortBounds(window_ref, &port);
+    const SInt32 width = port.right - port.left;
+    const SInt32 height = port.bottom - port.top;
+    r.top = static_cast<SInt16>(ribbon_height + message_strip_height + header_height + time_bar_height + 1);
+    r.left = static_cast<SInt16>(row_name_column_width() + 1);
+    r.right = static_cast<SInt16>(width - 15);
+    r.bottom = static_cast<SInt16>(height - 15);
+}
+
+SInt32 Time_Line__::Get_Width_of_Content_Display_Rect() const
+{
+    Rect r;
+    Get_Content_Display_Rect(r);
+    return r.right - r.left;
+}
+
+void Time_Line__::Get_Code_Instance_Dividor_Rect(Rect& r) const
+{
+    r.left = static_cast<SInt16>(row_name_column_width() - 3);
+    r.right = static_cast<SInt16>(row_name_column_width() + 3);
+    r.top = static_cast<SInt16>(ribbon_height + header_height);
+    r.bottom = static_cast<SInt16>(r.top + time_bar_height);
+}
+
+void Time_Line__::UpdateOffsetContentOfCodeArea()
+{
+    if (c_vert_scroll_offset >= 0) {
+        c_vert_scroll_offset = 0;
+        return;
+    }
+    Rect content;
+    Get_Content_Display_Rect(content);
+    const SInt32 visible = content.bottom - content.top;
+    const auto total = static_cast<SInt32>(row_height * (Number_Code_Rows() + 0.75));
+    // Scrolled past the last row: scroll back until the last row ends at the bottom, or to the top.
+    if (total < visible - c_vert_scroll_offset)
+        c_vert_scroll_offset = std::min(visible - total, 0);
+}
+
+double Time_Line__::Get_Maximum_Possible_current_Time_value() const
+{
+    return movie_duration;
+}
+
+double Time_Line__::Get_Source_Movie_or_Fake_Duration_secs() const
+{
+    return std::max(movie_duration, c_FAKE_Source_Movie_DURATION_secs);
+}
+
+void Time_Line__::Dispose_Rows()
+{
+    rows_.clear();
+    instances_by_id_.clear();
+}
+
+SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row)
+{
+    row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record)
+        return -1;
+    while (record->c_nu_instances() > 0)
+        freeInstance(record->takeLast());
+    return 0;
+}

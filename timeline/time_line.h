@@ -1,10 +1,300 @@
-// One open timeline, as far as other subsystems already call it: the window redraw that they
-// request. The timeline model and its window fill in the rest.
+// One open timeline: its rows with their instances, the link to its window and movie, its file
+// references, and the view defaults its window draws from. The model needs no window: a timeline
+// is built, edited, sorted, merged and queried without one, and its notices simply have no window
+// to name. Rows and instances are numbered from 1; a number outside the range gives 0, -1 or null
+// (as each operation says) and a developer log line, and changes nothing. Main thread only;
+// deferred work never holds a timeline, only its window, looked up in the window registry again.
+//
+// Instance times: seconds of movie time. Without a movie, movie_duration is 0 and times are not
+// limited above: limiting to the movie raises negative times to 0 and lowers times beyond the
+// movie's duration only while the timeline has a movie of positive duration.
 #pragma once
+
+#include "core/file_reference.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+#include "timeline/instance.h"
+#include "timeline/rows.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The row name column is never narrower than this, in pixels.
+inline constexpr SInt32 kMinimumRowNameColumnWidth = 128;
 
 class Time_Line__ {
 public:
-    virtual ~Time_Line__() = default;
+    Time_Line__();
+    virtual ~Time_Line__();
+    Time_Line__(const Time_Line__&) = delete;
+    Time_Line__& operator=(const Time_Line__&) = delete;
+
     // Redraws the whole timeline window of this timeline.
     virtual void Update_window();
+
+    // ---- The timeline object (time_line.cpp) ----
+
+    // Ribbon settings of the window.
+    UInt8 show_instance_notes = 0;
+    UInt8 append_slow_motion = 0;
+    UInt8 static_text = 0;
+    UInt8 overlay_text = 0;
+    SInt32 instance_note_lines = 3;
+
+    // The window, set by whoever creates it; the destructor closes it.
+    WindowRef window_ref = nullptr;
+    NSWindow* ns_window = nullptr;
+
+    // Movie and time axis. movie_duration is the source movie's duration, 0 without a movie; the
+    // fake duration is the time axis of a timeline without a movie and only grows.
+    double movie_duration = 0;
+    double c_FAKE_Source_Movie_DURATION_secs = 0;
+    double view_start = 0;
+    double view_end = 0;
+    double minimum_view_span = 1.0;
+
+    // Documents and identity.
+    File_Reference__ timeline_file;
+    File_Reference__ c_file_ref__linked_Movie;
+    File_Reference__ shared_file;
+    FSRef file_ref{};
+    FSSpec file_spec{};
+    Str255 long_file_name{};
+    Str255 unique_ID{};                 // stamped when the timeline is first written
+    SInt32 window_unique_number = 0;    // from a process-wide count of timelines made, from 1
+    SInt32 window_sequence_number = 0;
+    double last_modification_time = 0;  // wall clock, whole seconds
+
+    // Change flags.
+    SInt32 changed_since_save = 0;       // set by every structural change, cleared by saving
+    SInt32 c_file_dirty_ON_CLOSE = 0;
+    SInt32 instances_changed = 0;        // set by every new instance, cleared by whoever consumes it
+    SInt32 suppress_change_notices = 0;  // while set, new instances post no notice and ask no recount
+    UInt8 created_by_copying = 0;
+    UInt8 quick_open = 0;
+    UInt8 is_closing = 0;                // set first by destruction
+
+    SInt32 movie_making_mode = 1;        // 1 merge rows, 2 sequential rows, 3 or 4 selection order
+
+    // View defaults, in pixels.
+    SInt32 row_height = 18;
+    SInt32 row_name_column_width_setting = 134;
+    SInt32 ribbon_height = 0;
+    SInt32 header_height = 14;
+    SInt32 message_strip_height = 0;
+    SInt32 time_bar_height = 23;
+    SInt32 c_vert_scroll_offset = 0;     // never positive
+    RGBColor header_colour{52000, 52000, 52000};
+    RGBColor default_row_colour{57000, 57000, 57000};   // given to every new row
+
+    // The row name column's width: the setting, never below kMinimumRowNameColumnWidth.
+    SInt32 row_name_column_width() const;
+    // True while any capture records (the HD recorder or the older capture window).
+    bool is_capturing() const;
+    SInt32 Number_Code_Rows() const;
+    SInt32 Get_Number_of_rows() const;
+    // Where the rows are drawn, in window coordinates (all from the window's port size), and its width.
+    void Get_Content_Display_Rect(Rect& r) const;
+    SInt32 Get_Width_of_Content_Display_Rect() const;
+    // The grip between the row name column and the rows, in the header band.
+    void Get_Code_Instance_Dividor_Rect(Rect& r) const;
+    // Keeps the rows from being scrolled further up than the last row needs.
+    void UpdateOffsetContentOfCodeArea();
+    // The movie's duration; 0 without a movie.
+    double Get_Maximum_Possible_current_Time_value() const;
+    // The larger of the movie's duration and the fake duration: the length of the time axis.
+    double Get_Source_Movie_or_Fake_Duration_secs() const;
+    // Frees every row with its instances; the timeline has no rows afterwards.
+    void Dispose_Rows();
+    // Frees every instance of the row and leaves it empty: 0, or -1 for a row out of range.
+    SInt32 Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row);
+
+    // ---- Rows (rows.cpp) ----
+
+    // Appends a row named "code nnn" with the default colour: its number, or 0 (count unchanged)
+    // when memory for it cannot be had.
+    SInt32 Add_Row();
+    // Appends a row with the byte-string name. 0.
+    SInt32 Add_Row(ConstStr255Param name);
+    void AddNRows(SInt32 n);
+    // A new string (the caller releases it): the translated "code", a blank, n with at least three digits.
+    CFMutableStringRef Get_NEW_Row_Name_cfStr(SInt32 n) const;
+
+    // Names. Get_Row_Name_cfStr: a new string (the caller releases it), or null. The _Ptr form is
+    // the row's own string (not retained; may be null). The byte forms leave out untouched for a
+    // row out of range.
+    CFStringRef Get_Row_Name_cfStr(SInt32 row) const;
+    CFMutableStringRef Get_Row_Name_cfStr_Ptr(SInt32 row) const;
+    void Get_Row_Name_pStr_DEP(SInt32 row, StringPtr out) const;
+    void Get_Row_Name_cStr_DEP(SInt32 row, char (&out)[256]) const;
+    // The row's own byte-name handle (not a copy), or null.
+    Handle Get_Category_Name_Handle(SInt32 row) const;
+    // Sets the name from zero-terminated bytes in the interface encoding (at most
+    // kRowNameMaximumBytes are kept); marks the timeline changed.
+    void Set_Row_Name__DEP(SInt32 row, const char* name);
+    // Sets the name from a string with every character of code 13 or less removed; unless quiet,
+    // tells the matrices. 0, or -1 for a row out of range or a null string.
+    SInt32 Set_Row_Name_cf(SInt32 row, CFStringRef name, SInt32 quiet);
+    // Makes the name unique among the row names, appending "[n]" (n from 1) when it is taken. 0.
+    SInt32 Get_Unique_Row_Name(CFMutableStringRef& name) const;
+
+    // Lookups: the first row whose name equals exactly, or 0.
+    SInt32 Get_Row_with_category_Name_cf(CFStringRef name) const;
+    SInt32 Get_Row_with_category_Name_DEP(const char* name) const;
+    row_struct* Get_Handle_to_row_struct(SInt32 row) const;
+    void Set_Category_Depression(SInt32 row, SInt32 value);
+
+    // Colours.
+    SInt32 Get_Row_Colour_Number(SInt32 row) const;
+    void Set_Row_Colour_Number(SInt32 row, SInt32 number);
+    SInt32 Get_Row_Colour_v2(SInt32 row, RGBColor& colour) const;
+    SInt32 Get_Row_Colour(SInt32 row, RGBColor& colour) const;
+    // Both set the row's own colour (colour number 19); components 0.0 to 1.0, kept in that range.
+    void Set_Row_Colour_v2(SInt32 row, const RGBColor& colour);
+    void Set_Row_Colour_v2(SInt32 row, double red, double green, double blue);
+    SInt32 Is_Row_Colour_Dark(SInt32 row) const;
+
+    void Sort_order_XML__set(SInt32 row, double value);
+    double Sort_order_XML__get(SInt32 row) const;
+
+    // Frees the last row with its instances (callers move another row to the end first).
+    void Dispose_Row(SInt32 row);
+
+    // ---- Instances: record and insertion (instance.cpp) ----
+
+    // Appends an instance to the row: its number (the row's new count), or 0 when nothing was
+    // added (row out of range, a time not finite, shorter than kMinimumInstanceLength after
+    // limiting and ordering, or no memory). undoable 1 marks it as added for undo; with
+    // limit_to_movie the times are limited to the movie first. Marks the timeline changed even
+    // when the request is then refused.
+    SInt32 Add_Instance(SInt32 row, double start, double end, SInt32 undoable, SInt32 limit_to_movie);
+    // The record, or null.
+    instance_STRUCT* Get_instance_struct_Handle(SInt32 row, SInt32 instance) const;
+    // Soft removal: start 36,000,000 s, end + 36,000,001 s, undo times (36,000,000, 36,000,001).
+    // 1 when removed, else 0.
+    SInt32 Remove_Instance(SInt32 row, SInt32 instance);
+    SInt32 count_number_of_instances_in_timeline() const;
+    SInt32 count_number_of_VISIBLE_instances_in_timeline() const;
+    // Turns n (from 1, over the visible instances row after row) into a row and instance number.
+    void get_Nth_Visible_instance(SInt32 n, SInt32& row, SInt32& instance) const;
+    // While the HD recorder captures, once per user event, has the view follow the recording.
+    void updateTheZoomViewTimesForTheTimelineIfCapturing();
+    void show_number_of_instances_in_timeline() const;
+
+    // ---- Instance ids (instance_ids.cpp) ----
+
+    // Stamps a new clock-based id on an instance that has none. 0.
+    SInt32 Set_Instance_Unique_ID_if_0(SInt32 row, SInt32 instance);
+    // Gives the instance this id (as read from a document). 0, or -1 for a missing instance.
+    SInt32 Set_Instance_Unique_ID(SInt32 row, SInt32 instance, ConstStr255Param id);
+    // out = the instance's id, empty for a missing instance. 0.
+    SInt32 Get_Instance_Unique_ID(SInt32 row, SInt32 instance, StringPtr out) const;
+    // The first visible instance (lowest row, then lowest number) whose non-empty id equals id
+    // exactly; 0, 0 when none. 0.
+    SInt32 Find_Instance_with_Unique_ID(ConstStr255Param id, SInt32& row, SInt32& instance) const;
+    SInt32 Find_Instance_with_Unique_ID_in_row(ConstStr255Param id, SInt32 row, SInt32& instance) const;
+
+    // ---- Instance times, validity and deletion (instance_times.cpp) ----
+
+    // Stores start = min(a, b), end = max(a, b); with keep_undo 0 the current times go to the undo
+    // times first. Times that are not finite change nothing.
+    void Set_Instance_Times(SInt32 row, SInt32 instance, double a, double b, SInt32 keep_undo);
+    void Set_Instance_Times_swap_Correct(SInt32 row, SInt32 instance, double a, double b, SInt32 keep_undo);
+    SInt32 Delete_Instance(SInt32 row, SInt32 instance, SInt32 keep_undo);
+    // Start, end, selection and visibility; with limit, the times limited to the movie. 0, or -1
+    // (all outputs 0) for a missing instance.
+    SInt32 Get_Instance_Info(SInt32 limit, SInt32 row, SInt32 instance, double& start, double& end,
+                             SInt32& selected, SInt32& visible) const;
+    SInt32 Get_Instance_Info(SInt32 limit, SInt32 row, SInt32 instance, double& start, double& end,
+                             SInt32& selected) const;
+    // 1 when, limited to the movie, the instance ends after 0 and after its start.
+    SInt32 Is_Instance_a_valid_time(SInt32 row, SInt32 instance) const;
+    // Raises negative times to 0; with a movie, lowers times beyond its duration to it.
+    void Limit_to_valid_Instance_time(double& start, double& end) const;
+    // 1 when the instance's closed interval meets the one between t1 and t2.
+    SInt32 doesInstanceOverlapTimes(SInt32 row, SInt32 instance, double t1, double t2) const;
+    void SetXMLSourcePath(SInt32 row, SInt32 instance, CFStringRef path);
+    // Deletes (36,001,001 s / 36,001,002 s, undo times untouched) every instance from that XML
+    // file; the number deleted.
+    SInt32 DeleteAllInstancesWithXMLSource(CFStringRef path);
+    void setInstanceEditedManually(SInt32 row, SInt32 instance, SInt32 value);
+    SInt32 wasInstanceManuallyEdited(SInt32 row, SInt32 instance) const;
+    SInt32 markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(SInt32 row, SInt32 instance);
+    // Frees deleted instances from the end of each row (mode 0: all; mode 100: those with an XML
+    // source; others: none), stopping at the first one kept. The number freed.
+    SInt32 DeleteFromMemoryOutOfRangeInstancesFromTheEndOfEachRow(SInt32 mode);
+
+    // ---- Sorting and merging (sorting_merging.cpp) ----
+
+    // Orders the row's slots by start time; deleted instances end up last.
+    void Sort_Row_Instances_by_start_time(SInt32 row);
+    // Pushes visible neighbours that touch (the second starts at most 4e-7 s after the first ends)
+    // apart to 4e-7 s around their meeting point, undo times untouched. 0.
+    SInt32 Separate_instances_by_min_gap_if_not_already_overlapping_910(SInt32 row);
+    // Separates touching instances, then merges overlapping ones into the one created last, which
+    // takes the union of times, labels and free texts; the others are deleted.
+    void Rationalise_Redundant_Overlapping_Instances(SInt32 row, SInt32 no_duplicate_labels);
+    void Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels);
+
+    // ---- Modification notice and counting queries (modification.cpp) ----
+
+    SInt32 Get_Number_Of_Instances_In_row_Abs(SInt32 row) const;
+    SInt32 Get_Number_of_VISIBLE_Instances_In_row(SInt32 row) const;
+    SInt32 Get_Number_of_VISIBLE_Instances_In_row_between_Times(SInt32 row, double a, double b) const;
+    SInt32 Get_Number_of_VISIBLE_and_VALID_Instances_In_row(SInt32 row) const;
+    SInt32 Get_Number_Of_Visible_Instances_in_all_rows() const;
+    SInt32 Is_There_A_Visible_Instance() const;
+    SInt32 Does_TimeLine_Have_Any_visible_Instance() const;
+    SInt32 Get_Number_Of_Selected_Instances() const;
+    SInt32 Get_Number_Of_Selected_Instances_in_row(SInt32 row) const;
+    SInt32 INSTANCE_SELECTED_VISIBLE_in_Row(SInt32 row) const;
+    SInt32 XLABELS__Count_number_of_visible_labels_in_Row(SInt32 row) const;
+    // First instances; outputs 0 when there is none.
+    void INSTANCE_SELECTED_VISIBLE_Get_First(SInt32& row, SInt32& instance) const;
+    void Get_First_Instance_in_TL(SInt32& row, SInt32& instance) const;
+    void Get_First_Selected_Instance_in_TL_row(SInt32 row, SInt32& instance) const;
+    // When no row has one, instance is 0 and row is left as it was.
+    void Get_First_Selected_Instance_in_Timeline(SInt32& row, SInt32& instance) const;
+    // Total and mean length (limited to the movie) of the row's visible instances: 1, or 0 with
+    // both 0 when the row has none.
+    SInt32 Get_Mean_AND_Total_of_Instances_in_Row(SInt32 row, double& total, double& mean) const;
+    SInt32 Get_Mean_and_Total_time_of_Instances_in_Row_between_Times(SInt32 row, double& total, double& mean,
+                                                                     double a, double b) const;
+    // Raises the fake duration to the latest end of a visible instance; it never shrinks. 0.
+    SInt32 Set_Fake_Movie_Time_to_lastest_end_time_instance();
+
+    // ---- The timeline window's view (view_follow.cpp) ----
+
+    // During HD capture, moves the view to follow the recording.
+    void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end);
+
+private:
+    // Marks the instance's row and slot for ids; keeps the id index true.
+    void indexInstanceID(instance_STRUCT& record);
+    void unindexInstanceID(const instance_STRUCT& record);
+    // Frees a record taken out of its row.
+    void freeInstance(std::unique_ptr<instance_STRUCT> record);
+    // The number of a row record (from 1), or 0.
+    SInt32 rowNumberOf(const row_struct* row) const;
+    void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
+
+    std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
+    // Instances by id: the records that hold each non-empty id.
+    std::unordered_map<std::string, std::vector<instance_STRUCT*>> instances_by_id_;
 };
+
+// Posts "timeline_modified" (user info "window": the window) for a timeline window; nothing for
+// null or for a window without a timeline.
+void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
+
+// Appends the free text of one instance to another's (" " + CR between them), in the same or
+// another timeline; nothing unless both windows are timeline windows, both instances exist and
+// the source has a free text.
+void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
+                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance);

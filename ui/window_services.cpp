@@ -46,6 +46,14 @@ NSWindow* NSWindow___from_ANY_WindowRef(WindowRef window)
     return NSWindow::fromWindowRef(window);
 }
 
+Boolean NSWindow__description_contains(NSWindow* window, CFStringRef text)
+{
+    if (!window || !text || CFStringGetLength(text) == 0)
+        return false;
+    const auto description = CFRef<CFStringRef>::adopt(window->copyDescription());
+    return description && CFStringFind(description, text, 0).location != kCFNotFound;
+}
+
 SInt32 WINDOW__Close_Dispose_Window(WindowRef window)
 {
     NSWindow* live = NSWindow::fromWindowRef(window);

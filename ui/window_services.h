@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
+#include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
@@ -24,6 +25,10 @@ Boolean Window_Exists(NSWindow* window);
 NSWindow* NSWindow___from_COCOA_created_WindowRef(WindowRef window);
 // The Cocoa window of any live reference.
 NSWindow* NSWindow___from_ANY_WindowRef(WindowRef window);
+
+// 1 when the window's description contains the text (exact); 0 for no window and a null or empty
+// text. Window classes are recognised by name this way.
+Boolean NSWindow__description_contains(NSWindow* window, CFStringRef text);
 
 // Closes the window, removes its registration and disposes of it: 0, or -1 when it no longer exists.
 SInt32 WINDOW__Close_Dispose_Window(WindowRef window);

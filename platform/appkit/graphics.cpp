@@ -2,6 +2,7 @@
 // several contexts and the port calls may draw into one image in turn.
 #include "platform/appkit/graphics.h"
 
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw_qt.h"
 #include "platform/toolbox/window.h"
@@ -22,6 +23,7 @@ struct CGContext {
         QColor stroke = Qt::black;
         qreal lineWidth = 1;
         std::optional<QPainterPath> clip;   // pixel coordinates
+        QTransform ctm;                      // user space to the unflipped base space
     };
 
     CGContext(std::shared_ptr<QImage> target, WindowRef owner)
@@ -31,10 +33,12 @@ struct CGContext {
 
     std::shared_ptr<QImage> image;
     WindowRef window;   // repainted after drawing while it is live
-    QTransform flip;    // user space to pixels
+    QTransform flip;    // base space to pixels
     State state;
     std::vector<State> saved;
-    QPainterPath path;   // user space
+    QPainterPath path;   // base space
+
+    QTransform userToPixels() const { return state.ctm * flip; }
 };
 
 namespace {
@@ -58,8 +62,10 @@ void repaintOwner(CGContextRef context)
         port->changed();
 }
 
+// Draws in user space, or in base space (paths already mapped by the CTM) when asked.
+enum class Space { user, base };
 template <typename Draw>
-void draw(CGContextRef context, Draw drawing)
+void draw(CGContextRef context, Draw drawing, Space space = Space::user)
 {
     if (!context || context->image->isNull())
         return;
@@ -68,7 +74,7 @@ void draw(CGContextRef context, Draw drawing)
         painter.setRenderHint(QPainter::Antialiasing);
         if (context->state.clip)
             painter.setClipPath(*context->state.clip);
-        painter.setTransform(context->flip);
+        painter.setTransform(space == Space::user ? context->userToPixels() : context->flip);
         drawing(painter);
     }
     repaintOwner(context);
@@ -84,11 +90,41 @@ void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& co
     painter.fillPath(stroker.createStroke(path), color);
 }
 
-void intersectClip(CGContextRef context, const QPainterPath& userPath)
+void intersectPixelClip(CGContextRef context, const QPainterPath& pixels)
 {
-    const QPainterPath pixels = context->flip.map(userPath);
     std::optional<QPainterPath>& clip = context->state.clip;
     clip = clip ? clip->intersected(pixels) : pixels;
+}
+
+void intersectClip(CGContextRef context, const QPainterPath& userPath)
+{
+    intersectPixelClip(context, context->userToPixels().map(userPath));
+}
+
+// Image pixel space (row 0 at the top) to user space, the image filling rect.
+QTransform imagePlacement(CGRect rect, const QImage& image)
+{
+    return QTransform::fromTranslate(rect.origin.x, rect.origin.y + rect.size.height)
+        .scale(rect.size.width / image.width(), -rect.size.height / image.height());
+}
+
+QPainterPath opaquePixels(const QImage& image)
+{
+    QPainterPath path;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && qAlpha(row[x]) > 0)
+                ++x;
+            path.addRect(start, y, x - start, 1);
+        }
+    }
+    return path.simplified();
 }
 
 QPainterPath rectPath(CGRect rect)
@@ -174,13 +210,25 @@ void CGContextBeginPath(CGContextRef context)
 void CGContextMoveToPoint(CGContextRef context, CGFloat x, CGFloat y)
 {
     if (context)
-        context->path.moveTo(x, y);
+        context->path.moveTo(context->state.ctm.map(QPointF(x, y)));
 }
 
 void CGContextAddLineToPoint(CGContextRef context, CGFloat x, CGFloat y)
 {
     if (context)
-        context->path.lineTo(x, y);
+        context->path.lineTo(context->state.ctm.map(QPointF(x, y)));
+}
+
+void CGContextClosePath(CGContextRef context)
+{
+    if (context)
+        context->path.closeSubpath();
+}
+
+void CGContextAddRect(CGContextRef context, CGRect rect)
+{
+    if (context)
+        context->path.addPath(context->state.ctm.map(rectPath(rect)));
 }
 
 void CGContextStrokePath(CGContextRef context)
@@ -190,7 +238,63 @@ void CGContextStrokePath(CGContextRef context)
     const QPainterPath path = std::exchange(context->path, QPainterPath());
     draw(context, [&](QPainter& painter) {
         strokeOutline(painter, path, context->state.stroke, context->state.lineWidth);
+    }, Space::base);
+}
+
+void CGContextFillPath(CGContextRef context)
+{
+    if (!context)
+        return;
+    QPainterPath path = std::exchange(context->path, QPainterPath());
+    path.setFillRule(Qt::WindingFill);
+    draw(context, [&](QPainter& painter) { painter.fillPath(path, context->state.fill); }, Space::base);
+}
+
+void CGContextClip(CGContextRef context)
+{
+    if (!context)
+        return;
+    QPainterPath path = std::exchange(context->path, QPainterPath());
+    path.setFillRule(Qt::WindingFill);
+    intersectPixelClip(context, context->flip.map(path));
+}
+
+void CGContextClipToMask(CGContextRef context, CGRect rect, CGImageRef mask)
+{
+    if (!context || !mask || mask->image.isNull())
+        return;
+    intersectClip(context, imagePlacement(rect, mask->image).map(opaquePixels(mask->image)));
+}
+
+void CGContextClearRect(CGContextRef context, CGRect rect)
+{
+    draw(context, [&](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), Qt::transparent);
     });
+}
+
+void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
+{
+    if (!image || image->image.isNull())
+        return;
+    draw(context, [&](QPainter& painter) {
+        painter.setTransform(imagePlacement(rect, image->image) * painter.transform());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QPointF(0, 0), image->image);
+    });
+}
+
+void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy)
+{
+    if (context)
+        context->state.ctm = QTransform::fromScale(sx, sy) * context->state.ctm;
+}
+
+void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty)
+{
+    if (context)
+        context->state.ctm = QTransform::fromTranslate(tx, ty) * context->state.ctm;
 }
 
 void CGContextClipToRect(CGContextRef context, CGRect rect)
@@ -211,6 +315,16 @@ OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)
         return paramErr;
     *context = new CGContext(port->image, port->window);
     gPortContexts.insert(*context);
+    return noErr;
+}
+
+OSStatus ClipCGContextToRegion(CGContextRef context, const Rect* portRect, RgnHandle region)
+{
+    if (!context || !portRect || !region)
+        return paramErr;
+    QPainterPath pixels;
+    pixels.addRegion(region->region.translated(-portRect->left, -portRect->top));
+    intersectPixelClip(context, pixels);
     return noErr;
 }
 
@@ -335,7 +449,7 @@ void NSBezierPath::addClip() const
 void NSBezierPath::setClip() const
 {
     if (CGContextRef context = currentCG())
-        context->state.clip = context->flip.map(toPainterPath(*this));
+        context->state.clip = context->userToPixels().map(toPainterPath(*this));
 }
 
 CFTypeID NSBezierPath::typeID() const

@@ -2,13 +2,16 @@
 // current Cocoa context, paths, and the Cocoa rectangle calls.
 //
 // A context draws into a pixel image (a window's backing image or a QuickDraw port) at once, in
-// the bottom-left system of that image: user point (x, y) is pixel column x, pixel row H - y,
-// where H is the image height. Drawing is antialiased. The fill and stroke colours start black,
-// the line width 1, the clip wide open; the state stack holds colours, line width and clip.
+// the bottom-left system of that image: with the identity transformation, user point (x, y) is
+// pixel column x, pixel row H - y, where H is the image height. The current transformation (CTM)
+// maps user points before that; points of the current path are mapped when they are added.
+// Drawing is antialiased. The fill and stroke colours start black, the line width 1, the clip
+// wide open, the CTM the identity; the state stack holds colours, line width, clip and CTM.
 // Calls with a null context do nothing. Main thread only.
 #pragma once
 
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/image.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/quickdraw.h"
 
@@ -32,8 +35,25 @@ void CGContextBeginPath(CGContextRef context);
 void CGContextMoveToPoint(CGContextRef context, CGFloat x, CGFloat y);
 void CGContextAddLineToPoint(CGContextRef context, CGFloat x, CGFloat y);
 void CGContextStrokePath(CGContextRef context);
+void CGContextClosePath(CGContextRef context);
+// Adds the rectangle as a closed subpath.
+void CGContextAddRect(CGContextRef context, CGRect rect);
+// Fills the current path (non-zero winding) with the fill colour and empties it.
+void CGContextFillPath(CGContextRef context);
+// Intersects the clip with the current path and empties it.
+void CGContextClip(CGContextRef context);
 // Intersects the clip with the rectangle.
 void CGContextClipToRect(CGContextRef context, CGRect rect);
+// Intersects the clip with the pixels of the image that are not fully transparent, the image
+// placed as CGContextDrawImage would place it.
+void CGContextClipToMask(CGContextRef context, CGRect rect, CGImageRef mask);
+// Makes the pixels of the rectangle fully transparent (within the clip).
+void CGContextClearRect(CGContextRef context, CGRect rect);
+// Draws the image scaled into the rectangle, its first row at the rectangle's upper edge (largest y).
+void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image);
+// The CTM becomes the given change followed by the previous CTM.
+void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy);
+void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty);
 // Shows what was drawn (the window repaints from its image).
 void CGContextFlush(CGContextRef context);
 
@@ -42,6 +62,9 @@ void CGContextFlush(CGContextRef context);
 // begun here or was ended already. H is the height of the port's image.
 OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context);
 OSStatus QDEndCGContext(CGrafPtr port, CGContextRef* context);
+// Intersects the clip of a context on a port with a QuickDraw region of that port, whose local
+// rectangle is portRect. paramErr for a null context, rectangle or region.
+OSStatus ClipCGContextToRegion(CGContextRef context, const Rect* portRect, RgnHandle region);
 
 class NSGraphicsContext : public NSObject {
 public:

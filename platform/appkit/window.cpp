@@ -4,6 +4,7 @@
 #include "platform/appkit/window.h"
 
 #include "platform/appkit/beep.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/quickdraw_qt.h"
@@ -16,6 +17,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
+
+const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
 
 namespace {
 
@@ -211,6 +215,13 @@ std::vector<NSWindow*> NSWindow::windows()
     return gOrder;
 }
 
+std::vector<NSWindow*> NSWindow::orderedWindows()
+{
+    std::vector<NSWindow*> shown;
+    std::copy_if(gOrder.begin(), gOrder.end(), std::back_inserter(shown), [](const NSWindow* w) { return w->visible_; });
+    return shown;
+}
+
 NSWindow* NSWindow::windowWithWindowNumber(NSInteger number)
 {
     for (NSWindow* window : gOrder) {
@@ -404,6 +415,13 @@ NSWindow*& holderOf(int role)
     return role == 0 ? gKey : role == 1 ? gMain : gFocus;
 }
 
+// Tells the main window that it has just become main.
+void announceMain(const NSWindow* formerMain)
+{
+    if (gMain && gMain != formerMain)
+        gMain->becomeMainWindow();
+}
+
 }  // namespace
 
 bool NSWindow::canBecomeKeyWindow() const
@@ -434,8 +452,11 @@ void NSWindow::makeKeyWindow()
 
 void NSWindow::makeMainWindow()
 {
-    if (live_ && canBecomeMainWindow())
-        gMain = this;
+    if (!live_ || !canBecomeMainWindow())
+        return;
+    const NSWindow* formerMain = gMain;
+    gMain = this;
+    announceMain(formerMain);
 }
 
 void NSWindow::setUserFocusWindow(NSWindow* window)
@@ -445,16 +466,19 @@ void NSWindow::setUserFocusWindow(NSWindow* window)
 
 void NSWindow::takeFreeRoles()
 {
+    const NSWindow* formerMain = gMain;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         NSWindow*& holder = holderOf(static_cast<int>(role));
         if ((!holder || !holder->visible_) && canTake(role))
             holder = this;
     }
+    announceMain(formerMain);
 }
 
 void NSWindow::handOverRoles()
 {
     NSWindow* const formerKey = gKey;
+    const NSWindow* formerMain = gMain;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         NSWindow*& holder = holderOf(static_cast<int>(role));
         if (holder != this)
@@ -466,6 +490,7 @@ void NSWindow::handOverRoles()
     }
     if (gKey != formerKey && gKey && gKey->host_ && gKey->visible_)
         gKey->host_->widget->requestActivation();
+    announceMain(formerMain);
 }
 
 void NSWindow::activatedByUser()
@@ -474,16 +499,20 @@ void NSWindow::activatedByUser()
         return;
     if (gOrder.empty() || gOrder.front() != this)
         placeAtFrontOfLevel();
+    const NSWindow* formerMain = gMain;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         if (canTake(role))
             holderOf(static_cast<int>(role)) = this;
     }
+    announceMain(formerMain);
 }
 
 // Closing.
 
 void NSWindow::leaveLayer()
 {
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillCloseNotification,
+                                                                static_cast<const void*>(this));
     live_ = false;
     visible_ = false;
     gOrder.erase(std::remove(gOrder.begin(), gOrder.end(), this), gOrder.end());

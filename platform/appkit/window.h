@@ -51,6 +51,11 @@ enum : NSInteger {
 
 class NSWindow;
 
+// Posted on the default notification centre (platform/appkit/notification_center.h) as a window
+// leaves the layer: closed, disposed, or destroyed while live. The object is the NSWindow*, still
+// live during the post.
+extern const CFStringRef NSWindowWillCloseNotification;
+
 // Told before a window closes. Not retained by the window.
 class NSWindowDelegate {
 public:
@@ -79,6 +84,8 @@ public:
 
     // The live windows, front to back, hidden ones included.
     static std::vector<NSWindow*> windows();
+    // The visible live windows, front to back.
+    static std::vector<NSWindow*> orderedWindows();
     static NSWindow* windowWithWindowNumber(NSInteger number);
     static NSWindow* keyWindow();
     static NSWindow* mainWindow();
@@ -105,6 +112,10 @@ public:
     CGFloat alphaValue() const { return alpha_; }
     void setAlphaValue(CGFloat alpha);
 
+    // Whether the window paints its whole content (true unless set otherwise).
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+
     NSInteger level() const { return level_; }
     void setLevel(NSInteger level);
     NSInteger windowNumber() const { return number_; }
@@ -126,6 +137,9 @@ public:
     // Make the window key or main when it can become so; otherwise nothing changes.
     void makeKeyWindow();
     void makeMainWindow();
+    // Told after the window has become the main window (by any of the calls here); does nothing
+    // unless a subclass overrides it.
+    virtual void becomeMainWindow() {}
 
     // Closing. close() takes the window out of the layer for good; performClose() asks the
     // delegate first, as a click on the close button does.
@@ -196,6 +210,7 @@ private:
     NSInteger level_ = NSNormalWindowLevel;
     NSInteger number_;
     bool visible_ = false;
+    bool opaque_ = true;
     bool live_ = true;
     bool releasedWhenClosed_ = true;
     NSWindowDelegate* delegate_ = nullptr;

@@ -13,8 +13,8 @@ namespace platform {
 
 // One line, padded.
 std::string base64Encode(const std::vector<UInt8>& bytes);
-// Blanks and line breaks are skipped; nothing for any other character outside the alphabet or for
-// bad padding. Empty text gives no bytes.
+// Blanks and line breaks are skipped and the final padding may be left out; nothing for any other
+// character outside the alphabet or for text after the padding. Empty text gives no bytes.
 std::optional<std::vector<UInt8>> base64Decode(std::string_view text);
 
 }  // namespace platform

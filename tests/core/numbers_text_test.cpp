@@ -28,7 +28,7 @@ CFRef<CFStringRef> cf(const char* s)
 }
 
 // Restores the interface language and the 25-frames preference that a test changes.
-class TimeText : public testing::Test {
+class NumbersTextTime : public testing::Test {
 protected:
     void TearDown() override
     {
@@ -188,7 +188,7 @@ TEST(NumbersText, ReadingNumbers)
     EXPECT_EQ(CFString__Get_Integer_Value_at_postion_in_string(nullptr, 0), 0);
 }
 
-TEST_F(TimeText, TimeOfTheTimelineWindows)
+TEST_F(NumbersTextTime, TimeOfTheTimelineWindows)
 {
     const struct {
         double seconds;
@@ -219,7 +219,7 @@ TEST_F(TimeText, TimeOfTheTimelineWindows)
     }
 }
 
-TEST_F(TimeText, TimeWithFramesAndColonFlags)
+TEST_F(NumbersTextTime, TimeWithFramesAndColonFlags)
 {
     gLANGUAGE = kLanguageFrench;
     const struct {
@@ -239,7 +239,7 @@ TEST_F(TimeText, TimeWithFramesAndColonFlags)
     }
 }
 
-TEST_F(TimeText, RoundedTimeCarries)
+TEST_F(NumbersTextTime, RoundedTimeCarries)
 {
     const struct {
         double seconds;

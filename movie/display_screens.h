@@ -1,0 +1,11 @@
+// The screens as the movie presentations see them. Screens come from the screen service
+// (platform/appkit/screen_service.h); this layer has no mirrored screens, so every screen counts.
+// Rectangles are global QuickDraw rectangles (top-left of screen 0, y downwards).
+#pragma once
+
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+
+SInt32 Get_Number_of_Non_Mirrored_Screens();
+// The whole rectangle of the first screen that is not the main one; empty when there is none. 0.
+SInt32 Get_Rect_Of_Non_Main_Screen(Rect& r);

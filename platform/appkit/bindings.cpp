@@ -1,0 +1,72 @@
+// Bindings kept in a table attached to the bound view or window, so that they end with it.
+#include "platform/appkit/bindings.h"
+
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr CFTypeID kBindingTableTypeID = 0x42494E44;   // 'BIND'
+
+const char kBindingTableKey = 0;
+
+class BindingTable : public NSObject {
+public:
+    CFTypeID typeID() const override { return kBindingTableTypeID; }
+    std::map<std::u16string, NSBindingInfo> bindings;
+};
+
+template <typename Holder>
+BindingTable* attachedTable(Holder* holder, bool make)
+{
+    auto* table = static_cast<BindingTable*>(const_cast<void*>(holder->associatedObject(&kBindingTableKey)));
+    if (!table && make) {
+        const auto made = CFRef<BindingTable*>::adopt(new BindingTable);
+        holder->setAssociatedObject(&kBindingTableKey, made.get());
+        table = made.get();
+    }
+    return table;
+}
+
+// The table attached to a view or window (made when asked to); null for other objects.
+BindingTable* tableOf(NSObject* self, bool make)
+{
+    if (auto* view = dynamic_cast<NSView*>(self))
+        return attachedTable(view, make);
+    if (auto* window = dynamic_cast<NSWindow*>(self))
+        return attachedTable(window, make);
+    return nullptr;
+}
+
+}  // namespace
+
+void bind_toObject_withKeyPath_options(NSObject* self, CFStringRef binding, NSObject* observable, CFStringRef keyPath,
+                                       CFDictionaryRef options)
+{
+    BindingTable* table = binding && observable && keyPath ? tableOf(self, true) : nullptr;
+    if (!table) {
+        std::fprintf(stderr, "Quillmatch: bind refused: only views and windows bind, to an object and a key path\n");
+        return;
+    }
+    table->bindings[binding->characters()] = {observable, CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath)),
+                                              CFRef<CFDictionaryRef>::retain(options)};
+}
+
+void unbind(NSObject* self, CFStringRef binding)
+{
+    if (BindingTable* table = binding ? tableOf(self, false) : nullptr)
+        table->bindings.erase(binding->characters());
+}
+
+const NSBindingInfo* infoForBinding(const NSObject* self, CFStringRef binding)
+{
+    const BindingTable* table = binding ? tableOf(const_cast<NSObject*>(self), false) : nullptr;
+    if (!table)
+        return nullptr;
+    const auto found = table->bindings.find(binding->characters());
+    return found == table->bindings.end() ? nullptr : &found->second;
+}

@@ -1,0 +1,142 @@
+// Controls: views that show texts and take the user's input. Each keeps its texts as copies; a
+// null text set counts as empty, and every text read is non-null and not owned by the caller.
+// sizeToFit makes a control as large as its texts in the interface font plus the control's own
+// margins (view.h). Main thread only.
+#pragma once
+
+#include "platform/appkit/view.h"
+
+#include <vector>
+
+// A text cell of a matrix or a table header: its title is its string value.
+class NSCell : public NSObject {
+public:
+    // The creator holds one reference.
+    explicit NSCell(CFStringRef title = nullptr);
+    CFTypeID typeID() const override;
+
+    CFStringRef title() const { return title_.get(); }
+    void setTitle(CFStringRef title);
+    CFStringRef stringValue() const { return title(); }
+    void setStringValue(CFStringRef value) { setTitle(value); }
+
+private:
+    CFRef<CFStringRef> title_;
+};
+
+class NSControl : public NSView {
+public:
+    explicit NSControl(NSRect frame);
+
+    CFStringRef stringValue() const { return stringValue_.get(); }
+    void setStringValue(CFStringRef value);
+
+    // The string value's size with a small inset on every side.
+    virtual void sizeToFit();
+
+private:
+    CFRef<CFStringRef> stringValue_;
+};
+
+class NSButton : public NSControl {
+public:
+    explicit NSButton(NSRect frame);
+
+    CFStringRef title() const { return title_.get(); }
+    void setTitle(CFStringRef title);
+    // The title shown in the on state of a toggling button.
+    CFStringRef alternateTitle() const { return alternateTitle_.get(); }
+    void setAlternateTitle(CFStringRef title);
+
+    // The wider of the two titles within the button's margins.
+    void sizeToFit() override;
+
+private:
+    CFRef<CFStringRef> title_;
+    CFRef<CFStringRef> alternateTitle_;
+};
+
+// A button that shows its menu (menu() of the view, made empty with the button) and the title of
+// the selected item.
+class NSPopUpButton : public NSButton {
+public:
+    NSPopUpButton(NSRect frame, bool pullsDown);
+
+    bool pullsDown() const { return pullsDown_; }
+    // Appends an item to the menu.
+    void addItemWithTitle(CFStringRef title);
+
+    // The widest item title within the margins and the arrow.
+    void sizeToFit() override;
+
+private:
+    bool pullsDown_;
+};
+
+// A text field: an editable, bezeled field with a background by default; a label has neither bezel
+// nor background.
+class NSTextField : public NSControl {
+public:
+    explicit NSTextField(NSRect frame);
+    // A label showing the text, sized to fit (autoreleased).
+    static NSTextField* labelWithString(CFStringRef text);
+
+    bool drawsBackground() const { return drawsBackground_; }
+    void setDrawsBackground(bool draws) { drawsBackground_ = draws; }
+    bool isBezeled() const { return bezeled_; }
+    void setBezeled(bool bezeled) { bezeled_ = bezeled; }
+
+private:
+    bool drawsBackground_ = true;
+    bool bezeled_ = true;
+};
+
+// A grid of text cells (radio buttons, check boxes) of one size, rows from the top.
+class NSMatrix : public NSControl {
+public:
+    // Makes rows × columns empty cells.
+    NSMatrix(NSRect frame, NSInteger rows, NSInteger columns);
+
+    NSInteger numberOfRows() const { return rows_; }
+    NSInteger numberOfColumns() const { return columns_; }
+    // Row by row. The matrix holds the cells.
+    const std::vector<CFRef<NSCell*>>& cells() const { return cells_; }
+    // Null out of range.
+    NSCell* cellAtRow_column(NSInteger row, NSInteger column) const;
+    NSSize cellSize() const { return cellSize_; }
+    NSSize intercellSpacing() const { return intercellSpacing_; }
+
+    // Cells as large as the largest title within a button's margins; the frame holds them all.
+    void sizeToFit() override;
+
+private:
+    NSInteger rows_;
+    NSInteger columns_;
+    std::vector<CFRef<NSCell*>> cells_;
+    NSSize cellSize_;
+    NSSize intercellSpacing_{1, 1};
+};
+
+// A row of segments, each with a label and a width.
+class NSSegmentedControl : public NSControl {
+public:
+    explicit NSSegmentedControl(NSRect frame);
+
+    NSInteger segmentCount() const { return static_cast<NSInteger>(segments_.size()); }
+    // New segments have empty labels and width 0.
+    void setSegmentCount(NSInteger count);
+    // Empty out of range; setting out of range does nothing.
+    CFStringRef labelForSegment(NSInteger segment) const;
+    void setLabel_forSegment(CFStringRef label, NSInteger segment);
+    CGFloat widthForSegment(NSInteger segment) const;
+
+    // Each segment as wide as its label within the margins; the frame holds them all.
+    void sizeToFit() override;
+
+private:
+    struct Segment {
+        CFRef<CFStringRef> label;
+        CGFloat width = 0;
+    };
+    std::vector<Segment> segments_;
+};

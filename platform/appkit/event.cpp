@@ -1,0 +1,108 @@
+#include "platform/appkit/event.h"
+
+#include "platform/toolbox/keyboard_layout.h"
+
+#include <limits>
+
+namespace {
+
+constexpr CFTypeID kEventTypeID = 0x45564E54;   // 'EVNT'
+
+bool isKeyType(NSEventType type)
+{
+    return type == NSEventTypeKeyDown || type == NSEventTypeKeyUp;
+}
+
+CFRef<CFStringRef> textOf(CFStringRef text)
+{
+    return text ? CFRef<CFStringRef>::retain(text) : CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(""));
+}
+
+CFRef<CFStringRef> textOfCharacter(std::optional<UniChar> character)
+{
+    const UniChar unit = character.value_or(0);
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, &unit, unit ? 1 : 0));
+}
+
+bool fitsText(CFStringRef text)
+{
+    return !text || CFStringGetLength(text) <= kNSEventMaxCharacters;
+}
+
+}  // namespace
+
+NSEvent::NSEvent(NSEventType type, NSEventModifierFlags flags, CFStringRef characters,
+                 CFStringRef charactersIgnoringModifiers, bool isARepeat, UInt16 keyCode, double timestamp)
+    : type_(type), flags_(flags), characters_(textOf(characters)),
+      charactersIgnoringModifiers_(textOf(charactersIgnoringModifiers)), repeat_(isARepeat), keyCode_(keyCode),
+      timestamp_(timestamp)
+{
+}
+
+NSEvent* NSEvent::keyEventWithType(NSEventType type, NSEventModifierFlags flags, CFStringRef characters,
+                                   CFStringRef charactersIgnoringModifiers, bool isARepeat, UInt16 keyCode)
+{
+    if (!isKeyType(type))
+        return nullptr;
+    auto* event = new NSEvent(type, flags, characters, charactersIgnoringModifiers, isARepeat, keyCode, 0);
+    CFAutorelease(event);
+    return event;
+}
+
+NSEvent* NSEvent::eventWithEventRef(EventRef record)
+{
+    if (!record)
+        return nullptr;
+    NSEvent* event;
+    if (record->eventClass == kEventClassKeyboard && isKeyType(record->cocoaType)) {
+        const UniChar typed = record->character;
+        event = new NSEvent(record->cocoaType, record->modifierFlags,
+                            textOfCharacter(typed ? std::optional<UniChar>(typed) : std::nullopt),
+                            textOfCharacter(platform::keyboard::unmodifiedCharacter(record->keyCode)),
+                            record->eventKind == kEventRawKeyRepeat, record->keyCode, record->time);
+    } else {
+        event = new NSEvent(record->cocoaType, record->modifierFlags, nullptr, nullptr, false, 0, record->time);
+    }
+    CFAutorelease(event);
+    return event;
+}
+
+NSEvent* NSEvent::copy() const
+{
+    return new NSEvent(type_, flags_, characters_, charactersIgnoringModifiers_, repeat_, keyCode_, timestamp_);
+}
+
+CFTypeID NSEvent::typeID() const
+{
+    return kEventTypeID;
+}
+
+void NSEvent::encodeWithCoder(NSCoder* coder) const
+{
+    coder->encodeInt64_forKey(static_cast<SInt64>(type_), CFSTR("type"));
+    coder->encodeInt64_forKey(keyCode_, CFSTR("keyCode"));
+    coder->encodeInt64_forKey(static_cast<SInt64>(flags_), CFSTR("modifierFlags"));
+    coder->encodeObject_forKey(characters_.get(), CFSTR("characters"));
+    coder->encodeObject_forKey(charactersIgnoringModifiers_.get(), CFSTR("charactersIgnoringModifiers"));
+}
+
+NSObject* NSEvent::decode(NSCoder* decoder)
+{
+    const SInt64 type = decoder->decodeInt64ForKey(CFSTR("type"));
+    const SInt64 keyCode = decoder->decodeInt64ForKey(CFSTR("keyCode"));
+    const SInt64 flags = decoder->decodeInt64ForKey(CFSTR("modifierFlags"));
+    auto* characters = static_cast<CFStringRef>(decoder->decodeObjectOfClass_forKey(kNSStringArchiveClass, CFSTR("characters")));
+    auto* ignoring = static_cast<CFStringRef>(
+        decoder->decodeObjectOfClass_forKey(kNSStringArchiveClass, CFSTR("charactersIgnoringModifiers")));
+    if (!isKeyType(static_cast<NSEventType>(type)) || keyCode < 0 || keyCode > std::numeric_limits<UInt16>::max() ||
+        flags < 0 || flags > std::numeric_limits<UInt32>::max() || !fitsText(characters) || !fitsText(ignoring))
+        return nullptr;
+    return new NSEvent(static_cast<NSEventType>(type), static_cast<NSEventModifierFlags>(flags), characters, ignoring,
+                       false, static_cast<UInt16>(keyCode), 0);
+}
+
+const NSKeyedArchiveClass& NSEvent::archiveClass()
+{
+    static const NSKeyedArchiveClass eventClass{"NSEvent", &NSEvent::decode};
+    return eventClass;
+}

@@ -1,0 +1,47 @@
+// Window controllers: an object that manages one window. Made in two steps, as on the platform:
+// construct, then initWithWindow (with a window, or null when the window is loaded later).
+//
+// - The controller holds a reference to its window while it manages it, and closing the window
+//   does not release it (the controller does); a window knows its controller (controllerOfWindow),
+//   without holding it.
+// - window() loads the window on first use: loadWindow() (which a subclass overrides to build its
+//   window from its interface description, and which sets it with setWindow), then windowDidLoad().
+//
+// Main thread only.
+#pragma once
+
+#include "platform/appkit/responder.h"
+#include "platform/appkit/window.h"
+
+class NSWindowController : public NSResponder {
+public:
+    NSWindowController() = default;
+    ~NSWindowController() override;
+
+    // Sets the window without loading anything; answers the controller.
+    virtual NSWindowController* initWithWindow(NSWindow* window);
+
+    // The window, loaded first when it is not yet (null when loading makes none).
+    NSWindow* window();
+    bool isWindowLoaded() const { return window_ != nullptr; }
+    // Takes the window (retained; the previous one is released); null lets the window go.
+    virtual void setWindow(NSWindow* window);
+    // The name of the interface description of the window; none by default.
+    virtual CFStringRef windowNibName() const { return nullptr; }
+    // Builds the window; nothing by default.
+    virtual void loadWindow() {}
+    virtual void windowDidLoad() {}
+    // Loads the window and brings it to the front as the key window.
+    void showWindow();
+    // Closes the window when it is loaded.
+    void close();
+
+    // The controller that manages the window, or null.
+    static NSWindowController* controllerOfWindow(const NSWindow* window);
+
+    CFTypeID typeID() const override;
+
+private:
+    NSWindow* window_ = nullptr;
+    bool loading_ = false;
+};

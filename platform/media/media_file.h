@@ -1,0 +1,54 @@
+// Media files read with libavformat: the streams that movie tracks play. One reader is shared per
+// file: opening a file that a living reader already holds gives that reader. Files are opened only
+// as local files (protocol whitelist "file"), whatever their name looks like. Any thread.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::media {
+
+// A rational time base: one unit lasts num/den seconds.
+struct MediaTimeBase {
+    SInt32 num = 1;
+    SInt32 den = 600;
+};
+
+// One stream of a media file, with the media type of the track that plays it.
+struct MediaStream {
+    SInt32 index = 0;               // stream index in the file
+    OSType mediaType = 0;           // 'vide', 'soun', 'text' or 'tmcd'
+    MediaTimeBase timeBase;
+    SInt64 duration = 0;            // in timeBase units
+    SInt32 width = 0;               // source size of a video stream, else 0
+    SInt32 height = 0;
+};
+
+class MediaFile {
+public:
+    // The shared reader of the file at path (made absolute and canonical); null when the file does
+    // not exist or libavformat finds no media in it.
+    static std::shared_ptr<MediaFile> open(const std::string& path);
+    ~MediaFile();
+    MediaFile(const MediaFile&) = delete;
+    MediaFile& operator=(const MediaFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The playable streams (video, sound, text, timecode), in file order; cover pictures left out.
+    const std::vector<MediaStream>& streams() const { return streams_; }
+    // The stream with that file index; null when the file has no playable stream of that index.
+    const MediaStream* stream(SInt32 index) const;
+
+private:
+    struct Reader;
+    MediaFile(std::string path, std::unique_ptr<Reader> reader, std::vector<MediaStream> streams);
+
+    std::string path_;
+    std::unique_ptr<Reader> reader_;
+    std::vector<MediaStream> streams_;
+};
+
+}  // namespace platform::media

@@ -1,0 +1,395 @@
+// The movie toolbox calls over the movie model: tracks, edit lists, insertion and user data.
+#include "platform/media/movie_model.h"
+
+#include "platform/media/reference_movie.h"
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+using platform::media::Edit;
+using platform::media::MediaFile;
+using platform::media::UserDataEntry;
+using platform::media::UserDataItem;
+
+namespace {
+
+TimeValue clampToTimeValue(SInt64 value)
+{
+    return static_cast<TimeValue>(std::clamp<SInt64>(value, 0, INT32_MAX));
+}
+
+SInt64 rescale(SInt64 value, TimeScale from, TimeScale to)
+{
+    return av_rescale_q(value, AVRational{1, from}, AVRational{1, to});
+}
+
+// The media time that lies `offset` movie units into the edit.
+SInt64 mediaTimeInto(const Edit& edit, SInt64 offset, TimeScale movieScale)
+{
+    return edit.mediaStart + av_rescale_q(offset, AVRational{1, movieScale}, AVRational{edit.timeBase.num, edit.timeBase.den});
+}
+
+// The part of the edit that starts `offset` movie units into it and lasts `duration`.
+Edit pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale)
+{
+    Edit piece = edit;
+    if (!piece.source.empty())
+        piece.mediaStart = mediaTimeInto(edit, offset, movieScale);
+    piece.duration = duration;
+    return piece;
+}
+
+Edit emptyEdit(SInt64 duration)
+{
+    Edit edit;
+    edit.duration = duration;
+    return edit;
+}
+
+// The edits of the track that cover [from, from + length), cut to that span and padded with empty
+// time where the track ends early; durations converted from the source's scale to the target's
+// through the converted boundaries, so that they add up exactly.
+std::vector<Edit> editsCovering(const TrackRecord& track, SInt64 from, SInt64 length, TimeScale sourceScale,
+                                TimeScale targetScale)
+{
+    std::vector<Edit> result;
+    SInt64 end = from + length;
+    SInt64 editStart = 0;
+    SInt64 covered = from;
+    for (const Edit& edit : track.edits) {
+        SInt64 editEnd = editStart + edit.duration;
+        SInt64 pieceStart = std::max(editStart, from);
+        SInt64 pieceEnd = std::min(editEnd, end);
+        if (pieceStart < pieceEnd) {
+            SInt64 duration = rescale(pieceEnd - from, sourceScale, targetScale) - rescale(pieceStart - from, sourceScale, targetScale);
+            result.push_back(pieceOf(edit, pieceStart - editStart, duration, sourceScale));
+            covered = pieceEnd;
+        }
+        editStart = editEnd;
+    }
+    if (covered < end)
+        result.push_back(emptyEdit(rescale(length, sourceScale, targetScale) - rescale(covered - from, sourceScale, targetScale)));
+    return result;
+}
+
+// Puts the edits into the track at time `at`, splitting the edit that spans it; a track that ends
+// before `at` is first padded with empty time.
+void insertEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& edits, TimeScale movieScale)
+{
+    SInt64 editStart = 0;
+    auto position = track.edits.begin();
+    while (position != track.edits.end() && editStart + position->duration <= at) {
+        editStart += position->duration;
+        ++position;
+    }
+    if (position == track.edits.end() && editStart < at) {
+        track.edits.push_back(emptyEdit(at - editStart));
+        position = track.edits.end();
+    } else if (position != track.edits.end() && editStart < at) {
+        SInt64 offset = at - editStart;
+        Edit tail = pieceOf(*position, offset, position->duration - offset, movieScale);
+        position->duration = offset;
+        position = track.edits.insert(position + 1, tail);
+    }
+    track.edits.insert(position, edits.begin(), edits.end());
+}
+
+UserDataEntry* entryOf(UserData userData, OSType type)
+{
+    if (!userData)
+        return nullptr;
+    auto found = std::find_if(userData->entries.begin(), userData->entries.end(),
+                              [type](const UserDataEntry& entry) { return entry.type == type; });
+    return found == userData->entries.end() ? nullptr : &*found;
+}
+
+std::vector<UInt8>* textOf(UserData userData, OSType type, long index, SInt16 region)
+{
+    UserDataEntry* entry = entryOf(userData, type);
+    if (!entry || index < 1 || index > static_cast<long>(entry->items.size()))
+        return nullptr;
+    auto& texts = entry->items[static_cast<std::size_t>(index - 1)].texts;
+    auto found = texts.find(region);
+    return found == texts.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+namespace platform::media {
+
+SInt64 trackDuration(const TrackRecord& track)
+{
+    SInt64 total = 0;
+    for (const Edit& edit : track.edits)
+        total += edit.duration;
+    return total;
+}
+
+SInt64 movieDuration(const MovieRecord& movie)
+{
+    SInt64 longest = 0;
+    for (const auto& track : movie.tracks)
+        longest = std::max(longest, trackDuration(*track));
+    return longest;
+}
+
+OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt64 srcDuration, SInt64 dstIn)
+{
+    if (srcIn < 0 || srcDuration < 0 || dstIn < 0)
+        return paramErr;
+    if (srcDuration == 0)
+        return noErr;
+    SInt64 dstDuration = rescale(srcDuration, src.timeScale, dst.timeScale);
+
+    // What each source track brings, worked out before dst changes (src may be dst).
+    struct Contribution {
+        TrackRecord model;
+        std::size_t rank;
+        std::vector<Edit> edits;
+    };
+    std::vector<Contribution> contributions;
+    std::map<OSType, std::size_t> ranks;
+    for (const auto& track : src.tracks) {
+        Contribution contribution{*track, ranks[track->mediaType]++, {}};
+        contribution.model.edits.clear();
+        contribution.edits = editsCovering(*track, srcIn, srcDuration, src.timeScale, dst.timeScale);
+        contributions.push_back(std::move(contribution));
+    }
+
+    std::set<const TrackRecord*> receiving;
+    for (Contribution& contribution : contributions) {
+        TrackRecord* target = nullptr;
+        std::size_t rank = 0;
+        for (const auto& track : dst.tracks)
+            if (track->mediaType == contribution.model.mediaType && rank++ == contribution.rank) {
+                target = track.get();
+                break;
+            }
+        if (!target) {
+            dst.tracks.push_back(std::make_unique<TrackRecord>(contribution.model));
+            target = dst.tracks.back().get();
+        }
+        insertEdits(*target, dstIn, contribution.edits, dst.timeScale);
+        receiving.insert(target);
+    }
+    for (const auto& track : dst.tracks)
+        if (!receiving.count(track.get()) && trackDuration(*track) > dstIn)
+            insertEdits(*track, dstIn, {emptyEdit(dstDuration)}, dst.timeScale);
+    return noErr;
+}
+
+Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
+{
+    Movie movie = NewMovie(0);
+    for (const MediaStream& stream : file->streams()) {
+        auto track = std::make_unique<TrackRecord>();
+        track->mediaType = stream.mediaType;
+        track->sourceWidth = stream.width;
+        track->sourceHeight = stream.height;
+        Edit edit;
+        edit.source = file->path();
+        edit.media = file;
+        edit.stream = stream.index;
+        edit.timeBase = stream.timeBase;
+        edit.duration = av_rescale_q(stream.duration, AVRational{stream.timeBase.num, stream.timeBase.den},
+                                     AVRational{1, movie->timeScale});
+        track->edits.push_back(edit);
+        if (stream.mediaType == VideoMediaType && movie->box.right == 0 && movie->box.bottom == 0)
+            movie->box = Rect{0, 0, static_cast<SInt16>(std::clamp(stream.height, 0, INT16_MAX)),
+                              static_cast<SInt16>(std::clamp(stream.width, 0, INT16_MAX))};
+        movie->tracks.push_back(std::move(track));
+    }
+    return movie;
+}
+
+}  // namespace platform::media
+
+Movie NewMovie(long)
+{
+    return new MovieRecord;
+}
+
+void DisposeMovie(Movie movie)
+{
+    delete movie;
+}
+
+OSErr NewMovieFromPath(const std::string& path, Movie* movie)
+{
+    if (!movie)
+        return paramErr;
+    *movie = nullptr;
+    if (platform::media::IsReferenceMovieFile(path))
+        return platform::media::ReadReferenceMovie(path, movie);
+    std::shared_ptr<MediaFile> file = MediaFile::open(path);
+    if (!file || file->streams().empty())
+        return noMovieFound;
+    *movie = platform::media::newMovieFromMediaFile(file);
+    return noErr;
+}
+
+TimeScale GetMovieTimeScale(Movie movie)
+{
+    return movie ? movie->timeScale : 0;
+}
+
+TimeValue GetMovieDuration(Movie movie)
+{
+    return movie ? clampToTimeValue(platform::media::movieDuration(*movie)) : 0;
+}
+
+void GetMovieBox(Movie movie, Rect* box)
+{
+    if (box)
+        *box = movie ? movie->box : Rect{};
+}
+
+void SetMovieBox(Movie movie, const Rect* box)
+{
+    if (movie && box)
+        movie->box = *box;
+}
+
+Boolean MovieUsesMediaFile(Movie movie, const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path wanted = std::filesystem::weakly_canonical(path, error);
+    if (!movie || error)
+        return 0;
+    for (const auto& track : movie->tracks)
+        for (const Edit& edit : track->edits)
+            if (!edit.source.empty() && std::filesystem::weakly_canonical(edit.source, error) == wanted)
+                return 1;
+    return 0;
+}
+
+long GetMovieTrackCount(Movie movie)
+{
+    return movie ? static_cast<long>(movie->tracks.size()) : 0;
+}
+
+Track GetMovieIndTrack(Movie movie, long index)
+{
+    if (!movie || index < 1 || index > GetMovieTrackCount(movie))
+        return nullptr;
+    return movie->tracks[static_cast<std::size_t>(index - 1)].get();
+}
+
+TimeValue GetTrackDuration(Track track)
+{
+    return track ? clampToTimeValue(platform::media::trackDuration(*track)) : 0;
+}
+
+OSType GetTrackMediaType(Track track)
+{
+    return track ? track->mediaType : 0;
+}
+
+void GetTrackSourceDimensions(Track track, SInt32* width, SInt32* height)
+{
+    bool video = track && track->mediaType == VideoMediaType;
+    if (width)
+        *width = video ? track->sourceWidth : 0;
+    if (height)
+        *height = video ? track->sourceHeight : 0;
+}
+
+SInt16 GetTrackLayer(Track track)
+{
+    return track ? track->layer : 0;
+}
+
+void SetTrackLayer(Track track, SInt16 layer)
+{
+    if (track)
+        track->layer = layer;
+}
+
+OSErr InsertMovieSegment(Movie src, Movie dst, TimeValue srcIn, TimeValue srcDuration, TimeValue dstIn)
+{
+    if (!src || !dst)
+        return invalidMovie;
+    return platform::media::insertSegment(*src, *dst, srcIn, srcDuration, dstIn);
+}
+
+UserData GetMovieUserData(Movie movie)
+{
+    return movie ? &movie->userData : nullptr;
+}
+
+UserData GetTrackUserData(Track track)
+{
+    return track ? &track->userData : nullptr;
+}
+
+OSErr AddUserDataText(UserData userData, Handle data, OSType udType, long index, SInt16 itlRegionTag)
+{
+    if (!userData || !data || !*data || index < 1)
+        return paramErr;
+    UserDataEntry* entry = entryOf(userData, udType);
+    long items = entry ? static_cast<long>(entry->items.size()) : 0;
+    if (index > items + 1)
+        return paramErr;
+    if (!entry) {
+        userData->entries.push_back(UserDataEntry{udType, {}});
+        entry = &userData->entries.back();
+    }
+    if (index == items + 1)
+        entry->items.emplace_back();
+    const UInt8* bytes = reinterpret_cast<const UInt8*>(*data);
+    entry->items[static_cast<std::size_t>(index - 1)].texts[itlRegionTag].assign(bytes, bytes + GetHandleSize(data));
+    return noErr;
+}
+
+OSErr GetUserDataText(UserData userData, Handle data, OSType udType, long index, SInt16 itlRegionTag)
+{
+    const std::vector<UInt8>* text = textOf(userData, udType, index, itlRegionTag);
+    if (!text)
+        return userDataItemNotFound;
+    if (!data)
+        return paramErr;
+    SetHandleSize(data, static_cast<Size>(text->size()));
+    if (MemError() != noErr)
+        return MemError();
+    if (!text->empty())
+        std::memcpy(*data, text->data(), text->size());
+    return noErr;
+}
+
+OSErr RemoveUserDataText(UserData userData, OSType udType, long index, SInt16 itlRegionTag)
+{
+    if (!textOf(userData, udType, index, itlRegionTag))
+        return userDataItemNotFound;
+    UserDataEntry* entry = entryOf(userData, udType);
+    auto item = entry->items.begin() + (index - 1);
+    item->texts.erase(itlRegionTag);
+    if (item->texts.empty())
+        entry->items.erase(item);
+    if (entry->items.empty())
+        std::erase_if(userData->entries, [udType](const UserDataEntry& e) { return e.type == udType; });
+    return noErr;
+}
+
+SInt16 CountUserDataType(UserData userData, OSType udType)
+{
+    UserDataEntry* entry = entryOf(userData, udType);
+    return entry ? static_cast<SInt16>(std::min<std::size_t>(entry->items.size(), INT16_MAX)) : 0;
+}
+
+long GetNextUserDataType(UserData userData, OSType udType)
+{
+    if (!userData)
+        return 0;
+    auto& entries = userData->entries;
+    if (udType == 0)
+        return entries.empty() ? 0 : static_cast<long>(entries.front().type);
+    auto found = std::find_if(entries.begin(), entries.end(), [udType](const UserDataEntry& e) { return e.type == udType; });
+    return found == entries.end() || found + 1 == entries.end() ? 0 : static_cast<long>((found + 1)->type);
+}

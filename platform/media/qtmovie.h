@@ -1,0 +1,47 @@
+// QTMovie of the Cocoa movie layer: an object (retained and released as every object of the
+// layer) that owns one movie of the movie toolbox and knows the file it lives in. Movies open
+// fully loaded: there is no loading in the background. Editing needs the editable attribute; a
+// movie's file can be updated only when it is a reference movie (reference_movie.h) in a place
+// the user may write. One thread at a time per movie.
+#pragma once
+
+#include "platform/cf/url.h"
+#include "platform/media/movie.h"
+#include "platform/media/qttime.h"
+
+#include <string>
+
+class QTMovie : public NSObject {
+public:
+    // Takes over the movie (disposed of with the object); file is the file it lives in, or "".
+    QTMovie(Movie movie, std::string file);
+    ~QTMovie() override;
+    CFTypeID typeID() const override;
+
+    // Autoreleased movie of the file that a file URL names; null when the URL is not a local file
+    // URL or the file holds no movie (NewMovieFromPath).
+    static QTMovie* movieWithURL(CFURLRef url);
+    // A new empty, editable movie (owned by the caller) that lives in a new reference movie at
+    // path, written by updateMovieFile; null when path's folder does not exist.
+    static QTMovie* newMovieToWritableFile(CFStringRef path);
+
+    Movie quickTimeMovie() const { return movie_; }
+    // The duration in the movie's time scale.
+    QTTime duration() const;
+
+    void setEditable(bool editable) { editable_ = editable; }
+    // Inserts the range of source (in source's time scale) at time (in this movie's time scale);
+    // nothing happens unless this movie is editable and both times are definite.
+    void insertSegmentOfMovie_timeRange_atTime(const QTMovie* source, QTTimeRange range, QTTime time);
+
+    // True when the movie lives in a reference movie that the user may write (or may create).
+    bool canUpdateMovieFile() const;
+    // Writes the movie into its file, whole; false (the file as it was) when it cannot.
+    bool updateMovieFile();
+
+private:
+    Movie movie_;
+    std::string file_;
+    bool fileIsReference_ = false;
+    bool editable_ = false;
+};

@@ -1,0 +1,27 @@
+// Reference movies: ".mov" files that hold this layer's own description of a movie (time scale,
+// box, user data, tracks and their edit lists) instead of media. Every media file that an edit
+// plays is named twice: relative to the reference movie's folder, tried first, so that a package
+// can move, and absolute. Reading is bounded and validated: a file that is too large or describes
+// anything out of range is not a movie. A media file that is missing or unreadable leaves its
+// edits in the movie without media, so that writing the movie again keeps them. Any thread.
+#pragma once
+
+#include "platform/media/movie.h"
+
+#include <string>
+
+namespace platform::media {
+
+// The largest description read.
+inline constexpr long kMaxReferenceMovieBytes = 64L * 1024 * 1024;
+
+// True when the file at path (UTF-8) begins as a description does (and is not too large).
+bool IsReferenceMovieFile(const std::string& path);
+// *movie = a new movie from the description at path; noMovieFound (movie null) when the file
+// cannot be read or is not a valid description.
+OSErr ReadReferenceMovie(const std::string& path, Movie* movie);
+// Writes the description of the movie to path, whole (replacement_file.h). invalidMovie for a null
+// movie, ioErr when the file cannot be written (an old file at path is then left as it was).
+OSErr WriteReferenceMovie(Movie movie, const std::string& path);
+
+}  // namespace platform::media

@@ -1,0 +1,11 @@
+// Showing what was drawn into a window's port. Drawing into a port reaches the screen when the
+// window next paints; these calls ask for that paint now (flush) or mark part of the window as
+// needing it (invalidate, which here repaints the whole window). A reference that is not live is
+// refused with errInvalidWindowPtr. Main thread only.
+#pragma once
+
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+
+OSStatus HIWindowFlush(WindowRef window);
+OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);

@@ -1,0 +1,139 @@
+// Keyed archives: round trips with shared objects, the binary UID form, and hostile archives
+// (unknown classes, bad references, objects containing themselves, deep nesting) refused.
+#include "platform/cf/cf.h"
+#include "platform/cf/keyed_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A test class: a number and an optional child node.
+class Node : public NSObject, public NSCoding {
+public:
+    explicit Node(SInt64 value, const Node* child = nullptr) : value_(value), child_(CFRef<const Node*>::retain(child)) {}
+    CFTypeID typeID() const override { return 0x4E4F4445; }
+    const char* classNameForKeyedArchiver() const override { return "Node"; }
+    void encodeWithCoder(NSCoder* coder) const override
+    {
+        coder->encodeInt64_forKey(value_, CFSTR("value"));
+        coder->encodeObject_forKey(child_.get(), CFSTR("child"));
+    }
+    static NSObject* decode(NSCoder* coder)
+    {
+        auto* child = static_cast<const Node*>(coder->decodeObjectOfClass_forKey(kNodeClass, CFSTR("child")));
+        return new Node(coder->decodeInt64ForKey(CFSTR("value")), child);
+    }
+    static const NSKeyedArchiveClass kNodeClass;
+
+    SInt64 value_;
+    CFRef<const Node*> child_;
+};
+const NSKeyedArchiveClass Node::kNodeClass{"Node", &Node::decode};
+
+CFRef<CFDataRef> dataOf(const std::string& text)
+{
+    return CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));
+}
+
+std::string uid(int n) { return "<dict><key>CF$UID</key><integer>" + std::to_string(n) + "</integer></dict>"; }
+
+// An XML archive whose objects follow "$null"; the root is object 1.
+std::string archive(const std::string& objects, const std::string& archiver = "NSKeyedArchiver")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>$archiver</key><string>" + archiver + "</string>"
+           "<key>$version</key><integer>100000</integer>"
+           "<key>$top</key><dict><key>root</key>" + uid(1) + "</dict>"
+           "<key>$objects</key><array><string>$null</string>" + objects + "</array></dict></plist>";
+}
+
+std::string nodeClass() { return "<dict><key>$classname</key><string>Node</string></dict>"; }
+
+std::string node(int value, int classUID, int childUID)
+{
+    return "<dict><key>$class</key>" + uid(classUID) + "<key>value</key><integer>" + std::to_string(value) +
+           "</integer><key>child</key>" + uid(childUID) + "</dict>";
+}
+
+const Node* unarchive(CFDataRef data, CFErrorRef* error = nullptr)
+{
+    return static_cast<const Node*>(NSKeyedUnarchiver::unarchivedObjectOfClasses({&Node::kNodeClass}, data, error));
+}
+
+TEST(KeyedArchive, RoundTripKeepsValuesAndWritesRealUIDs)
+{
+    auto leaf = CFRef<const Node*>::adopt(new Node(7));
+    auto root = CFRef<const Node*>::adopt(new Node(-3, leaf));
+    CFErrorRef error = nullptr;
+    auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(root, &error));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), 8), "bplist00");
+
+    const Node* back = unarchive(data);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value_, -3);
+    ASSERT_TRUE(back->child_);
+    EXPECT_EQ(back->child_->value_, 7);
+    EXPECT_FALSE(back->child_->child_);
+}
+
+TEST(KeyedArchive, ReadsTheXMLFormWithStringsAndSharedObjects)
+{
+    // Two nodes referring to the same leaf: decoded once, shared.
+    auto data = dataOf(archive(node(1, 2, 3) + nodeClass() + node(2, 2, 4) + node(3, 2, 0)));
+    const Node* root = unarchive(data);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->child_->child_->value_, 3);
+
+    auto text = dataOf(archive("<string>hello</string>"));
+    auto* string = static_cast<CFStringRef>(NSKeyedUnarchiver::unarchivedObjectOfClasses({&kNSStringArchiveClass}, text, nullptr));
+    ASSERT_NE(string, nullptr);
+    EXPECT_EQ(CFStringToUTF8(string), "hello");
+}
+
+TEST(KeyedArchive, RefusesDamagedAndHostileArchives)
+{
+    const std::string deep = [] {
+        std::string objects = nodeClass();
+        for (int i = 0; i < kKeyedArchiveMaxDepth + 10; ++i)
+            objects += node(i, 2, i + 4);
+        return "<dict><key>$class</key>" + uid(2) + "<key>value</key><integer>0</integer><key>child</key>" + uid(3) +
+               "</dict>" + objects + node(0, 2, 0);
+    }();
+    const struct {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"not an archive", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+        {"other archiver", archive(node(1, 2, 0) + nodeClass(), "Other")},
+        {"class not allowed", archive("<dict><key>$class</key>" + uid(2) + "</dict>"
+                                      "<dict><key>$classname</key><string>Evil</string></dict>")},
+        {"reference outside the objects", archive(node(1, 2, 99) + nodeClass())},
+        {"class reference outside", archive(node(1, 9, 0))},
+        {"object containing itself", archive(node(1, 2, 1) + nodeClass())},
+        {"child of another class", archive(node(1, 2, 3) + nodeClass() + "<string>x</string>")},
+        {"child not a reference", archive("<dict><key>$class</key>" + uid(2) + "<key>child</key><integer>3</integer></dict>" + nodeClass())},
+        {"nested too deeply", archive(deep)},
+    };
+    for (const auto& c : cases) {
+        CFErrorRef error = nullptr;
+        EXPECT_EQ(unarchive(dataOf(c.xml), &error), nullptr) << c.name;
+        ASSERT_NE(error, nullptr) << c.name;
+        EXPECT_EQ(CFErrorGetCode(error), kNSCoderReadCorruptError) << c.name;
+        CFRelease(error);
+    }
+}
+
+TEST(KeyedArchive, RefusesObjectsThatCannotBeArchived)
+{
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &(const int&)1));
+    CFErrorRef error = nullptr;
+    EXPECT_EQ(NSKeyedArchiver::archivedDataWithRootObject(number, &error), nullptr);
+    ASSERT_NE(error, nullptr);
+    CFRelease(error);
+}
+
+}  // namespace

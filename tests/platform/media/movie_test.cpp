@@ -1,0 +1,273 @@
+// The movie model over media files: test-pattern movies, insertion, reference movies.
+#include "platform/media/media_file.h"
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
+#include "platform/media/test_pattern_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::media::MediaFile;
+
+constexpr OSType code(const char (&text)[5])
+{
+    return (OSType(UInt8(text[0])) << 24) | (OSType(UInt8(text[1])) << 16) | (OSType(UInt8(text[2])) << 8) | OSType(UInt8(text[3]));
+}
+
+struct MovieDeleter {
+    void operator()(Movie movie) const { DisposeMovie(movie); }
+};
+using MovieHolder = std::unique_ptr<MovieRecord, MovieDeleter>;
+
+MovieHolder open(const fs::path& path)
+{
+    Movie movie = nullptr;
+    EXPECT_EQ(NewMovieFromPath(path.string(), &movie), noErr) << path;
+    return MovieHolder(movie);
+}
+
+std::string bytesOf(UserData userData, OSType type)
+{
+    Handle data = NewHandle(0);
+    std::string bytes;
+    if (GetUserDataText(userData, data, type, 1, 0) == noErr)
+        bytes.assign(*data, static_cast<std::size_t>(GetHandleSize(data)));
+    DisposeHandle(data);
+    return bytes;
+}
+
+void setBytes(UserData userData, OSType type, const std::string& bytes)
+{
+    Handle data = NewHandle(static_cast<Size>(bytes.size()));
+    std::memcpy(*data, bytes.data(), bytes.size());
+    EXPECT_EQ(AddUserDataText(userData, data, type, 1, 0), noErr);
+    DisposeHandle(data);
+}
+
+std::string contentsOf(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class MediaTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "quillmatch-media-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = fs::canonical(pattern);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // A movie of `frames` frames at 10 per second (60 units of the movie time scale each).
+    fs::path pattern(const std::string& name, int frames = 10)
+    {
+        fs::path path = folder_ / name;
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(platform::media::WriteTestPatternMovie(path.string(), {96, 64, 10, frames}));
+        return path;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(MediaTest, TestPatternMovieHasOneVideoTrackOfItsLength)
+{
+    mode_t previous = umask(027);
+    fs::path path = pattern("clip.mov");
+    umask(previous);
+    struct stat st{};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+
+    MovieHolder movie = open(path);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(GetMovieTimeScale(movie.get()), 600);
+    EXPECT_EQ(GetMovieDuration(movie.get()), 600);
+    ASSERT_EQ(GetMovieTrackCount(movie.get()), 1);
+    Track track = GetMovieIndTrack(movie.get(), 1);
+    EXPECT_EQ(GetTrackMediaType(track), VideoMediaType);
+    SInt32 width = 0, height = 0;
+    GetTrackSourceDimensions(track, &width, &height);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 64);
+    Rect box{};
+    GetMovieBox(movie.get(), &box);
+    EXPECT_EQ(box.bottom, 64);
+    EXPECT_EQ(box.right, 96);
+}
+
+TEST_F(MediaTest, OneReaderServesEveryOpeningOfAFile)
+{
+    fs::path path = pattern("clip.mov");
+    std::shared_ptr<MediaFile> first = MediaFile::open(path.string());
+    std::shared_ptr<MediaFile> second = MediaFile::open((folder_ / "." / "clip.mov").string());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(MediaFile::open((folder_ / "missing.mov").string()));
+    std::ofstream(folder_ / "notes.mov") << "not a movie";
+    EXPECT_FALSE(MediaFile::open((folder_ / "notes.mov").string()));
+    Movie none = nullptr;
+    EXPECT_EQ(NewMovieFromPath((folder_ / "notes.mov").string(), &none), noMovieFound);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(MediaTest, InsertingMovesLaterMaterialBackInEveryTrack)
+{
+    MovieHolder first = open(pattern("first.mov", 10));
+    MovieHolder second = open(pattern("second.mov", 6));
+    MovieHolder movie(NewMovie(0));
+    EXPECT_EQ(InsertMovieSegment(first.get(), movie.get(), 0, 600, 0), noErr);
+    EXPECT_EQ(InsertMovieSegment(second.get(), movie.get(), 0, 360, 600), noErr);
+    EXPECT_EQ(GetMovieDuration(movie.get()), 960);
+    EXPECT_EQ(GetMovieTrackCount(movie.get()), 1);
+
+    // Half a second of the first movie into the middle of the first stretch.
+    EXPECT_EQ(InsertMovieSegment(first.get(), movie.get(), 120, 300, 300), noErr);
+    EXPECT_EQ(GetMovieDuration(movie.get()), 1260);
+    EXPECT_EQ(GetMovieTrackCount(movie.get()), 1);
+    EXPECT_TRUE(MovieUsesMediaFile(movie.get(), (folder_ / "second.mov").string()));
+    EXPECT_FALSE(MovieUsesMediaFile(movie.get(), (folder_ / "other.mov").string()));
+
+    EXPECT_EQ(InsertMovieSegment(first.get(), movie.get(), -1, 10, 0), paramErr);
+    EXPECT_EQ(InsertMovieSegment(nullptr, movie.get(), 0, 10, 0), invalidMovie);
+}
+
+TEST_F(MediaTest, ReferenceMovieKeepsTheModelAndFindsItsMediaAfterAMove)
+{
+    fs::path package = folder_ / "Game.WQpkg";
+    MovieHolder part = open(pattern("Game.WQpkg/MOVIE DATA folder/part 1.mov"));
+    MovieHolder movie(NewMovie(0));
+    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    InsertMovieSegment(part.get(), movie.get(), 300, 300, 600);
+    Rect box{10, 20, 130, 180};
+    SetMovieBox(movie.get(), &box);
+    setBytes(GetMovieUserData(movie.get()), code("SP_H"), std::string("2.0\0x", 5));
+    setBytes(GetTrackUserData(GetMovieIndTrack(movie.get(), 1)), code("ZOOM"), "\xFF\xFE" "1");
+    SetTrackLayer(GetMovieIndTrack(movie.get(), 1), -1);
+    ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (package / "movie reference.mov").string()), noErr);
+    EXPECT_TRUE(platform::media::IsReferenceMovieFile((package / "movie reference.mov").string()));
+
+    fs::rename(package, folder_ / "Moved.WQpkg");
+    part.reset();
+    MovieHolder read = open(folder_ / "Moved.WQpkg" / "movie reference.mov");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(GetMovieTimeScale(read.get()), 600);
+    EXPECT_EQ(GetMovieDuration(read.get()), 900);
+    Rect readBox{};
+    GetMovieBox(read.get(), &readBox);
+    EXPECT_EQ(std::memcmp(&readBox, &box, sizeof box), 0);
+    EXPECT_EQ(bytesOf(GetMovieUserData(read.get()), code("SP_H")), std::string("2.0\0x", 5));
+    EXPECT_EQ(bytesOf(GetTrackUserData(GetMovieIndTrack(read.get(), 1)), code("ZOOM")), "\xFF\xFE" "1");
+    EXPECT_EQ(GetTrackLayer(GetMovieIndTrack(read.get(), 1)), -1);
+    EXPECT_TRUE(MovieUsesMediaFile(read.get(), (folder_ / "Moved.WQpkg/MOVIE DATA folder/part 1.mov").string()));
+}
+
+TEST_F(MediaTest, MissingMediaKeepsItsEditsThroughAnotherWrite)
+{
+    MovieHolder part = open(pattern("part.mov"));
+    MovieHolder movie(NewMovie(0));
+    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    part.reset();
+    ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
+    movie.reset();
+    fs::remove(folder_ / "part.mov");
+
+    MovieHolder read = open(folder_ / "ref.mov");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(GetMovieDuration(read.get()), 600);
+    ASSERT_EQ(platform::media::WriteReferenceMovie(read.get(), (folder_ / "again.mov").string()), noErr);
+    EXPECT_TRUE(MovieUsesMediaFile(open(folder_ / "again.mov").get(), (folder_ / "part.mov").string()));
+}
+
+TEST_F(MediaTest, DamagedDescriptionsAreNoMovies)
+{
+    MovieHolder part = open(pattern("part.mov"));
+    MovieHolder movie(NewMovie(0));
+    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
+    std::string good = contentsOf(folder_ / "ref.mov");
+    ASSERT_NE(good.find("\"timeScale\": 600"), std::string::npos);
+    ASSERT_NE(good.find("\"duration\": 600"), std::string::npos);
+
+    struct Case {
+        const char* find;
+        const char* replacement;
+    };
+    const Case cases[] = {
+        {"\"timeScale\": 600", "\"timeScale\": 0"},
+        {"\"duration\": 600", "\"duration\": -600"},
+        {"\"duration\": 600", "\"duration\": 1.5"},
+        {"\"version\": 1", "\"version\": 2"},
+        {"Quillmatch reference movie", "another description"},
+        {"\"layer\": 0", "\"layer\": 40000"},
+        {"\"stream\": 0", "\"stream\": \"0\""},
+        {"\"timeScale\": 600,", "\"timeScale\": 600"},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = good;
+        damaged.replace(damaged.find(c.find), std::strlen(c.find), c.replacement);
+        std::ofstream(folder_ / "damaged.mov", std::ios::trunc) << damaged;
+        Movie read = nullptr;
+        EXPECT_EQ(NewMovieFromPath((folder_ / "damaged.mov").string(), &read), noMovieFound) << c.replacement;
+        DisposeMovie(read);
+    }
+}
+
+TEST_F(MediaTest, OnlyReferenceMoviesCanBeUpdated)
+{
+    fs::path path = pattern("clip.mov");
+    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string())), kCFURLPOSIXPathStyle, false));
+    QTMovie* media = QTMovie::movieWithURL(url);
+    ASSERT_NE(media, nullptr);
+    EXPECT_FALSE(media->canUpdateMovieFile());
+    EXPECT_FALSE(media->updateMovieFile());
+
+    CFRef<CFStringRef> target = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder_ / "new.mov").string()));
+    CFRef<QTMovie*> reference = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(target));
+    ASSERT_TRUE(reference);
+    reference->insertSegmentOfMovie_timeRange_atTime(media, QTMakeTimeRange(QTZeroTime, media->duration()), QTZeroTime);
+    EXPECT_TRUE(reference->canUpdateMovieFile());
+    ASSERT_TRUE(reference->updateMovieFile());
+    MovieHolder read = open(folder_ / "new.mov");
+    EXPECT_EQ(GetMovieDuration(read.get()), 600);
+}
+
+TEST_F(MediaTest, UserDataKeepsItemsPerTypeInOrder)
+{
+    MovieHolder movie(NewMovie(0));
+    UserData userData = GetMovieUserData(movie.get());
+    setBytes(userData, code("PR_H"), "a");
+    setBytes(userData, code("PR_V"), "b");
+    setBytes(userData, code("PR_H"), "c");
+    EXPECT_EQ(bytesOf(userData, code("PR_H")), "c");
+    EXPECT_EQ(CountUserDataType(userData, code("PR_H")), 1);
+    EXPECT_EQ(GetNextUserDataType(userData, 0), static_cast<long>(code("PR_H")));
+    EXPECT_EQ(GetNextUserDataType(userData, code("PR_H")), static_cast<long>(code("PR_V")));
+    EXPECT_EQ(GetNextUserDataType(userData, code("PR_V")), 0);
+    Handle data = NewHandle(1);
+    EXPECT_EQ(AddUserDataText(userData, data, code("PR_H"), 3, 0), paramErr);
+    EXPECT_EQ(GetUserDataText(userData, data, code("ZOOM"), 1, 0), userDataItemNotFound);
+    DisposeHandle(data);
+    EXPECT_EQ(RemoveUserDataText(userData, code("PR_H"), 1, 0), noErr);
+    EXPECT_EQ(CountUserDataType(userData, code("PR_H")), 0);
+    EXPECT_EQ(GetNextUserDataType(userData, 0), static_cast<long>(code("PR_V")));
+}
+
+}  // namespace

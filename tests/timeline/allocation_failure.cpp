@@ -1,0 +1,55 @@
+// The program's operator new for this test program: plain malloc, failing on demand.
+#include "allocation_failure.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local bool armed = false;
+thread_local int allowed = 0;
+thread_local bool failedOnce = false;
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (armed && allowed-- <= 0) {
+        failedOnce = true;
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+namespace testsupport {
+
+FailingAllocations::FailingAllocations(int count)
+{
+    allowed = count;
+    failedOnce = false;
+    armed = true;
+}
+
+FailingAllocations::~FailingAllocations()
+{
+    armed = false;
+}
+
+bool FailingAllocations::failed() const
+{
+    return failedOnce;
+}
+
+}  // namespace testsupport

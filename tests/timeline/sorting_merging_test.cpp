@@ -1,0 +1,215 @@
+#include "timeline_fixture.h"
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+struct Given {
+    double start, end;
+    double created;   // creation time
+};
+
+struct Kept {
+    std::size_t made;   // which given instance holds the slot
+    double start, end;
+};
+
+struct MergeCase {
+    const char* name;
+    std::vector<Given> given;   // in slot order
+    std::vector<Kept> kept;     // the visible instances afterwards, in slot order
+};
+
+class MergeAndSeparation : public TimelineTest, public testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeAndSeparation, Rationalise)
+{
+    const MergeCase& c = GetParam();
+    rows(1);
+    std::vector<instance_STRUCT*> made;
+    for (const Given& g : c.given) {
+        ASSERT_GT(add(1, g.start, g.end), 0);
+        made.push_back(&record(1, timeline.Get_Number_Of_Instances_In_row_Abs(1)));
+        made.back()->creation_time = g.created;
+    }
+    timeline.Rationalise_Redundant_Overlapping_Instances(1, 0);
+
+    ASSERT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(1), static_cast<SInt32>(c.kept.size()));
+    for (std::size_t i = 0; i < c.kept.size(); ++i) {
+        const instance_STRUCT& slot = record(1, static_cast<SInt32>(i + 1));
+        EXPECT_EQ(&slot, made[c.kept[i].made]) << "slot " << i + 1;
+        EXPECT_NEAR(slot.start_time, c.kept[i].start, 1e-12) << "slot " << i + 1;
+        EXPECT_NEAR(slot.end_time, c.kept[i].end, 1e-12) << "slot " << i + 1;
+    }
+    // Merged-away instances are deleted and come last.
+    for (SInt32 n = static_cast<SInt32>(c.kept.size()) + 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(1); ++n)
+        EXPECT_EQ(times(1, n), std::make_pair(36'000'000.0, 36'000'001.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MergeAndSeparation,
+    testing::Values(
+        MergeCase{"OverlapMergesIntoTheNewer", {{10, 20, 1}, {15, 25, 2}}, {{1, 10, 25}}},
+        MergeCase{"OverlapKeepsTheOlderWhenFirstIsNewer", {{10, 20, 2}, {15, 25, 1}}, {{0, 10, 25}}},
+        MergeCase{"ContainedMergesIntoTheNewer", {{10, 30, 1}, {12, 18, 2}}, {{1, 10, 30}}},
+        MergeCase{"ContainingNewerSurvives", {{10, 30, 2}, {12, 18, 1}}, {{0, 10, 30}}},
+        MergeCase{"ChainOfThree", {{0, 10, 1}, {5, 15, 2}, {12, 20, 3}}, {{2, 0, 20}}},
+        MergeCase{"ChainSurvivorInTheMiddle", {{0, 10, 1}, {5, 15, 3}, {12, 20, 2}}, {{1, 0, 20}}},
+        MergeCase{"EqualCreationKeepsTheFirst", {{0, 10, 5}, {5, 15, 5}}, {{0, 0, 15}}},
+        MergeCase{"UnsortedRowIsSortedFirst", {{15, 25, 2}, {10, 20, 1}}, {{0, 10, 25}}},
+        MergeCase{"LongOldInstanceOverManyShort",
+                  {{0, 100, 1}, {1, 2, 2}, {3, 4, 5}, {5, 6, 3}, {7, 8, 4}},
+                  {{2, 0, 100}}},
+        MergeCase{"TouchingArePushedApart", {{10, 20, 1}, {20, 30, 2}}, {{0, 10, 19.9999998}, {1, 20.0000002, 30}}},
+        MergeCase{"NearlyTouchingArePushedApart", {{0, 5, 1}, {5.0000003, 9, 2}},
+                  {{0, 0, 5.00000015 - 0.0000002}, {1, 5.00000015 + 0.0000002, 9}}},
+        MergeCase{"GapBeyondTheMinimumStays", {{0, 5, 1}, {5.000001, 9, 2}}, {{0, 0, 5}, {1, 5.000001, 9}}},
+        MergeCase{"SeparateInstancesStay", {{0, 5, 2}, {5.1, 9, 1}}, {{0, 0, 5}, {1, 5.1, 9}}}),
+    [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TimelineTest, DeletedInstancesAreNeverMerged)
+{
+    rows(1);
+    add(1, 0, 10);
+    add(1, 5, 15);
+    timeline.Delete_Instance(1, 2, 1);
+    add(1, 20, 30);
+    timeline.Set_Instance_Times(1, 3, 36'000'000.5, 36'000'002, 1);
+    timeline.Rationalise_Redundant_Overlapping_Instances(1, 0);
+    EXPECT_EQ(visibleTimes(1), (std::vector<std::pair<double, double>>{{0, 10}}));
+    EXPECT_EQ(times(1, 2), std::make_pair(36'000'000.0, 36'000'001.0));
+    EXPECT_EQ(times(1, 3), std::make_pair(36'000'000.5, 36'000'002.0));
+    EXPECT_EQ(record(1, 1).merged, 0);
+}
+
+TEST_F(TimelineTest, SurvivorCarriesLabelsAndFreeTexts)
+{
+    rows(2);
+    for (SInt32 row : {1, 2}) {
+        add(row, 10, 30);
+        add(row, 12, 18);
+        label(row, 1, {"Won", "Outcome"});
+        label(row, 1, {"Kick"});
+        label(row, 2, {"Won", "Outcome"});
+        label(row, 2, {"won", "Outcome"});
+        record(row, 1).free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("long")));
+        record(row, 2).free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("short")));
+    }
+    timeline.Rationalise_Redundant_Overlapping_Instances(1, 0);
+    timeline.Rationalise_Redundant_Overlapping_Instances(2, 1);
+
+    EXPECT_EQ(labels(1, 1), (std::vector<std::string>{"Won", "won", "Won", "Kick"}));
+    EXPECT_EQ(labels(2, 1), (std::vector<std::string>{"Won", "won", "Kick"}));
+    EXPECT_EQ(record(1, 1).merged, 1);
+    EXPECT_EQ(record(1, 1).labels.back()->undo_state, 1);
+    EXPECT_EQ(CFStringToUTF8(record(1, 1).free_text.get()), "short \rlong");
+    // The deleted instance keeps what it had.
+    EXPECT_EQ(labels(1, 2), (std::vector<std::string>{"Won", "Kick"}));
+    EXPECT_EQ(CFStringToUTF8(record(1, 2).free_text.get()), "long");
+    EXPECT_EQ(timeline.XLABELS__Count_number_of_visible_labels_in_Row(1), 4);
+}
+
+TEST_F(TimelineTest, CompleteSortOutTidiesEveryRow)
+{
+    rows(3);
+    add(1, 5, 15);
+    add(1, 0, 10);
+    add(3, 20, 30);
+    add(3, 30, 40);
+    timeline.Completely_Sort_out_All_instances_with_Rationalisation(1);
+    EXPECT_EQ(visibleTimes(1), (std::vector<std::pair<double, double>>{{0, 15}}));
+    EXPECT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(3), 2);
+    EXPECT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(2), 0);
+}
+
+// The merge rule taken word for word: whole passes over the slots, sorting again after each pass
+// that merged. The model must reach the same instances, times and label order.
+struct Plain {
+    double start, end, created;
+    std::vector<int> labels;
+    bool deleted() const { return start >= 36'000'000.0; }
+};
+
+void plainSort(std::vector<Plain>& slots)
+{
+    std::ranges::stable_sort(slots, {}, &Plain::start);
+}
+
+void plainRationalise(std::vector<Plain>& slots)
+{
+    plainSort(slots);
+    for (std::size_t k = 0; k + 1 < slots.size(); ++k) {
+        Plain& a = slots[k];
+        Plain& b = slots[k + 1];
+        if (a.deleted() || b.deleted() || a.end >= 36'000'000.0 || b.end >= 36'000'000.0)
+            continue;
+        if (a.end > b.start || b.start - 0.0000002 > a.end + 0.0000002)
+            continue;
+        const double m = (a.end + b.start) / 2;
+        a.end = m - 0.0000002;
+        b.start = m + 0.0000002;
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i + 1 < slots.size(); ++i) {
+            Plain& a = slots[i];
+            Plain& b = slots[i + 1];
+            const bool contains = a.start <= b.start && b.end <= a.end;
+            const bool continues = b.start <= a.end && b.end >= a.end;
+            if (a.deleted() || b.deleted() || !(contains || continues))
+                continue;
+            Plain& survivor = b.created > a.created ? b : a;
+            Plain& absorbed = b.created > a.created ? a : b;
+            const double end = std::max(a.end, b.end);
+            survivor.start = a.start;
+            survivor.end = end;
+            survivor.labels.insert(survivor.labels.end(), absorbed.labels.begin(), absorbed.labels.end());
+            absorbed.start = 36'000'000.0;
+            absorbed.end = 36'000'001.0;
+            merged = true;
+        }
+        if (merged)
+            plainSort(slots);
+    }
+}
+
+TEST_F(TimelineTest, MergeAgreesWithTheRuleTakenWordForWord)
+{
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<double> place(0, 200);
+    std::exponential_distribution<double> length(0.2);
+    std::uniform_int_distribution<int> count(1, 60);
+    std::uniform_int_distribution<int> tie(0, 9);
+    for (int trial = 0; trial < 300; ++trial) {
+        rows(1);
+        std::vector<Plain> plain;
+        const int n = count(random);
+        for (int i = 0; i < n; ++i) {
+            const double start = i > 0 && tie(random) == 0 ? plain.back().end : place(random);   // some touch
+            const double end = start + 0.001 + length(random) * (trial % 3 == 0 ? 10 : 1);
+            const double created = tie(random) < 2 ? 5.0 : place(random);                       // some ties
+            ASSERT_GT(timeline.Add_Instance(1, start, end, 0, 0), 0);
+            record(1, i + 1).creation_time = created;
+            label(1, i + 1, {std::to_string(i).c_str()});
+            plain.push_back({start, end, created, {i}});
+        }
+        timeline.Rationalise_Redundant_Overlapping_Instances(1, 0);
+        plainRationalise(plain);
+
+        for (int i = 0; i < n; ++i) {
+            const instance_STRUCT& model = record(1, i + 1);
+            ASSERT_EQ(model.start_time, plain[i].start) << "trial " << trial << " slot " << i + 1;
+            ASSERT_EQ(model.end_time, plain[i].end) << "trial " << trial << " slot " << i + 1;
+            if (model.is_deleted())
+                continue;
+            std::vector<std::string> expected;
+            for (int l : plain[i].labels)
+                expected.push_back(std::to_string(l));
+            ASSERT_EQ(labels(1, i + 1), expected) << "trial " << trial << " slot " << i + 1;
+        }
+        timeline.Dispose_Row(1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Fake windows for the window framework tests: one screen 900 high, windows of given types made as
+// Cocoa windows or plain Carbon windows and registered, and everything closed afterwards, which
+// must leave the window registry empty.
+#pragma once
+
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/window.h"
+#include "ui/window_registry.h"
+#include "ui/window_services.h"
+
+#include <gtest/gtest.h>
+
+class FakeWindows : public testing::Test {
+protected:
+    FakeWindows() { platform::setScreenService(&screens_); }
+    ~FakeWindows() override
+    {
+        for (NSWindow* window : NSWindow::windows())
+            DisposeWindow(window->windowRef_());
+        EXPECT_EQ(g_first_window_Identification_Struct, nullptr) << "an entry outlived its window";
+        platform::setScreenService(nullptr);
+    }
+
+    // A hidden titled Cocoa window, registered with the types unless the base type is 0.
+    template <typename Window = NSWindow>
+    static Window* cocoa(long baseType, long fullType = 0, void* object = nullptr)
+    {
+        auto* window = new Window(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+        if (baseType)
+            WINDOW_LIST_PRV__Add_Window(window, baseType, object, fullType ? fullType : baseType);
+        return window;
+    }
+    // The same, shown in front of the windows of its level.
+    template <typename Window = NSWindow>
+    static Window* shown(long baseType, long fullType = 0, void* object = nullptr)
+    {
+        Window* window = cocoa<Window>(baseType, fullType, object);
+        window->orderFront();
+        return window;
+    }
+    // A hidden plain Carbon window of the class, registered by its reference unless the type is 0.
+    static WindowRef carbon(long type, WindowClass windowClass = kDocumentWindowClass, void* object = nullptr)
+    {
+        const Rect bounds{100, 100, 200, 300};
+        WindowRef window = nullptr;
+        CreateNewWindow(windowClass, kWindowNoAttributes, &bounds, &window);
+        const OSType plain = kPlainCarbonPropertyValue;
+        SetWindowProperty(window, kPlainCarbonPropertyCreator, kPlainCarbonPropertyTag, sizeof plain, &plain);
+        if (type)
+            WINDOW_LIST_PRV__Add_Window(window, type, object, type);
+        return window;
+    }
+
+    NSAutoreleasePool pool_;
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+};

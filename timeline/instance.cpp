@@ -1,0 +1,179 @@
+// The instance record, the one road by which instances are created, their lookup and soft removal,
+// and the counts over the whole timeline.
+#include "timeline/instance.h"
+
+#include "analysis/matrix_recount.h"
+#include "app/event_count.h"
+#include "capture/legacy_capture_state.h"
+#include "capture/recorder_state.h"
+#include "core/console.h"
+#include "core/error_log.h"
+#include "core/time.h"
+#include "platform/appkit/main_queue.h"
+#include "timeline/combining.h"
+#include "timeline/time_line.h"
+#include "ui/window_registry.h"
+#include "ui/window_services.h"
+
+#include <cmath>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr SInt32 kMostLoggedTooShortRefusals = 20;
+
+SInt32 sg_too_short_refusals = 0;
+SInt32 sg_last_capture_follow_event = -1;
+
+// A new record with its empty texts; null when memory runs out.
+std::unique_ptr<instance_STRUCT> newRecord()
+{
+    auto record = std::unique_ptr<instance_STRUCT>(new (std::nothrow) instance_STRUCT);
+    if (!record)
+        return nullptr;
+    record->note_text = NewHandle(0);
+    record->note_text_undo = NewHandle(0);
+    if (!record->note_text || !record->note_text_undo)
+        return nullptr;
+    return record;
+}
+
+}  // namespace
+
+instance_STRUCT::~instance_STRUCT()
+{
+    DisposeHandle(note_text);
+    DisposeHandle(note_text_undo);
+}
+
+SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 undoable, SInt32 limit_to_movie)
+{
+    if (row < 1 || row > Number_Code_Rows()) {
+        Bug(PSTR("Add Instance - row # error"), row);
+        return 0;
+    }
+    if (!std::isfinite(start) || !std::isfinite(end)) {
+        Bug(PSTR("Add Instance - time is not a number"));
+        return 0;
+    }
+    // Without a movie (or while the older capture records) the times pass unchanged.
+    if (limit_to_movie && movie_duration > 0 && g_CAPTURING == 0)
+        Limit_to_valid_Instance_time(start, end);
+    if (start > end)
+        std::swap(start, end);
+    changed_since_save = 1;
+    instances_changed = 1;
+    if (end - start < kMinimumInstanceLength) {
+        if (++sg_too_short_refusals <= kMostLoggedTooShortRefusals)
+            Bug(PSTR("Add Instance - instance too short"));
+        return 0;
+    }
+
+    row_struct& record_row = *rows_[row - 1];
+    std::unique_ptr<instance_STRUCT> record;
+    try {
+        record = newRecord();
+        if (!record) {
+            Bug(PSTR("Cannot allocate instance."));
+            return 0;
+        }
+        record->start_time = record->requested_start_time = start;
+        record->end_time = record->requested_end_time = end;
+        record->undo_start_time = undoable == 1 ? kInstanceDeletedTime : start;
+        record->undo_end_time = undoable == 1 ? kInstanceNewForUndoEndTime : end;
+        record->creation_time = Secs_();
+        record->event_count = EVENT__Current_Event_Count();
+        record_row.append(std::move(record));
+    } catch (const std::bad_alloc&) {
+        Bug(PSTR("Cannot allocate instance."));
+        return 0;
+    }
+
+    if (g_SKIP_WHEN_COMBINING_TIMELINES == 0) {
+        if (suppress_change_notices == 0) {
+            dispatch_async_main(MATRIX__quickly_update_all_windows);
+            NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+        }
+        updateTheZoomViewTimesForTheTimelineIfCapturing();
+    }
+    return record_row.c_nu_instances();
+}
+
+instance_STRUCT* Time_Line__::Get_instance_struct_Handle(SInt32 row, SInt32 instance) const
+{
+    if (row < 1 || instance < 1)
+        return nullptr;
+    if (row > Number_Code_Rows()) {
+        Bug(PSTR("Get_instance_struct_Handle row ++ :"), row);
+        return nullptr;
+    }
+    return rows_[row - 1]->instance(instance);
+}
+
+SInt32 Time_Line__::Remove_Instance(SInt32 row, SInt32 instance)
+{
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return 0;
+    record->start_time = kInstanceDeletedTime;
+    record->end_time += kInstanceDeletedEndTime;
+    record->undo_start_time = kInstanceDeletedTime;
+    record->undo_end_time = kInstanceDeletedEndTime;
+    return 1;
+}
+
+SInt32 Time_Line__::count_number_of_instances_in_timeline() const
+{
+    SInt32 count = 0;
+    for (const auto& row : rows_)
+        count += row->c_nu_instances();
+    return count;
+}
+
+SInt32 Time_Line__::count_number_of_VISIBLE_instances_in_timeline() const
+{
+    return Get_Number_Of_Visible_Instances_in_all_rows();
+}
+
+void Time_Line__::get_Nth_Visible_instance(SInt32 n, SInt32& row, SInt32& instance) const
+{
+    row = 0;
+    instance = n;
+    if (n < 1)
+        return;
+    // The visible instances come first in a sorted row, so the n-th lies in the row where the
+    // running count reaches n; beyond the total, the last row gets the remainder.
+    SInt32 before = 0;
+    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
+        row = r;
+        const SInt32 visible = Get_Number_of_VISIBLE_Instances_In_row(r);
+        if (before + visible >= n || r == Number_Code_Rows())
+            break;
+        before += visible;
+    }
+    instance = n - before;
+}
+
+void Time_Line__::updateTheZoomViewTimesForTheTimelineIfCapturing()
+{
+    if (g_CAPTURING_HD == 0)
+        return;
+    const SInt32 event = EVENT__Current_Event_Count();
+    if (event == sg_last_capture_follow_event)
+        return;
+    sg_last_capture_follow_event = event;
+    // The timeline may close before the work runs: only its window travels, looked up again.
+    dispatch_async_main([window = ns_window] {
+        Time_Line__* timeline = nullptr;
+        if (Window_Exists(window) && Get_Window_Object_Ptr(window, &timeline) && timeline)
+            timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+    });
+}
+
+void Time_Line__::show_number_of_instances_in_timeline() const
+{
+    if (NSWindow::isLive(ns_window))
+        Show(ns_window->title(), 1);
+    Show(count_number_of_instances_in_timeline(), -1);
+}

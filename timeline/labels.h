@@ -1,0 +1,56 @@
+// The labels of an instance: the label record, the ordered list an instance owns, and what the
+// model itself needs of them (counting the visible ones, appending the labels of one instance to
+// another when instances merge). A label's path holds the label name first, then its groups from
+// the innermost outwards; two paths match when both exist, hold the same number of strings (at
+// least one) and equal strings at each index, compared exactly. Main thread only.
+#pragma once
+
+#include "platform/cf/array.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/types.h"
+
+#include <memory>
+#include <vector>
+
+struct instance_STRUCT;
+
+// One label of an instance. It owns its byte text, its string and its path with every element.
+class xLabels_class__ {
+public:
+    SInt32 label_type = 0;                            // 1: a text label
+    SInt32 label_code = 0;                            // stored and copied, never interpreted
+    Handle c_label_Str = nullptr;                     // the text, zero-terminated, in the interface encoding
+    CFRef<CFMutableStringRef> c_label_cfMut;          // the text
+    CFRef<CFMutableArrayRef> c_LABELS_mut_array;      // the path: label name, then its groups outwards
+    SInt32 visible = 1;                               // 0 while hidden
+    SInt32 undo_state = 0;
+    SInt32 special_marker = 0;
+    UInt8 edit_selected = 0;
+    SInt32 undo_position = 0;
+    SInt32 matched = 0;
+    double event_time = 0;
+
+    xLabels_class__() = default;
+    ~xLabels_class__();
+    xLabels_class__(const xLabels_class__&) = delete;
+    xLabels_class__& operator=(const xLabels_class__&) = delete;
+};
+
+// The labels of one instance in their order (absolute position n is element n - 1); owned.
+using xLabels_list = std::vector<std::unique_ptr<xLabels_class__>>;
+
+namespace timeline {
+
+// Whether two label paths match (see above); false when either is null or empty.
+bool labelPathsMatch(CFArrayRef a, CFArrayRef b);
+
+// Appends to target a copy of every visible label of source that has a path, in order: type,
+// code, visibility, marker, texts and path copied, undo state 1. With skipDuplicates, a label
+// whose path matches a visible label of the target is left out. The source keeps its labels.
+void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target, bool skipDuplicates);
+
+// The number of visible labels of the instance, of every type.
+SInt32 visibleLabelCount(const instance_STRUCT& instance);
+
+}  // namespace timeline

@@ -1,0 +1,244 @@
+// Sorting a row's instances by start, separating touching neighbours, and merging overlapping
+// ones into the instance created last.
+//
+// The merge works in passes: a pass looks at each pair of neighbouring slots from the first; when
+// neither is deleted and the second starts no later than the first ends, the newer one (by
+// creation time; on a tie the first) takes both times, labels and free texts and the other is
+// deleted. A pass does not look at the pair after a deleted slot, so passes repeat, on the row
+// sorted again, until one merges nothing. Only pairs that a pass changed can merge in the next,
+// so each pass after the first visits just those pairs, in row order: the same merges in the
+// same order, without walking the whole row again.
+#include "core/error_log.h"
+#include "timeline/labels.h"
+#include "timeline/time_line.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kHalfMinimumGap = 0.0000002;
+
+void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target)
+{
+    if (!source.free_text)
+        return;
+    if (target.free_text) {
+        CFStringAppend(target.free_text.get(), CFSTR(" \r"));
+        CFStringAppend(target.free_text.get(), source.free_text.get());
+        return;
+    }
+    target.free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.free_text.get()));
+}
+
+// Times in order, undo times untouched.
+void setTimes(instance_STRUCT& instance, double a, double b)
+{
+    instance.start_time = std::min(a, b);
+    instance.end_time = std::max(a, b);
+}
+
+bool mergeable(const instance_STRUCT& first, const instance_STRUCT& second)
+{
+    const bool contains = first.start_time <= second.start_time && second.end_time <= first.end_time;
+    const bool continues = second.start_time <= first.end_time && second.end_time >= first.end_time;
+    return contains || continues;
+}
+
+// Merges a pair of neighbours; returns the survivor.
+instance_STRUCT& merge(instance_STRUCT& first, instance_STRUCT& second, bool noDuplicateLabels)
+{
+    const double start = first.start_time;
+    const double end = std::max(first.end_time, second.end_time);
+    const bool secondSurvives = second.creation_time > first.creation_time;
+    instance_STRUCT& survivor = secondSurvives ? second : first;
+    instance_STRUCT& absorbed = secondSurvives ? first : second;
+    survivor.start_time = start;
+    survivor.end_time = end;
+    absorbed.start_time = kInstanceDeletedTime;
+    absorbed.end_time = kInstanceDeletedEndTime;
+    timeline::appendVisibleLabels(absorbed, survivor, noDuplicateLabels);
+    appendFreeText(absorbed, survivor);
+    survivor.merged = 1;
+    return survivor;
+}
+
+// The live (not deleted) instances of a sorted row as a list in row order, with the passes run
+// over it. Positions are indices into the list at the start; a deleted one is unlinked.
+class MergePasses {
+public:
+    MergePasses(const std::vector<instance_STRUCT*>& live, bool noDuplicateLabels)
+        : records_(live), next_(live.size()), prev_(live.size()), alive_(live.size(), true),
+          noDuplicateLabels_(noDuplicateLabels)
+    {
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            next_[i] = i + 1 < live.size() ? static_cast<long>(i + 1) : kNone;
+            prev_[i] = static_cast<long>(i) - 1;
+        }
+    }
+
+    void run()
+    {
+        std::vector<long> pairs(records_.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            pairs[i] = static_cast<long>(i);
+        while (!pairs.empty())
+            pairs = pass(pairs);
+    }
+
+private:
+    static constexpr long kNone = -1;
+
+    // One pass over the pairs that start at the given positions (ascending); returns the pairs
+    // that the next pass must look at, empty when this pass merged nothing.
+    std::vector<long> pass(const std::vector<long>& pairs)
+    {
+        touched_.clear();
+        long done = kNone;   // the last position whose pair this pass has looked at
+        for (const long start : pairs) {
+            if (start <= done || !alive_[start])
+                continue;
+            for (long first = start;;) {
+                done = first;
+                const long second = next_[first];
+                if (second == kNone || !mergeable(*records_[first], *records_[second]))
+                    break;
+                const bool secondSurvives = &merge(*records_[first], *records_[second], noDuplicateLabels_) == records_[second];
+                if (!secondSurvives) {
+                    // The pair after the deleted second one is not looked at in this pass.
+                    unlink(second);
+                    touched_.push_back(first);
+                    done = second;
+                    break;
+                }
+                unlink(first);
+                touched_.push_back(second);
+                first = second;
+            }
+        }
+        return nextPairs();
+    }
+
+    void unlink(long position)
+    {
+        alive_[position] = false;
+        if (prev_[position] != kNone)
+            next_[prev_[position]] = next_[position];
+        if (next_[position] != kNone)
+            prev_[next_[position]] = prev_[position];
+        touched_.push_back(prev_[position]);   // its next neighbour changed
+    }
+
+    // Changed instances and those before them, and those whose next neighbour changed.
+    std::vector<long> nextPairs()
+    {
+        std::vector<long> pairs;
+        for (const long position : touched_) {
+            if (position == kNone || !alive_[position])
+                continue;
+            pairs.push_back(position);
+            if (prev_[position] != kNone)
+                pairs.push_back(prev_[position]);
+        }
+        std::ranges::sort(pairs);
+        const auto [first, last] = std::ranges::unique(pairs);
+        pairs.erase(first, last);
+        return pairs;
+    }
+
+    const std::vector<instance_STRUCT*>& records_;
+    std::vector<long> next_;
+    std::vector<long> prev_;
+    std::vector<bool> alive_;
+    std::vector<long> touched_;
+    bool noDuplicateLabels_;
+};
+
+}  // namespace
+
+void Time_Line__::Sort_Row_Instances_by_start_time(SInt32 row)
+{
+    row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record) {
+        Bug(PSTR("Invalid row. - Sort_Row_Instances_by_start_time - CIC"), row);
+        return;
+    }
+    if (record->c_nu_instances() < 2)
+        return;
+    auto slots = std::move(record->instances_);
+    std::ranges::stable_sort(slots, {}, [](const auto& instance) { return instance->start_time; });
+    record->setOrder(std::move(slots));
+}
+
+SInt32 Time_Line__::Separate_instances_by_min_gap_if_not_already_overlapping_910(SInt32 row)
+{
+    Sort_Row_Instances_by_start_time(row);
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record)
+        return 0;
+    for (SInt32 k = 1; k < record->c_nu_instances(); ++k) {
+        instance_STRUCT& first = *record->instance(k);
+        instance_STRUCT& second = *record->instance(k + 1);
+        if (!first.is_visible() || !second.is_visible())
+            continue;
+        const double end = first.end_time;
+        const double start = second.start_time;
+        if (end > start || start - kHalfMinimumGap > end + kHalfMinimumGap)
+            continue;
+        const double middle = (end + start) / 2;
+        setTimes(first, first.start_time, middle - kHalfMinimumGap);
+        setTimes(second, middle + kHalfMinimumGap, second.end_time);
+    }
+    return 0;
+}
+
+void Time_Line__::Rationalise_Redundant_Overlapping_Instances(SInt32 row, SInt32 no_duplicate_labels)
+{
+    if (row < 1 || row > Number_Code_Rows()) {
+        Bug(row < 1 ? PSTR("Rationalise - row < 1.") : PSTR("Rationalise - row too big."), row);
+        return;
+    }
+    Separate_instances_by_min_gap_if_not_already_overlapping_910(row);
+    mergeOverlapping(*rows_[row - 1], no_duplicate_labels != 0);
+}
+
+void Time_Line__::mergeOverlapping(row_struct& row, bool noDuplicateLabels)
+{
+    std::vector<instance_STRUCT*> live;
+    for (const auto& instance : row.instances_) {
+        if (!instance->is_deleted())
+            live.push_back(instance.get());
+    }
+    MergePasses(live, noDuplicateLabels).run();
+    // Each pass ends with the row sorted again: the merged-away instances go to the end.
+    auto slots = std::move(row.instances_);
+    std::ranges::stable_sort(slots, {}, [](const auto& instance) { return instance->start_time; });
+    row.setOrder(std::move(slots));
+}
+
+void Time_Line__::Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels)
+{
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (int round = 0; round < 2; ++round) {
+            Sort_Row_Instances_by_start_time(row);
+            Rationalise_Redundant_Overlapping_Instances(row, no_duplicate_labels);
+        }
+    }
+}
+
+void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
+                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance)
+{
+    Time_Line__* from = nullptr;
+    Time_Line__* to = nullptr;
+    if (!from_window || !to_window)
+        return;
+    Get_Window_Object_Ptr(from_window, &from);
+    Get_Window_Object_Ptr(to_window, &to);
+    if (!from || !to)
+        return;
+    const instance_STRUCT* source = from->Get_instance_struct_Handle(from_row, from_instance);
+    instance_STRUCT* target = to->Get_instance_struct_Handle(to_row, to_instance);
+    if (source && target)
+        appendFreeText(*source, *target);
+}

@@ -1,0 +1,64 @@
+// Drawing helpers of the older windows: Core Graphics drawing with QuickDraw geometry (top-left
+// origin, y downwards) against the bottom-left system of the contexts. A QuickDraw rectangle r in
+// a port of height H becomes x = left, y = H - bottom, width = right - left, height = bottom - top.
+// 16-bit colour channels become components by dividing by 65,536. Images of the application's
+// resources are PNG files found by name. Main thread only.
+#pragma once
+
+#include "platform/appkit/geometry.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// Contexts and colours. The flip scales by (1, -1) and translates by (0, -height), so that
+// QuickDraw coordinates land where QuickDraw would put them. Nothing for a null context; 0.
+SInt32 CG_FLIP_Context_coordinates_to_same_as_QuickDraw_coordinates(CGContextRef context, CGFloat height);
+SInt32 CG__CGContextSetRGBFillColor_RGB(CGContextRef context, const RGBColor& colour, CGFloat alpha);
+SInt32 CG__CGContextSetRGBStrokeColor_RGB(CGContextRef context, const RGBColor& colour, CGFloat alpha);
+
+// Rectangle paths: each adds a closed path of five points (the first repeated at the end) for the
+// caller to fill or stroke. The HIRect forms start at (x, y+h) and give -1 for a null context; the
+// NSRect form and CG__Frame_Rect start at (x, y).
+SInt32 CG__Frame_HIRect(CGContextRef context, CGRect rect);
+SInt32 CG__Paint_HIRect(CGContextRef context, CGRect rect);
+void CG__Frame_NSRect(CGContextRef context, NSRect rect);
+SInt32 CG__Frame_Rect(CGContextRef context, CGRect rect);
+// Fills the rectangle at once; clips the context to it.
+void CG__Paint_NSRect(CGContextRef context, NSRect rect);
+void CG__Clip_HIRect(CGContextRef context, CGRect rect);
+
+// Copies the bytes of one handle into another, resizing it: 0; -5 ("to handle not allocated.") for
+// a null destination, -1 ("from H = 0") for a null source, -2 ("from H size = 0") for an empty
+// source, -4 ("handle not allocated ocrrectly") when the destination cannot take the size.
+SInt32 Copy_Picture(Handle from, Handle to);
+
+// Clearing to transparent. The Carbon forms: -1 without a window, -2 without a port, else the
+// result of ending the drawing. The rectangle form flips the rectangle against the port.
+OSStatus CG__Clear_Window_Contents(WindowRef window);
+OSStatus CG__Clear_Window_Contents(WindowRef window, const Rect& r);
+// The whole content of a Cocoa window, through its graphics context; nothing for null.
+void CG__Clear_Window_Contents(NSWindow* window);
+void CG__Clear_Window_Contents(NSWindow* window, Boolean flush);
+// Through the Cocoa window when one is given, else through the reference.
+void WINDOW__Clear_Contents(NSWindow* nswindow, WindowRef window);
+
+// Moves a live window, without activating it, so that its centre is the global point.
+void Centre_Window_on_Point(WindowRef window, Point where);
+// The point as fractions of the port: x = h / width, y = 1 - v / height (0, 0 bottom left);
+// -1 and both 0 without a window.
+SInt32 CG__Convert_POINT_to_01_cordinates(WindowRef window, Point where, double& x, double& y);
+SInt32 CG__Convert_POINT_to_01_cordinates(double h, double v, const Rect& portRect, double& x, double& y);
+
+// A translucent selection rectangle in the window's port (grey fill and frame; opaque when
+// strong). Nothing without a window; 0.
+SInt32 CG_Draw_Selection_Area(WindowRef window, const Rect& r);
+SInt32 CG_Draw_Selection_Area(WindowRef window, const Rect& r, Boolean strong);
+
+// A new image (the caller releases it) of the PNG resource of that name; the resource
+// "BUTTON__BLANK.png" when there is none; null when that is missing too.
+CGImageRef CG__Get_CGImageRef_from_RESOURCE(CFStringRef name);

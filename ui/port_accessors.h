@@ -1,0 +1,65 @@
+// Thin accessors of the older window code: screen areas, the current port and clipping,
+// invalidation and flushing of window ports, the mouse button and the hiding of the cursor.
+// Windows are Carbon references; rectangles are global or local QuickDraw rectangles (16-bit,
+// y downwards). A null or closed window gives empty rectangles and changes nothing. The port
+// rectangles of windows (Port_Rect, Port_Rect_Global) are in ui/window_services.h.
+// Main thread only.
+#pragma once
+
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// When non-zero, Flush, Flush_Window_Port and Flush_Window_Port_Rect do nothing.
+extern SInt32 g_dont_flush_port;
+
+// Screens, as global rectangles.
+// The whole main screen.
+Rect Get_Screen_Bits_Bounds_Rect_CB();
+// The main screen less the menu bar and docks.
+Rect Get_Available_Window_Position_Rect_Main_Screen();
+// The above, joined with the first other screen when at least two screens exist.
+Rect Get_Available_Window_Position_Rect_2_screens();
+// The available area of the screen with that number (0 is the main screen), each coordinate
+// truncated towards zero; empty for a number with no screen.
+Rect Get_Available_Window_Position_Rect_For_DisplayID(UInt32 displayID);
+
+// The current port.
+WindowRef Get_Port_Window();
+Point Get_current_port_Pen_Location();
+// Clips the current port to the window's whole port rectangle.
+void ClipRect_portRect(WindowRef window);
+// The pair form: to WINDOW__Port_Rect of the window. The Cocoa form: the clip of the current
+// graphics context is narrowed to the content rectangle of the window's frame (empty for null);
+// nothing without a current context.
+void WINDOW__ClipRect_portRect(NSWindow* nswindow, WindowRef window);
+void WINDOW__ClipRect_portRect(NSWindow* nswindow);
+// The bounds of the visible part of the window's port: the whole port here, as windows of this
+// layer draw into images that nothing covers.
+Rect Get_Visible_Region_Box_Rect(WindowRef window);
+
+// Invalidation: the whole window, or a rectangle of the window of the current port.
+void InvalRect_full_window(WindowRef window);
+void InvalRect_port(const Rect& r);
+
+// Flushing what was drawn to the screen.
+void Flush(WindowRef window);
+void Flush_Window_Port(WindowRef window);
+// Nothing for a rectangle without width.
+void Flush_Window_Port_Rect(WindowRef window, const Rect& r);
+// Throttled: only once at least `ticks` ticks (or `seconds` seconds) have passed since the last
+// throttled flush (one record for all windows); g_dont_flush_port is not looked at. The seconds
+// form answers 1 when it flushed, else 0.
+void Flush_Window_Port_Ticks(WindowRef window, UInt32 ticks);
+SInt32 Flush_Window_Port_Secs(WindowRef window, double seconds);
+
+// The mouse buttons down now (bit 0 the primary button). Button_OSX first lets waiting events be
+// handled, so that loops waiting for the button to come up keep the interface alive.
+UInt32 Button_();
+UInt32 Button_OSX();
+UInt32 Button_OSX(long ignored);
+
+// Hiding the cursor counts the hides; showing undoes all of them at once (0 when there were none).
+void NSCursor__HideCocoaCursor();
+SInt32 NSCursor__ShowCocoaCursor();
