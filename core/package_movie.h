@@ -13,7 +13,7 @@
 // and extension "mov"; extension "mov" or "m4v"; type test and a name without "backup movie
 // reference"; type test. Extensions ignore letter case. Always 0.
 SInt32 PACKAGE__Get_Movie_Reference_Inside_Package__806(const FSRef* package, FSRef* movie);
-// The older form on classic file specifications (FSSpec): the last item of the first pass that finds one: type
+// The older form on classic FSSpec records: the last item of the first pass that finds one: type
 // test and a name ending in ".mov"; a name ending in ".mov"; type test, one of the program's
 // creator codes and not a 12-character name with "BU0" at 7 to 9; type test and creator. 0 when
 // found, else the status of the last folder walk; *movie is cleared first.
