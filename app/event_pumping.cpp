@@ -1,15 +1,199 @@
 #include "app/event_pumping.h"
 
+#include "app/application_delegate.h"
+#include "app/event_sending.h"
+#include "app/quitting.h"
+#include "core/main_thread.h"
+#include "core/time.h"
 #include "platform/appkit/event_pump.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+SInt32 g_EVENT__Handle_Event_Suspend__COUNT = 0;
+SInt32 g_EVENT__Handle_PENDING_Event_Suspend__COUNT = 0;
+
+namespace {
+
+constexpr SInt32 kMostSuspended = 500;
+constexpr SInt32 kMostPumpedEvents = 1000;
+constexpr SInt32 kMostPeeks = 100;
+constexpr SInt32 kMostNestedPending = 5;
+constexpr double kPumpWait = 0.001;
+constexpr double kPeekWait = 0.01;
+constexpr double kDragDistance = 5.0;
+
+std::array<double, 11> sg_last_Null_block_time{};
+SInt32 count_backed_up_pending_events = 0;
+
+bool countDown(SInt32& counter)
+{
+    if (counter <= 0)
+        return false;
+    --counter;
+    return true;
+}
+
+// The pump dispatches what arrived through event sending; the null event follows in every case.
+void getAndSend(double wait)
+{
+    platform::eventPump().dispatchNextEvent(wait);
+    NSApplication__::sendEvent(nullptr);
+}
+
+// The drag tracker's memory.
+struct DragTracker {
+    bool down = false;
+    Point pressPoint{0, 0};
+    Point releasePoint{0, 0};
+};
+DragTracker sg_drag;
+
+}  // namespace
+
+void EVENT__Set_Handle_Event_SUSPEND_count(SInt32 n)
+{
+    g_EVENT__Handle_Event_Suspend__COUNT = std::clamp(n, 0, kMostSuspended);
+}
+
+void EVENT__Set_Handle_PENDING_Event_SUSPEND_count(SInt32 n)
+{
+    g_EVENT__Handle_PENDING_Event_Suspend__COUNT = std::clamp(n, 0, kMostSuspended);
+}
+
+SInt32 EVENT__Handle_Event_is_SUSPENDED()
+{
+    return countDown(g_EVENT__Handle_Event_Suspend__COUNT);
+}
+
+SInt32 EVENT__Handle_PENDING_Event_is_SUSPENDED()
+{
+    return countDown(g_EVENT__Handle_PENDING_Event_Suspend__COUNT);
+}
+
+SInt32 Handle_Pending_Events(SInt32, SInt32)
+{
+    if (!KQApplicationDelegate::sharedDelegate() || g_Done_so_QUIT)
+        return 0;
+    if (countDown(g_EVENT__Handle_PENDING_Event_Suspend__COUNT) || countDown(g_EVENT__Handle_Event_Suspend__COUNT))
+        return 0;
+    if (count_backed_up_pending_events > kMostNestedPending)
+        return 0;
+    ++count_backed_up_pending_events;
+    // Pending events are left to the main loop.
+    --count_backed_up_pending_events;
+    return 0;
+}
+
+SInt32 Handle_Pending_Events(SInt32 count)
+{
+    return Handle_Pending_Events(0, count);
+}
 
 SInt32 Handle_Pending_Events()
 {
-    platform::eventPump().processPendingEvents();
+    KQApplicationDelegate* delegate = KQApplicationDelegate::sharedDelegate();
+    if (delegate && delegate->isApplicationFinishedStartup())
+        Handle_Pending_Events(0, 0);
     return 0;
+}
+
+void Handle_Event()
+{
+    if (core::isMainThread())
+        getAndSend(kPumpWait);
+}
+
+void Handle_Event(SInt32 n)
+{
+    for (SInt32 i = 0; i < std::min(n, kMostPumpedEvents); ++i)
+        Handle_Event();
 }
 
 SInt32 Handle_Event__Get_and_Send_EVENT(double seconds)
 {
-    platform::eventPump().dispatchNextEvent(seconds);
+    getAndSend(seconds);
+    return 0;
+}
+
+SInt32 Handle_Event__Get_and_Send_EVENT(double seconds, SInt32 n)
+{
+    for (SInt32 i = 0; i < n; ++i)
+        getAndSend(seconds);
+    return 0;
+}
+
+void Flush_EVENTS()
+{
+    getAndSend(0);
+}
+
+void ReceiveNextEvent_dont_Pull()
+{
+    if (!countDown(g_EVENT__Handle_Event_Suspend__COUNT))
+        platform::eventPump().runUntilEvent(kPeekWait);
+}
+
+void ReceiveNextEvent_dont_Pull(SInt32 n)
+{
+    for (SInt32 i = 0; i < std::min(n, kMostPeeks); ++i)
+        ReceiveNextEvent_dont_Pull();
+}
+
+SInt32 Do_Null_Block(SInt32 index, double interval)
+{
+    if (index < 0 || index >= static_cast<SInt32>(sg_last_Null_block_time.size()))
+        return 0;
+    const double now = SecondsN();
+    if (now - sg_last_Null_block_time[index] < interval)
+        return 0;
+    sg_last_Null_block_time[index] = now;
+    return 1;
+}
+
+// The work of the windows and services lives with them; the throttle table keeps its intervals.
+SInt32 Do_NULL_Events()
+{
+    Do_Null_Block(1, 0.05);
+    Do_Null_Block(2, 0.101);
+    Do_Null_Block(3, 0.205);
+    if (Do_Null_Block(4, 1.07))
+        UpdateSystemActivity_during_Capture();
+    Do_Null_Block(5, 0.67);
+    Do_Null_Block(6, 0.05);
+    Do_Null_Block(7, 5.0);
+    return 0;
+}
+
+bool KQMouseMoved(Point a, Point b)
+{
+    const double dv = a.v - b.v;
+    const double dh = a.h - b.h;
+    return std::sqrt(dv * dv + dh * dh) > kDragDistance;
+}
+
+void KQTrackDrags()
+{
+    const bool down = platform::eventPump().mouseButtons() != 0;
+    if (down && !sg_drag.down)
+        GetGlobalMouse(&sg_drag.pressPoint);
+    else if (!down && sg_drag.down)
+        GetGlobalMouse(&sg_drag.releasePoint);
+    sg_drag.down = down;
+}
+
+UInt8 Get_Character_Key_from_EventRef(EventRef event)
+{
+    if (!event || GetEventClass(event) != kEventClassKeyboard)
+        return 0;
+    const UInt32 kind = GetEventKind(event);
+    if (kind != kEventRawKeyDown && kind != kEventRawKeyRepeat)
+        return 0;
+    return static_cast<UInt8>(event->character);
+}
+
+SInt32 Check_for_Memory_Errors(ConstStr255Param)
+{
     return 0;
 }

@@ -1,25 +1,26 @@
-// The program's entry: the application, its first window, the run loop until the user quits.
+// The program's entry: the standard-error filter, the application and its delegate, launching,
+// then the main loop until the user quits.
+#include "app/application_delegate.h"
+#include "app/startup.h"
+#include "app/stderr_filter.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/cf/base.h"
-
-namespace {
-
-constexpr double kFirstWindowWidth = 800;
-constexpr double kFirstWindowHeight = 600;
-
-}  // namespace
 
 int main()
 {
+    KQSetConsoleWarningLevel();
+    setPipe();
+    {
+        NSAutoreleasePool pool;
+        LoadApplication();
+        g_MSG_use_NSAlert = 0;
+        KQCreate_NSApp_Delegate_CUSTOM();
+    }
     NSAutoreleasePool pool;
-    NSApplication* application = NSApplication::sharedApplication();
-
-    // The window is released when it closes; until then the layer keeps it.
-    auto* window = new NSWindow(kFirstWindowWidth, kFirstWindowHeight);
-    window->setTitle(CFSTR("Quillmatch"));
-    window->makeKeyAndOrderFront();
-
-    application->run();
+    KQApplicationDelegate* delegate = KQApplicationDelegate::sharedDelegate();
+    delegate->applicationWillFinishLaunching();
+    dispatch_async_main([delegate] { delegate->applicationDidFinishLaunching(); });
+    NSApplication::sharedApplication()->run();
     return 0;
 }

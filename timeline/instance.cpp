@@ -10,6 +10,7 @@
 #include "core/error_log.h"
 #include "core/time.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/window.h"
 #include "timeline/combining.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"

@@ -7,13 +7,14 @@
 #include "timeline/time_line.h"
 
 #include <algorithm>
+#include <ranges>
 #include <tuple>
 
 namespace {
 
-std::string keyOf(ConstStr255Param id)
+std::string_view keyOf(ConstStr255Param id)
 {
-    return std::string(reinterpret_cast<const char*>(id + 1), id[0]);
+    return {reinterpret_cast<const char*>(id + 1), id[0]};
 }
 
 }  // namespace
@@ -21,18 +22,14 @@ std::string keyOf(ConstStr255Param id)
 void Time_Line__::indexInstanceID(instance_STRUCT& record)
 {
     if (record.unique_ID_[0] > 0)
-        instances_by_id_[keyOf(record.unique_ID_)].push_back(&record);
+        instances_by_id_.emplace(keyOf(record.unique_ID_), &record);
 }
 
 void Time_Line__::unindexInstanceID(const instance_STRUCT& record)
 {
-    if (record.unique_ID_[0] == 0)
-        return;
-    const auto entry = instances_by_id_.find(keyOf(record.unique_ID_));
-    if (entry == instances_by_id_.end())
-        return;
-    std::erase(entry->second, &record);
-    if (entry->second.empty())
+    const auto [first, last] = instances_by_id_.equal_range(keyOf(record.unique_ID_));
+    const auto entry = std::find_if(first, last, [&record](const auto& e) { return e.second == &record; });
+    if (entry != last)
         instances_by_id_.erase(entry);
 }
 
@@ -85,10 +82,8 @@ SInt32 Time_Line__::Find_Instance_with_Unique_ID(ConstStr255Param id, SInt32& ro
     instance = 0;
     if (id[0] == 0)
         return 0;
-    const auto entry = instances_by_id_.find(keyOf(id));
-    if (entry == instances_by_id_.end())
-        return 0;
-    for (const instance_STRUCT* record : entry->second) {
+    const auto [first, last] = instances_by_id_.equal_range(keyOf(id));
+    for (const auto& [key, record] : std::ranges::subrange(first, last)) {
         if (!record->is_visible())
             continue;
         const SInt32 r = rowNumberOf(record->row_);
@@ -106,10 +101,8 @@ SInt32 Time_Line__::Find_Instance_with_Unique_ID_in_row(ConstStr255Param id, SIn
     const row_struct* record_row = Get_Handle_to_row_struct(row);
     if (!record_row || id[0] == 0)
         return 0;
-    const auto entry = instances_by_id_.find(keyOf(id));
-    if (entry == instances_by_id_.end())
-        return 0;
-    for (const instance_STRUCT* record : entry->second) {
+    const auto [first, last] = instances_by_id_.equal_range(keyOf(id));
+    for (const auto& [key, record] : std::ranges::subrange(first, last)) {
         if (record->row_ == record_row && record->is_visible() && (instance == 0 || record->slot_ < instance))
             instance = record->slot_;
     }

@@ -14,7 +14,7 @@ CFMutableArrayRef copyPath(CFArrayRef path)
     CFMutableArrayRef copy = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
     for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
         auto element = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i));
-        CFRef<CFMutableStringRef> text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, element));
+        const auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, element));
         CFArrayAppendValue(copy, text.get());
     }
     return copy;
@@ -96,7 +96,8 @@ void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target,
 
 SInt32 visibleLabelCount(const instance_STRUCT& instance)
 {
-    return static_cast<SInt32>(std::ranges::count_if(instance.labels, [](const auto& label) { return label->visible != 0; }));
+    const auto visible = std::ranges::count_if(instance.labels, [](const auto& label) { return label->visible != 0; });
+    return static_cast<SInt32>(visible);
 }
 
 }  // namespace timeline

@@ -67,7 +67,8 @@ void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window)
     const void* keys[] = {CFSTR("window")};
     const void* values[] = {window};
     const auto userInfo = CFRef<CFDictionaryRef>::adopt(
-        CFDictionaryCreate(kCFAllocatorDefault, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionaryCreate(kCFAllocatorDefault, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
+                           &kCFTypeDictionaryValueCallBacks));
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("timeline_modified"), nullptr, userInfo.get());
 }
 
@@ -115,7 +116,8 @@ SInt32 Time_Line__::Get_Number_Of_Visible_Instances_in_all_rows() const
 
 SInt32 Time_Line__::Is_There_A_Visible_Instance() const
 {
-    return std::ranges::any_of(rows_, [](const auto& row) { return firstInstance(*row, &instance_STRUCT::is_visible) != 0; }) ? 1 : 0;
+    const auto hasVisible = [](const auto& row) { return firstInstance(*row, &instance_STRUCT::is_visible) != 0; };
+    return std::ranges::any_of(rows_, hasVisible) ? 1 : 0;
 }
 
 SInt32 Time_Line__::Does_TimeLine_Have_Any_visible_Instance() const
@@ -158,7 +160,9 @@ SInt32 Time_Line__::XLABELS__Count_number_of_visible_labels_in_Row(SInt32 row) c
     if (!record)
         return 0;
     SInt32 count = 0;
-    forEachOfVisiblePrefix(*record, [&count](const instance_STRUCT& instance) { count += timeline::visibleLabelCount(instance); });
+    forEachOfVisiblePrefix(*record, [&count](const instance_STRUCT& instance) {
+        count += timeline::visibleLabelCount(instance);
+    });
     return count;
 }
 

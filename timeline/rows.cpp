@@ -158,6 +158,16 @@ CFMutableStringRef Time_Line__::Get_NEW_Row_Name_cfStr(SInt32 n) const
     return name;
 }
 
+void Time_Line__::Get_New_Row_Name_String_DEP(char (&out)[256], SInt32 n) const
+{
+    Str255 name;
+    Copy_CFString_to_pStr(KQTranslate(CFSTR("code"), CFSTR("the name of a new row")), name);
+    Concat_(name, PSTR(" "));
+    Concat_(name, n);
+    std::memcpy(out, name + 1, name[0]);
+    out[name[0]] = 0;
+}
+
 CFStringRef Time_Line__::Get_Row_Name_cfStr(SInt32 row) const
 {
     const row_struct* record = Get_Handle_to_row_struct(row);
@@ -248,7 +258,8 @@ SInt32 Time_Line__::Get_Row_with_category_Name_cf(CFStringRef name) const
 {
     if (!name)
         return 0;
-    const auto found = std::ranges::find_if(rows_, [name](const auto& row) { return row->name_cf && CFEqual(row->name_cf.get(), name); });
+    const auto named = [name](const auto& row) { return row->name_cf && CFEqual(row->name_cf.get(), name); };
+    const auto found = std::ranges::find_if(rows_, named);
     return found == rows_.end() ? 0 : static_cast<SInt32>(found - rows_.begin()) + 1;
 }
 
@@ -256,7 +267,8 @@ SInt32 Time_Line__::Get_Row_with_category_Name_DEP(const char* name) const
 {
     if (!name)
         return 0;
-    const auto found = std::ranges::find_if(rows_, [name](const auto& row) { return EqualString_cString(*row->name_handle, name); });
+    const auto named = [name](const auto& row) { return EqualString_cString(*row->name_handle, name); };
+    const auto found = std::ranges::find_if(rows_, named);
     return found == rows_.end() ? 0 : static_cast<SInt32>(found - rows_.begin()) + 1;
 }
 

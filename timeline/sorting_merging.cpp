@@ -28,7 +28,8 @@ void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target)
         CFStringAppend(target.free_text.get(), source.free_text.get());
         return;
     }
-    target.free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.free_text.get()));
+    target.free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.free_text.get()));
 }
 
 // Times in order, undo times untouched.
@@ -103,12 +104,12 @@ private:
                 const long second = next_[first];
                 if (second == kNone || !mergeable(*records_[first], *records_[second]))
                     break;
-                const bool secondSurvives = &merge(*records_[first], *records_[second], noDuplicateLabels_) == records_[second];
+                const instance_STRUCT& survivor = merge(*records_[first], *records_[second], noDuplicateLabels_);
+                const bool secondSurvives = &survivor == records_[second];
                 if (!secondSurvives) {
                     // The pair after the deleted second one is not looked at in this pass.
                     unlink(second);
                     touched_.push_back(first);
-                    done = second;
                     break;
                 }
                 unlink(first);
@@ -129,16 +130,15 @@ private:
         touched_.push_back(prev_[position]);   // its next neighbour changed
     }
 
-    // Changed instances and those before them, and those whose next neighbour changed.
+    // The pairs that can merge in the next pass: those of a changed instance, and those whose
+    // second instance is new because the one between was deleted. A survivor's start is the start
+    // its pair already had, so the pair before it cannot merge unless it changed too.
     std::vector<long> nextPairs()
     {
         std::vector<long> pairs;
         for (const long position : touched_) {
-            if (position == kNone || !alive_[position])
-                continue;
-            pairs.push_back(position);
-            if (prev_[position] != kNone)
-                pairs.push_back(prev_[position]);
+            if (position != kNone && alive_[position])
+                pairs.push_back(position);
         }
         std::ranges::sort(pairs);
         const auto [first, last] = std::ranges::unique(pairs);

@@ -8,6 +8,7 @@
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "platform/appkit/clock.h"
+#include "platform/appkit/window.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -117,8 +118,8 @@ double Time_Line__::Get_Source_Movie_or_Fake_Duration_secs() const
 
 void Time_Line__::Dispose_Rows()
 {
-    rows_.clear();
     instances_by_id_.clear();
+    rows_.clear();
 }
 
 SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row)

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "core/file_reference.h"
-#include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
@@ -21,9 +20,11 @@
 #include "timeline/rows.h"
 
 #include <memory>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+class NSWindow;
 
 // The row name column is never narrower than this, in pixels.
 inline constexpr SInt32 kMinimumRowNameColumnWidth = 128;
@@ -125,6 +126,8 @@ public:
     void AddNRows(SInt32 n);
     // A new string (the caller releases it): the translated "code", a blank, n with at least three digits.
     CFMutableStringRef Get_NEW_Row_Name_cfStr(SInt32 n) const;
+    // The same name in bytes, zero-terminated, n without leading zeros.
+    void Get_New_Row_Name_String_DEP(char (&out)[256], SInt32 n) const;
 
     // Names. Get_Row_Name_cfStr: a new string (the caller releases it), or null. The _Ptr form is
     // the row's own string (not retained; may be null). The byte forms leave out untouched for a
@@ -285,8 +288,9 @@ private:
     void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
-    // Instances by id: the records that hold each non-empty id.
-    std::unordered_map<std::string, std::vector<instance_STRUCT*>> instances_by_id_;
+    // Instances by id: one entry per record with a non-empty id, keyed by a view of the record's
+    // own id bytes (so an entry leaves before its record's id changes or its record goes).
+    std::unordered_multimap<std::string_view, instance_STRUCT*> instances_by_id_;
 };
 
 // Posts "timeline_modified" (user info "window": the window) for a timeline window; nothing for

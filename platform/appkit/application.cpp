@@ -2,7 +2,9 @@
 // (SIGTERM through a self-pipe read by a socket notifier, Ctrl+Q through the event notifier).
 #include "platform/appkit/application.h"
 
+#include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/toolbox/events_qt.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -62,6 +64,26 @@ private:
     unsigned savedPass_ = 0;
 };
 
+// The input events that pass the program's hook, when a toolkit window receives them.
+bool isHookedInput(const QObject* receiver, const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return receiver->isWindowType();
+    default:
+        return false;
+    }
+}
+
+// Set while the hook handles an event of this loop pass; synchronous deliveries of the same pass
+// go straight through.
+thread_local bool tInHook = false;
+thread_local unsigned tPassOfHook = 0;
+
 bool isQuitKey(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -73,6 +95,8 @@ class Application final : public QApplication {
 public:
     Application() : QApplication(gArgc, gArgv) {}
 
+    NSApplication::SendEventHook sendEventHook;
+
     bool notify(QObject* receiver, QEvent* event) override
     {
         EventPoolScope pool;
@@ -80,7 +104,34 @@ public:
             NSApplication::sharedApplication()->terminate();
             return true;
         }
-        return QApplication::notify(receiver, event);
+        const bool nested = tInHook && tPassOfHook == tLoopPass;
+        if (!sendEventHook || nested || !isHookedInput(receiver, event))
+            return QApplication::notify(receiver, event);
+        return sendThroughHook(receiver, event);
+    }
+
+private:
+    bool sendThroughHook(QObject* receiver, QEvent* event)
+    {
+        const bool recorded = platform::recordToolkitInputEvent(receiver, event);
+        NSEvent* nsEvent = recorded ? NSEvent::eventWithEventRef(GetCurrentEvent()) : nullptr;
+        const bool savedInHook = tInHook;
+        const unsigned savedPass = tPassOfHook;
+        tInHook = true;
+        tPassOfHook = tLoopPass;
+        bool delivered = false;
+        bool result = true;
+        const NSApplication::SendEventHook hook = sendEventHook;   // the hook may replace itself
+        hook(nsEvent, [&] {
+            if (delivered)
+                return;
+            delivered = true;
+            result = QApplication::notify(receiver, event);
+        });
+        tInHook = savedInHook;
+        tPassOfHook = savedPass;
+        platform::endToolkitInputEvent(event);
+        return result;
     }
 };
 
@@ -184,4 +235,14 @@ void NSApplication::terminate()
 bool NSApplication::isRunning() const
 {
     return state_->loop != nullptr;
+}
+
+void NSApplication::setSendEventHook(SendEventHook hook)
+{
+    state_->qt.sendEventHook = std::move(hook);
+}
+
+bool NSApplication::isModalLoopRunning()
+{
+    return QApplication::activeModalWidget() != nullptr;
 }

@@ -6,7 +6,10 @@
 
 #include "platform/cf/string.h"
 
+#include <functional>
 #include <memory>
+
+class NSEvent;
 
 // Posted by terminate() before the run loop ends; the object is the application.
 extern const CFStringRef NSApplicationWillTerminateNotification;
@@ -27,6 +30,19 @@ public:
     // the next run() returns at once. A second request while the first is pending is ignored.
     void terminate();
     bool isRunning() const;
+
+    // The program's own pass over input events. Every key press and release, mouse press, release
+    // and move that the toolkit delivers to a window passes the hook exactly once, after the
+    // layer has recorded it (GetCurrentEvent, the input state) and before the window sees it;
+    // deliveries made while the hook handles an event (the toolkit's forwarding to the widget, an
+    // event sent synchronously) pass straight through, while events that a nested loop takes
+    // meanwhile pass the hook in their turn. The hook continues the platform's handling by calling
+    // sendToPlatform (at most once); an event it does not pass on is taken as handled. A null hook
+    // restores plain delivery.
+    using SendEventHook = std::function<void(NSEvent* event, const std::function<void()>& sendToPlatform)>;
+    void setSendEventHook(SendEventHook hook);
+    // True while a modal loop (a modal dialog or panel) runs.
+    static bool isModalLoopRunning();
 
     NSApplication(const NSApplication&) = delete;
     NSApplication& operator=(const NSApplication&) = delete;

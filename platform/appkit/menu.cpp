@@ -1,10 +1,14 @@
 // Menus over QMenu and items over QAction; the item keeps its Cocoa properties and mirrors the
-// ones the toolkit shows (title, key equivalent, state, enabled) into its action.
+// ones the toolkit shows (title, key equivalent, state, enabled, submenu) into its action.
 #include "platform/appkit/menu.h"
+
+#include "platform/appkit/menu_bar.h"
+#include "platform/toolbox/events.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <vector>
 
@@ -14,6 +18,10 @@ constexpr CFTypeID kMenuTypeID = 0x4D454E55;       // 'MENU'
 constexpr CFTypeID kMenuItemTypeID = 0x4D49544D;   // 'MITM'
 
 using Text = CFRef<CFStringRef>;
+
+// Retained; never released at exit, as the toolkit's menus must not outlive the application.
+NSMenu* gMainMenu = nullptr;
+NSResponder* gActionResponder = nullptr;
 
 Text copyOrEmpty(CFStringRef text)
 {
@@ -25,14 +33,20 @@ QString toQString(CFStringRef text)
     return text ? QString::fromUtf16(text->characters().data(), text->length()) : QString();
 }
 
-// Command is the Control key here; an upper-case letter adds Shift.
-QKeySequence shortcutFor(CFStringRef keyEquivalent)
+// The fixed mapping: Command = Ctrl, Option = Alt, Control = Meta; an upper-case letter adds Shift.
+QKeySequence shortcutFor(CFStringRef keyEquivalent, NSMenuItemModifierMask mask)
 {
     if (CFStringGetLength(keyEquivalent) != 1)
         return {};
     QChar key(keyEquivalent->characters()[0]);
-    Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
-    if (key.isUpper())
+    Qt::KeyboardModifiers modifiers;
+    if (mask & NSEventModifierFlagCommand)
+        modifiers |= Qt::ControlModifier;
+    if (mask & NSEventModifierFlagOption)
+        modifiers |= Qt::AltModifier;
+    if (mask & NSEventModifierFlagControl)
+        modifiers |= Qt::MetaModifier;
+    if ((mask & NSEventModifierFlagShift) || key.isUpper())
         modifiers |= Qt::ShiftModifier;
     return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key.toUpper().unicode())));
 }
@@ -44,19 +58,43 @@ struct NSMenuItem::Impl {
     Text title;
     Text actionName;
     Text keyEquivalent;
+    NSMenuItemModifierMask mask = NSEventModifierFlagCommand;
     CFRef<NSObject*> target;
+    CFRef<NSMenu*> submenu;
+    NSMenu* menu = nullptr;
     NSInteger tag = 0;
     NSControlStateValue state = NSOffState;
+
+    void updateShortcut() { action.setShortcut(shortcutFor(keyEquivalent, mask)); }
+    // A top-level item of the menu bar has no title of its own: it shows its submenu's.
+    void updateText()
+    {
+        const bool untitled = CFStringGetLength(title) == 0 && submenu;
+        action.setText(toQString(untitled ? submenu->title() : title.get()));
+    }
 };
 
 NSMenuItem::NSMenuItem(CFStringRef title, CFStringRef action, CFStringRef keyEquivalent) : impl_(new Impl)
 {
+    impl_->action.setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(&impl_->action, &QAction::triggered, [this] { performAction(); });
     setTitle(title);
     setAction(action);
     setKeyEquivalent(keyEquivalent);
 }
 
-NSMenuItem::~NSMenuItem() = default;
+NSMenuItem::~NSMenuItem()
+{
+    if (impl_->submenu)
+        impl_->action.setMenu(static_cast<QMenu*>(nullptr));
+}
+
+NSMenuItem* NSMenuItem::createSeparatorItem()
+{
+    auto* item = new NSMenuItem(nullptr, nullptr, nullptr);
+    item->impl_->action.setSeparator(true);
+    return item;
+}
 
 CFTypeID NSMenuItem::typeID() const { return kMenuItemTypeID; }
 
@@ -65,7 +103,7 @@ CFStringRef NSMenuItem::title() const { return impl_->title; }
 void NSMenuItem::setTitle(CFStringRef title)
 {
     impl_->title = copyOrEmpty(title);
-    impl_->action.setText(toQString(impl_->title));
+    impl_->updateText();
 }
 
 NSInteger NSMenuItem::tag() const { return impl_->tag; }
@@ -88,7 +126,15 @@ CFStringRef NSMenuItem::keyEquivalent() const { return impl_->keyEquivalent; }
 void NSMenuItem::setKeyEquivalent(CFStringRef keyEquivalent)
 {
     impl_->keyEquivalent = copyOrEmpty(keyEquivalent);
-    impl_->action.setShortcut(shortcutFor(impl_->keyEquivalent));
+    impl_->updateShortcut();
+}
+
+NSMenuItemModifierMask NSMenuItem::keyEquivalentModifierMask() const { return impl_->mask; }
+
+void NSMenuItem::setKeyEquivalentModifierMask(NSMenuItemModifierMask mask)
+{
+    impl_->mask = mask;
+    impl_->updateShortcut();
 }
 
 NSControlStateValue NSMenuItem::state() const { return impl_->state; }
@@ -104,6 +150,23 @@ bool NSMenuItem::isEnabled() const { return impl_->action.isEnabled(); }
 
 void NSMenuItem::setEnabled(bool enabled) { impl_->action.setEnabled(enabled); }
 
+bool NSMenuItem::isSeparatorItem() const { return impl_->action.isSeparator(); }
+
+NSMenu* NSMenuItem::submenu() const { return impl_->submenu; }
+
+NSMenu* NSMenuItem::menu() const { return impl_->menu; }
+
+bool NSMenuItem::performAction()
+{
+    CFStringRef action = impl_->actionName;
+    if (!action)
+        return false;
+    CFRef<NSMenuItem*> keepAlive = CFRef<NSMenuItem*>::retain(this);
+    if (auto* target = dynamic_cast<NSResponder*>(impl_->target.get()))
+        return target->tryToPerform_with(action, this);
+    return gActionResponder && gActionResponder->tryToPerform_with(action, this);
+}
+
 struct NSMenu::Impl {
     Text title;
     std::vector<CFRef<NSMenuItem*>> items;
@@ -112,15 +175,24 @@ struct NSMenu::Impl {
 
 NSMenu::NSMenu(CFStringRef title) : impl_(new Impl)
 {
-    impl_->title = copyOrEmpty(title);
-    impl_->menu.setTitle(toQString(impl_->title));
+    setTitle(title);
 }
 
-NSMenu::~NSMenu() = default;
+NSMenu::~NSMenu()
+{
+    for (const CFRef<NSMenuItem*>& item : impl_->items)
+        item->impl_->menu = nullptr;
+}
 
 CFTypeID NSMenu::typeID() const { return kMenuTypeID; }
 
 CFStringRef NSMenu::title() const { return impl_->title; }
+
+void NSMenu::setTitle(CFStringRef title)
+{
+    impl_->title = copyOrEmpty(title);
+    impl_->menu.setTitle(toQString(impl_->title));
+}
 
 NSInteger NSMenu::numberOfItems() const { return static_cast<NSInteger>(impl_->items.size()); }
 
@@ -133,10 +205,28 @@ NSMenuItem* NSMenu::itemAtIndex(NSInteger index) const
 
 void NSMenu::addItem(NSMenuItem* item)
 {
-    if (!item)
+    insertItem_atIndex(item, numberOfItems());
+}
+
+void NSMenu::insertItem_atIndex(NSMenuItem* item, NSInteger index)
+{
+    if (!item || index < 0 || index > numberOfItems())
         return;
-    impl_->items.push_back(CFRef<NSMenuItem*>::retain(item));
-    impl_->menu.addAction(&item->impl_->action);
+    QAction* before = index < numberOfItems() ? &itemAtIndex(index)->impl_->action : nullptr;
+    impl_->items.insert(impl_->items.begin() + index, CFRef<NSMenuItem*>::retain(item));
+    item->impl_->menu = this;
+    impl_->menu.insertAction(before, &item->impl_->action);
+    if (this == gMainMenu)
+        platform::refreshMainMenuBars();
+}
+
+NSInteger NSMenu::indexOfItem(const NSMenuItem* item) const
+{
+    for (std::size_t i = 0; i < impl_->items.size(); ++i) {
+        if (impl_->items[i].get() == item)
+            return static_cast<NSInteger>(i);
+    }
+    return -1;
 }
 
 NSMenuItem* NSMenu::addItemWithTitle_action_keyEquivalent(CFStringRef title, CFStringRef action,
@@ -146,3 +236,43 @@ NSMenuItem* NSMenu::addItemWithTitle_action_keyEquivalent(CFStringRef title, CFS
     addItem(item);
     return item;
 }
+
+void NSMenuItem::setSubmenu(NSMenu* submenu)
+{
+    impl_->submenu = CFRef<NSMenu*>::retain(submenu);
+    impl_->action.setMenu(submenu ? &submenu->impl_->menu : nullptr);
+    impl_->updateText();
+    if (impl_->menu && impl_->menu == gMainMenu)
+        platform::refreshMainMenuBars();
+}
+
+NSMenu* NSMenu::mainMenu() { return gMainMenu; }
+
+void NSMenu::setMainMenu(NSMenu* menu)
+{
+    if (menu)
+        CFRetain(menu);
+    if (gMainMenu)
+        CFRelease(gMainMenu);
+    gMainMenu = menu;
+    platform::refreshMainMenuBars();
+}
+
+NSResponder* NSMenu::actionResponder() { return gActionResponder; }
+
+void NSMenu::setActionResponder(NSResponder* responder) { gActionResponder = responder; }
+
+namespace platform {
+
+void fillMainMenuBar(QMenuBar* bar)
+{
+    bar->clear();
+    if (!gMainMenu)
+        return;
+    for (const CFRef<NSMenuItem*>& item : gMainMenu->impl_->items) {
+        if (item->submenu())
+            bar->addAction(&item->impl_->action);
+    }
+}
+
+}  // namespace platform

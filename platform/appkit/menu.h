@@ -3,10 +3,19 @@
 // the first responder), a key equivalent (one character, with Command; an upper-case letter adds
 // Shift), a state (off, on, mixed) and an enabled flag. A menu stands over a toolkit menu and each
 // item over a toolkit action, which follow the item's properties as they change.
+// An item may hold a submenu (shown as a cascade) or be a separator. The key equivalent's modifier
+// mask uses the Cocoa flags (Command by default); with the fixed keyboard mapping Command is Ctrl,
+// Option Alt, Control Meta. Key equivalents work in every window of the application.
+// Choosing an item sends its action (NSMenuItem::performAction): to its target when the target is
+// a responder that performs it, else to the menus' action responder (the end of the responder
+// chain, the application's delegate).
+// The main menu (setMainMenu) is the menu bar: the submenus of its items, by their titles, shown
+// by every titled document window (platform/appkit/menu_bar.h).
 // Menus are made once the application (NSApplication) exists. Main thread only.
 #pragma once
 
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/responder.h"
 #include "platform/cf/string.h"
 
 #include <memory>
@@ -18,10 +27,21 @@ enum : NSControlStateValue {
     NSOnState = 1,
 };
 
+class NSMenu;
+class QMenuBar;
+namespace platform {
+void fillMainMenuBar(QMenuBar* bar);
+}
+
+using NSMenuItemModifierMask = NSUInteger;   // NSEventModifierFlagCommand… (platform/toolbox/events.h)
+
 class NSMenuItem : public NSObject {
 public:
-    // The creator holds one reference. Null texts count as empty; a null action is none.
+    // The creator holds one reference. Null texts count as empty; a null action is none. The
+    // modifier mask starts as Command.
     NSMenuItem(CFStringRef title, CFStringRef action, CFStringRef keyEquivalent);
+    // A new separator item; the creator holds one reference.
+    static NSMenuItem* createSeparatorItem();
     ~NSMenuItem() override;
     CFTypeID typeID() const override;
 
@@ -40,8 +60,20 @@ public:
     bool isEnabled() const;
     void setEnabled(bool enabled);
 
+    NSMenuItemModifierMask keyEquivalentModifierMask() const;
+    void setKeyEquivalentModifierMask(NSMenuItemModifierMask mask);
+    bool isSeparatorItem() const;
+    // The submenu (retained), null for none; the item then shows it as a cascade.
+    NSMenu* submenu() const;
+    void setSubmenu(NSMenu* submenu);
+    // The menu that holds the item (not retained), null while none does.
+    NSMenu* menu() const;
+    // Sends the action as if the user had chosen the item. False when nobody performed it.
+    bool performAction();
+
 private:
     friend class NSMenu;
+    friend void platform::fillMainMenuBar(QMenuBar* bar);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -54,6 +86,7 @@ public:
     CFTypeID typeID() const override;
 
     CFStringRef title() const;
+    void setTitle(CFStringRef title);
     NSInteger numberOfItems() const;
     // Null out of range.
     NSMenuItem* itemAtIndex(NSInteger index) const;
@@ -61,8 +94,23 @@ public:
     void addItem(NSMenuItem* item);
     // Makes, appends and returns a new item (held by the menu).
     NSMenuItem* addItemWithTitle_action_keyEquivalent(CFStringRef title, CFStringRef action, CFStringRef keyEquivalent);
+    // Inserts the item, retained, before the item at the index (0 to numberOfItems); null or an
+    // index out of range is ignored.
+    void insertItem_atIndex(NSMenuItem* item, NSInteger index);
+    // The index of the item, -1 when the menu does not hold it.
+    NSInteger indexOfItem(const NSMenuItem* item) const;
+
+    // The application's main menu (retained), null until set. Setting it rebuilds every menu bar.
+    static NSMenu* mainMenu();
+    static void setMainMenu(NSMenu* menu);
+    // The responder that performs the actions of items without a target (not retained; the
+    // application's delegate sets itself). Null: such actions are dropped.
+    static NSResponder* actionResponder();
+    static void setActionResponder(NSResponder* responder);
 
 private:
+    friend class NSMenuItem;
+    friend void platform::fillMainMenuBar(QMenuBar* bar);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -3,11 +3,16 @@
 #pragma once
 
 #include "platform/cf/base.h"
+#include "platform/cf/string.h"
 
 class NSResponder : public NSObject {
 public:
     NSResponder* nextResponder() const { return nextResponder_; }
     void setNextResponder(NSResponder* responder) { nextResponder_ = responder; }
+
+    // Performs the named action ("openDocument:") with the sender; false when the responder has
+    // no such action. Responders that answer menu actions override it.
+    virtual bool tryToPerform_with(CFStringRef action, NSObject* sender) { return false; }
 
 private:
     NSResponder* nextResponder_ = nullptr;

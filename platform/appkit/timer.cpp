@@ -2,6 +2,8 @@
 // per NSTimer and routes its timer events to it.
 #include "platform/appkit/timer.h"
 
+#include "platform/appkit/application.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -44,8 +46,11 @@ public:
     }
 
 protected:
+    // Timers wait while a modal loop runs; a timer that came due meanwhile fires once afterwards.
     void timerEvent(QTimerEvent* event) override
     {
+        if (NSApplication::isModalLoopRunning())
+            return;
         auto found = timers_.find(event->timerId());
         if (found != timers_.end())
             found->second->fire();

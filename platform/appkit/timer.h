@@ -1,6 +1,6 @@
-// Timers of the main run loop. A timer fires on the main thread when the run loop (or a nested
-// loop: a modal dialog, a loop pumping events) takes events; a late timer fires once, not once per
-// missed interval. Intervals are whole milliseconds, at least 1. Main thread only.
+// Timers of the main run loop. A timer fires on the main thread when the run loop (or a loop
+// pumping events) takes events; while a modal loop (a modal dialog or panel) runs, timers wait and
+// fire afterwards. A late timer fires once, not once per missed interval. Intervals are whole milliseconds, at least 1. Main thread only.
 #pragma once
 
 #include "platform/cf/base.h"

@@ -4,6 +4,7 @@
 #include "platform/appkit/window.h"
 
 #include "platform/appkit/beep.h"
+#include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/events.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -69,14 +71,29 @@ QSize imageSize(NSRect content)
 }
 
 // The toolkit window: paints the backing image and reports moves, resizes, activation and the
-// close button to its window while the window is live.
+// close button to its window while the window is live. A document window shows the main menu in
+// a menu bar above its content (hidden while there is no main menu).
 class HostWidget final : public QWidget {
 public:
-    explicit HostWidget(NSWindow* owner) : owner_(owner)
+    HostWidget(NSWindow* owner, bool withMenuBar) : owner_(owner)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_ShowWithoutActivating);
+        if (withMenuBar) {
+            menuBar_ = new QMenuBar(this);
+            refreshMenuBar();
+        }
     }
+
+    void refreshMenuBar()
+    {
+        if (!menuBar_)
+            return;
+        platform::fillMainMenuBar(menuBar_);
+        menuBar_->setHidden(menuBar_->actions().isEmpty());
+        menuBar_->setGeometry(0, 0, width(), menuBarHeight());
+    }
+    int menuBarHeight() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0; }
 
     void detach() { owner_ = nullptr; }
     // Activation that the layer asks for; its activation event is then not taken for the user's.
@@ -85,10 +102,11 @@ public:
         activationRequested_ = true;
         activateWindow();
     }
-    void pushGeometry(const QRect& geometry)
+    // The content's geometry; the menu bar goes above it.
+    void pushGeometry(const QRect& content)
     {
-        pushed_ = geometry;
-        setGeometry(geometry);
+        pushed_ = content.adjusted(0, -menuBarHeight(), 0, 0);
+        setGeometry(pushed_);
     }
 
 protected:
@@ -99,7 +117,7 @@ protected:
         QPainter painter(this);
         CGrafPtr port = owner_->port();
         if (!port->image->isNull())
-            painter.drawImage(0, 0, *port->image);
+            painter.drawImage(0, menuBarHeight(), *port->image);
     }
     void closeEvent(QCloseEvent* event) override
     {
@@ -108,7 +126,12 @@ protected:
             owner_->performClose();
     }
     void moveEvent(QMoveEvent*) override { adoptGeometry(); }
-    void resizeEvent(QResizeEvent*) override { adoptGeometry(); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (menuBar_)
+            menuBar_->setGeometry(0, 0, width(), menuBarHeight());
+        adoptGeometry();
+    }
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::WindowActivate && owner_)
@@ -121,6 +144,7 @@ private:
     void activated();
 
     NSWindow* owner_;
+    QMenuBar* menuBar_ = nullptr;
     QRect pushed_;
     bool activationRequested_ = false;
 };
@@ -128,7 +152,7 @@ private:
 }  // namespace
 
 struct NSWindow::Host {
-    explicit Host(NSWindow* owner) : widget(new HostWidget(owner)) {}
+    Host(NSWindow* owner, bool withMenuBar) : widget(new HostWidget(owner, withMenuBar)) {}
     ~Host()
     {
         if (!widget)
@@ -143,6 +167,15 @@ struct NSWindow::Host {
     // The toolkit window's reports, passed on to its window.
     static void moved(NSWindow* owner, NSRect content) { owner->adoptHostContentRect(content); }
     static void activated(NSWindow* owner) { owner->activatedByUser(); }
+    static void refreshMenuBars()
+    {
+        for (NSWindow* window : gOrder) {
+            if (window->host_ && window->host_->widget) {
+                window->host_->widget->refreshMenuBar();
+                window->syncHostGeometry();
+            }
+        }
+    }
 
     QPointer<HostWidget> widget;
 };
@@ -152,7 +185,7 @@ namespace {
 void HostWidget::adoptGeometry()
 {
     if (owner_ && isVisible() && geometry() != pushed_)
-        NSWindow::Host::moved(owner_, contentFromToolkit(geometry()));
+        NSWindow::Host::moved(owner_, contentFromToolkit(geometry().adjusted(0, menuBarHeight(), 0, 0)));
 }
 
 void HostWidget::activated()
@@ -174,7 +207,8 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask style)
     placeAtFrontOfLevel();
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         platform::installInputRecording();
-        host_ = std::make_unique<Host>(this);
+        const bool documentWindow = (style_ & NSWindowStyleMaskTitled) && !(style_ & NSWindowStyleMaskUtilityWindow);
+        host_ = std::make_unique<Host>(this, documentWindow);
         if (style_ == NSWindowStyleMaskBorderless)
             host_->widget->setWindowFlag(Qt::FramelessWindowHint);
         syncHostGeometry();
@@ -652,4 +686,9 @@ void NSWindow::adoptHostContentRect(NSRect content)
     frame_ = frameRectForContentRect(content);
     if (imageSize(content) != before)
         contentSizeChanged();
+}
+
+void platform::refreshMainMenuBars()
+{
+    NSWindow::Host::refreshMenuBars();
 }

@@ -204,6 +204,30 @@ std::optional<OpaqueEventRef> mouseEventRecord(const QMouseEvent& event, ClickCo
     return record;
 }
 
+ClickCounter gClicks;
+// The event that the application recorded ahead of the filter, while it is being delivered.
+const QEvent* gRecordedAhead = nullptr;
+
+std::optional<OpaqueEventRef> recordOf(const QObject* receiver, QEvent* event)
+{
+    if (!receiver->isWindowType())
+        return std::nullopt;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return platform::keyEventRecord(*static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            return std::nullopt;
+        return platform::keyEventRecord(*static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return mouseEventRecord(*static_cast<QMouseEvent*>(event), gClicks);
+    default:
+        return std::nullopt;
+    }
+}
+
 class InputFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -216,32 +240,12 @@ protected:
                 platform::releaseAllInput();
             return false;
         }
-        if (!receiver->isWindowType())
+        if (event == gRecordedAhead)
             return false;
-        std::optional<OpaqueEventRef> record;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            record = platform::keyEventRecord(*static_cast<QKeyEvent*>(event));
-            break;
-        case QEvent::KeyRelease:
-            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
-                record = platform::keyEventRecord(*static_cast<QKeyEvent*>(event));
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-            record = mouseEventRecord(*static_cast<QMouseEvent*>(event), clicks_);
-            break;
-        default:
-            break;
-        }
-        if (record)
+        if (const std::optional<OpaqueEventRef> record = recordOf(receiver, event))
             platform::recordInputEvent(*record);
         return false;
     }
-
-private:
-    ClickCounter clicks_;
 };
 
 }  // namespace
@@ -346,6 +350,22 @@ void recordInputEvent(const OpaqueEventRef& event)
         else if (event.eventKind == kEventMouseUp)
             gState.buttons &= ~buttonBit(event.mouseButton);
     }
+}
+
+bool recordToolkitInputEvent(QObject* receiver, QEvent* event)
+{
+    const std::optional<OpaqueEventRef> record = recordOf(receiver, event);
+    if (!record)
+        return false;
+    recordInputEvent(*record);
+    gRecordedAhead = event;
+    return true;
+}
+
+void endToolkitInputEvent(QEvent* event)
+{
+    if (gRecordedAhead == event)
+        gRecordedAhead = nullptr;
 }
 
 void releaseAllInput()

@@ -20,4 +20,10 @@ UInt32 physicalModifiersOf(Qt::KeyboardModifiers modifiers);
 // a virtual key code.
 std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event);
 
+// Records an input event that a toolkit window receives, ahead of the recording filter, which
+// then leaves that event alone until endToolkitInputEvent. False when the event gives no record
+// (a key without a virtual key code, an auto-repeated release, another kind of event).
+bool recordToolkitInputEvent(QObject* receiver, QEvent* event);
+void endToolkitInputEvent(QEvent* event);
+
 }  // namespace platform

@@ -47,6 +47,9 @@ TEST_F(TimelineTest, NewRowsAreNumberedCodeNames)
     EXPECT_EQ(cfName(timeline, 100), "code 100");
     EXPECT_EQ(cfName(timeline, 1000), "code 1000");
     EXPECT_EQ(handleName(timeline, 42), "code 042");
+    char older[256];
+    timeline.Get_New_Row_Name_String_DEP(older, 42);
+    EXPECT_STREQ(older, "code 42");
 }
 
 // A name set through either form reads back the same through every form.

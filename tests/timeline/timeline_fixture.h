@@ -52,7 +52,8 @@ protected:
     {
         auto added = std::make_unique<xLabels_class__>();
         added->label_type = 1;
-        added->c_LABELS_mut_array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        added->c_LABELS_mut_array =
+            CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
         for (const char* text : path) {
             const auto element = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
             CFArrayAppendValue(added->c_LABELS_mut_array.get(), element.get());
@@ -68,7 +69,8 @@ protected:
         std::vector<std::string> names;
         for (const auto& l : record(row, instance).labels) {
             if (l->visible)
-                names.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(l->c_LABELS_mut_array.get(), 0))));
+                names.push_back(CFStringToUTF8(
+                    static_cast<CFStringRef>(CFArrayGetValueAtIndex(l->c_LABELS_mut_array.get(), 0))));
         }
         return names;
     }

@@ -1,0 +1,109 @@
+#include "app/application_delegate.h"
+
+#include "app/delayed_events.h"
+#include "app/event_pumping.h"
+#include "app/screen_updates.h"
+#include "app/startup.h"
+#include "core/time.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/timer.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr double kNullEventInterval = 0.04;
+constexpr double kMoviesTaskInterval = 0.01;
+constexpr double kCarbonTimerInterval = 0.01;
+constexpr double kMoviesOverlayInterval = 0.005;
+constexpr double kNullWorkThrottle = 0.2;
+constexpr SInt32 kActivationLevels = 10;
+
+KQApplicationDelegate* g_delegate = nullptr;
+
+CFRef<NSTimer*> repeating(double seconds, NSTimer::Callback callback)
+{
+    return CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(seconds, true, std::move(callback)));
+}
+
+// The capture windows and movies have no idle work of their own here.
+void TimerAction(NSTimer*) {}
+void my_Movies_Task__TimerAction(NSTimer*) {}
+
+}  // namespace
+
+KQApplicationDelegate* KQApplicationDelegate::sharedDelegate()
+{
+    return g_delegate;
+}
+
+KQApplicationDelegate* KQApplicationDelegate::create()
+{
+    if (!g_delegate)
+        g_delegate = new KQApplicationDelegate;   // lives for the whole run
+    return g_delegate;
+}
+
+KQApplicationDelegate::KQApplicationDelegate()
+{
+    _nullEventTimer = repeating(kNullEventInterval, [this](NSTimer* timer) { nullEventTimerFired(timer); });
+    _moviesTaskTimer = repeating(kMoviesTaskInterval, [this](NSTimer* timer) { moviesTaskTimerFired(timer); });
+}
+
+void KQApplicationDelegate::nullEventTimerFired(NSTimer*)
+{
+    KQTrackDrags();
+    if (last_secs_ < 0)
+        last_secs_ = Secs();
+    if (Secs() - last_secs_ < kNullWorkThrottle)
+        return;
+    last_secs_ = Secs();
+    Do_NULL_Events();
+    Process_DELAYED_event();
+    UpdateSystemActivity_during_Capture();
+}
+
+void KQApplicationDelegate::moviesTaskTimerFired(NSTimer*) {}
+
+void KQApplicationDelegate::applicationWillFinishLaunching()
+{
+    setIsApplicationFinishedStartup(false);
+    startup_application();
+    setIsApplicationFinishedStartup(true);
+}
+
+void KQApplicationDelegate::applicationDidFinishLaunching() {}
+
+bool KQApplicationDelegate::application_openFile(CFStringRef path)
+{
+    KQOpenFileWhenLaunched(path);
+    return true;
+}
+
+void KQApplicationDelegate::handleOpenDocumentEvent(const std::vector<CFStringRef>& urls)
+{
+    KQRememberFilesFromApplicationEvent(urls);
+}
+
+void KQApplicationDelegate::applicationDidBecomeActive()
+{
+    Disable_Screen_Updates(kActivationLevels);
+    Handle_Event(2);
+    Enable_Screen_Updates(kActivationLevels);
+}
+
+OSStatus Install_High_Level_Events()
+{
+    static CFRef<NSTimer*> carbonTimer;
+    static CFRef<NSTimer*> moviesTimer;
+    if (!carbonTimer)
+        carbonTimer = repeating(kCarbonTimerInterval, TimerAction);
+    if (!moviesTimer)
+        moviesTimer = repeating(kMoviesOverlayInterval, my_Movies_Task__TimerAction);
+    return moviesTimer ? 0 : -1;
+}
+
+OSStatus MyHandle_Print_Doc()
+{
+    Msg(CFSTR("Please print documents from within the application."));
+    return 1;
+}

@@ -1,0 +1,398 @@
+// The dispatch of one menu command and the ordered command table.
+#include "app/command_dispatcher.h"
+
+#include "app/command_not_available.h"
+#include "app/event_sending.h"
+#include "app/key_down_dispatch.h"
+#include "app/main_menu.h"
+#include "app/menu_titles.h"
+#include "core/cf_strings.h"
+#include "core/input_state.h"
+#include "core/string_conversions.h"
+#include "core/time.h"
+#include "core/window_calls.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/window.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+EventRef last_g_nsmenu_event_ptr = nullptr;
+SInt32 g_dont_allow_toolbar_click = 0;
+SInt32 g_FULL_SCREEN__MOVIES_ON = 0;
+
+namespace {
+
+constexpr SInt32 kInstanceSequencerWindowType = 115;
+
+// Row 164: the program window whose title equals the chosen English item exactly comes to the front.
+void DoMenu_Windows_Selection()
+{
+    if (!MENU__g_last_menu_item_chosen)
+        return;
+    for (NSWindow* window : NSWindow::windows()) {
+        if (CFString__Equal(window->title(), MENU__g_last_menu_item_chosen, 0)) {
+            window->makeKeyAndOrderFront();
+            return;
+        }
+    }
+}
+
+// Null handlers: the subsystem of the command is not built yet.
+constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
+    {1, nullptr, "Line", nullptr, false},
+    {2, nullptr, "Angle", nullptr, false},
+    {3, nullptr, "Play backwards", nullptr, false},
+    {4, nullptr, "Stop movie", nullptr, false},
+    {5, nullptr, "Play movie", nullptr, false},
+    {6, nullptr, "Live notes", nullptr, false},
+    {7, nullptr, "Redo", nullptr, true},
+    {8, nullptr, "Undo", nullptr, true},
+    {9, nullptr, "Close window", nullptr, true},
+    {10, nullptr, "Cycle through windows", nullptr, true},
+    {11, nullptr, "Save", nullptr, true},
+    {12, nullptr, "System information...", nullptr, true},
+    {13, nullptr, "Public IP...", nullptr, true},
+    {14, nullptr, "Disable all displays except main", nullptr, true},
+    {15, nullptr, "Modernize Package", nullptr, false},
+    {16, nullptr, "Test disk speed...", nullptr, true},
+    {17, nullptr, "End user license agreement...", nullptr, true},
+    {18, nullptr, "Open capture window", nullptr, false},
+    {19, nullptr, "Mirror codes", nullptr, false},
+    {20, nullptr, "iCal Capture...", nullptr, false},
+    {21, nullptr, "IP Capture...", nullptr, false},
+    {22, nullptr, "Quickstart capture", nullptr, false},
+    {23, nullptr, "Capture pause / resume", nullptr, false},
+    {24, nullptr, "Capture stop", nullptr, false},
+    {25, nullptr, "Open manual...", nullptr, false},
+    {26, nullptr, "Support", nullptr, false},
+    {27, nullptr, "Remote Support Session", nullptr, false},
+    {28, nullptr, "Statistical command help...", nullptr, false},
+    {29, nullptr, "Add row", nullptr, false},
+    {30, nullptr, "New merged row", nullptr, false},
+    {31, nullptr, "Close all instance movies", nullptr, false},
+    {32, nullptr, "Copy", nullptr, false},
+    {33, nullptr, "Copy movie frame to output", nullptr, false},
+    {34, nullptr, "Copy movie frame", nullptr, false},
+    {35, nullptr, "Create new row", nullptr, false},
+    {36, nullptr, "Cut", nullptr, false},
+    {37, nullptr, "Delete selected rows", nullptr, false},
+    {38, nullptr, "Duplicate selected rows", nullptr, false},
+    {39, nullptr, "Show labels tree...", nullptr, false},
+    {40, nullptr, "Instance labels...", nullptr, false},
+    {41, nullptr, "Instance note...", nullptr, false},
+    {42, nullptr, "Communication window", nullptr, false},
+    {43, nullptr, "Find", nullptr, false},
+    {44, nullptr, "Equalize track times", nullptr, false},
+    {45, nullptr, "Remove tracks except video and audio", nullptr, false},
+    {46, nullptr, "Multiply audio", nullptr, false},
+    {47, nullptr, "Instance frequency report...", nullptr, false},
+    {48, nullptr, "CSV Timecode Log...", nullptr, false},
+    {49, nullptr, "Convert movie package...", nullptr, false},
+    {50, nullptr, "Delete all preferences...", nullptr, false},
+    {51, nullptr, "Check for updates...", nullptr, false},
+    {52, nullptr, "Preferences...", nullptr, false},
+    {53, nullptr, "Link movie to timeline window", nullptr, false},
+    {54, nullptr, "Place front movie and timeline inside a movie package", nullptr, false},
+    {55, nullptr, "Combine timeline movies", nullptr, false},
+    {56, nullptr, "Stack timeline shares", nullptr, false},
+    {57, nullptr, "Merge timeline windows", nullptr, false},
+    {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
+    {59, nullptr, "Make movie from folder of movies...", nullptr, false},
+    {60, "New", "Database", nullptr, false},
+    {61, "New", "Reference database", nullptr, false},
+    {62, "New", "Timeline", nullptr, false},
+    {63, "New", "Movie organizer", nullptr, false},
+    {64, "New", "Statistical window", nullptr, false},
+    {65, "New", "Transcription window", nullptr, false},
+    {66, "New", "Sorter window", nullptr, false},
+    {67, "New", "Sorter template window", nullptr, false},
+    {68, "New", "Labels tree", nullptr, false},
+    {69, "New", "Text window", nullptr, false},
+    {70, nullptr, "Nudge all instances left", nullptr, false},
+    {71, nullptr, "Strip instance contents", nullptr, false},
+    {72, nullptr, "Remove duplicate labels from selected instances", nullptr, false},
+    {73, nullptr, "Nudge all instances right", nullptr, false},
+    {74, nullptr, "Remove unused instance time to the right of playhead", nullptr, false},
+    {75, nullptr, "Nudge all instances on the right of the playhead to the right", nullptr, false},
+    {76, nullptr, "Nudge sound track right", nullptr, false},
+    {77, nullptr, "Nudge sound track left", nullptr, false},
+    {78, nullptr, "Contract sound track", nullptr, false},
+    {79, nullptr, "Expand sound track", nullptr, false},
+    {80, nullptr, "Mark start time", nullptr, false},
+    {81, nullptr, "Mark end time", nullptr, false},
+    {82, nullptr, "Extend start time", nullptr, false},
+    {83, nullptr, "Extend end time", nullptr, false},
+    {84, nullptr, "Instance trim", nullptr, false},
+    {85, nullptr, "Open all timelines in folder...", nullptr, false},
+    {86, nullptr, "Movie characteristics", nullptr, false},
+    {87, nullptr, "Page setup...", nullptr, false},
+    {88, nullptr, "Paste", nullptr, false},
+    {89, nullptr, "Present movie", nullptr, false},
+    {90, nullptr, "Make movie", nullptr, false},
+    {91, nullptr, "Full screen coding", nullptr, false},
+    {92, nullptr, "Stack instance movies", nullptr, false},
+    {93, nullptr, "Stack timeline movies", nullptr, false},
+    {94, nullptr, "Set playheads to the same timecode", nullptr, false},
+    {95, nullptr, "Set playheads to the same minimum timecode", nullptr, false},
+    {96, nullptr, "Instance split", nullptr, false},
+    {97, nullptr, "Overlay instance movies", nullptr, false},
+    {98, nullptr, "Instance edit", nullptr, false},
+    {99, nullptr, "Split instance edit", nullptr, false},
+    {100, nullptr, "Split instance edit + new drawing row", nullptr, false},
+    {101, nullptr, "Split instance edit + new drawing row + duplicate", nullptr, false},
+    {102, nullptr, "Instance adjustments...", nullptr, false},
+    {103, nullptr, "Flip movie horizontally", nullptr, false},
+    {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
+    {105, nullptr, "Combine instance movies", nullptr, false},
+    {106, nullptr, "Reduce movie size", nullptr, false},
+    {107, nullptr, "Reduce transparency", nullptr, false},
+    {108, nullptr, "Increase transparency", nullptr, false},
+    {109, nullptr, "Increase movie size", nullptr, false},
+    {110, nullptr, "Natural movie size", nullptr, false},
+    {111, nullptr, "Movie proportions 16 x 9", nullptr, false},
+    {112, nullptr, "Movie proportions 4 x 3", nullptr, false},
+    {113, nullptr, "Movie proportions - native", nullptr, false},
+    {114, nullptr, "Print...", nullptr, false},
+    {115, nullptr, "Save as...", nullptr, false},
+    {116, nullptr, "Save as standalone package...", nullptr, false},
+    {117, nullptr, "Save as reference package...", nullptr, false},
+    {118, nullptr, "Paste selected instances in Movie Organizer", nullptr, false},
+    {119, nullptr, "Update Movie Organizer labels tree with all labels from Timeline", nullptr, false},
+    {120, nullptr, "Paste selected instances in Sorter", nullptr, false},
+    {121, nullptr, "Paste selected instances in Transcription", nullptr, false},
+    {122, nullptr, "Sort rows by color", nullptr, false},
+    {123, nullptr, "Sort rows by color then by name", nullptr, false},
+    {124, nullptr, "Sort rows by name", nullptr, false},
+    {125, nullptr, "Sort rows by number of instances", nullptr, false},
+    {126, nullptr, "Sort rows in reverse order", nullptr, false},
+    {127, "Export", "Excel Edit List...", nullptr, false},
+    {128, "Export", "Quillmatch XML...", nullptr, false},
+    {129, "Import", "Quillmatch XML...", nullptr, false},
+    {130, nullptr, "Set Folder for Live XML Import...", nullptr, false},
+    {131, nullptr, "Reload Live XML Import", nullptr, false},
+    {132, nullptr, "GPSports XML...", nullptr, false},
+    {133, nullptr, "Generic CSV...", nullptr, false},
+    {134, "Other", "Excel Edit List...", nullptr, false},
+    {135, nullptr, "NBA entertainment...", nullptr, false},
+    {136, nullptr, "Paste ESPN web stats...", nullptr, false},
+    {137, nullptr, "Fairplay Rugby data...", nullptr, false},
+    {138, nullptr, "Sporting Pulse XML...", nullptr, false},
+    {139, nullptr, "Polar Heartrate data...", nullptr, false},
+    {140, nullptr, "NBA XML Stats Feed...", nullptr, false},
+    {141, nullptr, "Prozone file", nullptr, false},
+    {142, nullptr, "Paste Amisco data...", nullptr, false},
+    {143, nullptr, "Paste Playlist data...", nullptr, false},
+    {144, nullptr, "Champion Data AFL enhanced...", nullptr, false},
+    {145, nullptr, "Champion Data AFL custom...", nullptr, false},
+    {146, nullptr, "Champion Data AFL basic...", nullptr, false},
+    {147, nullptr, "Champion Data Netball...", nullptr, false},
+    {148, nullptr, "Champion Data NRL...", nullptr, false},
+    {149, nullptr, "Opta Football...", nullptr, false},
+    {150, nullptr, "Opta Rugby...", nullptr, false},
+    {151, nullptr, "Opta Rugby League ...", nullptr, false},
+    {152, nullptr, "DFL XML", nullptr, false},
+    {153, nullptr, "NHL XML", nullptr, false},
+    {154, nullptr, "Synergy", nullptr, false},
+    {155, nullptr, "Key frames", nullptr, false},
+    {156, nullptr, "Convert Movie...", nullptr, false},
+    {157, nullptr, "Convert iPhone movie into iTunes", nullptr, false},
+    {158, nullptr, "Convert selected instances by row to iPhone movie into iTunes", nullptr, false},
+    {159, nullptr, "Convert AppleTV movie to the Desktop", nullptr, false},
+    {160, nullptr, "Final Cut XML...", nullptr, false},
+    {161, nullptr, "Selected timeline instances...", nullptr, false},
+    {162, nullptr, "Instance monitor", nullptr, false},
+    {163, nullptr, "Verify video tracks", nullptr, false},
+    {164, "Windows", nullptr, DoMenu_Windows_Selection, false},
+    {165, nullptr, "Select all", nullptr, false},
+});
+
+constexpr std::array kRepeatableCommands = {
+    "Nudge all instances left",     "Nudge all instances right",
+    "Nudge all instances on the right of the playhead to the right",
+    "Nudge sound track left",       "Nudge sound track right",
+    "Contract sound track",         "Expand sound track",
+    "Reduce transparency",          "Increase transparency",
+};
+
+struct Literal {
+    Str255 bytes = {0};
+    explicit Literal(const char* text)
+    {
+        const std::size_t length = std::min<std::size_t>(std::strlen(text), 255);
+        bytes[0] = static_cast<unsigned char>(length);
+        std::memcpy(bytes + 1, text, length);
+    }
+};
+
+bool itemIs(const char* english)
+{
+    return Menu_Item(Literal(english).bytes) != 0;
+}
+
+bool titleIs(const char* english)
+{
+    return Menu_Title(Literal(english).bytes) != 0;
+}
+
+bool rowMatches(const MenuCommandRow& row)
+{
+    if (row.menuTitle && !titleIs(row.menuTitle))
+        return false;
+    return !row.item || itemIs(row.item);
+}
+
+// The character of the current key event; Ctrl+letter, as the toolkit reports it, is the letter.
+UniChar keyCharacter()
+{
+    const EventRef event = GetCurrentEvent();
+    if (!event || event->eventClass != kEventClassKeyboard)
+        return 0;
+    const UniChar c = event->character;
+    return (c >= 1 && c <= 26) ? static_cast<UniChar>('a' + c - 1) : c;
+}
+
+UInt32 eventModifiers()
+{
+    const EventRef event = GetCurrentEvent();
+    return event ? event->carbonModifiers : 0;
+}
+
+void setChosen(CFStringRef& chosen, CFStringRef english)
+{
+    CFStringRef copy = english ? CFStringCreateCopy(kCFAllocatorDefault, english) : nullptr;
+    if (chosen)
+        CFRelease(chosen);
+    chosen = copy;
+}
+
+// Runs one command past its checks.
+class Dispatch {
+public:
+    // Runs the rows from first up to last (numbers); false when a row ended the command.
+    bool runRows(SInt32 first, SInt32 last)
+    {
+        for (const MenuCommandRow& row : kCommandTable) {
+            if (row.number < first || row.number > last)
+                continue;
+            if (row.number == kCloseAndQuitKeysBeforeRow && closeOrQuitKey())
+                return false;
+            if (row.number == kUndoCommandRow ? undoRequested() : rowMatches(row)) {
+                run(row);
+                if (row.ends)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    void run(const MenuCommandRow& row)
+    {
+        if (row.handler)
+            row.handler();
+        else
+            notAvailable(row.number == kUndoCommandRow ? "Undo" : nullptr);
+    }
+    // The user hears once per command that it is not available yet.
+    void notAvailable(const char* english)
+    {
+        if (toldNotAvailable_)
+            return;
+        toldNotAvailable_ = true;
+        const CFRef<CFStringRef> item =
+            english ? CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english)) : CFRef<CFStringRef>();
+        Command_Not_Available_Yet(MENU__g_last_menu_title_chosen, item ? item.get() : MENU__g_last_menu_item_chosen);
+    }
+    // "Undo" without Shift, or Command-Z without Shift whatever the item.
+    static bool undoRequested()
+    {
+        const UInt32 modifiers = eventModifiers();
+        if (itemIs("Undo"))
+            return !(modifiers & shiftKey);
+        return (modifiers & cmdKey) && !(modifiers & shiftKey) && keyCharacter() == 'z';
+    }
+    bool closeOrQuitKey()
+    {
+        if (!Command_Key())
+            return false;
+        const UniChar c = keyCharacter();
+        if (c == 'w') {
+            notAvailable("Close window");
+            return true;
+        }
+        if (c == 'q') {
+            if (NSResponder* delegate = NSMenu::actionResponder())
+                delegate->tryToPerform_with(CFSTR("terminate:"), nullptr);
+            return true;
+        }
+        return false;
+    }
+
+    bool toldNotAvailable_ = false;
+};
+
+}  // namespace
+
+std::span<const MenuCommandRow> MENU_MAIN__Command_Table()
+{
+    return kCommandTable;
+}
+
+SInt32 MENU_MAIN__Block_Repeat_menu_Choice()
+{
+    const EventRef event = GetCurrentEvent();
+    if (!event || event->cocoaType != NSEventTypeKeyDown || event->eventKind != kEventRawKeyRepeat)
+        return 0;
+    return std::ranges::any_of(kRepeatableCommands, itemIs) ? 0 : 1;
+}
+
+SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTitle, SInt32, SInt32)
+{
+    CFStringRef englishTitle = menuTitle ? TRANSLATE__get_English(menuTitle) : nullptr;
+    CFStringRef englishItem = itemTitle ? TRANSLATE__get_English(itemTitle) : nullptr;
+    last_g_nsmenu_event_ptr = GetCurrentEvent();
+    setChosen(MENU__g_last_menu_title_chosen, englishTitle);
+    setChosen(MENU__g_last_menu_item_chosen, englishItem);
+    if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
+        return 0;
+    if (windowType_F(FrontWindow_64_32()) == kInstanceSequencerWindowType)
+        return 0;
+    if (!MENU__g_last_menu_title_chosen || !MENU__g_last_menu_item_chosen)
+        return -1;
+    g_Menu_Title_str[0] = 0;
+    g_Menu_Item_str[0] = 0;
+    Copy_CFString_to_pStr(MENU__g_last_menu_title_chosen, g_Menu_Title_str);
+    Copy_CFString_to_pStr(MENU__g_last_menu_item_chosen, g_Menu_Item_str);
+    if (MENU_MAIN__Block_Repeat_menu_Choice())
+        return 0;
+    g_last_non_null_event_time_Secs = Secs();
+    g_last_non_null_event_time_Ticks = static_cast<UInt32>(g_last_non_null_event_time_Secs * 60);
+    if (keyCharacter() == 'h' && Command_Key())
+        return 0;
+
+    Dispatch dispatch;
+    if (dispatch.runRows(1, kLastFullScreenCommandRow) && !g_FULL_SCREEN__MOVIES_ON) {
+        g_dont_allow_toolbar_click = 1;
+        dispatch.runRows(kLastFullScreenCommandRow + 1, kCommandTable.back().number);
+    }
+    g_dont_allow_toolbar_click = 0;
+    return 0;
+}
+
+SInt32 MENUS__Set_Up_Handlers()
+{
+    return 0;
+}
+
+SInt32 Initialise_Menu_Bar()
+{
+    static bool built = false;
+    if (!built) {
+        built = true;
+        MENUS__Initialize_COCOA_menus_for_main_menu__1009();
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The menu actions of the application delegate: the responder at the end of the chain for menu
+// items without a target. genericMainMenuItemSelected: closes the start window and hands the menu
+// and item titles as shown to the command dispatcher; save, save as and print, and the edit
+// actions (no window takes them through a responder chain yet) go the same way. The start-window
+// toggle shows or closes it, and Quit asks the application to terminate. Actions whose subsystem
+// is not built yet tell the user so (app/command_not_available.h). One shared instance, installed
+// as the menus' action responder by install(). Main thread only.
+#pragma once
+
+#include "platform/appkit/menu.h"
+#include "platform/appkit/responder.h"
+
+class KQApplicationDelegateActions : public NSResponder {
+public:
+    // The shared instance, made on the first call and installed as NSMenu's action responder.
+    static KQApplicationDelegateActions* install();
+
+    CFTypeID typeID() const override;
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+
+    void genericMainMenuItemSelected(NSObject* sender);
+    void toggleIntroWindow(NSObject* sender);
+    // Sets the dynamic titles (the start-window toggle) and enables the item: true.
+    bool validateMenuItem(NSMenuItem* item);
+};

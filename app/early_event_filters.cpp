@@ -1,0 +1,156 @@
+#include "app/early_event_filters.h"
+
+#include "app/application_events.h"
+#include "app/event_sending.h"
+#include "core/error_log.h"
+#include "core/main_thread.h"
+#include "platform/appkit/window.h"
+#include "ui/front_windows.h"
+#include "ui/keyboard_focus.h"
+#include "ui/window_registry.h"
+#include "ui/window_types.h"
+
+SInt32 g_Handle_Event__Get_EVENT_handle_myself_if_this_key = 0;
+SInt32 g_EVENT_handled_do_no_more_processing = 0;
+
+namespace {
+
+constexpr UInt32 kHotKeyPressed = 5;
+constexpr UInt32 kHotKeyReleased = 6;
+constexpr double kRecorderDoubleClick = 0.5;
+
+struct ControlPair {
+    UInt8 character;
+    UInt16 keyCode;
+};
+// Control-key combinations the platform must not see.
+constexpr ControlPair kBlockedControlKeys[] = {{9, 34}, {10, 38}, {10, 40}, {12, 37}};
+
+struct RepeatMemory {
+    double time = 0;
+    UInt32 eventClass = 0;
+    UInt32 kind = 0;
+};
+RepeatMemory sg_last_event;
+double sg_last_mouse_down_let_through = 0;
+
+constexpr UInt32 kModifierKeys = cmdKey | shiftKey | optionKey | controlKey;
+
+bool isControlBlocked(UInt8 character, UInt16 keyCode)
+{
+    for (const ControlPair& pair : kBlockedControlKeys) {
+        if (pair.character == character && pair.keyCode == keyCode)
+            return true;
+    }
+    return false;
+}
+
+SInt32 keyboardRule()
+{
+    if (gEventRef_KIND == kHotKeyPressed || gEventRef_KIND == kHotKeyReleased || !g_EventRef)
+        return 0;
+    const auto character = static_cast<UInt8>(g_EventRef->character);
+    const UInt16 keyCode = g_EventRef->keyCode;
+    if ((g_EventRef->carbonModifiers & controlKey) && isControlBlocked(character, keyCode))
+        return 1;
+    if (EVENT__Handle_special_keys_for___EDIT_INSTANCE_MOVIE___SPREADSHEET___MO_and_TL(static_cast<SInt8>(character),
+                                                                                      static_cast<SInt16>(keyCode)))
+        return 1;
+    if (g_Handle_Event__Get_EVENT_handle_myself_if_this_key &&
+        g_Handle_Event__Get_EVENT_handle_myself_if_this_key == character)
+        return 1;
+    return 0;
+}
+
+bool isSpecialKey(SInt8 character, SInt16 keyCode, bool control)
+{
+    switch (character) {
+    case 3: return true;                 // Enter
+    case 9: return keyCode == 48;        // Tab
+    case 28:
+    case 29: return control;             // left and right arrows
+    case 30:
+    case 31: return true;                // up and down arrows
+    default: return false;
+    }
+}
+
+}  // namespace
+
+SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
+{
+    g_EventRef = eventRef_(event);
+    HANDLE_EVENT__Convert_EventRef_to_Record();
+    if (Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(event))
+        return 1;
+    SInt32 handled = 0;
+    if (gEventRef_CLASS == kEventClassKeyboard)
+        handled = keyboardRule();
+    if (g_EventRef && Block_Menu_Keyboard_combination(g_EventRef))
+        handled = 1;
+    if (g_EventRef && EVENT_Is_this_a_repeat_event(g_EventRef))
+        handled = 1;
+    if (g_EventRef && EVENT__block_double_clicks_for_this_situation(g_EventRef))
+        handled = 1;
+    return handled;
+}
+
+// Movie and timeline windows take early clicks through their objects, which answer no here.
+SInt32 Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(NSEvent* event)
+{
+    if (!event)
+        return 0;
+    const NSEventType type = event->type();
+    if (type != NSEventTypeLeftMouseDown && type != NSEventTypeRightMouseDown && type != NSEventTypeOtherMouseDown)
+        return 0;
+    if (!core::isMainThread()) {
+        Bug(CFSTR("windowType_F called from background thread"));
+        return 0;
+    }
+    return 0;
+}
+
+SInt32 EVENT__Handle_special_keys_for___EDIT_INSTANCE_MOVIE___SPREADSHEET___MO_and_TL(SInt8 character, SInt16 keyCode)
+{
+    if (!g_EventRef || !isSpecialKey(character, keyCode, g_EventRef->carbonModifiers & controlKey))
+        return 0;
+    if (g_EventRef->eventKind != kEventRawKeyDown && g_EventRef->eventKind != kEventRawKeyRepeat)
+        return 0;
+    if (Front_Window_Of_Type(INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
+        return 1;
+    WindowRef focus = nullptr;
+    NSWindow* host = WINDOW_FOCUS__GetUserFocusWindow(focus);
+    const SInt32 type = host ? windowType_F(host) : windowType_F(focus);
+    // Timelines and movie organisers leave the key to the key-down dispatch.
+    return type == TIMELINE_WINDOW || type == MOVIE_ORGANISER_WINDOW;
+}
+
+SInt32 Block_Menu_Keyboard_combination(EventRef event)
+{
+    if (!event || event->eventClass != kEventClassKeyboard)
+        return 0;
+    return event->character == '=' && event->keyCode == 50 &&
+           (event->carbonModifiers & kModifierKeys) == (shiftKey | controlKey);
+}
+
+SInt32 EVENT_Is_this_a_repeat_event(EventRef event)
+{
+    const RepeatMemory now{GetEventTime(event), GetEventClass(event), GetEventKind(event)};
+    const bool repeat = now.time == sg_last_event.time && now.eventClass == sg_last_event.eventClass &&
+                        now.kind == sg_last_event.kind;
+    sg_last_event = now;
+    return repeat;
+}
+
+SInt32 EVENT__block_double_clicks_for_this_situation(EventRef event)
+{
+    if (GetEventClass(event) != kEventClassMouse || GetEventKind(event) != kEventMouseDown)
+        return 0;
+    const double time = GetEventTime(event);
+    NSWindow* window = EVENT__window_of_event(g_NSEvent);
+    if (time - sg_last_mouse_down_let_through < kRecorderDoubleClick && window &&
+        windowType_F(window) == RECORDER_WINDOW)
+        return 1;
+    sg_last_mouse_down_let_through = time;
+    return 0;
+}

@@ -1,0 +1,300 @@
+#include "app/event_sending.h"
+
+#include "app/application_events.h"
+#include "app/delayed_events.h"
+#include "app/early_event_filters.h"
+#include "app/event_pumping.h"
+#include "app/key_down_dispatch.h"
+#include "app/start_window.h"
+#include "core/main_thread.h"
+#include "core/time.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "timeline/combining.h"
+#include "ui/window_services.h"
+
+NSEvent* g_NSEvent = nullptr;
+EventRecord g_TheEvent;
+UInt32 gEventRef_CLASS = 0;
+UInt32 gEventRef_KIND = 0;
+SInt32 gEventRef_last_MOUSE_DOWN_STATE = 0;
+UInt32 g_ONLY_handle_Event_Class = 0;
+SInt32 g_do_not_do_Mouse_or_Key_Down_events = 0;
+SInt32 EVENT__g_last_event_count = 0;
+double EVENT__g_last_time_ANY_mouse_DOWN = 0;
+double EVENT__g_last_time_ANY_mouse_UP = 0;
+double EVENT__g_last_time_ANY_mouse_event = 0;
+double EVENT__g_last_time_RIGHT_mouse_down = 0;
+double EVENT__g_last_time_mouse_moved = 0;
+double EVENT__g_last_time_key_down_or_up = 0;
+double EVENT__g_last_time_mouse_scrolled = 0;
+double EVENT__g_last_time_ESC_KEY_pressed = 0;
+NSInteger EVENT__g_last_NSWindow_mouse_moved = 0;
+NSInteger EVENT__g_last_NSWindow_moved = 0;
+UInt32 g_last_non_null_event_time_Ticks = 0;
+double g_last_non_null_event_time_Secs = 0;
+UInt32 g_last_mouseDown_or_keyDown_event_time_Ticks = 0;
+SInt32 sg_last_event_was_a_Null_event = 0;
+
+namespace {
+
+constexpr UniChar kEscape = 27;
+
+UInt32 ticksOf(double seconds)
+{
+    return static_cast<UInt32>(seconds * 60.0);
+}
+
+bool contains(NSRect frame, double x, double y)
+{
+    return x >= frame.origin.x && x < frame.origin.x + frame.size.width && y >= frame.origin.y &&
+           y < frame.origin.y + frame.size.height;
+}
+
+void postAround(CFStringRef name, CFStringRef key, NSEvent* event)
+{
+    if (!event)
+        return;
+    const auto address = static_cast<long long>(reinterpret_cast<uintptr_t>(event));
+    const CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &address));
+    const void* keys[] = {key};
+    const void* values[] = {number.get()};
+    const CFRef<CFDictionaryRef> info = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    NSNotificationCenter::defaultCenter()->postNotificationName(name, nullptr, info.get());
+}
+
+bool showsStartWindowAfter(NSEventType type)
+{
+    switch (type) {
+    case NSEventTypeLeftMouseDown:
+    case NSEventTypeLeftMouseUp:
+    case NSEventTypeRightMouseDown:
+    case NSEventTypeRightMouseUp:
+    case NSEventTypeKeyDown:
+    case NSEventTypeKeyUp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void clearCarbonPass()
+{
+    g_EventRef = nullptr;
+    g_TheEvent.what = nullEvent;
+}
+
+// The Carbon-style pass, run for every event whether or not the platform saw it.
+void carbonPass(NSEvent* event)
+{
+    clearCarbonPass();
+    g_EventRef = eventRef_(event);
+    SInt32 handled = 0;
+    HANDLE_EVENT__Process_Custom_events__Step_2(event, &handled, 0);
+    HANDLE_EVENT__Process_Custom_events__Step_3(event);
+    if (event && showsStartWindowAfter(event->type()))
+        KQIntroWindow::showAutomaticallyIfNecessary();
+    clearCarbonPass();
+}
+
+void keyDownPass()
+{
+    if (g_do_not_do_Mouse_or_Key_Down_events)
+        return;
+    g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
+    const auto character = static_cast<SInt8>(g_TheEvent.message & 0xFF);
+    const auto keyCode = static_cast<SInt16>((g_TheEvent.message >> 8) & 0xFF);
+    DO_KEY_DOWN__with_bail(character, keyCode);
+}
+
+}  // namespace
+
+void NSApplication__::install()
+{
+    NSApplication::sharedApplication()->setSendEventHook(
+        [](NSEvent* event, const std::function<void()>& sendToPlatform) { sendEvent(event, sendToPlatform); });
+}
+
+void NSApplication__::sendEvent(NSEvent* event, const std::function<void()>& sendToPlatform)
+{
+    ++EVENT__g_last_event_count;
+    NSEvent* const previous = g_NSEvent;
+    g_NSEvent = event;
+    if (core::isMainThread()) {
+        NOTIFICATION__Post_Before_Event(event);
+        setUpCustomEventDetails(event);
+        SInt32 handled = HANDLE_EVENT__Process_Custom_events__Step_1(event);
+        debug_events(event);
+        if (!handled && sendToPlatform)
+            sendToPlatform();
+        carbonPass(event);
+        NOTIFICATION__Post_After_Event(event);
+        EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(event);
+        Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(event);
+    }
+    g_NSEvent = previous;
+}
+
+void NSApplication__::setUpCustomEventDetails(NSEvent* event)
+{
+    HANDLE_EVENT__Set_Event_GLOBALS(event);
+}
+
+EventRef eventRef_(NSEvent* event)
+{
+    return event ? GetCurrentEvent() : nullptr;
+}
+
+NSWindow* EVENT__window_of_event(NSEvent* event)
+{
+    EventRef record = eventRef_(event);
+    if (!record)
+        return nullptr;
+    if (record->eventClass == kEventClassKeyboard)
+        return NSWindow::keyWindow();
+    const double x = record->where.h;
+    const double y = platform::mainScreenHeight() - record->where.v;
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (contains(window->frame(), x, y))
+            return window;
+    }
+    return nullptr;
+}
+
+SInt32 HANDLE_EVENT__Set_Event_GLOBALS(NSEvent* event)
+{
+    if (!event)
+        return -1;
+    const double t = Secs();
+    const NSEventType type = event->type();
+    switch (type) {
+    case NSEventTypeRightMouseDown: EVENT__g_last_time_RIGHT_mouse_down = t; break;
+    case NSEventTypeMouseMoved:
+        EVENT__g_last_time_mouse_moved = t;
+        if (NSWindow* window = EVENT__window_of_event(event))
+            EVENT__g_last_NSWindow_mouse_moved = window->windowNumber();
+        break;
+    case NSEventTypeKeyDown:
+    case NSEventTypeKeyUp: EVENT__g_last_time_key_down_or_up = t; break;
+    default: break;
+    }
+    if (type == NSEventTypeLeftMouseDown || type == NSEventTypeRightMouseDown || type == NSEventTypeOtherMouseDown)
+        EVENT__g_last_time_ANY_mouse_DOWN = t;
+    if (type == NSEventTypeLeftMouseUp || type == NSEventTypeRightMouseUp || type == NSEventTypeOtherMouseUp)
+        EVENT__g_last_time_ANY_mouse_UP = t;
+    if (type == NSEventTypeKeyDown && !(event->modifierFlags() & NSEventModifierFlagControl)) {
+        EventRef record = eventRef_(event);
+        if (record && record->character == kEscape)
+            EVENT__g_last_time_ESC_KEY_pressed = Secs();
+    }
+    if ((type >= NSEventTypeLeftMouseDown && type <= 9) ||
+        (type >= NSEventTypeOtherMouseDown && type <= NSEventTypeOtherMouseDragged))
+        EVENT__g_last_time_ANY_mouse_event = t;
+    return 0;
+}
+
+void HANDLE_EVENT__Convert_EventRef_to_Record()
+{
+    g_TheEvent = EventRecord{};
+    gEventRef_CLASS = 0;
+    gEventRef_KIND = 0;
+    if (!g_EventRef)
+        return;
+    const OpaqueEventRef& record = *g_EventRef;
+    gEventRef_CLASS = record.eventClass;
+    gEventRef_KIND = record.eventKind;
+    g_TheEvent.when = ticksOf(record.time);
+    g_TheEvent.where = record.where;
+    g_TheEvent.modifiers = static_cast<UInt16>(record.carbonModifiers);
+    if (record.eventClass == kEventClassKeyboard) {
+        g_TheEvent.message = (record.character & 0xFF) | (static_cast<UInt32>(record.keyCode & 0xFF) << 8);
+        if (record.eventKind == kEventRawKeyDown)
+            g_TheEvent.what = keyDown;
+        else if (record.eventKind == kEventRawKeyRepeat)
+            g_TheEvent.what = autoKey;
+    } else if (record.eventClass == kEventClassMouse) {
+        if (record.eventKind == kEventMouseDown)
+            g_TheEvent.what = mouseDown;
+        else if (record.eventKind == kEventMouseUp)
+            g_TheEvent.what = mouseUp;
+        else
+            g_TheEvent.what = osEvt;   // moves and drags
+    }
+}
+
+void HANDLE_EVENT__Process_Custom_events__Step_2(NSEvent*, SInt32*, SInt32 flag)
+{
+    HANDLE_EVENT__Convert_EventRef_to_Record();
+    if (!flag && g_ONLY_handle_Event_Class && gEventRef_CLASS) {
+        if (gEventRef_CLASS != g_ONLY_handle_Event_Class) {
+            gEventRef_CLASS = 0;
+            gEventRef_KIND = 0;
+        }
+        g_ONLY_handle_Event_Class = 0;
+    }
+    if (gEventRef_CLASS != kEventClassMouse)
+        return;
+    if (gEventRef_KIND == kEventMouseUp) {
+        gEventRef_last_MOUSE_DOWN_STATE = 0;
+    } else if (gEventRef_KIND == kEventMouseDown) {
+        gEvRef_MOUSE_BUTTON_CLICKED = g_EventRef->mouseButton ? g_EventRef->mouseButton : kPrimaryButtonNumber;
+        gEventRef_last_MOUSE_DOWN_STATE = gEvRef_MOUSE_BUTTON_CLICKED;
+        g_TheEvent.what = mouseDown;
+    }
+}
+
+void HANDLE_EVENT__Process_Custom_events__Step_3(NSEvent*)
+{
+    if (g_TheEvent.what != nullEvent) {
+        g_last_non_null_event_time_Ticks = g_TheEvent.when;
+        g_last_non_null_event_time_Secs = Secs();
+    }
+    const bool keyPress = gEventRef_CLASS == kEventClassKeyboard &&
+                          (gEventRef_KIND == kEventRawKeyDown || gEventRef_KIND == kEventRawKeyRepeat);
+    if (keyPress)
+        keyDownPass();
+    switch (g_TheEvent.what) {
+    case nullEvent:
+        sg_last_event_was_a_Null_event = 1;
+        Do_NULL_Events();
+        break;
+    case mouseDown:
+        if (gEventRef_CLASS == kEventClassMouse && !g_do_not_do_Mouse_or_Key_Down_events)
+            g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
+        break;
+    case osEvt:
+        Do_NULL_Events();
+        g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
+        break;
+    default:
+        break;
+    }
+    Process_DELAYED_event();
+}
+
+void NOTIFICATION__Post_Before_Event(NSEvent* event)
+{
+    postAround(CFSTR("NOTIFICATION__Before_Event_Sent"), CFSTR("before_Event_sent"), event);
+}
+
+void NOTIFICATION__Post_After_Event(NSEvent* event)
+{
+    postAround(CFSTR("NOTIFICATION__After_Event_Sent"), CFSTR("after_Event_sent"), event);
+}
+
+SInt32 EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(NSEvent*)
+{
+    static bool running = false;
+    if (g_SKIP_WHEN_COMBINING_TIMELINES || running || !EVENT__g_last_NSWindow_moved || GetCurrentButtonState())
+        return 0;
+    running = true;
+    // The moved window's own tidy-up (grouping, toolbar, saved position) lives with its kind.
+    EVENT__g_last_NSWindow_moved = 0;
+    running = false;
+    return 0;
+}

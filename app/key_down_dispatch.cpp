@@ -1,0 +1,98 @@
+#include "app/key_down_dispatch.h"
+
+#include "app/application_events.h"
+#include "app/event_sending.h"
+#include "platform/appkit/window.h"
+#include "ui/command_targets.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
+#include "ui/window_types.h"
+
+WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
+SInt32 g_temp_disable_full_screen_movie_synching = 0;
+
+namespace {
+
+constexpr SInt8 kBackspace = 8;
+constexpr SInt8 kTab = 9;
+constexpr UInt16 kDeleteKeyCode = 51;
+constexpr UInt16 kF8KeyCode = 100;
+constexpr UInt16 kIgnoredKeyCodes[] = {102, 104};
+constexpr SInt32 kFullScreenSyncPause = 6;
+constexpr SInt32 kCodeInputStandIn = 122;
+
+bool isStyledTextWindow(WindowRef window)
+{
+    const SInt32 full = windowType_F(window);
+    return full >= BASE_TEXT_WINDOW && full <= EDIT_LABELS_LIST_TIMELINE_WINDOW;
+}
+
+// The base types that have a key-down operation.
+bool hasKeyHandler(SInt32 baseType)
+{
+    switch (baseType) {
+    case FLOATING_DIALOG_WINDOW:
+    case MOVIE_DISPLAY_WINDOW:
+    case TIMELINE_WINDOW:
+    case SOURCE_MOVIE_WINDOW:
+    case SEARCH_WINDOW:
+    case BASE_TEXT_WINDOW:
+    case BASE_CLASS_WINDOW:
+    case INSTANCE_EDIT_POPUP_MOVIE_WINDOW:
+    case CODE_INPUT_WINDOW:
+    case LIVE_CODE_MATRIX_WINDOW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window objects take their keys through their own classes; the route names the handler.
+SInt32 routeToWindow(WindowRef target)
+{
+    const SInt32 baseType = windowType_BASE(target);
+    if (!hasKeyHandler(baseType) || !Object_Ptr_BASE(target, baseType))
+        return kKEY_DOWN_not_routed;
+    return baseType;
+}
+
+}  // namespace
+
+SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
+{
+    if (character == kTab)
+        g_temp_disable_full_screen_movie_synching = kFullScreenSyncPause;
+    if (!g_EventRef)
+        return kKEY_DOWN_not_routed;
+    const auto keyChar = static_cast<SInt8>(g_EventRef->character);
+    const UInt16 keyCode = g_EventRef->keyCode;
+    const UInt32 modifiers = g_EventRef->carbonModifiers;
+    if ((modifiers & cmdKey) && keyCode == kDeleteKeyCode)
+        return kKEY_DOWN_not_routed;
+
+    NSWindow* keystrokeWindow = KQgetFrontWindowForKeyStrokeIgnoringToolBarsAndEditInstanceWindow();
+    WindowRef target = keystrokeWindow ? keystrokeWindow->windowRef_() : nullptr;
+    if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
+        target = g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
+    if (!target)
+        return kKEY_DOWN_not_routed;
+    if (isStyledTextWindow(target) && (g_TheEvent.modifiers & cmdKey))
+        return kKEY_DOWN_not_routed;
+    for (UInt16 ignored : kIgnoredKeyCodes) {
+        if (keyCode == ignored)
+            return kKEY_DOWN_not_routed;
+    }
+    if (keyCode == kF8KeyCode)
+        return kKEY_DOWN_copied_to_movie_organiser;
+    if (keyChar == kBackspace) {
+        if (WindowRef deleteTarget = FrontWindow_for_DELETE_Key())
+            target = deleteTarget;
+    }
+    if (windowType_F(target) == kCodeInputStandIn) {
+        if (WindowRef codeWindow = Front_Window_Of_Type(CODE_INPUT_WINDOW))
+            target = codeWindow;
+    }
+    if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
+        target = g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
+    return routeToWindow(target);
+}

@@ -1,0 +1,28 @@
+// Key-down dispatch: every raw key-down and key-repeat that reaches the Carbon-style pass of event
+// sending. It picks the target window (the front window for keystrokes, the only window allowed
+// while a modal dialog is simulated), applies the program-wide keys first (Command-Delete is left
+// to the menus, Command keys in styled-text windows too, key codes 102 and 104 do nothing), then
+// routes the key to the key-down operation of the target's object, chosen by the window's
+// registered base type. Windows whose objects are not built yet receive nothing. Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+class NSWindow;
+
+// While set, the only window that receives keys.
+extern WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
+// Set to 6 when a Tab arrives: the full-screen movie stops following the timeline meanwhile.
+extern SInt32 g_temp_disable_full_screen_movie_synching;
+
+// The routes of the dispatch: the base type of the window reached, or one of these.
+enum : SInt32 {
+    kKEY_DOWN_not_routed = 0,
+    kKEY_DOWN_copied_to_movie_organiser = -100,   // F8
+};
+
+// Dispatches the key of the current event; the character argument matters only for the Tab test.
+// Answers the route taken (for the callers that log it): the base type of the window whose
+// handler got the key, or kKEY_DOWN_….
+SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16 keyCode);

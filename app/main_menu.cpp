@@ -1,0 +1,348 @@
+// The menu bar's application and File menus, as tables of items.
+#include "app/main_menu.h"
+
+#include "app/delegate_actions.h"
+#include "app/menu_titles.h"
+#include "platform/toolbox/events.h"
+#include "ui/messages.h"
+#include "ui/translation.h"
+
+#include <span>
+
+SInt32 g_VERSION_OPTION__allow_transcriptions = 0;
+
+namespace {
+
+constexpr const char* kExecutableName = "Quillmatch";
+constexpr const char* kShortVersion = "1.0";
+constexpr const char* kBuildVersion = "1";
+
+// How an item's title is shown: the menu translation, remembered (menu); KQTranslate with the
+// comment, not remembered (text); or a separator.
+enum class Kind { menu, text, separator };
+
+struct Entry {
+    const char* english;
+    Kind kind = Kind::menu;
+    const char* key = "";
+    const char* action = nullptr;   // null: the generic menu action (the dispatcher)
+    const char* comment = nullptr;
+};
+
+constexpr Entry kSeparator{"", Kind::separator};
+
+CFRef<CFStringRef> utf8(const char* text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+NSMenuItem* makeItem(const Entry& entry)
+{
+    if (entry.kind == Kind::separator)
+        return NSMenuItem::createSeparatorItem();
+    const CFRef<CFStringRef> english = utf8(entry.english);
+    CFStringRef shown = nullptr;
+    if (entry.kind == Kind::text) {
+        shown = KQTranslate(english, entry.comment ? utf8(entry.comment).get() : nullptr);
+    } else {
+        shown = TRANSLATE_NSString_MENU(english);
+        TRANSLATE__Remember_translation(english, shown);
+    }
+    const CFRef<CFStringRef> action = entry.action ? utf8(entry.action) : CFRef<CFStringRef>::retain(kGenericMainMenuAction());
+    return new NSMenuItem(shown, action, utf8(entry.key));
+}
+
+void addItems(NSMenu* menu, std::span<const Entry> entries)
+{
+    for (const Entry& entry : entries) {
+        const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(makeItem(entry));
+        menu->addItem(item);
+    }
+}
+
+// A new menu titled with the remembered menu translation of its English name.
+CFRef<NSMenu*> makeMenu(const char* englishName)
+{
+    const CFRef<CFStringRef> english = utf8(englishName);
+    CFStringRef shown = TRANSLATE_NSString_MENU(english);
+    TRANSLATE__Remember_translation(english, shown);
+    return CFRef<NSMenu*>::adopt(new NSMenu(shown));
+}
+
+// Appends an item without action holding the submenu, titled as the submenu.
+void addSubmenuItem(NSMenu* menu, NSMenu* submenu)
+{
+    const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(new NSMenuItem(submenu->title(), nullptr, nullptr));
+    item->setSubmenu(submenu);
+    menu->addItem(item);
+}
+
+// Appends a top-level menu to the main menu: an untitled item whose submenu names it.
+void appendTopLevelMenu(NSMenu* submenu)
+{
+    const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(new NSMenuItem(nullptr, nullptr, nullptr));
+    item->setSubmenu(submenu);
+    NSMenu::mainMenu()->addItem(item);
+}
+
+// The interface resource's part: the application menu with the platform's standard items.
+void loadMainMenuResource()
+{
+    const CFRef<NSMenu*> mainMenu = CFRef<NSMenu*>::adopt(new NSMenu(nullptr));
+    const CFRef<NSMenu*> applicationMenu = CFRef<NSMenu*>::adopt(new NSMenu(utf8(kExecutableName)));
+    static constexpr Entry kStandardItems[] = {
+        {"Hide", Kind::text, "h", "hide:"},
+        {"Hide Others", Kind::text, "", "hideOtherApplications:"},
+        {"Show All", Kind::text, "", "unhideAllApplications:"},
+        kSeparator,
+    };
+    for (const Entry& entry : kStandardItems) {
+        const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(
+            entry.kind == Kind::separator ? NSMenuItem::createSeparatorItem()
+                                          : new NSMenuItem(utf8(entry.english), utf8(entry.action), utf8(entry.key)));
+        applicationMenu->addItem(item);
+    }
+    const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(new NSMenuItem(nullptr, nullptr, nullptr));
+    item->setSubmenu(applicationMenu);
+    mainMenu->addItem(item);
+    NSMenu::setMainMenu(mainMenu);
+}
+
+constexpr Entry kApplicationItems[] = {
+    {"Check for updates..."},
+    {"", Kind::text, "", "toggleIntroWindow:"},
+    {"Preferences...", Kind::menu, ","},
+    {"Delete all preferences..."},
+    kSeparator,
+    {"System information..."},
+    {"Public IP..."},
+    {"Modernize Package"},
+    {"Disable all displays except main"},
+    {"Test disk speed..."},
+    {"End user license agreement..."},
+    kSeparator,
+};
+
+constexpr Entry kImportItems[] = {
+    {"Quillmatch XML..."},
+    {"SportVU Service...", Kind::text, "", "importSportVU2:", "importer menu item title"},
+    kSeparator,
+};
+
+constexpr Entry kLiveImportItems[] = {
+    kSeparator,
+    {"Set Folder for Live XML Import..."},
+    {"Reload Live XML Import"},
+};
+
+constexpr Entry kOtherImportItems[] = {
+    {"Champion Data AFL Basic..."}, {"Champion Data AFL Enhanced..."}, {"Champion Data AFL Custom..."},
+    {"Champion Data Netball..."},   {"Champion Data NRL..."},          {"Opta Football..."},
+    {"Opta Rugby..."},              {"Opta Rugby League ..."},         {"NHL XML"},
+    {"Synergy"},                    {"NBA XML Stats Feed..."},         {"NBA entertainment..."},
+    {"Paste ESPN Web Stats..."},    {"Sporting Pulse XML..."},         {"Paste Amisco Data..."},
+    {"Paste Playlist Data..."},     {"GPSports XML..."},               {"Fairplay Rugby Data..."},
+    {"Polar Heartrate Data..."},    {"Tab delimited data into selected instances..."},
+    {"Excel Edit List...", Kind::text},
+    {"Generic CSV..."},             {"Prozone file"},
+};
+
+constexpr Entry kExportItems[] = {
+    {"Quillmatch XML..."},
+    {"Excel Edit List...", Kind::text},
+    {"Instance frequency report..."},
+    {"Final Cut XML..."},
+    {"CSV Timecode Log..."},
+};
+
+constexpr Entry kClipwrightItems[] = {
+    kSeparator,
+    {"Convert movie..."},
+    {"Convert movie fast...", Kind::menu, "E", "convertMovieFast:"},
+    {"Convert iPhone movie into iTunes"},
+    {"Convert AppleTV movie to the Desktop"},
+    {"Convert selected instances by row to iPhone movie into iTunes"},
+    {"Convert movie package..."},
+    {"Selected timeline instances..."},
+};
+
+constexpr Entry kNewItems[] = {
+    {"Code window", Kind::menu, "", "openUntitledCodeWindowDocument:"},
+    {"Database"},
+    {"Drawing window", Kind::menu, "", "openUntitledDrawingDocument:"},
+    {"Labels tree"},
+    {"Movie organizer"},
+    {"Reference database"},
+    {"Sorter window"},
+    {"Sorter template window"},
+    {"Statistical window"},
+    {"Text window"},
+    {"Timeline"},
+    {"Transcription window"},
+};
+
+constexpr Entry kFileItemsAfterNew[] = {
+    {"New movie package...", Kind::text, "t", "createNewMoviePackage:", "File menu item title"},
+    kSeparator,
+    {"Communication window"},
+    kSeparator,
+    {"Link movie to timeline window"},
+    {"Stack timeline movies"},
+    {"Combine timeline movies", Kind::menu, "l"},
+    {"Stack timeline shares"},
+    {"Merge timeline windows"},
+    {"Place front movie and timeline inside a movie package"},
+    kSeparator,
+    {"Save", Kind::menu, "s", "saveDocument:"},
+    {"Save as...", Kind::menu, "S", "saveDocumentAs:"},
+    {"Save as standalone package..."},
+    {"Save as reference package..."},
+    kSeparator,
+    {"Make movie from folder of movies..."},
+    kSeparator,
+    {"Print...", Kind::menu, "p", "printDocument:"},
+    {"Page setup..."},
+};
+
+NSMenu* applicationMenu()
+{
+    NSMenu* mainMenu = NSMenu::mainMenu();
+    NSMenuItem* first = mainMenu ? mainMenu->itemAtIndex(0) : nullptr;
+    return first ? first->submenu() : nullptr;
+}
+
+}  // namespace
+
+CFMutableStringRef KQ_Get_Application_Name_and_version_string_and_build()
+{
+    CFMutableStringRef text = CFStringCreateMutable(kCFAllocatorDefault, 0);
+    CFStringAppend(text, utf8(kExecutableName));
+    CFStringAppend(text, CFSTR(" "));
+    CFStringAppend(text, utf8(kShortVersion));
+    CFStringAppend(text, CFSTR(" ("));
+    CFStringAppend(text, utf8(kBuildVersion));
+    CFStringAppend(text, CFSTR(")"));
+    return text;
+}
+
+CFMutableStringRef MENU_MAIN__Get_Application_Name_and_version_string()
+{
+    CFMutableStringRef text = TRANSLATE_v2__MESSAGE_mut(CFSTR("About"));
+    const CFRef<CFMutableStringRef> nameAndVersion =
+        CFRef<CFMutableStringRef>::adopt(KQ_Get_Application_Name_and_version_string_and_build());
+    CFStringAppend(text, CFSTR(" "));
+    CFStringAppend(text, nameAndVersion);
+    CFStringAppend(text, CFSTR(" ..."));
+    TRANSLATE__Remember_translation(CFSTR("About"), text);
+    return text;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_Application_menu()
+{
+    NSMenu* mainMenu = NSMenu::mainMenu();
+    NSMenu* menu = applicationMenu();
+    if (!menu || mainMenu->numberOfItems() > 1)
+        return -1;
+    const CFRef<CFMutableStringRef> about =
+        CFRef<CFMutableStringRef>::adopt(MENU_MAIN__Get_Application_Name_and_version_string());
+    NSInteger index = 0;
+    const CFRef<NSMenuItem*> aboutItem =
+        CFRef<NSMenuItem*>::adopt(new NSMenuItem(TRANSLATE_NSString_MENU(about), CFSTR("showAboutWindow:"), nullptr));
+    menu->insertItem_atIndex(aboutItem, index++);
+    for (const Entry& entry : kApplicationItems) {
+        const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(makeItem(entry));
+        menu->insertItem_atIndex(item, index++);
+    }
+    menu->addItemWithTitle_action_keyEquivalent(CFSTR("Quit"), CFSTR("terminate:"), CFSTR("q"));
+    for (const char* title : {"Hide", "Hide Others", "Show All", "Quit"})
+        KQ_Translate_Existing_Menu_Item_403(menu, utf8(title));
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_OPEN_RECENT_submenu(NSMenu* menu)
+{
+    static constexpr Entry kOpenAll[] = {{"Open all timelines in folder..."}};
+    addItems(menu, kOpenAll);
+    const CFRef<CFStringRef> english = utf8("Open recent");
+    const CFRef<NSMenu*> recent = CFRef<NSMenu*>::adopt(
+        new NSMenu(KQTranslate(english, CFSTR("main menu item in 'File' submenu"))));
+    addSubmenuItem(menu, recent);
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add_Other_menu_Items_to_Import_menu(NSMenu* menu)
+{
+    const CFRef<NSMenu*> other = makeMenu("Other");
+    addItems(other, kOtherImportItems);
+    addSubmenuItem(menu, other);
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_IMPORT_submenu(NSMenu* menu)
+{
+    const CFRef<NSMenu*> import = makeMenu("Import");
+    addItems(import, kImportItems);
+    MENU_MAIN__Add_Other_menu_Items_to_Import_menu(import);
+    addItems(import, kLiveImportItems);
+    addSubmenuItem(menu, import);
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_CLIPWRIGHTS_submenu(NSMenu* menu)
+{
+    addItems(menu, kClipwrightItems);
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_EXPORT_submenu(NSMenu* menu)
+{
+    const CFRef<NSMenu*> exportMenu = makeMenu("Export");
+    addItems(exportMenu, kExportItems);
+    MENU_MAIN__Add__Items_to_CLIPWRIGHTS_submenu(exportMenu);
+    addSubmenuItem(menu, exportMenu);
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_NEW_submenu(NSMenu* menu)
+{
+    const CFRef<NSMenu*> newMenu = makeMenu("New");
+    addItems(newMenu, kNewItems);
+    addSubmenuItem(menu, newMenu);
+    g_VERSION_OPTION__allow_transcriptions = 1;
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_FILE_menu()
+{
+    NSMenu* mainMenu = NSMenu::mainMenu();
+    if (!mainMenu || mainMenu->numberOfItems() == 0)
+        return -1;
+    const CFRef<NSMenu*> file = makeMenu("File");
+    static constexpr Entry kOpen[] = {{"Open...", Kind::menu, "o", "openDocument:"}};
+    static constexpr Entry kSeparatorOnly[] = {kSeparator};
+    addItems(file, kOpen);
+    MENU_MAIN__Add__Items_to_OPEN_RECENT_submenu(file);
+    MENU_MAIN__Add__Items_to_IMPORT_submenu(file);
+    MENU_MAIN__Add__Items_to_EXPORT_submenu(file);
+    addItems(file, kSeparatorOnly);
+    MENU_MAIN__Add__Items_to_NEW_submenu(file);
+    addItems(file, kFileItemsAfterNew);
+    appendTopLevelMenu(file);
+    return 0;
+}
+
+SInt32 MENUS__Initialize_COCOA_menus_for_main_menu__1009()
+{
+    if (!NSMenu::mainMenu())
+        loadMainMenuResource();
+    if (NSMenu::mainMenu()->numberOfItems() == 0)
+        Msg(PSTR("Error. No main menu"));
+    KQApplicationDelegateActions* delegate = KQApplicationDelegateActions::install();
+    MENU_MAIN__Add__Items_to_Application_menu();
+    if (NSMenu* menu = applicationMenu()) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            delegate->validateMenuItem(menu->itemAtIndex(i));
+    }
+    MENU_MAIN__Add__Items_to_FILE_menu();
+    return 0;
+}

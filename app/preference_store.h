@@ -1,0 +1,119 @@
+// The preference store: one shared object for the life of the program that keeps one dictionary
+// of values per preference pane, filled at creation from the pane's defaults merged with the
+// pane's property-list file ("<pane>_preferences.plist" in the preferences folder, XML, types
+// kept) and written back whole when asked. Every subsystem reads its settings here by pane and
+// key, at the moment it needs them.
+//
+// - Typed class getters and setters log a missing pane or key to the developer log and answer NO,
+//   0, 0.0 or null; setters add a missing key to an existing pane and ignore a missing pane.
+// - Passwords among the preferences ("Communication" / "server_password") are kept in the
+//   keychain, never in a pane file: the file holds the empty string in their place, and a clear
+//   password found in an older file is moved to the keychain.
+// - A pane file that cannot be read is renamed aside (".damaged") and the pane starts from its
+//   defaults.
+// Main thread only.
+#pragma once
+
+#include "platform/appkit/color.h"
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+
+#include <map>
+#include <string>
+
+class Quillmatch_Preferences {
+public:
+    // The one store, created and set up (defaults, files, migrations) on the first call.
+    static Quillmatch_Preferences* sharedQuillmatch_Preferences();
+    // Tests only: deletes the shared store, so that the next call starts as a new run would.
+    static void discardShared();
+
+    Quillmatch_Preferences(const Quillmatch_Preferences&) = delete;
+    Quillmatch_Preferences& operator=(const Quillmatch_Preferences&) = delete;
+
+    // Registration and access. Names and keys are the store's own (see preference_panes.h).
+    SInt32 add_preference_for_pane_withDefaults(CFStringRef name, CFDictionaryRef defaults);
+    CFMutableDictionaryRef dictionaryForPane(CFStringRef name) const;   // not owned; null when none
+    CFTypeRef objectForPane_withKey(CFStringRef pane, CFStringRef key) const;   // not owned; no log
+    void setPreferenceObject_ForPane_withKey(CFTypeRef value, CFStringRef pane, CFStringRef key);
+    void move_key_and_pane_to_key_and_pane_delete_old(CFStringRef key, CFStringRef pane, CFStringRef newKey,
+                                                      CFStringRef newPane, bool deleteOld);
+    // Pane name to the pane's live values; not owned. setGroup stores a copy.
+    CFDictionaryRef group() const { return group_; }
+    void setGroup(CFDictionaryRef group);
+
+    // The preferences window: snapshot on opening, Cancel, Default, Default of one pane (by its
+    // display name), OK. Each returns 0; all but the snapshot save every pane.
+    SInt32 open_preferences_window();
+    SInt32 set_cancel_preferences_dictionaries();
+    SInt32 set_defaults_preferences_dictionaries();
+    SInt32 perform_Defaults_For_Preference_Pane(CFStringRef displayName);
+    SInt32 save_preferences_dictionaries();
+
+    // The preferences folder (empty when it could not be made).
+    const std::string& base_preferences_folder() const { return base_preferences_folder_; }
+    // The flag hotkeys read from the user defaults at creation.
+    CFMutableArrayRef flagging_array() const { return c_flagging_array_; }
+    bool flagging_enabled() const { return is_flagging_enabled_; }
+
+    // Typed access on the shared store. Values returned as objects are autoreleased, except the
+    // colour of color_forPane_withKey, which the caller releases.
+    static CFTypeRef preferenceObjectForPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setPreferenceObject_forPane_withKey(CFTypeRef value, CFStringRef pane, CFStringRef key);
+    static Boolean bool_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setBool_forPane_withKey_withBool(CFStringRef pane, CFStringRef key, Boolean value);
+    static SInt32 int_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setInt_forPane_withKey_withInt(CFStringRef pane, CFStringRef key, SInt32 value);
+    static long integer_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setInteger_forPane_withKey_withInteger(CFStringRef pane, CFStringRef key, long value);
+    static long long_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setLong_forPane_withKey_withLong(CFStringRef pane, CFStringRef key, long value);
+    static double double_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setDouble_forPane_withKey_withDouble(CFStringRef pane, CFStringRef key, double value);
+    static float float_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setFloat_forPane_withKey_withFloat(CFStringRef pane, CFStringRef key, float value);
+    static CFStringRef string_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setString_forPane_withKey_withString(CFStringRef pane, CFStringRef key, CFStringRef value);
+    static CFArrayRef array_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setArray_forPane_withKey_withColor(CFStringRef pane, CFStringRef key, CFArrayRef value);
+    static NSColor* color_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setColor_forPane_withKey_withColor(CFStringRef pane, CFStringRef key, const NSColor* value);
+    // Grey (30000, 30000, 30000) when the value is missing or not a colour.
+    static RGBColor RGBColor_forPane_withKey(CFStringRef pane, CFStringRef key);
+    static void setRGBColor_forPane_withKey_withColor(CFStringRef pane, CFStringRef key, RGBColor value);
+    // One element of an array of strings; the setter pads the array with "" up to the position.
+    static CFStringRef string_forPane_withKey_atArrayPosition(CFStringRef pane, CFStringRef key, long position);
+    static void setString_forPane_withKey_atArrayPosition_withString(CFStringRef pane, CFStringRef key, long position,
+                                                                     CFStringRef value);
+
+private:
+    Quillmatch_Preferences() = default;
+    ~Quillmatch_Preferences();
+    void prepareSetup();
+    void setup_singleton();
+    void setup_preferences_from_plist_files();
+    void migrate();
+    void movePane_file_named(const std::string& oldName, const std::string& newName);
+    CFMutableDictionaryRef createMergedPane(CFStringRef name, CFDictionaryRef defaults);
+    void resetPanesTo(CFDictionaryRef source, CFStringRef onlyPane);
+    void savePane(CFStringRef name, CFDictionaryRef values);
+    void loadSecrets(CFStringRef name, CFMutableDictionaryRef values);
+    void storeSecrets(CFStringRef name, CFDictionaryRef values);
+    CFStringRef paneForDisplayName(CFStringRef displayName) const;
+    void updaterSettingChanged();
+    void generalUpdateCheckChanged();
+
+    CFRef<CFMutableArrayRef> c_flagging_array_;
+    bool is_flagging_enabled_ = false;
+    CFRef<CFMutableArrayRef> preferences_names_list_;
+    CFRef<CFMutableArrayRef> preferences_defaults_defaults_array_;
+    CFRef<CFMutableDictionaryRef> preferences_cancel_Dictionary_;
+    std::string base_preferences_folder_;
+    CFRef<CFMutableDictionaryRef> group_;
+    // Passwords as last read from or written to the keychain, by "<pane>.<key>".
+    std::map<std::string, std::string> keychainPasswords_;
+    int updaterObservation_ = 0;
+};

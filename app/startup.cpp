@@ -1,0 +1,226 @@
+#include "app/startup.h"
+
+#include "app/application_delegate.h"
+#include "app/command_dispatcher.h"
+#include "app/delayed_events.h"
+#include "app/event_pumping.h"
+#include "app/event_sending.h"
+#include "app/preference_flags.h"
+#include "app/preference_store.h"
+#include "app/screen_updates.h"
+#include "app/start_window.h"
+#include "core/error_log.h"
+#include "core/numeric.h"
+#include "core/time.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/number.h"
+#include "platform/cf/url.h"
+
+#include <optional>
+
+UInt8 g_application_is_still_launching = 1;
+SInt32 g_MSG_use_NSAlert = 0;
+SInt32 g_CURSOR__STOP_changes = 0;
+SInt32 g_current_cursor_shape = 0;
+SInt32 g_postpone_event_processing = 0;
+SInt32 g_OPEN_FILES_Array_in_use_now = 0;
+
+namespace {
+
+constexpr double kOverlayAlpha = 0.01;
+constexpr SInt32 kAllLevels = 100;
+// The layer stands for a current platform release.
+constexpr long kPlatformKitVersion = 2000;
+constexpr long kKitVersionWithNewCapture = 1504;
+
+std::optional<std::vector<CFRef<CFStringRef>>> g_files_to_load_at_startup__ns_mut_array;
+std::optional<std::vector<CFRef<CFStringRef>>> g_array_of_files_to_open;
+
+// Documents open through the delegate's document actions, which are not built yet.
+void openDocumentAtURL(CFStringRef url)
+{
+    Bug(CFSTR("Opening documents is not available yet"), url ? 1 : 0);
+}
+
+void showOverlayWindow()
+{
+    static bool created = false;
+    if (created)
+        return;
+    created = true;
+    auto* overlay = new NSWindow(NSMakeRect(0, 0, 1, 1), NSWindowStyleMaskBorderless);   // kept for the run
+    overlay->setAlphaValue(kOverlayAlpha);
+    overlay->orderFront();
+}
+
+void reopenRememberedWindows()
+{
+    KQIntroWindow::showAutomaticallyIfNecessary();
+}
+
+}  // namespace
+
+void LoadApplication()
+{
+    NSApplication__::install();
+}
+
+void KQCreate_NSApp_Delegate_CUSTOM()
+{
+    KQApplicationDelegate::create();
+}
+
+SInt32 startup_application()
+{
+    NSAutoreleasePool pool;
+    Install_High_Level_Events();
+    Initialise_common_early();
+    KQSetApplicationIsStillLaunching(0);
+    g_CURSOR__STOP_changes = 1;
+    g_postpone_event_processing = 0;
+    Disable_Screen_Updates(1);
+    Initialise_common_Late();
+    Initialise__Event_handlers__Palisade_();
+    g_postpone_event_processing = 0;
+    Initialise_Menu_Bar();
+    MENUS__Set_Up_Handlers();
+    KQOpenFilesRememberedFromApplicationCarbonEvent();
+    DELAYED_EVENT__Initialise();
+    KQOpenFilesRememberedAtStartup();
+    Handle_Pending_Events();
+    Enable_Screen_Updates(1);
+    Handle_Pending_Events();
+    Enable_Screen_Updates(kAllLevels);
+    Do_LATE_STARTUP_procedures();
+    g_CURSOR__STOP_changes = 0;
+    g_current_cursor_shape = -1;
+    g_MSG_use_NSAlert = 0;
+    showOverlayWindow();
+    dispatch_async_main(reopenRememberedWindows);
+    if (kPlatformKitVersion > kKitVersionWithNewCapture)
+        Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 2);
+    return 0;
+}
+
+void Initialise_common_early()
+{
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("ApplePersistenceIgnoreState"));
+}
+
+void Initialise_common_Late()
+{
+    Quillmatch_Preferences::sharedQuillmatch_Preferences();
+}
+
+SInt32 Initialise__Event_handlers__Palisade_()
+{
+    g_LONG_FILE_NAMES___allow = 1;
+    Initialise_Procedures_1();
+    Initialise_Unique_ID_Time();
+    Initialise_random_X_seed();
+    return 0;
+}
+
+SInt32 Initialise_Procedures_1()
+{
+    return 0;
+}
+
+SInt32 Do_LATE_STARTUP_procedures()
+{
+    return 0;
+}
+
+void KQSetApplicationIsStillLaunching(UInt8 flag)
+{
+    g_application_is_still_launching = flag;
+}
+
+void KQOpenFileWhenLaunched(CFStringRef path)
+{
+    if (!path)
+        return;
+    if (g_application_is_still_launching) {
+        if (!g_files_to_load_at_startup__ns_mut_array)
+            g_files_to_load_at_startup__ns_mut_array.emplace();
+        g_files_to_load_at_startup__ns_mut_array->push_back(CFRef<CFStringRef>::retain(path));
+        return;
+    }
+    openDocumentAtURL(path);
+}
+
+void KQRememberFilesFromApplicationEvent(const std::vector<CFStringRef>& urls)
+{
+    if (g_OPEN_FILES_Array_in_use_now)
+        return;
+    g_array_of_files_to_open.emplace();
+    for (CFStringRef url : urls) {
+        if (url)
+            g_array_of_files_to_open->push_back(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, url)));
+    }
+    if (!g_application_is_still_launching)
+        KQOpenFilesRememberedFromApplicationCarbonEvent();
+}
+
+void KQOpenFilesRememberedFromApplicationCarbonEvent()
+{
+    if (g_OPEN_FILES_Array_in_use_now || !g_array_of_files_to_open)
+        return;
+    g_OPEN_FILES_Array_in_use_now = 1;
+    for (std::size_t i = 0; i < g_array_of_files_to_open->size(); ++i)
+        openDocumentAtURL((*g_array_of_files_to_open)[i].get());
+    g_array_of_files_to_open.reset();
+    g_OPEN_FILES_Array_in_use_now = 0;
+}
+
+void KQOpenFilesRememberedAtStartup()
+{
+    if (!g_files_to_load_at_startup__ns_mut_array)
+        return;
+    const std::vector<CFRef<CFStringRef>> paths = std::move(*g_files_to_load_at_startup__ns_mut_array);
+    g_files_to_load_at_startup__ns_mut_array.reset();
+    for (const CFRef<CFStringRef>& path : paths)
+        openDocumentAtURL(path.get());
+}
+
+CFIndex KQFilesRememberedAtStartupCount()
+{
+    return g_files_to_load_at_startup__ns_mut_array ? static_cast<CFIndex>(g_files_to_load_at_startup__ns_mut_array->size()) : 0;
+}
+
+CFIndex KQFilesRememberedFromApplicationEventCount()
+{
+    return g_array_of_files_to_open ? static_cast<CFIndex>(g_array_of_files_to_open->size()) : 0;
+}
+
+bool KQLoadFilesWhenOpening()
+{
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("General"), CFSTR("auto_load_files"));
+}
+
+bool USER_DEFAULTS__DoesKeyExist(CFStringRef key)
+{
+    return key && NSUserDefaults::standardUserDefaults()->objectForKey(key);
+}
+
+long USER_DEFAULTS__Get_Integer_for_Key(CFStringRef key)
+{
+    if (!key)
+        return 0;
+    CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(key);
+    long number = 0;
+    if (value && CFGetTypeID(value) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberLongType, &number);
+    return number;
+}
+
+SInt32 USER_DEFAULTS__Set_Integer_for_Key(CFStringRef key, long value)
+{
+    if (!key)
+        return -1;
+    const CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberLongType, &value));
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), key);
+    return 0;
+}

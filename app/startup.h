@@ -1,0 +1,49 @@
+// Program start-up: the creation of the application and its delegate, the ordered start-up
+// sequence that the delegate runs while launching finishes, the documents that arrive while the
+// program is launching (remembered, then opened once start-up has reached them) and the small
+// user-defaults helpers. Main thread only.
+#pragma once
+
+#include "platform/cf/string.h"
+#include "platform/toolbox/types.h"
+
+#include <vector>
+
+// 1 until the start-up sequence has reached the point where documents open at once.
+extern UInt8 g_application_is_still_launching;
+extern SInt32 g_MSG_use_NSAlert;
+extern SInt32 g_CURSOR__STOP_changes;
+extern SInt32 g_current_cursor_shape;
+extern SInt32 g_postpone_event_processing;
+extern SInt32 g_OPEN_FILES_Array_in_use_now;
+
+// The application object with the program's event sending.
+void LoadApplication();
+// The delegate (after the document controller).
+void KQCreate_NSApp_Delegate_CUSTOM();
+// The ordered sequence; 0.
+SInt32 startup_application();
+
+void Initialise_common_early();
+void Initialise_common_Late();
+SInt32 Initialise__Event_handlers__Palisade_();
+SInt32 Initialise_Procedures_1();
+SInt32 Do_LATE_STARTUP_procedures();
+
+void KQSetApplicationIsStillLaunching(UInt8 flag);
+// A file the platform asks to open: remembered while launching, else opened now.
+void KQOpenFileWhenLaunched(CFStringRef path);
+// The file URLs of an open-documents request: remembered while launching, else opened now. A
+// request that arrives while a previous list is being opened is ignored.
+void KQRememberFilesFromApplicationEvent(const std::vector<CFStringRef>& urls);
+void KQOpenFilesRememberedFromApplicationCarbonEvent();
+void KQOpenFilesRememberedAtStartup();
+// How many files are waiting in each list (for the callers that report them).
+CFIndex KQFilesRememberedAtStartupCount();
+CFIndex KQFilesRememberedFromApplicationEventCount();
+// Whether the documents of the previous run reopen ("General", "auto_load_files").
+bool KQLoadFilesWhenOpening();
+
+bool USER_DEFAULTS__DoesKeyExist(CFStringRef key);
+long USER_DEFAULTS__Get_Integer_for_Key(CFStringRef key);
+SInt32 USER_DEFAULTS__Set_Integer_for_Key(CFStringRef key, long value);

@@ -1,0 +1,138 @@
+// The timeline model at the size of a long season's timeline: 50 rows and up to 100,000
+// instances with 3 labels each, built as a file reader builds them (change notices held back),
+// then sorted and merged row by row, counted, and searched by unique id. The complexity reports
+// show how each grows with the number of instances.
+#include "timeline/time_line.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr SInt32 kRows = 50;
+constexpr int kLabelsPerInstance = 3;
+constexpr double kSecondsPerInstanceInARow = 10.0;
+
+// From 12,500 to 100,000 instances, with the growth fitted against n log n.
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->RangeMultiplier(2)->Range(12'500, 100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+}
+
+std::unique_ptr<xLabels_class__> makeLabel(CFStringRef name, CFStringRef group)
+{
+    auto label = std::make_unique<xLabels_class__>();
+    label->label_type = 1;
+    label->c_label_cfMut = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, name));
+    label->c_LABELS_mut_array =
+        CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFStringRef element : {name, group}) {
+        const auto copy = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, element));
+        CFArrayAppendValue(label->c_LABELS_mut_array.get(), copy.get());
+    }
+    return label;
+}
+
+// A timeline of kRows rows and n instances spread evenly over the rows, each row about one
+// instance every 10 s, lasting 2 to 15 s (so neighbours often overlap), each with 3 labels
+// and a unique id.
+std::unique_ptr<Time_Line__> build(int n)
+{
+    static const std::vector<CFRef<CFStringRef>> names = [] {
+        std::vector<CFRef<CFStringRef>> made;
+        for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Player 7", "Player 9", "Net"})
+            made.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
+        return made;
+    }();
+    std::mt19937 random(7);
+    const double duration = n / kRows * kSecondsPerInstanceInARow;
+    std::uniform_real_distribution<double> start(0, duration);
+    std::uniform_real_distribution<double> length(2, 15);
+    std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
+
+    NSAutoreleasePool pool;
+    auto timeline = std::make_unique<Time_Line__>();
+    timeline->suppress_change_notices = 1;
+    timeline->AddNRows(kRows);
+    for (int i = 0; i < n; ++i) {
+        const SInt32 row = i % kRows + 1;
+        const double s = start(random);
+        const SInt32 instance = timeline->Add_Instance(row, s, s + length(random), 0, 0);
+        instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, instance);
+        for (int l = 0; l < kLabelsPerInstance; ++l)
+            record->labels.push_back(makeLabel(names[pick(random)].get(), names[pick(random)].get()));
+        timeline->Set_Instance_Unique_ID_if_0(row, instance);
+    }
+    return timeline;
+}
+
+void BM_Build(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build(static_cast<int>(state.range(0))));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Build)->Apply(sizes);
+
+void BM_SortAndMergeEveryRow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto timeline = build(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
+        benchmark::DoNotOptimize(timeline->count_number_of_VISIBLE_instances_in_timeline());
+        state.PauseTiming();
+        timeline.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SortAndMergeEveryRow)->Apply(sizes);
+
+void BM_Count(benchmark::State& state)
+{
+    auto timeline = build(static_cast<int>(state.range(0)));
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
+    for (auto _ : state) {
+        SInt32 total = timeline->count_number_of_VISIBLE_instances_in_timeline();
+        total += timeline->Get_Number_Of_Selected_Instances();
+        for (SInt32 row = 1; row <= kRows; ++row)
+            total += timeline->XLABELS__Count_number_of_visible_labels_in_Row(row) +
+                     timeline->Get_Number_of_VISIBLE_and_VALID_Instances_In_row(row);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Count)->Apply(sizes);
+
+// Every instance found once by its id.
+void BM_FindEveryInstanceByUniqueID(benchmark::State& state)
+{
+    auto timeline = build(static_cast<int>(state.range(0)));
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
+    std::vector<std::basic_string<unsigned char>> ids;
+    for (SInt32 row = 1; row <= kRows; ++row) {
+        for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            Str255 id;
+            timeline->Get_Instance_Unique_ID(row, n, id);
+            ids.emplace_back(id, id + id[0] + 1);
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& id : ids) {
+            SInt32 row = 0;
+            SInt32 instance = 0;
+            timeline->Find_Instance_with_Unique_ID(id.data(), row, instance);
+            benchmark::DoNotOptimize(instance);
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FindEveryInstanceByUniqueID)->Apply(sizes);
+
+}  // namespace

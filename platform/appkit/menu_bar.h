@@ -1,0 +1,20 @@
+// Inside the platform layer only: the menu bars that show the main menu (NSMenu::mainMenu).
+// Linux has no global menu bar, so every titled document window (titled, not a utility window,
+// normal level) carries its own menu bar above its content; all of them show the same menus, so
+// a change to the main menu shows in every window at once.
+#pragma once
+
+class QMenuBar;
+class QWidget;
+
+namespace platform {
+
+// menu.cpp: refills the bar with the submenus of the main menu's items, by their titles; empties
+// it while there is no main menu.
+void fillMainMenuBar(QMenuBar* bar);
+
+// window.cpp: refills the menu bar of every window that carries one (after the main menu or its
+// top-level items changed).
+void refreshMainMenuBars();
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+// User defaults, the preferences folder and whole-file settings.
+#include "platform/appkit/user_defaults.h"
+
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
+#include "platform/media/replacement_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path configHome()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return config;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return fs::path(home) / ".config";
+    return {};
+}
+
+// Makes each missing folder of the path private; true when the path is a folder afterwards.
+bool makeFolders(const fs::path& folder)
+{
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void setAside(const std::string& path)
+{
+    std::rename(path.c_str(), (path + ".damaged").c_str());
+}
+
+}  // namespace
+
+std::string preferencesFolder()
+{
+    fs::path base = configHome();
+    if (base.empty() || !makeFolders(base))
+        return {};
+    fs::path folder = base / "Quillmatch";
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st;
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return {};
+    if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), st.st_mode & 0700) != 0)
+        return {};
+    return folder.string();
+}
+
+CFMutableDictionaryRef readSettingsFile(const std::string& path, bool* damaged)
+{
+    *damaged = false;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (!fs::exists(status))
+        return nullptr;
+    // Only a regular file is read: a link, a pipe or a device is set aside like a damaged file.
+    std::ifstream in;
+    if (fs::is_regular_file(status))
+        in.open(path, std::ios::binary);
+    std::string bytes;
+    if (in) {
+        bytes.resize(static_cast<std::size_t>(kSettingsFileMaxBytes) + 1);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    CFRef<CFTypeRef> plist;
+    if (!bytes.empty() && bytes.size() <= static_cast<std::size_t>(kSettingsFileMaxBytes)) {
+        CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(
+            CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+        plist = CFRef<CFTypeRef>::adopt(CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr));
+    }
+    if (!plist || CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
+        setAside(path);
+        *damaged = true;
+        return nullptr;
+    }
+    return CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(plist.get()));
+}
+
+bool writeSettingsFile(const std::string& path, CFDictionaryRef settings)
+{
+    CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, settings, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    if (!data)
+        return false;
+    media::ReplacementFile file(path);
+    const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(data));
+    return file.write(std::string(bytes, static_cast<std::size_t>(CFDataGetLength(data)))) && file.commit();
+}
+
+}  // namespace platform
+
+NSUserDefaults* NSUserDefaults::standardUserDefaults()
+{
+    static NSUserDefaults* const shared = new NSUserDefaults;
+    return shared;
+}
+
+NSUserDefaults::NSUserDefaults()
+{
+    std::string folder = platform::preferencesFolder();
+    if (!folder.empty()) {
+        path_ = folder + "/UserDefaults.plist";
+        bool damaged = false;
+        values_ = CFRef<CFMutableDictionaryRef>::adopt(platform::readSettingsFile(path_, &damaged));
+    }
+    if (!values_)
+        values_ = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+CFTypeRef NSUserDefaults::objectForKey(CFStringRef key) const
+{
+    return key ? CFDictionaryGetValue(values_, key) : nullptr;
+}
+
+void NSUserDefaults::setObject_forKey(CFTypeRef value, CFStringRef key)
+{
+    if (!key)
+        return;
+    if (value)
+        CFDictionarySetValue(values_, key, value);
+    else
+        CFDictionaryRemoveValue(values_, key);
+    const std::string name = CFStringToUTF8(key);
+    // Observers may add or remove observers: call a copy.
+    auto observers = observers_;
+    for (auto& [token, observer] : observers)
+        if (observer.first == name)
+            observer.second();
+}
+
+void NSUserDefaults::removeObjectForKey(CFStringRef key)
+{
+    setObject_forKey(nullptr, key);
+}
+
+Boolean NSUserDefaults::boolForKey(CFStringRef key) const
+{
+    CFTypeRef value = objectForKey(key);
+    if (!value || (CFGetTypeID(value) != CFNumberGetTypeID() && CFGetTypeID(value) != CFBooleanGetTypeID()))
+        return false;
+    return static_cast<CFNumberRef>(value)->boolValue();
+}
+
+void NSUserDefaults::setBool_forKey(Boolean value, CFStringRef key)
+{
+    setObject_forKey(value ? kCFBooleanTrue : kCFBooleanFalse, key);
+}
+
+CFArrayRef NSUserDefaults::arrayForKey(CFStringRef key) const
+{
+    CFTypeRef value = objectForKey(key);
+    return value && CFGetTypeID(value) == CFArrayGetTypeID() ? static_cast<CFArrayRef>(value) : nullptr;
+}
+
+bool NSUserDefaults::synchronize()
+{
+    return !path_.empty() && platform::writeSettingsFile(path_, values_);
+}
+
+int NSUserDefaults::addObserverForKey(CFStringRef key, std::function<void()> observer)
+{
+    int token = nextToken_++;
+    observers_[token] = {CFStringToUTF8(key), std::move(observer)};
+    return token;
+}
+
+void NSUserDefaults::removeObserver(int token)
+{
+    observers_.erase(token);
+}

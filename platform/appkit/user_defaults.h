@@ -1,0 +1,61 @@
+// User defaults: the program's remembered settings by key (property-list values), kept in
+// "UserDefaults.plist" of the user's preferences folder. Loaded on first use; synchronize() writes
+// the file whole (a fresh file renamed over the old one). A damaged file is renamed aside with the
+// suffix ".damaged" and the defaults start empty. Observers of a key are called after each change
+// of its value through this object. Main thread.
+#pragma once
+
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace platform {
+
+// The preferences folder, $XDG_CONFIG_HOME/Quillmatch ($HOME/.config/Quillmatch when unset): made
+// with permissions 0700 when missing, group and other permissions taken from an existing one, never
+// widened. "" when it cannot be made or is not a folder of its own (a symbolic link, a file).
+std::string preferencesFolder();
+
+// Largest settings file that is read (bytes); larger files count as damaged.
+inline constexpr long kSettingsFileMaxBytes = 8L * 1024 * 1024;
+
+// Reads a settings file written as a property list with a dictionary root. Null when the file is
+// absent; when it is not a regular file, cannot be read, is too large or is not such a property
+// list, it is renamed aside to path + ".damaged" (replacing an earlier one) and *damaged is set.
+// The caller releases.
+CFMutableDictionaryRef readSettingsFile(const std::string& path, bool* damaged);
+// Writes the dictionary as an XML property list, whole, to a fresh file renamed over path.
+bool writeSettingsFile(const std::string& path, CFDictionaryRef settings);
+
+}  // namespace platform
+
+class NSUserDefaults {
+public:
+    static NSUserDefaults* standardUserDefaults();
+
+    // The value or null; not owned, valid until the key changes.
+    CFTypeRef objectForKey(CFStringRef key) const;
+    // Stores a property-list value (null removes the key) and calls the key's observers.
+    void setObject_forKey(CFTypeRef value, CFStringRef key);
+    void removeObjectForKey(CFStringRef key);
+    Boolean boolForKey(CFStringRef key) const;           // false unless a number or boolean
+    void setBool_forKey(Boolean value, CFStringRef key);
+    CFArrayRef arrayForKey(CFStringRef key) const;       // null unless an array; not owned
+    // Writes the file; false when it could not be written.
+    bool synchronize();
+
+    // Calls observer after every change of the key's value; the token ends the observation.
+    int addObserverForKey(CFStringRef key, std::function<void()> observer);
+    void removeObserver(int token);
+
+private:
+    NSUserDefaults();
+    std::string path_;
+    CFRef<CFMutableDictionaryRef> values_;
+    std::map<int, std::pair<std::string, std::function<void()>>> observers_;
+    int nextToken_ = 1;
+};

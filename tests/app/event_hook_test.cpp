@@ -1,0 +1,71 @@
+#include "app/application_events.h"
+#include "app/event_sending.h"
+#include "app/start_window.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/notification_center.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+NSEvent* recorded(UInt32 eventClass, UInt32 kind, unsigned long cocoaType, double time)
+{
+    OpaqueEventRef record;
+    record.eventClass = eventClass;
+    record.eventKind = kind;
+    record.cocoaType = cocoaType;
+    record.time = time;
+    record.mouseButton = eventClass == kEventClassMouse ? kPrimaryButtonNumber : 0;
+    record.character = eventClass == kEventClassKeyboard ? 'a' : 0;
+    platform::recordInputEvent(record);
+    return NSEvent::eventWithEventRef(GetCurrentEvent());
+}
+
+}  // namespace
+
+TEST(EventSending, NotifiesAroundEachEventAndRunsTheCarbonPass)
+{
+    testsupport::ScopedFakeClock clock;
+    KQIntroWindow::setShowsAutomatically(false);
+    int before = 0;
+    int after = 0;
+    int toPlatform = 0;
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const auto beforeToken = center->addObserver(CFSTR("NOTIFICATION__Before_Event_Sent"), nullptr,
+                                                 [&](const NSNotification&) { ++before; });
+    const auto afterToken = center->addObserver(CFSTR("NOTIFICATION__After_Event_Sent"), nullptr,
+                                                [&](const NSNotification&) { ++after; });
+    const SInt32 counted = EVENT__g_last_event_count;
+    NSAutoreleasePool pool;
+
+    NSApplication__::sendEvent(recorded(kEventClassKeyboard, kEventRawKeyDown, NSEventTypeKeyDown, 10.0),
+                               [&] { ++toPlatform; });
+    EXPECT_GT(EVENT__g_last_time_key_down_or_up, 0);
+    NSApplication__::sendEvent(recorded(kEventClassMouse, kEventMouseDown, NSEventTypeLeftMouseDown, 11.0),
+                               [&] { ++toPlatform; });
+    EXPECT_EQ(gEventRef_last_MOUSE_DOWN_STATE, 1);
+    NSApplication__::sendEvent(nullptr);
+
+    EXPECT_EQ(EVENT__g_last_event_count, counted + 3);
+    EXPECT_EQ(toPlatform, 2);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(g_EventRef, nullptr);
+    EXPECT_EQ(g_TheEvent.what, 0);
+    center->removeObserver(beforeToken);
+    center->removeObserver(afterToken);
+}
+
+TEST(EventSending, RepeatedEventNeverReachesThePlatform)
+{
+    testsupport::ScopedFakeClock clock;
+    KQIntroWindow::setShowsAutomatically(false);
+    NSAutoreleasePool pool;
+    int toPlatform = 0;
+    NSApplication__::sendEvent(recorded(kEventClassMouse, kEventMouseMoved, NSEventTypeMouseMoved, 20.0),
+                               [&] { ++toPlatform; });
+    NSApplication__::sendEvent(recorded(kEventClassMouse, kEventMouseMoved, NSEventTypeMouseMoved, 20.0),
+                               [&] { ++toPlatform; });
+    EXPECT_EQ(toPlatform, 1);
+}

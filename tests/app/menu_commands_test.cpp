@@ -1,0 +1,229 @@
+// The main menu and the command dispatcher: the menus as built (titles, key equivalents, actions),
+// dispatch by English title under a German interface, and every row of the command table routed
+// either to its handler or to the not-available message.
+#include "app/command_dispatcher.h"
+#include "app/main_menu.h"
+#include "app/menu_titles.h"
+#include "platform/appkit/window.h"
+#include "support/environment.h"
+#include "ui/translation_support.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using translation_test::string;
+using translation_test::utf8;
+
+// Built once per run, with a German interface whose table translates a few titles.
+class MenuCommands : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        resources_ = new translation_test::ResourceFolder;
+        resources_->writeTable("TRANS_MAIN_German.plist", {
+            {"File", "Ablage"},
+            {"Public IP...", "Öffentliche IP..."},
+            {"System information...", "Systeminformation..."},
+            {"Save as...", "Sichern unter..."},
+        });
+        bundle_ = new translation_test::BundleScope(resources_->path());
+        translation_test::LanguageScope german(kLanguageGerman);
+        Initialise_Menu_Bar();
+    }
+    static void TearDownTestSuite()
+    {
+        delete bundle_;
+        delete resources_;
+    }
+
+    static NSMenu* topLevelMenu(NSInteger index) { return NSMenu::mainMenu()->itemAtIndex(index)->submenu(); }
+    static NSMenuItem* itemTitled(NSMenu* menu, const std::string& title)
+    {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            if (utf8(menu->itemAtIndex(i)->title()) == title)
+                return menu->itemAtIndex(i);
+        }
+        return nullptr;
+    }
+    static NSMenu* submenuTitled(NSMenu* menu, const std::string& title)
+    {
+        NSMenuItem* item = itemTitled(menu, title);
+        return item ? item->submenu() : nullptr;
+    }
+    static const platform::ScriptedPrompts::Shown& onlyAlert()
+    {
+        static const platform::ScriptedPrompts::Shown none{};
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        EXPECT_EQ(shown.size(), 1u);
+        return shown.empty() ? none : shown.front();
+    }
+
+    static inline translation_test::ResourceFolder* resources_ = nullptr;
+    static inline translation_test::BundleScope* bundle_ = nullptr;
+};
+
+TEST_F(MenuCommands, MenuBarHoldsTheApplicationAndFileMenusInOrder)
+{
+    ASSERT_EQ(NSMenu::mainMenu()->numberOfItems(), 2);
+    NSMenu* application = topLevelMenu(0);
+    EXPECT_EQ(utf8(application->itemAtIndex(0)->title()).rfind("About Quillmatch ", 0), 0u);
+    EXPECT_EQ(utf8(application->itemAtIndex(0)->action()), "showAboutWindow:");
+    EXPECT_EQ(utf8(application->itemAtIndex(2)->title()), "Show Startup Screen");
+    EXPECT_EQ(utf8(application->itemAtIndex(6)->title()), "Systeminformation...");
+    EXPECT_EQ(utf8(application->itemAtIndex(application->numberOfItems() - 1)->title()), "Quit");
+
+    NSMenu* file = topLevelMenu(1);
+    EXPECT_EQ(utf8(file->title()), "Ablage");
+    EXPECT_TRUE(NSMenu::mainMenu()->itemAtIndex(1)->action() == nullptr);
+    NSMenu* other = submenuTitled(submenuTitled(file, "Import"), "Other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->numberOfItems(), 23);   // the DFL import is off
+    EXPECT_EQ(submenuTitled(file, "New")->numberOfItems(), 12);
+    EXPECT_EQ(g_VERSION_OPTION__allow_transcriptions, 1);
+    EXPECT_EQ(MENU_MAIN__Add__Items_to_Application_menu(), -1);   // a second call adds nothing
+}
+
+TEST_F(MenuCommands, ItemsCarryTheirKeyEquivalentsActionsAndCommandMask)
+{
+    struct Case {
+        const char* menu;
+        const char* item;
+        const char* key;
+        const char* action;
+    };
+    const Case cases[] = {
+        {nullptr, "Preferences...", ",", "genericMainMenuItemSelected:"},
+        {nullptr, "Quit", "q", "terminate:"},
+        {"File", "Open...", "o", "openDocument:"},
+        {"File", "Combine timeline movies", "l", "genericMainMenuItemSelected:"},
+        {"File", "Sichern unter...", "S", "saveDocumentAs:"},
+        {"File", "Print...", "p", "printDocument:"},
+        {"Export", "Convert movie fast...", "E", "convertMovieFast:"},
+        {"Export", "Final Cut XML...", "", "genericMainMenuItemSelected:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        NSMenu* menu = !c.menu ? topLevelMenu(0)
+                     : std::string(c.menu) == "File" ? topLevelMenu(1)
+                                                     : submenuTitled(topLevelMenu(1), c.menu);
+        NSMenuItem* item = itemTitled(menu, c.item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(utf8(item->keyEquivalent()), c.key);
+        EXPECT_EQ(utf8(item->action()), c.action);
+        EXPECT_EQ(item->keyEquivalentModifierMask(), NSUInteger(NSEventModifierFlagCommand));
+        EXPECT_EQ(item->menu(), menu);
+    }
+}
+
+TEST_F(MenuCommands, AddItemWithTitleGivesCommandOnlyToAKey)
+{
+    const auto menu = CFRef<NSMenu*>::adopt(new NSMenu(nullptr));
+    EXPECT_EQ(NSMenu_TR__addItemWithTitle(menu, CFSTR("A"), CFSTR("l"), 0)->keyEquivalentModifierMask(),
+              NSUInteger(NSEventModifierFlagCommand));
+    EXPECT_EQ(NSMenu_TR__addItemWithTitle(menu, CFSTR("B"), CFSTR(""), 0)->keyEquivalentModifierMask(), 0u);
+    EXPECT_EQ(NSMenu_TR__addItemWithTitle(menu, CFSTR("C"), CFSTR("k"), NSEventModifierFlagOption)
+                  ->keyEquivalentModifierMask(),
+              NSUInteger(NSEventModifierFlagOption));
+}
+
+TEST_F(MenuCommands, GermanTitleDispatchesItsEnglishCommand)
+{
+    NSMenuItem* item = itemTitled(topLevelMenu(0), "Öffentliche IP...");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->performAction());
+    EXPECT_EQ(utf8(MENU__g_last_menu_item_chosen), "Public IP...");
+    EXPECT_EQ(Menu_Item(PSTR("Public IP...")), 1);
+    EXPECT_EQ(Menu_Item(PSTR("System information...")), 0);
+    EXPECT_NE(onlyAlert().alert.messageText.find("\"Public IP...\""), std::string::npos);
+}
+
+TEST_F(MenuCommands, FirstRememberedPairWinsTheReverseLookup)
+{
+    TRANSLATE__Remember_translation(CFSTR("Twin one"), CFSTR("Zwilling"));
+    TRANSLATE__Remember_translation(CFSTR("Twin two"), CFSTR("Zwilling"));
+    EXPECT_EQ(utf8(TRANSLATE__get_English(CFSTR("Zwilling"))), "Twin one");
+    EXPECT_EQ(utf8(TRANSLATE__get_English(CFSTR("Never remembered"))), "Never remembered");
+}
+
+TEST_F(MenuCommands, ItemComparisonIgnoresCaseAtFirst)
+{
+    EXPECT_EQ(MENU_MAIN__Process_Command__811(CFSTR("Other"), CFSTR("Paste ESPN Web Stats..."), 1, 1), 0);
+    EXPECT_EQ(Menu_Item(PSTR("Paste ESPN web stats...")), 1);
+    EXPECT_EQ(Menu_Item(PSTR("Paste ESPN web stats")), 0);
+}
+
+TEST_F(MenuCommands, MissingTitleIsRefused)
+{
+    EXPECT_EQ(MENU_MAIN__Process_Command__811(nullptr, CFSTR("Save"), 1, 1), -1);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+TEST_F(MenuCommands, FullScreenMoviesLetOnlyTheFirstRowsRun)
+{
+    g_FULL_SCREEN__MOVIES_ON = 1;
+    MENU_MAIN__Process_Command__811(CFSTR("File"), CFSTR("Save"), 1, 1);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    MENU_MAIN__Process_Command__811(CFSTR("Edit"), CFSTR("Play movie"), 1, 1);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    g_FULL_SCREEN__MOVIES_ON = 0;
+    EXPECT_EQ(g_dont_allow_toolbar_click, 0);
+}
+
+TEST_F(MenuCommands, AutoRepeatRunsOnlyRepeatableCommands)
+{
+    OpaqueEventRef repeat;
+    repeat.eventClass = kEventClassKeyboard;
+    repeat.eventKind = kEventRawKeyRepeat;
+    repeat.cocoaType = NSEventTypeKeyDown;
+    platform::recordInputEvent(repeat);
+    MENU_MAIN__Process_Command__811(CFSTR("File"), CFSTR("Save"), 1, 1);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    MENU_MAIN__Process_Command__811(CFSTR("Rows"), CFSTR("Nudge all instances left"), 1, 1);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    platform::recordInputEvent(OpaqueEventRef{});
+}
+
+TEST_F(MenuCommands, WindowsMenuBringsTheWindowOfThatTitleForward)
+{
+    const auto first = CFRef<NSWindow*>::retain(new NSWindow(100, 100));
+    const auto second = CFRef<NSWindow*>::retain(new NSWindow(100, 100));
+    first->setTitle(CFSTR("Match one"));
+    second->setTitle(CFSTR("Match two"));
+    first->makeKeyAndOrderFront();
+    second->makeKeyAndOrderFront();
+    MENU_MAIN__Process_Command__811(CFSTR("Windows"), CFSTR("Match one"), 3, 1);
+    EXPECT_EQ(NSWindow::keyWindow(), first.get());
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    first->close();
+    second->close();
+}
+
+// Every row: the first row to match its own texts is itself, and dispatching them runs its handler
+// or tells the user, once, that the command is not available yet.
+TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
+{
+    std::set<SInt32> numbers;
+    for (const MenuCommandRow& row : MENU_MAIN__Command_Table()) {
+        SCOPED_TRACE(row.number);
+        EXPECT_TRUE(numbers.insert(row.number).second);
+        testsupport::scriptedPrompts().reset();
+        const auto menu = string(row.menuTitle ? row.menuTitle : "Edit");
+        const auto item = string(row.item ? row.item : "No window of this title");
+        EXPECT_EQ(MENU_MAIN__Process_Command__811(menu, item, 1, 1), 0);
+        if (row.handler) {
+            EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+        } else {
+            const std::string expected = "\"" + std::string(row.item) + "\"";
+            EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
+        }
+    }
+    EXPECT_EQ(numbers.size(), 165u);
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), 165);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "app/delayed_events.h"
+#include "app/early_event_filters.h"
+#include "app/event_pumping.h"
+#include "app/event_sending.h"
+#include "app/screen_updates.h"
+#include "app/start_window.h"
+#include "app/stderr_filter.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/notification_center.h"
+#include "support/environment.h"
+#include "timeline/combining.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class ScreenUpdates : public testing::Test {
+protected:
+    ScreenUpdates() { reset(); }
+    ~ScreenUpdates() override { reset(); }
+    static void reset()
+    {
+        Enable_Screen_Updates(-1);
+        g_Disable_DisableScreenUpdates = g_Disable_DisableScreenUpdates__2 = 0;
+    }
+    testsupport::ScopedFakeClock clock_;
+};
+
+}  // namespace
+
+TEST_F(ScreenUpdates, CapsLevelsAndUndoesNoMoreThanMade)
+{
+    Disable_Screen_Updates(1000);
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 500);
+    Enable_Screen_Updates(-1);
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 0);
+    Enable_Screen_Updates(1);
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 0);
+    Disable_Screen_Updates(3);
+    for (int i = 0; i < 3; ++i)
+        Enable_Screen_Updates(1);
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 0);
+}
+
+TEST_F(ScreenUpdates, SwallowedEnablesAndHalfSecondRelease)
+{
+    Disable_Screen_Updates(2);
+    g_Disable_DisableScreenUpdates__2 = 2;
+    Enable_Screen_Updates(1);
+    Enable_Screen_Updates(1);
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 2);
+    Enable_Screen_Updates(1);
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 1);
+    Enable_Screen_Updates(-1);
+
+    Disable_Screen_Updates(1);
+    clock_.advance(0.6);
+    Disable_Screen_Updates(1);
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 0);
+    Disable_Screen_Updates(1);
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 1);
+
+    g_SKIP_WHEN_COMBINING_TIMELINES = 1;
+    Disable_Screen_Updates(10);
+    Enable_Screen_Updates(10);
+    g_SKIP_WHEN_COMBINING_TIMELINES = 0;
+    EXPECT_EQ(g_remember_DisableScreenUpdates, 1);
+}
+
+TEST(DelayedEvents, MenuRefreshMovesAndOldestEntryBlocks)
+{
+    testsupport::ScopedFakeClock clock;
+    DELAYED_EVENT__Initialise();
+    SInt32 count = 0;
+    EXPECT_EQ(DELAYED_EVENT__Get_First_Event_to_Process(&count), 1);
+    EXPECT_EQ(count, 1);
+    DELAYED_EVENT__SEND__Hilite_Dim_Menus();
+    DELAYED_EVENT__SEND__Hilite_Dim_Menus();
+    DELAYED_EVENT__Get_First_Event_to_Process(&count);
+    EXPECT_EQ(count, 1);
+
+    Process_DELAYED_event();   // not due yet
+    DELAYED_EVENT__Get_First_Event_to_Process(&count);
+    EXPECT_EQ(count, 1);
+    clock.advance(0.03);
+    Process_DELAYED_event();
+    DELAYED_EVENT__Get_First_Event_to_Process(&count);
+    EXPECT_EQ(count, 0);
+
+    DELAYED_EVENT__Send(kDELAYED_EVENT_remove_lock_icons, 1.0);
+    clock.advance(0.001);
+    DELAYED_EVENT__SEND__Hilite_Dim_Menus();
+    clock.advance(0.05);
+    Process_DELAYED_event();
+    DELAYED_EVENT__Get_First_Event_to_Process(&count);
+    EXPECT_EQ(count, 2);   // the lock-icon entry blocks the refresh
+    clock.advance(1.0);
+    Process_DELAYED_event();
+    Process_DELAYED_event();
+    DELAYED_EVENT__Get_First_Event_to_Process(&count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(DelayedEvents, HundredSlotsThenFull)
+{
+    testsupport::ScopedFakeClock clock;
+    DELAYED_EVENT__Initialise();
+    for (int i = 0; i < 99; ++i)
+        EXPECT_NE(DELAYED_EVENT__Send(kDELAYED_EVENT_test, 0), 0);
+    EXPECT_EQ(DELAYED_EVENT__Get_First_Blank_Event_Slot(), 0);
+    EXPECT_EQ(DELAYED_EVENT__Send(kDELAYED_EVENT_test, 0), 0);
+    EXPECT_EQ(DELAYED_EVENT__Slot(0), nullptr);
+    EXPECT_EQ(DELAYED_EVENT__Slot(101), nullptr);
+    DELAYED_EVENT__Initialise();
+}
+
+TEST(EventPumping, SuspendCountersClampAndCountDown)
+{
+    EVENT__Set_Handle_Event_SUSPEND_count(1000);
+    EXPECT_EQ(g_EVENT__Handle_Event_Suspend__COUNT, 500);
+    EVENT__Set_Handle_Event_SUSPEND_count(-3);
+    EXPECT_EQ(g_EVENT__Handle_Event_Suspend__COUNT, 0);
+    EVENT__Set_Handle_PENDING_Event_SUSPEND_count(2);
+    EXPECT_EQ(EVENT__Handle_PENDING_Event_is_SUSPENDED(), 1);
+    EXPECT_EQ(EVENT__Handle_PENDING_Event_is_SUSPENDED(), 1);
+    EXPECT_EQ(EVENT__Handle_PENDING_Event_is_SUSPENDED(), 0);
+}
+
+TEST(EventPumping, NullBlocksRunByTheirIntervals)
+{
+    testsupport::ScopedFakeClock clock;
+    clock.advance(100);
+    EXPECT_EQ(Do_Null_Block(11, 0), 0);
+    EXPECT_EQ(Do_Null_Block(3, 0.205), 1);
+    clock.advance(0.03);
+    EXPECT_EQ(Do_Null_Block(3, 0.205), 0);
+    clock.advance(0.2);
+    EXPECT_EQ(Do_Null_Block(3, 0.205), 1);
+}
+
+TEST(EarlyFilters, MenuShortcutBlockedOnlyForShiftControlEquals)
+{
+    OpaqueEventRef key;
+    key.eventClass = kEventClassKeyboard;
+    key.eventKind = kEventRawKeyDown;
+    key.character = '=';
+    key.keyCode = 50;
+    key.carbonModifiers = shiftKey | controlKey;
+    EXPECT_EQ(Block_Menu_Keyboard_combination(&key), 1);
+    key.carbonModifiers = shiftKey | controlKey | cmdKey;
+    EXPECT_EQ(Block_Menu_Keyboard_combination(&key), 0);
+}
+
+TEST(EarlyFilters, RepeatedEventIsTaken)
+{
+    OpaqueEventRef event;
+    event.eventClass = kEventClassMouse;
+    event.eventKind = kEventMouseMoved;
+    event.time = 42.5;
+    EVENT_Is_this_a_repeat_event(&event);
+    EXPECT_EQ(EVENT_Is_this_a_repeat_event(&event), 1);
+    event.time = 43;
+    EXPECT_EQ(EVENT_Is_this_a_repeat_event(&event), 0);
+}
+
+TEST(StandardErrorFilter, DropsChunksWithListedTexts)
+{
+    const char* listed = "warn: CGCMSUtilsGetICCProfileDescription failed\nother";
+    const char* plain = "an ordinary line\n";
+    const char nonAscii[] = "CalendarFoundation \xC3\xA9";
+    EXPECT_TRUE(doesPipeContain(listed, std::strlen(listed)));
+    EXPECT_FALSE(doesPipeContain(plain, std::strlen(plain)));
+    EXPECT_FALSE(doesPipeContain(nonAscii, sizeof nonAscii - 1));
+}

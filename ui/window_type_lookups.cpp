@@ -1,0 +1,24 @@
+#include "ui/window_type_lookups.h"
+
+#include "ui/command_targets.h"
+#include "ui/window_services.h"
+
+#include <algorithm>
+
+NSWindow* NSWindow___from_ANY_WindowRef_withEventCyclingToAllowWindowToAppearInCocoaList(WindowRef window, UInt8)
+{
+    return NSWindow___from_ANY_WindowRef(window);
+}
+
+Boolean WINDOW__is_a_Carbon_window(NSWindow* window)
+{
+    return NSWindow::isLive(window) && window->carbonClass() != 0;
+}
+
+NSWindow* WINDOW_LIST__Get_Front_Visible_NSWindow()
+{
+    const std::vector<NSWindow*> windows = NSWindow::windows();
+    const auto frontable = [](NSWindow* w) { return w->isVisible() && WINDOW__is_Visible_non_floating(w); };
+    const auto found = std::ranges::find_if(windows, frontable);
+    return found == windows.end() ? nullptr : *found;
+}
