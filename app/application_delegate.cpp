@@ -68,10 +68,18 @@ void KQApplicationDelegate::applicationWillFinishLaunching()
 {
     setIsApplicationFinishedStartup(false);
     startup_application();
+    KQUpdateManager* updates = KQUpdateManager::sharedManager();
+    updates->setUpdateDelegate(this);
+    updates->loadAsyncFeedInfoAndUpdate(false);
     setIsApplicationFinishedStartup(true);
 }
 
 void KQApplicationDelegate::applicationDidFinishLaunching() {}
+
+void KQApplicationDelegate::updateUpdaterFeedURL(CFURLRef feedURL)
+{
+    _updaterFeedURL = CFRef<CFURLRef>::retain(feedURL);
+}
 
 bool KQApplicationDelegate::application_openFile(CFStringRef path)
 {

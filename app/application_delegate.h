@@ -5,6 +5,7 @@
 // timers call tolerates a program that has not finished starting. Main thread only.
 #pragma once
 
+#include "app/update_information.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 
@@ -12,7 +13,7 @@
 
 class NSTimer;
 
-class KQApplicationDelegate {
+class KQApplicationDelegate : public KQUpdateManagerDelegate {
 public:
     // The delegate, or null before it is created.
     static KQApplicationDelegate* sharedDelegate();
@@ -32,6 +33,10 @@ public:
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
     void applicationDidBecomeActive();
 
+    // The software updater's feed address: null until the update manager hands one over.
+    CFURLRef updaterFeedURL() const { return _updaterFeedURL.get(); }
+    void updateUpdaterFeedURL(CFURLRef feedURL) override;
+
     bool isApplicationFinishedStartup() const { return isApplicationFinishedStartup_; }
     void setIsApplicationFinishedStartup(bool finished) { isApplicationFinishedStartup_ = finished; }
 
@@ -46,6 +51,7 @@ private:
     CFRef<NSTimer*> _moviesTaskTimer;
     bool isApplicationFinishedStartup_ = false;
     double last_secs_ = -1;
+    CFRef<CFURLRef> _updaterFeedURL;
 };
 
 // The Carbon-style timers of the main loop (0.01 s and 0.005 s); the result of the last

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/agreement.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
 #include "app/delayed_events.h"
@@ -8,15 +9,19 @@
 #include "app/preference_flags.h"
 #include "app/preference_store.h"
 #include "app/screen_updates.h"
+#include "app/standard_preferences_file.h"
 #include "app/start_window.h"
+#include "app/window_positions.h"
+#include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/numeric.h"
 #include "core/time.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
+#include "ui/translation.h"
 
 #include <optional>
 
@@ -31,6 +36,8 @@ namespace {
 
 constexpr double kOverlayAlpha = 0.01;
 constexpr SInt32 kAllLevels = 100;
+constexpr UInt16 kAllEvents = 0xFFFF;
+constexpr double kReopenDelay = 0.1;
 // The layer stands for a current platform release.
 constexpr long kPlatformKitVersion = 2000;
 constexpr long kKitVersionWithNewCapture = 1504;
@@ -57,7 +64,7 @@ void showOverlayWindow()
 
 void reopenRememberedWindows()
 {
-    KQIntroWindow::showAutomaticallyIfNecessary();
+    Saved_Window_Position___Open_Window_List_at_start();
 }
 
 }  // namespace
@@ -81,12 +88,19 @@ SInt32 startup_application()
     g_CURSOR__STOP_changes = 1;
     g_postpone_event_processing = 0;
     Disable_Screen_Updates(1);
+    FlushEvents_(kAllEvents, 0);
+    LANGUAGE__setup_gLANGUAGE_for_country_code();
     Initialise_common_Late();
     Initialise__Event_handlers__Palisade_();
     g_postpone_event_processing = 0;
+    Reset_ALL_PREFERENCES_to_defaults();
+    Read_Standard_Preferences_File();
+    Set_LANGUAGE_and_FONT_from_BUNDLE();
     Initialise_Menu_Bar();
     MENUS__Set_Up_Handlers();
     KQOpenFilesRememberedFromApplicationCarbonEvent();
+    End_User_Agreement_Dialog__v2_1005(0);
+    Set_LANGUAGE_and_FONT_from_BUNDLE();
     DELAYED_EVENT__Initialise();
     KQOpenFilesRememberedAtStartup();
     Handle_Pending_Events();
@@ -98,7 +112,7 @@ SInt32 startup_application()
     g_current_cursor_shape = -1;
     g_MSG_use_NSAlert = 0;
     showOverlayWindow();
-    dispatch_async_main(reopenRememberedWindows);
+    NSTimer::scheduledTimerWithTimeInterval(kReopenDelay, false, [](NSTimer*) { reopenRememberedWindows(); });
     if (kPlatformKitVersion > kKitVersionWithNewCapture)
         Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 2);
     return 0;
@@ -112,6 +126,7 @@ void Initialise_common_early()
 void Initialise_common_Late()
 {
     Quillmatch_Preferences::sharedQuillmatch_Preferences();
+    KQIntroWindow::showAutomaticallyIfNecessary();
 }
 
 SInt32 Initialise__Event_handlers__Palisade_()
@@ -120,6 +135,8 @@ SInt32 Initialise__Event_handlers__Palisade_()
     Initialise_Procedures_1();
     Initialise_Unique_ID_Time();
     Initialise_random_X_seed();
+    Random_01();
+    Saved_Window_Position___Initialise();
     return 0;
 }
 
@@ -130,6 +147,7 @@ SInt32 Initialise_Procedures_1()
 
 SInt32 Do_LATE_STARTUP_procedures()
 {
+    Set_LANGUAGE_and_FONT_from_BUNDLE();
     return 0;
 }
 

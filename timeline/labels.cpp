@@ -1,8 +1,26 @@
+// The labels of instances: the record, adding labels, group queries, duplicates, the sweep of new
+// labels into the labels tree and the deferred redraw of linked label edit windows.
 #include "timeline/labels.h"
 
+#include "analysis/labels_tree.h"
+#include "app/event_count.h"
+#include "codewindow/coding_engine.h"
+#include "core/bytestrings.h"
+#include "core/error_log.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/toolbox/events.h"
+#include "timeline/combining.h"
 #include "timeline/instance.h"
+#include "timeline/label_edit_window.h"
+#include "timeline/time_line.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/translation.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -51,6 +69,143 @@ bool hasPath(const xLabels_class__& label)
 {
     return CFArrayGetCount(label.c_LABELS_mut_array.get()) > 0;
 }
+
+using Text = CFRef<CFStringRef>;
+using MutableText = CFRef<CFMutableStringRef>;
+using MutablePath = CFRef<CFMutableArrayRef>;
+
+// A copy of the text without carriage returns, line feeds and NULs.
+MutableText cleaned(CFStringRef text)
+{
+    auto copy = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text));
+    for (const char* removed : {"\r", "\n"})
+        CFStringFindAndReplace(copy, Text::adopt(CFStringCreateWithUTF8(removed)), CFSTR(""),
+                               CFRangeMake(0, CFStringGetLength(copy)), 0);
+    const UniChar nul = 0;
+    CFStringFindAndReplace(copy, Text::adopt(CFStringCreateWithCharacters(kCFAllocatorDefault, &nul, 1)), CFSTR(""),
+                           CFRangeMake(0, CFStringGetLength(copy)), 0);
+    return copy;
+}
+
+bool isEmpty(CFStringRef text)
+{
+    return !text || CFStringGetLength(text) == 0;
+}
+
+CFStringRef pathElement(CFArrayRef path, CFIndex index)
+{
+    return static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, index));
+}
+
+// The cleaned non-empty elements of the path, in order; null when none is left.
+MutablePath cleanedPath(CFArrayRef path)
+{
+    auto result = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+        if (const MutableText element = cleaned(pathElement(path, i)); !isEmpty(element))
+            CFArrayAppendValue(result, element.get());
+    }
+    return CFArrayGetCount(result) > 0 ? std::move(result) : MutablePath();
+}
+
+// The byte form of the text: the longest start of it that fits 255 bytes of the interface encoding.
+void refreshByteText(xLabels_class__& label)
+{
+    DisposeHandle(label.c_label_Str);
+    label.c_label_Str = nullptr;
+    Str255 bytes = {0};
+    const CFStringRef text = label.c_label_cfMut.get();
+    for (CFIndex length = std::min<CFIndex>(CFStringGetLength(text), 255); length > 0; --length) {
+        const Text start = Text::adopt(CFStringCreateWithSubstring(kCFAllocatorDefault, text, CFRangeMake(0, length)));
+        if (CFStringGetPascalString(start, bytes, sizeof bytes, TRANSLATE_v2__Get_ENCODING()))
+            break;
+        bytes[0] = 0;
+    }
+    label.c_label_Str = NewHandle(bytes[0] + 1);
+    if (label.c_label_Str) {
+        std::copy_n(bytes + 1, bytes[0], *label.c_label_Str);
+        (*label.c_label_Str)[bytes[0]] = 0;
+    }
+}
+
+bool matchesVisibly(const xLabels_class__& label, CFArrayRef path)
+{
+    return label.visible && timeline::labelPathsMatch(label.c_LABELS_mut_array.get(), path);
+}
+
+// Marks and counts the visible labels whose path matches.
+SInt32 markMatching(instance_STRUCT& record, CFArrayRef path)
+{
+    SInt32 count = 0;
+    for (const auto& label : record.labels) {
+        if (matchesVisibly(*label, path)) {
+            label->matched = 1;
+            ++count;
+        }
+    }
+    return count;
+}
+
+SInt32 countDuplicates(instance_STRUCT& record)
+{
+    for (const auto& label : record.labels)
+        label->matched = 0;
+    SInt32 total = 0;
+    for (const auto& label : record.labels) {
+        if (label->visible && hasPath(*label) && !label->matched)
+            total += std::max(markMatching(record, label->c_LABELS_mut_array.get()) - 1, 0);
+    }
+    return total;
+}
+
+// Deletes the first later label whose path matches an earlier label's; false when there is none.
+bool deleteOneDuplicate(instance_STRUCT& record)
+{
+    auto& labels = record.labels;
+    for (auto first = labels.begin(); first != labels.end(); ++first) {
+        const CFArrayRef path = (*first)->c_LABELS_mut_array.get();
+        if (!hasPath(**first))
+            continue;
+        const auto later = std::find_if(first + 1, labels.end(), [path](const auto& label) {
+            return timeline::labelPathsMatch(label->c_LABELS_mut_array.get(), path);
+        });
+        if (later != labels.end()) {
+            labels.erase(later);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool pathHasTag(CFArrayRef path, CFStringRef tag)
+{
+    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+        if (CFStringFind(pathElement(path, i), tag, 0).location != kCFNotFound)
+            return true;
+    }
+    return false;
+}
+
+bool isSelectedAndLive(const instance_STRUCT& record)
+{
+    return record.selected && !record.is_deleted();
+}
+
+MutableText numberText(SInt32 n)
+{
+    const Text text = Text::adopt(CFStringCreateWithUTF8(std::to_string(n)));
+    return MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text));
+}
+
+void setInsert(CFMutableStringRef& slot, MutableText value)
+{
+    if (slot)
+        CFRelease(slot);
+    slot = value.release();
+}
+
+// The application event for which the last linked-editor redraw was queued (any timeline).
+std::optional<SInt32> sg_last_redraw_event;
 
 bool showsPath(const instance_STRUCT& instance, CFArrayRef path)
 {
@@ -101,3 +256,320 @@ SInt32 visibleLabelCount(const instance_STRUCT& instance)
 }
 
 }  // namespace timeline
+
+// ---- Adding labels ----
+
+SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRef text, SInt32 type,
+                                         SInt32 second_value, SInt32 undo_value, CFArrayRef path)
+{
+    resetLastCodingCaptureOLabelModeIfNewEvent();
+    return XLABEL__Add_CF_Array(row, instance, text, type, second_value, undo_value, path,
+                                label_mode_state == kCodingModeLabels);
+}
+
+SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRef text, SInt32 type,
+                                         SInt32 second_value, SInt32 undo_value, CFArrayRef path,
+                                         bool mark_overlapping)
+{
+    if (row < 1 || instance < 1 || row > Number_Code_Rows())
+        return 0;
+    const MutableText cleanText = text ? cleaned(text) : MutableText();
+    MutablePath cleanPath = path ? cleanedPath(path) : MutablePath();
+    if (isEmpty(cleanText) && !cleanPath) {
+        Bug(CFSTR("invalid label:"));
+        return 0;
+    }
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return -1;
+
+    auto label = std::make_unique<xLabels_class__>();
+    label->label_type = type;
+    label->label_code = second_value;
+    label->undo_state = undo_value;
+    if (cleanPath)
+        label->c_label_cfMut = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, pathElement(cleanPath, 0)));
+    else {
+        label->c_label_cfMut = cleanText;
+        cleanPath = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(cleanPath, Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, cleanText)).get());
+    }
+    label->c_LABELS_mut_array = std::move(cleanPath);
+    refreshByteText(*label);
+    record->labels.push_back(std::move(label));
+    const auto position = static_cast<SInt32>(record->labels.size());
+
+    if (mark_overlapping && !is_importing_xml)
+        markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(row, instance);
+    updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(row, instance);
+    return position;
+}
+
+void Time_Line__::resetLastCodingCaptureOLabelModeIfNewEvent()
+{
+    if (is_opening_from_file || is_importing_xml) {
+        label_mode_state = 0;
+        return;
+    }
+    EventRef event = GetCurrentEvent();
+    if (!event || GetEventTime(event) == last_label_event_time)
+        return;
+    last_label_event_time = GetEventTime(event);
+    label_mode_state = 0;
+    if (NSWindow* codeWindow = Front_NSWindow_Of_Type(CODE_WINDOW_2))
+        label_mode_state = CW2__coding_mode_for_window(codeWindow);
+}
+
+// ---- Group queries ----
+
+namespace {
+
+// The live record for a query, or null (a console line for a missing one).
+instance_STRUCT* queriedRecord(const Time_Line__& timeline, SInt32 row, SInt32 instance)
+{
+    instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
+    if (!record) {
+        Bug(CFSTR("No instance"));
+        return nullptr;
+    }
+    return record->is_deleted() ? nullptr : record;
+}
+
+// The visible position of the first visible label that passes the test, or 0; its absolute
+// position goes to *absolute when given.
+template <typename Test>
+SInt32 firstVisible(const instance_STRUCT& record, SInt32* absolute, Test passes)
+{
+    SInt32 visible = 0;
+    for (std::size_t i = 0; i < record.labels.size(); ++i) {
+        const xLabels_class__& label = *record.labels[i];
+        if (!label.visible)
+            continue;
+        ++visible;
+        if (passes(label)) {
+            if (absolute)
+                *absolute = static_cast<SInt32>(i + 1);
+            return visible;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+SInt32 Time_Line__::XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(SInt32 row, SInt32 instance,
+                                                                                   CFArrayRef path,
+                                                                                   SInt32* absolute_position)
+{
+    if (!path || CFArrayGetCount(path) == 0)
+        return 0;
+    const instance_STRUCT* record = queriedRecord(*this, row, instance);
+    if (!record)
+        return 0;
+    return firstVisible(*record, absolute_position, [path](const xLabels_class__& label) {
+        return timeline::labelPathsMatch(label.c_LABELS_mut_array.get(), path);
+    });
+}
+
+SInt32 Time_Line__::XLABEL_GROUPS__Count_Visible_Labels_matching_Array(SInt32 row, SInt32 instance, CFArrayRef path)
+{
+    if (!path || CFArrayGetCount(path) == 0)
+        return 0;
+    instance_STRUCT* record = queriedRecord(*this, row, instance);
+    return record ? markMatching(*record, path) : 0;
+}
+
+SInt32 Time_Line__::XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(SInt32 row, SInt32 instance, CFStringRef tag,
+                                                                    SInt32* absolute_position)
+{
+    if (isEmpty(tag))
+        return 0;
+    const instance_STRUCT* record = queriedRecord(*this, row, instance);
+    if (!record)
+        return 0;
+    return firstVisible(*record, absolute_position, [tag](const xLabels_class__& label) {
+        return label.c_LABELS_mut_array && pathHasTag(label.c_LABELS_mut_array.get(), tag);
+    });
+}
+
+// ---- Duplicates ----
+
+SInt32 Time_Line__::XLABELS__count_duplicate_labels_in_instance(SInt32 row, SInt32 instance)
+{
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    return record ? countDuplicates(*record) : 0;
+}
+
+SInt32 Time_Line__::XLABELS__Delete_duplicate_labels_in_instance(SInt32 row, SInt32 instance)
+{
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return 0;
+    int deletions = 0;
+    while (deletions < 9'999 && deleteOneDuplicate(*record))
+        ++deletions;
+    changed_since_save = 1;
+    return 0;
+}
+
+void Time_Line__::Permanently_Delete_Invisible_XLabels_in_Window()
+{
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            if (instance_STRUCT* record = Get_instance_struct_Handle(row, n))
+                std::erase_if(record->labels, [](const auto& label) { return label->visible == 0; });
+        }
+    }
+}
+
+SInt32 Time_Line__::XLABELS__Remove_duplicate_labels_from_selected_instances()
+{
+    Permanently_Delete_Invisible_XLabels_in_Window();
+    SInt32 selectedCount = 0;
+    SInt32 duplicates = 0;
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            instance_STRUCT* record = Get_instance_struct_Handle(row, n);
+            if (record && isSelectedAndLive(*record)) {
+                ++selectedCount;
+                duplicates += countDuplicates(*record);
+            }
+        }
+    }
+
+    g_MSG_position_centre_in_this_Window = window_ref;
+    SInt32 answer = 2;
+    if (selectedCount == 0) {
+        MSG_trans(PSTR("Please select an instance."));
+    } else {
+        CFStringRef title = nullptr;
+        if (window_ref)
+            CopyWindowTitleAsCFString(window_ref, &title);
+        const Text windowTitle = Text::adopt(title);
+        setInsert(g_Msg_REPLACE_2_cfMut, MutableText::adopt(
+                                             CFStringCreateMutableCopy(kCFAllocatorDefault, 0, title ? title : CFSTR(""))));
+        if (duplicates == 0) {
+            MSG_trans(PSTR("There are no duplicated labels in the selected instances in '**2**'."));
+        } else {
+            setInsert(g_Msg_REPLACE_1_cfMut, numberText(duplicates));
+            setInsert(g_Msg_REPLACE_3_cfMut, numberText(selectedCount));
+            answer = MSG_YES_NO_trans(
+                PSTR("Do you wish to delete **1** duplicate labels in **3** selected instances in window '**2**'?"));
+        }
+    }
+    g_MSG_position_centre_in_this_Window = nullptr;
+    if (answer != 1)
+        return -1;
+
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* record = Get_instance_struct_Handle(row, n);
+            if (record && isSelectedAndLive(*record))
+                XLABELS__Delete_duplicate_labels_in_instance(row, n);
+        }
+    }
+    Update_window();
+    return 0;
+}
+
+SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances()
+{
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    SInt32 row = 0;
+    SInt32 instance = 0;
+    if (timeline)
+        timeline->INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+    if (instance > 0)
+        return timeline->XLABELS__Remove_duplicate_labels_from_selected_instances();
+    MSG_trans(PSTR("Please select an instance."));
+    return -1;
+}
+
+// ---- New instances and the labels tree ----
+
+void Time_Line__::Mark_existing_instances()
+{
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            if (instance_STRUCT* record = Get_instance_struct_Handle(row, n))
+                record->existing_mark = 1;
+        }
+    }
+}
+
+SInt32 Time_Line__::LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List()
+{
+    if (!labels_tree_window)
+        labels_tree_window =
+            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window_ref);
+    if (!labels_tree_window) {
+        Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: no labels tree"));
+        return -1;
+    }
+    SInt32 added = 0;
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        if (!Get_Handle_to_row_struct(row)) {
+            Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: no row"));
+            Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: row skipped"), row);
+            continue;
+        }
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* record = Get_instance_struct_Handle(row, n);
+            if (!record || record->existing_mark)
+                continue;
+            for (const auto& label : record->labels) {
+                const CFArrayRef path = label->c_LABELS_mut_array.get();
+                if (hasPath(*label) && XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(labels_tree_window, path, 1) == 0) {
+                    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(labels_tree_window, path, 0);
+                    ++added;
+                }
+            }
+        }
+    }
+    if (added > 0)
+        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(labels_tree_window);
+    return 0;
+}
+
+// ---- Linked label edit windows ----
+
+SInt32 Time_Line__::updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance)
+{
+    if (g_SKIP_WHEN_COMBINING_TIMELINES || is_closing || !NSWindow::isLive(ns_window))
+        return 0;
+    const SInt32 event = EVENT__Current_Event_Count();
+    if (sg_last_redraw_event == event)
+        return 0;
+    sg_last_redraw_event = event;
+    dispatch_async_main([window = ns_window, row, instance] {
+        KQUpdateContentForLabelsListWindowConnectedToThisInstance(window, row, instance);
+    });
+    return 0;
+}
+
+WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_window, SInt32 row, SInt32 instance)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        XLabels_Edit_List_DClass__* editor = nullptr;
+        if (windowType_F(window) != BW_XLABELS_EDIT_WINDOW || !Get_Window_Object_Ptr(window, &editor) || !editor)
+            continue;
+        if (editor->linked_window == timeline_window && editor->linked_row == row && editor->linked_instance == instance)
+            return window;
+    }
+    return nullptr;
+}
+
+void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row, SInt32 instance)
+{
+    if (!NSWindow::isLive(timeline_window) || !Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
+        return;
+    Time_Line__* timeline = nullptr;
+    Get_Window_Object_Ptr(timeline_window, &timeline);
+    if (!timeline || timeline->is_closing)
+        return;
+    const WindowRef window = KQGetEditListWindowLinkedToThisInstanceInWindow(timeline_window, row, instance);
+    XLabels_Edit_List_DClass__* editor = nullptr;
+    if (window && Get_Window_Object_Ptr(window, &editor) && editor)
+        editor->Update_Content();
+}

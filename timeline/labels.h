@@ -2,17 +2,21 @@
 // model itself needs of them (counting the visible ones, appending the labels of one instance to
 // another when instances merge). A label's path holds the label name first, then its groups from
 // the innermost outwards; two paths match when both exist, hold the same number of strings (at
-// least one) and equal strings at each index, compared exactly. Main thread only.
+// least one) and equal strings at each index, compared exactly. Labels are added, queried and
+// purged of duplicates through Time_Line__ (timeline/time_line.h); the commands and the label
+// edit window links are here. Main thread only.
 #pragma once
 
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
 
 #include <memory>
 #include <vector>
 
+class NSWindow;
 struct instance_STRUCT;
 
 // One label of an instance. It owns its byte text, its string and its path with every element.
@@ -54,3 +58,14 @@ void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target,
 SInt32 visibleLabelCount(const instance_STRUCT& instance);
 
 }  // namespace timeline
+
+// The menu command "Remove duplicate labels from selected instances", on the first timeline window
+// of the window list. "Please select an instance." when it has no selected instance.
+SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
+
+// The first window of type 110, front to back, linked to this timeline window, row and instance;
+// null when there is none.
+WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_window, SInt32 row, SInt32 instance);
+// Redraws that window while the timeline window is live and its timeline is not closing.
+void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row,
+                                                               SInt32 instance);

@@ -80,8 +80,22 @@ public:
     UInt8 created_by_copying = 0;
     UInt8 quick_open = 0;
     UInt8 is_closing = 0;                // set first by destruction
+    UInt8 opened_in_part = 0;            // read only in part from its file: never saved over it unasked
 
     SInt32 movie_making_mode = 1;        // 1 merge rows, 2 sequential rows, 3 or 4 selection order
+
+    // Time display and the tab strip's markers, in seconds.
+    double strip_marker_red_1 = 0;
+    double strip_marker_red_2 = 0;
+    double strip_marker_black_1 = 0;
+    double strip_marker_black_2 = 0;
+    double movie_time_seconds_offset = 0;   // added to movie times for display
+    UInt8 timecode_use_frames_for_display = 0;
+    UInt8 timecode_draw_time_for_movie_time = 0;
+
+    // Saving (timeline/saving.h).
+    UInt8 save_in_progress = 0;          // a save that finds it set does nothing
+    SInt32 write_without_paths = 0;      // the timeline dictionary then holds empty path strings
 
     // View defaults, in pixels.
     SInt32 row_height = 18;
@@ -276,6 +290,107 @@ public:
 
     // During HD capture, moves the view to follow the recording.
     void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end);
+
+    // ---- Making room for a new instance (making_room.cpp) ----
+
+    // Adds an instance after making room for it among the row's instances that it meets (see
+    // timeline/making_room.h). start and end come back as the new instance's times. The new
+    // instance's number, or 0 (times not in order or not finite, or Add_Instance refused them;
+    // the row's times are then as before).
+    SInt32 Add_Instance_by_making_room(SInt32 row, double& start, double& end, SInt32 undoable, SInt32 limit_to_movie);
+    // Searches of one row in slot order, deleted instances included; 0 when none. The lowest
+    // instance with start <= t <= end; the lowest and the highest lying wholly inside [start, end].
+    SInt32 OVERLAPPING_INSTANCE__Get_Instance_Overlapping_time__906(SInt32 row, double t) const;
+    SInt32 OVERLAPPING_INSTANCE__Get_First_Instance_completely_contained_in_times__906(SInt32 row, double start,
+                                                                                      double end) const;
+    SInt32 OVERLAPPING_INSTANCE__Get_LAST_Instance_completely_contained_in_times__906(SInt32 row, double start,
+                                                                                     double end) const;
+    // first: the instance holding start, else the first contained one; last: the instance holding
+    // end, else the last contained one; one found alone gives both; neither gives 0, 0. 0.
+    SInt32 OVERLAPPING_INSTANCE__Get_first_and_last_instance_overlapping_or_contained_by_times__906(
+        SInt32 row, double start, double end, SInt32& first, SInt32& last) const;
+    // low = min(start, first's start), high = max(end, last's end).
+    void OVERLAPPING_INSTANCE__Get_time_outer_BOUNDS_for_instances_and_times(SInt32 row, SInt32 first, SInt32 last,
+                                                                             double start, double end, double& low,
+                                                                             double& high) const;
+    // span / (new_length + the lengths of instances first to last); 1 when first or last is 0 or
+    // that sum is not positive.
+    double OVERLAPPING_INSTANCE__Get_proportion_to_SHRINK_all_instances_to_fit_in_available_space(
+        SInt32 row, double span, SInt32 first, SInt32 last, double new_length) const;
+    // Scales instances first to last and the given times by p about their own midpoints, undo
+    // times untouched. 0.
+    SInt32 OVERLAPPING_INSTANCE__SHRINK_All_overlapping_instances_and_new_instance_insert_times(
+        double p, SInt32 row, SInt32 first, SInt32 last, double& start, double& end);
+    // Packs the instances whose midpoints lie below the mean against low, those above it against
+    // high, 4e-7 s apart, keeping their lengths; undo times untouched.
+    void OVERLAPPING_INSTANCE__Shift_Instances_LEFT_or_RIGHT_of_mean_time(SInt32 row, double mean, double low,
+                                                                          double high, SInt32 first, SInt32 last);
+    // start and end become the gap that the packed instances leave between low and high.
+    void OVERLAPPING_INSTANCE__Fit_new_instance_times_into_gap(SInt32 row, double low, double high, SInt32 first,
+                                                               SInt32 last, double& start, double& end) const;
+    // Copies the times of every instance of the row into its undo times.
+    void UNDO__Set_all_undo_instance_times(SInt32 row);
+    // The highest-numbered instance of the row that is not deleted; 0 when none.
+    SInt32 INSTANCE__Get_instance_with_longest_end_time(SInt32 row) const;
+
+    // ---- Stored time transform (timeline/time_transform.h) ----
+
+    // The selector that KQWobSave and KQWobLoad apply to this timeline's stored times: 0 except
+    // while a document that carries one is read.
+    SInt32 time_transform_selector = 0;
+
+    // ---- Labels of instances (labels.cpp) ----
+
+    // State of label adding. is_opening_from_file and is_importing_xml are set by the readers
+    // while they fill the timeline; label_mode_state is the coding mode of the front code window
+    // (2: label mode) at the event with time stamp last_label_event_time.
+    UInt8 is_opening_from_file = 0;
+    UInt8 is_importing_xml = 0;
+    SInt32 label_mode_state = 0;
+    double last_label_event_time = 0;
+    WindowRef labels_tree_window = nullptr;   // the labels tree spreadsheet, or null
+
+    // Adds a label to the instance (text and path may be null; a non-empty path element 0 wins
+    // over the text): its absolute position, 0 when nothing was added (row or instance number
+    // out of range, no non-empty text anywhere), -1 for a missing instance. Carriage returns,
+    // line feeds and NULs are removed; empty path elements are skipped. The short form marks the
+    // instances overlapping this one as edited by hand when the label is added in label mode.
+    SInt32 XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRef text, SInt32 type, SInt32 second_value,
+                                SInt32 undo_value, CFArrayRef path);
+    SInt32 XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRef text, SInt32 type, SInt32 second_value,
+                                SInt32 undo_value, CFArrayRef path, bool mark_overlapping);
+    // Keeps label_mode_state current, asking the front code window once per event.
+    void resetLastCodingCaptureOLabelModeIfNewEvent();
+
+    // Group queries; 0 for a missing or deleted instance and for a null or empty path or tag.
+    // The visible position (from 1) of the first visible label whose path matches; the absolute
+    // position goes to *absolute_position when given.
+    SInt32 XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(SInt32 row, SInt32 instance,
+                                                                          CFArrayRef path,
+                                                                          SInt32* absolute_position = nullptr);
+    // The number of visible labels whose path matches; marks each of them (matched).
+    SInt32 XLABEL_GROUPS__Count_Visible_Labels_matching_Array(SInt32 row, SInt32 instance, CFArrayRef path);
+    // The first visible label with a path string containing the tag (exact comparison).
+    SInt32 XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(SInt32 row, SInt32 instance, CFStringRef tag,
+                                                           SInt32* absolute_position = nullptr);
+
+    // Duplicates: the number of visible labels that would go if only the first visible label of
+    // each path were kept; deleting removes every later label (hidden ones too) whose path matches
+    // an earlier one's. The command asks first: 0 when removed, -1 when nothing was done.
+    SInt32 XLABELS__count_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
+    SInt32 XLABELS__Delete_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
+    SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
+    // Deletes every hidden label of every instance.
+    void Permanently_Delete_Invisible_XLabels_in_Window();
+
+    // Importers mark the instances there before they add; the sweep then copies the paths of the
+    // new instances' labels into the labels tree: 0, or -1 when no labels tree can be had.
+    void Mark_existing_instances();
+    SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List();
+
+    // Queues, at most once per application event, the redraw of the label edit window linked to
+    // the instance. 0.
+    SInt32 updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance);
 
 private:
     // Marks the instance's row and slot for ids; keeps the id index true.

@@ -12,6 +12,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,9 @@ constexpr SInt32 kOutputWindowType = 12;
 constexpr SInt32 kMissingPicture = 8549;
 constexpr SInt16 kHiddenOffset = 30000;
 constexpr CGFloat kChannelScale = 65536.0;
+constexpr CGFloat kNameGrey = 0.3;
+constexpr CGFloat kNameBoxGrey = 234.0 / 255.0;
+constexpr CGFloat kNameBoxDrop = 4;   // the name's box sits this far below its point, and the descender
 
 // Console lines are suppressed while a caller probes.
 int gQuiet = 0;
@@ -125,6 +129,37 @@ void resizeRegion(RgnHandle region, int by)
             }
         }
     }
+}
+
+// Widens the region to the right by `by` pixels.
+void widenRight(RgnHandle region, int by)
+{
+    Region original;
+    CopyRgn(region, original);
+    for (int dh = 1; dh <= by; ++dh) {
+        Region moved;
+        CopyRgn(original, moved);
+        OffsetRgn(moved, static_cast<SInt16>(dh), 0);
+        UnionRgn(region, moved, region);
+    }
+}
+
+// The button's shape stretched by its scale: widened to the right by an even number of pixels.
+void applyShapeScale(RgnHandle shape, double scale)
+{
+    if (scale == 1.0)
+        return;
+    Rect bounds;
+    GetRegionBounds(shape, &bounds);
+    const double width = bounds.right - bounds.left;
+    widenRight(shape, static_cast<int>(std::trunc((scale * width - width) / 2)) * 2);
+}
+
+CGTextStyle nameStyle(SInt32 fontSize)
+{
+    CGTextStyle style;
+    style.fontSize = fontSize;
+    return style;
 }
 
 CGFloat portHeight(CGrafPtr port, Rect* bounds)
@@ -250,7 +285,29 @@ SInt32 BUTTONv4_Class::Set_BUTTONv4_Pic(SInt32 stage, SInt32 picture)
 
 Rect BUTTONv4_Class::Get_BUTTONv4_Surrounding_Rect() const
 {
-    return rect;
+    if (!show_name || !name_cf)
+        return rect;
+    const CGTextMetrics name = CGTextMeasure(name_cf, nameStyle(name_font_size));
+    const SInt32 left = (rect.left + rect.right) / 2 + name_offset_h - static_cast<SInt32>(name.width) / 2;
+    const SInt32 baseline = (rect.top + rect.bottom) / 2 + name_offset_v;
+    const Rect text{static_cast<SInt16>(baseline - std::ceil(name.ascent)), static_cast<SInt16>(left),
+                    static_cast<SInt16>(baseline + std::ceil(-name.descender)),
+                    static_cast<SInt16>(left + name.width)};
+    return {std::min(rect.top, text.top), std::min(rect.left, text.left), std::max(rect.bottom, text.bottom),
+            std::max(rect.right, text.right)};
+}
+
+void BUTTONv4_Class::drawButtonName(CGContextRef context, CFStringRef name, CGPoint point) const
+{
+    if (!context || !name)
+        return;
+    const CGTextStyle style = nameStyle(name_font_size);
+    const CGTextMetrics size = CGTextMeasure(name, style);
+    const CGRect box = CGRectMake(point.x - size.width / 2, point.y - kNameBoxDrop + size.descender, size.width, size.height);
+    CGContextSetRGBFillColor(context, kNameBoxGrey, kNameBoxGrey, kNameBoxGrey, 1);
+    CGContextFillRect(context, box);
+    CGContextSetRGBFillColor(context, kNameGrey, kNameGrey, kNameGrey, 1);
+    CGContextShowTextInRect(context, name, style, box);
 }
 
 SInt32 BUTTONv4_Class::Draw_BUTTONv4()
@@ -268,6 +325,7 @@ SInt32 BUTTONv4_Class::Draw_BUTTONv4()
         CopyRgn(opaque, shape);
         DisposeRgn(opaque);
         resizeRegion(shape, 1);
+        applyShapeScale(shape, shape_scale);
         OffsetRgn(shape, rect.left, rect.top);
     }
     if (EmptyRgn(shape)) {
@@ -310,6 +368,10 @@ SInt32 BUTTONv4_Class::Draw_BUTTONv4()
                                       CGFloat(CGImageGetHeight(shown))),
                            shown);
         CGImageRelease(shown);
+        if (show_name)
+            drawButtonName(context.get(), name_cf,
+                           CGPointMake((rect.left + rect.right) / 2,
+                                       context.height() - name_offset_v - (rect.top + rect.bottom) / 2));
     }
     if (pulsing)
         pulseGlow(*this, shape);
@@ -711,6 +773,14 @@ void BUTTONV4___Paint_Ribbon_Picture(WindowRef window)
         consoleLine("BUTTONV4___Paint_Ribbon_Picture: no ribbon picture for this window");
         break;
     }
+}
+
+SInt32 G_Draw_Button_Graphic_X(SInt32 picture, SInt32 x, SInt32 y, SInt32 state)
+{
+    if (picture == 0)
+        return 0;
+    consoleLine("G_Draw_Button_Graphic_X: picture " + std::to_string(picture) + " does not exist");
+    return -1;
 }
 
 // ---------------------------------------------------------------- translucent fills

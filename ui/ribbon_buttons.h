@@ -4,10 +4,11 @@
 // button's rectangle is in window-local QuickDraw coordinates.
 //
 // A button is drawn from a PNG resource (CG__Get_CGImageRef_from_RESOURCE): over the ribbon colour,
-// painted through its shape (the image's opaque pixels grown by one pixel), with an optional
-// highlight and pulsing glow, then darkened through the image's alpha when pressed (state 2) or
-// greyed when dimmed (state 3). Buttons defined from picture numbers have no picture here: they
-// get no size and draw nothing. Failures write a line to the diagnostic console and give the
+// painted through its shape (the image's opaque pixels grown by one pixel, widened to the right by
+// its shape scale), with an optional highlight, its name under it in a grey box when shown, an
+// optional pulsing glow, then darkened through the image's alpha when pressed (state 2) or greyed
+// when dimmed (state 3). Names are measured and drawn in the system font at the button's name size.
+// Buttons defined from picture numbers have no picture here: they get no size and draw nothing. Failures write a line to the diagnostic console and give the
 // failure value (null, 0 or -1); probing calls stay silent. Main thread only.
 #pragma once
 
@@ -33,10 +34,15 @@ public:
     SInt32 Set_BUTTONv4_Pic_Stage(SInt32 stage);
     SInt32 Set_BUTTONv4_Pic(SInt32 stage, SInt32 picture);
     Boolean Is_Dimmed() const { return state == 3; }
-    // The button's rectangle (names are neither drawn nor measured yet).
+    // The button's rectangle united with its name's text rectangle when the name is shown: the
+    // name centred on the button (shifted by name_offset_h), its baseline name_offset_v below the
+    // button's centre.
     Rect Get_BUTTONv4_Surrounding_Rect() const;
     // Draws the button into its window now: 0, or -1 for a picture button without its picture.
     SInt32 Draw_BUTTONv4();
+    // Draws the name centred on the point (context coordinates, y up) in a grey box whose bottom
+    // lies 4 points and the font's descender below the point; nothing for a null name.
+    void drawButtonName(CGContextRef context, CFStringRef name, CGPoint point) const;
 
     CFStringRef name_cf = nullptr;   // owned
     SInt32 show_name = 0;
@@ -129,6 +135,10 @@ void Pulse_Button_v4(WindowRef window, SInt32 number);
 // Repaints the ribbon background behind the buttons of a search window; nothing for a floating
 // dialog; a console line for other windows.
 void BUTTONV4___Paint_Ribbon_Picture(WindowRef window);
+
+// An old-style picture button of the window-class windows. Picture 0 draws nothing and gives 0;
+// there are no picture resources, so any other picture gives a console line and -1.
+SInt32 G_Draw_Button_Graphic_X(SInt32 picture, SInt32 x, SInt32 y, SInt32 state);
 
 // Translucent fills (16-bit colours). The window and context forms give -1 without one; the
 // current-port forms do nothing without a current window.

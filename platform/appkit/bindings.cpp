@@ -11,6 +11,7 @@
 namespace {
 
 constexpr CFTypeID kBindingTableTypeID = 0x42494E44;   // 'BIND'
+constexpr CFTypeID kMarkerTypeID = 0x4D554C54;         // 'MULT'
 
 const char kBindingTableKey = 0;
 
@@ -42,6 +43,12 @@ BindingTable* tableOf(NSObject* self, bool make)
     return nullptr;
 }
 
+class MultipleValuesMarker final : public NSObject {
+public:
+    MultipleValuesMarker() : NSObject(Immortal{}) {}
+    CFTypeID typeID() const override { return kMarkerTypeID; }
+};
+
 }  // namespace
 
 void bind_toObject_withKeyPath_options(NSObject* self, CFStringRef binding, NSObject* observable, CFStringRef keyPath,
@@ -69,4 +76,17 @@ const NSBindingInfo* infoForBinding(const NSObject* self, CFStringRef binding)
         return nullptr;
     const auto found = table->bindings.find(binding->characters());
     return found == table->bindings.end() ? nullptr : &found->second;
+}
+
+NSObject* NSMultipleValuesMarker()
+{
+    static MultipleValuesMarker marker;
+    return &marker;
+}
+
+void propagateValue_forBinding(NSObject* self, CFTypeRef value, CFStringRef binding)
+{
+    const NSBindingInfo* info = infoForBinding(self, binding);
+    if (auto* receiver = info ? dynamic_cast<NSBindingValueReceiver*>(info->observedObject) : nullptr)
+        receiver->setValue_forKeyPath(value, info->keyPath.get());
 }

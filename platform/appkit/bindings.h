@@ -1,7 +1,8 @@
 // Bindings: a property of a view or a window ("title", "value", "content", "toolTip",
 // "representedFilename"…) bound to a key path of an observed object, which then supplies the
-// property's value. So far the layer records which bindings exist, so that code can leave the
-// bound properties alone; values do not travel yet. A binding ends with unbind or with its view or
+// property's value. The layer records which bindings exist, so that code can leave the bound
+// properties alone; values travel one way only, from a control to the bound object, when the
+// control pushes a change that the user made (propagateValue_forBinding). A binding ends with unbind or with its view or
 // window. The observed object is not retained: bind only to an object that outlives the binding.
 // Main thread only.
 #pragma once
@@ -25,3 +26,19 @@ void unbind(NSObject* self, CFStringRef binding);
 // The binding of the property; null when it is not bound (or self or binding is null). Not owned
 // by the caller; valid until the binding ends.
 const NSBindingInfo* infoForBinding(const NSObject* self, CFStringRef binding);
+
+// The marker that a bound property holds for a selection whose objects hold different values.
+// One object for the whole process, never freed.
+NSObject* NSMultipleValuesMarker();
+
+// An observed object that takes the values pushed to it through bindings.
+class NSBindingValueReceiver {
+public:
+    virtual ~NSBindingValueReceiver() = default;
+    // value: the new value (not owned by the receiver; retain it to keep it), null for none.
+    virtual void setValue_forKeyPath(CFTypeRef value, CFStringRef keyPath) = 0;
+};
+
+// Pushes the value to the object bound to the property, under the binding's key path; nothing
+// when the property is not bound or the bound object takes no values.
+void propagateValue_forBinding(NSObject* self, CFTypeRef value, CFStringRef binding);

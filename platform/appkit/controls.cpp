@@ -54,6 +54,18 @@ NSControl::NSControl(NSRect frame) : NSView(frame), stringValue_(copyText(nullpt
 
 void NSControl::setStringValue(CFStringRef value) { stringValue_ = copyText(value); }
 
+void NSControl::setAction(CFStringRef action)
+{
+    action_ = CFRef<CFStringRef>::adopt(action ? CFStringCreateCopy(kCFAllocatorDefault, action) : nullptr);
+}
+
+bool NSControl::performClick()
+{
+    if (!enabled_ || hidden_ || !target_ || !action_)
+        return false;
+    return target_->tryToPerform_with(action_.get(), this);
+}
+
 void NSControl::sizeToFit()
 {
     if (const std::optional<NSSize> text = platform::interfaceTextSize(stringValue()))
@@ -178,3 +190,5 @@ void NSSegmentedControl::sizeToFit()
     }
     setFrameSize(total);
 }
+
+NSProgressIndicator::NSProgressIndicator(NSRect frame) : NSView(frame) {}

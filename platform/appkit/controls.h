@@ -1,9 +1,11 @@
 // Controls: views that show texts and take the user's input. Each keeps its texts as copies; a
 // null text set counts as empty, and every text read is non-null and not owned by the caller.
 // sizeToFit makes a control as large as its texts in the interface font plus the control's own
-// margins (view.h). Main thread only.
+// margins (view.h). A control sends its action (an action name such as "cancel:") to its target
+// when it is clicked; the target is not retained. Main thread only.
 #pragma once
 
+#include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
 
 #include <vector>
@@ -34,8 +36,27 @@ public:
     // The string value's size with a small inset on every side.
     virtual void sizeToFit();
 
+    // Enabled and shown when made.
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden) { hidden_ = hidden; }
+
+    NSResponder* target() const { return target_; }
+    void setTarget(NSResponder* target) { target_ = target; }
+    // Null when none. Not owned by the caller.
+    CFStringRef action() const { return action_.get(); }
+    void setAction(CFStringRef action);
+    // A click: sends the action to the target with the control as sender. False when the control
+    // is disabled or hidden, has no target or action, or the target does not perform the action.
+    bool performClick();
+
 private:
     CFRef<CFStringRef> stringValue_;
+    bool enabled_ = true;
+    bool hidden_ = false;
+    NSResponder* target_ = nullptr;
+    CFRef<CFStringRef> action_;
 };
 
 class NSButton : public NSControl {
@@ -139,4 +160,34 @@ private:
         CGFloat width = 0;
     };
     std::vector<Segment> segments_;
+};
+
+// A bar that shows progress between a minimum and a maximum (0 and 100 when made), or, when
+// indeterminate (the default), only that work goes on. The value is kept as set; the bar shows
+// it within the range. Animation is a state that the program switches; the bar is not drawn yet.
+class NSProgressIndicator : public NSView {
+public:
+    explicit NSProgressIndicator(NSRect frame);
+
+    double doubleValue() const { return value_; }
+    void setDoubleValue(double value) { value_ = value; }
+    double minValue() const { return min_; }
+    void setMinValue(double value) { min_ = value; }
+    double maxValue() const { return max_; }
+    void setMaxValue(double value) { max_ = value; }
+    bool isIndeterminate() const { return indeterminate_; }
+    void setIndeterminate(bool indeterminate) { indeterminate_ = indeterminate; }
+    bool usesThreadedAnimation() const { return threadedAnimation_; }
+    void setUsesThreadedAnimation(bool threaded) { threadedAnimation_ = threaded; }
+    bool isAnimating() const { return animating_; }
+    void startAnimation(NSObject*) { animating_ = true; }
+    void stopAnimation(NSObject*) { animating_ = false; }
+
+private:
+    double value_ = 0;
+    double min_ = 0;
+    double max_ = 100;
+    bool indeterminate_ = true;
+    bool threadedAnimation_ = false;
+    bool animating_ = false;
 };

@@ -7,12 +7,15 @@
 #include "platform/toolbox/quickdraw_qt.h"
 #include "platform/toolbox/window.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -151,6 +154,24 @@ QPainterPath toPainterPath(const NSBezierPath& path)
         }
     }
     return result;
+}
+
+bool hasGuiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QFont systemFont(const CGTextStyle& style)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(style.fontSize))));
+    font.setItalic(style.oblique);
+    return font;
+}
+
+QString qText(CFStringRef text)
+{
+    return QString::fromUtf16(text->characters().data(), text->length());
 }
 
 }  // namespace
@@ -307,6 +328,29 @@ void CGContextFlush(CGContextRef context)
 {
     if (context)
         repaintOwner(context);
+}
+
+CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style)
+{
+    if (!text || !hasGuiApplication())
+        return {};
+    const QFontMetricsF metrics(systemFont(style));
+    return {std::ceil(metrics.horizontalAdvance(qText(text))), std::ceil(metrics.height()), metrics.ascent(),
+            -metrics.descent()};
+}
+
+void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGRect rect)
+{
+    if (!context || !text || !hasGuiApplication())
+        return;
+    draw(context, [&](QPainter& painter) {
+        // Laid out in pixels, so that the text stays upright whatever the flip.
+        const QRectF box = painter.transform().mapRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
+        painter.resetTransform();
+        painter.setFont(systemFont(style));
+        painter.setPen(context->state.fill);
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, qText(text));
+    });
 }
 
 OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)

@@ -13,6 +13,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/base.h"
+#include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 
 #include <vector>
@@ -56,6 +57,26 @@ void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy);
 void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty);
 // Shows what was drawn (the window repaints from its image).
 void CGContextFlush(CGContextRef context);
+
+// Text in the system font (the toolkit's interface font) at a size in points, one line.
+struct CGTextStyle {
+    CGFloat fontSize = 11;
+    bool oblique = false;
+};
+// The line's width and height (ascent + descent + leading) rounded up to whole points, and the
+// font's ascent (above the baseline, positive) and descender (below it, negative). All 0 for a
+// null text and while no application exists.
+struct CGTextMetrics {
+    CGFloat width = 0;
+    CGFloat height = 0;
+    CGFloat ascent = 0;
+    CGFloat descender = 0;
+};
+CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style);
+// Draws the text upright in the fill colour, centred across the rectangle with its line's top at
+// the rectangle's upper edge (largest y); the text is not clipped to the rectangle. Nothing for a
+// null text or while no application exists.
+void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGRect rect);
 
 // A context over a port's image: begun and ended in pairs; the end releases it and nulls the
 // variable (also when the port has gone meanwhile) and refuses (paramErr) a context that was not

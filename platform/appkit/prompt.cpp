@@ -1,6 +1,12 @@
 // The prompt service: the toolkit's modal message box for the program, the scripted double for tests.
 #include "platform/appkit/prompt.h"
 
+#include "platform/appkit/application.h"
+#include "platform/appkit/notification_center.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,6 +46,55 @@ int answerWithoutButton(const std::vector<std::string>& buttons)
     return static_cast<int>((cancel != buttons.end() ? cancel : buttons.end() - 1) - buttons.begin());
 }
 
+// The chosen path with the required extension added when its name lacks it.
+std::string withExtension(std::string path, const std::string& extension)
+{
+    const std::string ending = "." + extension;
+    if (!extension.empty() &&
+        (path.size() < ending.size() || path.compare(path.size() - ending.size(), ending.size(), ending) != 0))
+        path += ending;
+    return path;
+}
+
+SavePanelAnswer runFileDialog(const SavePanelRequest& request)
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);   // the accessory checkbox needs our own layout
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowTitle(QString::fromStdString(request.title));
+    dialog.setLabelText(QFileDialog::FileName, QString::fromStdString(request.message.empty() ? "Name:" : request.message));
+    if (!request.directory.empty())
+        dialog.setDirectory(QString::fromStdString(request.directory));
+    dialog.selectFile(QString::fromStdString(request.proposedName));
+    if (!request.requiredExtension.empty()) {
+        dialog.setDefaultSuffix(QString::fromStdString(request.requiredExtension));
+        dialog.setNameFilter(QString::fromStdString("*." + request.requiredExtension));
+    }
+    QCheckBox* checkbox = nullptr;
+    if (!request.checkboxTitle.empty()) {
+        checkbox = new QCheckBox(QString::fromStdString(request.checkboxTitle), &dialog);
+        checkbox->setChecked(request.checkboxState);
+        checkbox->setEnabled(request.checkboxEnabled);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(checkbox, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const NSNotificationCenter::Token closing = center->addObserver(
+        NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    center->removeObserver(closing);
+
+    SavePanelAnswer answer;
+    if (!accepted)
+        return answer;
+    answer.confirmed = true;
+    answer.path = withExtension(dialog.selectedFiles().front().toStdString(), request.requiredExtension);
+    answer.checkboxState = checkbox && checkbox->isChecked();
+    return answer;
+}
+
 class MessageBoxPrompts : public PromptService {
 public:
     int runAlert(const Alert& alert) override
@@ -60,13 +115,20 @@ public:
         }
         box.setDefaultButton(pushButtons.front());
         box.setEscapeButton(pushButtons[static_cast<std::size_t>(answerWithoutButton(buttons))]);
+        // An alert open when the application terminates is closed unanswered, so that it cannot
+        // hold up the quit.
+        NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+        const NSNotificationCenter::Token closing =
+            center->addObserver(NSApplicationWillTerminateNotification, nullptr, [&box](const NSNotification&) { box.reject(); });
         box.exec();
+        center->removeObserver(closing);
 
         const auto clicked = std::find(pushButtons.begin(), pushButtons.end(), box.clickedButton());
         if (clicked == pushButtons.end())
             return answerWithoutButton(buttons);
         return static_cast<int>(clicked - pushButtons.begin());
     }
+    SavePanelAnswer runSavePanel(const SavePanelRequest& request) override { return runFileDialog(request); }
 };
 
 std::atomic<PromptService*> installed{nullptr};
@@ -100,15 +162,32 @@ int ScriptedPrompts::runAlert(const Alert& alert)
     return answer;
 }
 
+SavePanelAnswer ScriptedPrompts::runSavePanel(const SavePanelRequest& request)
+{
+    const bool expected = !panelAnswers_.empty();
+    SavePanelAnswer answer;
+    if (expected) {
+        answer = std::move(panelAnswers_.front());
+        panelAnswers_.pop_front();
+    }
+    shownPanels_.push_back({request, answer, expected});
+    return answer;
+}
+
 int ScriptedPrompts::unexpectedCount() const
 {
-    return static_cast<int>(std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return !s.expected; }));
+    const auto alerts = std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return !s.expected; });
+    const auto panels =
+        std::count_if(shownPanels_.begin(), shownPanels_.end(), [](const ShownPanel& p) { return !p.expected; });
+    return static_cast<int>(alerts + panels);
 }
 
 void ScriptedPrompts::reset()
 {
     answers_.clear();
     shown_.clear();
+    panelAnswers_.clear();
+    shownPanels_.clear();
 }
 
 }  // namespace platform

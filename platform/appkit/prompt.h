@@ -18,12 +18,33 @@ struct Alert {
     AlertStyle style = AlertStyle::warning;
 };
 
+// A save panel: the user names a file to be written.
+struct SavePanelRequest {
+    std::string title;
+    std::string message;                  // shown with the name field; may be empty
+    std::string proposedName;             // the name offered
+    std::string directory;                // POSIX path of the folder shown first; empty: the toolkit's choice
+    std::string requiredExtension;        // without its dot; added to a chosen name that lacks it; empty: none
+    std::string checkboxTitle;            // an accessory checkbox when not empty
+    bool checkboxEnabled = true;
+    bool checkboxState = false;           // its state when the panel opens
+};
+
+struct SavePanelAnswer {
+    bool confirmed = false;               // false: cancelled
+    std::string path;                     // POSIX path of the chosen file (it may not exist yet)
+    bool checkboxState = false;
+};
+
 class PromptService {
 public:
     virtual ~PromptService() = default;
+    // Runs the save panel and waits for the answer. A service that shows no panels answers
+    // cancelled.
+    virtual SavePanelAnswer runSavePanel(const SavePanelRequest& request) { return {}; }
     // Shows the alert and waits for the answer: the index of the chosen button in alert.buttons
     // (0 when the alert has no buttons). Closing the alert without a button chooses the button
-    // titled "Cancel", else the last button.
+    // titled "Cancel", else the last button; so does the application terminating meanwhile.
     virtual int runAlert(const Alert& alert) = 0;
 };
 
@@ -44,17 +65,31 @@ public:
         bool expected;
     };
 
+    struct ShownPanel {
+        SavePanelRequest request;
+        SavePanelAnswer answer;
+        bool expected;
+    };
+
     void queueAnswer(int button) { answers_.push_back(button); }
     int runAlert(const Alert& alert) override;
+    // Save panels are answered from their own queue; one with no queued answer is cancelled and
+    // recorded as unexpected.
+    void queueSavePanelAnswer(SavePanelAnswer answer) { panelAnswers_.push_back(std::move(answer)); }
+    SavePanelAnswer runSavePanel(const SavePanelRequest& request) override;
+    const std::vector<ShownPanel>& shownPanels() const { return shownPanels_; }
 
     const std::vector<Shown>& shown() const { return shown_; }
+    // Unexpected alerts and save panels.
     int unexpectedCount() const;
-    std::size_t pendingAnswers() const { return answers_.size(); }
+    std::size_t pendingAnswers() const { return answers_.size() + panelAnswers_.size(); }
     void reset();
 
 private:
     std::deque<int> answers_;
     std::vector<Shown> shown_;
+    std::deque<SavePanelAnswer> panelAnswers_;
+    std::vector<ShownPanel> shownPanels_;
 };
 
 }  // namespace platform

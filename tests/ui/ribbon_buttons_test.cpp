@@ -1,5 +1,6 @@
 // Ribbon buttons in an offscreen search window: defined from the blank button image, drawn up,
-// pressed and dimmed (checked by reading the window's pixels), laid out, hidden and shown.
+// pressed and dimmed, with their names and a widened shape (checked by reading the window's
+// pixels), laid out, hidden and shown.
 #include "analysis/search_window.h"
 #include "core/host_windows.h"
 #include "ui/floating_dialog.h"
@@ -91,6 +92,48 @@ TEST_F(RibbonButtons, DrawPressAndDim)
 
     Dim_ButtonV4(window_, 1, 0, 1);
     EXPECT_EQ(grey(h, v), 255);
+}
+
+TEST_F(RibbonButtons, NamesAreDrawnAndMeasuredBelowTheButton)
+{
+    Rect where{20, 40, 0, 0};
+    BUTTONv4_Class* button = define(1, where);   // 24 x 21: rows 20 to 41, columns 40 to 64
+    ASSERT_NE(button, nullptr);
+    const Rect plain = button->Get_BUTTONv4_Surrounding_Rect();
+    button->show_name = 1;
+    button->name_offset_v = 24;
+    const Rect named = button->Get_BUTTONv4_Surrounding_Rect();
+    EXPECT_EQ(named.top, plain.top);
+    EXPECT_GT(named.bottom, 30 + 24);   // the name's baseline is 24 below the centre, its descent under it
+    EXPECT_LT(named.bottom, 30 + 24 + 8);
+
+    ASSERT_EQ(Draw_Button_v4(window_, 1), 0);
+    // The name's box lies 4 pixels and the descender below the baseline: about rows 46 to 60.
+    int dark = 0, boxGrey = 0;
+    for (SInt16 h = named.left; h < named.right; ++h) {
+        for (SInt16 v = 46; v < 62; ++v) {
+            dark += grey(h, v) < 150;
+            boxGrey += grey(h, v) == 234;
+        }
+    }
+    EXPECT_GT(dark, 10);      // the text
+    EXPECT_GT(boxGrey, 20);   // its box
+    EXPECT_EQ(grey(named.left - 3, 50), 255);
+    EXPECT_EQ(grey(40 + 10, 20 + 10), 255);   // the picture is still drawn above it
+}
+
+TEST_F(RibbonButtons, ShapeScaleWidensTheShapeToTheRight)
+{
+    Rect where{20, 40, 0, 0};
+    BUTTONv4_Class* button = define(1, where);
+    ASSERT_NE(button, nullptr);
+    button->shape_scale = 1.5;   // the shape is 26 wide: widened by trunc(6.5) x 2 = 12 pixels
+    ASSERT_EQ(Draw_Button_v4(window_, 1), 0);
+    const int ribbon = 30000 >> 8;
+    EXPECT_EQ(grey(40 + 24 + 10, 20 + 10), ribbon);
+    EXPECT_EQ(grey(40 + 24 + 13, 20 + 10), 255);
+    EXPECT_EQ(G_Draw_Button_Graphic_X(0, 0, 0, 1), 0);
+    EXPECT_EQ(G_Draw_Button_Graphic_X(200, 0, 0, 1), -1);
 }
 
 TEST_F(RibbonButtons, LayoutHideAndShow)

@@ -1,0 +1,153 @@
+// Saving a season-sized timeline (50 rows, 100,000 instances with 3 labels each) as a timeline
+// file: the timeline dictionary built, written as an XML property list and put in place whole,
+// as a save does. The reference is a bare libplist write of the same dictionary (already built as
+// libplist nodes): XML text made and written to a file.
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
+#include "platform/media/replacement_file.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_dictionary.h"
+
+#include <benchmark/benchmark.h>
+#include <plist/plist.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr SInt32 kRows = 50;
+constexpr int kInstances = 100'000;
+constexpr int kLabelsPerInstance = 3;
+
+std::unique_ptr<xLabels_class__> makeLabel(CFStringRef name, CFStringRef group)
+{
+    auto label = std::make_unique<xLabels_class__>();
+    label->label_type = 1;
+    label->c_label_cfMut = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, name));
+    label->c_LABELS_mut_array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFStringRef element : {name, group})
+        CFArrayAppendValue(label->c_LABELS_mut_array.get(), element);
+    return label;
+}
+
+Time_Line__& timeline()
+{
+    static Time_Line__* const built = [] {
+        std::vector<CFRef<CFStringRef>> names;
+        for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Player 7", "Player 9", "Net"})
+            names.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> start(0, kInstances / kRows * 10.0);
+        std::uniform_real_distribution<double> length(2, 15);
+        std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
+        auto* made = new Time_Line__;   // lives for the whole run
+        made->suppress_change_notices = 1;
+        made->AddNRows(kRows);
+        for (int i = 0; i < kInstances; ++i) {
+            const SInt32 row = i % kRows + 1;
+            const double s = start(random);
+            const SInt32 n = made->Add_Instance(row, s, s + length(random), 0, 0);
+            for (int l = 0; l < kLabelsPerInstance; ++l)
+                made->Get_instance_struct_Handle(row, n)->labels.push_back(
+                    makeLabel(names[pick(random)].get(), names[pick(random)].get()));
+        }
+        return made;
+    }();
+    return *built;
+}
+
+std::string target(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+plist_t toLibplist(CFTypeRef value)
+{
+    if (CFGetTypeID(value) == CFStringGetTypeID())
+        return plist_new_string(CFStringToUTF8(static_cast<CFStringRef>(value)).c_str());
+    if (CFGetTypeID(value) == CFArrayGetTypeID()) {
+        plist_t array = plist_new_array();
+        for (CFIndex n = 0; n < CFArrayGetCount(static_cast<CFArrayRef>(value)); ++n)
+            plist_array_append_item(array, toLibplist(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(value), n)));
+        return array;
+    }
+    if (CFGetTypeID(value) == CFDictionaryGetTypeID()) {
+        plist_t dictionary = plist_new_dict();
+        const auto d = static_cast<CFDictionaryRef>(value);
+        std::vector<const void*> keys(CFDictionaryGetCount(d)), values(keys.size());
+        CFDictionaryGetKeysAndValues(d, keys.data(), values.data());
+        for (std::size_t n = 0; n < keys.size(); ++n)
+            plist_dict_set_item(dictionary, CFStringToUTF8(static_cast<CFStringRef>(keys[n])).c_str(), toLibplist(values[n]));
+        return dictionary;
+    }
+    if (value == kCFBooleanTrue || value == kCFBooleanFalse)
+        return plist_new_bool(value == kCFBooleanTrue);
+    const auto number = static_cast<CFNumberRef>(value);
+    if (CFNumberIsFloatType(number)) {
+        double real = 0;
+        CFNumberGetValue(number, kCFNumberDoubleType, &real);
+        return plist_new_real(real);
+    }
+    SInt64 integer = 0;
+    CFNumberGetValue(number, kCFNumberSInt64Type, &integer);
+    return plist_new_uint(static_cast<uint64_t>(integer));
+}
+
+// The save's work: dictionary, XML property list, the file replaced whole.
+void BM_SaveTimelineFile(benchmark::State& state)
+{
+    Time_Line__& t = timeline();
+    const std::string path = target("bench_timeline_save.TLcodes");
+    for (auto _ : state) {
+        const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&t));
+        const auto data = CFRef<CFDataRef>::adopt(
+            CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+        platform::media::ReplacementFile file(path);
+        const bool written = file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+                                                    static_cast<std::size_t>(CFDataGetLength(data.get())))) &&
+                             file.commit();
+        if (!written)
+            state.SkipWithError("write failed");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveTimelineFile)->Unit(benchmark::kMillisecond);
+
+// The first part of the save alone: the timeline dictionary built.
+void BM_BuildDictionary(benchmark::State& state)
+{
+    Time_Line__& t = timeline();
+    for (auto _ : state)
+        CFRelease(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&t));
+}
+BENCHMARK(BM_BuildDictionary)->Unit(benchmark::kMillisecond);
+
+// The reference: libplist's XML of the same dictionary, written to a file.
+void BM_BareLibplistWrite(benchmark::State& state)
+{
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline()));
+    plist_t root = toLibplist(dictionary.get());
+    const std::string path = target("bench_timeline_save_libplist.plist");
+    for (auto _ : state) {
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root, &xml, &length);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file || std::fwrite(xml, 1, length, file) != length)
+            state.SkipWithError("write failed");
+        if (file)
+            std::fclose(file);
+        std::free(xml);
+    }
+    plist_free(root);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_BareLibplistWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "platform/appkit/input_injection.h"
+
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/events_qt.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+struct KeyRange {
+    int first;
+    int last;
+};
+// The toolkit keys that have virtual key codes: printable ones, then the function and editing keys.
+constexpr KeyRange kKeyRanges[] = {{Qt::Key_Space, Qt::Key_AsciiTilde}, {Qt::Key_Escape, Qt::Key_Launch0}};
+
+Qt::KeyboardModifiers qtModifiersOf(UInt32 carbon)
+{
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ControlModifier, carbon & cmdKey);
+    modifiers.setFlag(Qt::ShiftModifier, carbon & shiftKey);
+    modifiers.setFlag(Qt::AltModifier, carbon & optionKey);
+    modifiers.setFlag(Qt::MetaModifier, carbon & controlKey);
+    return modifiers;
+}
+
+std::optional<int> searchKeys(KeyRange range, UInt16 code, bool keypad)
+{
+    for (int key = range.first; key <= range.last; ++key) {
+        if (macKeyCode(key, keypad) == code)
+            return key;
+    }
+    return std::nullopt;
+}
+
+// The toolkit key of a virtual key code, and whether it is a keypad key.
+std::optional<std::pair<int, bool>> qtKeyOf(UInt16 code)
+{
+    for (bool keypad : {false, true}) {
+        for (KeyRange range : kKeyRanges) {
+            if (const std::optional<int> key = searchKeys(range, code, keypad))
+                return std::pair{*key, keypad};
+        }
+    }
+    return std::nullopt;
+}
+
+QString textOf(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key < Qt::Key_Space || key > Qt::Key_AsciiTilde)
+        return key == Qt::Key_Tab ? QStringLiteral("\t") : key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+    const QChar character(key);
+    return modifiers.testFlag(Qt::ShiftModifier) ? QString(character) : QString(character.toLower());
+}
+
+QWindow* windowAt(QPoint global)
+{
+    if (QWidget* widget = QApplication::topLevelAt(global))
+        return widget->windowHandle();
+    return nullptr;
+}
+
+// The focus window, else the toolkit window at the middle of the key window.
+QWindow* keyTarget()
+{
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        return focus;
+    const NSWindow* key = NSWindow::keyWindow();
+    if (!key || !key->isVisible())
+        return nullptr;
+    const NSRect frame = key->frame();
+    const double middleY = frame.origin.y + frame.size.height / 2;
+    return windowAt(QPoint(qRound(frame.origin.x + frame.size.width / 2), qRound(mainScreenHeight() - middleY)));
+}
+
+void sendMouse(QWindow* window, QEvent::Type type, QPoint global, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF local = window->mapFromGlobal(QPointF(global));
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, local, QPointF(global), Qt::LeftButton, buttons, modifiers);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+}  // namespace
+
+bool injectKey(UInt16 code, UInt32 carbonModifiers, bool down)
+{
+    const std::optional<std::pair<int, bool>> key = qtKeyOf(code);
+    QWindow* target = keyTarget();
+    if (!key || !target)
+        return false;
+    Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
+    modifiers.setFlag(Qt::KeypadModifier, key->second);
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key->first, modifiers, textOf(key->first, modifiers));
+    QCoreApplication::sendEvent(target, &event);
+    return true;
+}
+
+bool injectKeyStroke(UInt16 code, UInt32 carbonModifiers)
+{
+    return injectKey(code, carbonModifiers, true) && injectKey(code, carbonModifiers, false);
+}
+
+bool injectMouseClick(Point where, UInt32 carbonModifiers)
+{
+    const QPoint global(where.h, where.v);
+    QWindow* target = windowAt(global);
+    if (!target)
+        return false;
+    const Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
+    sendMouse(target, QEvent::MouseButtonPress, global, modifiers);
+    sendMouse(target, QEvent::MouseButtonRelease, global, modifiers);
+    return true;
+}
+
+}  // namespace platform

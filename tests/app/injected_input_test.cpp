@@ -1,0 +1,95 @@
+// Keys and clicks injected through the platform layer pass the program's event sending once and
+// reach the key-down dispatch and the mouse-down handling with the injected key, modifiers and
+// point.
+#include "app/event_sending.h"
+#include "app/key_down_dispatch.h"
+#include "app/start_window.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr UInt16 kTabKeyCode = 48;
+constexpr UInt16 kAKeyCode = 0;
+
+class InjectedInput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        KQIntroWindow::setShowsAutomatically(false);
+        NSApplication__::install();
+        window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
+        window_->makeKeyAndOrderFront();
+        token_ = NSNotificationCenter::defaultCenter()->addObserver(
+            CFSTR("NOTIFICATION__After_Event_Sent"), nullptr, [this](const NSNotification&) {
+                if (EventRef record = GetCurrentEvent())
+                    seen_.push_back(*record);
+            });
+    }
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter()->removeObserver(token_);
+        window_->close();
+        NSApplication::sharedApplication()->setSendEventHook({});
+    }
+
+    testsupport::ScopedFakeClock clock_{500.0};
+    NSWindow* window_ = nullptr;
+    NSNotificationCenter::Token token_ = 0;
+    std::vector<OpaqueEventRef> seen_;
+};
+
+TEST_F(InjectedInput, KeysReachTheKeyDownDispatchOnce)
+{
+    struct Case {
+        UInt16 keyCode;
+        UInt32 modifiers;
+        SInt32 fullScreenPause;   // set by the dispatch for Tab only
+    };
+    for (Case c : {Case{kTabKeyCode, 0, 6}, {kAKeyCode, cmdKey | shiftKey, 0}, {kAKeyCode, optionKey, 0}}) {
+        seen_.clear();
+        g_temp_disable_full_screen_movie_synching = 0;
+        const SInt32 counted = EVENT__g_last_event_count;
+        ASSERT_TRUE(platform::injectKeyStroke(c.keyCode, c.modifiers)) << c.keyCode;
+        EXPECT_EQ(EVENT__g_last_event_count, counted + 2);
+        ASSERT_EQ(seen_.size(), 2u);
+        EXPECT_EQ(seen_[0].eventKind, kEventRawKeyDown);
+        EXPECT_EQ(seen_[1].eventKind, kEventRawKeyUp);
+        EXPECT_EQ(seen_[0].keyCode, c.keyCode);
+        EXPECT_EQ(seen_[0].carbonModifiers & (cmdKey | shiftKey | optionKey | controlKey), c.modifiers);
+        EXPECT_EQ(g_temp_disable_full_screen_movie_synching, c.fullScreenPause) << c.keyCode;
+    }
+}
+
+TEST_F(InjectedInput, ClickReachesTheMouseDownHandling)
+{
+    g_last_mouseDown_or_keyDown_event_time_Ticks = 0;
+    SInt32 downState = -1;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("NOTIFICATION__Before_Event_Sent"), nullptr, [&](const NSNotification&) {
+            if (downState < 0 && GetCurrentEvent() && GetCurrentEvent()->eventKind == kEventMouseUp)
+                downState = gEventRef_last_MOUSE_DOWN_STATE;
+        });
+    const Point where{static_cast<SInt16>(platform::mainScreenHeight() - 200), 250};   // the window's middle
+
+    ASSERT_TRUE(platform::injectMouseClick(where, 0));
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_EQ(seen_[0].eventKind, kEventMouseDown);
+    EXPECT_EQ(seen_[0].where.h, where.h);
+    EXPECT_EQ(seen_[0].where.v, where.v);
+    EXPECT_EQ(downState, 1);
+    EXPECT_EQ(gEventRef_last_MOUSE_DOWN_STATE, 0);
+    EXPECT_EQ(g_last_mouseDown_or_keyDown_event_time_Ticks, 500u * 60u);
+    EXPECT_DOUBLE_EQ(EVENT__g_last_time_ANY_mouse_DOWN, 500.0);
+}
+
+}  // namespace

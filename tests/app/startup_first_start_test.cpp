@@ -1,0 +1,135 @@
+// Start-up over an empty preferences folder: the panes are written with exactly their defaults,
+// the older settings hold theirs, the agreement is asked once; a second start reads the panes back
+// and asks nothing. Declining the agreement quits. Start-up builds the main menu once per process,
+// so these tests run after the menu tests.
+#include "app/agreement.h"
+#include "app/preference_panes.h"
+#include "app/preference_store.h"
+#include "app/preferences_folder.h"
+#include "app/standard_preferences_file.h"
+#include "app/start_window.h"
+#include "app/startup.h"
+#include "app/window_positions.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/security/keychain.h"
+#include "support/environment.h"
+#include "ui/translation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Prefs = Quillmatch_Preferences;
+
+const CFStringRef kAgreementFile = CFSTR("End_user_Agreement_v2.plist");
+
+class FirstStart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setKeychain(&keychain_);
+        const std::string folder = platform::preferencesFolder();
+        ASSERT_FALSE(folder.empty());
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::remove_all(entry.path());
+        Prefs::discardShared();
+        KQIntroWindow::setShowsAutomatically(false);
+    }
+    void TearDown() override
+    {
+        Prefs::discardShared();
+        platform::setKeychain(nullptr);
+    }
+
+    // Runs start-up as a new run would, then the work it queued.
+    static void startAgain()
+    {
+        Prefs::discardShared();
+        startup_application();
+        bool queuedWorkDone = false;
+        dispatch_async_main([&] { queuedWorkDone = true; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return queuedWorkDone; }));
+    }
+
+    static long agreementSetting()
+    {
+        long value = -1;
+        APPLICATION_PREFERENCES___PLIST__Get_Value_for_Name_and_Key(kAgreementFile, EULA_Accept_Agreement_Key(), value);
+        return value;
+    }
+
+    static void expectPaneFilesHoldDefaults()
+    {
+        bool damaged = false;
+        for (const char* name : kPreferencePaneNames) {
+            const CFRef<CFStringRef> pane = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+            const std::string path = platform::preferencesFolder() + "/" + name + "_preferences.plist";
+            const CFRef<CFMutableDictionaryRef> stored =
+                CFRef<CFMutableDictionaryRef>::adopt(platform::readSettingsFile(path, &damaged));
+            const CFRef<CFMutableDictionaryRef> defaults =
+                CFRef<CFMutableDictionaryRef>::adopt(PREFERENCES__Create_pane_defaults(pane.get()));
+            ASSERT_TRUE(stored) << name;
+            EXPECT_TRUE(CFEqual(stored.get(), defaults.get())) << name;
+        }
+        EXPECT_FALSE(damaged);
+    }
+
+    testsupport::ScopedFakeClock clock_;
+    platform::InMemoryKeychain keychain_;
+};
+
+TEST_F(FirstStart, WritesDefaultsAsksTheAgreementOnceAndReadsBackNextTime)
+{
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.queueAnswer(kAgreementAcceptDoNotShowAgain);
+    startAgain();
+
+    expectPaneFilesHoldDefaults();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.buttons.size(), 3u);
+    EXPECT_EQ(agreementSetting(), 1);
+    EXPECT_TRUE(CL__End_User_Agreement_Controller_Y_::agreementAccepted());
+    EXPECT_EQ(FONT__g_PREFERENCE_Font_Type, 1024);
+    EXPECT_EQ(g_PREFERENCE_options_default_VIDEO_FORMAT, 0x50414C20);
+    EXPECT_DOUBLE_EQ(g_PREFERENCE_champion_data_import_lead_time, 10.0);
+    EXPECT_FALSE(Prefs::bool_forPane_withKey(CFSTR("General"), CFSTR("auto_load_files")));
+    EXPECT_EQ(Saved_Window_Position___Get_First_Free_Position(), 1);
+    EXPECT_EQ(Read_Standard_Preferences_File(), 1);
+
+    Prefs::setLong_forPane_withKey_withLong(CFSTR("Communication"), CFSTR("server_port"), 9100);
+    Prefs::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
+    startAgain();
+
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(Prefs::long_forPane_withKey(CFSTR("Communication"), CFSTR("server_port")), 9100);
+}
+
+TEST_F(FirstStart, AgreementAnswers)
+{
+    struct Case {
+        int answer;
+        long stored;
+        bool quits;
+    };
+    for (Case c : {Case{kAgreementAccept, 0, false}, {kAgreementAcceptDoNotShowAgain, 1, false},
+                   {kAgreementDoNotAccept, 0, true}}) {
+        int terminations = 0;
+        const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+            NSApplicationWillTerminateNotification, nullptr, [&](const NSNotification&) { ++terminations; });
+        testsupport::scriptedPrompts().queueAnswer(c.answer);
+        End_User_Agreement_Dialog__v2_1005(1);
+        testsupport::runUntil([] { return testsupport::scriptedPrompts().pendingAnswers() == 0; });
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+        EXPECT_EQ(agreementSetting(), c.stored) << c.answer;
+        EXPECT_EQ(terminations, c.quits ? 1 : 0) << c.answer;
+    }
+    EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
+}
+
+}  // namespace

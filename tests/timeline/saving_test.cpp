@@ -1,0 +1,177 @@
+// Saving a timeline window: the panel for a new timeline, the file and its package copy, backups,
+// and failures that keep the previous file and the change flags and tell the user.
+#include "timeline/saving.h"
+
+#include "app/quitting.h"
+#include "platform/appkit/window.h"
+#include "timeline/combining.h"
+#include "timeline/timeline_dictionary.h"
+#include "timeline/timeline_fixture.h"
+#include "ui/window_registry.h"
+#include "ui/window_types.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool failingWriter(const std::string&, const std::string&)
+{
+    return false;
+}
+
+class SavingTest : public TimelineTest {
+protected:
+    SavingTest()
+    {
+        folder = fs::temp_directory_path() / ("qm_saving_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
+        window->setTitle(CFSTR("Match"));
+        timeline.ns_window = window;
+        timeline.window_ref = window->windowRef_();
+        WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        rows(1);
+        add(1, 1.25, 2.5);
+    }
+
+    ~SavingTest() override
+    {
+        timeline::setFileWriter(nullptr);
+        WINDOW_LIST_PRV__Remove_Window(window);
+        timeline.ns_window = nullptr;
+        timeline.window_ref = nullptr;
+        window->close();
+        fs::remove_all(folder);
+    }
+
+    // Saves through the panel, answered with the path.
+    void saveAs(const fs::path& path)
+    {
+        testsupport::scriptedPrompts().queueSavePanelAnswer({true, path.string(), false});
+        EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 1), 0);
+    }
+
+    CFRef<CFDictionaryRef> read(const fs::path& path)
+    {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+        return CFRef<CFDictionaryRef>::adopt(TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(url.get()));
+    }
+
+    fs::path folder;
+    NSWindow* window;
+};
+
+TEST_F(SavingTest, NewTimelineGetsThePanelThenSavesWithout)
+{
+    ASSERT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);   // no answer queued: cancelled
+    auto& prompts = testsupport::scriptedPrompts();
+    ASSERT_EQ(prompts.shownPanels().size(), 1u);
+    EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, "Match.TLcodes");
+    EXPECT_EQ(prompts.shownPanels()[0].request.title, "Save Timeline");
+    EXPECT_EQ(timeline.changed_since_save, 1);
+
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(folder / "Match.TLcodes.plist"));
+    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.instances_changed, 0);
+    EXPECT_EQ(timeline.save_in_progress, 0);
+    const auto d = read(file);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(d.get(), CFSTR("rows")))), 1);
+
+    // The file is known now: a plain save needs no panel.
+    add(1, 4, 5);
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
+    EXPECT_EQ(prompts.shownPanels().size(), 2u);
+    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(prompts.shown().size(), 0u);
+}
+
+TEST_F(SavingTest, InsideAPackageTheCopyIsWrittenToo)
+{
+    const fs::path package = folder / "Match.GZpkg";
+    fs::create_directories(package);
+    saveAs(package / "Match.TLcodes");
+    ASSERT_TRUE(fs::exists(package / "Match.TLcodes"));
+    ASSERT_TRUE(fs::exists(package / "Match.TLcodes.plist"));
+    EXPECT_EQ(contents(package / "Match.TLcodes"), contents(package / "Match.TLcodes.plist"));
+    EXPECT_EQ(CFStringToUTF8(window->title()), "Match");
+}
+
+TEST_F(SavingTest, AFailedWriteKeepsTheOldFileAndTheFlagsAndTellsTheUser)
+{
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    const std::string saved = contents(file);
+    add(1, 7, 8);
+    ASSERT_EQ(timeline.changed_since_save, 1);
+
+    timeline::setFileWriter(failingWriter);
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
+    EXPECT_EQ(contents(file), saved);
+    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.instances_changed, 1);
+    const auto& shown = testsupport::scriptedPrompts().shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].alert.messageText.find("could not be saved"), std::string::npos);
+    EXPECT_NE(shown[0].alert.messageText.find("Match.TLcodes"), std::string::npos);
+}
+
+TEST_F(SavingTest, AChangedTimelineIsBackedUpBeforeItIsReplaced)
+{
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    const fs::path backups = fs::path(std::getenv("XDG_DATA_HOME")) / "Quillmatch" / "Backups" / "BACKUP folder";
+    fs::remove_all(backups);
+
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);   // unchanged: no backup
+    EXPECT_FALSE(fs::exists(backups));
+    const std::string before = contents(file);
+    add(1, 9, 10);
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
+    ASSERT_TRUE(fs::exists(backups));
+    ASSERT_EQ(std::distance(fs::directory_iterator(backups), fs::directory_iterator()), 1);
+    EXPECT_EQ(contents(fs::directory_iterator(backups)->path()), before);
+    EXPECT_NE(contents(file), before);
+}
+
+TEST_F(SavingTest, RefusalsAndSkips)
+{
+    g_Done_so_QUIT = 1;
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 1), 0);   // panel cancelled
+    EXPECT_EQ(g_Done_so_QUIT, 0);
+
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, nullptr, 0), -1);
+    timeline.save_in_progress = 1;
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 1), 0);
+    timeline.save_in_progress = 0;
+    g_SKIP_WHEN_COMBINING_TIMELINES = 1;
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 1), 0);
+    g_SKIP_WHEN_COMBINING_TIMELINES = 0;
+    EXPECT_EQ(testsupport::scriptedPrompts().shownPanels().size(), 1u);
+
+    NSWindow* other = new NSWindow(NSMakeRect(0, 0, 50, 50), NSWindowStyleMaskTitled);
+    EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(other, nullptr, 0), 0);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Not a timeline window.");
+    other->close();
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "timeline/multibyte_fields.h"
+
+#include "core/error_log.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array<CFStringEncoding, 14> kGuessedEncodings{
+    kCFStringEncodingUTF16LE,   kCFStringEncodingASCII,      kCFStringEncodingUnicode,
+    kCFStringEncodingMacRoman,  kCFStringEncodingNonLossyASCII, kCFStringEncodingUTF16BE,
+    kCFStringEncodingUnicode,   kCFStringEncodingUTF8,       kCFStringEncodingWindowsLatin1,
+    kCFStringEncodingISOLatin1, kCFStringEncodingNextStepLatin,
+    0x1c000100,   // UTF-32 little-endian
+    0x18000100,   // UTF-32 big-endian
+    0x0c000100,   // UTF-32
+};
+
+constexpr char kFinalEscapePadding[4] = {0, 0, 0, 0};
+
+// The external representation, "?" for characters the encoding lacks; false when none can be made.
+bool externalRepresentation(CFStringRef text, CFStringEncoding encoding, std::string& bytes)
+{
+    CFRange all = CFRangeMake(0, CFStringGetLength(text));
+    CFIndex size = 0;
+    CFIndex converted = CFStringGetBytes(text, all, encoding, '?', true, nullptr, 0, &size);
+    if (converted != all.length)
+        return false;
+    bytes.assign(static_cast<size_t>(size), '\0');
+    return size == 0 ||
+           CFStringGetBytes(text, all, encoding, '?', true, reinterpret_cast<UInt8*>(bytes.data()), size, &size) ==
+               all.length;
+}
+
+SInt32 writeBytes(FSIORefNum file, const void* bytes, size_t size)
+{
+    long count = static_cast<long>(size);
+    OSErr code = count ? FSWrite_(file, count, bytes) : noErr;
+    if (code != noErr)
+        Bug(PSTR("Multi-byte string write failed"), code);
+    return code;
+}
+
+bool appendConverted(CFMutableStringRef text, const std::string& bytes, CFStringEncoding encoding)
+{
+    CFRef<CFStringRef> decoded = CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
+        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size()),
+        encoding, false));
+    if (!decoded)
+        return false;
+    CFStringAppend(text, decoded.get());
+    return true;
+}
+
+}  // namespace
+
+SInt32 FS_Write_cfStr_MultiByte__MASTER__1007(CFStringRef text, FSIORefNum file, SInt32 terminator,
+                                              CFStringEncoding encoding)
+{
+    if (!text)
+        return 0;
+    std::string representation;
+    if (externalRepresentation(text, encoding, representation)) {
+        std::string escaped;
+        escaped.reserve(representation.size() + representation.size() / 8);
+        for (char byte : representation) {
+            if (terminator != 0 && static_cast<signed char>(byte) == terminator)
+                escaped.push_back(static_cast<char>(kEscapeByte));
+            escaped.push_back(byte);
+        }
+        writeBytes(file, escaped.data(), escaped.size());
+        if (!escaped.empty() && static_cast<unsigned char>(escaped.back()) == kEscapeByte)
+            writeBytes(file, kFinalEscapePadding, sizeof kFinalEscapePadding);
+    } else {
+        Bug(PSTR("No external representation of a string"));
+    }
+    if (terminator != 0)
+        FS_Write_Char(file, static_cast<unsigned char>(terminator));
+    return 0;
+}
+
+SInt32 FS_Write_cfStr_MultiByte__y601(CFStringRef text, FSIORefNum file, SInt32 terminator)
+{
+    return FS_Write_cfStr_MultiByte__MASTER__1007(text, file, terminator, kCFStringEncodingUnicode);
+}
+
+SInt32 FS_Write_cfStr_MultiByte__DEP(CFStringRef text, FSIORefNum file, SInt32 terminator)
+{
+    return FS_Write_cfStr_MultiByte__MASTER__1007(text, file, terminator, kCFStringEncodingUnicode);
+}
+
+SInt32 FS_Write_cfStr_MultiByte__y808(CFStringRef text, FSIORefNum file, CFStringEncoding encoding, SInt32 terminator)
+{
+    return FS_Write_cfStr_MultiByte__MASTER__1007(text, file, terminator, encoding);
+}
+
+SInt32 FS_Write_cfStr_MultiByte_with_encoding__807(CFStringRef text, FSIORefNum file, SInt32 terminator,
+                                                   CFStringEncoding encoding)
+{
+    return FS_Write_cfStr_MultiByte__MASTER__1007(text, file, terminator, encoding);
+}
+
+SInt32 FS_Write_cfStr_MultiByte__DEP(CFStringRef text, FSIORefNum file)
+{
+    std::string representation;
+    if (text && externalRepresentation(text, kCFStringEncodingUnicode, representation))
+        writeBytes(file, representation.data(), representation.size());
+    return 0;
+}
+
+SInt32 FS_Read_Multibyte_cfStr_until__MASTER__1007(CFMutableStringRef text, FSIORefNum file, SInt32 terminator,
+                                                   CFStringEncoding encoding)
+{
+    if (!text) {
+        Bug(PSTR("FS_Read_Multibyte_cfStr_until: no string"));
+        return 0;
+    }
+    std::string kept;
+    SInt64 size = 0;
+    SInt64 position = 0;
+    bool haveSize = FS_Get_Size(file, size) == noErr;
+    bool pending = false;   // a byte read after an EOT waits to be handled
+    unsigned char c = 0;
+    while (haveSize && (pending || (FS_Get_Position(file, position) == noErr && position < size))) {
+        if (!pending && FS_Read_char(c, file) != noErr)
+            break;
+        pending = false;
+        if (c == kEscapeByte && FS_Get_Position(file, position) == noErr && position < size) {
+            unsigned char d = 0;
+            if (FS_Read_char(d, file) != noErr) {
+                kept.push_back(static_cast<char>(c));
+                break;
+            }
+            if (static_cast<signed char>(d) == terminator) {
+                kept.push_back(static_cast<char>(d));
+            } else {
+                kept.push_back(static_cast<char>(c));
+                c = d;
+                pending = true;
+            }
+            continue;
+        }
+        if (static_cast<signed char>(c) == terminator)
+            break;
+        kept.push_back(static_cast<char>(c));
+    }
+    size_t n = kept.size();
+    if (n >= 5 && kept.compare(n - 4, 4, kFinalEscapePadding, 4) == 0 &&
+        static_cast<unsigned char>(kept[n - 5]) == kEscapeByte)
+        kept.resize(n - 4);
+    if (!kept.empty() && !appendConverted(text, kept, encoding))
+        Bug(PSTR("Multi-byte string does not convert"));
+    return 0;
+}
+
+SInt32 FS_Read_Multibyte_cfStr_until(CFMutableStringRef text, FSIORefNum file, SInt32 terminator)
+{
+    return FS_Read_Multibyte_cfStr_until__MASTER__1007(text, file, terminator, kCFStringEncodingUnicode);
+}
+
+SInt32 FS_Read_Multibyte_cfStr_until(CFMutableStringRef text, FSIORefNum file, SInt32 terminator,
+                                     CFStringEncoding encoding)
+{
+    return FS_Read_Multibyte_cfStr_until__MASTER__1007(text, file, terminator, encoding);
+}
+
+SInt32 FS_Read_Multibyte_cfStr_whole_file__y703(CFMutableStringRef text, FSIORefNum file, CFStringEncoding encoding)
+{
+    if (!text)
+        return -2;
+    SInt64 size = 0;
+    SInt64 position = 0;
+    if (FS_Get_Size(file, size) != noErr || FS_Get_Position(file, position) != noErr || position >= size)
+        return 0;
+    if (size - position > kMaxHandleSize) {
+        Bug(PSTR("File too large to read whole"));
+        return 0;
+    }
+    std::string bytes(static_cast<size_t>(size - position), '\0');
+    long count = static_cast<long>(bytes.size());
+    FSRead_(file, count, bytes.data());
+    bytes.resize(static_cast<size_t>(count));
+    appendConverted(text, bytes, encoding);
+    return 0;
+}
+
+SInt32 FS_Read_File_Start_to_establish_encoding_method(const char* path, CFStringRef key, SInt32 byte_count,
+                                                       CFStringEncoding& encoding)
+{
+    if (!key)
+        return -1;
+    if (CFStringGetLength(key) == 0)
+        return -2;
+    FSIORefNum file = 0;
+    OSErr code = FS_Open_File(path, false, file);
+    if (code != noErr)
+        return code;
+    std::string bytes(static_cast<size_t>(std::max<SInt32>(byte_count, 0)), '\0');
+    long count = static_cast<long>(bytes.size());
+    FSRead_(file, count, bytes.data());
+    FS_Close_File(file);
+    bytes.resize(static_cast<size_t>(count));
+    for (CFStringEncoding candidate : kGuessedEncodings) {
+        CFRef<CFMutableStringRef> text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(kCFAllocatorDefault, 0));
+        if (!appendConverted(text.get(), bytes, candidate) || CFStringGetLength(text.get()) == 0)
+            continue;
+        if (CFStringFind(text.get(), key, 0).location != kCFNotFound) {
+            encoding = candidate;
+            return 0;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,286 @@
+// Saving a timeline window to its timeline file.
+#include "timeline/saving.h"
+
+#include "app/quitting.h"
+#include "core/file_existence.h"
+#include "core/file_extensions.h"
+#include "core/file_name_rules.h"
+#include "core/file_paths.h"
+#include "core/scripts_urls.h"
+#include "core/string_conversions.h"
+#include "diagnostics/activity_log.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/plist.h"
+#include "platform/media/replacement_file.h"
+#include "timeline/combining.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_backup.h"
+#include "timeline/timeline_dictionary.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/translation.h"
+#include "ui/window_existence.h"
+#include "ui/window_registry.h"
+#include "ui/window_types.h"
+
+#include <filesystem>
+
+SInt32 g_SKIP_the_SKIP = 0;
+
+namespace {
+
+constexpr OSType kTimelineFileType = 0x54495231;   // 'TIR1'
+
+bool atomicWrite(const std::string& path, const std::string& bytes)
+{
+    platform::media::ReplacementFile file(path);
+    return file.write(bytes) && file.commit();
+}
+
+timeline::FileWriter sWriter = atomicWrite;
+
+// "Save timeline - <window title><suffix>" to the activity log.
+void logStep(NSWindow* window, const char* suffix)
+{
+    if (!KQLogActivity::allow_logging())
+        return;
+    const std::string title = window && NSWindow::isLive(window) ? CFStringToUTF8(window->title()) : std::string();
+    const auto line = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Save timeline - " + title + suffix));
+    KQLogActivity::KQLogToFile(line.get());
+}
+
+std::string posixPath(CFStringRef fileURL)
+{
+    return fileURL ? CFStringToUTF8(FILE__copy_CFURLString_to_NSString(fileURL)) : std::string();
+}
+
+// Rebuilds the file URL from parent and name, and file_ref and file_spec from it when the file exists.
+void refreshReferences(Time_Line__& timeline)
+{
+    File_Reference__& file = timeline.timeline_file;
+    if (!file.url_parent_PATH_cf || file.file_or_folder_name_HFSUni.length == 0)
+        return;
+    file.Make_URL_File_path_from_Parent_FSRef_and_HFSUniStr255_file_name();
+    if (FILE__Get_FSRef_from_CFURLString(file.url_path_cf, &timeline.file_ref) == 0)
+        FSRef_to_FFSpec(&timeline.file_ref, &timeline.file_spec);
+}
+
+// Whether the save can go ahead without a panel: the file exists, or the timeline knows where it
+// belongs (a location remembered from an earlier save, in a folder that still exists).
+bool targetKnown(const Time_Line__& timeline)
+{
+    if (Does_File_or_Folder_Exist(&timeline.file_ref))
+        return true;
+    const std::string parent = posixPath(timeline.timeline_file.url_parent_PATH_cf);
+    std::error_code error;
+    return timeline.file_spec.vRefNum != 0 && timeline.timeline_file.file_or_folder_name_HFSUni.length > 0 &&
+           !parent.empty() && std::filesystem::is_directory(parent, error);
+}
+
+std::string translated(CFStringRef english)
+{
+    return CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english)).get());
+}
+
+// The chosen file becomes the timeline's file reference.
+void adoptChosenFile(Time_Line__& timeline, const std::string& path)
+{
+    const std::filesystem::path chosen(path);
+    const auto parentPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen.parent_path().string()));
+    const auto parentURL =
+        CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, parentPath.get(), kCFURLPOSIXPathStyle, true));
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen.filename().string()));
+    if (!parentURL)
+        return;
+    File_Reference__& file = timeline.timeline_file;
+    if (file.url_parent_PATH_cf)
+        CFRelease(file.url_parent_PATH_cf);
+    file.url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(parentURL.get()));
+    Copy_CFString_to_HFSUniStr255(name.get(), file.file_or_folder_name_HFSUni);
+    file.Make_URL_File_path_from_Parent_FSRef_and_HFSUniStr255_file_name();
+    timeline.file_ref = FSRef{};
+    timeline.file_spec = FSSpec{};
+    timeline.file_spec.vRefNum = 1;   // the file's location is known from now on
+}
+
+// The save panel; false when it was cancelled or the window has no title to offer.
+bool runSavePanel(Time_Line__& timeline, WindowRef windowRef)
+{
+    CFStringRef proposed = nullptr;
+    if (FILE__Navigation_Services__Get_save_as_name_from_WindowRef_and_add_extension_if_required(
+            windowRef, &proposed, CFSTR("TLcodes")) != 0)
+        return false;
+    const auto proposedName = CFRef<CFStringRef>::adopt(proposed);
+    timeline.write_without_paths = 0;
+
+    platform::SavePanelRequest request;
+    request.title = translated(CFSTR("Save Timeline"));
+    request.message = translated(CFSTR("Type the name of the TimeLine to be saved, then click 'Save'."));
+    request.proposedName = CFStringToUTF8(proposedName.get());
+    request.directory = posixPath(timeline.timeline_file.url_parent_PATH_cf);
+    request.requiredExtension = "TLcodes";
+    request.checkboxTitle = translated(CFSTR("Save without links to the timeline and movie files"));
+    request.checkboxEnabled = CFStringGetLength(timeline.c_file_ref__linked_Movie.url_path_cf
+                                                    ? timeline.c_file_ref__linked_Movie.url_path_cf
+                                                    : CFSTR("")) > 2;
+    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    if (!answer.confirmed || answer.path.empty())
+        return false;
+    if (answer.checkboxState)
+        timeline.write_without_paths = 1;
+    adoptChosenFile(timeline, answer.path);
+    return true;
+}
+
+bool isInMoviePackage(CFStringRef parentURL)
+{
+    const auto url = CFRef<CFURLRef>::adopt(parentURL ? CFURLCreateWithString(nullptr, parentURL, nullptr) : nullptr);
+    return url && FILE__Is_a_MOVIE_Package__1003(url.get());
+}
+
+// The dictionary as an XML property list to the file, and inside a package to its ".plist" copy.
+bool writeTimelineFiles(Time_Line__& timeline, NSWindow* window)
+{
+    const std::string path = posixPath(timeline.timeline_file.url_path_cf);
+    logStep(window, " - prepare to get dictionary of timeline");
+    const auto dictionary =
+        CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
+    if (path.empty() || !dictionary) {
+        Msg(PSTR("Only saving the timeline in the XML format is supported."));
+        return false;
+    }
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    if (!data)
+        return false;
+    const std::string bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+                            static_cast<std::size_t>(CFDataGetLength(data.get())));
+    if (!sWriter(path, bytes))
+        return false;
+    if (isInMoviePackage(timeline.timeline_file.url_parent_PATH_cf)) {
+        logStep(window, (" - write dictionary to file - " + path + ".plist").c_str());
+        return sWriter(path + ".plist", bytes);
+    }
+    return true;
+}
+
+void markSaved(Time_Line__& timeline)
+{
+    timeline.created_by_copying = 0;
+    refreshReferences(timeline);
+    FILE__Extension__Hide(&timeline.file_ref, 1);
+    timeline.changed_since_save = 0;
+    timeline.instances_changed = 0;
+    FILE__Set_Creator(&timeline.file_ref);
+    FILE__Set_Type(&timeline.file_ref, kTimelineFileType);
+    MakeWritableByAll_(&timeline.file_ref);
+}
+
+void tellSaveFailed(Time_Line__& timeline)
+{
+    Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
+    Msg(PSTR("The timeline \"**1**\" could not be saved. The previous version of its file is unchanged."));
+}
+
+// The window title: the package's name inside a package, else the file's name, without extension.
+void updateTitle(const Time_Line__& timeline, WindowRef windowRef)
+{
+    const std::string file = posixPath(timeline.timeline_file.url_path_cf);
+    if (file.empty() || !Exists(windowRef))
+        return;
+    const std::filesystem::path path(file);
+    const std::string title = isInMoviePackage(timeline.timeline_file.url_parent_PATH_cf)
+                                  ? path.parent_path().stem().string()
+                                  : path.stem().string();
+    SetWindowTitleWithCFString(windowRef, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
+}
+
+void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, long saveAs)
+{
+    logStep(window, " - start saving backup and movie reference");
+    FSRef parent{};
+    if (timeline.changed_since_save &&
+        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_parent_PATH_cf, &parent) == 0)
+        PACKAGE__Backup_Timeline_and_Movie_reference(&parent, timeline.timeline_file.url_path_cf);
+
+    refreshReferences(timeline);
+    logStep(window, " - start prepare to show save panel if necessary");
+    const bool proceed = (saveAs == 0 && targetKnown(timeline)) || runSavePanel(timeline, windowRef);
+    logStep(window, " - done with save panel if it was used");
+
+    if (proceed) {
+        logStep(window, " - prepare to do the save now");
+        if (writeTimelineFiles(timeline, window))
+            markSaved(timeline);
+        else
+            tellSaveFailed(timeline);
+        logStep(window, " - file saved");
+    } else {
+        timeline.file_spec.vRefNum = 0;
+        g_Done_so_QUIT = 0;
+    }
+    updateTitle(timeline, windowRef);
+}
+
+}  // namespace
+
+SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs, bool)
+{
+    if (g_SKIP_WHEN_COMBINING_TIMELINES && !g_SKIP_the_SKIP)
+        return 0;
+    if (!(window && NSWindow::isLive(window)) && !Exists(windowRef))
+        return -1;
+    if (!window || !NSWindow::isLive(window))
+        window = NSWindow::fromWindowRef(windowRef);
+    if (!windowRef)
+        windowRef = window->windowRef_();
+
+    logStep(window, " - begin");
+    const SInt32 type = window ? windowType_FB(window) : windowType_F(windowRef);
+    if (type != TIMELINE_WINDOW) {
+        Msg(PSTR("Not a timeline window."));
+        return 0;
+    }
+    auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, windowRef, TIMELINE_WINDOW));
+    if (!timeline)
+        return -1;
+    if (timeline->save_in_progress)
+        return 0;
+    timeline->save_in_progress = 1;
+    saveTimeline(*timeline, window, windowRef, saveAs);
+    logStep(window, " - COMPLETED");
+    timeline->save_in_progress = 0;
+    return 0;
+}
+
+SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs)
+{
+    return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, false);
+}
+
+SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(WindowRef windowRef, long saveAs)
+{
+    return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, windowRef, saveAs, false);
+}
+
+SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(long saveAs)
+{
+    const WindowRef front = Front_Window_Of_Type(TIMELINE_WINDOW);
+    return front ? Nav_Serv__Save_As_Dialog_TIMELINE(front, saveAs) : -1;
+}
+
+SInt32 TIMELINE__Save_timeline_to_FILE_Multiple_Writes__pre_2011_04_12(WindowRef)
+{
+    Msg(PSTR("Only saving the timeline in the XML format is supported."));
+    return 0;
+}
+
+namespace timeline {
+
+void setFileWriter(FileWriter writer)
+{
+    sWriter = writer ? writer : atomicWrite;
+}
+
+}  // namespace timeline

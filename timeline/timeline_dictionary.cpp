@@ -1,0 +1,349 @@
+// The timeline dictionary builders and the reading of a timeline file's dictionary.
+#include "timeline/timeline_dictionary.h"
+
+#include "core/console.h"
+#include "core/main_thread.h"
+#include "core/time.h"
+#include "platform/appkit/bundle.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/data.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
+#include "timeline/time_line.h"
+#include "ui/window_registry.h"
+#include "ui/window_types.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+using MutableDictionary = CFRef<CFMutableDictionaryRef>;
+using MutableArray = CFRef<CFMutableArrayRef>;
+
+MutableDictionary newDictionary()
+{
+    return MutableDictionary::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+MutableArray newArray()
+{
+    return MutableArray::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+}
+
+// Sets the key to a value the caller created; a null value leaves the key absent.
+void setNew(CFMutableDictionaryRef dictionary, CFStringRef key, CFTypeRef value)
+{
+    if (!value)
+        return;
+    CFDictionarySetValue(dictionary, key, value);
+    CFRelease(value);
+}
+
+void setReal(CFMutableDictionaryRef dictionary, CFStringRef key, double value)
+{
+    setNew(dictionary, key, CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
+}
+
+void setInteger(CFMutableDictionaryRef dictionary, CFStringRef key, SInt32 value)
+{
+    setNew(dictionary, key, CFNumberCreate(nullptr, kCFNumberSInt32Type, &value));
+}
+
+void setBoolean(CFMutableDictionaryRef dictionary, CFStringRef key, bool value)
+{
+    CFDictionarySetValue(dictionary, key, value ? kCFBooleanTrue : kCFBooleanFalse);
+}
+
+void setCopy(CFMutableDictionaryRef dictionary, CFStringRef key, CFStringRef text)
+{
+    if (text)
+        setNew(dictionary, key, CFStringCreateCopy(nullptr, text));
+}
+
+// Unique ids are digits, stored as byte strings.
+void setUniqueID(CFMutableDictionaryRef dictionary, CFStringRef key, ConstStr255Param id)
+{
+    setNew(dictionary, key, CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
+}
+
+Time_Line__* timelineOf(NSWindow* window, WindowRef windowRef)
+{
+    if (!core::isMainThread() || (!window && !windowRef))
+        return nullptr;
+    return static_cast<Time_Line__*>(Object_Ptr(window, windowRef, TIMELINE_WINDOW));
+}
+
+// The label entries of an instance: the paths of its visible labels, in order.
+MutableArray labelEntries(const instance_STRUCT& instance)
+{
+    MutableArray entries = newArray();
+    for (const auto& label : instance.labels) {
+        if (!label || !label->visible || !label->c_LABELS_mut_array)
+            continue;
+        CFArrayRef path = label->c_LABELS_mut_array.get();
+        MutableArray entry = newArray();
+        for (CFIndex n = 0; n < CFArrayGetCount(path); ++n) {
+            const auto element = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, n));
+            if (element && CFGetTypeID(element) == CFStringGetTypeID())
+                CFArrayAppendValue(entry.get(), CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, element)).get());
+        }
+        CFArrayAppendValue(entries.get(), entry.get());
+    }
+    return entries;
+}
+
+MutableDictionary instanceDictionary(Time_Line__& timeline, SInt32 row, SInt32 slot, const instance_STRUCT& instance)
+{
+    MutableDictionary entry = newDictionary();
+    timeline.Set_Instance_Unique_ID_if_0(row, slot);
+    setReal(entry.get(), CFSTR("start_time"), instance.start_time);
+    setReal(entry.get(), CFSTR("end_time"), instance.end_time);
+    setUniqueID(entry.get(), CFSTR("unique_ID"), instance.unique_ID());
+    setCopy(entry.get(), CFSTR("instance_note"), instance.free_text.get());
+    CFDictionarySetValue(entry.get(), CFSTR("labels"), labelEntries(instance).get());
+    return entry;
+}
+
+MutableDictionary colourDictionary(const Time_Line__& timeline, SInt32 row)
+{
+    RGBColor colour{};
+    timeline.Get_Row_Colour_v2(row, colour);
+    MutableDictionary entry = newDictionary();
+    setInteger(entry.get(), CFSTR("red"), colour.red);
+    setInteger(entry.get(), CFSTR("green"), colour.green);
+    setInteger(entry.get(), CFSTR("blue"), colour.blue);
+    return entry;
+}
+
+MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row)
+{
+    row_struct& record = *timeline.Get_Handle_to_row_struct(row);
+    MutableArray instances = newArray();
+    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot) {
+        const instance_STRUCT* instance = record.instance(slot);
+        if (instance && instance->is_visible())
+            CFArrayAppendValue(instances.get(), instanceDictionary(timeline, row, slot, *instance).get());
+    }
+    if (record.unique_ID[0] == 0)
+        Unique_ID_Time(record.unique_ID);
+
+    MutableDictionary entry = newDictionary();
+    if (record.name_cf)
+        setCopy(entry.get(), CFSTR("row_name"), record.name_cf.get());
+    CFDictionarySetValue(entry.get(), CFSTR("instances"), instances.get());
+    setUniqueID(entry.get(), CFSTR("unique_ID"), record.unique_ID);
+    CFDictionarySetValue(entry.get(), CFSTR("color"), colourDictionary(timeline, row).get());
+    return entry;
+}
+
+// The content rectangle in global coordinates; zeros without a window.
+MutableDictionary rectangleDictionary(WindowRef window)
+{
+    Rect bounds{};
+    if (window)
+        GetWindowBounds(window, kWindowContentRgn, &bounds);
+    MutableDictionary entry = newDictionary();
+    setInteger(entry.get(), CFSTR("top"), bounds.top);
+    setInteger(entry.get(), CFSTR("left"), bounds.left);
+    setInteger(entry.get(), CFSTR("bottom"), bounds.bottom);
+    setInteger(entry.get(), CFSTR("right"), bounds.right);
+    return entry;
+}
+
+// major x 1,000,000 + minor x 1,000 + patch of the bundle's short version; missing parts count 0.
+SInt32 applicationVersion()
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFBundleCopyLocalizedString(
+        CFBundleGetMainBundle(), CFSTR("CFBundleShortVersionString"), nullptr, CFSTR("InfoPlist")));
+    const std::string version = CFStringToUTF8(text.get());
+    SInt32 result = 0;
+    SInt32 scale = 1'000'000;
+    std::size_t position = 0;
+    while (scale > 0 && position < version.size()) {
+        const std::size_t end = std::min(version.find('.', position), version.size());
+        const std::string part = version.substr(position, end - position);
+        if (part.empty() || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            part.size() > 3)
+            return 0;
+        result += std::stoi(part) * scale;
+        scale /= 1000;
+        position = end + 1;
+    }
+    return result;
+}
+
+void setPaths(CFMutableDictionaryRef dictionary, const Time_Line__& timeline)
+{
+    const bool empty = timeline.write_without_paths != 0;
+    const auto setPath = [&](CFStringRef key, CFStringRef url) {
+        if (url)
+            setCopy(dictionary, key, empty ? CFSTR("") : url);
+    };
+    setPath(CFSTR("path__timeline_parent_path"), timeline.timeline_file.url_parent_PATH_cf);
+    setPath(CFSTR("path__timeline_path"), timeline.timeline_file.url_path_cf);
+    setPath(CFSTR("path__linked_movie_path"), timeline.c_file_ref__linked_Movie.url_path_cf);
+}
+
+std::string utf8Path(CFURLRef url)
+{
+    const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+    return CFStringToUTF8(path.get());
+}
+
+// The file itself, or the first ".TLcodes" file by name inside the folder; empty when none.
+std::string firstTimelineFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error))
+        return std::filesystem::is_regular_file(path, error) ? path : std::string();
+    std::vector<std::string> found;
+    for (const auto& item : std::filesystem::directory_iterator(path, error)) {
+        if (item.path().extension() == ".TLcodes" && item.is_regular_file(error))
+            found.push_back(item.path().string());
+    }
+    return found.empty() ? std::string() : *std::min_element(found.begin(), found.end());
+}
+
+CFDictionaryRef readDictionaryFile(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > static_cast<std::uintmax_t>(kPropertyListMaxBytes))
+        return nullptr;
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
+    if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
+        CFRelease(plist);
+        return nullptr;
+    }
+    return static_cast<CFDictionaryRef>(plist);
+}
+
+}  // namespace
+
+CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SInt32 row)
+{
+    if (!timeline)
+        return nullptr;
+    MutableArray rows = newArray();
+    for (SInt32 r = 1; r <= timeline->Get_Number_of_rows(); ++r) {
+        if ((row == 0 || row == r) && timeline->Get_Handle_to_row_struct(r))
+            CFArrayAppendValue(rows.get(), rowDictionary(*timeline, r).get());
+    }
+    return rows.release();
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(const Time_Line__* timeline)
+{
+    if (!timeline || !core::isMainThread())
+        return nullptr;
+    MutableDictionary controls = newDictionary();
+    CFMutableDictionaryRef d = controls.get();
+    setBoolean(d, CFSTR("control__append_slow"), timeline->append_slow_motion != 0);
+    setBoolean(d, CFSTR("control__static_text"), timeline->static_text != 0);
+    setBoolean(d, CFSTR("control__overlay_text"), timeline->overlay_text != 0);
+    setBoolean(d, CFSTR("control__instance_notes"), timeline->show_instance_notes != 0);
+    setInteger(d, CFSTR("menu__instance_notes_lines"), std::max<SInt32>(timeline->instance_note_lines, 0));
+    setReal(d, CFSTR("strip_marker_red_1"), timeline->strip_marker_red_1);
+    setReal(d, CFSTR("strip_marker_red_2"), timeline->strip_marker_red_2);
+    setReal(d, CFSTR("strip_marker_black_1"), timeline->strip_marker_black_1);
+    setReal(d, CFSTR("strip_marker_black_2"), timeline->strip_marker_black_2);
+    setReal(d, CFSTR("movie_time_seconds_offset"), timeline->movie_time_seconds_offset);
+    setBoolean(d, CFSTR("timecode__use_frames_for_display"), timeline->timecode_use_frames_for_display != 0);
+    setBoolean(d, CFSTR("timecode__draw_time_for_movie_time"), timeline->timecode_draw_time_for_movie_time != 0);
+    setInteger(d, CFSTR("control__merge_sequential_or_selection"), timeline->movie_making_mode);
+    return controls.release();
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(NSWindow* window,
+                                                                                    WindowRef windowRef)
+{
+    return TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timelineOf(window, windowRef));
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline)
+{
+    if (!timeline || !core::isMainThread())
+        return nullptr;
+    const SInt32 consoleWas = g_Show_disabled;
+    g_Show_disabled = 1;
+
+    MutableDictionary whole = newDictionary();
+    CFMutableDictionaryRef d = whole.get();
+    const auto rows = CFRef<CFMutableArrayRef>::adopt(TIMELINE_DICTIONARY__Get_Rows_Array(timeline, 0));
+    const double duration = timeline->movie_duration > 0 ? timeline->movie_duration
+                                                         : timeline->c_FAKE_Source_Movie_DURATION_secs;
+    if (timeline->unique_ID[0] == 0)
+        Unique_ID_Time(timeline->unique_ID);
+
+    NSWindow* window = timeline->ns_window ? timeline->ns_window : NSWindow::fromWindowRef(timeline->window_ref);
+    if (window && NSWindow::isLive(window))
+        setCopy(d, CFSTR("window_title"), window->title());
+    CFDictionarySetValue(d, CFSTR("rows"), rows.get());
+    setReal(d, CFSTR("movie_duration_seconds"), duration);
+    setUniqueID(d, CFSTR("unique_ID_timeline"), timeline->unique_ID);
+    setInteger(d, CFSTR("application version"), applicationVersion());
+    setPaths(d, *timeline);
+    CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
+                         rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());
+    setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
+
+    g_Show_disabled = consoleWas;
+    return whole.release();
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef)
+{
+    return TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timelineOf(window, windowRef));
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row)
+{
+    Time_Line__* timeline = timelineOf(window, nullptr);
+    if (!timeline || row < 1 || row > timeline->Get_Number_of_rows())
+        return nullptr;
+    MutableDictionary single = newDictionary();
+    setNew(single.get(), CFSTR("rows"), TIMELINE_DICTIONARY__Get_Rows_Array(timeline, row));
+    setInteger(single.get(), CFSTR("undo_row"), row);
+    return single.release();
+}
+
+CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url, Boolean* readDirectly,
+                                                                  Boolean* converted)
+{
+    if (readDirectly)
+        *readDirectly = false;
+    if (converted)
+        *converted = false;
+    if (!url)
+        return nullptr;
+    const std::string file = firstTimelineFile(utf8Path(url));
+    if (file.empty())
+        return nullptr;
+    CFDictionaryRef dictionary = readDictionaryFile(file);
+    if (dictionary && readDirectly)
+        *readDirectly = true;
+    return dictionary;
+}
+
+CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url)
+{
+    return TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(url, nullptr, nullptr);
+}
+
+void TIMELINE_DICTIONARY__Show(CFDictionaryRef dictionary, CFStringRef text)
+{
+    Show(text, 1);
+    if (dictionary)
+        Show_(CFRef<CFStringRef>::adopt(CFCopyDescription(dictionary)).get(), 1);
+}

@@ -1,0 +1,53 @@
+// The timeline dictionary: the property-list form of a whole timeline (its rows with their live
+// instances and labels, the window controls and markers, the window rectangle, the duration and
+// the paths of its file and linked movie), or of one row for undo. It is what the timeline file
+// holds. Keys and value types are fixed, since stored files rely on them: times and durations are
+// reals written exactly as the timeline holds them, rectangle values, colours and counts are
+// integers, control states are booleans. An instance is live, and written, only when its start
+// and end both lie below 36,000,000 s. A missing element leaves its key or entry out; no builder
+// shows a message. Nothing in a dictionary refers back to the timeline.
+//
+// Ownership: every builder returns a new object that the caller releases (or null). Main thread;
+// the window forms answer null on any other thread.
+#pragma once
+
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/url.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+class NSWindow;
+class Time_Line__;
+
+// The whole-timeline dictionary of a timeline window (type 6); null off the main thread or for a
+// window that is not a timeline window. The timeline form serves timelines without a window.
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef);
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline);
+
+// The "rows" array: every row for row 0, else only that row (one element, or none for a number
+// outside 1..row count). Gives the rows and instances that have none their unique ids. Null for
+// a null timeline.
+CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SInt32 row);
+
+// The controls dictionary: control states, the instance-notes line count (negative as 0), the
+// four strip markers, the time offset and display flags, the merge mode. Null off the main thread
+// or without a timeline.
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(NSWindow* window,
+                                                                                    WindowRef windowRef);
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(const Time_Line__* timeline);
+
+// "rows" holding the one row, and "undo_row" its number; null for a row outside 1..row count or
+// without a timeline.
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row);
+
+// The dictionary stored in a timeline file, or in the first timeline file (by name) inside a
+// folder or package. *readDirectly is set when it was read as a property list; files that hold
+// none (the older text form) are not converted here and give null. Both flags are cleared first
+// and may be null. The second form drops them.
+CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url, Boolean* readDirectly,
+                                                                  Boolean* converted);
+CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url);
+
+// Prints the text and the dictionary's description on the developer console.
+void TIMELINE_DICTIONARY__Show(CFDictionaryRef dictionary, CFStringRef text);
