@@ -16,6 +16,7 @@
 #include "core/error_log.h"
 #include "core/numeric.h"
 #include "core/time.h"
+#include "platform/appkit/system_profile.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
@@ -38,9 +39,7 @@ constexpr double kOverlayAlpha = 0.01;
 constexpr SInt32 kAllLevels = 100;
 constexpr UInt16 kAllEvents = 0xFFFF;
 constexpr double kReopenDelay = 0.1;
-// The layer stands for a current platform release.
-constexpr long kPlatformKitVersion = 2000;
-constexpr long kKitVersionWithNewCapture = 1504;
+constexpr double kKitVersionWithNewCapture = 1504;
 
 std::optional<std::vector<CFRef<CFStringRef>>> g_files_to_load_at_startup__ns_mut_array;
 std::optional<std::vector<CFRef<CFStringRef>>> g_array_of_files_to_open;
@@ -113,7 +112,7 @@ SInt32 startup_application()
     g_MSG_use_NSAlert = 0;
     showOverlayWindow();
     NSTimer::scheduledTimerWithTimeInterval(kReopenDelay, false, [](NSTimer*) { reopenRememberedWindows(); });
-    if (kPlatformKitVersion > kKitVersionWithNewCapture)
+    if (NSAppKitVersionNumber > kKitVersionWithNewCapture)
         Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 2);
     return 0;
 }
