@@ -1,5 +1,6 @@
-// The labels of instances: the record, adding labels, group queries, duplicates, the sweep of new
-// labels into the labels tree and the deferred redraw of linked label edit windows.
+// The labels of instances: the record and its text forms, adding labels, group queries,
+// duplicates, the sweep of new labels into the labels tree and the deferred redraw of linked label
+// edit windows.
 #include "timeline/labels.h"
 
 #include "analysis/labels_tree.h"
@@ -7,8 +8,10 @@
 #include "codewindow/coding_engine.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
+#include "core/string_conversions.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/text_utils.h"
 #include "timeline/combining.h"
 #include "timeline/instance.h"
 #include "timeline/label_edit_window.h"
@@ -24,20 +27,6 @@
 
 namespace {
 
-// A new mutable array holding mutable copies of the path's strings; null for no path.
-CFMutableArrayRef copyPath(CFArrayRef path)
-{
-    if (!path)
-        return nullptr;
-    CFMutableArrayRef copy = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
-    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
-        auto element = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i));
-        const auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, element));
-        CFArrayAppendValue(copy, text.get());
-    }
-    return copy;
-}
-
 Handle copyHandle(Handle h)
 {
     if (!h)
@@ -52,15 +41,7 @@ Handle copyHandle(Handle h)
 std::unique_ptr<xLabels_class__> copyForAppend(const xLabels_class__& source)
 {
     auto label = std::make_unique<xLabels_class__>();
-    label->label_type = source.label_type;
-    label->label_code = source.label_code;
-    label->visible = source.visible;
-    label->special_marker = source.special_marker;
-    label->c_label_Str = copyHandle(source.c_label_Str);
-    if (source.c_label_cfMut)
-        label->c_label_cfMut = CFRef<CFMutableStringRef>::adopt(
-            CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.c_label_cfMut.get()));
-    label->c_LABELS_mut_array = CFRef<CFMutableArrayRef>::adopt(copyPath(source.c_LABELS_mut_array.get()));
+    XLABEL__Copy_SPECIFIC_values_from_label_to_label(&source, label.get());
     label->undo_state = 1;
     return label;
 }
@@ -221,6 +202,63 @@ xLabels_class__::~xLabels_class__()
     DisposeHandle(c_label_Str);
 }
 
+SInt32 xLabels_class__::Copy_Label_CF_to_cStr()
+{
+    if (!c_label_cfMut) {
+        Bug(CFSTR("c_label_cfMut - 0"));
+        return -1;
+    }
+    Str255 bytes = {0};
+    Copy_CFString_to_pStr(c_label_cfMut.get(), bytes);
+    if (bytes[0] == 0 && CFStringGetLength(c_label_cfMut.get()) >= 256)
+        Bug(CFSTR("Copy_Label_CF_to_cStr: text too long for its byte form"));
+    DisposeHandle(c_label_Str);
+    c_label_Str = NewHandle(bytes[0] + 1);
+    if (c_label_Str) {
+        std::copy_n(bytes + 1, bytes[0], *c_label_Str);
+        (*c_label_Str)[bytes[0]] = 0;
+    }
+    return 0;
+}
+
+SInt32 xLabels_class__::Copy_Label_cStr_to_CF()
+{
+    if (!c_label_Str) {
+        Bug(CFSTR("c_label_Str is zero"));
+        return 0;
+    }
+    const std::string_view bytes = timeline::labelByteText(*this);
+    const Text text =
+        Text::adopt(CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
+                                            static_cast<CFIndex>(bytes.size()), TRANSLATE_v2__Get_ENCODING(), false));
+    c_label_cfMut = text ? MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text.get()))
+                         : MutableText();
+    return 0;
+}
+
+SInt32 XLABEL__Copy_SPECIFIC_values_from_label_to_label(const xLabels_class__* source, xLabels_class__* target)
+{
+    if (!source || !target) {
+        Bug(CFSTR("XLABEL__Copy_SPECIFIC_values_from_label_to_label: no label"));
+        return -1;
+    }
+    target->label_type = source->label_type;
+    target->label_code = source->label_code;
+    target->visible = source->visible;
+    target->undo_state = source->undo_state;
+    target->special_marker = source->special_marker;
+    if (source->c_label_Str) {
+        DisposeHandle(target->c_label_Str);
+        target->c_label_Str = copyHandle(source->c_label_Str);
+        target->Copy_Label_cStr_to_CF();
+    }
+    if (source->c_label_cfMut)
+        target->c_label_cfMut =
+            MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source->c_label_cfMut.get()));
+    target->c_LABELS_mut_array = MutablePath::adopt(timeline::copyLabelPath(source->c_LABELS_mut_array.get()));
+    return 0;
+}
+
 namespace timeline {
 
 bool labelPathsMatch(CFArrayRef a, CFArrayRef b)
@@ -253,6 +291,40 @@ SInt32 visibleLabelCount(const instance_STRUCT& instance)
 {
     const auto visible = std::ranges::count_if(instance.labels, [](const auto& label) { return label->visible != 0; });
     return static_cast<SInt32>(visible);
+}
+
+CFMutableArrayRef copyLabelPath(CFArrayRef path)
+{
+    if (CFArrayGetCount(path) == 0)
+        return nullptr;
+    CFMutableArrayRef copy = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
+    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+        const auto text = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, pathElement(path, i)));
+        CFArrayAppendValue(copy, text.get());
+    }
+    return copy;
+}
+
+CFStringRef labelName(const xLabels_class__& label)
+{
+    const CFArrayRef path = label.c_LABELS_mut_array.get();
+    return CFArrayGetCount(path) > 0 ? pathElement(path, 0) : label.c_label_cfMut.get();
+}
+
+std::string_view labelByteText(const xLabels_class__& label)
+{
+    if (!label.c_label_Str)
+        return {};
+    const std::string_view all(*label.c_label_Str, static_cast<std::size_t>(GetHandleSize(label.c_label_Str)));
+    return all.substr(0, all.find('\0'));
+}
+
+std::string foldCaseAndMarks(std::string_view text)
+{
+    std::string folded(text);
+    platform::text::macRomanUppercaseStripMarks({reinterpret_cast<const UInt8*>(text.data()), text.size()},
+                                                reinterpret_cast<UInt8*>(folded.data()));
+    return folded;
 }
 
 }  // namespace timeline
@@ -335,26 +407,6 @@ instance_STRUCT* queriedRecord(const Time_Line__& timeline, SInt32 row, SInt32 i
     return record->is_deleted() ? nullptr : record;
 }
 
-// The visible position of the first visible label that passes the test, or 0; its absolute
-// position goes to *absolute when given.
-template <typename Test>
-SInt32 firstVisible(const instance_STRUCT& record, SInt32* absolute, Test passes)
-{
-    SInt32 visible = 0;
-    for (std::size_t i = 0; i < record.labels.size(); ++i) {
-        const xLabels_class__& label = *record.labels[i];
-        if (!label.visible)
-            continue;
-        ++visible;
-        if (passes(label)) {
-            if (absolute)
-                *absolute = static_cast<SInt32>(i + 1);
-            return visible;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 SInt32 Time_Line__::XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(SInt32 row, SInt32 instance,
@@ -366,7 +418,7 @@ SInt32 Time_Line__::XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Arr
     const instance_STRUCT* record = queriedRecord(*this, row, instance);
     if (!record)
         return 0;
-    return firstVisible(*record, absolute_position, [path](const xLabels_class__& label) {
+    return timeline::firstVisibleLabel(record->labels, absolute_position, [path](const xLabels_class__& label) {
         return timeline::labelPathsMatch(label.c_LABELS_mut_array.get(), path);
     });
 }
@@ -387,7 +439,7 @@ SInt32 Time_Line__::XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(SInt32 row, 
     const instance_STRUCT* record = queriedRecord(*this, row, instance);
     if (!record)
         return 0;
-    return firstVisible(*record, absolute_position, [tag](const xLabels_class__& label) {
+    return timeline::firstVisibleLabel(record->labels, absolute_position, [tag](const xLabels_class__& label) {
         return label.c_LABELS_mut_array && pathHasTag(label.c_LABELS_mut_array.get(), tag);
     });
 }

@@ -1,10 +1,12 @@
 // The labels of an instance: the label record, the ordered list an instance owns, and what the
 // model itself needs of them (counting the visible ones, appending the labels of one instance to
-// another when instances merge). A label's path holds the label name first, then its groups from
-// the innermost outwards; two paths match when both exist, hold the same number of strings (at
-// least one) and equal strings at each index, compared exactly. Labels are added, queried and
-// purged of duplicates through Time_Line__ (timeline/time_line.h); the commands and the label
-// edit window links are here. Main thread only.
+// another when instances merge, copying one label's values, the shared reading helpers). A
+// label's path holds the label name first, then its groups from the innermost outwards; two paths
+// match when both exist, hold the same number of strings (at least one) and equal strings at each
+// index, compared exactly. Labels are added, queried and purged of duplicates through Time_Line__
+// (timeline/time_line.h); reading and writing them by position is in timeline/instance_labels.h,
+// hiding, undo, order and deletion in timeline/label_hiding.h; the commands and the label edit
+// window links are here. Main thread only.
 #pragma once
 
 #include "platform/cf/array.h"
@@ -13,7 +15,10 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class NSWindow;
@@ -39,7 +44,19 @@ public:
     ~xLabels_class__();
     xLabels_class__(const xLabels_class__&) = delete;
     xLabels_class__& operator=(const xLabels_class__&) = delete;
+
+    // A new byte text from the string, by Copy_CFString_to_pStr: empty when the text needs more
+    // than 255 bytes. -1 without a string, else 0.
+    SInt32 Copy_Label_CF_to_cStr();
+    // A new string decoded from the byte text in the interface encoding (null when the bytes do
+    // not decode). Nothing without a byte text. 0.
+    SInt32 Copy_Label_cStr_to_CF();
 };
+
+// Copies type, code, visibility, undo state, marker, both texts and the path (none for an empty
+// one) from source to target; the target's edit selection, remembered position, match mark and
+// event time stay. 0; -1 (logged) when either is null.
+SInt32 XLABEL__Copy_SPECIFIC_values_from_label_to_label(const xLabels_class__* source, xLabels_class__* target);
 
 // The labels of one instance in their order (absolute position n is element n - 1); owned.
 using xLabels_list = std::vector<std::unique_ptr<xLabels_class__>>;
@@ -56,6 +73,36 @@ void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target,
 
 // The number of visible labels of the instance, of every type.
 SInt32 visibleLabelCount(const instance_STRUCT& instance);
+
+// A new mutable array of mutable copies of the path's strings; null for a null or empty path.
+CFMutableArrayRef copyLabelPath(CFArrayRef path);
+// The label's name: path element 0 when the path has one, else its string; null when neither.
+CFStringRef labelName(const xLabels_class__& label);
+// The label's byte text up to its terminating 0; empty without one.
+std::string_view labelByteText(const xLabels_class__& label);
+// The text upper-cased with its diacritical marks removed, byte for byte (the platform's text
+// utilities).
+std::string foldCaseAndMarks(std::string_view text);
+
+// The visible rank (from 1) of the first visible label that passes the test, or 0; its absolute
+// position goes to *absolute when given.
+template <typename Test>
+SInt32 firstVisibleLabel(const xLabels_list& labels, SInt32* absolute, Test passes)
+{
+    SInt32 visible = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const xLabels_class__* label = labels[i].get();
+        if (!label || !label->visible)
+            continue;
+        ++visible;
+        if (passes(*label)) {
+            if (absolute)
+                *absolute = static_cast<SInt32>(i + 1);
+            return visible;
+        }
+    }
+    return 0;
+}
 
 }  // namespace timeline
 

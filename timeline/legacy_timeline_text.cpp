@@ -90,8 +90,11 @@ private:
         long n = static_cast<long>(count);
         return count == 0 || (FSRead_(file_, n, out.data()) == noErr && n == count);
     }
+    // Counts a text kept from the file: false once the file has given too many.
+    bool keepText() { return ++texts_ <= kMaximumLegacyTexts; }
     CFRef<CFStringRef> unicodeString()
     {
+        keepText();
         auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(kCFAllocatorDefault, 0));
         FS_Read_Multibyte_cfStr_until(text.get(), file_, kETX);
         return CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, text.get()));
@@ -327,6 +330,8 @@ private:
                 field();
                 if (Stop stop = readInstanceLabels(instance); stop != Stop::none)
                     return stop;
+                if (texts_ > kMaximumLegacyTexts)
+                    return refuse(kTooLarge);
                 skipLine();
             }
         }
@@ -353,7 +358,7 @@ private:
             SInt32 type = integer();
             if (type == 1) {
                 std::string label = field();
-                if (!label.empty())
+                if (!label.empty() && keepText())
                     instance.labels.push_back(label.substr(0, 255));
             } else if (type != 2) {
                 Bug(PSTR("Unknown label type"), type);
@@ -557,6 +562,8 @@ private:
                 return refuse(kDamaged);
             for (SInt32 k = 0; k < count; ++k)
                 label.path.push_back(unicodeString());
+            if (texts_ > kMaximumLegacyTexts)
+                return refuse(kTooLarge);
             skipLine();
             if (static_cast<SInt32>(text_.label_paths.size()) >= kMaximumLegacyTimelineInstances)
                 return refuse(kTooLarge);
@@ -587,6 +594,8 @@ private:
             std::vector<CFRef<CFStringRef>> row;
             for (SInt32 k = 0; k < cells; ++k)
                 row.push_back(unicodeString());
+            if (texts_ > kMaximumLegacyTexts)
+                return refuse(kTooLarge);
             std::reverse(row.begin(), row.end());
             text_.labels_list.push_back(std::move(row));
             skipLine();
@@ -650,6 +659,7 @@ private:
     FSIORefNum file_;
     Legacy_Timeline_Text& text_;
     SInt64 size_ = 0;
+    SInt32 texts_ = 0;
 };
 
 // ---- Building the timeline ----

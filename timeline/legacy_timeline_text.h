@@ -33,6 +33,8 @@ inline constexpr SInt32 kMaximumLegacyTimelineInstances = 500'000;
 inline constexpr SInt32 kMaximumLegacyLabelsPerInstance = 10'000;
 inline constexpr SInt32 kMaximumLegacyPathStrings = 100;
 inline constexpr SInt32 kMaximumLegacyListCells = 1'000;
+// Labels, path strings, list cells and texts of a whole file together.
+inline constexpr SInt32 kMaximumLegacyTexts = 2'000'000;
 
 struct Legacy_Timeline_Instance {
     double start = 0;

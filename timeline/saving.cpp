@@ -168,6 +168,7 @@ bool writeTimelineFiles(Time_Line__& timeline, NSWindow* window)
 void markSaved(Time_Line__& timeline)
 {
     timeline.created_by_copying = 0;
+    timeline.opened_in_part = 0;
     refreshReferences(timeline);
     FILE__Extension__Hide(&timeline.file_ref, 1);
     timeline.changed_since_save = 0;
@@ -196,6 +197,17 @@ void updateTitle(const Time_Line__& timeline, WindowRef windowRef)
     SetWindowTitleWithCFString(windowRef, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
 }
 
+// A timeline read only in part from its file replaces that file only when the user says so; else
+// the save becomes a Save As. True when the save may go to the timeline's own file.
+bool mayReplacePartlyReadFile(const Time_Line__& timeline)
+{
+    Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
+    const auto question = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(
+        CFSTR("The timeline \"**1**\" could be opened only in part. Saving it over its file loses what could not be "
+              "read. Replace the file?")));
+    return Msg_cf(kMsgKindYesNo, question.get()) == 1;
+}
+
 void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, long saveAs)
 {
     logStep(window, " - start saving backup and movie reference");
@@ -205,6 +217,8 @@ void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, 
         PACKAGE__Backup_Timeline_and_Movie_reference(&parent, timeline.timeline_file.url_path_cf);
 
     refreshReferences(timeline);
+    if (saveAs == 0 && timeline.opened_in_part && targetKnown(timeline) && !mayReplacePartlyReadFile(timeline))
+        saveAs = 1;
     logStep(window, " - start prepare to show save panel if necessary");
     const bool proceed = (saveAs == 0 && targetKnown(timeline)) || runSavePanel(timeline, windowRef);
     logStep(window, " - done with save panel if it was used");

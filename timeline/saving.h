@@ -5,7 +5,9 @@
 // the old one, so the previous version stays intact until the new one is complete. A save that
 // succeeds clears the change flags, hides the extension, sets the creator and type codes and the
 // permissions; one that fails keeps the flags and tells the user. Every save in the program goes
-// through TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107. Main thread.
+// through TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107. A timeline that opened only in part
+// (opened_in_part) replaces its own file only when the user answers Yes to a question; No turns the
+// save into Save As, and any completed save clears the flag. Main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/file_reference.h"
+#include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
@@ -391,6 +392,170 @@ public:
     // Queues, at most once per application event, the redraw of the label edit window linked to
     // the instance. 0.
     SInt32 updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance);
+
+    // ---- Source movie (timeline/source_movie.h) ----
+    CFRef<CFStringRef> linked_movie_path;    // file URL string of the movie as the document names it
+    CFRef<CFStringRef> previous_base_path;   // the timeline file's URL as an older text file recorded it
+    double file_version = 0;                 // of an older text file; 0 for a timeline dictionary
+    UInt8 dont_show_windows = 0;             // a movie window attached meanwhile is neither shown nor selected
+    UInt8 movie_moved = 0;                   // the movie was found where it had moved with the timeline
+    WindowRef source_movie_window = nullptr; // looked up in the window registry before use
+
+    // ---- Opening from a timeline dictionary (timeline/opening.h) ----
+    double load_time_offset = 0;           // seconds added to every time read while combining
+    UInt8 combine_by_name = 0;             // rows read join the timeline's row of the same name
+    double remembered_view_current = -1;   // the view stored in the file, for its opener (below 0: none)
+    double remembered_view_start = 0;
+    double remembered_view_end = 0;
+    // Adds a row of a timeline dictionary with its instances and labels: 0; -1 for a null entry.
+    SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry);
+
+    // ---- Labels by position (instance_labels.cpp; see timeline/instance_labels.h) ----
+
+    // The label at the absolute position, or null: silently for a row or instance below 1 or an
+    // instance beyond the row's count; logged for a row beyond the count or a position outside
+    // the list.
+    xLabels_class__* Get_XLabel_class_Ptr_AbsPos(SInt32 row, SInt32 instance, SInt32 position) const;
+    // Every label, hidden ones included; 0 for a missing instance.
+    SInt32 Get_Total_Number_of_Xlabels_In_Instance(SInt32 row, SInt32 instance) const;
+    // The visible labels that pass the type filter; 0 for a missing instance.
+    SInt32 Get_Number_of_Visible_XLabels_of_Type(SInt32 row, SInt32 instance, SInt32 type) const;
+
+    // The visible label of rank n among those passing the type filter: 0 found, 1 none, -1
+    // (logged) for a missing instance. position_out is 0 unless found; type_out is set when found.
+    SInt32 Get_real_position_for_Nth_Visible_XLabel_of_type_in_instance(SInt32 row, SInt32 instance, SInt32 n,
+                                                                        SInt32 type, SInt32& type_out,
+                                                                        SInt32& position_out) const;
+    // The same, with every output cleared first; path_out receives a new array of copies of the
+    // label's path (null for none or an empty one; the caller releases it). A non-null path_out
+    // on entry is released (logged).
+    SInt32 Get_Nth_Visible_XLabel_Array__804(SInt32 row, SInt32 instance, SInt32 n, SInt32 type,
+                                             CFMutableArrayRef& path_out, SInt32& type_out, SInt32& code_out,
+                                             SInt32& position_out) const;
+    // text_out (released on entry) receives a new mutable copy of the label's name, or null.
+    SInt32 Get_Nth_Visible_XLabel_CF_of_type_in_instance__y611__DEP(SInt32 row, SInt32 instance, SInt32 n,
+                                                                    SInt32 type, CFMutableStringRef& text_out,
+                                                                    SInt32& type_out, SInt32& code_out,
+                                                                    SInt32& position_out) const;
+    // text_out receives the label's byte text as a byte string (at most 255 bytes).
+    SInt32 Get_Nth_Visible_XLabel_of_type_in_instance_DEP(SInt32 row, SInt32 instance, SInt32 n, SInt32 type,
+                                                          StringPtr text_out, SInt32& type_out,
+                                                          SInt32& position_out) const;
+
+    // Fields of one label. Getters answer 0 for a missing label, setters -1; the missing label is
+    // logged (with the window title for visibility and emptiness).
+    SInt32 Is_XLabel_Visible_AbsPos(SInt32 row, SInt32 instance, SInt32 position) const;
+    SInt32 Set_XLabel_Visibility_AbsPos(SInt32 row, SInt32 instance, SInt32 position, SInt32 value);
+    SInt32 Get_XLabel_Undo_Value_AbsPos(SInt32 row, SInt32 instance, SInt32 position, SInt32& value_out) const;
+    SInt32 Set_XLabel_Undo_Value_AbsPos(SInt32 row, SInt32 instance, SInt32 position, SInt32 value);
+    SInt32 Get_XLabel_Special_marker_AbsPos(SInt32 row, SInt32 instance, SInt32 position) const;
+    SInt32 Set_XLabel_Special_marker_AbsPos(SInt32 row, SInt32 instance, SInt32 position, SInt32 value);
+    SInt32 Is_XLabel_row_selected_in_edit_window_AbsPos(SInt32 row, SInt32 instance, SInt32 position) const;
+    SInt32 Set_XLabel_row_selection_value_in_edit_window_AbsPos(SInt32 row, SInt32 instance, SInt32 position,
+                                                                SInt32 value);
+    SInt32 Set_ALL_XLabel_row_selection_values_in_edit_window_AbsPos(SInt32 row, SInt32 instance, SInt32 value);
+    // 1 when the label has no path, an empty one or an empty element 0.
+    SInt32 Is_XLabel_Empty_AbsPos(SInt32 row, SInt32 instance, SInt32 position) const;
+    // type_out = the label's type; for a text label (type 1) text_out = its byte text. Both are
+    // cleared first.
+    SInt32 Get_XLabel_AbsPos__pStr___DEP(SInt32 row, SInt32 instance, SInt32 position, StringPtr text_out,
+                                         SInt32& type_out) const;
+    // type_out, code_out; for a text label text_out = a new mutable copy of the name. text_out
+    // should be null on entry (logged otherwise; not released). -1 for a text label without text.
+    SInt32 Get_XLabel_AbsPos__CF(SInt32 row, SInt32 instance, SInt32 position, CFMutableStringRef& text_out,
+                                 SInt32& type_out, SInt32& code_out) const;
+    // path_out = a new array of copies of the path; a label with a string and no path gives a
+    // one-element array; null otherwise. 0.
+    SInt32 XLABEL__Copy_Mutable_Array_AbsPos__805(SInt32 row, SInt32 instance, SInt32 position,
+                                                  CFMutableArrayRef& path_out) const;
+
+    // Renaming: path element 0 (the groups stay), the string and the byte text all take the text.
+    // -1 for a null text or a missing label.
+    SInt32 XLABEL__Set_Name_AbsPos__CF(SInt32 row, SInt32 instance, SInt32 position, CFStringRef text);
+    SInt32 Set_XLabel_Name_AbsPos(SInt32 row, SInt32 instance, SInt32 position, ConstStr255Param text);
+    // XLABEL__Copy_SPECIFIC_values_from_label_to_label between two labels of this timeline; -1
+    // when either is missing.
+    SInt32 Copy_XLabel_Values_from_label1_to_label2_AbsPos(SInt32 row1, SInt32 instance1, SInt32 position1,
+                                                           SInt32 row2, SInt32 instance2, SInt32 position2);
+
+    // Older adders. A byte text is added as a string (code 1, no path) through XLABEL__Add_CF_Array
+    // (0), or, when it does not decode, as a label of bytes (its position). An empty text adds
+    // nothing. The if-not-already form adds nothing (-1) when a visible label has the same bytes.
+    SInt32 Add_XLabel__DEP(SInt32 row, SInt32 instance, ConstStr255Param text, SInt32 type, SInt32 undo_value);
+    SInt32 Add_XLabel_if_not_already_in_instance__DEP(SInt32 row, SInt32 instance, ConstStr255Param text,
+                                                      SInt32 type, SInt32 undo_value);
+    // Adds each non-empty piece of the handle's first 20,000 bytes that ends with "/" (type 1,
+    // undo value 1); a piece of more than 255 bytes is left out (logged). 0.
+    SInt32 Add_XLabels_from_Series(SInt32 row, SInt32 instance, Handle text);
+    // Appends copies of the source's visible labels with paths to the target, each with undo state
+    // 1; with skip_duplicates, not those whose path the target already shows. 0.
+    SInt32 Append_XLabels_from_Instance_to_Instance_cf(SInt32 source_row, SInt32 source_instance, SInt32 target_row,
+                                                       SInt32 target_instance, SInt32 skip_duplicates);
+
+    // Searches over visible labels; -1 (logged) for a missing instance where stated. Whether the
+    // handle's bytes occur in the byte text of a type-1 label (1 or 0, -1); with fold, the label
+    // texts are upper-cased without marks first (the search text is used as given).
+    SInt32 Is_Str_In_any_label_in_instance(SInt32 row, SInt32 instance, Handle text, SInt32 fold) const;
+    // The number of type-1 labels whose byte text contains the text (-1); fold folds both.
+    SInt32 Count_cStr_visible_XLabels_in_Instance(SInt32 row, SInt32 instance, Handle text, SInt32 fold) const;
+    // 1 when a label's byte text equals the text ignoring case and diacritical marks, else 0.
+    SInt32 Is_Label_Str_In_Instance(SInt32 row, SInt32 instance, ConstStr255Param text) const;
+    // The visible rank (filter 0) of the first label whose byte text (the _2006 form: name) equals
+    // the text exactly; 0 when none or for an empty or null text. Its absolute position goes to
+    // *absolute_position when given.
+    SInt32 Get_First_Visible_Position_Of_String_Label_In_Instance__DEP(SInt32 row, SInt32 instance,
+                                                                       ConstStr255Param text,
+                                                                       SInt32* absolute_position = nullptr) const;
+    SInt32 Get_First_Visible_Position_Of_String_Label_CF_In_Instance_2006(SInt32 row, SInt32 instance,
+                                                                          CFStringRef text,
+                                                                          SInt32* absolute_position = nullptr) const;
+
+    // ---- Label hiding, undo, order and deletion (label_hiding.cpp; see timeline/label_hiding.h) ----
+
+    // Hiding for undo: labels already hidden get undo state 2, then the labels selected in the edit
+    // window are hidden with undo state 1. -1 for a row or instance below 1, else 0.
+    SInt32 Set_Invisible_and_Undoable_ALL_XLabels_selected_in_edit_window_AbsPos(SInt32 row, SInt32 instance);
+    // Hides with undo state 1 the first visible label whose name (the __DEP form: byte text)
+    // equals the text exactly, again up to limit times (at least once). 0.
+    SInt32 Set_Matching_Visible_String_Labels_CF_To_Invisible_and_Undoable(SInt32 row, SInt32 instance,
+                                                                          CFStringRef text, SInt32 limit);
+    SInt32 Set_Matching_Visible_String_Labels_To_Invisible_and_Undoable__DEP(SInt32 row, SInt32 instance,
+                                                                            ConstStr255Param text, SInt32 limit);
+    // Hides the labels at positions first to last with undo state 1. 0.
+    SInt32 XLabels___Set_Labels_to_Invisible_and_Undoable__AbsPos(SInt32 first, SInt32 last, SInt32 row,
+                                                                  SInt32 instance);
+    SInt32 Swap_Visibility_for_XLabel(SInt32 row, SInt32 instance, SInt32 position);
+
+    // The label undo over every instance (deleted ones included). The swap shows or hides each label
+    // of undo state 1 (a second swap redoes); finalising ends the pending undo (hidden: 2, shown: 0).
+    SInt32 UNDO__Swap_Visibility_for_All_Undoable_XLabels();
+    SInt32 UNDO__Turn_Off_All_Undo_VISIBLE_XLabels_flags_otherwise_permanently_undo();
+    // Free-text undo: clear every flag and undo copy; restore the free text of flagged instances.
+    SInt32 UNDO__Turn_Off_all_undo_flags_for_FREE_TEXT_in_all_instances_and_release_undo_memory__y706();
+    SInt32 UNDO__Restore_Undoable_FREE_TEXT_for_all_instances_with_undoable_free_text__y706();
+
+    // Deleting for good. One label: 0, or -1 for a missing instance or a position outside the list;
+    // the linked label edit window is redrawn later.
+    SInt32 Delete_XLabel_AbsPos(SInt32 row, SInt32 instance, SInt32 position);
+    SInt32 Delete_All_XLabels(SInt32 row, SInt32 instance);
+    SInt32 Delete_All_XLabels_in_Window();
+    SInt32 Delete_All_Invisible_XLabels(SInt32 row, SInt32 instance);
+    // Labels that Is_XLabel_Empty_AbsPos calls empty.
+    SInt32 Delete_All_Empty_XLabels(SInt32 row, SInt32 instance);
+    SInt32 Permanently_Delete_Empty_XLabels_in_Window();
+
+    // Order. Moves one label (the labels between shift towards from): 0, also when nothing moves
+    // (row or instance below 1, from equal to to); -1 for positions outside the list or a missing
+    // instance.
+    SInt32 Move_XLabel_from_to_Abs_Pos(SInt32 row, SInt32 instance, SInt32 from, SInt32 to);
+    // Remembers each label's position; reads one back (0 when missing); puts the labels back in
+    // their remembered order (labels without a remembered position go behind).
+    SInt32 Remember_position_XLabel_undo_Row_AbsPos(SInt32 row, SInt32 instance);
+    SInt32 Get_XLabel_undo_Row_AbsPos(SInt32 row, SInt32 instance, SInt32 position) const;
+    SInt32 Restore_XLabels_positions_from_movement(SInt32 row, SInt32 instance);
+    // Sorts the labels by byte text ignoring case and marks (timeline::sortLabelsByText). 0; -1 for
+    // an instance beyond the row's count or a missing record.
+    SInt32 Sort_Labels(SInt32 row, SInt32 instance);
 
 private:
     // Marks the instance's row and slot for ids; keeps the id index true.

@@ -95,6 +95,31 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     return answer;
 }
 
+OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
+{
+    QFileDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setWindowTitle(QString::fromStdString(request.title));
+    if (!request.message.empty())
+        dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(request.message));
+    if (!request.directory.empty())
+        dialog.setDirectory(QString::fromStdString(request.directory));
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const NSNotificationCenter::Token closing = center->addObserver(
+        NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    center->removeObserver(closing);
+
+    OpenPanelAnswer answer;
+    if (accepted) {
+        answer.confirmed = true;
+        answer.path = dialog.selectedFiles().front().toStdString();
+    }
+    return answer;
+}
+
 class MessageBoxPrompts : public PromptService {
 public:
     int runAlert(const Alert& alert) override
@@ -129,6 +154,7 @@ public:
         return static_cast<int>(clicked - pushButtons.begin());
     }
     SavePanelAnswer runSavePanel(const SavePanelRequest& request) override { return runFileDialog(request); }
+    OpenPanelAnswer runOpenPanel(const OpenPanelRequest& request) override { return runOpenDialog(request); }
 };
 
 std::atomic<PromptService*> installed{nullptr};
@@ -174,12 +200,26 @@ SavePanelAnswer ScriptedPrompts::runSavePanel(const SavePanelRequest& request)
     return answer;
 }
 
+OpenPanelAnswer ScriptedPrompts::runOpenPanel(const OpenPanelRequest& request)
+{
+    const bool expected = !openPanelAnswers_.empty();
+    OpenPanelAnswer answer;
+    if (expected) {
+        answer = std::move(openPanelAnswers_.front());
+        openPanelAnswers_.pop_front();
+    }
+    shownOpenPanels_.push_back({request, answer, expected});
+    return answer;
+}
+
 int ScriptedPrompts::unexpectedCount() const
 {
     const auto alerts = std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return !s.expected; });
     const auto panels =
         std::count_if(shownPanels_.begin(), shownPanels_.end(), [](const ShownPanel& p) { return !p.expected; });
-    return static_cast<int>(alerts + panels);
+    const auto openPanels = std::count_if(shownOpenPanels_.begin(), shownOpenPanels_.end(),
+                                          [](const ShownOpenPanel& p) { return !p.expected; });
+    return static_cast<int>(alerts + panels + openPanels);
 }
 
 void ScriptedPrompts::reset()
@@ -188,6 +228,8 @@ void ScriptedPrompts::reset()
     shown_.clear();
     panelAnswers_.clear();
     shownPanels_.clear();
+    openPanelAnswers_.clear();
+    shownOpenPanels_.clear();
 }
 
 }  // namespace platform

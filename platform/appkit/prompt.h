@@ -36,12 +36,27 @@ struct SavePanelAnswer {
     bool checkboxState = false;
 };
 
+// An open panel: the user chooses one existing file.
+struct OpenPanelRequest {
+    std::string title;
+    std::string message;                  // shown above the files; may be empty
+    std::string directory;                // POSIX path of the folder shown first; empty: the toolkit's choice
+};
+
+struct OpenPanelAnswer {
+    bool confirmed = false;               // false: cancelled
+    std::string path;                     // POSIX path of the chosen file
+};
+
 class PromptService {
 public:
     virtual ~PromptService() = default;
     // Runs the save panel and waits for the answer. A service that shows no panels answers
     // cancelled.
     virtual SavePanelAnswer runSavePanel(const SavePanelRequest& request) { return {}; }
+    // Runs the open panel and waits for the answer. A service that shows no panels answers
+    // cancelled.
+    virtual OpenPanelAnswer runOpenPanel(const OpenPanelRequest& request) { return {}; }
     // Shows the alert and waits for the answer: the index of the chosen button in alert.buttons
     // (0 when the alert has no buttons). Closing the alert without a button chooses the button
     // titled "Cancel", else the last button; so does the application terminating meanwhile.
@@ -78,11 +93,20 @@ public:
     void queueSavePanelAnswer(SavePanelAnswer answer) { panelAnswers_.push_back(std::move(answer)); }
     SavePanelAnswer runSavePanel(const SavePanelRequest& request) override;
     const std::vector<ShownPanel>& shownPanels() const { return shownPanels_; }
+    // Open panels likewise, from a third queue.
+    struct ShownOpenPanel {
+        OpenPanelRequest request;
+        OpenPanelAnswer answer;
+        bool expected;
+    };
+    void queueOpenPanelAnswer(OpenPanelAnswer answer) { openPanelAnswers_.push_back(std::move(answer)); }
+    OpenPanelAnswer runOpenPanel(const OpenPanelRequest& request) override;
+    const std::vector<ShownOpenPanel>& shownOpenPanels() const { return shownOpenPanels_; }
 
     const std::vector<Shown>& shown() const { return shown_; }
-    // Unexpected alerts and save panels.
+    // Unexpected alerts and panels.
     int unexpectedCount() const;
-    std::size_t pendingAnswers() const { return answers_.size() + panelAnswers_.size(); }
+    std::size_t pendingAnswers() const { return answers_.size() + panelAnswers_.size() + openPanelAnswers_.size(); }
     void reset();
 
 private:
@@ -90,6 +114,8 @@ private:
     std::vector<Shown> shown_;
     std::deque<SavePanelAnswer> panelAnswers_;
     std::vector<ShownPanel> shownPanels_;
+    std::deque<OpenPanelAnswer> openPanelAnswers_;
+    std::vector<ShownOpenPanel> shownOpenPanels_;
 };
 
 }  // namespace platform

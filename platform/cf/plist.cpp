@@ -27,8 +27,11 @@
 #include "platform/cf/string.h"
 
 #include <plist/plist.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +40,9 @@
 #include <ctime>
 #include <limits>
 #include <locale.h>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,23 +54,26 @@ constexpr size_t kMaxObjectsBase = 1u << 20;   // objects made while reading: 4 
 
 enum class Kind { string, number, boolean, date, data, array, dictionary, other };
 
+// By type id, one virtual call: every type id names one class and its subclasses.
 Kind kindOf(CFTypeRef value)
 {
-    auto* object = static_cast<const NSObject*>(value);
-    if (!object)
+    if (!value)
         return Kind::other;
-    if (dynamic_cast<const NSString*>(object))
+    const CFTypeID type = CFGetTypeID(value);
+    if (type == CFStringGetTypeID())
         return Kind::string;
-    if (auto* number = dynamic_cast<const NSNumber*>(object))
-        return number->kind() == NSNumber::Kind::boolean ? Kind::boolean : Kind::number;
-    if (dynamic_cast<const NSDate*>(object))
-        return Kind::date;
-    if (dynamic_cast<const NSData*>(object))
-        return Kind::data;
-    if (dynamic_cast<const NSArray*>(object))
-        return Kind::array;
-    if (dynamic_cast<const NSDictionary*>(object))
+    if (type == CFNumberGetTypeID())
+        return Kind::number;
+    if (type == CFBooleanGetTypeID())
+        return Kind::boolean;
+    if (type == CFDictionaryGetTypeID())
         return Kind::dictionary;
+    if (type == CFArrayGetTypeID())
+        return Kind::array;
+    if (type == CFDateGetTypeID())
+        return Kind::date;
+    if (type == CFDataGetTypeID())
+        return Kind::data;
     return Kind::other;
 }
 
@@ -349,123 +357,257 @@ std::vector<std::pair<const void*, const void*>> entriesOf(CFDictionaryRef dicti
     return entries;
 }
 
-// The shortest text that reads back as the same double.
-std::string realText(double value)
+// ---------------------------------------------------------------- XML writing
+
+constexpr std::string_view kXMLHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n";
+constexpr std::string_view kXMLFooter = "</plist>\n";
+
+// The shortest "%.<precision>g" text that reads back as the same double: the shortest round-trip
+// digits give the first precision worth trying.
+std::string_view realText(double value, std::span<char, 32> buffer)
 {
     if (std::isnan(value))
         return "nan";
     if (std::isinf(value))
         return value > 0 ? "+infinity" : "-infinity";
-    char text[64];
-    locale_t previous = uselocale(cLocale());
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(text, sizeof text, "%.*g", precision, value);
-        double back = strtod_l(text, nullptr, cLocale());
-        if (back == value && std::signbit(back) == std::signbit(value))
-            break;
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    const std::string_view shortest(first, std::to_chars(first, last, value, std::chars_format::scientific).ptr);
+    const auto digits = std::count_if(shortest.begin(), shortest.begin() + shortest.find('e'),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    for (int precision = static_cast<int>(digits);; ++precision) {
+        char* const end = std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
+        double back = 0;
+        std::from_chars(first, end, back);
+        if (precision >= std::numeric_limits<double>::max_digits10 ||
+            (back == value && std::signbit(back) == std::signbit(value)))
+            return {first, end};
     }
-    uselocale(previous);
-    return text;
 }
 
-// ---------------------------------------------------------------- XML writing
+// XML property list text, made in one walk that also checks that every object can be written.
+// The bytes are written into room made ahead in the vector that becomes the data object.
+class XMLWriter {
+public:
+    explicit XMLWriter(WriteCheck& check) : check_(check) {}
 
-void appendEscaped(std::string& out, const std::string& text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c; break;
+    // The whole document; false when some object cannot be written (the check tells why).
+    bool write(CFTypeRef root)
+    {
+        put(kXMLHeader);
+        if (!putValue(root, 0))
+            return false;
+        put(kXMLFooter);
+        return true;
+    }
+
+    std::vector<UInt8> takeBytes()
+    {
+        out_.resize(used_);
+        return std::move(out_);
+    }
+
+private:
+    static constexpr size_t kFirstRoom = 64 * 1024;
+
+    WriteCheck& check_;
+    std::vector<UInt8> out_;   // the bytes written, then room for more
+    size_t used_ = 0;
+    std::vector<const void*> entries_;   // keys then values of the dictionaries being written, outermost first
+
+    // Where the next count bytes go; advance() past those written.
+    UInt8* room(size_t count)
+    {
+        if (out_.size() - used_ < count)
+            out_.resize(std::max({kFirstRoom, out_.size() * 2, used_ + count}));
+        return out_.data() + used_;
+    }
+
+    void advance(const UInt8* end) { used_ = static_cast<size_t>(end - out_.data()); }
+
+    static UInt8* copy(UInt8* at, std::string_view text)
+    {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
+    }
+
+    void put(std::string_view text) { advance(copy(room(text.size()), text)); }
+
+    void putIndent(int depth)
+    {
+        const auto count = static_cast<size_t>(depth);
+        UInt8* at = room(count);
+        std::memset(at, '\t', count);
+        advance(at + count);
+    }
+
+    bool fail(const char* problem)
+    {
+        check_ = {kCFPropertyListWriteInvalidError, problem};
+        return false;
+    }
+
+    // UTF-8 with '&', '<' and '>' escaped; unpaired surrogates become U+FFFD.
+    void putEscaped(const std::u16string& text)
+    {
+        constexpr size_t kLongestPerUnit = std::string_view("&amp;").size();
+        UInt8* at = room(kLongestPerUnit * text.size());
+        const auto length = static_cast<int32_t>(text.size());
+        for (int32_t i = 0; i < length;) {
+            UChar32 c;
+            U16_NEXT(text.data(), i, length, c);
+            switch (c) {
+            case '&': at = copy(at, "&amp;"); break;
+            case '<': at = copy(at, "&lt;"); break;
+            case '>': at = copy(at, "&gt;"); break;
+            default: {
+                const UChar32 character = U_IS_SURROGATE(c) ? 0xFFFD : c;
+                int32_t written = 0;
+                U8_APPEND_UNSAFE(at, written, character);
+                at += written;
+                break;
+            }
+            }
         }
+        advance(at);
     }
-}
 
-void appendBase64(std::string& out, const std::vector<UInt8>& bytes, const std::string& indent)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string encoded;
-    encoded.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        UInt32 group = static_cast<UInt32>(bytes[i]) << 16;
-        if (i + 1 < bytes.size())
-            group |= static_cast<UInt32>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size())
-            group |= bytes[i + 2];
-        encoded += alphabet[(group >> 18) & 63];
-        encoded += alphabet[(group >> 12) & 63];
-        encoded += i + 1 < bytes.size() ? alphabet[(group >> 6) & 63] : '=';
-        encoded += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
+    void putElement(std::string_view open, std::string_view content, std::string_view close)
+    {
+        put(open);
+        put(content);
+        put(close);
     }
-    for (size_t i = 0; i < encoded.size(); i += 68) {
-        out += indent;
-        out += encoded.substr(i, 68);
-        out += '\n';
-    }
-}
 
-void writeXML(std::string& out, CFTypeRef value, int depth)
-{
-    std::string indent(static_cast<size_t>(depth), '\t');
-    out += indent;
-    switch (kindOf(value)) {
-    case Kind::string:
-        out += "<string>";
-        appendEscaped(out, static_cast<CFStringRef>(value)->utf8());
-        out += "</string>\n";
-        break;
-    case Kind::boolean:
-        out += CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? "<true/>\n" : "<false/>\n";
-        break;
-    case Kind::number: {
-        auto* number = static_cast<CFNumberRef>(value);
-        if (number->kind() == NSNumber::Kind::real)
-            out += "<real>" + realText(number->doubleValue()) + "</real>\n";
-        else
-            out += "<integer>" + std::to_string(number->longLongValue()) + "</integer>\n";
-        break;
+    void putNumber(CFNumberRef number)
+    {
+        char text[32];
+        if (number->kind() == NSNumber::Kind::real) {
+            putElement("<real>", realText(number->doubleValue(), text), "</real>\n");
+            return;
+        }
+        const char* end = std::to_chars(text, text + sizeof text, number->longLongValue()).ptr;
+        putElement("<integer>", {text, end}, "</integer>\n");
     }
-    case Kind::date:
-        out += "<date>" + formatISODate(static_cast<CFDateRef>(value)->absoluteTime()) + "</date>\n";
-        break;
-    case Kind::data:
-        out += "<data>\n";
-        appendBase64(out, static_cast<CFDataRef>(value)->bytes(), indent);
-        out += indent + "</data>\n";
-        break;
-    case Kind::array: {
-        auto* array = static_cast<CFArrayRef>(value);
+
+    void putData(CFDataRef data, int depth)
+    {
+        static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        constexpr size_t kLineLength = 68;
+        const std::vector<UInt8>& bytes = data->bytes();
+        std::string encoded;
+        encoded.reserve((bytes.size() + 2) / 3 * 4);
+        for (size_t i = 0; i < bytes.size(); i += 3) {
+            UInt32 group = static_cast<UInt32>(bytes[i]) << 16;
+            if (i + 1 < bytes.size())
+                group |= static_cast<UInt32>(bytes[i + 1]) << 8;
+            if (i + 2 < bytes.size())
+                group |= bytes[i + 2];
+            encoded += alphabet[(group >> 18) & 63];
+            encoded += alphabet[(group >> 12) & 63];
+            encoded += i + 1 < bytes.size() ? alphabet[(group >> 6) & 63] : '=';
+            encoded += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
+        }
+        put("<data>\n");
+        for (size_t i = 0; i < encoded.size(); i += kLineLength) {
+            putIndent(depth);
+            put(std::string_view(encoded).substr(i, kLineLength));
+            put("\n");
+        }
+        putIndent(depth);
+        put("</data>\n");
+    }
+
+    bool putArray(CFArrayRef array, int depth)
+    {
+        if (!array->retainsValues())
+            return fail("Property list array holds plain pointers");
         if (array->values().empty()) {
-            out += "<array/>\n";
-            break;
+            put("<array/>\n");
+            return true;
         }
-        out += "<array>\n";
+        put("<array>\n");
         for (const void* element : array->values())
-            writeXML(out, element, depth + 1);
-        out += indent + "</array>\n";
-        break;
+            if (!putValue(element, depth + 1))
+                return false;
+        putIndent(depth);
+        put("</array>\n");
+        return true;
     }
-    case Kind::dictionary: {
-        auto entries = entriesOf(static_cast<CFDictionaryRef>(value));
-        if (entries.empty()) {
-            out += "<dict/>\n";
+
+    bool putDictionary(CFDictionaryRef dictionary, int depth)
+    {
+        const auto count = static_cast<size_t>(CFDictionaryGetCount(dictionary));
+        if (count == 0) {
+            put("<dict/>\n");
+            return true;
+        }
+        const size_t keys = entries_.size();
+        const size_t values = keys + count;
+        entries_.resize(values + count);
+        CFDictionaryGetKeysAndValues(dictionary, &entries_[keys], &entries_[values]);
+        put("<dict>\n");
+        bool written = true;
+        for (size_t i = 0; i < count && written; ++i)
+            written = putEntry(entries_[keys + i], entries_[values + i], depth + 1);
+        entries_.resize(keys);
+        if (written) {
+            putIndent(depth);
+            put("</dict>\n");
+        }
+        return written;
+    }
+
+    bool putEntry(const void* key, const void* value, int depth)
+    {
+        if (kindOf(key) != Kind::string)
+            return fail("Property list dictionary key is not a string");
+        putIndent(depth);
+        put("<key>");
+        putEscaped(static_cast<CFStringRef>(key)->characters());
+        put("</key>\n");
+        return putValue(value, depth);
+    }
+
+    bool putValue(CFTypeRef value, int depth)
+    {
+        if (depth > kPropertyListMaxDepth)
+            return fail("Property list nested too deeply (or containing itself)");
+        const Kind kind = kindOf(value);
+        if (kind == Kind::other)
+            return fail("Property list holds an object of an invalid type");
+        putIndent(depth);
+        switch (kind) {
+        case Kind::string:
+            put("<string>");
+            putEscaped(static_cast<CFStringRef>(value)->characters());
+            put("</string>\n");
+            return true;
+        case Kind::boolean:
+            put(CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? "<true/>\n" : "<false/>\n");
+            return true;
+        case Kind::number:
+            putNumber(static_cast<CFNumberRef>(value));
+            return true;
+        case Kind::date:
+            putElement("<date>", formatISODate(static_cast<CFDateRef>(value)->absoluteTime()), "</date>\n");
+            return true;
+        case Kind::data:
+            putData(static_cast<CFDataRef>(value), depth);
+            return true;
+        case Kind::array:
+            return putArray(static_cast<CFArrayRef>(value), depth);
+        case Kind::dictionary:
+            return putDictionary(static_cast<CFDictionaryRef>(value), depth);
+        case Kind::other:
             break;
         }
-        out += "<dict>\n";
-        for (const auto& [key, element] : entries) {
-            out += indent + "\t<key>";
-            appendEscaped(out, static_cast<CFStringRef>(key)->utf8());
-            out += "</key>\n";
-            writeXML(out, element, depth + 1);
-        }
-        out += indent + "</dict>\n";
-        break;
+        return false;
     }
-    case Kind::other:
-        break;
-    }
-}
+};
 
 // ---------------------------------------------------------------- binary writing
 
@@ -1304,20 +1446,19 @@ CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef plist, CFPr
         setError(error, kCFPropertyListWriteInvalidError, "Property list is null");
         return nullptr;
     }
+    if (format == kCFPropertyListXMLFormat_v1_0) {
+        XMLWriter writer(check);
+        if (!writer.write(plist)) {
+            setError(error, check.code, check.problem);
+            return nullptr;
+        }
+        return static_cast<CFDataRef>(makeData(writer.takeBytes(), false));
+    }
     if (!checkWritable(plist, 0, check)) {
         setError(error, check.code, check.problem);
         return nullptr;
     }
-    std::string out;
-    if (format == kCFPropertyListBinaryFormat_v1_0) {
-        out = BinaryWriter().write(plist);
-    } else {
-        out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-              "<plist version=\"1.0\">\n";
-        writeXML(out, plist, 0);
-        out += "</plist>\n";
-    }
+    const std::string out = BinaryWriter().write(plist);
     return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(out.data()), static_cast<CFIndex>(out.size()));
 }
 

@@ -1,0 +1,233 @@
+// Finding a timeline's source movie around its file and attaching it: the stored place, a moved
+// timeline and movie, packages named like the timeline, a movie that is nowhere (the user is asked),
+// and documents that name anything but a local file.
+#include "timeline/source_movie.h"
+
+#include "core/file_paths.h"
+#include "platform/appkit/window.h"
+#include "platform/media/test_pattern_writer.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/timeline_fixture.h"
+#include "ui/window_registry.h"
+#include "ui/window_types.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CFRef<CFStringRef> urlOf(const fs::path& path)
+{
+    const auto p = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, p.get(), kCFURLPOSIXPathStyle, false));
+    return CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, CFURLGetString(url.get())));
+}
+
+std::string pathOf(const FSRef& ref)
+{
+    return CFStringToUTF8(FILE__Copy_FSRef_to_NSString(&ref));
+}
+
+class SourceMovieTest : public TimelineTest {
+protected:
+    SourceMovieTest()
+    {
+        folder = fs::temp_directory_path() / ("qm_source_movie_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
+        timeline.ns_window = window;
+        timeline.window_ref = window->windowRef_();
+        WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        rows(1);
+        add(1, 1, 2);
+        TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = true;
+    }
+
+    ~SourceMovieTest() override
+    {
+        TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = false;
+        Source_Movie_Class__* source = nullptr;
+        if (timeline.source_movie_window && Get_Window_Object_Ptr(timeline.source_movie_window, &source) && source)
+            source->ns_window->close();
+        WINDOW_LIST_PRV__Remove_Window(window);
+        timeline.ns_window = nullptr;
+        timeline.window_ref = nullptr;
+        window->close();
+        fs::remove_all(folder);
+    }
+
+    fs::path movie(const fs::path& relative)
+    {
+        const fs::path path = folder / relative;
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(platform::media::WriteTestPatternMovie(path.string(), {64, 48, 25, 5}));
+        return path;
+    }
+
+    // The timeline's file, created empty, naming its movie by the URL string.
+    void timelineAt(const fs::path& relative, CFStringRef linkedMovie)
+    {
+        const fs::path path = folder / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "";
+        FSRef ref;
+        const auto p = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
+        ASSERT_EQ(FILE__Copy_NSString_to_FSRef(p.get(), &ref), 0);
+        ASSERT_EQ(timeline.timeline_file.Fill_in_File_Reference_class_using__fsRef(&ref), 0);
+        timeline.linked_movie_path = CFRef<CFStringRef>::retain(linkedMovie);
+    }
+
+    SInt32 search(FSRef& found_movie, SInt32& found)
+    {
+        return SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901(timeline.window_ref,
+                                                                                         &found_movie, found);
+    }
+
+    fs::path folder;
+    NSWindow* window;
+};
+
+TEST_F(SourceMovieTest, MovieAtItsStoredPlaceIsFoundAndAttached)
+{
+    const fs::path stored = movie("Video/Match day.mov");
+    timelineAt("Analysis/Match.TLcodes", urlOf(stored));
+    const auto storedURL = urlOf(stored);
+    timeline.c_file_ref__linked_Movie.url_path_cf = CFStringCreateMutableCopy(nullptr, 0, storedURL.get());
+
+    FSRef found_movie;
+    SInt32 found = 0;
+    ASSERT_EQ(search(found_movie, found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(fs::path(pathOf(found_movie)), fs::canonical(stored));
+    EXPECT_EQ(timeline.movie_moved, 0);
+
+    WindowRef movieWindow = nullptr;
+    ASSERT_EQ(SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, nullptr, &found_movie, &movieWindow,
+                                                                          Rect{60, 20, 0, 0}),
+              0);
+    EXPECT_EQ(timeline.source_movie_window, movieWindow);
+    EXPECT_EQ(windowType_F(movieWindow), SOURCE_MOVIE_WINDOW);
+    EXPECT_NEAR(timeline.movie_duration, 0.2, 1e-3);
+    EXPECT_EQ(CFStringToUTF8(NSWindow::fromWindowRef(movieWindow)->title()), "Match day.mov");
+    EXPECT_FALSE(NSWindow::fromWindowRef(movieWindow)->isVisible());
+}
+
+TEST_F(SourceMovieTest, MovieThatMovedWithTheTimelineIsFoundByItsRelativePath)
+{
+    const fs::path moved = movie("new/Match.WQpkg/Video/Match.mov");
+    timelineAt("new/Match.WQpkg/Analysis/Match.TLcodes", urlOf(folder / "old/Match.WQpkg/Video/Match.mov"));
+    timeline.previous_base_path = urlOf(folder / "old/Match.WQpkg/Analysis/Match.TLcodes");
+
+    FSRef found_movie;
+    SInt32 found = 0;
+    ASSERT_EQ(search(found_movie, found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(fs::path(pathOf(found_movie)), fs::canonical(moved));
+    EXPECT_EQ(timeline.movie_moved, 1);
+    EXPECT_EQ(CFStringToUTF8(timeline.c_file_ref__linked_Movie.url_path_cf), CFStringToUTF8(urlOf(fs::canonical(moved))));
+}
+
+TEST_F(SourceMovieTest, TailsOfTwoPathsAreStripped)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* headA;   // null: no heads
+        const char* headB;
+    };
+    for (const Case& c : {Case{"abc/x", "abd/x", "abc", "abd"}, Case{"same/x", "same/x", nullptr, nullptr},
+                          Case{"ax", "bx", nullptr, nullptr}}) {
+        SCOPED_TRACE(c.a);
+        const auto a = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.a));
+        const auto b = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.b));
+        CFStringRef headA = nullptr;
+        CFStringRef headB = nullptr;
+        EXPECT_EQ(FILE__Find_Path_Differences(a.get(), b.get(), &headA, &headB), 0);
+        const auto ownedA = CFRef<CFStringRef>::adopt(headA);
+        const auto ownedB = CFRef<CFStringRef>::adopt(headB);
+        EXPECT_EQ(headA ? CFStringToUTF8(headA) : "-", c.headA ? c.headA : "-");
+        EXPECT_EQ(headB ? CFStringToUTF8(headB) : "-", c.headB ? c.headB : "-");
+    }
+}
+
+TEST_F(SourceMovieTest, PackageNamedExactlyLikeTheTimelineWinsOverOneListedFirst)
+{
+    movie("Match 2.WQpkg/Match 2.mov");
+    const fs::path wanted = movie("Match.WQpkg/Match.mov");
+    timelineAt("Match.TLcodes", urlOf("/nowhere/Game.mov"));
+
+    FSRef found_movie;
+    SInt32 found = 0;
+    ASSERT_EQ(search(found_movie, found), 0);
+    EXPECT_EQ(fs::path(pathOf(found_movie)), fs::canonical(wanted));
+}
+
+TEST_F(SourceMovieTest, MovieFoundNowhereLeavesTheTimelineAndAsksTheUser)
+{
+    timelineAt("Match.TLcodes", urlOf(folder / "gone/Match day.mov"));
+    FSRef found_movie;
+    SInt32 found = 1;
+    EXPECT_EQ(search(found_movie, found), -100);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(timeline.c_file_ref__linked_Movie.url_path_cf, nullptr);
+
+    FSSpec timelineFss{};
+    FSRef timelineRef;
+    FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &timelineRef);
+    FSRef_to_FFSpec(&timelineRef, &timelineFss);
+    FSSpec movieFss = timelineFss;
+    movieFss.name[0] = 9;
+    std::memcpy(movieFss.name + 1, "Match.mov", 9);
+    SInt32 linkedAnew = 1;
+    auto older = [&](SInt32 noDialog) {
+        return SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
+            timeline.window_ref, &timelineFss, &movieFss, noDialog, Rect{0, 0, 0, 0}, linkedAnew);
+    };
+    auto& prompts = testsupport::scriptedPrompts();
+
+    EXPECT_EQ(older(1), -1);
+    EXPECT_TRUE(prompts.shown().empty());
+
+    prompts.queueAnswer(0);
+    prompts.queueOpenPanelAnswer({});
+    EXPECT_EQ(older(0), -1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText,
+              "Cannot find 'file://" + (folder / "gone/Match day.mov").string() + "'.  Please locate it.");
+    EXPECT_EQ(timeline.Number_Code_Rows(), 1);
+    EXPECT_EQ(timeline.Get_Number_Of_Instances_In_row_Abs(1), 1);
+
+    const fs::path chosen = movie("Elsewhere/Match.mov");
+    prompts.queueAnswer(0);
+    prompts.queueOpenPanelAnswer({true, chosen.string()});
+    EXPECT_EQ(older(0), 0);
+    EXPECT_EQ(linkedAnew, 1);
+    EXPECT_NE(timeline.source_movie_window, nullptr);
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+}
+
+TEST_F(SourceMovieTest, DocumentNamingAnythingButALocalFileFindsNothing)
+{
+    movie("Match.mov");   // beside the timeline, named as each document's movie
+    for (const char* linked : {"http://example.com/video/Match.mov", "file://otherhost/video/Match.mov",
+                               "ftp://example.com/Match.WQpkg/Match.mov"}) {
+        SCOPED_TRACE(linked);
+        const auto url = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(linked));
+        timelineAt("Match.TLcodes", url.get());
+        FSRef found_movie;
+        SInt32 found = 1;
+        EXPECT_EQ(search(found_movie, found), -100);
+        EXPECT_EQ(found, 0);
+        EXPECT_EQ(KQSearchForSourceMovieInAnyPackageBesideTheTimelineWithOriginalMovieFileName309(window, &found_movie,
+                                                                                                  found),
+                  -1);
+    }
+}
+
+}  // namespace

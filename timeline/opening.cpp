@@ -1,0 +1,577 @@
+// Opening a timeline from its dictionary.
+#include "timeline/opening.h"
+
+#include "analysis/labels_tree.h"
+#include "analysis/matrix_recount.h"
+#include "core/file_existence.h"
+#include "core/file_extensions.h"
+#include "core/file_paths.h"
+#include "core/package_movie.h"
+#include "core/window_calls.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
+#include "timeline/combining.h"
+#include "timeline/source_movie.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/time_line.h"
+#include "timeline/time_transform.h"
+#include "ui/messages.h"
+#include "ui/window_existence.h"
+#include "ui/window_registry.h"
+#include "ui/window_types.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
+
+namespace {
+
+constexpr SInt32 kLowestTransformRefused = 6;
+constexpr SInt32 kCategoryWidthMinimum = 125;
+constexpr SInt32 kCategoryWidthMaximum = 1200;
+constexpr CFIndex kShortestSearchedMoviePath = 6;
+constexpr double kShortestFakeDuration = 1.0;
+
+// ---- Typed values: a value of another type counts as missing ----
+
+const void* valueOfType(CFDictionaryRef dictionary, CFStringRef key, CFTypeID type)
+{
+    const void* value = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
+    return value && CFGetTypeID(value) == type ? value : nullptr;
+}
+
+CFStringRef stringValue(CFDictionaryRef dictionary, CFStringRef key)
+{
+    return static_cast<CFStringRef>(valueOfType(dictionary, key, CFStringGetTypeID()));
+}
+
+CFArrayRef arrayValue(CFDictionaryRef dictionary, CFStringRef key)
+{
+    return static_cast<CFArrayRef>(valueOfType(dictionary, key, CFArrayGetTypeID()));
+}
+
+CFDictionaryRef dictionaryValue(CFDictionaryRef dictionary, CFStringRef key)
+{
+    return static_cast<CFDictionaryRef>(valueOfType(dictionary, key, CFDictionaryGetTypeID()));
+}
+
+CFDictionaryRef dictionaryAt(CFArrayRef array, CFIndex n)
+{
+    const void* value = CFArrayGetValueAtIndex(array, n);
+    return value && CFGetTypeID(value) == CFDictionaryGetTypeID() ? static_cast<CFDictionaryRef>(value) : nullptr;
+}
+
+double realValue(CFDictionaryRef dictionary, CFStringRef key, double missing = 0)
+{
+    const auto number = static_cast<CFNumberRef>(valueOfType(dictionary, key, CFNumberGetTypeID()));
+    double value = missing;
+    if (number)
+        CFNumberGetValue(number, kCFNumberDoubleType, &value);
+    return value;
+}
+
+// Integers are kept to the SInt32 range; reals are truncated.
+SInt64 integerValue(CFDictionaryRef dictionary, CFStringRef key, SInt64 missing = 0)
+{
+    const auto number = static_cast<CFNumberRef>(valueOfType(dictionary, key, CFNumberGetTypeID()));
+    if (!number)
+        return missing;
+    if (CFNumberIsFloatType(number)) {
+        double real = 0;
+        CFNumberGetValue(number, kCFNumberDoubleType, &real);
+        return std::isfinite(real) ? static_cast<SInt64>(std::clamp(real, -2147483648.0, 2147483647.0)) : missing;
+    }
+    SInt64 value = 0;
+    CFNumberGetValue(number, kCFNumberSInt64Type, &value);
+    return std::clamp<SInt64>(value, INT32_MIN, INT32_MAX);
+}
+
+bool flagValue(CFDictionaryRef dictionary, CFStringRef key)
+{
+    const void* value = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
+    if (value && CFGetTypeID(value) == CFBooleanGetTypeID())
+        return CFBooleanGetValue(static_cast<CFBooleanRef>(value));
+    return integerValue(dictionary, key) != 0;
+}
+
+// An id as a byte string of at most 255 bytes.
+void copyUniqueID(CFStringRef text, Str255 out)
+{
+    const std::string bytes = CFStringToUTF8(text);
+    out[0] = static_cast<unsigned char>(std::min<std::size_t>(bytes.size(), 255));
+    std::memcpy(out + 1, bytes.data(), out[0]);
+}
+
+// A path kept from a document: a local file URL string of bounded length, else null.
+CFStringRef fileURLValue(CFDictionaryRef dictionary, CFStringRef key)
+{
+    CFStringRef text = stringValue(dictionary, key);
+    if (!text || CFStringGetLength(text) > kMaximumDictionaryPathLength || !CFStringHasPrefix(text, CFSTR("file://")))
+        return nullptr;
+    return text;
+}
+
+// ---- Bounds ----
+
+bool withinBounds(CFDictionaryRef dictionary)
+{
+    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
+    if (!rows)
+        return true;
+    if (CFArrayGetCount(rows) > kMaximumDictionaryTimelineRows)
+        return false;
+    CFIndex instances = 0;
+    CFIndex labels = 0;
+    for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
+        CFArrayRef entries = arrayValue(dictionaryAt(rows, r), CFSTR("instances"));
+        if (!entries)
+            continue;
+        instances += CFArrayGetCount(entries);
+        if (instances > kMaximumDictionaryTimelineInstances)
+            return false;
+        for (CFIndex n = 0; n < CFArrayGetCount(entries); ++n) {
+            CFArrayRef labelEntries = arrayValue(dictionaryAt(entries, n), CFSTR("labels"));
+            if (!labelEntries)
+                continue;
+            labels += CFArrayGetCount(labelEntries);
+            if (labels > kMaximumDictionaryTimelineLabels)
+                return false;
+            for (CFIndex l = 0; l < CFArrayGetCount(labelEntries); ++l) {
+                const void* path = CFArrayGetValueAtIndex(labelEntries, l);
+                if (path && CFGetTypeID(path) == CFArrayGetTypeID() &&
+                    CFArrayGetCount(static_cast<CFArrayRef>(path)) > kMaximumDictionaryLabelPathStrings)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---- Rows and instances ----
+
+// The non-empty strings of a label entry; null when none.
+CFRef<CFMutableArrayRef> labelPath(const void* entry)
+{
+    if (!entry || CFGetTypeID(entry) != CFArrayGetTypeID())
+        return {};
+    const auto strings = static_cast<CFArrayRef>(entry);
+    auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFIndex n = 0; n < CFArrayGetCount(strings); ++n) {
+        const void* element = CFArrayGetValueAtIndex(strings, n);
+        if (element && CFGetTypeID(element) == CFStringGetTypeID() &&
+            CFStringGetLength(static_cast<CFStringRef>(element)) > 0)
+            CFArrayAppendValue(path.get(), element);
+    }
+    return CFArrayGetCount(path.get()) > 0 ? path : CFRef<CFMutableArrayRef>{};
+}
+
+void addInstance(Time_Line__& timeline, SInt32 row, CFDictionaryRef entry)
+{
+    const SInt32 selector = timeline.time_transform_selector;
+    const double start = KQWobLoad(realValue(entry, CFSTR("start_time")) + timeline.load_time_offset, selector);
+    const double end = KQWobLoad(realValue(entry, CFSTR("end_time")) + timeline.load_time_offset, selector);
+    if (!(end != 0 && end > start))
+        return;
+    const SInt32 n = timeline.Add_Instance(row, start, end, 0, 0);
+    instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, n);
+    if (!record)
+        return;
+    if (CFStringRef id = stringValue(entry, CFSTR("unique_ID")); id && CFStringGetLength(id) > 0) {
+        Str255 bytes;
+        copyUniqueID(id, bytes);
+        timeline.Set_Instance_Unique_ID(row, n, bytes);
+    }
+    if (CFStringRef note = stringValue(entry, CFSTR("instance_note")))
+        record->free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, note));
+    CFArrayRef labels = arrayValue(entry, CFSTR("labels"));
+    for (CFIndex l = 0; labels && l < CFArrayGetCount(labels); ++l) {
+        if (const auto path = labelPath(CFArrayGetValueAtIndex(labels, l)))
+            timeline.XLABEL__Add_CF_Array(row, n, nullptr, 1, 14, 1, path.get(), false);
+    }
+}
+
+// The row an entry of "rows" goes to: the row of its name when combining by name, else a new one.
+SInt32 rowFor(Time_Line__& timeline, CFStringRef name)
+{
+    if (timeline.combine_by_name && timeline.Number_Code_Rows() > 0 && name) {
+        if (const SInt32 row = timeline.Get_Row_with_category_Name_cf(name))
+            return row;
+    }
+    const SInt32 row = timeline.Add_Row();
+    return row == 0 ? 0 : timeline.Number_Code_Rows();
+}
+
+RGBColor rowColour(CFDictionaryRef colour)
+{
+    const auto component = [&](CFStringRef key) { return static_cast<UInt16>(integerValue(colour, key) & 0xFFFF); };
+    return RGBColor{component(CFSTR("red")), component(CFSTR("green")), component(CFSTR("blue"))};
+}
+
+void setControls(Time_Line__& t, CFDictionaryRef dictionary)
+{
+    CFDictionaryRef controls = dictionaryValue(dictionary, CFSTR("controls"));
+    if (!controls)
+        return;
+    t.append_slow_motion = flagValue(controls, CFSTR("control__append_slow"));
+    t.static_text = flagValue(controls, CFSTR("control__static_text"));
+    t.overlay_text = flagValue(controls, CFSTR("control__overlay_text"));
+    t.show_instance_notes = flagValue(controls, CFSTR("control__instance_notes")) && !t.append_slow_motion;
+    t.instance_note_lines =
+        static_cast<SInt32>(std::max<SInt64>(integerValue(controls, CFSTR("menu__instance_notes_lines")), 1));
+    const double offset = realValue(controls, CFSTR("movie_time_seconds_offset"));
+    t.movie_time_seconds_offset = std::isfinite(offset) ? offset : 0;
+    t.timecode_use_frames_for_display = flagValue(controls, CFSTR("timecode__use_frames_for_display"));
+    t.timecode_draw_time_for_movie_time = flagValue(controls, CFSTR("timecode__draw_time_for_movie_time"));
+    const SInt64 mode = integerValue(controls, CFSTR("control__merge_sequential_or_selection"));
+    t.movie_making_mode = mode >= 1 && mode <= 4 ? static_cast<SInt32>(mode) : 1;
+    t.strip_marker_red_1 = realValue(controls, CFSTR("strip_marker_red_1"));
+    t.strip_marker_red_2 = realValue(controls, CFSTR("strip_marker_red_2"));
+    t.strip_marker_black_1 = realValue(controls, CFSTR("strip_marker_black_1"));
+    t.strip_marker_black_2 = realValue(controls, CFSTR("strip_marker_black_2"));
+}
+
+// ---- The timeline of a window ----
+
+Time_Line__* timelineOf(NSWindow* window, WindowRef windowRef)
+{
+    if (!window && !windowRef)
+        return nullptr;
+    return static_cast<Time_Line__*>(Object_Ptr(window, windowRef, TIMELINE_WINDOW));
+}
+
+bool isTimelineWindow(NSWindow* window, WindowRef windowRef)
+{
+    if (window && NSWindow::isLive(window))
+        return windowType_FB(window) == TIMELINE_WINDOW;
+    return Exists(windowRef) && windowType_F(windowRef) == TIMELINE_WINDOW;
+}
+
+std::string pathOf(const FSRef* file)
+{
+    NSString* path = file ? FILE__Copy_FSRef_to_NSString(file) : nullptr;
+    return path ? CFStringToUTF8(path) : std::string();
+}
+
+// ---- The source movie ----
+
+// The movie window's rectangle: "window_rectangle_movie" with 21 taken from its bottom, else the default.
+Rect movieRectangle(CFDictionaryRef dictionary)
+{
+    CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_movie"));
+    if (!stored || g_QUICK_OPEN_TIMELINES_for_SEARCH)
+        return Rect{100, 0, 340, 320};
+    const auto side = [&](CFStringRef key) { return static_cast<SInt16>(std::clamp<SInt64>(integerValue(stored, key), -32768, 32767)); };
+    return Rect{side(CFSTR("top")), side(CFSTR("left")), static_cast<SInt16>(std::max(side(CFSTR("bottom")) - 21, -32768)),
+                side(CFSTR("right"))};
+}
+
+// The package that holds the timeline file, then the searches around it; found: movie names the file.
+bool findSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, const FSRef* file, FSRef& movie)
+{
+    FSRef parent{};
+    if (FSGetParentRef(file, &parent) == 0 && FILE__Is_a_MOVIE_Package__1003(&parent)) {
+        PACKAGE__Get_Movie_Reference_Inside_Package__806(&parent, &movie);
+        if (Does_File_or_Folder_Exist(&movie))
+            return true;
+    }
+    CFStringRef linked = timeline.linked_movie_path.get();
+    if (!linked)
+        return false;
+    FSRef atPath{};
+    if (FILE__Get_FSRef_from_CFURLString(linked, &atPath) == 0)
+        timeline.c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(&atPath);
+    if (CFStringGetLength(linked) < kShortestSearchedMoviePath)
+        return false;
+    SInt32 found = 0;
+    SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901(windowRef, &movie, found);
+    using Search = SInt32 (*)(NSWindow*, FSRef*, SInt32&);
+    for (Search search : {KQSearchBesideTheTimelineForASourceMovieInAPackageWithTheOriginalPackageNameAndFileName309,
+                          KQSearchBesideTheTimelineForASourceMovieInAPackageWithTheOriginalPackageName309,
+                          KQSearchForSourceMovieInAnyPackageBesideTheTimelineWithOriginalMovieFileName309,
+                          KQSearchForSourceMovieInFirstPackageBesideTheTimeline309}) {
+        if (found)
+            break;
+        search(window, &movie, found);
+    }
+    return found != 0;
+}
+
+// Without a movie the time axis runs to the latest instance end, at least one second.
+void useFakeDuration(Time_Line__& timeline)
+{
+    timeline.c_FAKE_Source_Movie_DURATION_secs = std::max(timeline.c_FAKE_Source_Movie_DURATION_secs, kShortestFakeDuration);
+    timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    timeline.view_start = 0;
+    timeline.view_end = timeline.c_FAKE_Source_Movie_DURATION_secs;
+}
+
+void attachSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, const FSRef* file,
+                       CFDictionaryRef dictionary)
+{
+    FSRef movie{};
+    if (window && findSourceMovie(timeline, window, windowRef, file, movie))
+        SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, windowRef, &movie, nullptr,
+                                                                     movieRectangle(dictionary));
+    if (timeline.movie_duration <= 0)
+        useFakeDuration(timeline);
+}
+
+// ---- Reading ----
+
+// Everything that takes the timeline's own values; the file reference and the movie are the caller's.
+void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    if (CFStringRef id = stringValue(dictionary, CFSTR("unique_ID_timeline")))
+        copyUniqueID(id, timeline.unique_ID);
+    if (!g_QUICK_OPEN_TIMELINES_for_SEARCH) {
+        if (CFStringRef linked = fileURLValue(dictionary, CFSTR("path__linked_movie_path")))
+            timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, linked));
+    }
+    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
+    for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
+        if (CFDictionaryRef row = dictionaryAt(rows, r))
+            timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
+    }
+}
+
+void applyLaterValues(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    timeline.remembered_view_current = realValue(dictionary, CFSTR("movie_view_current_time"));
+    timeline.remembered_view_start = realValue(dictionary, CFSTR("movie_view_start_time"));
+    timeline.remembered_view_end = realValue(dictionary, CFSTR("movie_view_end_time"));
+    timeline.row_name_column_width_setting = KQGetCategoryWidth(dictionary);
+}
+
+void beginReading(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    timeline.suppress_change_notices = 1;
+    timeline.is_opening_from_file = 1;
+    timeline.time_transform_selector = static_cast<SInt32>(integerValue(dictionary, CFSTR("wob")));
+    timeline.file_version = 0;
+}
+
+void finishReading(Time_Line__& timeline)
+{
+    timeline.time_transform_selector = 0;
+    timeline.suppress_change_notices = 0;
+    timeline.is_opening_from_file = 0;
+    timeline.changed_since_save = 0;
+    timeline.instances_changed = 0;
+    if (!g_QUICK_OPEN_TIMELINES_for_SEARCH)
+        MATRIX__quickly_update_all_windows();
+}
+
+// 0 when the dictionary may be read; else tells the user why not and answers 1.
+SInt32 refusal(CFDictionaryRef dictionary)
+{
+    if (integerValue(dictionary, CFSTR("wob")) >= kLowestTransformRefused) {
+        Msg(PSTR("This timeline file cannot be opened by this version.  Please upgrade to the latest version."));
+        return 1;
+    }
+    if (!withinBounds(dictionary)) {
+        Msg(PSTR("This timeline file is too large to open."));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace timeline {
+
+// The window's title: the package's name inside a movie package, else the file's, without extension.
+void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file)
+{
+    if (!file || timeline.timeline_file.Fill_in_File_Reference_class_using__fsRef(file) != 0)
+        return;
+    timeline.file_ref = *file;
+    FSRef_to_FFSpec(file, &timeline.file_spec);
+    if (!Exists(timeline.window_ref))
+        return;
+    const std::filesystem::path path(pathOf(file));
+    FSRef parent{};
+    const bool inPackage = FSGetParentRef(file, &parent) == 0 && FILE__Is_a_MOVIE_Package__1003(&parent);
+    const std::string title = (inPackage ? path.parent_path() : path).stem().string();
+    WINDOW__Set_Window_Title(timeline.ns_window, timeline.window_ref,
+                             CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
+}
+
+}  // namespace timeline
+
+namespace {
+
+// Reads the dictionary into the timeline; the window (may be null) gets its labels tree and movie.
+void readInto(Time_Line__& timeline, CFDictionaryRef dictionary, NSWindow* window, WindowRef windowRef,
+              const FSRef* file)
+{
+    beginReading(timeline, dictionary);
+    if (!g_QUICK_OPEN_TIMELINES_for_SEARCH)
+        timeline::Fill_In_File_Reference(timeline, file);
+    applyValues(timeline, dictionary);
+    if (!g_SKIP_WHEN_COMBINING_TIMELINES) {
+        TIMELINE_DICTIONARY__Add_LABELS_TREE(window, windowRef, dictionary);
+        setControls(timeline, dictionary);
+    }
+    TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = true;
+    if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
+        timeline.quick_open = 1;
+    } else {
+        attachSourceMovie(timeline, window, windowRef, file, dictionary);
+        applyLaterValues(timeline, dictionary);
+    }
+    finishReading(timeline);
+    TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = false;
+}
+
+}  // namespace
+
+SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry)
+{
+    if (!entry)
+        return -1;
+    CFStringRef name = stringValue(entry, CFSTR("row_name"));
+    const SInt32 row = rowFor(*this, name);
+    if (row == 0)
+        return 0;
+    if (name)
+        Set_Row_Name_cf(row, name, 1);
+    if (CFStringRef id = stringValue(entry, CFSTR("unique_ID")))
+        copyUniqueID(id, Get_Handle_to_row_struct(row)->unique_ID);
+    Set_Row_Colour_v2(row, rowColour(dictionaryValue(entry, CFSTR("color"))));
+    CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
+    for (CFIndex n = 0; instances && n < CFArrayGetCount(instances); ++n) {
+        if (CFDictionaryRef instance = dictionaryAt(instances, n))
+            addInstance(*this, row, instance);
+    }
+    return 0;
+}
+
+SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(NSWindow* window, WindowRef windowRef,
+                                                                  CFDictionaryRef dictionary)
+{
+    Time_Line__* timeline = timelineOf(window, windowRef);
+    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
+    for (CFIndex r = 0; timeline && rows && r < CFArrayGetCount(rows); ++r) {
+        if (CFDictionaryRef row = dictionaryAt(rows, r))
+            timeline->Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
+    }
+    return 0;
+}
+
+SInt32 TIMELINE_DICTIONARY__Add_LABELS_TREE(NSWindow* window, WindowRef windowRef, CFDictionaryRef dictionary)
+{
+    CFArrayRef rows = arrayValue(dictionaryValue(dictionary, CFSTR("labels_tree")), CFSTR("rows"));
+    Time_Line__* timeline = timelineOf(window, windowRef);
+    if (!rows || CFArrayGetCount(rows) == 0 || !timeline || !Exists(timeline->labels_tree_window))
+        return 0;
+    for (CFIndex r = 1; r < CFArrayGetCount(rows); ++r) {
+        const void* row = CFArrayGetValueAtIndex(rows, r);
+        if (!row || CFGetTypeID(row) != CFArrayGetTypeID())
+            continue;
+        const auto cells = static_cast<CFArrayRef>(row);
+        auto reversed = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (CFIndex n = CFArrayGetCount(cells); n-- > 0;) {
+            const void* cell = CFArrayGetValueAtIndex(cells, n);
+            if (cell && CFGetTypeID(cell) == CFStringGetTypeID())
+                CFArrayAppendValue(reversed.get(), cell);
+        }
+        XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(timeline->labels_tree_window, reversed.get(), 1);
+    }
+    return 0;
+}
+
+SInt32 TIMELINE_DICTIONARY__Set_Controls(NSWindow* window, WindowRef windowRef, CFDictionaryRef dictionary)
+{
+    if (Time_Line__* timeline = timelineOf(window, windowRef))
+        setControls(*timeline, dictionary);
+    return 0;
+}
+
+void KQ_Timeline_Open_Fill_In___File_Reference___and_set_window_title_41017(NSWindow* window, const FSRef* file)
+{
+    if (Time_Line__* timeline = timelineOf(window, nullptr))
+        timeline::Fill_In_File_Reference(*timeline, file);
+}
+
+SInt32 TIMELINE_Open_Timeline_file___update_movie_to_avoid_it_showing_black(NSWindow* window)
+{
+    if (!window || !NSWindow::isLive(window) || g_QUICK_OPEN_TIMELINES_for_SEARCH)
+        return 0;
+    return timelineOf(window, nullptr) ? 0 : -1;
+}
+
+SInt32 KQGetCategoryWidth(CFDictionaryRef dictionary)
+{
+    const SInt64 width = integerValue(dictionary, CFSTR("category_width"), kCategoryWidthMinimum);
+    return static_cast<SInt32>(std::clamp<SInt64>(width, kCategoryWidthMinimum, kCategoryWidthMaximum));
+}
+
+SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movie__using_DICTIONARY__1104(
+    NSWindow* window, WindowRef windowRef, const FSRef* file, long, long, long, SInt32& refused)
+{
+    const std::string path = pathOf(file);
+    if (path.empty())
+        return 0;
+    NSAutoreleasePool pool;
+    const auto dictionary = CFRef<CFDictionaryRef>::adopt(timeline::Read_Timeline_Dictionary_File(path));
+    if (!dictionary)
+        return 0;
+    if (!isTimelineWindow(window, windowRef)) {
+        Msg(PSTR("This is not a Timeline window."));
+        return 1;
+    }
+    Time_Line__* found = timelineOf(window, windowRef);
+    if (!found || refusal(dictionary.get()) != 0) {
+        refused = 1;
+        return 0;
+    }
+    Time_Line__& timeline = *found;
+    if (!window)
+        window = timeline.ns_window ? timeline.ns_window : NSWindow::fromWindowRef(windowRef);
+    if (!windowRef)
+        windowRef = timeline.window_ref;
+
+    readInto(timeline, dictionary.get(), window, windowRef, file);
+    return 1;
+}
+
+namespace timeline {
+
+CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return nullptr;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > static_cast<std::uintmax_t>(kPropertyListMaxBytes))
+        return nullptr;
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(size)))
+        return nullptr;
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    bytes = std::string();
+    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
+    if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
+        CFRelease(plist);
+        return nullptr;
+    }
+    return static_cast<CFDictionaryRef>(plist);
+}
+
+SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    if (!dictionary || refusal(dictionary) != 0)
+        return 0;
+    readInto(timeline, dictionary, nullptr, nullptr, nullptr);
+    return 1;
+}
+
+}  // namespace timeline

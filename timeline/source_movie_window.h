@@ -1,0 +1,41 @@
+// The source movie window of a timeline, as far as attaching a movie needs it: a window of type 7
+// registered with its object, which holds the movie, the movie file's name and classic location,
+// and the timeline window it belongs to. The movie view, its controller, the bottom ribbon and
+// play hints are not built: the window shows its title only. The object lives as long as its
+// window: closing the window deletes it. Main thread.
+#pragma once
+
+#include "platform/appkit/window.h"
+#include "platform/media/qtmovie.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+
+// While true, timelines and source movie windows are opened without being shown or selected.
+extern bool TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening;
+
+class Source_Movie_Class__ : public NSWindowDelegate {
+public:
+    NSWindow* ns_window = nullptr;
+    WindowRef window_ref = nullptr;
+    CFRef<QTMovie*> qt_movie;               // the attached movie, retained; null before attaching
+    CFRef<CFStringRef> movie_file_name;     // name of the movie file
+    FSVolumeRefNum movie_vRefNum = 0;       // classic location of the movie file; 0 when it has none
+    SInt32 movie_parID = 0;
+    WindowRef timeline_window = nullptr;    // the linked timeline's window, looked up before use
+
+    // Holds the movie (quickTimeMovie() of qtMovie), titles the window and gives its content the
+    // rectangle's size. -1 without a movie, else 0.
+    SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, CFStringRef title, Rect rect);
+
+    void windowWillClose(NSWindow* window) override;
+};
+
+// A new hidden source movie window with its object, registered as type 7. 0, or -1 when the window
+// cannot be made (both outputs null).
+SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWindow);
+
+// Makes the movie window the timeline's source movie window, closing the timeline's previous one,
+// and gives the timeline the movie's duration in seconds. The option is not used. 0, or -1 when
+// either window is not of its type.
+SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRef movieWindow, SInt32 option);
