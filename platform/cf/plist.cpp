@@ -31,9 +31,11 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -365,8 +367,28 @@ constexpr std::string_view kXMLHeader =
     "<plist version=\"1.0\">\n";
 constexpr std::string_view kXMLFooter = "</plist>\n";
 
-// The shortest "%.<precision>g" text that reads back as the same double: the shortest round-trip
-// digits give the first precision worth trying.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "%.<precision>g" from the given precision up, until the text reads back as the same double.
+std::string_view roundTripText(double value, int precision, std::span<char, 32> buffer)
+{
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    for (;; ++precision) {
+        char* const end = std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
+        double back = 0;
+        std::from_chars(first, end, back);
+        if (precision >= std::numeric_limits<double>::max_digits10 ||
+            (back == value && std::signbit(back) == std::signbit(value)))
+            return {first, end};
+    }
+}
+
+// The text of "%.<precision>g" with the smallest precision that reads back as the same double.
+// That is the shortest round-trip digits laid out as "%g" does: scientific when the exponent is
+// below -4 or not below the number of digits, else fixed. Next to a power of two (a zero
+// significand) the nearest decimal of that many digits may not read back, though a farther one
+// does; "%g" then needs more digits.
 std::string_view realText(double value, std::span<char, 32> buffer)
 {
     if (std::isnan(value))
@@ -375,17 +397,18 @@ std::string_view realText(double value, std::span<char, 32> buffer)
         return value > 0 ? "+infinity" : "-infinity";
     char* const first = buffer.data();
     char* const last = first + buffer.size();
-    const std::string_view shortest(first, std::to_chars(first, last, value, std::chars_format::scientific).ptr);
-    const auto digits = std::count_if(shortest.begin(), shortest.begin() + shortest.find('e'),
-                                      [](char c) { return c >= '0' && c <= '9'; });
-    for (int precision = static_cast<int>(digits);; ++precision) {
-        char* const end = std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
-        double back = 0;
-        std::from_chars(first, end, back);
-        if (precision >= std::numeric_limits<double>::max_digits10 ||
-            (back == value && std::signbit(back) == std::signbit(value)))
-            return {first, end};
-    }
+    const std::string_view scientific(first, std::to_chars(first, last, value, std::chars_format::scientific).ptr);
+    const size_t e = scientific.find('e');
+    const auto digits = static_cast<int>(std::count_if(scientific.begin(), scientific.begin() + e, isDigit));
+    constexpr auto kSignificandBits = (std::uint64_t{1} << (std::numeric_limits<double>::digits - 1)) - 1;
+    if ((std::bit_cast<std::uint64_t>(value) & kSignificandBits) == 0)
+        return roundTripText(value, digits, buffer);
+    int exponent = 0;
+    const size_t exponentDigits = e + (scientific[e + 1] == '+' ? 2 : 1);
+    std::from_chars(scientific.data() + exponentDigits, scientific.data() + scientific.size(), exponent);
+    if (exponent < -4 || exponent >= digits)
+        return scientific;
+    return {first, std::to_chars(first, last, value, std::chars_format::fixed).ptr};
 }
 
 // XML property list text, made in one walk that also checks that every object can be written.
@@ -450,6 +473,8 @@ private:
         return false;
     }
 
+    static bool isPlainASCII(char16_t unit) { return unit < 0x80 && unit != '&' && unit != '<' && unit != '>'; }
+
     // UTF-8 with '&', '<' and '>' escaped; unpaired surrogates become U+FFFD.
     void putEscaped(const std::u16string& text)
     {
@@ -457,6 +482,11 @@ private:
         UInt8* at = room(kLongestPerUnit * text.size());
         const auto length = static_cast<int32_t>(text.size());
         for (int32_t i = 0; i < length;) {
+            if (const char16_t unit = text[static_cast<size_t>(i)]; isPlainASCII(unit)) {
+                *at++ = static_cast<UInt8>(unit);
+                ++i;
+                continue;
+            }
             UChar32 c;
             U16_NEXT(text.data(), i, length, c);
             switch (c) {

@@ -1,0 +1,107 @@
+// Opening a season-sized timeline file (50 rows, 100,000 instances with 3 labels each, written by
+// the model): the file read, parsed and built into a new timeline. The reference is a bare
+// libplist parse of the same file: read, XML parsed into libplist nodes, freed.
+#include "core/file_paths.h"
+#include "platform/cf/plist.h"
+#include "timeline/opening.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_dictionary.h"
+#include "timeline/timeline_file.h"
+
+#include <benchmark/benchmark.h>
+#include <plist/plist.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr SInt32 kRows = 50;
+constexpr int kInstances = 100'000;
+constexpr int kLabelsPerInstance = 3;
+
+// The timeline file, written once for the whole run.
+const std::string& timelineFile()
+{
+    static const std::string path = [] {
+        std::vector<CFRef<CFStringRef>> names;
+        for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Player 7", "Player 9", "Net"})
+            names.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> start(0, kInstances / kRows * 10.0);
+        std::uniform_real_distribution<double> length(2, 15);
+        std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
+        Time_Line__ made;
+        made.suppress_change_notices = 1;
+        made.AddNRows(kRows);
+        for (int i = 0; i < kInstances; ++i) {
+            const SInt32 row = i % kRows + 1;
+            const double s = start(random);
+            const SInt32 n = made.Add_Instance(row, s, s + length(random), 0, 0);
+            for (int l = 0; l < kLabelsPerInstance; ++l) {
+                auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+                CFArrayAppendValue(path.get(), names[pick(random)].get());
+                CFArrayAppendValue(path.get(), names[pick(random)].get());
+                made.XLABEL__Add_CF_Array(row, n, nullptr, 1, 14, 1, path.get(), false);
+            }
+        }
+        const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
+        const auto data = CFRef<CFDataRef>::adopt(
+            CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+        const std::string file = (std::filesystem::temp_directory_path() / "bench_timeline_open.TLcodes").string();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
+        return file;
+    }();
+    return path;
+}
+
+// The whole opening: file read, parsed, checked and built into a new timeline (its disposal untimed).
+void BM_OpenTimelineFile(benchmark::State& state)
+{
+    FSRef ref{};
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelineFile()));
+    if (FILE__Copy_NSString_to_FSRef(path.get(), &ref) != 0)
+        state.SkipWithError("no file");
+    for (auto _ : state) {
+        NSAutoreleasePool pool;
+        SInt32 result = 0;
+        auto opened = timeline::Open_Timeline_File(&ref, &result);
+        if (!opened || opened->count_number_of_instances_in_timeline() != kInstances)
+            state.SkipWithError("not opened");
+        state.PauseTiming();   // closing the timeline is not part of opening it
+        opened.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(timelineFile())) / (1 << 20);
+}
+BENCHMARK(BM_OpenTimelineFile)->Unit(benchmark::kMillisecond);
+
+// The first part of the opening alone: the file read into a dictionary.
+void BM_ReadDictionary(benchmark::State& state)
+{
+    for (auto _ : state)
+        CFRelease(timeline::Read_Timeline_Dictionary_File(timelineFile()));
+}
+BENCHMARK(BM_ReadDictionary)->Unit(benchmark::kMillisecond);
+
+// The reference: the same file read and parsed by libplist.
+void BM_BareLibplistParse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::ifstream in(timelineFile(), std::ios::binary);
+        const std::string xml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        plist_t root = nullptr;
+        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+        if (!root)
+            state.SkipWithError("parse failed");
+        plist_free(root);
+    }
+}
+BENCHMARK(BM_BareLibplistParse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
