@@ -26,6 +26,7 @@ SInt32 g_FULL_SCREEN__MOVIES_ON = 0;
 namespace {
 
 constexpr SInt32 kInstanceSequencerWindowType = 115;
+bool sg_menu_bar_built = false;
 
 // Row 164: the program window whose title equals the chosen English item exactly comes to the front.
 void DoMenu_Windows_Selection()
@@ -389,10 +390,16 @@ SInt32 MENUS__Set_Up_Handlers()
 
 SInt32 Initialise_Menu_Bar()
 {
-    static bool built = false;
-    if (!built) {
-        built = true;
+    if (!sg_menu_bar_built) {
+        sg_menu_bar_built = true;
         MENUS__Initialize_COCOA_menus_for_main_menu__1009();
     }
     return 0;
+}
+
+SInt32 Rebuild_Menu_Bar()
+{
+    NSMenu::setMainMenu(nullptr);
+    sg_menu_bar_built = false;
+    return Initialise_Menu_Bar();
 }

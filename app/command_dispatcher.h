@@ -53,3 +53,5 @@ SInt32 MENU_MAIN__Block_Repeat_menu_Choice();
 SInt32 MENUS__Set_Up_Handlers();
 // Builds the main menu on the first call; later calls do nothing. 0.
 SInt32 Initialise_Menu_Bar();
+// Drops the main menu and builds it again in the interface language. 0.
+SInt32 Rebuild_Menu_Bar();

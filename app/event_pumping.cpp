@@ -152,6 +152,11 @@ SInt32 Do_Null_Block(SInt32 index, double interval)
     return 1;
 }
 
+void Reset_Null_Block_Times()
+{
+    sg_last_Null_block_time.fill(0);
+}
+
 // The work of the windows and services lives with them; the throttle table keeps its intervals.
 SInt32 Do_NULL_Events()
 {

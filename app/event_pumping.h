@@ -46,6 +46,8 @@ SInt32 Do_NULL_Events();
 // 1 (and stamps the slot) when at least `interval` seconds have passed since slot `index` last
 // ran; 0 otherwise and for an index of 11 or more.
 SInt32 Do_Null_Block(SInt32 index, double interval);
+// Forgets when the slots last ran, so that each runs at its next call.
+void Reset_Null_Block_Times();
 
 // The drag tracker of the older windows, called by the null-event timer.
 void KQTrackDrags();

@@ -1,4 +1,5 @@
 #include "app/application_events.h"
+#include "app/early_event_filters.h"
 #include "app/event_sending.h"
 #include "app/start_window.h"
 #include "platform/appkit/event.h"
@@ -22,12 +23,23 @@ NSEvent* recorded(UInt32 eventClass, UInt32 kind, unsigned long cocoaType, doubl
     return NSEvent::eventWithEventRef(GetCurrentEvent());
 }
 
+// The repeat filter remembers the last event it saw for the whole run; each test starts with it
+// remembering no event, and with a fake clock and no start window.
+class EventSending : public testing::Test {
+protected:
+    EventSending()
+    {
+        KQIntroWindow::setShowsAutomatically(false);
+        OpaqueEventRef none;
+        EVENT_Is_this_a_repeat_event(&none);
+    }
+    testsupport::ScopedFakeClock clock_;
+};
+
 }  // namespace
 
-TEST(EventSending, NotifiesAroundEachEventAndRunsTheCarbonPass)
+TEST_F(EventSending, NotifiesAroundEachEventAndRunsTheCarbonPass)
 {
-    testsupport::ScopedFakeClock clock;
-    KQIntroWindow::setShowsAutomatically(false);
     int before = 0;
     int after = 0;
     int toPlatform = 0;
@@ -57,10 +69,8 @@ TEST(EventSending, NotifiesAroundEachEventAndRunsTheCarbonPass)
     center->removeObserver(afterToken);
 }
 
-TEST(EventSending, RepeatedEventNeverReachesThePlatform)
+TEST_F(EventSending, RepeatedEventNeverReachesThePlatform)
 {
-    testsupport::ScopedFakeClock clock;
-    KQIntroWindow::setShowsAutomatically(false);
     NSAutoreleasePool pool;
     int toPlatform = 0;
     NSApplication__::sendEvent(recorded(kEventClassMouse, kEventMouseMoved, NSEventTypeMouseMoved, 20.0),

@@ -18,7 +18,7 @@ namespace {
 using translation_test::string;
 using translation_test::utf8;
 
-// Built once per run, with a German interface whose table translates a few titles.
+// Built anew for the suite, with a German interface whose table translates a few titles.
 class MenuCommands : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -32,7 +32,7 @@ protected:
         });
         bundle_ = new translation_test::BundleScope(resources_->path());
         translation_test::LanguageScope german(kLanguageGerman);
-        Initialise_Menu_Bar();
+        Rebuild_Menu_Bar();
     }
     static void TearDownTestSuite()
     {

@@ -28,6 +28,18 @@ protected:
     testsupport::ScopedFakeClock clock_;
 };
 
+// The counters and the throttle table keep their state for the whole run; each test starts clear.
+class EventPumping : public testing::Test {
+protected:
+    EventPumping()
+    {
+        EVENT__Set_Handle_Event_SUSPEND_count(0);
+        EVENT__Set_Handle_PENDING_Event_SUSPEND_count(0);
+        Reset_Null_Block_Times();
+    }
+    testsupport::ScopedFakeClock clock_;
+};
+
 }  // namespace
 
 TEST_F(ScreenUpdates, CapsLevelsAndUndoesNoMoreThanMade)
@@ -116,7 +128,7 @@ TEST(DelayedEvents, HundredSlotsThenFull)
     DELAYED_EVENT__Initialise();
 }
 
-TEST(EventPumping, SuspendCountersClampAndCountDown)
+TEST_F(EventPumping, SuspendCountersClampAndCountDown)
 {
     EVENT__Set_Handle_Event_SUSPEND_count(1000);
     EXPECT_EQ(g_EVENT__Handle_Event_Suspend__COUNT, 500);
@@ -128,15 +140,14 @@ TEST(EventPumping, SuspendCountersClampAndCountDown)
     EXPECT_EQ(EVENT__Handle_PENDING_Event_is_SUSPENDED(), 0);
 }
 
-TEST(EventPumping, NullBlocksRunByTheirIntervals)
+TEST_F(EventPumping, NullBlocksRunByTheirIntervals)
 {
-    testsupport::ScopedFakeClock clock;
-    clock.advance(100);
+    clock_.advance(100);
     EXPECT_EQ(Do_Null_Block(11, 0), 0);
     EXPECT_EQ(Do_Null_Block(3, 0.205), 1);
-    clock.advance(0.03);
+    clock_.advance(0.03);
     EXPECT_EQ(Do_Null_Block(3, 0.205), 0);
-    clock.advance(0.2);
+    clock_.advance(0.2);
     EXPECT_EQ(Do_Null_Block(3, 0.205), 1);
 }
 

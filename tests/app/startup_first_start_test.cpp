@@ -1,7 +1,6 @@
 // Start-up over an empty preferences folder: the panes are written with exactly their defaults,
 // the older settings hold theirs, the agreement is asked once; a second start reads the panes back
-// and asks nothing. Declining the agreement quits. Start-up builds the main menu once per process,
-// so these tests run after the menu tests.
+// and asks nothing. Declining the agreement quits.
 #include "app/agreement.h"
 #include "app/preference_panes.h"
 #include "app/preference_store.h"
