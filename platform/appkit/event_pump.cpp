@@ -3,6 +3,8 @@
 #include "platform/appkit/event_pump.h"
 
 #include "platform/appkit/clock.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/events_qt.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -39,15 +41,21 @@ void realSleep(double seconds)
     }
 }
 
-// Ends a nested loop at the first mouse press, mouse release or key press, which it swallows.
+// Ends a nested loop at the first mouse press, mouse release or key press, which it records as the
+// current event and swallows. Installed after the recording filter, it sees input first, so the
+// recording filter never sees what it swallows.
 class InputCatcher : public QObject {
 public:
-    explicit InputCatcher(QEventLoop* loop) : loop_(loop) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit InputCatcher(QEventLoop* loop) : loop_(loop)
+    {
+        installInputRecording();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~InputCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool caught() const { return caught_; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -56,6 +64,7 @@ protected:
             if (!caught_ && loop_)
                 loop_->quit();
             caught_ = true;
+            recordTakenInputEvent(receiver, event);
             return true;
         default:
             return false;

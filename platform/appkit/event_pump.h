@@ -26,7 +26,8 @@ public:
     // Waits up to `seconds` for the next event and dispatches what has arrived.
     virtual void dispatchNextEvent(double seconds) = 0;
     // Waits up to `seconds` for a mouse press, mouse release or key press, dispatching other
-    // events meanwhile. True when one came: it is taken from the queue and not dispatched.
+    // events meanwhile. True when one came: it is taken from the queue, recorded as the current
+    // event (platform/toolbox/events.h) and not dispatched.
     virtual bool takeInputEvent(double seconds) = 0;
     // Lets timers and other sources run for up to `seconds`, returning early once something has
     // been handled; user input stays queued.

@@ -368,6 +368,14 @@ void endToolkitInputEvent(QEvent* event)
         gRecordedAhead = nullptr;
 }
 
+void recordTakenInputEvent(QObject* receiver, QEvent* event)
+{
+    if (event == gRecordedAhead)
+        return;
+    if (const std::optional<OpaqueEventRef> record = recordOf(receiver, event))
+        recordInputEvent(*record);
+}
+
 void releaseAllInput()
 {
     gState.keysDown.reset();

@@ -25,5 +25,8 @@ std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event);
 // (a key without a virtual key code, an auto-repeated release, another kind of event).
 bool recordToolkitInputEvent(QObject* receiver, QEvent* event);
 void endToolkitInputEvent(QEvent* event);
+// Records an input event that a filter ahead of the recording filter takes from the queue, unless
+// the application recorded it ahead already; nothing for an event that gives no record.
+void recordTakenInputEvent(QObject* receiver, QEvent* event);
 
 }  // namespace platform

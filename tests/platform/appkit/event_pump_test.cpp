@@ -1,0 +1,146 @@
+// A key press or click that a pumped wait takes from the queue becomes the current event, recorded
+// exactly once, whether or not the application's hook handles input.
+#include "platform/appkit/application.h"
+#include "platform/appkit/event_pump.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/events_qt.h"
+#include "support/environment.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr double kBoundSeconds = 10.0;
+
+class PumpedWait : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_ = new NSWindow(NSMakeRect(400, 300, 200, 150), NSWindowStyleMaskTitled);
+        window_->makeKeyAndOrderFront();
+        platform::recordInputEvent(OpaqueEventRef{});
+    }
+    void TearDown() override
+    {
+        NSApplication::sharedApplication()->setSendEventHook({});
+        platform::releaseAllInput();
+        window_->close();
+    }
+
+    // The middle of the window, in global coordinates (y down from the top of the main screen).
+    QPoint middle() const
+    {
+        const NSRect frame = window_->frame();
+        const double middleY = frame.origin.y + frame.size.height / 2;
+        return QPoint(qRound(frame.origin.x + frame.size.width / 2), qRound(platform::mainScreenHeight() - middleY));
+    }
+    QWindow* target() const
+    {
+        QWidget* widget = QApplication::topLevelAt(middle());
+        return widget ? widget->windowHandle() : nullptr;
+    }
+    void postKeyPress(Qt::Key key, const QString& text) const
+    {
+        QCoreApplication::postEvent(target(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    }
+    QMouseEvent* mousePress(Qt::MouseButton button) const
+    {
+        const QPointF global(middle());
+        return new QMouseEvent(QEvent::MouseButtonPress, target()->mapFromGlobal(global), global, button, button,
+                               Qt::NoModifier);
+    }
+    // A press of another button comes first, so that the press taken starts a new click count.
+    void postMousePress() const
+    {
+        const std::unique_ptr<QMouseEvent> other(mousePress(Qt::RightButton));
+        QCoreApplication::sendEvent(target(), other.get());
+        QCoreApplication::postEvent(target(), mousePress(Qt::LeftButton));
+    }
+    static void expectCurrentKeyDown(Qt::Key key, UniChar character)
+    {
+        EventRef current = GetCurrentEvent();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->eventKind, kEventRawKeyDown);
+        EXPECT_EQ(current->cocoaType, NSEventTypeKeyDown);
+        EXPECT_EQ(current->keyCode, platform::macKeyCode(key, false));
+        EXPECT_EQ(current->character, character);
+    }
+    // A mouse press recorded twice would pair with itself into a double click.
+    static void expectCurrentSingleMouseDown()
+    {
+        EventRef current = GetCurrentEvent();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->eventKind, kEventMouseDown);
+        EXPECT_EQ(current->mouseButton, kPrimaryButtonNumber);
+        EXPECT_EQ(current->clickCount, 1u);
+    }
+    void countHookCalls()
+    {
+        NSApplication::sharedApplication()->setSendEventHook([this](NSEvent*, const std::function<void()>& send) {
+            ++hookCalls_;
+            send();
+        });
+    }
+
+    NSWindow* window_ = nullptr;
+    int hookCalls_ = 0;
+};
+
+TEST_F(PumpedWait, TakenKeyPressIsTheCurrentEvent)
+{
+    testsupport::ScopedFakeClock clock;
+    ASSERT_NE(target(), nullptr);
+    postKeyPress(Qt::Key_K, QStringLiteral("k"));
+    ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
+    expectCurrentKeyDown(Qt::Key_K, 'k');
+}
+
+TEST_F(PumpedWait, KeyPressTakenWhileWaitingOnTheSystemClockIsTheCurrentEvent)
+{
+    ASSERT_NE(target(), nullptr);
+    postKeyPress(Qt::Key_J, QStringLiteral("j"));
+    ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
+    expectCurrentKeyDown(Qt::Key_J, 'j');
+}
+
+TEST_F(PumpedWait, KeyPressTakenThroughTheHookIsTheCurrentEvent)
+{
+    testsupport::ScopedFakeClock clock;
+    ASSERT_NE(target(), nullptr);
+    countHookCalls();
+    postKeyPress(Qt::Key_M, QStringLiteral("m"));
+    ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
+    expectCurrentKeyDown(Qt::Key_M, 'm');
+    EXPECT_EQ(hookCalls_, 1);
+}
+
+TEST_F(PumpedWait, TakenClickIsRecordedOnce)
+{
+    ASSERT_NE(target(), nullptr);
+    postMousePress();
+    ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
+    expectCurrentSingleMouseDown();
+}
+
+TEST_F(PumpedWait, ClickTakenThroughTheHookIsRecordedOnce)
+{
+    ASSERT_NE(target(), nullptr);
+    postMousePress();
+    countHookCalls();
+    ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
+    expectCurrentSingleMouseDown();
+    EXPECT_EQ(hookCalls_, 1);
+}
+
+}  // namespace
