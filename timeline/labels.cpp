@@ -55,17 +55,28 @@ using Text = CFRef<CFStringRef>;
 using MutableText = CFRef<CFMutableStringRef>;
 using MutablePath = CFRef<CFMutableArrayRef>;
 
+bool isRemovedFromLabels(char16_t unit)
+{
+    return unit == u'\r' || unit == u'\n' || unit == 0;
+}
+
 // A copy of the text without carriage returns, line feeds and NULs.
 MutableText cleaned(CFStringRef text)
 {
     auto copy = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text));
-    for (const char* removed : {"\r", "\n"})
-        CFStringFindAndReplace(copy, Text::adopt(CFStringCreateWithUTF8(removed)), CFSTR(""),
-                               CFRangeMake(0, CFStringGetLength(copy)), 0);
-    const UniChar nul = 0;
-    CFStringFindAndReplace(copy, Text::adopt(CFStringCreateWithCharacters(kCFAllocatorDefault, &nul, 1)), CFSTR(""),
-                           CFRangeMake(0, CFStringGetLength(copy)), 0);
+    std::erase_if(copy->mutableCharacters(), isRemovedFromLabels);
     return copy;
+}
+
+// The text without carriage returns, line feeds and NULs, as an immutable copy (the same object
+// when the text is immutable and holds none of them).
+Text cleanedCopy(CFStringRef text)
+{
+    if (!text)
+        return {};
+    if (std::ranges::none_of(text->characters(), isRemovedFromLabels))
+        return Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, text));
+    return Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, cleaned(text)));
 }
 
 bool isEmpty(CFStringRef text)
@@ -81,12 +92,22 @@ CFStringRef pathElement(CFArrayRef path, CFIndex index)
 // The cleaned non-empty elements of the path, in order; null when none is left.
 MutablePath cleanedPath(CFArrayRef path)
 {
-    auto result = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
-    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
-        if (const MutableText element = cleaned(pathElement(path, i)); !isEmpty(element))
+    const CFIndex count = CFArrayGetCount(path);
+    auto result = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, count, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < count; ++i) {
+        if (const Text element = cleanedCopy(pathElement(path, i)); !isEmpty(element))
             CFArrayAppendValue(result, element.get());
     }
     return CFArrayGetCount(result) > 0 ? std::move(result) : MutablePath();
+}
+
+// The first length units of the text as a byte string of the encoding; false when they do not fit.
+bool startAsBytes(CFStringRef text, CFIndex length, Str255 bytes, CFStringEncoding encoding)
+{
+    if (length == CFStringGetLength(text))
+        return CFStringGetPascalString(text, bytes, sizeof(Str255), encoding);
+    const Text start = Text::adopt(CFStringCreateWithSubstring(kCFAllocatorDefault, text, CFRangeMake(0, length)));
+    return CFStringGetPascalString(start, bytes, sizeof(Str255), encoding);
 }
 
 // The byte form of the text: the longest start of it that fits 255 bytes of the interface encoding.
@@ -96,9 +117,9 @@ void refreshByteText(xLabels_class__& label)
     label.c_label_Str = nullptr;
     Str255 bytes = {0};
     const CFStringRef text = label.c_label_cfMut.get();
+    const CFStringEncoding encoding = TRANSLATE_v2__Get_ENCODING();
     for (CFIndex length = std::min<CFIndex>(CFStringGetLength(text), 255); length > 0; --length) {
-        const Text start = Text::adopt(CFStringCreateWithSubstring(kCFAllocatorDefault, text, CFRangeMake(0, length)));
-        if (CFStringGetPascalString(start, bytes, sizeof bytes, TRANSLATE_v2__Get_ENCODING()))
+        if (startAsBytes(text, length, bytes, encoding))
             break;
         bytes[0] = 0;
     }

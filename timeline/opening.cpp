@@ -22,11 +22,14 @@
 #include "ui/window_types.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
 
@@ -119,6 +122,21 @@ CFStringRef fileURLValue(CFDictionaryRef dictionary, CFStringRef key)
 
 // ---- Bounds ----
 
+// Whether the label entries of an instance stay within the bounds, adding them to labels.
+bool labelsWithinBounds(CFArrayRef labelEntries, CFIndex& labels)
+{
+    labels += CFArrayGetCount(labelEntries);
+    if (labels > kMaximumDictionaryTimelineLabels)
+        return false;
+    for (CFIndex l = 0; l < CFArrayGetCount(labelEntries); ++l) {
+        const void* path = CFArrayGetValueAtIndex(labelEntries, l);
+        if (path && CFGetTypeID(path) == CFArrayGetTypeID() &&
+            CFArrayGetCount(static_cast<CFArrayRef>(path)) > kMaximumDictionaryLabelPathStrings)
+            return false;
+    }
+    return true;
+}
+
 bool withinBounds(CFDictionaryRef dictionary)
 {
     CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
@@ -126,28 +144,21 @@ bool withinBounds(CFDictionaryRef dictionary)
         return true;
     if (CFArrayGetCount(rows) > kMaximumDictionaryTimelineRows)
         return false;
+    const CFStringRef instancesKey = CFSTR("instances");
+    const CFStringRef labelsKey = CFSTR("labels");
     CFIndex instances = 0;
     CFIndex labels = 0;
     for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
-        CFArrayRef entries = arrayValue(dictionaryAt(rows, r), CFSTR("instances"));
+        CFArrayRef entries = arrayValue(dictionaryAt(rows, r), instancesKey);
         if (!entries)
             continue;
         instances += CFArrayGetCount(entries);
         if (instances > kMaximumDictionaryTimelineInstances)
             return false;
         for (CFIndex n = 0; n < CFArrayGetCount(entries); ++n) {
-            CFArrayRef labelEntries = arrayValue(dictionaryAt(entries, n), CFSTR("labels"));
-            if (!labelEntries)
-                continue;
-            labels += CFArrayGetCount(labelEntries);
-            if (labels > kMaximumDictionaryTimelineLabels)
+            CFArrayRef labelEntries = arrayValue(dictionaryAt(entries, n), labelsKey);
+            if (labelEntries && !labelsWithinBounds(labelEntries, labels))
                 return false;
-            for (CFIndex l = 0; l < CFArrayGetCount(labelEntries); ++l) {
-                const void* path = CFArrayGetValueAtIndex(labelEntries, l);
-                if (path && CFGetTypeID(path) == CFArrayGetTypeID() &&
-                    CFArrayGetCount(static_cast<CFArrayRef>(path)) > kMaximumDictionaryLabelPathStrings)
-                    return false;
-            }
         }
     }
     return true;
@@ -155,45 +166,140 @@ bool withinBounds(CFDictionaryRef dictionary)
 
 // ---- Rows and instances ----
 
-// The non-empty strings of a label entry; null when none.
-CFRef<CFMutableArrayRef> labelPath(const void* entry)
+// The keys of an instance entry, made once.
+struct InstanceKeys {
+    CFStringRef start = CFSTR("start_time");
+    CFStringRef end = CFSTR("end_time");
+    CFStringRef id = CFSTR("unique_ID");
+    CFStringRef note = CFSTR("instance_note");
+    CFStringRef labels = CFSTR("labels");
+};
+
+const InstanceKeys& instanceKeys()
+{
+    static const InstanceKeys keys;
+    return keys;
+}
+
+// The values of an instance entry, each null when missing.
+struct InstanceFields {
+    const void* start = nullptr;
+    const void* end = nullptr;
+    const void* id = nullptr;
+    const void* note = nullptr;
+    const void* labels = nullptr;
+};
+
+bool isKey(const void* key, CFStringRef wanted)
+{
+    return CFStringGetLength(static_cast<CFStringRef>(key)) == CFStringGetLength(wanted) && CFEqual(key, wanted);
+}
+
+// Where an entry's value goes, or null for a key that is not read.
+const void** fieldFor(InstanceFields& fields, const void* key)
+{
+    if (!key || CFGetTypeID(key) != CFStringGetTypeID())
+        return nullptr;
+    const InstanceKeys& keys = instanceKeys();
+    for (auto [wanted, field] : {std::pair{keys.start, &fields.start}, std::pair{keys.end, &fields.end},
+                                 std::pair{keys.id, &fields.id}, std::pair{keys.note, &fields.note},
+                                 std::pair{keys.labels, &fields.labels}}) {
+        if (isKey(key, wanted))
+            return field;
+    }
+    return nullptr;
+}
+
+// One pass over the entry's keys instead of one lookup per key.
+InstanceFields instanceFields(CFDictionaryRef entry)
+{
+    constexpr std::size_t kUsualCount = 8;
+    const auto count = static_cast<std::size_t>(CFDictionaryGetCount(entry));
+    std::array<const void*, 2 * kUsualCount> usual;
+    std::vector<const void*> more(count > kUsualCount ? 2 * count : 0);
+    const void** keys = count > kUsualCount ? more.data() : usual.data();
+    const void** values = keys + count;
+    CFDictionaryGetKeysAndValues(entry, keys, values);
+    InstanceFields fields;
+    for (std::size_t n = 0; n < count; ++n) {
+        if (const void** field = fieldFor(fields, keys[n]))
+            *field = values[n];
+    }
+    return fields;
+}
+
+const void* ofType(const void* value, CFTypeID type)
+{
+    return value && CFGetTypeID(value) == type ? value : nullptr;
+}
+
+double realOf(const void* value)
+{
+    double real = 0;
+    if (const auto number = static_cast<CFNumberRef>(ofType(value, CFNumberGetTypeID())))
+        CFNumberGetValue(number, kCFNumberDoubleType, &real);
+    return real;
+}
+
+bool isNonEmptyString(const void* element)
+{
+    return element && CFGetTypeID(element) == CFStringGetTypeID() &&
+           CFStringGetLength(static_cast<CFStringRef>(element)) > 0;
+}
+
+// The non-empty strings of a label entry (the entry itself when it holds nothing else); null when none.
+CFRef<CFArrayRef> labelPath(const void* entry)
 {
     if (!entry || CFGetTypeID(entry) != CFArrayGetTypeID())
         return {};
     const auto strings = static_cast<CFArrayRef>(entry);
+    const CFIndex count = CFArrayGetCount(strings);
+    CFIndex kept = 0;
+    while (kept < count && isNonEmptyString(CFArrayGetValueAtIndex(strings, kept)))
+        ++kept;
+    if (kept == count)
+        return count > 0 ? CFRef<CFArrayRef>::retain(strings) : CFRef<CFArrayRef>{};
     auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    for (CFIndex n = 0; n < CFArrayGetCount(strings); ++n) {
+    for (CFIndex n = 0; n < count; ++n) {
         const void* element = CFArrayGetValueAtIndex(strings, n);
-        if (element && CFGetTypeID(element) == CFStringGetTypeID() &&
-            CFStringGetLength(static_cast<CFStringRef>(element)) > 0)
+        if (isNonEmptyString(element))
             CFArrayAppendValue(path.get(), element);
     }
-    return CFArrayGetCount(path.get()) > 0 ? path : CFRef<CFMutableArrayRef>{};
+    return CFArrayGetCount(path.get()) > 0 ? CFRef<CFArrayRef>::retain(path.get()) : CFRef<CFArrayRef>{};
 }
 
-void addInstance(Time_Line__& timeline, SInt32 row, CFDictionaryRef entry)
+// Adds the entry's instance with its note and labels; its id is the caller's. The record, or null.
+instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFields& entry)
 {
     const SInt32 selector = timeline.time_transform_selector;
-    const double start = KQWobLoad(realValue(entry, CFSTR("start_time")) + timeline.load_time_offset, selector);
-    const double end = KQWobLoad(realValue(entry, CFSTR("end_time")) + timeline.load_time_offset, selector);
+    const double start = KQWobLoad(realOf(entry.start) + timeline.load_time_offset, selector);
+    const double end = KQWobLoad(realOf(entry.end) + timeline.load_time_offset, selector);
     if (!(end != 0 && end > start))
-        return;
+        return nullptr;
     const SInt32 n = timeline.Add_Instance(row, start, end, 0, 0);
     instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, n);
     if (!record)
-        return;
-    if (CFStringRef id = stringValue(entry, CFSTR("unique_ID")); id && CFStringGetLength(id) > 0) {
-        Str255 bytes;
-        copyUniqueID(id, bytes);
-        timeline.Set_Instance_Unique_ID(row, n, bytes);
-    }
-    if (CFStringRef note = stringValue(entry, CFSTR("instance_note")))
+        return nullptr;
+    if (const auto note = static_cast<CFStringRef>(ofType(entry.note, CFStringGetTypeID())))
         record->free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, note));
-    CFArrayRef labels = arrayValue(entry, CFSTR("labels"));
+    const auto labels = static_cast<CFArrayRef>(ofType(entry.labels, CFArrayGetTypeID()));
+    if (labels)
+        record->labels.reserve(record->labels.size() + static_cast<std::size_t>(CFArrayGetCount(labels)));
     for (CFIndex l = 0; labels && l < CFArrayGetCount(labels); ++l) {
         if (const auto path = labelPath(CFArrayGetValueAtIndex(labels, l)))
             timeline.XLABEL__Add_CF_Array(row, n, nullptr, 1, 14, 1, path.get(), false);
     }
+    return record;
+}
+
+// Room in a hash index for more entries, at least doubling it when it grows, so that entries added
+// in batches rehash it seldom.
+template <typename Index>
+void makeRoom(Index& index, std::size_t more)
+{
+    const std::size_t needed = index.size() + more;
+    if (static_cast<float>(needed) > static_cast<float>(index.bucket_count()) * index.max_load_factor())
+        index.reserve(std::max(needed, 2 * index.size()));
 }
 
 // The row an entry of "rows" goes to: the row of its name when combining by name, else a new one.
@@ -445,10 +551,25 @@ SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CF
         copyUniqueID(id, Get_Handle_to_row_struct(row)->unique_ID);
     Set_Row_Colour_v2(row, rowColour(dictionaryValue(entry, CFSTR("color"))));
     CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
-    for (CFIndex n = 0; instances && n < CFArrayGetCount(instances); ++n) {
-        if (CFDictionaryRef instance = dictionaryAt(instances, n))
-            addInstance(*this, row, instance);
+    const CFIndex count = instances ? CFArrayGetCount(instances) : 0;
+    // Ids are indexed after the row's instances, so that the index entries lie together.
+    std::vector<instance_STRUCT*> identified;
+    identified.reserve(static_cast<std::size_t>(count));
+    for (CFIndex n = 0; n < count; ++n) {
+        const CFDictionaryRef instance = dictionaryAt(instances, n);
+        if (!instance)
+            continue;
+        const InstanceFields fields = instanceFields(instance);
+        instance_STRUCT* record = addInstance(*this, row, fields);
+        const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()));
+        if (record && id && CFStringGetLength(id) > 0) {
+            copyUniqueID(id, record->unique_ID_);
+            identified.push_back(record);
+        }
     }
+    makeRoom(instances_by_id_, identified.size());
+    for (instance_STRUCT* record : identified)
+        indexInstanceID(*record);
     return 0;
 }
 

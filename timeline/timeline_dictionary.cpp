@@ -32,9 +32,9 @@ MutableDictionary newDictionary()
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
 }
 
-MutableArray newArray()
+MutableArray newArray(CFIndex capacity = 0)
 {
-    return MutableArray::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    return MutableArray::adopt(CFArrayCreateMutable(nullptr, capacity, &kCFTypeArrayCallBacks));
 }
 
 // Sets the key to a value the caller created; a null value leaves the key absent.
@@ -80,16 +80,32 @@ Time_Line__* timelineOf(NSWindow* window, WindowRef windowRef)
     return static_cast<Time_Line__*>(Object_Ptr(window, windowRef, TIMELINE_WINDOW));
 }
 
+// The keys of an instance's dictionary, made once: there is one dictionary per instance.
+struct InstanceKeys {
+    CFStringRef startTime = CFSTR("start_time");
+    CFStringRef endTime = CFSTR("end_time");
+    CFStringRef uniqueID = CFSTR("unique_ID");
+    CFStringRef note = CFSTR("instance_note");
+    CFStringRef labels = CFSTR("labels");
+};
+
+const InstanceKeys& instanceKeys()
+{
+    static const InstanceKeys keys;
+    return keys;
+}
+
 // The label entries of an instance: the paths of its visible labels, in order.
 MutableArray labelEntries(const instance_STRUCT& instance)
 {
-    MutableArray entries = newArray();
+    MutableArray entries = newArray(static_cast<CFIndex>(instance.labels.size()));
     for (const auto& label : instance.labels) {
         if (!label || !label->visible || !label->c_LABELS_mut_array)
             continue;
         CFArrayRef path = label->c_LABELS_mut_array.get();
-        MutableArray entry = newArray();
-        for (CFIndex n = 0; n < CFArrayGetCount(path); ++n) {
+        const CFIndex count = CFArrayGetCount(path);
+        MutableArray entry = newArray(count);
+        for (CFIndex n = 0; n < count; ++n) {
             const auto element = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, n));
             if (element && CFGetTypeID(element) == CFStringGetTypeID())
                 CFArrayAppendValue(entry.get(), CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, element)).get());
@@ -101,13 +117,14 @@ MutableArray labelEntries(const instance_STRUCT& instance)
 
 MutableDictionary instanceDictionary(Time_Line__& timeline, SInt32 row, SInt32 slot, const instance_STRUCT& instance)
 {
+    const InstanceKeys& keys = instanceKeys();
     MutableDictionary entry = newDictionary();
     timeline.Set_Instance_Unique_ID_if_0(row, slot);
-    setReal(entry.get(), CFSTR("start_time"), instance.start_time);
-    setReal(entry.get(), CFSTR("end_time"), instance.end_time);
-    setUniqueID(entry.get(), CFSTR("unique_ID"), instance.unique_ID());
-    setCopy(entry.get(), CFSTR("instance_note"), instance.free_text.get());
-    CFDictionarySetValue(entry.get(), CFSTR("labels"), labelEntries(instance).get());
+    setReal(entry.get(), keys.startTime, instance.start_time);
+    setReal(entry.get(), keys.endTime, instance.end_time);
+    setUniqueID(entry.get(), keys.uniqueID, instance.unique_ID());
+    setCopy(entry.get(), keys.note, instance.free_text.get());
+    CFDictionarySetValue(entry.get(), keys.labels, labelEntries(instance).get());
     return entry;
 }
 
@@ -125,7 +142,7 @@ MutableDictionary colourDictionary(const Time_Line__& timeline, SInt32 row)
 MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row)
 {
     row_struct& record = *timeline.Get_Handle_to_row_struct(row);
-    MutableArray instances = newArray();
+    MutableArray instances = newArray(record.c_nu_instances());
     for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot) {
         const instance_STRUCT* instance = record.instance(slot);
         if (instance && instance->is_visible())
@@ -235,7 +252,7 @@ CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SIn
 {
     if (!timeline)
         return nullptr;
-    MutableArray rows = newArray();
+    MutableArray rows = newArray(row == 0 ? timeline->Get_Number_of_rows() : 1);
     for (SInt32 r = 1; r <= timeline->Get_Number_of_rows(); ++r) {
         if ((row == 0 || row == r) && timeline->Get_Handle_to_row_struct(r))
             CFArrayAppendValue(rows.get(), rowDictionary(*timeline, r).get());

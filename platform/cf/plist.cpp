@@ -31,6 +31,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cctype>
@@ -42,7 +43,6 @@
 #include <ctime>
 #include <limits>
 #include <locale.h>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -367,15 +367,16 @@ constexpr std::string_view kXMLHeader =
     "<plist version=\"1.0\">\n";
 constexpr std::string_view kXMLFooter = "</plist>\n";
 
+using RealText = std::array<char, 32>;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "%.<precision>g" from the given precision up, until the text reads back as the same double.
-std::string_view roundTripText(double value, int precision, std::span<char, 32> buffer)
+std::string_view roundTripText(double value, int precision, RealText& text)
 {
-    char* const first = buffer.data();
-    char* const last = first + buffer.size();
+    char* const first = text.data();
     for (;; ++precision) {
-        char* const end = std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
+        char* const end = std::to_chars(first, first + text.size(), value, std::chars_format::general, precision).ptr;
         double back = 0;
         std::from_chars(first, end, back);
         if (precision >= std::numeric_limits<double>::max_digits10 ||
@@ -384,35 +385,61 @@ std::string_view roundTripText(double value, int precision, std::span<char, 32> 
     }
 }
 
+// The digits of a scientific text ("-d.ddde-5") in "%g"'s fixed layout, for an exponent from -4
+// up to the number of digits: the digits moved, not converted again.
+std::string_view fixedText(std::string_view scientific, int exponent, RealText& text)
+{
+    std::string_view mantissa = scientific.substr(0, scientific.find('e'));
+    const bool negative = mantissa.front() == '-';
+    char digits[std::numeric_limits<double>::max_digits10];
+    char* const digitsEnd = std::copy_if(mantissa.begin(), mantissa.end(), digits, isDigit);
+    char* at = text.data();
+    if (negative)
+        *at++ = '-';
+    if (exponent < 0) {
+        at = std::fill_n(std::copy_n("0.", 2, at), -exponent - 1, '0');
+        at = std::copy(digits, digitsEnd, at);
+    } else {
+        char* const wholeEnd = digits + exponent + 1;
+        at = std::copy(digits, wholeEnd, at);
+        if (wholeEnd < digitsEnd) {
+            *at++ = '.';
+            at = std::copy(wholeEnd, digitsEnd, at);
+        }
+    }
+    return {text.data(), at};
+}
+
 // The text of "%.<precision>g" with the smallest precision that reads back as the same double.
 // That is the shortest round-trip digits laid out as "%g" does: scientific when the exponent is
 // below -4 or not below the number of digits, else fixed. Next to a power of two (a zero
 // significand) the nearest decimal of that many digits may not read back, though a farther one
 // does; "%g" then needs more digits.
-std::string_view realText(double value, std::span<char, 32> buffer)
+std::string_view realText(double value, RealText& text)
 {
     if (std::isnan(value))
         return "nan";
     if (std::isinf(value))
         return value > 0 ? "+infinity" : "-infinity";
-    char* const first = buffer.data();
-    char* const last = first + buffer.size();
-    const std::string_view scientific(first, std::to_chars(first, last, value, std::chars_format::scientific).ptr);
+    char* const first = text.data();
+    const std::string_view scientific(first, std::to_chars(first, first + text.size(), value,
+                                                           std::chars_format::scientific).ptr);
     const size_t e = scientific.find('e');
     const auto digits = static_cast<int>(std::count_if(scientific.begin(), scientific.begin() + e, isDigit));
     constexpr auto kSignificandBits = (std::uint64_t{1} << (std::numeric_limits<double>::digits - 1)) - 1;
     if ((std::bit_cast<std::uint64_t>(value) & kSignificandBits) == 0)
-        return roundTripText(value, digits, buffer);
+        return roundTripText(value, digits, text);
     int exponent = 0;
-    const size_t exponentDigits = e + (scientific[e + 1] == '+' ? 2 : 1);
-    std::from_chars(scientific.data() + exponentDigits, scientific.data() + scientific.size(), exponent);
+    const size_t exponentStart = e + (scientific[e + 1] == '+' ? 2 : 1);
+    std::from_chars(scientific.data() + exponentStart, scientific.data() + scientific.size(), exponent);
     if (exponent < -4 || exponent >= digits)
         return scientific;
-    return {first, std::to_chars(first, last, value, std::chars_format::fixed).ptr};
+    return fixedText(scientific, exponent, text);
 }
 
 // XML property list text, made in one walk that also checks that every object can be written.
-// The bytes are written into room made ahead in the vector that becomes the data object.
+// Each line is written into room made ahead for it in blocks, joined once at the end: no byte is
+// moved while the text grows.
 class XMLWriter {
 public:
     explicit XMLWriter(WriteCheck& check) : check_(check) {}
@@ -420,36 +447,52 @@ public:
     // The whole document; false when some object cannot be written (the check tells why).
     bool write(CFTypeRef root)
     {
-        put(kXMLHeader);
+        put(0, kXMLHeader);
         if (!putValue(root, 0))
             return false;
-        put(kXMLFooter);
+        put(0, kXMLFooter);
         return true;
     }
 
     std::vector<UInt8> takeBytes()
     {
-        out_.resize(used_);
-        return std::move(out_);
+        blocks_.back().resize(used_);
+        size_t total = 0;
+        for (const auto& block : blocks_)
+            total += block.size();
+        std::vector<UInt8> bytes;
+        bytes.reserve(total);
+        for (const auto& block : blocks_)
+            bytes.insert(bytes.end(), block.begin(), block.end());
+        return bytes;
     }
 
 private:
-    static constexpr size_t kFirstRoom = 64 * 1024;
+    static constexpr size_t kBlockSize = 1 << 20;
+    static constexpr size_t kLongestPerUnit = std::string_view("&amp;").size();   // UTF-8 takes at most 3
 
     WriteCheck& check_;
-    std::vector<UInt8> out_;   // the bytes written, then room for more
-    size_t used_ = 0;
+    std::vector<std::vector<UInt8>> blocks_;   // the last one is being written
+    size_t used_ = 0;                          // bytes written in the last block
     std::vector<const void*> entries_;   // keys then values of the dictionaries being written, outermost first
 
     // Where the next count bytes go; advance() past those written.
     UInt8* room(size_t count)
     {
-        if (out_.size() - used_ < count)
-            out_.resize(std::max({kFirstRoom, out_.size() * 2, used_ + count}));
-        return out_.data() + used_;
+        if (blocks_.empty() || blocks_.back().size() - used_ < count)
+            startBlock(count);
+        return blocks_.back().data() + used_;
     }
 
-    void advance(const UInt8* end) { used_ = static_cast<size_t>(end - out_.data()); }
+    void startBlock(size_t count)
+    {
+        if (!blocks_.empty())
+            blocks_.back().resize(used_);
+        blocks_.emplace_back(std::max(kBlockSize, count));
+        used_ = 0;
+    }
+
+    void advance(const UInt8* end) { used_ = static_cast<size_t>(end - blocks_.back().data()); }
 
     static UInt8* copy(UInt8* at, std::string_view text)
     {
@@ -457,29 +500,13 @@ private:
         return at + text.size();
     }
 
-    void put(std::string_view text) { advance(copy(room(text.size()), text)); }
-
-    void putIndent(int depth)
-    {
-        const auto count = static_cast<size_t>(depth);
-        UInt8* at = room(count);
-        std::memset(at, '\t', count);
-        advance(at + count);
-    }
-
-    bool fail(const char* problem)
-    {
-        check_ = {kCFPropertyListWriteInvalidError, problem};
-        return false;
-    }
+    static UInt8* indent(UInt8* at, int depth) { return std::fill_n(at, depth, '\t'); }
 
     static bool isPlainASCII(char16_t unit) { return unit < 0x80 && unit != '&' && unit != '<' && unit != '>'; }
 
     // UTF-8 with '&', '<' and '>' escaped; unpaired surrogates become U+FFFD.
-    void putEscaped(const std::u16string& text)
+    static UInt8* escape(UInt8* at, const std::u16string& text)
     {
-        constexpr size_t kLongestPerUnit = std::string_view("&amp;").size();
-        UInt8* at = room(kLongestPerUnit * text.size());
         const auto length = static_cast<int32_t>(text.size());
         for (int32_t i = 0; i < length;) {
             if (const char16_t unit = text[static_cast<size_t>(i)]; isPlainASCII(unit)) {
@@ -502,25 +529,37 @@ private:
             }
             }
         }
-        advance(at);
+        return at;
     }
 
-    void putElement(std::string_view open, std::string_view content, std::string_view close)
+    bool fail(const char* problem)
     {
-        put(open);
-        put(content);
-        put(close);
+        check_ = {kCFPropertyListWriteInvalidError, problem};
+        return false;
     }
 
-    void putNumber(CFNumberRef number)
+    // One line: the indent, then the parts.
+    void put(int depth, std::string_view open, std::string_view content = {}, std::string_view close = {})
     {
-        char text[32];
+        UInt8* at = room(static_cast<size_t>(depth) + open.size() + content.size() + close.size());
+        advance(copy(copy(copy(indent(at, depth), open), content), close));
+    }
+
+    void putText(int depth, std::string_view open, const std::u16string& text, std::string_view close)
+    {
+        UInt8* at = room(static_cast<size_t>(depth) + open.size() + kLongestPerUnit * text.size() + close.size());
+        advance(copy(escape(copy(indent(at, depth), open), text), close));
+    }
+
+    void putNumber(CFNumberRef number, int depth)
+    {
+        RealText text;
         if (number->kind() == NSNumber::Kind::real) {
-            putElement("<real>", realText(number->doubleValue(), text), "</real>\n");
+            put(depth, "<real>", realText(number->doubleValue(), text), "</real>\n");
             return;
         }
-        const char* end = std::to_chars(text, text + sizeof text, number->longLongValue()).ptr;
-        putElement("<integer>", {text, end}, "</integer>\n");
+        const char* end = std::to_chars(text.data(), text.data() + text.size(), number->longLongValue()).ptr;
+        put(depth, "<integer>", {text.data(), end}, "</integer>\n");
     }
 
     void putData(CFDataRef data, int depth)
@@ -541,14 +580,10 @@ private:
             encoded += i + 1 < bytes.size() ? alphabet[(group >> 6) & 63] : '=';
             encoded += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
         }
-        put("<data>\n");
-        for (size_t i = 0; i < encoded.size(); i += kLineLength) {
-            putIndent(depth);
-            put(std::string_view(encoded).substr(i, kLineLength));
-            put("\n");
-        }
-        putIndent(depth);
-        put("</data>\n");
+        put(depth, "<data>\n");
+        for (size_t i = 0; i < encoded.size(); i += kLineLength)
+            put(depth, std::string_view(encoded).substr(i, kLineLength), "\n");
+        put(depth, "</data>\n");
     }
 
     bool putArray(CFArrayRef array, int depth)
@@ -556,15 +591,14 @@ private:
         if (!array->retainsValues())
             return fail("Property list array holds plain pointers");
         if (array->values().empty()) {
-            put("<array/>\n");
+            put(depth, "<array/>\n");
             return true;
         }
-        put("<array>\n");
+        put(depth, "<array>\n");
         for (const void* element : array->values())
             if (!putValue(element, depth + 1))
                 return false;
-        putIndent(depth);
-        put("</array>\n");
+        put(depth, "</array>\n");
         return true;
     }
 
@@ -572,22 +606,20 @@ private:
     {
         const auto count = static_cast<size_t>(CFDictionaryGetCount(dictionary));
         if (count == 0) {
-            put("<dict/>\n");
+            put(depth, "<dict/>\n");
             return true;
         }
         const size_t keys = entries_.size();
         const size_t values = keys + count;
         entries_.resize(values + count);
         CFDictionaryGetKeysAndValues(dictionary, &entries_[keys], &entries_[values]);
-        put("<dict>\n");
+        put(depth, "<dict>\n");
         bool written = true;
         for (size_t i = 0; i < count && written; ++i)
             written = putEntry(entries_[keys + i], entries_[values + i], depth + 1);
         entries_.resize(keys);
-        if (written) {
-            putIndent(depth);
-            put("</dict>\n");
-        }
+        if (written)
+            put(depth, "</dict>\n");
         return written;
     }
 
@@ -595,10 +627,7 @@ private:
     {
         if (kindOf(key) != Kind::string)
             return fail("Property list dictionary key is not a string");
-        putIndent(depth);
-        put("<key>");
-        putEscaped(static_cast<CFStringRef>(key)->characters());
-        put("</key>\n");
+        putText(depth, "<key>", static_cast<CFStringRef>(key)->characters(), "</key>\n");
         return putValue(value, depth);
     }
 
@@ -606,24 +635,18 @@ private:
     {
         if (depth > kPropertyListMaxDepth)
             return fail("Property list nested too deeply (or containing itself)");
-        const Kind kind = kindOf(value);
-        if (kind == Kind::other)
-            return fail("Property list holds an object of an invalid type");
-        putIndent(depth);
-        switch (kind) {
+        switch (kindOf(value)) {
         case Kind::string:
-            put("<string>");
-            putEscaped(static_cast<CFStringRef>(value)->characters());
-            put("</string>\n");
+            putText(depth, "<string>", static_cast<CFStringRef>(value)->characters(), "</string>\n");
             return true;
         case Kind::boolean:
-            put(CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? "<true/>\n" : "<false/>\n");
+            put(depth, CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? "<true/>\n" : "<false/>\n");
             return true;
         case Kind::number:
-            putNumber(static_cast<CFNumberRef>(value));
+            putNumber(static_cast<CFNumberRef>(value), depth);
             return true;
         case Kind::date:
-            putElement("<date>", formatISODate(static_cast<CFDateRef>(value)->absoluteTime()), "</date>\n");
+            put(depth, "<date>", formatISODate(static_cast<CFDateRef>(value)->absoluteTime()), "</date>\n");
             return true;
         case Kind::data:
             putData(static_cast<CFDataRef>(value), depth);
@@ -635,7 +658,7 @@ private:
         case Kind::other:
             break;
         }
-        return false;
+        return fail("Property list holds an object of an invalid type");
     }
 };
 
