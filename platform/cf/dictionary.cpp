@@ -1,11 +1,14 @@
-// Keyed collections: an insertion-ordered hash table. Keys are compared with CFEqual and CFHash
+// Keyed collections: insertion-ordered entries, found by a scan when few, else through an
+// open-addressing table. Keys are compared with CFEqual and CFHash
 // when the key callbacks retain, by identity otherwise.
 #include "platform/cf/dictionary.h"
 
 #include "platform/cf/string.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
-#include <unordered_map>
 #include <vector>
 
 const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0, true, false};
@@ -27,11 +30,14 @@ struct NSDictionary::Storage {
         CFHashCode hash;
         bool live;
     };
+    static constexpr size_t kLinearLimit = 8;          // up to this many entries, find scans them
+    static constexpr size_t kMaxReserved = 1u << 16;   // capacity hints beyond this are not trusted
+
     bool retainsKeys = false;
     bool copiesStringKeys = false;
     bool retainsValues = false;
-    std::vector<Entry> entries;                       // insertion order; removed entries are tombstones
-    std::unordered_multimap<CFHashCode, size_t> index;  // hash -> position in entries
+    std::vector<Entry> entries;     // insertion order; removed entries are tombstones
+    std::vector<uint32_t> buckets;  // open addressing, position + 1 in entries, 0 when empty
     size_t liveCount = 0;
 
     CFHashCode hashKey(const void* key) const
@@ -49,15 +55,57 @@ struct NSDictionary::Storage {
         return retainsKeys && a && b && CFEqual(a, b);
     }
 
+    bool matches(size_t position, const void* key, CFHashCode hash) const
+    {
+        const Entry& entry = entries[position];
+        return entry.live && entry.hash == hash && sameKey(entry.key, key);
+    }
+
     long find(const void* key) const
     {
-        auto range = index.equal_range(hashKey(key));
-        for (auto it = range.first; it != range.second; ++it) {
-            const Entry& entry = entries[it->second];
-            if (entry.live && sameKey(entry.key, key))
-                return static_cast<long>(it->second);
+        CFHashCode hash = hashKey(key);
+        if (buckets.empty()) {
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (matches(i, key, hash))
+                    return static_cast<long>(i);
+            return -1;
         }
+        size_t mask = buckets.size() - 1;
+        for (size_t slot = static_cast<size_t>(hash) & mask; buckets[slot]; slot = (slot + 1) & mask)
+            if (matches(buckets[slot] - 1, key, hash))
+                return static_cast<long>(buckets[slot] - 1);
         return -1;
+    }
+
+    void insertBucket(size_t position)
+    {
+        size_t mask = buckets.size() - 1;
+        size_t slot = static_cast<size_t>(entries[position].hash) & mask;
+        while (buckets[slot])
+            slot = (slot + 1) & mask;
+        buckets[slot] = static_cast<uint32_t>(position + 1);
+    }
+
+    // The table is kept at most half full, counting tombstones; small dictionaries have none.
+    void rebuildBuckets()
+    {
+        buckets.clear();
+        if (entries.size() <= kLinearLimit)
+            return;
+        buckets.assign(std::bit_ceil(entries.size() * 2), 0);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].live)
+                insertBucket(i);
+    }
+
+    void reserve(CFIndex capacity)
+    {
+        if (capacity <= 0)
+            return;
+        auto wanted = std::min(static_cast<size_t>(capacity), kMaxReserved);
+        entries.reserve(wanted);
+        if (wanted > kLinearLimit)
+            buckets.assign(std::bit_ceil(wanted * 2), 0);
     }
 
     const void* takeKey(const void* key) const
@@ -94,9 +142,14 @@ struct NSDictionary::Storage {
         const void* held = takeKey(key);
         takeValue(value);
         CFHashCode hash = hashKey(held);
+        if (entries.capacity() == 0)
+            entries.reserve(kLinearLimit);
         entries.push_back({held, value, hash, true});
-        index.emplace(hash, entries.size() - 1);
         ++liveCount;
+        if (entries.size() * 2 > buckets.size())
+            rebuildBuckets();
+        else
+            insertBucket(entries.size() - 1);
     }
 
     void replace(size_t position, const void* value)
@@ -110,12 +163,6 @@ struct NSDictionary::Storage {
     void remove(size_t position)
     {
         Entry& entry = entries[position];
-        auto range = index.equal_range(entry.hash);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second == position) {
-                index.erase(it);
-                break;
-            }
         entry.live = false;
         --liveCount;
         const void* key = entry.key;
@@ -135,16 +182,14 @@ struct NSDictionary::Storage {
             if (entry.live)
                 kept.push_back(entry);
         entries.swap(kept);
-        index.clear();
-        for (size_t i = 0; i < entries.size(); ++i)
-            index.emplace(entries[i].hash, i);
+        rebuildBuckets();
     }
 
     void clear()
     {
         std::vector<Entry> old;
         old.swap(entries);
-        index.clear();
+        buckets.clear();
         liveCount = 0;
         for (const Entry& entry : old)
             if (entry.live) {
@@ -226,6 +271,7 @@ const CFDictionaryValueCallBacks* valueCallBacksOf(CFDictionaryRef dictionary)
 
 void copyEntries(CFDictionaryRef from, NSDictionary* to)
 {
+    to->storage().reserve(static_cast<CFIndex>(from->storage().liveCount));
     for (const NSDictionary::Storage::Entry& entry : from->storage().entries)
         if (entry.live)
             to->storage().add(entry.key, entry.value);
@@ -240,6 +286,7 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef, const void** keys, const void
     if (count < 0 || (count > 0 && (!keys || !values)))
         return nullptr;
     auto* dictionary = new NSDictionary(keyCallBacks, valueCallBacks);
+    dictionary->storage().reserve(count);
     for (CFIndex i = 0; i < count; ++i) {
         long position = dictionary->storage().find(keys[i]);
         if (position >= 0)
@@ -259,11 +306,13 @@ CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef, CFDictionaryRef dictionar
     return copy;
 }
 
-CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex,
+CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacity,
                                                  const CFDictionaryKeyCallBacks* keyCallBacks,
                                                  const CFDictionaryValueCallBacks* valueCallBacks)
 {
-    return new NSMutableDictionary(keyCallBacks, valueCallBacks);
+    auto* dictionary = new NSMutableDictionary(keyCallBacks, valueCallBacks);
+    dictionary->storage().reserve(capacity);
+    return dictionary;
 }
 
 CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef, CFIndex, CFDictionaryRef dictionary)

@@ -29,7 +29,7 @@ public:
     CFHashCode hash() const override;
     NSString* copyDescription() const override;
 
-    struct Storage;   // insertion-ordered hash table, defined in dictionary.cpp
+    struct Storage;   // insertion-ordered entries with a hash index, defined in dictionary.cpp
     Storage& storage() const { return *storage_; }
 
 private:

@@ -1,13 +1,9 @@
 // Property lists, XML and binary.
 //
 // Who does what, and why:
-// - XML is read by libplist, after a scan of our own that refuses input nested deeper than
-//   kPropertyListMaxDepth (libplist's XML reader recurses per level and overflows the stack near
-//   50 000 levels) and a DOCTYPE with an internal subset. The scan also keeps the text of every
-//   <integer> and <date> element in document order: libplist 2.2 keeps integers as unsigned
-//   64-bit values (so "-1" and "18446744073709551615" meet), accepts "12abc" as 12, and keeps dates
-//   as 32-bit seconds (1933 to 2069 only). Those two types are therefore read from the kept text,
-//   strictly, with libplist's values as a fallback only when the counts disagree.
+// - XML is read here, by a pull reader that refuses input nested deeper than
+//   kPropertyListMaxDepth and a DOCTYPE with an internal subset (so no entity is defined), and
+//   reads integers and dates strictly from their text.
 // - XML is written here: libplist 2.2 writes -0.0 as "0.0", integers above INT64_MAX as negative
 //   numbers, dates only within 32-bit seconds, and indents quadratically in depth. Reals are
 //   written in the shortest form that reads back to the same double ("%.17g" at most).
@@ -26,7 +22,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 
-#include <plist/plist.h>
+#include <QtCore/QByteArray>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -42,7 +38,6 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
-#include <locale.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -96,12 +91,6 @@ void setError(CFErrorRef* error, CFIndex code, const std::string& description)
 {
     if (error)
         *error = makeError(code, description);
-}
-
-locale_t cLocale()
-{
-    static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
-    return locale;
 }
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian), and back.
@@ -167,7 +156,7 @@ std::string formatISODate(double absolute)
 
 // Strict decimal (or 0x hexadecimal) integer text, as the platform's XML reader takes it.
 enum class IntegerParse { invalid, signedValue, unsignedValue };
-IntegerParse parseIntegerText(std::string text, SInt64* signedOut, UInt64* unsignedOut)
+IntegerParse parseIntegerText(std::string_view text, SInt64* signedOut, UInt64* unsignedOut)
 {
     size_t start = text.find_first_not_of(" \t\r\n");
     size_t end = text.find_last_not_of(" \t\r\n");
@@ -1117,309 +1106,411 @@ private:
     }
 };
 
-// ---------------------------------------------------------------- XML reading (libplist)
+// ---------------------------------------------------------------- XML reading
 
-// What the scan before libplist found.
-struct XMLScan {
-    std::vector<std::string> integers;   // texts of <integer> elements, in document order
-    std::vector<std::string> dates;      // texts of <date> elements
-    std::string problem;                 // non-empty: refuse the input
-};
-
-XMLScan scanXML(std::string_view text)
-{
-    XMLScan scan;
-    CFIndex depth = 0;
-    size_t i = 0;
-    auto skipTo = [&](std::string_view end) {
-        size_t at = text.find(end, i);
-        if (at == std::string_view::npos)
-            return false;
-        i = at + end.size();
-        return true;
-    };
-    while (true) {
-        size_t open = text.find('<', i);
-        if (open == std::string_view::npos)
-            break;
-        i = open;
-        std::string_view rest = text.substr(i);
-        if (rest.starts_with("<!--")) {
-            if (!skipTo("-->"))
-                scan.problem = "unterminated comment";
-        } else if (rest.starts_with("<![CDATA[")) {
-            if (!skipTo("]]>"))
-                scan.problem = "unterminated CDATA";
-        } else if (rest.starts_with("<?")) {
-            if (!skipTo("?>"))
-                scan.problem = "unterminated processing instruction";
-        } else if (rest.starts_with("<!")) {
-            size_t close = text.find('>', i);
-            size_t bracket = text.find('[', i);
-            if (close == std::string_view::npos)
-                scan.problem = "unterminated declaration";
-            else if (bracket != std::string_view::npos && bracket < close)
-                scan.problem = "document type with an internal subset";   // entities: refused
-            else
-                i = close + 1;
-        } else {
-            size_t close = text.find('>', i);
-            if (close == std::string_view::npos) {
-                scan.problem = "unterminated tag";
-            } else {
-                std::string_view tag = text.substr(i + 1, close - i - 1);
-                bool closing = !tag.empty() && tag.front() == '/';
-                bool selfClosing = !tag.empty() && tag.back() == '/';
-                if (closing)
-                    tag.remove_prefix(1);
-                size_t nameEnd = 0;
-                while (nameEnd < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[nameEnd]))))
-                    ++nameEnd;
-                std::string_view name = tag.substr(0, nameEnd);
-                i = close + 1;
-                if ((name == "array" || name == "dict") && !selfClosing) {
-                    if (closing) {
-                        --depth;
-                    } else if (++depth > kPropertyListMaxDepth) {
-                        scan.problem = "nested too deeply";
-                    }
-                } else if ((name == "integer" || name == "date") && !closing) {
-                    std::string content;
-                    if (!selfClosing) {
-                        size_t end = text.find('<', i);
-                        content = std::string(text.substr(i, end == std::string_view::npos ? text.size() - i : end - i));
-                    }
-                    (name == "integer" ? scan.integers : scan.dates).push_back(std::move(content));
-                }
-            }
-        }
-        if (!scan.problem.empty())
-            break;
-    }
-    return scan;
-}
-
-class NodeConverter {
+// A pull reader over the bytes: every element is read by a function that returns the value or
+// null with a problem. Containers recurse at most kPropertyListMaxDepth levels. Document types
+// with an internal subset are refused, so no entity but the five predefined ones and character
+// references is ever expanded.
+class XMLReader {
 public:
-    NodeConverter(const XMLScan& scan, CFOptionFlags options)
-        : scan_(scan), mutableContainers_(options != kCFPropertyListImmutable),
+    XMLReader(std::string_view text, CFOptionFlags options)
+        : text_(text), mutableContainers_(options != kCFPropertyListImmutable),
           mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves)
     {
     }
 
-    CFTypeRef convert(plist_t root, std::string& problem)
+    CFTypeRef read(std::string& problem)
     {
-        size_t integers = 0, dates = 0;
-        if (!count(root, 0, integers, dates)) {
-            problem = "nested too deeply";
-            return nullptr;
-        }
-        useScan_ = integers == scan_.integers.size() && dates == scan_.dates.size();
-        CFTypeRef result = node(root, 0);
+        CFTypeRef result = document();
         if (!result)
-            problem = problem_.empty() ? "invalid value" : problem_;
+            problem = problem_.empty() ? "malformed XML property list" : problem_;
         return result;
     }
 
 private:
-    const XMLScan& scan_;
+    struct Tag {
+        std::string_view name;
+        bool closing = false;
+        bool empty = false;   // <name/>
+    };
+
+    std::string_view text_;
+    size_t at_ = 0;
     bool mutableContainers_;
     bool mutableLeaves_;
-    bool useScan_ = false;
-    size_t nextInteger_ = 0;
-    size_t nextDate_ = 0;
     std::string problem_;
+    std::string buffer_;   // character data of the element being read
 
-    bool count(plist_t node, CFIndex depth, size_t& integers, size_t& dates)
-    {
-        if (depth > kPropertyListMaxDepth)
-            return false;
-        switch (plist_get_node_type(node)) {
-        case PLIST_UINT:
-            ++integers;
-            return true;
-        case PLIST_DATE:
-            ++dates;
-            return true;
-        case PLIST_UID:
-            ++integers;   // libplist turns {CF$UID = n} into a UID: its integer text was kept
-            return true;
-        case PLIST_ARRAY:
-            for (uint32_t i = 0; i < plist_array_get_size(node); ++i)
-                if (!count(plist_array_get_item(node, i), depth + 1, integers, dates))
-                    return false;
-            return true;
-        case PLIST_DICT: {
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(node, &iter);
-            bool ok = true;
-            while (iter && ok) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, iter, &key, &value);
-                free(key);
-                if (!value)
-                    break;
-                ok = count(value, depth + 1, integers, dates);
-            }
-            free(iter);
-            return ok;
-        }
-        default:
-            return true;
-        }
-    }
-
-    CFTypeRef fail(const std::string& problem)
+    CFTypeRef fail(const char* problem)
     {
         if (problem_.empty())
             problem_ = problem;
         return nullptr;
     }
 
-    CFTypeRef node(plist_t node, CFIndex depth)
+    bool failed(const char* problem)
     {
-        switch (plist_get_node_type(node)) {
-        case PLIST_BOOLEAN: {
-            uint8_t value = 0;
-            plist_get_bool_val(node, &value);
-            return value ? kCFBooleanTrue : kCFBooleanFalse;
-        }
-        case PLIST_UINT: {
-            uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            if (!useScan_)
-                return makeInteger(static_cast<SInt64>(value));
-            SInt64 signedValue = 0;
-            UInt64 unsignedValue = 0;
-            switch (parseIntegerText(scan_.integers[nextInteger_++], &signedValue, &unsignedValue)) {
-            case IntegerParse::signedValue:
-                return makeInteger(signedValue);
-            case IntegerParse::unsignedValue:
-                return makeReal(static_cast<double>(unsignedValue));
-            case IntegerParse::invalid:
-                break;
+        fail(problem);
+        return false;
+    }
+
+    bool skipPast(std::string_view end)
+    {
+        size_t found = text_.find(end, at_);
+        if (found == std::string_view::npos)
+            return failed("unterminated markup");
+        at_ = found + end.size();
+        return true;
+    }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    // Skips white space, comments and processing instructions; false on a malformed one.
+    bool skipMisc()
+    {
+        while (true) {
+            while (at_ < text_.size() && isSpace(text_[at_]))
+                ++at_;
+            std::string_view rest = text_.substr(at_);
+            if (rest.starts_with("<!--")) {
+                if (!skipPast("-->"))
+                    return false;
+            } else if (rest.starts_with("<?")) {
+                if (!skipPast("?>"))
+                    return false;
+            } else {
+                return true;
             }
-            return fail("invalid integer");
         }
-        case PLIST_UID: {
-            uint64_t value = 0;
-            plist_get_uid_val(node, &value);
-            if (useScan_)
-                ++nextInteger_;
-            return makeUIDDictionary(value, mutableContainers_);
+    }
+
+    bool skipDocumentType()
+    {
+        size_t close = text_.find('>', at_);
+        if (close == std::string_view::npos)
+            return failed("unterminated declaration");
+        size_t bracket = text_.find('[', at_);
+        if (bracket != std::string_view::npos && bracket < close)
+            return failed("document type with an internal subset");
+        at_ = close + 1;
+        return true;
+    }
+
+    // Reads "<name attributes>", "<name/>" or "</name>" at the current position.
+    bool readTag(Tag& tag)
+    {
+        if (at_ >= text_.size() || text_[at_] != '<')
+            return failed("expected an element");
+        size_t close = text_.find('>', at_);
+        if (close == std::string_view::npos)
+            return failed("unterminated tag");
+        std::string_view inside = text_.substr(at_ + 1, close - at_ - 1);
+        at_ = close + 1;
+        tag.closing = inside.starts_with('/');
+        if (tag.closing)
+            inside.remove_prefix(1);
+        tag.empty = !tag.closing && inside.ends_with('/');
+        size_t nameEnd = 0;
+        while (nameEnd < inside.size() && std::isalnum(static_cast<unsigned char>(inside[nameEnd])))
+            ++nameEnd;
+        tag.name = inside.substr(0, nameEnd);
+        if (tag.name.empty())
+            return failed("malformed tag");
+        return true;
+    }
+
+    bool expectClose(std::string_view name)
+    {
+        Tag tag;
+        if (!skipMisc() || !readTag(tag))
+            return false;
+        if (!tag.closing || tag.name != name)
+            return failed("mismatched closing tag");
+        return true;
+    }
+
+    CFTypeRef document()
+    {
+        if (!skipMisc())
+            return nullptr;
+        while (text_.substr(at_).starts_with("<!")) {
+            if (!skipDocumentType() || !skipMisc())
+                return nullptr;
         }
-        case PLIST_REAL: {
-            double value = 0;
-            plist_get_real_val(node, &value);
-            return makeReal(value);
-        }
-        case PLIST_STRING:
-        case PLIST_KEY: {
-            char* value = nullptr;
-            if (plist_get_node_type(node) == PLIST_STRING)
-                plist_get_string_val(node, &value);
-            else
-                plist_get_key_val(node, &value);
-            auto text = platform::text::decode(value ? std::string_view(value) : std::string_view(), kCFStringEncodingUTF8);
-            free(value);
-            if (!text)
-                return fail("string is not valid UTF-8");
-            return makeString(std::move(*text), mutableLeaves_);
-        }
-        case PLIST_DATE: {
-            if (useScan_) {
-                double absolute;
-                if (!parseISODate(scan_.dates[nextDate_++], &absolute))
-                    return fail("invalid date");
-                return CFDateCreate(nullptr, absolute);
-            }
-            int32_t seconds = 0, microseconds = 0;
-            plist_get_date_val(node, &seconds, &microseconds);
-            return CFDateCreate(nullptr, seconds + microseconds / 1e6);
-        }
-        case PLIST_DATA: {
-            char* value = nullptr;
-            uint64_t length = 0;
-            plist_get_data_val(node, &value, &length);
-            std::vector<UInt8> bytes(reinterpret_cast<UInt8*>(value), reinterpret_cast<UInt8*>(value) + (value ? length : 0));
-            free(value);
-            return makeData(std::move(bytes), mutableLeaves_);
-        }
-        case PLIST_ARRAY: {
-            std::vector<const void*> values;
-            for (uint32_t i = 0; i < plist_array_get_size(node); ++i) {
-                CFTypeRef value = this->node(plist_array_get_item(node, i), depth + 1);
-                if (!value) {
-                    releaseAll(values);
-                    return nullptr;
-                }
-                values.push_back(value);
-            }
-            return makeArray(values, mutableContainers_);
-        }
-        case PLIST_DICT: {
-            std::vector<const void*> keys, values;
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(node, &iter);
-            bool ok = true;
-            while (iter) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, iter, &key, &value);
-                if (!value) {
-                    free(key);
-                    break;
-                }
-                auto keyText = platform::text::decode(key ? std::string_view(key) : std::string_view(),
-                                                      kCFStringEncodingUTF8);
-                free(key);
-                if (!keyText) {
-                    ok = false;
-                    fail("key is not valid UTF-8");
-                    break;
-                }
-                CFTypeRef converted = this->node(value, depth + 1);
-                if (!converted) {
-                    ok = false;
-                    break;
-                }
-                keys.push_back(new NSString(std::move(*keyText)));
-                values.push_back(converted);
-            }
-            free(iter);
-            if (!ok) {
-                releaseAll(keys);
-                releaseAll(values);
+        size_t start = at_;
+        Tag tag;
+        if (!readTag(tag))
+            return nullptr;
+        CFTypeRef result = nullptr;
+        if (tag.name == "plist" && !tag.closing) {
+            if (tag.empty)
+                return fail("empty property list");
+            if (!skipMisc())
+                return nullptr;
+            result = value(0);
+            if (result && !expectClose("plist")) {
+                CFRelease(result);
                 return nullptr;
             }
-            return makeDictionary(keys, values, mutableContainers_);
+        } else {
+            at_ = start;
+            result = value(0);
         }
-        default:
-            return fail("unsupported value");
+        if (result && (!skipMisc() || at_ != text_.size())) {
+            CFRelease(result);
+            return fail("content after the property list");
         }
+        return result;
+    }
+
+    // The value whose start tag is at the current position, at the given container depth.
+    CFTypeRef value(CFIndex depth)
+    {
+        Tag tag;
+        if (!readTag(tag))
+            return nullptr;
+        if (tag.closing)
+            return fail("unexpected closing tag");
+        const std::string_view name = tag.name;
+        if (name == "array" || name == "dict") {
+            if (depth >= kPropertyListMaxDepth)
+                return fail("nested too deeply");
+            return name == "array" ? array(tag, depth + 1) : dictionary(tag, depth + 1);
+        }
+        if (name == "true" || name == "false") {
+            if (!tag.empty && !expectClose(name))
+                return nullptr;
+            return name == "true" ? kCFBooleanTrue : kCFBooleanFalse;
+        }
+        if (!characterData(tag))
+            return nullptr;
+        if (name == "string")
+            return string(mutableLeaves_);
+        if (name == "integer")
+            return integer();
+        if (name == "real")
+            return real();
+        if (name == "date")
+            return date();
+        if (name == "data")
+            return data();
+        return fail("unsupported value");
+    }
+
+    CFTypeRef array(const Tag& tag, CFIndex depth)
+    {
+        std::vector<const void*> values;
+        if (!tag.empty && !elements("array", depth, [&](CFTypeRef element) {
+                values.push_back(element);
+                return true;
+            })) {
+            releaseAll(values);
+            return nullptr;
+        }
+        return makeArray(values, mutableContainers_);
+    }
+
+    CFTypeRef dictionary(const Tag& tag, CFIndex depth)
+    {
+        std::vector<const void*> keys, values;
+        bool ok = tag.empty || elements("dict", depth, [&](CFTypeRef key) {
+            if (!skipMisc()) {
+                CFRelease(key);
+                return false;
+            }
+            CFTypeRef element = value(depth);
+            if (!element) {
+                CFRelease(key);
+                return false;
+            }
+            keys.push_back(key);
+            values.push_back(element);
+            return true;
+        }, true);
+        if (!ok) {
+            releaseAll(keys);
+            releaseAll(values);
+            return nullptr;
+        }
+        return makeDictionary(keys, values, mutableContainers_);
+    }
+
+    // Reads the elements up to </name>, handing each to take; in a dictionary, every other
+    // element is a <key>.
+    template <typename Take>
+    bool elements(std::string_view name, CFIndex depth, Take take, bool keyed = false)
+    {
+        while (true) {
+            if (!skipMisc())
+                return false;
+            if (text_.substr(at_).starts_with("</"))
+                return expectClose(name);
+            CFTypeRef element = keyed ? key() : value(depth);
+            if (!element || !take(element))
+                return false;
+        }
+    }
+
+    CFTypeRef key()
+    {
+        Tag tag;
+        if (!readTag(tag))
+            return nullptr;
+        if (tag.closing || tag.name != "key")
+            return fail("expected a key");
+        if (!characterData(tag))
+            return nullptr;
+        return string(false);
+    }
+
+    // The character data of the element just opened by tag, entities and CDATA resolved, into
+    // buffer_; consumes the closing tag.
+    bool characterData(const Tag& tag)
+    {
+        buffer_.clear();
+        if (tag.empty)
+            return true;
+        while (true) {
+            size_t special = text_.find_first_of("<&", at_);
+            if (special == std::string_view::npos)
+                return failed("unterminated element");
+            buffer_.append(text_.substr(at_, special - at_));
+            at_ = special;
+            std::string_view rest = text_.substr(at_);
+            if (rest[0] == '&') {
+                if (!entity())
+                    return false;
+            } else if (rest.starts_with("<![CDATA[")) {
+                size_t end = text_.find("]]>", at_ + 9);
+                if (end == std::string_view::npos)
+                    return failed("unterminated CDATA");
+                buffer_.append(text_.substr(at_ + 9, end - at_ - 9));
+                at_ = end + 3;
+            } else if (rest.starts_with("<!--") || rest.starts_with("<?")) {
+                if (!skipPast(rest[1] == '!' ? "-->" : "?>"))
+                    return false;
+            } else {
+                Tag end;
+                if (!readTag(end))
+                    return false;
+                if (!end.closing || end.name != tag.name)
+                    return failed("mismatched closing tag");
+                return true;
+            }
+        }
+    }
+
+    bool entity()
+    {
+        size_t semicolon = text_.find(';', at_);
+        if (semicolon == std::string_view::npos || semicolon - at_ > 12)
+            return failed("malformed entity");
+        std::string_view name = text_.substr(at_ + 1, semicolon - at_ - 1);
+        at_ = semicolon + 1;
+        static constexpr std::pair<std::string_view, char> kPredefined[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+        for (const auto& [entityName, character] : kPredefined)
+            if (name == entityName) {
+                buffer_ += character;
+                return true;
+            }
+        return characterReference(name);
+    }
+
+    bool characterReference(std::string_view name)
+    {
+        if (!name.starts_with('#') || name.size() < 2)
+            return failed("unknown entity");
+        bool hex = name[1] == 'x';
+        std::string_view digits = name.substr(hex ? 2 : 1);
+        UChar32 code = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || code <= 0 ||
+            code > 0x10FFFF || U_IS_SURROGATE(code))
+            return failed("invalid character reference");
+        char bytes[4];
+        size_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, code);
+        buffer_.append(bytes, length);
+        return true;
+    }
+
+    CFTypeRef string(bool mutableLeaf)
+    {
+        std::u16string characters;
+        if (std::all_of(buffer_.begin(), buffer_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            characters.assign(buffer_.begin(), buffer_.end());
+        } else {
+            auto decoded = platform::text::decode(buffer_, kCFStringEncodingUTF8);
+            if (!decoded)
+                return fail("string is not valid UTF-8");
+            characters = std::move(*decoded);
+        }
+        return makeString(std::move(characters), mutableLeaf);
+    }
+
+    CFTypeRef integer()
+    {
+        SInt64 signedValue = 0;
+        UInt64 unsignedValue = 0;
+        switch (parseIntegerText(buffer_, &signedValue, &unsignedValue)) {
+        case IntegerParse::signedValue:
+            return makeInteger(signedValue);
+        case IntegerParse::unsignedValue:
+            return makeReal(static_cast<double>(unsignedValue));
+        case IntegerParse::invalid:
+            break;
+        }
+        return fail("invalid integer");
+    }
+
+    CFTypeRef real()
+    {
+        std::string_view digits = trimmed(buffer_);
+        if (digits.starts_with('+'))
+            digits.remove_prefix(1);
+        double value = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+            return fail("invalid real");
+        return makeReal(value);
+    }
+
+    CFTypeRef date()
+    {
+        double absolute;
+        if (!parseISODate(buffer_, &absolute))
+            return fail("invalid date");
+        return CFDateCreate(nullptr, absolute);
+    }
+
+    CFTypeRef data()
+    {
+        QByteArray base64;
+        base64.reserve(static_cast<qsizetype>(buffer_.size()));
+        for (char c : buffer_)
+            if (!isSpace(c))
+                base64 += c;
+        auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return fail("invalid data");
+        const QByteArray& bytes = *decoded;
+        return makeData(std::vector<UInt8>(bytes.begin(), bytes.end()), mutableLeaves_);
+    }
+
+    static std::string_view trimmed(std::string_view text)
+    {
+        size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos)
+            return {};
+        return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
     }
 };
 
 CFTypeRef readXML(const std::string_view text, CFOptionFlags options, std::string& problem)
 {
-    XMLScan scan = scanXML(text);
-    if (!scan.problem.empty()) {
-        problem = scan.problem;
-        return nullptr;
-    }
-    plist_t root = nullptr;
-    locale_t previous = uselocale(cLocale());   // libplist reads reals with strtod
-    plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root);
-    uselocale(previous);
-    if (!root) {
-        problem = "malformed XML property list";
-        return nullptr;
-    }
-    NodeConverter converter(scan, options);
-    CFTypeRef result = converter.convert(root, problem);
-    plist_free(root);
-    return result;
+    return XMLReader(text, options).read(problem);
 }
 
 // ---------------------------------------------------------------- deep copy
