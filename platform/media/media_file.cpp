@@ -3,10 +3,7 @@
 
 #include "platform/media/movie.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/mathematics.h>
-}
+#include "platform/media/ffmpeg.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,9 +3,7 @@
 
 #include "platform/media/reference_movie.h"
 
-extern "C" {
-#include <libavutil/mathematics.h>
-}
+#include "platform/media/ffmpeg.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,9 +4,7 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/reference_movie.h"
 
-extern "C" {
-#include <libavutil/mathematics.h>
-}
+#include "platform/media/ffmpeg.h"
 
 #include <unistd.h>
 

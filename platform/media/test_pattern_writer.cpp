@@ -3,10 +3,7 @@
 
 #include "platform/media/replacement_file.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/media/ffmpeg.h"
 
 #include <memory>
 

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,7 +65,7 @@ TEST(CFObject, AutoreleaseWithoutPoolLeaksInsteadOfFreeing)
 {
     int destroyed = 0;
     auto* object = new Probe(&destroyed);
-    CFAutorelease(object);
+    std::thread([object] { CFAutorelease(object); }).join();   // pools are per thread: a new one has none
     EXPECT_EQ(destroyed, 0);
     EXPECT_EQ(CFGetRetainCount(object), 1);
     CFRelease(object);
