@@ -32,7 +32,8 @@ std::string_view textOf(ConstStr255Param s)
 void assign(StringPtr d, std::string_view text)
 {
     const std::size_t length = std::min<std::size_t>(text.size(), kMaxLength);
-    std::memmove(d + 1, text.data(), length);
+    if (length > 0)   // an empty view may have no data pointer
+        std::memmove(d + 1, text.data(), length);
     d[0] = static_cast<unsigned char>(length);
 }
 

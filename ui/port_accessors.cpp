@@ -179,6 +179,12 @@ SInt32 Flush_Window_Port_Secs(WindowRef window, double seconds)
     return 1;
 }
 
+void Reset_Throttled_Flush()
+{
+    gLastThrottledFlushTicks = 0;
+    gLastThrottledFlushSeconds = 0;
+}
+
 UInt32 Button_()
 {
     return GetCurrentButtonState();

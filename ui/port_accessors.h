@@ -53,6 +53,8 @@ void Flush_Window_Port_Rect(WindowRef window, const Rect& r);
 // form answers 1 when it flushed, else 0.
 void Flush_Window_Port_Ticks(WindowRef window, UInt32 ticks);
 SInt32 Flush_Window_Port_Secs(WindowRef window, double seconds);
+// Tests only: forgets the last throttled flush, so that the next one happens as at the start of a run.
+void Reset_Throttled_Flush();
 
 // The mouse buttons down now (bit 0 the primary button). Button_OSX first lets waiting events be
 // handled, so that loops waiting for the button to come up keep the interface alive.

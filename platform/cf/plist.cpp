@@ -485,8 +485,7 @@ private:
 
     static UInt8* copy(UInt8* at, std::string_view text)
     {
-        std::memcpy(at, text.data(), text.size());
-        return at + text.size();
+        return std::copy(text.begin(), text.end(), at);
     }
 
     static UInt8* indent(UInt8* at, int depth) { return std::fill_n(at, depth, '\t'); }

@@ -25,6 +25,35 @@ Text text(const char* utf8) { return Text::adopt(CFStringCreateWithUTF8(utf8)); 
 
 std::string utf8(CFTypeRef string) { return CFStringToUTF8(static_cast<CFStringRef>(string)); }
 
+// An empty folder named by TMPDIR while the object lives; afterwards removed with its files and
+// TMPDIR restored.
+class ScopedTemporaryFolder {
+public:
+    ScopedTemporaryFolder()
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const char* previous = std::getenv("TMPDIR");
+        previous_ = previous ? previous : "";
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~ScopedTemporaryFolder()
+    {
+        if (previous_.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", previous_.c_str(), 1);
+        fs::remove_all(folder);
+    }
+    ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
+    ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
+
+    const fs::path folder = fs::path(std::getenv("HOME")).parent_path() / "tmp-temporary-files";
+
+private:
+    std::string previous_;
+};
+
 CFRef<CFDictionaryRef> dictionary(std::initializer_list<std::pair<const char*, CFTypeRef>> entries)
 {
     CFMutableDictionaryRef result = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
@@ -85,10 +114,8 @@ TEST_F(CocoaExtensions, ConstrainsPointsToLines)
 
 TEST_F(CocoaExtensions, CreatesTemporaryFilesUnderFreeNames)
 {
-    fs::path folder = fs::path(std::getenv("HOME")).parent_path() / "tmp-temporary-files";
-    fs::create_directories(folder);
-    std::string previous = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    setenv("TMPDIR", folder.c_str(), 1);
+    ScopedTemporaryFolder temporary;
+    const fs::path& folder = temporary.folder;
 
     EXPECT_EQ(utf8(KQTemporaryFile(CFSTR("clip"), CFSTR("mov"))), (folder / "clip.mov").string());
     EXPECT_EQ(utf8(KQTemporaryFile(CFSTR("clip"), CFSTR("mov"))), (folder / "clip_1.mov").string());
@@ -100,11 +127,6 @@ TEST_F(CocoaExtensions, CreatesTemporaryFilesUnderFreeNames)
     for (CFStringRef base : {CFSTR("../clip"), CFSTR(".."), CFSTR("")})
         EXPECT_EQ(KQTemporaryFile(base, CFSTR("mov")), nullptr);
     EXPECT_EQ(KQTemporaryFile(CFSTR("clip"), CFSTR("x/y")), nullptr);
-
-    if (previous.empty())
-        unsetenv("TMPDIR");
-    else
-        setenv("TMPDIR", previous.c_str(), 1);
 }
 
 TEST_F(CocoaExtensions, MapsAndFiltersArrays)

@@ -4,7 +4,6 @@
 #include "platform/toolbox/types.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,7 +18,7 @@ struct PStr {
     {
         std::fill(std::begin(bytes), std::end(bytes), kGuard);
         bytes[0] = static_cast<unsigned char>(text.size());
-        std::memcpy(bytes + 1, text.data(), text.size());
+        std::copy(text.begin(), text.end(), bytes + 1);
     }
     operator StringPtr() { return bytes; }
     bool guardIntact() const

@@ -22,7 +22,8 @@ namespace {
 // Hands out scripted input events, one per take; with none left, a mouse press ends the wait.
 class ScriptedInput : public platform::EventPump {
 public:
-    ScriptedInput() { platform::setEventPump(this); }
+    // Scripted events come after the current event, which an earlier test may have left behind.
+    ScriptedInput() : time_(timeOfCurrentEvent()) { platform::setEventPump(this); }
     ~ScriptedInput() override { platform::setEventPump(nullptr); }
 
     void key(UInt16 code, UniChar character, NSEventModifierFlags flags, unsigned long type = NSEventTypeKeyDown)
@@ -68,8 +69,14 @@ public:
     void sleep(double) override {}
 
 private:
+    static double timeOfCurrentEvent()
+    {
+        EventRef current = GetCurrentEvent();
+        return current ? current->time : 0;
+    }
+
     std::deque<OpaqueEventRef> queue_;
-    double time_ = 0;
+    double time_;
 };
 
 // The object bound to the control: keeps the values pushed to it.

@@ -19,7 +19,6 @@ using KeyboardFocus = FakeWindows;
 
 WindowRef plainCarbonWindow(CountingWindow*& face)
 {
-    const Rect bounds{100, 100, 200, 300};
     face = new CountingWindow(NSMakeRect(100, 600, 200, 100), NSWindowStyleMaskTitled);
     face->setCarbonClass(kDocumentWindowClass);
     const OSType plain = kPlainCarbonPropertyValue;

@@ -7,7 +7,11 @@
 
 namespace {
 
-using PortAccessors = FakeWindows;
+// Each test starts with no throttled flush on record.
+class PortAccessors : public FakeWindows {
+protected:
+    PortAccessors() { Reset_Throttled_Flush(); }
+};
 
 bool sameRect(const Rect& a, const Rect& b)
 {
