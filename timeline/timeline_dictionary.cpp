@@ -196,6 +196,16 @@ SInt32 applicationVersion()
     return result;
 }
 
+// The attached movie's file, or else the movie the document named: a movie that was not found
+// keeps its link through the next save.
+CFStringRef linkedMoviePath(const Time_Line__& timeline)
+{
+    CFStringRef attached = timeline.c_file_ref__linked_Movie.url_path_cf;
+    if (attached && CFStringGetLength(attached) > 0)
+        return attached;
+    return timeline.linked_movie_path.get();
+}
+
 void setPaths(CFMutableDictionaryRef dictionary, const Time_Line__& timeline)
 {
     const bool empty = timeline.write_without_paths != 0;
@@ -205,7 +215,7 @@ void setPaths(CFMutableDictionaryRef dictionary, const Time_Line__& timeline)
     };
     setPath(CFSTR("path__timeline_parent_path"), timeline.timeline_file.url_parent_PATH_cf);
     setPath(CFSTR("path__timeline_path"), timeline.timeline_file.url_path_cf);
-    setPath(CFSTR("path__linked_movie_path"), timeline.c_file_ref__linked_Movie.url_path_cf);
+    setPath(CFSTR("path__linked_movie_path"), linkedMoviePath(timeline));
 }
 
 std::string utf8Path(CFURLRef url)

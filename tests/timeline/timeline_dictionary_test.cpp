@@ -191,6 +191,16 @@ TEST_F(TimelineDictionaryTest, NoPathsFlagWritesEmptyPathsAndNegativeLinesBecome
     EXPECT_EQ(lines, 0);
 }
 
+TEST_F(TimelineDictionaryTest, MovieNotFoundKeepsItsLinkThroughASave)
+{
+    timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, CFSTR("file:///media/match.mov")));
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(at(whole().get(), "path__linked_movie_path"))),
+              "file:///media/match.mov");
+    timeline.c_file_ref__linked_Movie.url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///found/match.mov"));
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(at(whole().get(), "path__linked_movie_path"))),
+              "file:///found/match.mov");
+}
+
 TEST_F(TimelineDictionaryTest, SingleRowFormAndWindowLookup)
 {
     NSWindow* window = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
