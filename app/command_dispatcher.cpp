@@ -14,6 +14,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"
+#include "ui/window_types.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,6 @@ SInt32 g_FULL_SCREEN__MOVIES_ON = 0;
 
 namespace {
 
-constexpr SInt32 kInstanceSequencerWindowType = 115;
 bool sg_menu_bar_built = false;
 
 // Row 164: the program window whose title equals the chosen English item exactly comes to the front.
@@ -359,7 +359,7 @@ SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTi
     setChosen(MENU__g_last_menu_item_chosen, englishItem);
     if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
         return 0;
-    if (windowType_F(FrontWindow_64_32()) == kInstanceSequencerWindowType)
+    if (windowType_F(FrontWindow_64_32()) == INSTANCE_SEQUENCER_WINDOW)
         return 0;
     if (!MENU__g_last_menu_title_chosen || !MENU__g_last_menu_item_chosen)
         return -1;

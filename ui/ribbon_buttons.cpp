@@ -10,6 +10,7 @@
 #include "ui/floating_dialog.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
+#include "ui/window_types.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr SInt32 kFloatingDialogType = 4;
-constexpr SInt32 kSearchWindowType = 10;
-constexpr SInt32 kOutputWindowType = 12;
 constexpr SInt32 kMissingPicture = 8549;
 constexpr SInt16 kHiddenOffset = 30000;
 constexpr CGFloat kChannelScale = 65536.0;
@@ -58,9 +56,9 @@ INDEX_class* hostButtons(WindowRef window)
     INDEX_class* buttons = nullptr;
     const SInt32 baseType = windowType_BASE(window);
     switch (baseType) {
-    case kFloatingDialogType: buttons = buttonsOf<Floating_Dialog_Class>(window, baseType); break;
-    case kSearchWindowType: buttons = buttonsOf<SEARCH_Class__>(window, baseType); break;
-    case kOutputWindowType: buttons = buttonsOf<OUTPUT_Class__>(window, baseType); break;
+    case FLOATING_DIALOG_WINDOW: buttons = buttonsOf<Floating_Dialog_Class>(window, baseType); break;
+    case SEARCH_WINDOW: buttons = buttonsOf<SEARCH_Class__>(window, baseType); break;
+    case OUTPUT_WINDOW: buttons = buttonsOf<OUTPUT_Class__>(window, baseType); break;
     default:
         consoleLine("Ribbon buttons: window of type " + std::to_string(windowType_F(window)) + " has no ribbon buttons");
         return nullptr;
@@ -539,8 +537,8 @@ SInt32 Get_BUTTONv4_Pic_Stage(WindowRef window, SInt32 number)
 
 RGBColor Get_Ribbon_Colour(WindowRef window)
 {
-    if (windowType_BASE(window) == kFloatingDialogType)
-        if (auto* dialog = static_cast<Floating_Dialog_Class*>(Object_Ptr_BASE(window, kFloatingDialogType)))
+    if (windowType_BASE(window) == FLOATING_DIALOG_WINDOW)
+        if (auto* dialog = static_cast<Floating_Dialog_Class*>(Object_Ptr_BASE(window, FLOATING_DIALOG_WINDOW)))
             return dialog->colour;
     consoleLine("Get_Ribbon_Colour: the window has no ribbon colour");
     return {30000, 30000, 30000};
@@ -758,7 +756,7 @@ void Pulse_Button_v4(WindowRef window, SInt32 number)
 void BUTTONV4___Paint_Ribbon_Picture(WindowRef window)
 {
     switch (windowType_BASE(window)) {
-    case kSearchWindowType: {
+    case SEARCH_WINDOW: {
         const RGBColor grey{60000, 60000, 60000};
         Rect bounds;
         GetWindowPortBounds(window, &bounds);
@@ -767,7 +765,7 @@ void BUTTONV4___Paint_Ribbon_Picture(WindowRef window)
         PaintRect(&bounds);
         break;
     }
-    case kFloatingDialogType:
+    case FLOATING_DIALOG_WINDOW:
         break;
     default:
         consoleLine("BUTTONV4___Paint_Ribbon_Picture: no ribbon picture for this window");

@@ -228,6 +228,13 @@ UConverter* converterFor(const char* name)
     return converter;
 }
 
+// The reset converter of a multi-byte encoding, or null when the encoding has none.
+UConverter* multiByteConverter(CFStringEncoding encoding)
+{
+    const char* name = multiByteName(encoding);
+    return name ? converterFor(name) : nullptr;
+}
+
 bool isUTF16(CFStringEncoding encoding)
 {
     return encoding == kCFStringEncodingUTF16 || encoding == kCFStringEncodingUTF16BE ||
@@ -364,10 +371,7 @@ std::optional<std::string> encodeDirect(std::u16string_view text, CFStringEncodi
         }
         return out;
     }
-    const char* name = multiByteName(encoding);
-    if (!name)
-        return std::nullopt;
-    UConverter* converter = converterFor(name);
+    UConverter* converter = multiByteConverter(encoding);
     if (!converter)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
@@ -420,8 +424,7 @@ Boolean CFStringIsEncodingAvailable(CFStringEncoding encoding)
         return true;
     if (isSingleByte(encoding))
         return singleByteTable(encoding) != nullptr;
-    const char* name = multiByteName(encoding);
-    return name && converterFor(name) != nullptr;
+    return multiByteConverter(encoding) != nullptr;
 }
 
 namespace platform::text {
@@ -455,10 +458,7 @@ std::optional<std::u16string> decode(std::string_view bytes, CFStringEncoding en
         }
         return out;
     }
-    const char* name = multiByteName(encoding);
-    if (!name)
-        return std::nullopt;
-    UConverter* converter = converterFor(name);
+    UConverter* converter = multiByteConverter(encoding);
     if (!converter)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;

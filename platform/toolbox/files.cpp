@@ -333,6 +333,16 @@ OSErr createItem(Creator create, const FSRef* parentRef, UniCharCount nameLength
     return err;
 }
 
+// The reference of the item at the path (not following a final link), or the error of lstat.
+OSErr refAtPath(const std::string& path, FSRef* ref)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return fromErrno(errno);
+    makeRef(path, st, ref);
+    return noErr;
+}
+
 }  // namespace
 
 OSErr fromErrno(int error)
@@ -468,11 +478,7 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
     if (!utf8)
         return bdNamErr;
     std::string path = childPath(folder, *utf8);
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return fromErrno(errno);
-    makeRef(path, st, newRef);
-    return noErr;
+    return refAtPath(path, newRef);
 }
 
 OSErr FSCreateFileUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
@@ -555,11 +561,7 @@ OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef)
     if (!name)
         return bdNamErr;
     std::string path = childPath(folder, *name);
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return fromErrno(errno);
-    makeRef(path, st, newRef);
-    return noErr;
+    return refAtPath(path, newRef);
 }
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef)
