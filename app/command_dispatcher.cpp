@@ -22,7 +22,6 @@
 
 EventRef last_g_nsmenu_event_ptr = nullptr;
 SInt32 g_dont_allow_toolbar_click = 0;
-SInt32 g_FULL_SCREEN__MOVIES_ON = 0;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/bytestring_editing.h"
 
 #include "core/bytestrings.h"
-#include "ui/translation.h"
+#include "core/translation.h"
 
 #include <algorithm>
 #include <cstdlib>

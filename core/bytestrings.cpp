@@ -3,7 +3,7 @@
 #include "core/error_log.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/text_utils.h"
-#include "ui/translation.h"
+#include "core/translation.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 #include "app/preference_flags.h"
 #include "core/console.h"
 #include "core/error_log.h"
-#include "ui/translation.h"
+#include "core/translation.h"
 
 #include <algorithm>
 #include <charconv>

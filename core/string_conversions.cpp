@@ -4,7 +4,7 @@
 #include "core/console.h"
 #include "core/error_log.h"
 #include "platform/toolbox/keyboard_layout.h"
-#include "ui/translation.h"
+#include "core/translation.h"
 
 #include <algorithm>
 #include <string>

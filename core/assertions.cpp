@@ -1,5 +1,5 @@
 // Failed expectations, reported on standard error.
-#include "app/assertions.h"
+#include "core/flags.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,0 @@
-#include "app/quitting.h"
-
-SInt32 g_Done_so_QUIT = 0;

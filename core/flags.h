@@ -1,0 +1,34 @@
+// Program-wide flags that the core utilities and the subsystems above them read on every call,
+// and the report of failed expectations. The flags start at 0 (off) and are written on the main
+// thread, except g_CAPTURING_HD, which any thread may read and write.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+#include <atomic>
+
+// Non-zero: time texts show the fraction of a second as a frame number at 25 frames per second
+// instead of hundredths.
+extern SInt32 g_PREFERENCE_options_TIMING_RESOLUTION_25_FPS;
+// Non-zero: file names are not shortened to 31 characters. Start-up sets it; nothing clears it.
+extern SInt32 g_LONG_FILE_NAMES___allow;
+
+// Non-zero while the program quits; clearing it cancels the quit.
+extern SInt32 g_Done_so_QUIT;
+
+// Non-zero while an HD capture records: the HD capture sets it when it starts and clears it when
+// it completes; others only read it.
+extern std::atomic<SInt32> g_CAPTURING_HD;
+
+// 1 while timelines are combined into one, else 0. Meanwhile the per-change work that would run
+// once per added instance (change notices, matrix recounts, redraws, backups) is skipped; the
+// combining does it once at the end.
+extern SInt32 g_SKIP_WHEN_COMBINING_TIMELINES;
+
+// Non-zero while a full-screen movie presentation is running.
+extern SInt32 g_FULL_SCREEN__MOVIES_ON;
+
+// Failed expectations of the Cocoa code: writes the banner, the expression and the place (the last
+// component of file, the line and the function) to standard error, framed by blank lines. The
+// caller then returns an empty result and carries on. Any thread.
+void KQAssertionFailed(const char* expression, const char* file, long line, const char* function);
