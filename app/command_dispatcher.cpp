@@ -6,6 +6,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "core/flags.h"
 #include "core/cf_strings.h"
 #include "core/input_state.h"
 #include "core/string_conversions.h"

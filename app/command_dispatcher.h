@@ -24,9 +24,6 @@ extern SInt32 g_dont_allow_toolbar_click;         // 1 while a command runs past
 // The dispatcher also sets the time of the last user action (app/event_sending.h) and reads the
 // modal message window (app/key_down_dispatch.h).
 
-// Non-zero while movies are shown full screen; kept here until the movie player exists.
-extern SInt32 g_FULL_SCREEN__MOVIES_ON;
-
 // One row of the command table. A null menu title tests the item only; a null item matches every
 // item of the menu. A null handler stands for a subsystem not built yet.
 struct MenuCommandRow {

@@ -1,6 +1,6 @@
 #include "app/delegate_actions.h"
 
-#include "app/assertions.h"
+#include "core/flags.h"
 #include "app/command_dispatcher.h"
 #include "app/command_not_available.h"
 #include "app/menu_titles.h"

@@ -2,7 +2,7 @@
 
 #include "app/application_delegate.h"
 #include "app/event_sending.h"
-#include "app/quitting.h"
+#include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "platform/appkit/event_pump.h"

@@ -14,7 +14,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "timeline/combining.h"
+#include "core/flags.h"
 #include "ui/window_services.h"
 
 NSEvent* g_NSEvent = nullptr;

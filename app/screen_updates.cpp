@@ -3,7 +3,7 @@
 #include "app/screen_updates.h"
 
 #include "core/time.h"
-#include "timeline/combining.h"
+#include "core/flags.h"
 
 #include <algorithm>
 

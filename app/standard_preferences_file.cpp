@@ -1,6 +1,6 @@
 #include "app/standard_preferences_file.h"
 
-#include "app/preference_flags.h"
+#include "core/flags.h"
 #include "app/preference_store.h"
 #include "app/preferences_folder.h"
 #include "ui/translation.h"

@@ -6,7 +6,7 @@
 #include "app/delayed_events.h"
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
-#include "app/preference_flags.h"
+#include "core/flags.h"
 #include "app/preference_store.h"
 #include "app/screen_updates.h"
 #include "app/standard_preferences_file.h"

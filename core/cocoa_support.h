@@ -2,7 +2,7 @@
 // caller's place, and handing new objects to the autorelease pool.
 #pragma once
 
-#include "app/assertions.h"
+#include "core/flags.h"
 #include "platform/cf/base.h"
 
 #include <source_location>

@@ -1,7 +1,7 @@
 // Rules for the names of files that the program creates.
 #include "core/file_name_rules.h"
 
-#include "app/preference_flags.h"
+#include "core/flags.h"
 #include "core/bytestrings.h"
 #include "core/cf_strings.h"
 #include "core/error_log.h"

@@ -1,7 +1,7 @@
 // Keychain passwords over the platform keychain.
 #include "core/keychain.h"
 
-#include "app/assertions.h"
+#include "core/flags.h"
 #include "platform/security/keychain.h"
 
 namespace {

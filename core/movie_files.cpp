@@ -1,7 +1,7 @@
 // Extensions of file names and the recognition of movie files.
 #include "core/movie_files.h"
 
-#include "app/preference_flags.h"
+#include "core/flags.h"
 #include "core/bytestrings.h"
 #include "core/console.h"
 #include "core/error_log.h"

@@ -1,6 +1,6 @@
 #include "core/numbers_text.h"
 
-#include "app/preference_flags.h"
+#include "core/flags.h"
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/translation.h"

@@ -4,6 +4,7 @@
 #include "app/event_pumping.h"
 #include "capture/recorder_state.h"
 #include "core/bytestring_editing.h"
+#include "core/flags.h"
 #include "core/error_log.h"
 #include "core/numbers_text.h"
 #include "platform/appkit/clock.h"

@@ -4,7 +4,7 @@
 #include "app/application_events.h"
 #include "core/error_log.h"
 #include "core/string_conversions.h"
-#include "movie/player/full_screen.h"
+#include "core/flags.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
 #include "timeline/time_line.h"
@@ -504,5 +504,5 @@ SInt32 KQWINDOWDoesFullScreenCodeWindowExist()
 
 SInt32 WINDOW__Does_Full_Screen_Window_Exist()
 {
-    return g_FULL_SCREEN_MOVIES_ON ? 1 : KQWINDOWDoesFullScreenCodeWindowExist();
+    return g_FULL_SCREEN__MOVIES_ON ? 1 : KQWINDOWDoesFullScreenCodeWindowExist();
 }

@@ -12,7 +12,7 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/text_utils.h"
-#include "timeline/combining.h"
+#include "core/flags.h"
 #include "timeline/instance.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"

@@ -3,7 +3,7 @@
 #include "timeline/making_room.h"
 
 #include "capture/legacy_capture_state.h"
-#include "capture/recorder_state.h"
+#include "core/flags.h"
 #include "codewindow/front_coding_mode.h"
 #include "core/error_log.h"
 #include "timeline/time_line.h"

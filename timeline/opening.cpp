@@ -11,7 +11,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "timeline/combining.h"
+#include "core/flags.h"
 #include "timeline/source_movie.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"

@@ -1,7 +1,7 @@
 // Saving a timeline window to its timeline file.
 #include "timeline/saving.h"
 
-#include "app/quitting.h"
+#include "core/flags.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_name_rules.h"
@@ -13,7 +13,6 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
-#include "timeline/combining.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_backup.h"
 #include "timeline/timeline_dictionary.h"

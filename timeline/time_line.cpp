@@ -4,7 +4,7 @@
 
 #include "analysis/matrix_recount.h"
 #include "capture/legacy_capture_state.h"
-#include "capture/recorder_state.h"
+#include "core/flags.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "platform/appkit/clock.h"

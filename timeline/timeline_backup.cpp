@@ -5,7 +5,7 @@
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "platform/appkit/clock.h"
-#include "timeline/combining.h"
+#include "core/flags.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The focus master and the focus queries over the layer's key and user-focus windows.
 #include "ui/keyboard_focus.h"
 
-#include "app/quitting.h"
+#include "core/flags.h"
 #include "ui/window_registry.h"
 #include "ui/window_services.h"
 

@@ -1,7 +1,7 @@
 // Message inserts and the message forms built on the alerts.
 #include "ui/messages.h"
 
-#include "app/quitting.h"
+#include "core/flags.h"
 #include "core/bytestrings.h"
 #include "ui/translation.h"
 

@@ -1,7 +1,7 @@
 // KQWindow and KQWindowController over the registry, and the plain Carbon document window.
 #include "ui/window_bases.h"
 
-#include "app/assertions.h"
+#include "core/flags.h"
 #include "app/beep_silencing_responder.h"
 #include "core/window_calls.h"
 #include "platform/appkit/class_name.h"

@@ -8,7 +8,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
 #include "support/environment.h"
-#include "timeline/combining.h"
+#include "core/flags.h"
 
 #include <gtest/gtest.h>
 

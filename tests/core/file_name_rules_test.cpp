@@ -1,7 +1,7 @@
 // Rules for the names of files that the program creates.
 #include "core/file_name_rules.h"
 
-#include "app/preference_flags.h"
+#include "core/flags.h"
 #include "files_test_folder.h"
 #include "support/environment.h"
 

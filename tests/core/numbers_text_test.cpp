@@ -1,6 +1,6 @@
 #include "core/numbers_text.h"
 
-#include "app/preference_flags.h"
+#include "core/flags.h"
 #include "tests/core/pstring_helpers.h"
 #include "ui/translation.h"
 

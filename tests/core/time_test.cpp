@@ -1,6 +1,6 @@
 #include "core/time.h"
 
-#include "capture/recorder_state.h"
+#include "core/flags.h"
 #include "platform/appkit/event_pump.h"
 #include "pstring_helpers.h"
 #include "support/environment.h"

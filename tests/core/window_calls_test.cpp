@@ -1,7 +1,7 @@
 #include "core/window_calls.h"
 
 #include "host_windows.h"
-#include "movie/player/full_screen.h"
+#include "core/flags.h"
 #include "platform/appkit/main_queue.h"
 #include "support/environment.h"
 #include "timeline/time_line.h"
@@ -213,7 +213,7 @@ TEST_F(WindowCalls, PlainCarbonWindowsAndFullScreenChecks)
     WINDOW_LIST_PRV__Add_Window(front, FULL_SCREEN_CODE_WINDOW, nullptr, FULL_SCREEN_CODE_WINDOW);
     EXPECT_EQ(KQWINDOWDoesFullScreenCodeWindowExist(), 1);
     WINDOW_LIST_PRV__Remove_Window(front);
-    g_FULL_SCREEN_MOVIES_ON = 1;
+    g_FULL_SCREEN__MOVIES_ON = 1;
     EXPECT_EQ(WINDOW__Does_Full_Screen_Window_Exist(), 1);
-    g_FULL_SCREEN_MOVIES_ON = 0;
+    g_FULL_SCREEN__MOVIES_ON = 0;
 }

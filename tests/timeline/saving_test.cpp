@@ -2,9 +2,8 @@
 // and failures that keep the previous file and the change flags and tell the user.
 #include "timeline/saving.h"
 
-#include "app/quitting.h"
+#include "core/flags.h"
 #include "platform/appkit/window.h"
-#include "timeline/combining.h"
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"

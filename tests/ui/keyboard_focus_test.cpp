@@ -1,6 +1,6 @@
 #include "ui/keyboard_focus.h"
 
-#include "app/quitting.h"
+#include "core/flags.h"
 #include "fake_windows.h"
 
 #include <gtest/gtest.h>

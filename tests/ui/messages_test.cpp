@@ -1,5 +1,5 @@
 // Messages and alerts: kinds and answers, button titles, inserts, and the message forms.
-#include "app/quitting.h"
+#include "core/flags.h"
 #include "core/bytestrings.h"
 #include "support/environment.h"
 #include "translation_support.h"
