@@ -5,17 +5,22 @@
 #include "app/quitting.h"
 #include "platform/appkit/window.h"
 #include "timeline/combining.h"
+#include "timeline/opening.h"
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 #include "ui/window_types.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -27,10 +32,41 @@ std::string contents(const fs::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-bool failingWriter(const std::string&, const std::string&)
+bool failingWriter(platform::media::ReplacementFile&, const std::string&)
 {
     return false;
 }
+
+// Disk full on the package's copy only.
+bool copyFailingWriter(platform::media::ReplacementFile& file, const std::string& bytes)
+{
+    return !file.target().ends_with(".plist") && file.write(bytes);
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t permissionsOf(const fs::path& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Sets the process umask for the scope of the object.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
+    ~ScopedUmask() { umask(previous_); }
+
+private:
+    mode_t previous_;
+};
 
 class SavingTest : public TimelineTest {
 protected:
@@ -51,6 +87,7 @@ protected:
     ~SavingTest() override
     {
         timeline::setFileWriter(nullptr);
+        timeline::setLargestTimelineFile(0);
         WINDOW_LIST_PRV__Remove_Window(window);
         timeline.ns_window = nullptr;
         timeline.window_ref = nullptr;
@@ -70,6 +107,20 @@ protected:
         const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
         return CFRef<CFDictionaryRef>::adopt(TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(url.get()));
+    }
+
+    SInt32 save() { return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0); }
+
+    fs::path backups() const
+    {
+        return fs::path(std::getenv("XDG_DATA_HOME")) / "Quillmatch" / "Backups" / "BACKUP folder";
+    }
+
+    // The one message shown, or "" when none or several were.
+    std::string shownMessage() const
+    {
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        return shown.size() == 1 ? shown[0].alert.messageText : std::string();
     }
 
     fs::path folder;
@@ -132,6 +183,81 @@ TEST_F(SavingTest, AFailedWriteKeepsTheOldFileAndTheFlagsAndTellsTheUser)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].alert.messageText.find("could not be saved"), std::string::npos);
     EXPECT_NE(shown[0].alert.messageText.find("Match.TLcodes"), std::string::npos);
+}
+
+TEST_F(SavingTest, InsideAPackageAFailedCopyChangesNeitherFile)
+{
+    const fs::path package = folder / "Match.GZpkg";
+    fs::create_directories(package);
+    const fs::path file = package / "Match.TLcodes";
+    saveAs(file);
+    const std::string saved = contents(file);
+    add(1, 7, 8);
+
+    timeline::setFileWriter(copyFailingWriter);
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(contents(file), saved);
+    EXPECT_EQ(contents(package / "Match.TLcodes.plist"), saved);
+    EXPECT_EQ(namesIn(package), (std::vector<std::string>{"Match.TLcodes", "Match.TLcodes.plist"}));
+    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_NE(shownMessage().find("could not be saved. The previous version of its file is unchanged."),
+              std::string::npos);
+}
+
+TEST_F(SavingTest, AReplacedFileKeepsItsPermissionsANewOneFollowsTheUmask)
+{
+    ScopedUmask mask(022);
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    EXPECT_EQ(permissionsOf(file), 0644u);
+
+    chmod(file.c_str(), 0600);
+    add(1, 7, 8);
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(permissionsOf(file), 0600u);
+}
+
+// The largest file a save writes is the largest the reader opens: at the limit the timeline saves,
+// one byte beyond it the save is refused, nothing on disk changes and the changes stay unsaved.
+TEST_F(SavingTest, ATimelineBeyondWhatOpensAgainIsNotSaved)
+{
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    const auto size = static_cast<CFIndex>(fs::file_size(file));
+
+    timeline.changed_since_save = 1;
+    timeline::setLargestTimelineFile(size);
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(shownMessage(), "");
+
+    const std::string saved = contents(file);
+    add(1, 7, 8);
+    timeline::setLargestTimelineFile(static_cast<CFIndex>(saved.size()));
+    fs::remove_all(backups());
+    g_Done_so_QUIT = 1;
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(contents(file), saved);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Match.TLcodes"});
+    EXPECT_FALSE(fs::exists(backups()));
+    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.instances_changed, 1);
+    EXPECT_EQ(g_Done_so_QUIT, 0);
+    EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
+    EXPECT_NE(shownMessage().find("Match.TLcodes"), std::string::npos);
+}
+
+TEST_F(SavingTest, ATimelineWithMoreRowsThanOpenIsNotSaved)
+{
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    const std::string saved = contents(file);
+    rows(kMaximumDictionaryTimelineRows + 1);
+    EXPECT_EQ(save(), 0);
+    EXPECT_TRUE(contents(file) == saved);
+    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
 }
 
 TEST_F(SavingTest, AChangedTimelineIsBackedUpBeforeItIsReplaced)
