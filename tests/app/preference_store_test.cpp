@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -235,6 +237,22 @@ TEST_F(PreferenceStore, FolderIsPrivate)
     struct stat st {};
     ASSERT_EQ(stat(folder_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(PreferenceStore, FreshPaneFilesOfKilledSavesAreRemovedAtStart)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const fs::path stale = folder_ / (".Movies_preferences.plist." + std::to_string(gone) + ".3.part");
+    const fs::path live = folder_ / ".Movies_preferences.plist.1.3.part";
+    writeBytes(stale, "<?xml");
+    writeBytes(live, "<?xml");
+    Prefs::sharedQuillmatch_Preferences();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    fs::remove(live);
 }
 
 TEST_F(PreferenceStore, PasswordLivesInTheKeychainNeverInAFile)
