@@ -6,7 +6,6 @@
 #include "core/file_extensions.h"
 #include "core/file_name_rules.h"
 #include "core/file_paths.h"
-#include "core/scripts_urls.h"
 #include "core/string_conversions.h"
 #include "diagnostics/activity_log.h"
 #include "platform/appkit/prompt.h"
@@ -194,8 +193,7 @@ bool writeTimelineFiles(Time_Line__& timeline, NSWindow* window, const std::stri
     return platform::media::commitTogether(written);
 }
 
-// A new file gets the permissions the umask allows; a replaced one has kept its own.
-void markSaved(Time_Line__& timeline, bool newFile)
+void markSaved(Time_Line__& timeline)
 {
     timeline.created_by_copying = 0;
     timeline.opened_in_part = 0;
@@ -205,8 +203,6 @@ void markSaved(Time_Line__& timeline, bool newFile)
     timeline.instances_changed = 0;
     FILE__Set_Creator(&timeline.file_ref);
     FILE__Set_Type(&timeline.file_ref, kTimelineFileType);
-    if (newFile)
-        MakeWritableByAll_(&timeline.file_ref);
 }
 
 // The changes stay unsaved: a quit in progress stops, and the user is told why.
@@ -283,9 +279,8 @@ void writeTimeline(Time_Line__& timeline, NSWindow* window, const std::optional<
     }
     if (previous)
         PACKAGE__Backup_Timeline_and_Movie_reference(&previous->parent, previous->url.get());
-    const bool newFile = !Does_File_or_Folder_Exist(&timeline.file_ref);
     if (writeTimelineFiles(timeline, window, bytes))
-        markSaved(timeline, newFile);
+        markSaved(timeline);
     else
         tellSaveFailed(timeline);
     logStep(window, " - file saved");

@@ -216,6 +216,14 @@ TEST_F(SavingTest, AReplacedFileKeepsItsPermissionsANewOneFollowsTheUmask)
     EXPECT_EQ(save(), 0);
     EXPECT_EQ(timeline.changed_since_save, 0);
     EXPECT_EQ(permissionsOf(file), 0600u);
+
+    // Save As over an existing file.
+    const fs::path other = folder / "Other.TLcodes";
+    std::ofstream(other) << "old";
+    chmod(other.c_str(), 0640);
+    saveAs(other);
+    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(permissionsOf(other), 0640u);
 }
 
 // The largest file a save writes is the largest the reader opens: at the limit the timeline saves,
