@@ -266,9 +266,7 @@ void writeTimeline(Time_Line__& timeline, NSWindow* window, const std::optional<
 {
     logStep(window, " - prepare to do the save now");
     const auto dictionary = timelineDictionary(timeline, window);
-    if (!dictionary)
-        return;
-    const std::string bytes = xmlBytes(dictionary.get());
+    const std::string bytes = dictionary ? xmlBytes(dictionary.get()) : std::string();
     if (bytes.empty()) {
         tellSaveFailed(timeline);
         return;

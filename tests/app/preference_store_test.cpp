@@ -3,6 +3,7 @@
 #include "app/preference_panes.h"
 #include "app/preference_store.h"
 #include "app/remote_command_access.h"
+#include "core/files_test_folder.h"
 #include "platform/appkit/color_archiving.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -241,11 +240,8 @@ TEST_F(PreferenceStore, FolderIsPrivate)
 
 TEST_F(PreferenceStore, FreshPaneFilesOfKilledSavesAreRemovedAtStart)
 {
-    const pid_t gone = fork();
-    if (gone == 0)
-        _exit(0);
-    waitpid(gone, nullptr, 0);
-    const fs::path stale = folder_ / (".Movies_preferences.plist." + std::to_string(gone) + ".3.part");
+    const fs::path stale =
+        folder_ / (".Movies_preferences.plist." + std::to_string(files_test::endedProcessId()) + ".3.part");
     const fs::path live = folder_ / ".Movies_preferences.plist.1.3.part";
     writeBytes(stale, "<?xml");
     writeBytes(live, "<?xml");

@@ -3,6 +3,7 @@
 #include "timeline/saving.h"
 
 #include "app/quitting.h"
+#include "core/files_test_folder.h"
 #include "platform/appkit/window.h"
 #include "timeline/combining.h"
 #include "timeline/opening.h"
@@ -14,23 +15,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using files_test::contentsOf;
+using files_test::namesIn;
+using files_test::permissionsOf;
+using files_test::ScopedUmask;
 
 bool failingWriter(platform::media::ReplacementFile&, const std::string&)
 {
@@ -42,31 +39,6 @@ bool copyFailingWriter(platform::media::ReplacementFile& file, const std::string
 {
     return !file.target().ends_with(".plist") && file.write(bytes);
 }
-
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-mode_t permissionsOf(const fs::path& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
-
-// Sets the process umask for the scope of the object.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : previous_(umask(mask)) {}
-    ~ScopedUmask() { umask(previous_); }
-
-private:
-    mode_t previous_;
-};
 
 class SavingTest : public TimelineTest {
 protected:
@@ -162,7 +134,7 @@ TEST_F(SavingTest, InsideAPackageTheCopyIsWrittenToo)
     saveAs(package / "Match.TLcodes");
     ASSERT_TRUE(fs::exists(package / "Match.TLcodes"));
     ASSERT_TRUE(fs::exists(package / "Match.TLcodes.plist"));
-    EXPECT_EQ(contents(package / "Match.TLcodes"), contents(package / "Match.TLcodes.plist"));
+    EXPECT_EQ(contentsOf(package / "Match.TLcodes"), contentsOf(package / "Match.TLcodes.plist"));
     EXPECT_EQ(CFStringToUTF8(window->title()), "Match");
 }
 
@@ -170,13 +142,13 @@ TEST_F(SavingTest, AFailedWriteKeepsTheOldFileAndTheFlagsAndTellsTheUser)
 {
     const fs::path file = folder / "Match.TLcodes";
     saveAs(file);
-    const std::string saved = contents(file);
+    const std::string saved = contentsOf(file);
     add(1, 7, 8);
     ASSERT_EQ(timeline.changed_since_save, 1);
 
     timeline::setFileWriter(failingWriter);
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
-    EXPECT_EQ(contents(file), saved);
+    EXPECT_EQ(contentsOf(file), saved);
     EXPECT_EQ(timeline.changed_since_save, 1);
     EXPECT_EQ(timeline.instances_changed, 1);
     const auto& shown = testsupport::scriptedPrompts().shown();
@@ -191,13 +163,13 @@ TEST_F(SavingTest, InsideAPackageAFailedCopyChangesNeitherFile)
     fs::create_directories(package);
     const fs::path file = package / "Match.TLcodes";
     saveAs(file);
-    const std::string saved = contents(file);
+    const std::string saved = contentsOf(file);
     add(1, 7, 8);
 
     timeline::setFileWriter(copyFailingWriter);
     EXPECT_EQ(save(), 0);
-    EXPECT_EQ(contents(file), saved);
-    EXPECT_EQ(contents(package / "Match.TLcodes.plist"), saved);
+    EXPECT_EQ(contentsOf(file), saved);
+    EXPECT_EQ(contentsOf(package / "Match.TLcodes.plist"), saved);
     EXPECT_EQ(namesIn(package), (std::vector<std::string>{"Match.TLcodes", "Match.TLcodes.plist"}));
     EXPECT_EQ(timeline.changed_since_save, 1);
     EXPECT_NE(shownMessage().find("could not be saved. The previous version of its file is unchanged."),
@@ -240,13 +212,13 @@ TEST_F(SavingTest, ATimelineBeyondWhatOpensAgainIsNotSaved)
     EXPECT_EQ(timeline.changed_since_save, 0);
     EXPECT_EQ(shownMessage(), "");
 
-    const std::string saved = contents(file);
+    const std::string saved = contentsOf(file);
     add(1, 7, 8);
     timeline::setLargestTimelineFile(static_cast<CFIndex>(saved.size()));
     fs::remove_all(backups());
     g_Done_so_QUIT = 1;
     EXPECT_EQ(save(), 0);
-    EXPECT_EQ(contents(file), saved);
+    EXPECT_EQ(contentsOf(file), saved);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Match.TLcodes"});
     EXPECT_FALSE(fs::exists(backups()));
     EXPECT_EQ(timeline.changed_since_save, 1);
@@ -260,10 +232,10 @@ TEST_F(SavingTest, ATimelineWithMoreRowsThanOpenIsNotSaved)
 {
     const fs::path file = folder / "Match.TLcodes";
     saveAs(file);
-    const std::string saved = contents(file);
+    const std::string saved = contentsOf(file);
     rows(kMaximumDictionaryTimelineRows + 1);
     EXPECT_EQ(save(), 0);
-    EXPECT_TRUE(contents(file) == saved);
+    EXPECT_TRUE(contentsOf(file) == saved);
     EXPECT_EQ(timeline.changed_since_save, 1);
     EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
 }
@@ -277,13 +249,13 @@ TEST_F(SavingTest, AChangedTimelineIsBackedUpBeforeItIsReplaced)
 
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);   // unchanged: no backup
     EXPECT_FALSE(fs::exists(backups));
-    const std::string before = contents(file);
+    const std::string before = contentsOf(file);
     add(1, 9, 10);
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
     ASSERT_TRUE(fs::exists(backups));
     ASSERT_EQ(std::distance(fs::directory_iterator(backups), fs::directory_iterator()), 1);
-    EXPECT_EQ(contents(fs::directory_iterator(backups)->path()), before);
-    EXPECT_NE(contents(file), before);
+    EXPECT_EQ(contentsOf(fs::directory_iterator(backups)->path()), before);
+    EXPECT_NE(contentsOf(file), before);
 }
 
 TEST_F(SavingTest, RefusalsAndSkips)

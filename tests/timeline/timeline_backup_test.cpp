@@ -6,8 +6,6 @@
 
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -62,12 +60,6 @@ protected:
     const fs::path backups = fs::path(std::getenv("XDG_DATA_HOME")) / "Quillmatch" / "Backups" / "BACKUP folder";
 };
 
-std::string contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(TimelineBackup, ABackupIsAWholeCopyWithTheFilesPermissions)
 {
     const fs::path file = temp.file("Match.TLcodes", std::string(100'000, 'x'));
@@ -77,7 +69,7 @@ TEST_F(TimelineBackup, ABackupIsAWholeCopyWithTheFilesPermissions)
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(files[0].filename().string().starts_with("Match "));
     EXPECT_EQ(files[0].extension(), ".TLcodes");
-    EXPECT_TRUE(contents(files[0]) == contents(file));
+    EXPECT_TRUE(contentsOf(files[0]) == contentsOf(file));
     EXPECT_EQ(permissionsOf(files[0]), 0600u);
 }
 
@@ -94,18 +86,15 @@ TEST_F(TimelineBackup, ACopyThatFailsLeavesNoBackup)
 
 TEST_F(TimelineBackup, CopiesOfKilledBackupsAreRemovedAtTheNextBackup)
 {
-    const pid_t gone = fork();
-    if (gone == 0)
-        _exit(0);
-    waitpid(gone, nullptr, 0);
     fs::create_directories(backups);
-    const fs::path stale = backups / (".Match 2020-01-01 10-00-00.TLcodes." + std::to_string(gone) + ".0.part");
+    const fs::path stale =
+        backups / (".Match 2020-01-01 10-00-00.TLcodes." + std::to_string(endedProcessId()) + ".0.part");
     std::ofstream(stale) << "half";
 
     ASSERT_EQ(backUp(temp.file("Match.TLcodes", "whole")), 0);
     const std::vector<fs::path> files = backupFiles();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(contents(files[0]), "whole");
+    EXPECT_EQ(contentsOf(files[0]), "whole");
 }
 
 }  // namespace

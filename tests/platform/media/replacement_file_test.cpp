@@ -4,9 +4,6 @@
 
 #include "core/files_test_folder.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <vector>
 
 namespace {
@@ -14,35 +11,10 @@ namespace {
 using namespace files_test;
 using platform::media::ReplacementFile;
 
-std::string contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool replace(const fs::path& target, const std::string& bytes)
 {
     ReplacementFile file(target.string());
     return file.write(bytes) && file.commit();
-}
-
-// The id of a process that has ended.
-pid_t gonePid()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
 }
 
 TEST(ReplacementFile, PermissionsOfTheReplacedFileOrFromTheUmask)
@@ -70,7 +42,7 @@ TEST(ReplacementFile, PermissionsOfTheReplacedFileOrFromTheUmask)
         }
         ScopedUmask mask(c.mask);
         ASSERT_TRUE(replace(target, "new"));
-        EXPECT_EQ(contents(target), "new");
+        EXPECT_EQ(contentsOf(target), "new");
         EXPECT_EQ(permissionsOf(target), c.after);
     }
 }
@@ -86,7 +58,7 @@ TEST(ReplacementFile, ACopyTakesTheContentAndPermissionsOfItsSource)
         ASSERT_TRUE(copy.copyFrom(source.string()));
         ASSERT_TRUE(copy.commit());
     }
-    EXPECT_EQ(contents(temp.path() / "copy"), contents(source));
+    EXPECT_EQ(contentsOf(temp.path() / "copy"), contentsOf(source));
     EXPECT_EQ(permissionsOf(temp.path() / "copy"), 0600u);
 
     {
@@ -96,51 +68,44 @@ TEST(ReplacementFile, ACopyTakesTheContentAndPermissionsOfItsSource)
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"copy", "source"}));
 }
 
+// Writes "new <name>" to both targets and commits them together.
+bool replaceBoth(const fs::path& first, const fs::path& second)
+{
+    ReplacementFile a(first.string());
+    ReplacementFile b(second.string());
+    if (!a.write("new " + first.filename().string()) || !b.write("new " + second.filename().string()))
+        return false;
+    const std::vector<ReplacementFile*> both{&a, &b};
+    return platform::media::commitTogether(both);
+}
+
 TEST(ReplacementFile, FilesCommittedTogetherAllChangeOrNone)
 {
     TemporaryFolder temp;
     const fs::path first = temp.file("first", "old first");
     const fs::path second = temp.file("second", "old second");
-    {
-        ReplacementFile a(first.string());
-        ReplacementFile b(second.string());
-        ASSERT_TRUE(a.write("new first") && b.write("new second"));
-        const std::vector<ReplacementFile*> both{&a, &b};
-        ASSERT_TRUE(platform::media::commitTogether(both));
-    }
-    EXPECT_EQ(contents(first), "new first");
-    EXPECT_EQ(contents(second), "new second");
+    ASSERT_TRUE(replaceBoth(first, second));
+    EXPECT_EQ(contentsOf(first), "new first");
+    EXPECT_EQ(contentsOf(second), "new second");
 
     // The last rename fails (a folder is in the way): the first file gets its previous content back.
+    temp.file("first", "old first");
     chmod(first.c_str(), 0600);
     const fs::path blocked = temp.folder("blocked");
     temp.file("blocked/inside", "x");
-    {
-        ReplacementFile a(first.string());
-        ReplacementFile b(blocked.string());
-        ASSERT_TRUE(a.write("newer first") && b.write("newer blocked"));
-        const std::vector<ReplacementFile*> both{&a, &b};
-        EXPECT_FALSE(platform::media::commitTogether(both));
-    }
-    EXPECT_EQ(contents(first), "new first");
+    EXPECT_FALSE(replaceBoth(first, blocked));
+    EXPECT_EQ(contentsOf(first), "old first");
     EXPECT_EQ(permissionsOf(first), 0600u);
 
     // A first file that did not exist is removed again.
-    const fs::path fresh = temp.path() / "fresh";
-    {
-        ReplacementFile a(fresh.string());
-        ReplacementFile b(blocked.string());
-        ASSERT_TRUE(a.write("fresh") && b.write("newer blocked"));
-        const std::vector<ReplacementFile*> both{&a, &b};
-        EXPECT_FALSE(platform::media::commitTogether(both));
-    }
+    EXPECT_FALSE(replaceBoth(temp.path() / "fresh", blocked));
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"blocked", "first", "second"}));
 }
 
 TEST(ReplacementFile, FreshFilesOfGoneProcessesAreRemovedAtTheNextSaveOfTheirTarget)
 {
     TemporaryFolder temp;
-    const std::string gone = std::to_string(gonePid());
+    const std::string gone = std::to_string(endedProcessId());
     const std::vector<std::string> kept = {
         ".Match.TLcodes.1.0.part",                      // a live process
         ".Other.TLcodes." + gone + ".0.part",           // another target
