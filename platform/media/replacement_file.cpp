@@ -181,6 +181,23 @@ bool ReplacementFile::commit()
     return finish() && rename();
 }
 
+bool ReplacementFile::hold(const std::string& source)
+{
+    if (!valid())
+        return false;
+    const std::string linked = freshSibling(target_, sCounter.fetch_add(1));
+    if (link(source.c_str(), linked.c_str()) == 0) {
+        if (std::rename(linked.c_str(), path_.c_str()) == 0) {
+            close(descriptor_);
+            descriptor_ = -1;
+            finished_ = true;
+            return true;
+        }
+        unlink(linked.c_str());
+    }
+    return copyFrom(source) && finish();
+}
+
 bool commitTogether(std::span<ReplacementFile* const> files)
 {
     for (ReplacementFile* file : files) {
@@ -196,7 +213,7 @@ bool commitTogether(std::span<ReplacementFile* const> files)
             continue;
         }
         auto held = std::make_unique<ReplacementFile>(target);
-        if (!held->copyFrom(target) || !held->finish())
+        if (!held->hold(target))
             return false;
         previous.push_back(std::move(held));
     }

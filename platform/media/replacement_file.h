@@ -40,6 +40,8 @@ private:
     // Synchronises and closes the file, with the permissions of the target it replaces.
     bool finish();
     bool rename();
+    // Makes the fresh file a hard link to source, or a copy where the file system has no links.
+    bool hold(const std::string& source);
 
     std::string target_;
     std::string path_;
@@ -48,7 +50,7 @@ private:
 };
 
 // Commits every file, or none: each is written out before any is renamed, and should a rename fail
-// the targets already replaced get their previous content back (kept in a fresh file meanwhile).
+// the targets already replaced get their previous file back (held under a fresh name meanwhile).
 // True when every target was replaced; false when none was.
 bool commitTogether(std::span<ReplacementFile* const> files);
 
