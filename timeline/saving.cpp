@@ -159,8 +159,8 @@ CFRef<CFMutableDictionaryRef> timelineDictionary(Time_Line__& timeline, NSWindow
 
 std::string xmlBytes(CFDictionaryRef dictionary)
 {
-    const auto data =
-        CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, dictionary, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, dictionary, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
     if (!data)
         return {};
     return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),

@@ -1,17 +1,16 @@
 // Saving a timeline window to its timeline file: the save panel when the timeline has no file yet
 // (or Save As is asked for), a backup of the previous version when there are unsaved changes, the
-// timeline dictionary written as an XML property list, and inside a movie package an identical
-// copy named with ".plist" appended. The file (and the copy) is written whole to a fresh name and
-// renamed over the old one only when complete (platform/media/replacement_file.h): the file and
-// its copy change together or not at all. A timeline that would make a file the reader refuses
-// (larger than a property list may be, or beyond the opening bounds) is not saved: the user is
-// told, and nothing is written. A save that succeeds clears the change flags, hides the extension
-// and sets the creator and type codes; a new file gets the permissions the umask allows, a
-// replaced file keeps its own. A save that fails keeps the flags, stops a quit in progress and
-// tells the user. Every save in the program goes through TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107. A
-// timeline that opened only in part (opened_in_part) replaces its own file only when the user
-// answers Yes to a question; No turns the save into Save As, and any completed save clears the
-// flag. Main thread.
+// timeline dictionary written as an XML property list, and inside a movie package an identical copy
+// named with ".plist" appended. The file (and the copy) is written whole to a fresh name and
+// renamed over the old one only when complete (platform/media/replacement_file.h): the file and its
+// copy change together or not at all. A timeline that would make a file the reader refuses (larger
+// than a property list may be, or beyond the opening bounds) is not saved: the user is told, and
+// nothing is written. A save that succeeds clears the change flags, hides the extension and sets
+// the creator and type codes; a new file gets the permissions the umask allows, a replaced file
+// keeps its own. A save that fails keeps the flags, stops a quit in progress and tells the user.
+// Every save in the program goes through TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107. A timeline
+// that opened only in part (opened_in_part) replaces its own file only when the user answers Yes to
+// a question; No turns the save into Save As, and any completed save clears the flag. Main thread.
 #pragma once
 
 #include "platform/cf/base.h"
