@@ -1,13 +1,13 @@
 #include "app/agreement.h"
 
 #include "app/preferences_folder.h"
-#include "app/screen_updates.h"
 #include "app/stderr_filter.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
+#include "ui/screen_updates.h"
 #include "ui/translation.h"
 
 #include <fstream>

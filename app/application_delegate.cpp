@@ -2,12 +2,12 @@
 
 #include "app/delayed_events.h"
 #include "app/event_pumping.h"
-#include "app/screen_updates.h"
 #include "app/startup.h"
 #include "core/time.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "ui/messages.h"
+#include "ui/screen_updates.h"
 
 namespace {
 

@@ -4,12 +4,6 @@
 #include "core/window_calls.h"
 #include "platform/appkit/main_queue.h"
 
-EventRef g_EventRef = nullptr;
-UInt16 gEvRef_MOUSE_BUTTON_CLICKED = 0;
-UInt8 gDoubleClickFlag = 0;
-Point g_lastWhere_clicked{0, 0};
-UInt32 g_lastWhen_clicked = 0;
-
 namespace {
 
 void handle(SInt32 kind, CFStringRef text)

@@ -6,16 +6,16 @@
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
-#include "core/flags.h"
 #include "core/cf_strings.h"
+#include "core/flags.h"
 #include "core/input_state.h"
 #include "core/string_conversions.h"
 #include "core/time.h"
 #include "core/window_calls.h"
+#include "core/window_types.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <algorithm>
 #include <array>

@@ -3,11 +3,11 @@
 #include "core/bytestrings.h"
 #include "core/main_thread.h"
 #include "core/time.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"
-#include "ui/window_services.h"
-#include "ui/window_types.h"
 
 #include <array>
 #include <memory>

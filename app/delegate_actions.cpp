@@ -1,11 +1,11 @@
 #include "app/delegate_actions.h"
 
-#include "core/flags.h"
 #include "app/command_dispatcher.h"
 #include "app/command_not_available.h"
 #include "app/menu_titles.h"
 #include "app/start_window.h"
 #include "core/cf_strings.h"
+#include "core/flags.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/window.h"
 #include "ui/translation.h"

@@ -4,11 +4,11 @@
 #include "app/event_sending.h"
 #include "core/error_log.h"
 #include "core/main_thread.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "ui/front_windows.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 SInt32 g_Handle_Event__Get_EVENT_handle_myself_if_this_key = 0;
 SInt32 g_EVENT_handled_do_no_more_processing = 0;

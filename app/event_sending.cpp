@@ -6,16 +6,16 @@
 #include "app/event_pumping.h"
 #include "app/key_down_dispatch.h"
 #include "app/start_window.h"
+#include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
+#include "core/window_services.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "core/flags.h"
-#include "ui/window_services.h"
 
 NSEvent* g_NSEvent = nullptr;
 EventRecord g_TheEvent;

@@ -2,11 +2,11 @@
 
 #include "app/application_events.h"
 #include "app/event_sending.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "ui/command_targets.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
 SInt32 g_temp_disable_full_screen_movie_synching = 0;

@@ -1,9 +1,9 @@
 // The preference store: panes, their files, typed access and the preferences window's buttons.
 #include "app/preference_store.h"
 
-#include "core/flags.h"
 #include "app/preference_panes.h"
 #include "core/error_log.h"
+#include "core/flags.h"
 #include "platform/appkit/color_archiving.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"

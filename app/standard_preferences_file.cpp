@@ -1,8 +1,8 @@
 #include "app/standard_preferences_file.h"
 
-#include "core/flags.h"
 #include "app/preference_store.h"
 #include "app/preferences_folder.h"
+#include "core/flags.h"
 #include "ui/translation.h"
 
 SInt32 g_PREFERENCE_options_SHOW_TIMELINE_WINDOW_BUTTON_INFO = 1;

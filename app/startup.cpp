@@ -6,14 +6,14 @@
 #include "app/delayed_events.h"
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
-#include "core/flags.h"
+#include "app/hooks.h"
 #include "app/preference_store.h"
-#include "app/screen_updates.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_positions.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"
+#include "core/flags.h"
 #include "core/numeric.h"
 #include "core/time.h"
 #include "platform/appkit/system_profile.h"
@@ -22,6 +22,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
+#include "ui/screen_updates.h"
 #include "ui/translation.h"
 
 #include <optional>
@@ -70,6 +71,7 @@ void reopenRememberedWindows()
 
 void LoadApplication()
 {
+    registerHooks();
     NSApplication__::install();
 }
 

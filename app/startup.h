@@ -17,7 +17,7 @@ extern SInt32 g_current_cursor_shape;
 extern SInt32 g_postpone_event_processing;
 extern SInt32 g_OPEN_FILES_Array_in_use_now;
 
-// The application object with the program's event sending.
+// The hooks (app/hooks.h) and the application object with the program's event sending.
 void LoadApplication();
 // The delegate (after the document controller).
 void KQCreate_NSApp_Delegate_CUSTOM();

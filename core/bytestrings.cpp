@@ -1,9 +1,9 @@
 #include "core/bytestrings.h"
 
 #include "core/error_log.h"
+#include "core/translation.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/text_utils.h"
-#include "core/translation.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,17 +1,17 @@
 // Rules for the names of files that the program creates.
 #include "core/file_name_rules.h"
 
-#include "core/flags.h"
 #include "core/bytestrings.h"
 #include "core/cf_strings.h"
 #include "core/error_log.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
+#include "core/flags.h"
+#include "core/hooks.h"
+#include "core/translation.h"
 #include "core/window_calls.h"
 #include "platform/appkit/clock.h"
 #include "platform/cf/url.h"
-#include "ui/messages.h"
-#include "ui/translation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,10 +97,9 @@ long long sLastMovieNameHundredths = 0;
 SInt32 tellNameTooLong()
 {
     if (TRANSLATE_v2__Is_Language_MULTIBYTE()) {
-        Msg(PSTR("Please use a shorter name."));
+        coreHooks().Msg(PSTR("Please use a shorter name."), nullptr);
     } else {
-        Copy_(g_Msg_REPLACE_1, PSTR("25"));
-        Msg(PSTR("Please use a name less than **1** characters."));
+        coreHooks().Msg(PSTR("Please use a name less than **1** characters."), PSTR("25"));
     }
     return 1;
 }
@@ -206,11 +205,10 @@ SInt32 FILE__file_name_contains_illegal_character(CFStringRef name, SInt32 quiet
         if (quiet)
             return 1;
         if (illegal == u'\r' || illegal == u'\n' || illegal == u'\t') {
-            Msg(PSTR("The file name contains an illegal character."));
+            coreHooks().Msg(PSTR("The file name contains an illegal character."), nullptr);
         } else {
-            g_Msg_REPLACE_1[0] = 1;
-            g_Msg_REPLACE_1[1] = static_cast<unsigned char>(illegal);
-            Msg(PSTR("The file name contains the illegal character    **1**"));
+            const Str255 character{1, static_cast<unsigned char>(illegal)};
+            coreHooks().Msg(PSTR("The file name contains the illegal character    **1**"), character);
         }
         return 1;
     }

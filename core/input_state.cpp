@@ -1,7 +1,6 @@
 // Keyboard and mouse state over the layer's input state and the event being handled.
 #include "core/input_state.h"
 
-#include "app/application_events.h"
 #include "core/console.h"
 #include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
@@ -13,6 +12,11 @@
 #include <cstring>
 #include <string_view>
 
+EventRef g_EventRef = nullptr;
+UInt16 gEvRef_MOUSE_BUTTON_CLICKED = 0;
+UInt8 gDoubleClickFlag = 0;
+Point g_lastWhere_clicked{0, 0};
+UInt32 g_lastWhen_clicked = 0;
 double sg_last_Event_Time = 0;
 
 namespace {

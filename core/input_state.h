@@ -7,7 +7,18 @@
 // that a test repeated after the key was released reads the key as it is. Main thread only.
 #pragma once
 
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
+
+// The Carbon event being handled, or null outside event handlers.
+extern EventRef g_EventRef;
+// The mouse button of the current click (2 for the secondary button).
+extern UInt16 gEvRef_MOUSE_BUTTON_CLICKED;
+// Double-click state: the flag, and the place and time of the last click.
+extern UInt8 gDoubleClickFlag;
+extern Point g_lastWhere_clicked;
+extern UInt32 g_lastWhen_clicked;
 
 // Time of the latest event whose modifiers were taken into account; only grows.
 extern double sg_last_Event_Time;

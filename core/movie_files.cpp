@@ -1,10 +1,10 @@
 // Extensions of file names and the recognition of movie files.
 #include "core/movie_files.h"
 
-#include "core/flags.h"
 #include "core/bytestrings.h"
 #include "core/console.h"
 #include "core/error_log.h"
+#include "core/flags.h"
 
 #include <algorithm>
 #include <cstring>

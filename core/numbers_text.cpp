@@ -1,8 +1,8 @@
 #include "core/numbers_text.h"
 
-#include "core/flags.h"
 #include "core/console.h"
 #include "core/error_log.h"
+#include "core/flags.h"
 #include "core/translation.h"
 
 #include <algorithm>

@@ -1,12 +1,11 @@
-// The movie inside a movie package: finding it among the package's top-level items, replacing it
-// with a new reference movie, appending a movie part to it, the name a package's movie gets, and
-// whether an item lies in a reference database package. Items are walked in the order the file
-// system lists them (byte order of names). The type test is a classic type code of 'MooV' or
-// 'MooP' (Finder information; files without one fail it). Main thread: two failures are told to
-// the user in a message window.
+// The movie inside a movie package: finding it among the package's top-level items, the name a
+// package's movie gets, and whether an item lies in a reference database package. Items are
+// walked in the order the file system lists them (byte order of names). The type test is a
+// classic type code of 'MooV' or 'MooP' (Finder information; files without one fail it). Main
+// thread.
 #pragma once
 
-#include "platform/media/qtmovie.h"
+#include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 
 // *movie (cleared first) = the first top-level item of the first pass that finds one: type test
@@ -18,17 +17,6 @@ SInt32 PACKAGE__Get_Movie_Reference_Inside_Package__806(const FSRef* package, FS
 // creator codes and not a 12-character name with "BU0" at 7 to 9; type test and creator. 0 when
 // found, else the status of the last folder walk; *movie is cleared first.
 SInt32 PACKAGE__Get_Movie_Reference_Inside_Package__DEP(const FSSpec* package, FSSpec* movie);
-// Saves the movie as the package's reference movie "<package name>.mov" and removes the package's
-// previous movie once the new one is safely written (it stays when anything fails, and when the
-// new movie plays it as media). -1 when the package does not exist, else 0; a failed save shows
-// "Error creating movie reference.".
-SInt32 KQPackageReplaceMovieRefenceInsidePackage(const FSRef* package, QTMovie* movie);
-// Inserts the whole part at the end of the package's movie and writes that movie; insertionTime
-// = the package movie's duration in seconds before the insertion. *movie is cleared. 0; -1
-// package missing or part unreadable; -2 part missing; -3 package without movie; -4 package movie
-// unreadable; -5 package movie cannot be updated (the user is told when it is not writable).
-SInt32 PACKAGE__Add_Movie_Part_to_Movie_Reference_inside_package__1003(const FSRef* package, const FSRef* part,
-                                                                      FSRef* movie, double* insertionTime);
 // A new string: the last component of the escaped URL string, decoded, without its extension, plus
 // extension (with its dot, may be null). Null for a null or empty string or no last component.
 CFStringRef FILE__Create__last_component__File_Name_with_extension__902(CFStringRef escapedURL, CFStringRef extension);

@@ -3,8 +3,8 @@
 #include "core/bytestrings.h"
 #include "core/console.h"
 #include "core/error_log.h"
-#include "platform/toolbox/keyboard_layout.h"
 #include "core/translation.h"
+#include "platform/toolbox/keyboard_layout.h"
 
 #include <algorithm>
 #include <string>

@@ -1,11 +1,10 @@
 // Clock, waits and unique identifiers over the clock service and the platform's event pump.
 #include "core/time.h"
 
-#include "app/event_pumping.h"
-#include "capture/recorder_state.h"
 #include "core/bytestring_editing.h"
-#include "core/flags.h"
 #include "core/error_log.h"
+#include "core/flags.h"
+#include "core/hooks.h"
 #include "core/numbers_text.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event_pump.h"
@@ -59,7 +58,7 @@ void waitForUser(double slice, bool uncollapseCaptureWindow)
     platform::EventPump& pump = platform::eventPump();
     while (!pump.mouseButtons() && !pump.takeInputEvent(slice)) {
         if (uncollapseCaptureWindow)
-            Uncollapse_Capture_Window();
+            coreHooks().Uncollapse_Capture_Window();
     }
 }
 
@@ -134,14 +133,14 @@ SInt32 mDelay(SInt32)
 
 SInt32 Wait()
 {
-    Handle_Pending_Events();
+    coreHooks().Handle_Pending_Events();
     waitForUser(10 * kTick, false);
     return 0;
 }
 
 SInt32 Wait_for_Event()
 {
-    Handle_Pending_Events();
+    coreHooks().Handle_Pending_Events();
     waitForUser(kTick, true);
     return 0;
 }
@@ -154,11 +153,11 @@ SInt32 Wait(double seconds)
     auto timeUp = [&] { return ticks() - start >= limit; };
     UInt32 buttons = pump.mouseButtons();
     while (!buttons && !timeUp()) {
-        Handle_Event__Get_and_Send_EVENT(kTick);
+        coreHooks().Handle_Event__Get_and_Send_EVENT(kTick);
         buttons = pump.mouseButtons();
     }
     while (buttons && !timeUp()) {
-        Handle_Event__Get_and_Send_EVENT(kTick);
+        coreHooks().Handle_Event__Get_and_Send_EVENT(kTick);
         buttons = pump.mouseButtons();
     }
     return static_cast<SInt32>(buttons);

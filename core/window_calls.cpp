@@ -1,15 +1,14 @@
 // The Window Manager calls on host windows, and the close and redraw requests.
 #include "core/window_calls.h"
 
-#include "app/application_events.h"
 #include "core/error_log.h"
-#include "core/string_conversions.h"
 #include "core/flags.h"
+#include "core/hooks.h"
+#include "core/string_conversions.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
-#include "timeline/time_line.h"
-#include "ui/window_registry.h"
-#include "ui/window_services.h"
 
 #include <charconv>
 #include <cstdint>
@@ -51,7 +50,7 @@ std::string requestText(std::string_view tag, const void* address)
 void postClose(std::string_view tag, const void* address)
 {
     const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(requestText(tag, address)));
-    Create_QmEV_Event(kQmEV_Close_Window, text.get());
+    coreHooks().Create_QmEV_Event(kQmEV_Close_Window, text.get());
 }
 
 // The live window whose address stands in decimal between <tag> and </tag>; null when the text
@@ -413,12 +412,9 @@ SInt32 WINDOW__Redraw_NSWindow_using_CFString(CFStringRef text)
     if (!text)
         return -1;
     NSWindow* window = NSWindow::fromWindowRef(windowNamedIn(CFStringToUTF8(text), "NSWindow"));
-    if (!window || windowType_F(window) != TIMELINE_WINDOW)
+    if (!window || coreHooks().windowType_F_of_NSWindow(window) != TIMELINE_WINDOW)
         return 0;
-    Time_Line__* timeline = nullptr;
-    Get_Window_Object_Ptr(window, &timeline);
-    if (timeline)
-        timeline->Update_window();
+    coreHooks().redrawTimelineWindow(window);
     return 0;
 }
 
@@ -437,8 +433,8 @@ SInt32 WINDOW__Close(NSWindow*& nswindow)
         window->close();
     const bool gone = !NSWindow::isLive(window);
     if (gone || (wasVisible && !window->isVisible())) {
-        WINDOW_LIST_PRV__Remove_Window(window);
-        WINDOW_LIST_PRV__Remove_Window(ref);
+        coreHooks().WINDOW_LIST_PRV__Remove_NSWindow(window);
+        coreHooks().WINDOW_LIST_PRV__Remove_Window(ref);
         nswindow = nullptr;
     }
     return 0;
@@ -496,7 +492,7 @@ SInt32 WINDOW_LIST__setAutodisplay(SInt32)
 SInt32 KQWINDOWDoesFullScreenCodeWindowExist()
 {
     for (NSWindow* window : NSWindow::windows()) {
-        if (windowType_F(window) == FULL_SCREEN_CODE_WINDOW)
+        if (coreHooks().windowType_F_of_NSWindow(window) == FULL_SCREEN_CODE_WINDOW)
             return 1;
     }
     return 0;

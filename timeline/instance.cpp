@@ -3,17 +3,17 @@
 #include "timeline/instance.h"
 
 #include "analysis/matrix_recount.h"
-#include "app/event_count.h"
 #include "capture/legacy_capture_state.h"
-#include "core/flags.h"
 #include "core/console.h"
 #include "core/error_log.h"
+#include "core/event_count.h"
+#include "core/flags.h"
 #include "core/time.h"
+#include "core/window_services.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/window.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
-#include "ui/window_services.h"
 
 #include <cmath>
 #include <new>

@@ -3,9 +3,9 @@
 #include "timeline/making_room.h"
 
 #include "capture/legacy_capture_state.h"
-#include "core/flags.h"
 #include "codewindow/front_coding_mode.h"
 #include "core/error_log.h"
+#include "core/flags.h"
 #include "timeline/time_line.h"
 #include "ui/undo_flags.h"
 

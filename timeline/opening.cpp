@@ -6,12 +6,13 @@
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
+#include "core/flags.h"
 #include "core/package_movie.h"
 #include "core/window_calls.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "core/flags.h"
 #include "timeline/source_movie.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -19,7 +20,6 @@
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,13 @@
 // Saving a timeline window to its timeline file.
 #include "timeline/saving.h"
 
-#include "core/flags.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_name_rules.h"
 #include "core/file_paths.h"
+#include "core/flags.h"
 #include "core/string_conversions.h"
+#include "core/window_types.h"
 #include "diagnostics/activity_log.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
@@ -21,7 +22,6 @@
 #include "ui/translation.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <deque>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The source movie window: its creation, registration, attached movie and link to a timeline.
 #include "timeline/source_movie_window.h"
 
+#include "core/window_types.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 bool TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = false;
 

@@ -4,9 +4,9 @@
 
 #include "analysis/matrix_recount.h"
 #include "capture/legacy_capture_state.h"
-#include "core/flags.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
+#include "core/flags.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"

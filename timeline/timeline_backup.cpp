@@ -4,8 +4,8 @@
 #include "core/error_log.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
-#include "platform/appkit/clock.h"
 #include "core/flags.h"
+#include "platform/appkit/clock.h"
 #include "platform/media/replacement_file.h"
 
 #include <algorithm>

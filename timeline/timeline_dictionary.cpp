@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "core/main_thread.h"
 #include "core/time.h"
+#include "core/window_types.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/data.h"
@@ -11,7 +12,6 @@
 #include "platform/cf/plist.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/file_paths.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "timeline/legacy_label_texts.h"
 #include "timeline/legacy_timeline_text.h"
@@ -15,7 +16,6 @@
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // Message alerts over the prompt service, with the message inserts and the caller's button titles.
 #include "ui/alerts.h"
 
-#include "app/screen_updates.h"
 #include "core/bytestrings.h"
 #include "platform/appkit/prompt.h"
 #include "ui/messages.h"
+#include "ui/screen_updates.h"
 #include "ui/translation.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // hidden windows, or the application's windows), the windows they skip (by registered type, by
 // Carbon window class, or by kind: the movie and drawing overlay windows are recognised by the
 // class name in their description) and whether they demand visibility.
-// Types are those of the registry (ui/window_types.h); unregistered windows have type 0.
+// Types are those of the registry (core/window_types.h); unregistered windows have type 0.
 // Carbon classes that count as floating: 5, 8, 9, 10, 12 and 14. Main thread only.
 #pragma once
 

@@ -2,8 +2,8 @@
 
 #include "core/console.h"
 #include "core/window_calls.h"
+#include "core/window_services.h"
 #include "platform/appkit/bundle.h"
-#include "ui/window_services.h"
 
 #include <string>
 

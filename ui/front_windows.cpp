@@ -4,7 +4,7 @@
 #include "core/cf_strings.h"
 #include "core/error_log.h"
 #include "core/window_calls.h"
-#include "ui/window_services.h"
+#include "core/window_services.h"
 #include "ui/command_targets.h"
 #include "ui/window_registry.h"
 

@@ -2,8 +2,8 @@
 #include "ui/keyboard_focus.h"
 
 #include "core/flags.h"
+#include "core/window_services.h"
 #include "ui/window_registry.h"
-#include "ui/window_services.h"
 
 SInt32 WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(WindowRef window)
 {

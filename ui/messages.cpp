@@ -1,8 +1,8 @@
 // Message inserts and the message forms built on the alerts.
 #include "ui/messages.h"
 
-#include "core/flags.h"
 #include "core/bytestrings.h"
+#include "core/flags.h"
 #include "ui/translation.h"
 
 #include <algorithm>

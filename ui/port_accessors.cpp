@@ -1,10 +1,10 @@
 // Port, screen, flush, mouse-button and cursor accessors over the layer.
 #include "ui/port_accessors.h"
 
-#include "app/event_pumping.h"
 #include "core/drawing_host.h"
+#include "core/hooks.h"
 #include "core/time.h"
-#include "movie/display_screens.h"
+#include "core/window_services.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
@@ -12,7 +12,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window_updates.h"
-#include "ui/window_services.h"
+#include "ui/display_screens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,7 +192,7 @@ UInt32 Button_()
 
 UInt32 Button_OSX()
 {
-    Handle_Event__Get_and_Send_EVENT(0.001);
+    coreHooks().Handle_Event__Get_and_Send_EVENT(0.001);
     return platform::eventPump().mouseButtons();
 }
 

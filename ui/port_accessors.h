@@ -2,7 +2,7 @@
 // invalidation and flushing of window ports, the mouse button and the hiding of the cursor.
 // Windows are Carbon references; rectangles are global or local QuickDraw rectangles (16-bit,
 // y downwards). A null or closed window gives empty rectangles and changes nothing. The port
-// rectangles of windows (Port_Rect, Port_Rect_Global) are in ui/window_services.h.
+// rectangles of windows (Port_Rect, Port_Rect_Global) are in core/window_services.h.
 // Main thread only.
 #pragma once
 

@@ -1,16 +1,15 @@
 #include "ui/ribbon_buttons.h"
 
-#include "analysis/search_window.h"
 #include "core/console.h"
 #include "core/numeric.h"
 #include "core/time.h"
-#include "movie/output_window.h"
+#include "core/window_types.h"
 #include "platform/appkit/image.h"
 #include "ui/drawing_helpers.h"
 #include "ui/floating_dialog.h"
+#include "ui/hooks.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +42,9 @@ void consoleLine(const std::string& text)
         Show_cStr(text.c_str(), 1);
 }
 
-template <typename Host>
-INDEX_class* buttonsOf(WindowRef window, SInt32 baseType)
+INDEX_class* floatingDialogButtons(WindowRef window)
 {
-    auto* host = static_cast<Host*>(Object_Ptr_BASE(window, baseType));
+    auto* host = static_cast<Floating_Dialog_Class*>(Object_Ptr_BASE(window, FLOATING_DIALOG_WINDOW));
     return host ? &host->buttons : nullptr;
 }
 
@@ -56,9 +54,9 @@ INDEX_class* hostButtons(WindowRef window)
     INDEX_class* buttons = nullptr;
     const SInt32 baseType = windowType_BASE(window);
     switch (baseType) {
-    case FLOATING_DIALOG_WINDOW: buttons = buttonsOf<Floating_Dialog_Class>(window, baseType); break;
-    case SEARCH_WINDOW: buttons = buttonsOf<SEARCH_Class__>(window, baseType); break;
-    case OUTPUT_WINDOW: buttons = buttonsOf<OUTPUT_Class__>(window, baseType); break;
+    case FLOATING_DIALOG_WINDOW: buttons = floatingDialogButtons(window); break;
+    case SEARCH_WINDOW: buttons = uiHooks().searchWindowButtons(window); break;
+    case OUTPUT_WINDOW: buttons = uiHooks().outputWindowButtons(window); break;
     default:
         consoleLine("Ribbon buttons: window of type " + std::to_string(windowType_F(window)) + " has no ribbon buttons");
         return nullptr;

@@ -2,9 +2,9 @@
 #include "ui/window_bases.h"
 
 #include "core/flags.h"
-#include "app/beep_silencing_responder.h"
 #include "core/window_calls.h"
 #include "platform/appkit/class_name.h"
+#include "ui/beep_silencing_responder.h"
 #include "ui/cocoa_translation.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_registry.h"

@@ -1,9 +1,9 @@
 #include "ui/window_existence.h"
 
 #include "core/window_calls.h"
+#include "core/window_services.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
-#include "ui/window_services.h"
 
 SInt32 g_dont_select_window = 0;
 

@@ -1,7 +1,7 @@
 // Testing window references before use, disposing of windows through a copy of their reference,
 // and bringing a window forward for the user. A reference that no longer names a live window is
 // answered for without being touched. Main thread only. Window_Exists and DisposeWindow_Safely
-// are in ui/window_services.h.
+// are in core/window_services.h.
 #pragma once
 
 #include "platform/appkit/window.h"

@@ -3,10 +3,10 @@
 
 #include "core/error_log.h"
 #include "core/main_thread.h"
+#include "core/window_services.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
-#include "ui/window_services.h"
 
 #include <cstdio>
 #include <new>

@@ -1,5 +1,5 @@
 // The window registry: one process-wide list that ties each registered window (its Cocoa and its
-// Carbon face) to a base and a full window type (ui/window_types.h) and to the window object that
+// Carbon face) to a base and a full window type (core/window_types.h) and to the window object that
 // owns it.
 //
 // - Entries stay in registration order and every lookup walks from the head: the first entry that
@@ -15,11 +15,11 @@
 // Main thread only: the type getters answer 0 on any other thread.
 #pragma once
 
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-#include "ui/window_types.h"
 
 struct window_Identification_Struct {
     NSWindow* ns_window;

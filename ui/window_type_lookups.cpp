@@ -1,7 +1,7 @@
 #include "ui/window_type_lookups.h"
 
+#include "core/window_services.h"
 #include "ui/command_targets.h"
-#include "ui/window_services.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // front visible window. They allocate nothing, cache nothing and never report an error: a window
 // that is none of these answers false or null. windowType_F, windowType_FB and windowType_BASE
 // are in ui/window_registry.h; NSWindow___from_ANY_WindowRef, NSWindow___from_COCOA_created_WindowRef
-// and NSWindow__description_contains in ui/window_services.h. Main thread only.
+// and NSWindow__description_contains in core/window_services.h. Main thread only.
 #pragma once
 
 #include "platform/appkit/window.h"

@@ -2,9 +2,9 @@
 // dispatch by English title under a German interface, and every row of the command table routed
 // either to its handler or to the not-available message.
 #include "app/command_dispatcher.h"
-#include "core/flags.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "core/flags.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
 #include "ui/translation_support.h"

@@ -2,13 +2,13 @@
 #include "app/early_event_filters.h"
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
-#include "app/screen_updates.h"
 #include "app/start_window.h"
 #include "app/stderr_filter.h"
+#include "core/flags.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
 #include "support/environment.h"
-#include "core/flags.h"
+#include "ui/screen_updates.h"
 
 #include <gtest/gtest.h>
 

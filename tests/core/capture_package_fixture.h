@@ -6,6 +6,7 @@
 #include "core/capture_package.h"
 #include "core/package_movie.h"
 #include "files_test_folder.h"
+#include "movie/package_movie_reference.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 

@@ -3,6 +3,7 @@
 
 #include "core/file_extensions.h"
 #include "core/package_movie.h"
+#include "movie/package_movie_reference.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 

@@ -1,11 +1,11 @@
 #include "core/window_calls.h"
 
-#include "host_windows.h"
 #include "core/flags.h"
+#include "core/window_services.h"
+#include "host_windows.h"
 #include "platform/appkit/main_queue.h"
 #include "support/environment.h"
 #include "timeline/time_line.h"
-#include "ui/window_services.h"
 
 #include <gtest/gtest.h>
 

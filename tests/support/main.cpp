@@ -2,6 +2,7 @@
 // scripted prompts) for every test program.
 #include "support/environment.h"
 
+#include "app/hooks.h"
 #include "platform/appkit/application.h"
 #include "platform/cf/base.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     {
         NSAutoreleasePool pool;
         NSApplication::sharedApplication();
+        registerHooks();
         platform::setPrompts(&testsupport::scriptedPrompts());
         testing::UnitTest::GetInstance()->listeners().Append(new EmptyPromptsBeforeEachTest);
         result = RUN_ALL_TESTS();

@@ -5,6 +5,7 @@
 #include "timeline/timeline_file.h"
 
 #include "core/file_paths.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
@@ -13,7 +14,6 @@
 #include "timeline/timeline_dictionary.h"
 #include "timeline_fixture.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <unistd.h>
 

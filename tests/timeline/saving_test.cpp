@@ -4,12 +4,12 @@
 
 #include "core/files_test_folder.h"
 #include "core/flags.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "timeline/opening.h"
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,12 +4,12 @@
 #include "timeline/source_movie.h"
 
 #include "core/file_paths.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/media/test_pattern_writer.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <unistd.h>
 

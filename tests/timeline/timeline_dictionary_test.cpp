@@ -2,12 +2,12 @@
 // what is left out, the single-row form and reading a file back.
 #include "timeline/timeline_dictionary.h"
 
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
-#include "ui/window_types.h"
 
 #include <cstring>
 #include <filesystem>

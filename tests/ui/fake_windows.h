@@ -3,11 +3,11 @@
 // must leave the window registry empty.
 #pragma once
 
+#include "core/window_services.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
 #include "ui/window_registry.h"
-#include "ui/window_services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Messages and alerts: kinds and answers, button titles, inserts, and the message forms.
-#include "core/flags.h"
 #include "core/bytestrings.h"
+#include "core/flags.h"
 #include "support/environment.h"
 #include "translation_support.h"
 #include "ui/messages.h"

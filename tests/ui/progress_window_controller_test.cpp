@@ -2,10 +2,10 @@
 // action, its window type, and the title translated into the interface language.
 #include "ui/progress_window_controller.h"
 
+#include "core/window_services.h"
+#include "core/window_types.h"
 #include "fake_windows.h"
 #include "translation_support.h"
-#include "ui/window_services.h"
-#include "ui/window_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ui/window_bases.h"
 
-#include "app/beep_silencing_responder.h"
+#include "core/window_services.h"
 #include "fake_windows.h"
-#include "ui/window_services.h"
+#include "ui/beep_silencing_responder.h"
 
 #include <gtest/gtest.h>
 

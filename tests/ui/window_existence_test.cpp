@@ -1,5 +1,5 @@
+#include "core/window_services.h"
 #include "ui/window_existence.h"
-#include "ui/window_services.h"
 #include "ui/window_type_lookups.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Screen-update nesting over the program's own count; the layer redraws windows as they change,
 // so the count is what later drawing code consults.
-#include "app/screen_updates.h"
+#include "ui/screen_updates.h"
 
-#include "core/time.h"
 #include "core/flags.h"
+#include "core/time.h"
 
 #include <algorithm>
 

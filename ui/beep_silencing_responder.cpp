@@ -1,4 +1,4 @@
-#include "app/beep_silencing_responder.h"
+#include "ui/beep_silencing_responder.h"
 
 KQBeepSilencingResponder* KQBeepSilencingResponder::defaultBeepSilencingResponder()
 {

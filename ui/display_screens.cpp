@@ -1,4 +1,4 @@
-#include "movie/display_screens.h"
+#include "ui/display_screens.h"
 
 #include "platform/appkit/screen_service.h"
 

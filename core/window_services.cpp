@@ -1,7 +1,7 @@
 // Window existence, host lookups and disposal over the layer's live windows and the registry.
-#include "ui/window_services.h"
+#include "core/window_services.h"
 
-#include "ui/window_registry.h"
+#include "core/hooks.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ bool isPlainCarbon(WindowRef window)
 
 void closeAndDispose(NSWindow* window)
 {
-    WINDOW_LIST_PRV__Remove_Window(window);
-    WINDOW_LIST_PRV__Remove_Window(window->windowRef_());
+    coreHooks().WINDOW_LIST_PRV__Remove_NSWindow(window);
+    coreHooks().WINDOW_LIST_PRV__Remove_Window(window->windowRef_());
     DisposeWindow(window->windowRef_());
 }
 

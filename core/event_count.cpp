@@ -1,4 +1,4 @@
-#include "app/event_count.h"
+#include "core/event_count.h"
 
 #include "platform/toolbox/events.h"
 

@@ -1,0 +1,43 @@
+// Calls from core into the folders above it. Each hook starts with a safe default and the folder
+// that implements it sets it once at start-up (registerHooks, app/hooks.h). Until then window
+// types answer 0, registry removals do nothing (a closing window leaves the registry anyway),
+// posted events and messages are dropped, and event pumping only lets the run loop's sources run
+// for the time given. Main thread only.
+#pragma once
+
+#include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+struct CoreHooks {
+    // The window registry (ui/window_registry.h).
+    SInt32 (*windowType_F)(WindowRef window) = [](WindowRef) -> SInt32 { return 0; };
+    SInt32 (*windowType_F_of_NSWindow)(NSWindow* window) = [](NSWindow*) -> SInt32 { return 0; };
+    SInt32 (*WINDOW_LIST_PRV__Remove_Window)(WindowRef window) = [](WindowRef) -> SInt32 { return 0; };
+    SInt32 (*WINDOW_LIST_PRV__Remove_NSWindow)(NSWindow* window) = [](NSWindow*) -> SInt32 { return 0; };
+    // A message window with the text translated and insert 1 (may be null) in place of "**1**"
+    // (ui/messages.h).
+    SInt32 (*Msg)(ConstStr255Param text, ConstStr255Param insert1) = [](ConstStr255Param, ConstStr255Param) -> SInt32 {
+        return 0;
+    };
+
+    // Redraws the timeline of a timeline window (timeline/).
+    void (*redrawTimelineWindow)(NSWindow* window) = [](NSWindow*) {};
+
+    // Brings back a collapsed capture window (capture/recorder_state.h).
+    SInt32 (*Uncollapse_Capture_Window)() = []() -> SInt32 { return 0; };
+
+    // The application's own events and event pumping (app/application_events.h, app/event_pumping.h).
+    SInt32 (*Create_QmEV_Event)(SInt32 kind, CFStringRef text) = [](SInt32, CFStringRef) -> SInt32 { return -1; };
+    SInt32 (*Handle_Pending_Events)() = []() -> SInt32 { return 0; };
+    SInt32 (*Handle_Event__Get_and_Send_EVENT)(double seconds) = runSourcesFor;
+
+    // Waits at most `seconds` for an event, letting the run loop's sources run, without taking
+    // user input. 0.
+    static SInt32 runSourcesFor(double seconds);
+};
+
+// The hooks of this process.
+CoreHooks& coreHooks();

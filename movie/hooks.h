@@ -1,0 +1,4 @@
+#pragma once
+
+// Sets the ui hooks that the movie windows implement.
+void registerMovieHooks();

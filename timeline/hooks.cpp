@@ -1,0 +1,15 @@
+#include "timeline/hooks.h"
+
+#include "core/hooks.h"
+#include "timeline/time_line.h"
+#include "ui/window_registry.h"
+
+void registerTimelineHooks()
+{
+    coreHooks().redrawTimelineWindow = [](NSWindow* window) {
+        Time_Line__* timeline = nullptr;
+        Get_Window_Object_Ptr(window, &timeline);
+        if (timeline)
+            timeline->Update_window();
+    };
+}

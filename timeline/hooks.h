@@ -1,0 +1,4 @@
+#pragma once
+
+// Sets the core hooks that the timeline implements.
+void registerTimelineHooks();

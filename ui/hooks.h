@@ -1,0 +1,23 @@
+// Calls from ui into the subsystem folders above it, set once at start-up by the folder that
+// implements each (registerHooks, app/hooks.h). Until then a window has no ribbon buttons and no
+// window is a drawing toolbar. Main thread only.
+#pragma once
+
+#include "core/index_list.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/window.h"
+
+struct UiHooks {
+    // The ribbon buttons of the object of a search window (analysis/) and of an output window
+    // (movie/); null when the window has no such object.
+    INDEX_class* (*searchWindowButtons)(WindowRef window) = [](WindowRef) -> INDEX_class* { return nullptr; };
+    INDEX_class* (*outputWindowButtons)(WindowRef window) = [](WindowRef) -> INDEX_class* { return nullptr; };
+    // Whether the window belongs to a drawing toolbar (drawing/).
+    bool (*isDrawingToolbarWindow)(NSWindow* window) = [](NSWindow*) { return false; };
+};
+
+// The hooks of this process.
+UiHooks& uiHooks();
+
+// Sets the core hooks that ui implements.
+void registerUiHooks();
