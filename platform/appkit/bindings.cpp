@@ -3,8 +3,8 @@
 
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -56,7 +56,8 @@ void bind_toObject_withKeyPath_options(NSObject* self, CFStringRef binding, NSOb
 {
     BindingTable* table = binding && observable && keyPath ? tableOf(self, true) : nullptr;
     if (!table) {
-        std::fprintf(stderr, "Quillmatch: bind refused: only views and windows bind, to an object and a key path\n");
+        platform::developerLog(platform::LogLevel::Warning, "appkit/bindings",
+                                 "bind refused: only views and windows bind, to an object and a key path");
         return;
     }
     table->bindings[binding->characters()] = {observable, CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath)),

@@ -3,6 +3,7 @@
 #include "platform/appkit/bundle.h"
 
 #include "platform/cf/data.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/plist.h"
 
@@ -57,7 +58,7 @@ bool isPlainFileName(const std::string& name)
 
 void reportDamagedTable(const fs::path& file, const char* why)
 {
-    std::fprintf(stderr, "Quillmatch: string table %s %s; it counts as empty\n", file.c_str(), why);
+    platform::developerLog(platform::LogLevel::Warning, "appkit/bundle", "string table %s %s; it counts as empty", file.c_str(), why);
 }
 
 // The dictionary of the table file; null when it is missing or damaged.

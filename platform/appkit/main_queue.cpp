@@ -1,10 +1,11 @@
 // The main queue over queued calls to the application object, which lives on the main thread.
 #include "platform/appkit/main_queue.h"
 
+#include "platform/cf/developer_log.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
-#include <cstdio>
 
 namespace {
 
@@ -12,7 +13,7 @@ QCoreApplication* mainQueueTarget(const char* call)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
-        std::fprintf(stderr, "Quillmatch: %s called before the application exists; work dropped\n", call);
+        platform::developerLog(platform::LogLevel::Warning, "appkit/main_queue", "%s called before the application exists; work dropped", call);
     return app;
 }
 

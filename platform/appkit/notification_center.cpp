@@ -2,9 +2,10 @@
 // that observers may add and remove observers while they are called.
 #include "platform/appkit/notification_center.h"
 
+#include "platform/cf/developer_log.h"
+
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 
 struct NSNotificationCenter::Observer {
     Token token;
@@ -57,7 +58,7 @@ void NSNotificationCenter::removeObserver(Token token)
 void NSNotificationCenter::postNotificationName(CFStringRef name, const void* object, CFDictionaryRef userInfo)
 {
     if (!name) {
-        std::fprintf(stderr, "Quillmatch: notification posted without a name\n");
+        platform::developerLog(platform::LogLevel::Warning, "appkit/notification_center", "notification posted without a name");
         return;
     }
     std::vector<std::shared_ptr<Observer>> called;

@@ -1,6 +1,7 @@
 // Ordered collections: retained values (type callbacks) or plain pointers (null callbacks).
 #include "platform/cf/array.h"
 
+#include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ const CFArrayCallBacks kCFTypeArrayCallBacks = {0, true};
 namespace {
 
 constexpr CFTypeID kArrayTypeID = 19;
-
-void developerLog(const char* call, const char* problem)
-{
-    std::fprintf(stderr, "Quillmatch: %s: %s\n", call, problem);
-}
 
 bool validRange(CFArrayRef array, CFRange range)
 {
@@ -182,7 +178,7 @@ CFIndex CFArrayGetCount(CFArrayRef array) { return array ? static_cast<CFIndex>(
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index)
 {
     if (!array || index < 0 || index >= CFArrayGetCount(array)) {
-        developerLog("CFArrayGetValueAtIndex", "index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayGetValueAtIndex: index out of bounds");
         return nullptr;
     }
     return array->values()[static_cast<size_t>(index)];
@@ -191,7 +187,7 @@ const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index)
 void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values)
 {
     if (!values || !validRange(array, range)) {
-        developerLog("CFArrayGetValues", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayGetValues: range out of bounds");
         return;
     }
     std::copy_n(array ? array->values().begin() + range.location : std::vector<const void*>::const_iterator(),
@@ -256,7 +252,7 @@ void CFArrayAppendValue(CFMutableArrayRef array, const void* value)
 void CFArrayAppendArray(CFMutableArrayRef array, CFArrayRef other, CFRange range)
 {
     if (!array || !other || !validRange(other, range)) {
-        developerLog("CFArrayAppendArray", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayAppendArray: range out of bounds");
         return;
     }
     std::vector<const void*> added(other->values().begin() + range.location,
@@ -268,7 +264,7 @@ void CFArrayAppendArray(CFMutableArrayRef array, CFArrayRef other, CFRange range
 void CFArrayInsertValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value)
 {
     if (!array || index < 0 || index > CFArrayGetCount(array)) {
-        developerLog("CFArrayInsertValueAtIndex", "index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayInsertValueAtIndex: index out of bounds");
         return;
     }
     take(array, value);
@@ -278,7 +274,7 @@ void CFArrayInsertValueAtIndex(CFMutableArrayRef array, CFIndex index, const voi
 void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value)
 {
     if (!array || index < 0 || index > CFArrayGetCount(array)) {
-        developerLog("CFArraySetValueAtIndex", "index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArraySetValueAtIndex: index out of bounds");
         return;
     }
     take(array, value);
@@ -294,7 +290,7 @@ void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* 
 void CFArrayRemoveValueAtIndex(CFMutableArrayRef array, CFIndex index)
 {
     if (!array || index < 0 || index >= CFArrayGetCount(array)) {
-        developerLog("CFArrayRemoveValueAtIndex", "index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayRemoveValueAtIndex: index out of bounds");
         return;
     }
     const void* old = storage(array)[static_cast<size_t>(index)];
@@ -316,7 +312,7 @@ void CFArrayExchangeValuesAtIndices(CFMutableArrayRef array, CFIndex a, CFIndex 
 {
     CFIndex count = CFArrayGetCount(array);
     if (!array || a < 0 || b < 0 || a >= count || b >= count) {
-        developerLog("CFArrayExchangeValuesAtIndices", "index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayExchangeValuesAtIndices: index out of bounds");
         return;
     }
     std::swap(storage(array)[static_cast<size_t>(a)], storage(array)[static_cast<size_t>(b)]);
@@ -325,7 +321,7 @@ void CFArrayExchangeValuesAtIndices(CFMutableArrayRef array, CFIndex a, CFIndex 
 void CFArraySortValues(CFMutableArrayRef array, CFRange range, CFComparatorFunction comparator, void* context)
 {
     if (!array || !comparator || !validRange(array, range)) {
-        developerLog("CFArraySortValues", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArraySortValues: range out of bounds");
         return;
     }
     auto begin = storage(array).begin() + range.location;

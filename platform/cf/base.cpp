@@ -2,6 +2,7 @@
 // functions, descriptions, and per-thread autorelease pools.
 #include "platform/cf/base.h"
 
+#include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 
 #include <cinttypes>
@@ -9,11 +10,6 @@
 #include <vector>
 
 namespace {
-
-void developerLog(const char* call)
-{
-    std::fprintf(stderr, "Quillmatch: %s called with a null object\n", call);
-}
 
 // The pools of this thread, innermost last; each holds the objects autoreleased into it.
 struct PoolStack {
@@ -50,7 +46,7 @@ NSString* NSObject::copyDescription() const
 CFTypeRef CFRetain(CFTypeRef ref)
 {
     if (!ref) {
-        developerLog("CFRetain");
+        platform::developerLog(platform::LogLevel::Warning, "cf/base", "CFRetain called with a null object");
         return nullptr;
     }
     object(ref)->retain();
@@ -60,7 +56,7 @@ CFTypeRef CFRetain(CFTypeRef ref)
 void CFRelease(CFTypeRef ref)
 {
     if (!ref) {
-        developerLog("CFRelease");
+        platform::developerLog(platform::LogLevel::Warning, "cf/base", "CFRelease called with a null object");
         return;
     }
     object(ref)->release();
@@ -97,7 +93,7 @@ CFTypeRef CFAutorelease(CFTypeRef ref)
         // As on the platform, an object autoreleased with no pool open is leaked, not freed.
         if (!stack.warnedNoPool) {
             stack.warnedNoPool = true;
-            std::fprintf(stderr, "Quillmatch: object autoreleased with no pool in place - just leaking\n");
+            platform::developerLog(platform::LogLevel::Warning, "cf/base", "object autoreleased with no pool in place - just leaking");
         }
         return ref;
     }

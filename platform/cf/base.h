@@ -110,3 +110,9 @@ public:
 private:
     T object_ = nullptr;
 };
+
+// A CFRef releases its own reference: releasing it by hand as well would release twice.
+template <typename T>
+void CFRelease(const CFRef<T>&) = delete;
+template <typename T>
+CFTypeRef CFAutorelease(const CFRef<T>&) = delete;

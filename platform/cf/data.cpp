@@ -1,6 +1,7 @@
 // Byte buffers, immutable and mutable.
 #include "platform/cf/data.h"
 
+#include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ bool validRange(CFDataRef data, CFRange range)
     CFIndex length = CFDataGetLength(data);
     return range.location >= 0 && range.length >= 0 && range.location <= length &&
            range.length <= length - range.location;
-}
-
-void developerLog(const char* call)
-{
-    std::fprintf(stderr, "Quillmatch: %s: range out of bounds\n", call);
 }
 
 }  // namespace
@@ -105,7 +101,7 @@ UInt8* CFDataGetMutableBytePtr(CFMutableDataRef data) { return data ? data->muta
 void CFDataGetBytes(CFDataRef data, CFRange range, UInt8* buffer)
 {
     if (!data || !buffer || !validRange(data, range)) {
-        developerLog("CFDataGetBytes");
+        platform::developerLog(platform::LogLevel::Warning, "cf/data", "CFDataGetBytes: range out of bounds");
         return;
     }
     if (range.length)
@@ -130,7 +126,7 @@ void CFDataAppendBytes(CFMutableDataRef data, const UInt8* bytes, CFIndex length
 void CFDataReplaceBytes(CFMutableDataRef data, CFRange range, const UInt8* bytes, CFIndex length)
 {
     if (!data || !validRange(data, range) || length < 0 || (!bytes && length > 0)) {
-        developerLog("CFDataReplaceBytes");
+        platform::developerLog(platform::LogLevel::Warning, "cf/data", "CFDataReplaceBytes: range out of bounds");
         return;
     }
     std::vector<UInt8> copy(bytes, bytes + length);

@@ -4,6 +4,7 @@
 #include "platform/cf/string.h"
 
 #include "platform/cf/array.h"
+#include "platform/cf/developer_log.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <climits>
@@ -33,11 +33,6 @@ constexpr CFTypeID kStringTypeID = 7;
 const std::u16string kEmpty;
 
 const std::u16string& chars(CFStringRef text) { return text ? text->characters() : kEmpty; }
-
-void developerLog(const char* call, const char* problem)
-{
-    std::fprintf(stderr, "Quillmatch: %s: %s\n", call, problem);
-}
 
 bool validRange(CFIndex length, CFRange range)
 {
@@ -534,7 +529,7 @@ CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef text)
 CFStringRef CFStringCreateWithSubstring(CFAllocatorRef, CFStringRef text, CFRange range)
 {
     if (!text || !validRange(text->length(), range)) {
-        developerLog("CFStringCreateWithSubstring", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringCreateWithSubstring: range out of bounds");
         return nullptr;
     }
     return makeString(
@@ -559,7 +554,7 @@ CFIndex CFStringGetLength(CFStringRef text) { return text ? text->length() : 0; 
 UniChar CFStringGetCharacterAtIndex(CFStringRef text, CFIndex index)
 {
     if (!text || index < 0 || index >= text->length()) {
-        developerLog("CFStringGetCharacterAtIndex", "index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringGetCharacterAtIndex: index out of bounds");
         return 0;
     }
     return text->characters()[static_cast<size_t>(index)];
@@ -568,7 +563,7 @@ UniChar CFStringGetCharacterAtIndex(CFStringRef text, CFIndex index)
 void CFStringGetCharacters(CFStringRef text, CFRange range, UniChar* buffer)
 {
     if (!text || !buffer || !validRange(text->length(), range)) {
-        developerLog("CFStringGetCharacters", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringGetCharacters: range out of bounds");
         return;
     }
     std::copy_n(text->characters().data() + range.location, range.length, buffer);
@@ -761,7 +756,7 @@ CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRa
 {
     const std::u16string& text = chars(a);
     if (!validRange(static_cast<CFIndex>(text.size()), rangeOfA)) {
-        developerLog("CFStringCompareWithOptions", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringCompareWithOptions: range out of bounds");
         return compareTexts(text, chars(b), options);
     }
     std::u16string_view part(text.data() + rangeOfA.location, static_cast<size_t>(rangeOfA.length));
@@ -780,7 +775,7 @@ Boolean CFStringFindWithOptions(CFStringRef text, CFStringRef sought, CFRange ra
                                 CFRange* result)
 {
     if (!validRange(CFStringGetLength(text), range)) {
-        developerLog("CFStringFindWithOptions", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringFindWithOptions: range out of bounds");
         return false;
     }
     return findInText(chars(text), chars(sought), range, options, result);
@@ -841,7 +836,7 @@ void CFStringAppendCharacters(CFMutableStringRef text, const UniChar* characters
 void CFStringInsert(CFMutableStringRef text, CFIndex index, CFStringRef inserted)
 {
     if (!text || !inserted || index < 0 || index > text->length()) {
-        developerLog("CFStringInsert", "index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringInsert: index out of bounds");
         return;
     }
     std::u16string copy = inserted->characters();
@@ -851,7 +846,7 @@ void CFStringInsert(CFMutableStringRef text, CFIndex index, CFStringRef inserted
 void CFStringDelete(CFMutableStringRef text, CFRange range)
 {
     if (!text || !validRange(text->length(), range)) {
-        developerLog("CFStringDelete", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringDelete: range out of bounds");
         return;
     }
     text->mutableCharacters().erase(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
@@ -860,7 +855,7 @@ void CFStringDelete(CFMutableStringRef text, CFRange range)
 void CFStringReplace(CFMutableStringRef text, CFRange range, CFStringRef replacement)
 {
     if (!text || !validRange(text->length(), range)) {
-        developerLog("CFStringReplace", "range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringReplace: range out of bounds");
         return;
     }
     std::u16string copy = chars(replacement);

@@ -1,0 +1,38 @@
+#include "platform/cf/developer_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+const char* nameOf(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Note: return "note";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "note";
+}
+
+}  // namespace
+
+void developerLog(LogLevel level, const char* module, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list sizing;
+    va_copy(sizing, args);
+    const int length = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    std::fprintf(stderr, "Quillmatch: %s: %s: %s\n", nameOf(level), module, text.c_str());
+}
+
+}  // namespace platform
