@@ -67,17 +67,22 @@ bool storeBool(CFStringRef pane, CFStringRef key)
 
 class StandardPreferences : public ::testing::Test {
 protected:
+    // The settings as the test found them are kept in the file's own form and put back afterwards.
     void SetUp() override
     {
         Quillmatch_Preferences::sharedQuillmatch_Preferences();
+        Save_Standard_Preferences_File();
+        saved_ = readBytes();
         Reset_ALL_PREFERENCES_to_defaults();
         APPLICATION_PREFERENCES___Delete_File(kName);
     }
     void TearDown() override
     {
+        writeBytes(saved_);
+        Read_Standard_Preferences_File();
         APPLICATION_PREFERENCES___Delete_File(kName);
-        Reset_ALL_PREFERENCES_to_defaults();
     }
+    std::string saved_;
     // The default file with one line replaced, cut after a line, or otherwise changed.
     static std::string defaultsWithLine(std::size_t number, const std::string& text)
     {
