@@ -1,5 +1,6 @@
 #include "app/delegate_actions.h"
 
+#include "app/application_delegate.h"
 #include "app/assertions.h"
 #include "app/command_dispatcher.h"
 #include "app/command_not_available.h"
@@ -66,7 +67,7 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
     else if (name == "toggleIntroWindow:")
         toggleIntroWindow(sender);
     else if (name == "terminate:")
-        NSApplication::sharedApplication()->terminate();
+        terminate(sender);
     else if (isOneOf(name, kUnavailableActions))
         notAvailable(sender);
     else
@@ -92,6 +93,14 @@ void KQApplicationDelegateActions::genericMainMenuItemSelected(NSObject* sender)
     if (intro && english && CFString__Equal(english, CFSTR("Close window"), 0))
         KQIntroWindow::setShowsAutomatically(false);
     MENU_MAIN__Process_Command__811(menuTitle, itemTitle, static_cast<SInt32>(menu->indexOfItem(item)) + 1, 1);
+}
+
+void KQApplicationDelegateActions::terminate(NSObject* sender)
+{
+    if (KQApplicationDelegate* delegate = KQApplicationDelegate::sharedDelegate())
+        delegate->terminate(sender);
+    else
+        NSApplication::sharedApplication()->terminate();
 }
 
 void KQApplicationDelegateActions::toggleIntroWindow(NSObject*)

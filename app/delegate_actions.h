@@ -20,6 +20,8 @@ public:
 
     void genericMainMenuItemSelected(NSObject* sender);
     void toggleIntroWindow(NSObject* sender);
+    // The delegate's terminate: (app/quitting.h); the application's own without a delegate.
+    void terminate(NSObject* sender);
     // Sets the dynamic titles (the start-window toggle) and enables the item: true.
     bool validateMenuItem(NSMenuItem* item);
 };
