@@ -153,6 +153,7 @@ TEST_F(HotkeyRecording, BackspaceClearsAndEscapeRecordsNothing)
 TEST_F(HotkeyRecording, MenuShortcutIsRefusedWithOneAlertPerHalfSecond)
 {
     const OpaqueEventRef addRow = keyDown(45, 'n', cmdKey, NSEventModifierFlagCommand);   // Rows > Add row
+    clock_.advance(1000);   // past any alert of an earlier test
     EXPECT_TRUE(record(addRow, 200));
     EXPECT_TRUE(record(addRow, 200));
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
