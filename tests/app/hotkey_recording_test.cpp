@@ -153,7 +153,9 @@ TEST_F(HotkeyRecording, BackspaceClearsAndEscapeRecordsNothing)
 TEST_F(HotkeyRecording, MenuShortcutIsRefusedWithOneAlertPerHalfSecond)
 {
     const OpaqueEventRef addRow = keyDown(45, 'n', cmdKey, NSEventModifierFlagCommand);   // Rows > Add row
-    clock_.advance(1000);   // past any alert of an earlier test
+    static double later = 0;   // past any alert of an earlier run of this test
+    later += 1e4;
+    clock_.advance(later);
     EXPECT_TRUE(record(addRow, 200));
     EXPECT_TRUE(record(addRow, 200));
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
