@@ -5,6 +5,7 @@
 #include "core/input_state.h"
 #include "core/numbers_text.h"
 #include "core/time.h"
+#include "platform/appkit/notification_center.h"
 #include "timeline/multibyte_fields.h"
 #include "ui/window_registry.h"
 #include "ui/window_types.h"
@@ -29,6 +30,7 @@ constexpr SInt32 kFindTextFolder = 10;
 
 std::optional<std::array<Saved_Window_Position, kPositions + 1>> g_table;
 std::map<SInt32, Saved_Window_Document_Source> g_sources;
+NSNotificationCenter::Token g_closeObserver = 0;   // every closing document window is stored
 
 Saved_Window_Position& at(long position)
 {
@@ -63,6 +65,28 @@ void setName(FSSpec& file, const char* name)
     std::memcpy(file.name + 1, name, length);
 }
 
+bool isRemembered(SInt32 type)
+{
+    switch (type) {
+    case TIMELINE_WINDOW:
+    case MOVIE_ORGANISER_WINDOW:
+    case kCodeInputWindowType:
+    case SPREAD_SHEET_WINDOW:
+    case kFindTextWindowType:
+    case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
+    case CODE_WINDOW_2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SInt32 typeOf(NSWindow* window)
+{
+    const SInt32 type = windowType_F(window->windowRef_());
+    return type != 0 ? type : windowType_F(window);
+}
+
 // Fills the file fields of the entry by its window type; false when the entry must be released.
 bool fillDocument(Saved_Window_Position& entry, NSWindow* window)
 {
@@ -72,17 +96,6 @@ bool fillDocument(Saved_Window_Position& entry, NSWindow* window)
         entry.file.parID = kFindTextFolder;
         setName(entry.file, "fake - find text");
         return true;
-    }
-    switch (entry.window_type) {
-    case TIMELINE_WINDOW:
-    case MOVIE_ORGANISER_WINDOW:
-    case kCodeInputWindowType:
-    case SPREAD_SHEET_WINDOW:
-    case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
-    case CODE_WINDOW_2:
-        break;
-    default:
-        return false;
     }
     entry.file = {};
     const auto source = g_sources.find(entry.window_type);
@@ -230,6 +243,12 @@ void Saved_Window_Position___Set_Document_Source(SInt32 windowType, Saved_Window
 SInt32 Saved_Window_Position___Initialise()
 {
     g_table.emplace();
+    if (!g_closeObserver)
+        g_closeObserver = NSNotificationCenter::defaultCenter()->addObserver(
+            NSWindowWillCloseNotification, nullptr, [](const NSNotification& notification) {
+                auto* window = static_cast<NSWindow*>(const_cast<void*>(notification.object()));
+                Saved_Window_Position___Store_Info_for_A_window_in_class(window, nullptr);
+            });
     return 0;
 }
 
@@ -263,15 +282,13 @@ const Saved_Window_Position* Saved_Window_Position___Entry(long position)
 void Saved_Window_Position___Store_Info_for_A_window_in_class(NSWindow* window, WindowRef windowRef)
 {
     NSWindow* target = windowRef ? NSWindow::fromWindowRef(windowRef) : window;
-    if (!g_table || !target || !NSWindow::isLive(target))
+    if (!g_table || !target || !NSWindow::isLive(target) || !isRemembered(typeOf(target)))
         return;
     const long position = Saved_Window_Position___Get_First_Free_Position();
     if (position == 0)
         return;
     Saved_Window_Position& entry = at(position);
-    entry.window_type = windowType_F(target->windowRef_());
-    if (entry.window_type == 0)
-        entry.window_type = windowType_F(target);
+    entry.window_type = typeOf(target);
     entry.date_time = Unique_ID_Time();
     GetWindowBounds(target->windowRef_(), kWindowGlobalPortRgn, &entry.rect);
     entry.open_at_quit = 1;

@@ -40,7 +40,8 @@ using Saved_Window_Document_Source = bool (*)(NSWindow* window, Saved_Window_Doc
 // Registered by the subsystem that owns windows of the type (6, 112, 119, 130, 142, 163).
 void Saved_Window_Position___Set_Document_Source(SInt32 windowType, Saved_Window_Document_Source source);
 
-// Create and destroy the table; 0.
+// Create and destroy the table; 0. While the table exists, every closing window of a remembered
+// type stores its entry.
 SInt32 Saved_Window_Position___Initialise();
 SInt32 Saved_Window_Position___FinishUp();
 // The lowest free position; with all used, the oldest entry (lowest position on a tie); 0 without
@@ -48,7 +49,8 @@ SInt32 Saved_Window_Position___FinishUp();
 long Saved_Window_Position___Get_First_Free_Position();
 // The entry at a position 1 to 20, or null.
 const Saved_Window_Position* Saved_Window_Position___Entry(long position);
-// Stores one window (either form; the reference is used when both are given).
+// Stores one window (either form; the reference is used when both are given). Only windows of the
+// remembered types (6, 112, 119, 130, 131, 142, 163) take an entry.
 void Saved_Window_Position___Store_Info_for_A_window_in_class(NSWindow* window, WindowRef windowRef);
 // Clears every open-at-quit flag, stores every window from the back to the front, removes
 // duplicates.

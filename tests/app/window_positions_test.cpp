@@ -81,10 +81,10 @@ protected:
         windows_.push_back(window);
         return window;
     }
+    // Closing a document window stores its entry.
     void closeAndStore(NSWindow* window)
     {
         clock_.advance(1);
-        Saved_Window_Position___Store_Info_for_A_window_in_class(window, nullptr);
         window->close();
     }
     static std::vector<std::string> storedNames()
@@ -133,10 +133,14 @@ TEST_F(WindowPositions, DuplicatesKeepTheOpenThenTheNewer)
     EXPECT_EQ(found, 1);
 }
 
-TEST_F(WindowPositions, UnknownTypesAreReleasedAndUnknownDocumentsKeptWithoutFile)
+TEST_F(WindowPositions, UnknownTypesTakeNoEntryAndUnknownDocumentsOneWithoutFile)
 {
+    for (int i = 1; i <= 20; ++i)
+        closeAndStore(open(("T" + std::to_string(i)).c_str()));
     closeAndStore(open("Console", NS_CONSOLE_WINDOW));
-    EXPECT_EQ(Saved_Window_Position___Entry(1)->window_type, 0);
+    EXPECT_EQ(storedNames()[0], "T1");   // a full table loses nothing to a window of another type
+    Saved_Window_Position___FinishUp();
+    Saved_Window_Position___Initialise();
     closeAndStore(open("Organiser", MOVIE_ORGANISER_WINDOW));   // no owner tells its file yet
     EXPECT_EQ(Saved_Window_Position___Entry(1)->window_type, MOVIE_ORGANISER_WINDOW);
     EXPECT_EQ(Saved_Window_Position___Entry(1)->file.parID, 0);
