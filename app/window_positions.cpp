@@ -5,7 +5,6 @@
 #include "core/input_state.h"
 #include "core/numbers_text.h"
 #include "core/time.h"
-#include "platform/appkit/notification_center.h"
 #include "timeline/multibyte_fields.h"
 #include "ui/window_registry.h"
 #include "ui/window_types.h"
@@ -30,7 +29,6 @@ constexpr SInt32 kFindTextFolder = 10;
 
 std::optional<std::array<Saved_Window_Position, kPositions + 1>> g_table;
 std::map<SInt32, Saved_Window_Document_Source> g_sources;
-NSNotificationCenter::Token g_closeObserver = 0;   // every closing document window is stored
 
 Saved_Window_Position& at(long position)
 {
@@ -85,6 +83,12 @@ SInt32 typeOf(NSWindow* window)
 {
     const SInt32 type = windowType_F(window->windowRef_());
     return type != 0 ? type : windowType_F(window);
+}
+
+// Every closing document window is stored, while the registry still knows its type.
+void storeClosingWindow(NSWindow* window)
+{
+    Saved_Window_Position___Store_Info_for_A_window_in_class(window, nullptr);
 }
 
 // Fills the file fields of the entry by its window type; false when the entry must be released.
@@ -243,12 +247,7 @@ void Saved_Window_Position___Set_Document_Source(SInt32 windowType, Saved_Window
 SInt32 Saved_Window_Position___Initialise()
 {
     g_table.emplace();
-    if (!g_closeObserver)
-        g_closeObserver = NSNotificationCenter::defaultCenter()->addObserver(
-            NSWindowWillCloseNotification, nullptr, [](const NSNotification& notification) {
-                auto* window = static_cast<NSWindow*>(const_cast<void*>(notification.object()));
-                Saved_Window_Position___Store_Info_for_A_window_in_class(window, nullptr);
-            });
+    WINDOW_LIST_PRV__Set_Closing_Hook(storeClosingWindow);
     return 0;
 }
 
