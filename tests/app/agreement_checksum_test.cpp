@@ -1,13 +1,12 @@
 // The agreement text's checksum and the setting the agreement window starts from.
 #include "app/agreement.h"
 #include "app/preferences_folder.h"
+#include "core/files_test_folder.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -39,10 +38,7 @@ TEST(AgreementChecksum, MatchesTheShippedText)
         std::filesystem::path(QUILL_SOURCE_DIR) / "resources" / "LarkfieldbyFenwyEULA_revJune2017.txt";
     if (!std::filesystem::exists(resource))
         GTEST_SKIP() << "no agreement text shipped";
-    std::ifstream in(resource, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes.str().c_str()));
+    const CFRef<CFStringRef> text = files_test::cf(files_test::contentsOf(resource));
     EXPECT_EQ(NSString__Get_Check_Sum(text.get()), EULA_Shipped_Text_Check_Sum())
         << "set kShippedAgreementChecksum to " << NSString__Get_Check_Sum(text.get());
 }

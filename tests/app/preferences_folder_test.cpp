@@ -1,6 +1,7 @@
 // Small files of the preferences folder: number lists, memory blocks with a value, whole texts,
 // value lists, their limits, and writes that replace a file whole.
 #include "app/preferences_folder.h"
+#include "core/files_test_folder.h"
 #include "platform/appkit/user_defaults.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 std::string readBytes(CFStringRef name)
 {
-    std::ifstream in(APPLICATION_PREFERENCES___Path_for_Name(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return files_test::contentsOf(APPLICATION_PREFERENCES___Path_for_Name(name));
 }
 
 void writeBytes(CFStringRef name, const std::string& bytes)

@@ -3,13 +3,13 @@
 #include "app/preference_store.h"
 #include "app/preferences_folder.h"
 #include "app/standard_preferences_file.h"
+#include "core/files_test_folder.h"
 #include "ui/translation.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,10 +25,7 @@ std::string path()
 
 std::string readBytes()
 {
-    std::ifstream in(path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return files_test::contentsOf(path());
 }
 
 void writeBytes(const std::string& bytes)

@@ -3,6 +3,7 @@
 #include "app/preference_store.h"
 #include "app/preferences_folder.h"
 #include "app/window_positions.h"
+#include "core/files_test_folder.h"
 #include "core/time.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
@@ -12,7 +13,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,10 +171,7 @@ TEST_F(WindowPositions, FileRoundTrip)
     ASSERT_EQ(Saved_Window_Position___Save_class_info_in_File(), 0);
     const Saved_Window_Position before = *Saved_Window_Position___Entry(1);
 
-    std::ifstream in(filePath(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
+    const std::string text = files_test::contentsOf(filePath());
     EXPECT_EQ(text.rfind("<WINDOW POSITIONS>\r<record>\r<window type>\t6\r<open at quit>\t1\r", 0), 0u);
     EXPECT_EQ(text.find("<Rect2>"), text.rfind("<Rect2>"));   // only the timeline has one
     EXPECT_EQ(text.find("No file"), std::string::npos);
@@ -266,10 +263,8 @@ TEST_F(WindowPositions, DamagedFilesAreReadSafely)
 TEST_F(WindowPositions, WindowStatesFile)
 {
     EXPECT_EQ(DRAWING__Save_Preferences_WINDOW_STATES(), 1);
-    std::ifstream in(APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Window states")), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_NE(bytes.str().find("\r<window states>\r"), std::string::npos);
+    const std::string text = files_test::contentsOf(APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Window states")));
+    EXPECT_NE(text.find("\r<window states>\r"), std::string::npos);
 }
 
 }  // namespace
