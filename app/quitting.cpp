@@ -1,6 +1,7 @@
 #include "app/quitting.h"
 
 #include "app/application_delegate.h"
+#include "app/event_pumping.h"
 #include "app/preference_store.h"
 #include "app/standard_preferences_file.h"
 #include "app/window_positions.h"
@@ -29,6 +30,7 @@ constexpr std::array<std::string_view, 7> kTemporaryPrefixes = {
     "DL_trash", ".DL_trash", "HW_profile", ".HW_profile", "_temp_IP_", "._temp_IP_", ".temp_IP_",
 };
 constexpr std::size_t kClassicNameLength = 63;
+constexpr double kPanelCloseEventWait = 0.001;
 
 void run(const std::function<void()>& step)
 {
@@ -105,6 +107,7 @@ SInt32 NSApp_terminate_Close_All_NSPanels()
             continue;
         window->orderOut();
         window->close();
+        Handle_Event__Get_and_Send_EVENT(kPanelCloseEventWait);   // lets the platform finish closing it
         ++closed;
     }
     return closed;

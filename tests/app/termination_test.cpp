@@ -8,6 +8,7 @@
 #include "capture/legacy_capture_state.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/panel.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
@@ -134,6 +135,18 @@ TEST_F(Termination, Refusals)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_NE(testsupport::scriptedPrompts().shown()[0].alert.messageText.find("Capturing"), std::string::npos);
     EXPECT_EQ(g_Done_so_QUIT, 0);
+}
+
+TEST_F(Termination, PanelsAreClosed)
+{
+    auto* panel = new NSPanel(NSMakeRect(0, 0, 100, 100), NSWindowStyleMaskTitled);
+    panel->orderFront();
+    auto* window = new NSWindow(100, 100);
+    windows_.push_back(window);
+    window->orderFront();
+    EXPECT_EQ(NSApp_terminate_Close_All_NSPanels(), 1);
+    EXPECT_FALSE(NSWindow::isLive(panel));
+    EXPECT_TRUE(NSWindow::isLive(window));
 }
 
 TEST_F(Termination, SecondRequestDuringAQuitIsRefused)
