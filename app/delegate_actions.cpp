@@ -8,6 +8,7 @@
 #include "app/start_window.h"
 #include "core/cf_strings.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "ui/translation.h"
 
@@ -49,7 +50,16 @@ void notAvailable(NSObject* sender)
 
 KQApplicationDelegateActions* KQApplicationDelegateActions::install()
 {
-    static auto* shared = new KQApplicationDelegateActions;
+    static auto* shared = [] {
+        auto* actions = new KQApplicationDelegateActions;
+        NSNotificationCenter::defaultCenter()->addObserver(
+            NSMenuDidBeginTrackingNotification, nullptr, [actions](const NSNotification& notification) {
+                const auto* menu = static_cast<const NSMenu*>(notification.object());
+                for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i)
+                    actions->validateMenuItem(menu->itemAtIndex(i));
+            });
+        return actions;
+    }();
     NSMenu::setActionResponder(shared);
     return shared;
 }

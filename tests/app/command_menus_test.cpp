@@ -2,6 +2,7 @@
 // end of the Windows menu.
 #include "app/command_dispatcher.h"
 #include "app/main_menu.h"
+#include "app/start_window.h"
 #include "app/window_menu_manager.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/toolbox/events.h"
@@ -145,6 +146,20 @@ TEST_F(CommandMenus, AnalysisEndsWithMeasurementUnlessLookoutIsAllowed)
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[shown.size() - 2], "-");
     EXPECT_EQ(shown.back(), "Lookout");
+}
+
+TEST_F(CommandMenus, OpeningAMenuValidatesItsItems)
+{
+    NSMenu* application = NSMenu::mainMenu()->itemAtIndex(0)->submenu();
+    NSMenuItem* toggle = application->itemAtIndex(2);
+    application->beginTracking();
+    EXPECT_EQ(utf8(toggle->title()), "Show Startup Screen");
+    KQIntroWindow::show_intro_window(true);
+    application->beginTracking();
+    EXPECT_EQ(utf8(toggle->title()), "Hide Startup Screen");
+    KQIntroWindow::window()->close();
+    application->beginTracking();
+    EXPECT_EQ(utf8(toggle->title()), "Show Startup Screen");
 }
 
 TEST_F(CommandMenus, BuildersAddNothingWithoutAMainMenu)
