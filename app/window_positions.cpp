@@ -3,7 +3,6 @@
 #include "app/preference_store.h"
 #include "app/preferences_folder.h"
 #include "core/input_state.h"
-#include "core/numbers_text.h"
 #include "core/time.h"
 #include "timeline/multibyte_fields.h"
 #include "ui/window_registry.h"
