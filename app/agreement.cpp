@@ -1,17 +1,14 @@
 #include "app/agreement.h"
 
+#include "app/agreement_window.h"
 #include "app/preferences_folder.h"
 #include "app/screen_updates.h"
 #include "app/stderr_filter.h"
-#include "platform/appkit/application.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/main_queue.h"
-#include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
-#include "ui/translation.h"
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -20,73 +17,20 @@ const CFStringRef kSettingFile = CFSTR("End_user_Agreement_v2.plist");
 constexpr char kTextResource[] = "LarkfieldbyFenwyEULA_revJune2017.txt";
 constexpr std::streamsize kTextMaxBytes = 1024 * 1024;
 constexpr double kWarningLevelDelay = 0.1;
-
-bool g_agreement_showing = false;
-
-std::string translated(CFStringRef english)
-{
-    return CFStringToUTF8(KQTranslate(english, nullptr));
-}
-
-std::string agreementText()
-{
-    const std::string folder = CFStringToUTF8(NSBundle::mainBundle()->resourcePath());
-    std::ifstream file;
-    if (!folder.empty())
-        file.open(folder + "/" + kTextResource, std::ios::binary);
-    if (!file)
-        return "End User Agreement was not loaded...";
-    std::string text(static_cast<std::size_t>(kTextMaxBytes), '\0');
-    file.read(text.data(), kTextMaxBytes);
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return text;
-}
-
-bool acceptedBefore()
-{
-    long value = 0;
-    return APPLICATION_PREFERENCES___PLIST__Get_Value_for_Name_and_Key(kSettingFile, EULA_Accept_Agreement_Key(), value) == 0 &&
-           value == 1;
-}
-
-void storeSetting(long value)
-{
-    APPLICATION_PREFERENCES___PLIST__Set_value_for_Name_and_Key(kSettingFile, EULA_Accept_Agreement_Key(), value);
-}
-
-int askAgreement()
-{
-    platform::Alert alert;
-    alert.messageText = translated(CFSTR("End User License Agreement"));
-    alert.informativeText = agreementText();
-    alert.buttons = {translated(CFSTR("Accept")), translated(CFSTR("Accept and Do Not Show Again")),
-                     translated(CFSTR("Do Not Accept"))};
-    alert.style = platform::AlertStyle::informational;
-    g_agreement_showing = true;
-    const int answer = platform::prompts().runAlert(alert);
-    g_agreement_showing = false;
-    return answer;
-}
+constexpr NSInteger kPopUpMenuWindowLevel = 101;
 
 void checkAndShow(SInt32 showAlways)
 {
-    if (g_agreement_showing || (!showAlways && acceptedBefore()))
+    if (!showAlways && EULA_Stored_Setting() == 1)
         return;
+    CL__End_User_Agreement_Controller_Y_* controller = CL__End_User_Agreement_Controller_Y_::defaultManager();
+    if (!controller)
+        return;
+    if (NSWindow* window = controller->window())
+        window->setLevel(kPopUpMenuWindowLevel);
     Enable_Screen_Updates(-1);
     KQSetConsoleWarningLevel(nullptr, "p");
     NSTimer::scheduledTimerWithTimeInterval(kWarningLevelDelay, false, [](NSTimer*) { KQSetConsoleWarningLevel(nullptr, "w"); });
-    switch (askAgreement()) {
-    case kAgreementAccept:
-        storeSetting(0);
-        break;
-    case kAgreementAcceptDoNotShowAgain:
-        storeSetting(1);
-        break;
-    default:
-        storeSetting(0);
-        NSApplication::sharedApplication()->terminate();
-        break;
-    }
 }
 
 }  // namespace
@@ -101,7 +45,29 @@ CFStringRef EULA_Accept_Agreement_Key()
     return CFSTR("do_not_show_fenwyJune2017_license_at_startup");
 }
 
-bool CL__End_User_Agreement_Controller_Y_::agreementAccepted()
+long EULA_Stored_Setting()
 {
-    return !g_agreement_showing;
+    long value = 0;
+    if (APPLICATION_PREFERENCES___PLIST__Get_Value_for_Name_and_Key(kSettingFile, EULA_Accept_Agreement_Key(), value) != 0)
+        return -1;
+    return value;
+}
+
+void EULA_Store_Setting(long value)
+{
+    APPLICATION_PREFERENCES___PLIST__Set_value_for_Name_and_Key(kSettingFile, EULA_Accept_Agreement_Key(), value);
+}
+
+CFStringRef EULA_Copy_Agreement_Text()
+{
+    const std::string folder = CFStringToUTF8(NSBundle::mainBundle()->resourcePath());
+    std::ifstream file;
+    if (!folder.empty())
+        file.open(folder + "/" + kTextResource, std::ios::binary);
+    if (!file)
+        return CFStringCreateWithUTF8("End User Agreement was not loaded...");
+    std::string text(static_cast<std::size_t>(kTextMaxBytes), '\0');
+    file.read(text.data(), kTextMaxBytes);
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return CFStringCreateWithUTF8(text);
 }

@@ -1,5 +1,6 @@
 #include "app/event_sending.h"
 
+#include "app/agreement_window.h"
 #include "app/application_events.h"
 #include "app/delayed_events.h"
 #include "app/early_event_filters.h"
@@ -102,6 +103,16 @@ void carbonPass(NSEvent* event)
     clearCarbonPass();
 }
 
+// While the agreement is open, only its window and modal panels take events.
+bool droppedUntilAgreementAccepted(NSEvent* event)
+{
+    if (!event || CL__End_User_Agreement_Controller_Y_::agreementAccepted())
+        return false;
+    NSWindow* window = EVENT__window_of_event(event);
+    return window && !CL__End_User_Agreement_Controller_Y_::isAgreementWindow(window) &&
+           window->level() != NSModalPanelWindowLevel;
+}
+
 void keyDownPass()
 {
     if (g_do_not_do_Mouse_or_Key_Down_events)
@@ -123,6 +134,8 @@ void NSApplication__::install()
 void NSApplication__::sendEvent(NSEvent* event, const std::function<void()>& sendToPlatform)
 {
     ++EVENT__g_last_event_count;
+    if (core::isMainThread() && droppedUntilAgreementAccepted(event))
+        return;
     NSEvent* const previous = g_NSEvent;
     g_NSEvent = event;
     if (core::isMainThread()) {

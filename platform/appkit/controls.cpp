@@ -72,7 +72,21 @@ void NSControl::sizeToFit()
         setFrameSize(NSMakeSize(text->width + 2 * kTextInset, text->height + 2 * kTextInset));
 }
 
-NSButton::NSButton(NSRect frame) : NSControl(frame), title_(copyText(nullptr)), alternateTitle_(copyText(nullptr)) {}
+NSButton::NSButton(NSRect frame)
+    : NSControl(frame), title_(copyText(nullptr)), alternateTitle_(copyText(nullptr)), keyEquivalent_(copyText(nullptr))
+{
+}
+
+void NSButton::setKeyEquivalent(CFStringRef key) { keyEquivalent_ = copyText(key); }
+
+bool NSButton::performClick()
+{
+    if (!isEnabled() || isHidden())
+        return false;
+    if (buttonType_ == NSButtonTypeSwitch)
+        state_ = state_ == NSControlStateValueOn ? NSControlStateValueOff : NSControlStateValueOn;
+    return NSControl::performClick();
+}
 
 void NSButton::setTitle(CFStringRef title) { title_ = copyText(title); }
 

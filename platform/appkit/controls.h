@@ -49,7 +49,7 @@ public:
     void setAction(CFStringRef action);
     // A click: sends the action to the target with the control as sender. False when the control
     // is disabled or hidden, has no target or action, or the target does not perform the action.
-    bool performClick();
+    virtual bool performClick();
 
 private:
     CFRef<CFStringRef> stringValue_;
@@ -59,9 +59,32 @@ private:
     CFRef<CFStringRef> action_;
 };
 
+// The kinds of button: a push button, and a check box (switch) whose click toggles its state.
+enum NSButtonType : NSUInteger {
+    NSButtonTypeSwitch = 3,
+    NSButtonTypeMomentaryPushIn = 7,
+};
+
+enum : NSInteger {
+    NSControlStateValueOff = 0,
+    NSControlStateValueOn = 1,
+};
+
 class NSButton : public NSControl {
 public:
     explicit NSButton(NSRect frame);
+
+    NSButtonType buttonType() const { return buttonType_; }
+    void setButtonType(NSButtonType type) { buttonType_ = type; }
+    // Off when made.
+    NSInteger state() const { return state_; }
+    void setState(NSInteger state) { state_ = state; }
+    // "\r" makes the button the window's default button; empty when made.
+    CFStringRef keyEquivalent() const { return keyEquivalent_.get(); }
+    void setKeyEquivalent(CFStringRef key);
+
+    // A check box toggles its state first, then sends its action.
+    bool performClick() override;
 
     CFStringRef title() const { return title_.get(); }
     void setTitle(CFStringRef title);
@@ -75,6 +98,9 @@ public:
 private:
     CFRef<CFStringRef> title_;
     CFRef<CFStringRef> alternateTitle_;
+    CFRef<CFStringRef> keyEquivalent_;
+    NSButtonType buttonType_ = NSButtonTypeMomentaryPushIn;
+    NSInteger state_ = NSControlStateValueOff;
 };
 
 // A button that shows its menu (menu() of the view, made empty with the button) and the title of

@@ -53,6 +53,16 @@ void NSView::removeFromSuperview()
     release();
 }
 
+NSView* NSView::viewWithTag(NSInteger tag)
+{
+    if (tag_ == tag)
+        return this;
+    for (NSView* subview : subviews_)
+        if (NSView* found = subview->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
 void NSView::setToolTip(CFStringRef toolTip)
 {
     toolTip_ = CFRef<CFStringRef>::adopt(toolTip ? CFStringCreateCopy(kCFAllocatorDefault, toolTip) : nullptr);

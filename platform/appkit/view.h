@@ -29,6 +29,13 @@ public:
     void setFrame(NSRect frame) { frame_ = frame; }
     void setFrameSize(NSSize size) { frame_.size = size; }
 
+    // A number that identifies the view among its window's views; 0 when made.
+    NSInteger tag() const { return tag_; }
+    void setTag(NSInteger tag) { tag_ = tag; }
+    // The view itself or its first descendant (depth first, in subview order) with the tag; null
+    // when none. Not owned by the caller.
+    NSView* viewWithTag(NSInteger tag);
+
     NSView* superview() const { return superview_; }
     const std::vector<NSView*>& subviews() const { return subviews_; }
     // Appends the view in front of the others (retained), taking it from its former superview.
@@ -54,6 +61,7 @@ public:
 
 private:
     NSRect frame_;
+    NSInteger tag_ = 0;
     NSView* superview_ = nullptr;
     std::vector<NSView*> subviews_;
     CFRef<CFStringRef> toolTip_;
