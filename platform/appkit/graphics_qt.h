@@ -1,0 +1,33 @@
+// Inside the platform layer only: a graphics context that draws through the painter of one paint.
+#pragma once
+
+#include "platform/appkit/graphics.h"
+
+class QPainter;
+
+namespace platform {
+
+// For the duration of one paint (a widget's paint event, a view's drawRect): a graphics context
+// that draws through the paint's painter, whose coordinates are the widget's (points, y down).
+// User point (x, y) is painter point (x, height - y); for a flipped view, (x, y). The painter's
+// clip and transformation when the scope begins stay in force below the context's own state.
+// While the scope lives, its context is the current context; the one current before comes back
+// when it ends, and so does the painter's state. Calls on the context after the scope has ended
+// (by code that kept it) do nothing.
+class PaintContext {
+public:
+    PaintContext(QPainter* painter, CGFloat height, bool flipped = false);
+    ~PaintContext();
+    PaintContext(const PaintContext&) = delete;
+    PaintContext& operator=(const PaintContext&) = delete;
+
+    NSGraphicsContext* context() const { return context_.get(); }
+    CGContextRef CGContext() const { return context_ ? context_.get()->CGContext() : nullptr; }
+
+private:
+    QPainter* painter_;
+    CFRef<NSGraphicsContext*> context_;
+    CFRef<NSGraphicsContext*> previous_;
+};
+
+}  // namespace platform
