@@ -257,6 +257,31 @@ void KQIntroBackgroundView::draw_right_bottom_rect(CGContextRef context) const
              KQIntroTextColor, 1);
 }
 
+// ---- Press tracking ----
+
+void KQIntroPressableView::mouseDownAt(NSPoint)
+{
+    state_ = kIntroButtonPressed;
+    wasClicked_ = true;
+}
+
+void KQIntroPressableView::mouseDraggedAt(NSPoint location)
+{
+    if (wasClicked_)
+        state_ = pointInRect(location, frame()) ? kIntroButtonPressed : kIntroButtonReleased;
+}
+
+void KQIntroPressableView::mouseUpAt(NSPoint location)
+{
+    if (!wasClicked_)
+        return;
+    wasClicked_ = false;
+    if (!pointInRect(location, frame()))
+        return;
+    state_ = kIntroButtonReleased;
+    respondToMouseUp();
+}
+
 // ---- Large buttons ----
 
 KQIntroButtonView* KQIntroButtonView::create_IntroButtonView_tag_text_image(NSView* parent, SInt32 tag, CFStringRef text,
@@ -287,29 +312,6 @@ NSView* KQIntroButtonView::hitTest(NSPoint point)
     return pointInRect(point, frame()) ? this : nullptr;
 }
 
-void KQIntroButtonView::mouseDownAt(NSPoint)
-{
-    state_ = kIntroButtonPressed;
-    wasClicked_ = true;
-}
-
-void KQIntroButtonView::mouseDraggedAt(NSPoint location)
-{
-    if (wasClicked_)
-        state_ = pointInRect(location, frame()) ? kIntroButtonPressed : kIntroButtonReleased;
-}
-
-void KQIntroButtonView::mouseUpAt(NSPoint location)
-{
-    if (!wasClicked_)
-        return;
-    wasClicked_ = false;
-    if (!pointInRect(location, frame()))
-        return;
-    state_ = kIntroButtonReleased;
-    respondToMouseUp();
-}
-
 void KQIntroButtonView::respondToMouseUp()
 {
     if (KQIntroWindow* window = KQIntroWindow::windowOfView(this))
@@ -329,12 +331,12 @@ void KQIntroButtonView::drawRect(NSRect)
     CGContextClip(context);
     CGContextSetRGBFillColor(context, 0, 0, 0, 0.04);
     CGContextFillRect(context, r);
-    if (state_ == kIntroButtonPressed) {
+    if (state() == kIntroButtonPressed) {
         CGContextSetRGBFillColor(context, 0, 0, 0, 0.2);
         CGContextFillRect(context, r);
     }
     CGContextRestoreGState(context);
-    const CGFloat grey = state_ == kIntroButtonPressed ? 0 : 0.3;
+    const CGFloat grey = state() == kIntroButtonPressed ? 0 : 0.3;
     CGContextSetLineWidth(context, 1);
     CGContextSetRGBStrokeColor(context, grey, grey, grey, 0.4);
     addPath(context, outline);
@@ -373,7 +375,7 @@ void KQIntroButtonView::draw_Plus(NSRect r, CGContextRef context) const
     const CGFloat lx = std::trunc(p.origin.x);
     const CGFloat by = std::trunc(r.size.height - static_cast<CGFloat>(s));
     CGContextSetLineWidth(context, wi < 60 ? 1 : static_cast<CGFloat>(wi / 60));
-    const CGFloat grey = state_ == kIntroButtonPressed ? 0.2 : 0.6;
+    const CGFloat grey = state() == kIntroButtonPressed ? 0.2 : 0.6;
     CGContextSetRGBStrokeColor(context, grey, grey, grey, 0.9);
     const CGFloat half = static_cast<CGFloat>(s) / 2;
     strokeLine(context, NSMakePoint(lx + half, by), NSMakePoint(lx + half, by + s));
@@ -462,29 +464,6 @@ void KQIntroAuxButtonsView::set_Button_frame()
     }
 }
 
-void KQIntroAuxButtonsView::mouseDownAt(NSPoint)
-{
-    state_ = kIntroButtonPressed;
-    wasClicked_ = true;
-}
-
-void KQIntroAuxButtonsView::mouseDraggedAt(NSPoint location)
-{
-    if (wasClicked_)
-        state_ = pointInRect(location, frame()) ? kIntroButtonPressed : kIntroButtonReleased;
-}
-
-void KQIntroAuxButtonsView::mouseUpAt(NSPoint location)
-{
-    if (!wasClicked_)
-        return;
-    wasClicked_ = false;
-    if (!pointInRect(location, frame()))
-        return;
-    state_ = kIntroButtonReleased;
-    respondToMouseUp();
-}
-
 void KQIntroAuxButtonsView::respondToMouseUp()
 {
     if (tagg_ == kIntroLogoButtonTag) {
@@ -516,7 +495,7 @@ void KQIntroAuxButtonsView::drawImage(NSRect r, CGContextRef context) const
     CGContextSaveGState(context);
     CGContextClipToMask(context, placed, image.image);
     CGContextDrawImage(context, placed, image.image);
-    if (state_ == kIntroButtonPressed) {
+    if (state() == kIntroButtonPressed) {
         CGContextSetRGBFillColor(context, 0, 0, 0, 0.5);
         CGContextFillRect(context, r);
     }

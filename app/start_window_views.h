@@ -41,7 +41,25 @@ private:
 // Button states: idle as made, pressed while the mouse is down inside, released or dragged out.
 enum : SInt32 { kIntroButtonIdle = 0, kIntroButtonPressed = 1, kIntroButtonReleased = 2 };
 
-class KQIntroButtonView : public NSView {
+// A view that tracks a press: pressed on mouse-down, released when dragged out, pressed again when
+// dragged back; a release inside calls respondToMouseUp. Locations are in window coordinates.
+class KQIntroPressableView : public NSView {
+public:
+    SInt32 state() const { return state_; }
+    void mouseDownAt(NSPoint locationInWindow);
+    void mouseDraggedAt(NSPoint locationInWindow);
+    void mouseUpAt(NSPoint locationInWindow);
+    virtual void respondToMouseUp() = 0;
+
+protected:
+    using NSView::NSView;
+
+private:
+    SInt32 state_ = kIntroButtonIdle;
+    bool wasClicked_ = false;
+};
+
+class KQIntroButtonView : public KQIntroPressableView {
 public:
     // A new view with an empty frame added to the parent (which keeps it); null for a null parent.
     // The creator's reference is given up by finishUp.
@@ -58,16 +76,11 @@ public:
     CFStringRef itemImage() const { return itemImage_.get(); }
     void setPlus() { plus_ = true; }
     bool plus() const { return plus_; }
-    SInt32 state() const { return state_; }
 
     // The view itself when the point (superview coordinates) lies in its frame, else null.
     NSView* hitTest(NSPoint point);
-    // Tracking by the mouse location in window coordinates.
-    void mouseDownAt(NSPoint locationInWindow);
-    void mouseDraggedAt(NSPoint locationInWindow);
-    void mouseUpAt(NSPoint locationInWindow);
     // Sends processButton with the tag to the start window holding the view.
-    void respondToMouseUp();
+    void respondToMouseUp() override;
 
     void drawRect(NSRect dirty);
     // A closed rounded-rectangle path (arcs of the radius at the corners); autoreleased.
@@ -76,14 +89,12 @@ public:
     void finishUp();
 
 private:
-    explicit KQIntroButtonView(NSRect frame) : NSView(frame) {}
+    explicit KQIntroButtonView(NSRect frame) : KQIntroPressableView(frame) {}
     void drawImage(NSRect r, CGContextRef context) const;
     void drawText(NSRect r, CGContextRef context) const;
     void draw_Plus(NSRect r, CGContextRef context) const;
 
-    SInt32 state_ = kIntroButtonIdle;
     SInt32 tagg_ = 0;
-    bool wasClicked_ = false;
     CFRef<CFStringRef> itemText_;
     CFRef<CFStringRef> itemImage_;
     bool plus_ = false;
@@ -92,7 +103,7 @@ private:
 // The auxiliary buttons' tags.
 enum : SInt32 { kIntroLogoButtonTag = 20, kIntroCloseButtonTag = 28 };
 
-class KQIntroAuxButtonsView : public NSView {
+class KQIntroAuxButtonsView : public KQIntroPressableView {
 public:
     // A new view added to the parent and placed by set_Button_frame; null for a null parent. The
     // creator's reference is given up by finishUp.
@@ -101,7 +112,6 @@ public:
     void setTag(SInt32 tag) { tagg_ = tag; }
     SInt32 tag() const { return tagg_; }
     void setItemImage(CFStringRef imageName);
-    SInt32 state() const { return state_; }
     // The image's pixel size at (0, 0); empty when the image is missing.
     NSRect get_image_bounds() const;
     // The largest right edge among the auxiliary buttons of the parent; 0 when none.
@@ -110,23 +120,18 @@ public:
     NSRect getCloseButtonRect() const;
     void set_Button_frame();
 
-    void mouseDownAt(NSPoint locationInWindow);
-    void mouseDraggedAt(NSPoint locationInWindow);
-    void mouseUpAt(NSPoint locationInWindow);
     // The logo opens the product page; the close button closes the start window for good.
-    void respondToMouseUp();
+    void respondToMouseUp() override;
 
     void drawRect(NSRect dirty);
     void finishUp();
 
 private:
-    explicit KQIntroAuxButtonsView(NSRect frame) : NSView(frame) {}
+    explicit KQIntroAuxButtonsView(NSRect frame) : KQIntroPressableView(frame) {}
     void drawImage(NSRect r, CGContextRef context) const;
 
     CFRef<CFStringRef> itemImage_;
     SInt32 tagg_ = 0;
-    bool wasClicked_ = false;
-    SInt32 state_ = kIntroButtonIdle;
 };
 
 // The product web page that the logo opens.
