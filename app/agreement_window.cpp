@@ -143,6 +143,8 @@ void CL__End_User_Agreement_Controller_Y_::button_Do_Not_Accept_nib(NSObject*)
     EULA_Store_Setting(0);
     c_Do_Not_accept_was_clicked = 1;
     finish_Up();
+    // The delegate's quit may be refused (a modal window, a capture); the program ends anyway.
+    KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("terminate:"), nullptr);
     NSApplication::sharedApplication()->terminate();
 }
 
