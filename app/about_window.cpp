@@ -37,7 +37,7 @@ public:
     KQAboutPictureView(NSRect frame, CGImageRef picture) : NSView(frame), picture_(CGImageRetain(picture)) {}
     ~KQAboutPictureView() override { CGImageRelease(picture_); }
 
-    void drawRect(NSRect)
+    void drawRect(NSRect) override
     {
         NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
         if (graphics && picture_)

@@ -101,13 +101,7 @@ KQIntroWindow* KQIntroWindow::window()
 
 KQIntroWindow* KQIntroWindow::windowOfView(const NSView* view)
 {
-    KQIntroWindow* intro = window();
-    if (!view || !intro)
-        return nullptr;
-    const NSView* root = view;
-    while (root->superview())
-        root = root->superview();
-    return NSWindow_contentView(intro) == root ? intro : nullptr;
+    return view ? dynamic_cast<KQIntroWindow*>(view->window()) : nullptr;
 }
 
 void KQIntroWindow::setShowsAutomatically(bool shows)
@@ -142,6 +136,7 @@ void KQIntroWindow::show_intro_window(bool fromMenu)
     g_startWindowNumber = intro->windowNumber();
     KQLeftRightSplit = kInitialSplit;
     intro->setAlphaValue(0);
+    intro->setAcceptsMouseMovedEvents(true);
     intro->set_from_menu(fromMenu);
     intro->setUp();
     intro->addSubViews();

@@ -2,6 +2,7 @@
 
 #include "app/delegate_actions.h"
 #include "app/start_window.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/document_controller.h"
 #include "ui/drawing_helpers.h"
 
@@ -74,6 +75,17 @@ void KQIntroScrollView::scrollToTop()
         placed.origin.y = frame().size.height - placed.size.height;
         document->setFrame(placed);
     }
+}
+
+void KQIntroScrollView::scrollWheel(const NSEvent* event)
+{
+    KQIntroRecentItemsContainerView* document = documentView();
+    if (!document || !hasVisibleVerticalScroller())
+        return;
+    NSRect placed = document->frame();
+    const CGFloat top = frame().size.height - placed.size.height;
+    placed.origin.y = std::clamp<CGFloat>(placed.origin.y - event->deltaY() * KQIntroRecentItemsContainerView::itemHeight(), top, 0);
+    document->setFrame(placed);
 }
 
 void KQIntroScrollView::finishUp()
@@ -179,18 +191,30 @@ void KQIntroRecentItemView::setAllButtonStates(long state)
     if (!superview())
         return;
     for (NSView* view : superview()->subviews())
-        if (auto* item = dynamic_cast<KQIntroRecentItemView*>(view))
+        if (auto* item = dynamic_cast<KQIntroRecentItemView*>(view)) {
             item->setButtonState(state);
+            item->setNeedsDisplay(true);
+        }
 }
 
 void KQIntroRecentItemView::mouseDownWithClickCount(long clickCount)
 {
     setAllButtonStates(0);
     buttonState_ = 1;
+    if (NSView* container = superview())
+        container->display();
+    setNeedsDisplay(true);
     if (clickCount >= 2 && itemURL_) {
         openThisScrollItem();
         KQIntroWindow::finishUpIntroWindow(false);
+    } else if (NSView* container = superview()) {
+        container->setNeedsDisplay(true);
     }
+}
+
+void KQIntroRecentItemView::mouseDown(const NSEvent* event)
+{
+    mouseDownWithClickCount(event->clickCount());
 }
 
 void KQIntroRecentItemView::openThisScrollItem()

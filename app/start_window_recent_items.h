@@ -24,6 +24,8 @@ public:
     bool hasVisibleVerticalScroller() const;
     // Shows the document view from its top.
     void scrollToTop();
+    // Scrolls by the wheel's rows, within the document view.
+    void scrollWheel(const NSEvent* event) override;
     void finishUp();
 
 private:
@@ -45,6 +47,7 @@ public:
     void setContentViewHeight(double height);
     void scrollToTop(KQIntroScrollView* scrollView);
     void finishUp();
+    void mouseDown(const NSEvent*) override {}
 
 private:
     explicit KQIntroRecentItemsContainerView(NSRect frame) : NSView(frame) {}
@@ -65,9 +68,10 @@ public:
 
     // A click (clickCount 2 or more opens the document).
     void mouseDownWithClickCount(long clickCount);
+    void mouseDown(const NSEvent* event) override;
     void openThisScrollItem();
 
-    void drawRect(NSRect dirty);
+    void drawRect(NSRect dirty) override;
 
 private:
     explicit KQIntroRecentItemView(NSRect frame) : NSView(frame) {}

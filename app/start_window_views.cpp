@@ -196,6 +196,21 @@ void KQIntroBackgroundView::drawRect(NSRect)
     CGContextRestoreGState(context);
 }
 
+void KQIntroBackgroundView::mouseDown(const NSEvent* event)
+{
+    dragStart_ = event->locationInWindow();
+}
+
+void KQIntroBackgroundView::mouseDragged(const NSEvent* event)
+{
+    NSWindow* moved = window();
+    if (!moved)
+        return;
+    const NSPoint at = event->locationInWindow();
+    const NSPoint origin = moved->frame().origin;
+    moved->setFrameOrigin(NSMakePoint(origin.x + at.x - dragStart_.x, origin.y + at.y - dragStart_.y));
+}
+
 void KQIntroBackgroundView::drawTopBlackRectForAppName(CGContextRef context) const
 {
     const NSRect band = getTopBlackRectForAppName();
@@ -263,12 +278,15 @@ void KQIntroPressableView::mouseDownAt(NSPoint)
 {
     state_ = kIntroButtonPressed;
     wasClicked_ = true;
+    setNeedsDisplay(true);
 }
 
 void KQIntroPressableView::mouseDraggedAt(NSPoint location)
 {
-    if (wasClicked_)
-        state_ = pointInRect(location, frame()) ? kIntroButtonPressed : kIntroButtonReleased;
+    if (!wasClicked_)
+        return;
+    state_ = pointInRect(location, frame()) ? kIntroButtonPressed : kIntroButtonReleased;
+    setNeedsDisplay(true);
 }
 
 void KQIntroPressableView::mouseUpAt(NSPoint location)
@@ -279,7 +297,23 @@ void KQIntroPressableView::mouseUpAt(NSPoint location)
     if (!pointInRect(location, frame()))
         return;
     state_ = kIntroButtonReleased;
+    setNeedsDisplay(true);
     respondToMouseUp();
+}
+
+void KQIntroPressableView::mouseDown(const NSEvent* event)
+{
+    mouseDownAt(event->locationInWindow());
+}
+
+void KQIntroPressableView::mouseDragged(const NSEvent* event)
+{
+    mouseDraggedAt(event->locationInWindow());
+}
+
+void KQIntroPressableView::mouseUp(const NSEvent* event)
+{
+    mouseUpAt(event->locationInWindow());
 }
 
 // ---- Large buttons ----

@@ -28,9 +28,14 @@ public:
     // The wordmark image resource for the pair, or null.
     static CFStringRef getImageForAppNameType_appType(CFStringRef appName, CFStringRef appType);
 
-    void drawRect(NSRect dirty);
+    void drawRect(NSRect dirty) override;
+    // A click on the background does nothing; dragging it moves the window.
+    void mouseDown(const NSEvent* event) override;
+    void mouseDragged(const NSEvent* event) override;
 
 private:
+    NSPoint dragStart_{};
+
     void drawTopBlackRectForAppName(CGContextRef context) const;
     void drawFullBottomRect(CGContextRef context) const;
     void drawLeftBottomRect(CGContextRef context) const;
@@ -50,6 +55,13 @@ public:
     void mouseDraggedAt(NSPoint locationInWindow);
     void mouseUpAt(NSPoint locationInWindow);
     virtual void respondToMouseUp() = 0;
+
+    void mouseDown(const NSEvent* event) override;
+    void mouseDragged(const NSEvent* event) override;
+    void mouseUp(const NSEvent* event) override;
+    void mouseEntered(const NSEvent*) override {}
+    void mouseExited(const NSEvent*) override {}
+    void mouseMoved(const NSEvent*) override {}
 
 protected:
     using NSView::NSView;
@@ -78,11 +90,11 @@ public:
     bool plus() const { return plus_; }
 
     // The view itself when the point (superview coordinates) lies in its frame, else null.
-    NSView* hitTest(NSPoint point);
+    NSView* hitTest(NSPoint point) override;
     // Sends processButton with the tag to the start window holding the view.
     void respondToMouseUp() override;
 
-    void drawRect(NSRect dirty);
+    void drawRect(NSRect dirty) override;
     // A closed rounded-rectangle path (arcs of the radius at the corners); autoreleased.
     static NSBezierPath* makePath_radius(NSRect rect, double radius);
 
@@ -123,7 +135,7 @@ public:
     // The logo opens the product page; the close button closes the start window for good.
     void respondToMouseUp() override;
 
-    void drawRect(NSRect dirty);
+    void drawRect(NSRect dirty) override;
     void finishUp();
 
 private:

@@ -3,10 +3,12 @@
 // its backing image).
 #include "platform/appkit/window.h"
 
+#include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
@@ -93,6 +95,8 @@ public:
         platform::fillMainMenuBar(menuBar_);
         menuBar_->setHidden(menuBar_->actions().isEmpty());
         menuBar_->setGeometry(0, 0, width(), menuBarHeight());
+        if (owner_)
+            platform::layOutContentView(owner_);
     }
     int menuBarHeight() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0; }
 
@@ -128,6 +132,8 @@ protected:
         if (menuBar_)
             menuBar_->setGeometry(0, 0, width(), menuBarHeight());
         adoptGeometry();
+        if (owner_)
+            platform::layOutContentView(owner_);
     }
     bool event(QEvent* event) override
     {
@@ -165,6 +171,7 @@ struct NSWindow::Host {
     static void moved(NSWindow* owner, NSRect content) { owner->adoptHostContentRect(content); }
     static void activated(NSWindow* owner) { owner->activatedByUser(); }
     static void rescaled(NSWindow* owner) { owner->contentSizeChanged(); }
+    static HostWidget* widgetOf(const NSWindow* owner) { return owner->host_ ? owner->host_->widget.data() : nullptr; }
     static void refreshMenuBars()
     {
         for (NSWindow* window : gOrder) {
@@ -219,6 +226,7 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask style)
       number_(gNextNumber++)
 {
     placeAtFrontOfLevel();
+    setNextResponder(NSApp);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         platform::installInputRecording();
         const bool documentWindow = (style_ & NSWindowStyleMaskTitled) && !(style_ & NSWindowStyleMaskUtilityWindow);
@@ -369,7 +377,9 @@ void NSWindow::setShown(bool shown)
     visible_ = shown;
     if (host_)
         host_->widget->setVisible(shown);
-    if (!shown)
+    if (shown)
+        platform::showContentView(this);
+    else
         handOverRoles();
 }
 
@@ -570,6 +580,7 @@ void NSWindow::leaveLayer()
     if (sheet_)
         sheet_->sheetParent_ = nullptr;
     sheet_ = sheetParent_ = nullptr;
+    mouseDownResponder_ = {};
     host_.reset();
 }
 
@@ -681,6 +692,7 @@ CGFloat NSWindow::backingScaleFactor() const
 
 void NSWindow::contentSizeChanged()
 {
+    platform::layOutContentView(this);
     if (port_)
         port_->resize(imageSize(contentRectForFrameRect(frame_)), platform::qd::toQColor(contentColor_),
                       backingScaleFactor());
@@ -709,6 +721,19 @@ void NSWindow::adoptHostContentRect(NSRect content)
     frame_ = frameRectForContentRect(content);
     if (imageSize(content) != before)
         contentSizeChanged();
+}
+
+QWidget* platform::hostWidgetOf(const NSWindow* window)
+{
+    return window ? NSWindow::Host::widgetOf(window) : nullptr;
+}
+
+QRect platform::contentAreaOf(const NSWindow* window)
+{
+    const HostWidget* host = window ? NSWindow::Host::widgetOf(window) : nullptr;
+    if (!host)
+        return {};
+    return QRect(0, host->menuBarHeight(), host->width(), host->height() - host->menuBarHeight());
 }
 
 void platform::refreshMainMenuBars()
