@@ -647,6 +647,17 @@ void NSRectClip(NSRect rect)
 
 namespace platform {
 
+void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<void(QPainter&, const QRectF&)>& drawing)
+{
+    if (!context)
+        return;
+    const QRectF box = context->userToTarget().mapRect(toQRectF(rect));
+    draw(context, box, [&](QPainter& painter) {
+        drawing(painter, box);
+        forgetState(context);
+    }, Space::target);
+}
+
 PaintContext::PaintContext(QPainter* painter, CGFloat height, bool flipped) : painter_(painter)
 {
     if (!painter_ || !painter_->isActive())

@@ -3,7 +3,10 @@
 
 #include "platform/appkit/graphics.h"
 
+#include <functional>
+
 class QPainter;
+class QRectF;
 
 namespace platform {
 
@@ -29,5 +32,11 @@ private:
     CFRef<NSGraphicsContext*> context_;
     CFRef<NSGraphicsContext*> previous_;
 };
+
+// Draws on the context through draw(painter, box): the painter is set up with the context's clip,
+// in target coordinates (points, y down), and box is the rectangle (user space) mapped there, so
+// that what draw puts into box comes out upright whatever the flip. The painter's state may be
+// changed freely. Nothing for a null context or one whose paint has ended.
+void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<void(QPainter&, const QRectF&)>& draw);
 
 }  // namespace platform

@@ -170,8 +170,8 @@ struct NSWindow::Host {
     // The toolkit window's reports, passed on to its window.
     static void moved(NSWindow* owner, NSRect content) { owner->adoptHostContentRect(content); }
     static void activated(NSWindow* owner) { owner->activatedByUser(); }
-    static void rescaled(NSWindow* owner) { owner->contentSizeChanged(); }
     static HostWidget* widgetOf(const NSWindow* owner) { return owner->host_ ? owner->host_->widget.data() : nullptr; }
+    static void rescaled(NSWindow* owner) { owner->contentSizeChanged(); }
     static void refreshMenuBars()
     {
         for (NSWindow* window : gOrder) {

@@ -80,6 +80,7 @@ void Canvas::reset()
     painter_.setClipping(false);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    painter_.setOpacity(1);
 }
 
 void Canvas::changed(const QRect& points)
