@@ -4,6 +4,8 @@
 #include "app/start_window_recent_items.h"
 #include "app/start_window_views.h"
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/toolbox/quickdraw.h"
@@ -365,6 +367,38 @@ TEST_F(StartWindow, BackgroundDrawsADarkBandAboveALighterArea)
     SetPort(saved);
     EXPECT_LT(band.red, 0x4000);
     EXPECT_GT(bottom.red, 0x8000);
+}
+
+}  // namespace
+
+namespace {
+
+// A global point (y down from the top of the main screen) of a point in the window's base
+// coordinates.
+Point globalPoint(const NSWindow* window, NSPoint inWindow)
+{
+    const NSRect content = window->contentRectForFrameRect(window->frame());
+    return Point{static_cast<SInt16>(platform::mainScreenHeight() - (content.origin.y + inWindow.y)),
+                 static_cast<SInt16>(content.origin.x + inWindow.x)};
+}
+
+TEST_F(StartWindow, InjectedClicksOnItsButtonsReachTheDelegate)
+{
+    KQIntroWindow* window = openFromMenu();
+    ASSERT_TRUE(shownOnScreen());
+    const std::size_t before = testsupport::scriptedPrompts().shown().size();
+    KQIntroButtonView* open = buttonsOf(window)[3];
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, centreOf(open)), 0));
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), before + 1);
+    EXPECT_NE(lastMessage().find("Open..."), std::string::npos) << lastMessage();
+    EXPECT_EQ(KQIntroWindow::window(), nullptr);
+
+    window = openFromMenu();
+    ASSERT_TRUE(shownOnScreen());
+    KQIntroAuxButtonsView* close = auxButton(window, kIntroCloseButtonTag);
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, centreOf(close)), 0));
+    EXPECT_EQ(KQIntroWindow::window(), nullptr);
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(kShowsKey));
 }
 
 }  // namespace
