@@ -6,6 +6,7 @@
 #include "app/early_event_filters.h"
 #include "app/event_pumping.h"
 #include "app/key_down_dispatch.h"
+#include "app/mouse_handling.h"
 #include "app/start_window.h"
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -277,10 +278,14 @@ void HANDLE_EVENT__Process_Custom_events__Step_3(NSEvent*)
         Do_NULL_Events();
         break;
     case mouseDown:
-        if (gEventRef_CLASS == kEventClassMouse && !g_do_not_do_Mouse_or_Key_Down_events)
+        if (gEventRef_CLASS == kEventClassMouse && !g_do_not_do_Mouse_or_Key_Down_events) {
             g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
+            Do_Mouse_Down();
+        }
         break;
     case osEvt:
+        if (gEventRef_KIND == kEventMouseMoved)
+            Do_Mouse_Moved_Event(g_EventRef);
         Do_NULL_Events();
         g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
         break;
