@@ -1,18 +1,15 @@
-// Text views: a multi-line plain text, wrapped to the view's width, optionally selectable and
-// editable, with an alignment and links over ranges of the text (each a URL that a click on the
-// range opens). The text is kept as a copy; a null text set counts as empty, and the text read is
+// Text views: a multi-line plain text, wrapped to the view's width and scrolled vertically when
+// longer (the toolkit's text browser), optionally selectable and editable, with an alignment and
+// links over ranges of the text (each a URL that a click on the range opens in the desktop's
+// browser). The text is kept as a copy; a null text set counts as empty, and the text read is
 // never null and not owned by the caller. Main thread only.
 #pragma once
 
+#include "platform/appkit/controls.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/url.h"
 
 #include <vector>
-
-enum NSTextAlignment : NSInteger {
-    NSTextAlignmentLeft = 0,
-    NSTextAlignmentCenter = 2,
-};
 
 class NSTextView : public NSView {
 public:
@@ -39,6 +36,10 @@ public:
     // Links over ranges inside the text; a range outside it is ignored.
     void addLink(CFRange range, CFURLRef url);
     const std::vector<Link>& links() const { return links_; }
+
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void widgetMade_() override;
 
 private:
     CFRef<CFStringRef> string_;

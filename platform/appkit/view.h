@@ -215,6 +215,8 @@ protected:
     virtual QWidget* makeWidget_(QWidget* parent);
     // The widget under which subviews' widgets go (the view's own widget here).
     virtual QWidget* subviewParentWidget_() const { return widgetPtr_; }
+    // Gives a subview's widget its geometry from the subview's frame (in this view's widget).
+    virtual void placeSubviewWidget_(NSView* subview);
     // Told after the widget was made, to give it the model's state.
     virtual void widgetMade_() {}
 

@@ -296,13 +296,18 @@ void NSView::placeWidget_()
     if (!widgetPtr_)
         return;
     if (superview_) {
-        widgetPtr_->setGeometry(platform::widgetRect(superview_->topDownRectFromLocal_(frame_)));
+        superview_->placeSubviewWidget_(this);
     } else if (NSWindow* shownIn = window()) {
         widgetPtr_->setGeometry(platform::contentAreaOf(shownIn));
     }
     widgetPtr_->setVisible(!hidden_);
     for (NSView* subview : subviews_)
         subview->placeWidget_();
+}
+
+void NSView::placeSubviewWidget_(NSView* subview)
+{
+    subview->widgetPtr_->setGeometry(platform::widgetRect(topDownRectFromLocal_(subview->frame_)));
 }
 
 void NSView::setNeedsDisplay(bool needs)

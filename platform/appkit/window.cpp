@@ -10,6 +10,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
+#include "platform/cf/string_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QApplication>
@@ -36,14 +37,6 @@ NSWindow* gKey = nullptr;
 NSWindow* gMain = nullptr;
 NSWindow* gFocus = nullptr;
 NSInteger gNextNumber = 1;
-
-QString toQString(CFStringRef text)
-{
-    if (!text)
-        return {};
-    const std::u16string& characters = text->characters();
-    return QString::fromUtf16(characters.data(), static_cast<qsizetype>(characters.size()));
-}
 
 QPoint primaryScreenTopLeft()
 {
@@ -335,7 +328,7 @@ void NSWindow::setTitle(CFStringRef title)
 {
     title_ = CFRef<CFStringRef>::adopt(title ? CFStringCreateCopy(nullptr, title) : CFStringCreateWithUTF8(""));
     if (host_)
-        host_->widget->setWindowTitle(toQString(title_.get()));
+        host_->widget->setWindowTitle(platform::toQString(title_.get()));
 }
 
 void NSWindow::setAlphaValue(CGFloat alpha)
