@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -85,6 +87,15 @@ QColor toQColor(const NSColor* color)
 {
     return QColor::fromRgbF(static_cast<float>(color->redComponent()), static_cast<float>(color->greenComponent()),
                             static_cast<float>(color->blueComponent()), static_cast<float>(color->alphaComponent()));
+}
+
+// The font of a field: the given one at the field's size and weight.
+QFont fieldFont(QFont font, CGFloat size, bool bold)
+{
+    if (size > 0)
+        font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
 }
 
 // Toolkit controls that make their view first responder when they take the keyboard focus.
@@ -497,6 +508,15 @@ void NSTextField::setBold(bool bold)
     updateWidget_();
 }
 
+void NSTextField::sizeToFit()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const QSizeF text =
+        QFontMetricsF(fieldFont(QGuiApplication::font(), fontSize_, bold_)).size(0, platform::toQString(stringValue()));
+    setFrameSize(NSMakeSize(std::ceil(text.width()) + 2 * kTextInset, std::ceil(text.height()) + 2 * kTextInset));
+}
+
 QWidget* NSTextField::makeWidget_(QWidget* parent)
 {
     if (!editable_ && !isSecure()) {
@@ -538,11 +558,7 @@ void NSTextField::updateWidget_()
     if (backgroundColor_)
         palette.setColor(QPalette::Base, toQColor(backgroundColor_.get()));
     widget->setPalette(palette);
-    QFont font = widget->font();
-    if (fontSize_ > 0)
-        font.setPointSizeF(fontSize_);
-    font.setBold(bold_);
-    widget->setFont(font);
+    widget->setFont(fieldFont(widget->font(), fontSize_, bold_));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(platform::toQString(stringValue()));
         label->setAlignment(horizontal | Qt::AlignTop);
@@ -649,6 +665,8 @@ NSTextField* NSTextField::labelWithString(CFStringRef text)
     label->setStringValue(text);
     label->setDrawsBackground(false);
     label->setBezeled(false);
+    label->setEditable(false);
+    label->setSelectable(false);
     label->sizeToFit();
     CFAutorelease(label);
     return label;
