@@ -98,6 +98,12 @@ QFont fieldFont(QFont font, CGFloat size, bool bold)
     return font;
 }
 
+// Where the value lies between the ends, 0 to 1 (0 for an empty range).
+double fractionOf(double value, double min, double max)
+{
+    return max > min ? std::clamp((value - min) / (max - min), 0.0, 1.0) : 0;
+}
+
 // Toolkit controls that make their view first responder when they take the keyboard focus.
 template <class Widget>
 class FocusReporting : public Widget {
@@ -622,9 +628,7 @@ void NSSlider::updateWidget_()
     if (!slider)
         return;
     const QSignalBlocker quiet(slider);
-    const double span = max_ - min_;
-    const double fraction = span > 0 ? std::clamp((doubleValue() - min_) / span, 0.0, 1.0) : 0;
-    slider->setValue(static_cast<int>(std::lround(fraction * kSliderSteps)));
+    slider->setValue(static_cast<int>(std::lround(fractionOf(doubleValue(), min_, max_) * kSliderSteps)));
 }
 
 NSImageView::NSImageView(NSRect frame) : NSControl(frame) {}
@@ -850,7 +854,5 @@ void NSProgressIndicator::updateWidget()
         return;
     }
     bar->setRange(0, static_cast<int>(kSteps));
-    const double span = max_ - min_;
-    const double fraction = span > 0 ? std::clamp((value_ - min_) / span, 0.0, 1.0) : 0;
-    bar->setValue(static_cast<int>(std::lround(fraction * kSteps)));
+    bar->setValue(static_cast<int>(std::lround(fractionOf(value_, min_, max_) * kSteps)));
 }
