@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTabBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,36 @@ TEST_F(Views, ControlsEditedByTheUserSendTheirActions)
     EXPECT_EQ(target.actions.size(), 3u);
     for (NSView* v : {static_cast<NSView*>(button), static_cast<NSView*>(check), static_cast<NSView*>(field)})
         v->release();
+}
+
+TEST_F(Views, TabsSelectTheirItemsViews)
+{
+    auto* tabs = new NSTabView(NSMakeRect(0, 0, 300, 200));
+    NSView* pages[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new NSTabViewItem;
+        item->setLabel(i == 0 ? CFSTR("First") : CFSTR("Second"));
+        pages[i] = new NSView(NSZeroRect);
+        item->setView(pages[i]);
+        tabs->addTabViewItem(item);
+        item->release();
+    }
+    content_->addSubview(tabs);
+    show();
+    EXPECT_TRUE(pages[0]->frame() == tabs->contentRect());
+    ASSERT_NE(pages[0]->widget_(), nullptr);
+
+    auto* bar = tabs->widget_()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 2);
+    const QPoint second = bar->tabRect(1).center();
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(tabs, tabs->localFromTopDown_(NSMakePoint(second.x(), second.y()))), 0));
+    EXPECT_EQ(tabs->selectedTabViewItem()->view(), pages[1]);
+    EXPECT_EQ(pages[1]->superview(), tabs);
+    EXPECT_EQ(pages[0]->superview(), nullptr);
+    tabs->release();
+    pages[0]->release();
+    pages[1]->release();
 }
 
 class Rows : public NSTableViewDataSource, public NSTableViewDelegate {
