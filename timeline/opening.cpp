@@ -137,7 +137,9 @@ bool labelsWithinBounds(CFArrayRef labelEntries, CFIndex& labels)
     return true;
 }
 
-bool withinBounds(CFDictionaryRef dictionary)
+}  // namespace
+
+bool timeline::Dictionary_Within_Bounds(CFDictionaryRef dictionary)
 {
     CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
     if (!rows)
@@ -163,6 +165,8 @@ bool withinBounds(CFDictionaryRef dictionary)
     }
     return true;
 }
+
+namespace {
 
 // ---- Rows and instances ----
 
@@ -480,7 +484,7 @@ SInt32 refusal(CFDictionaryRef dictionary)
         Msg(PSTR("This timeline file cannot be opened by this version.  Please upgrade to the latest version."));
         return 1;
     }
-    if (!withinBounds(dictionary)) {
+    if (!timeline::Dictionary_Within_Bounds(dictionary)) {
         Msg(PSTR("This timeline file is too large to open."));
         return 1;
     }
