@@ -89,6 +89,9 @@ NSEvent* NSEvent::eventWithEventRef(EventRef record)
                             textOfCharacter(typed ? std::optional<UniChar>(typed) : std::nullopt),
                             textOfCharacter(platform::keyboard::unmodifiedCharacter(record->keyCode)),
                             record->eventKind == kEventRawKeyRepeat, record->keyCode, record->time);
+    } else if (record->eventClass == kEventClassKeyboard) {
+        event = new NSEvent(record->cocoaType, record->modifierFlags, nullptr, nullptr, false, record->keyCode,
+                            record->time);
     } else {
         Mouse mouse;
         mouse.clickCount = record->clickCount;

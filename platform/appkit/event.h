@@ -5,7 +5,8 @@
 // down, up, dragged, moved, entered, exited, scroll wheel) has a location in its window's base
 // coordinates (points, y up from the content's bottom-left corner), the window's number (0: none),
 // a click count, a button number (0 primary, 1 secondary, 2 middle) and, for the scroll wheel,
-// deltas in lines (positive: up and left). Key events are archived in keyed archives
+// deltas in lines (positive: up and left). A flags-changed event has the modifier key's key code.
+// Key events are archived in keyed archives
 // under the class name "NSEvent" with the keys "type", "keyCode", "modifierFlags", "characters"
 // and "charactersIgnoringModifiers"; decoding refuses other types, key codes above 0xFFFF, flags
 // above 32 bits and texts longer than kNSEventMaxCharacters.

@@ -219,6 +219,29 @@ TEST_F(Views, ClicksAndKeysFollowHitTestingAndTheResponderChain)
         v->release();
 }
 
+TEST_F(Views, TabFollowsTheKeyViewLoop)
+{
+    constexpr UInt16 kKeyTab = 48;
+    auto* a = new RecordingView(NSMakeRect(10, 10, 50, 50));
+    auto* skipped = new RecordingView(NSMakeRect(70, 10, 50, 50), false, false);   // takes no keys
+    auto* b = new RecordingView(NSMakeRect(130, 10, 50, 50));
+    for (NSView* v : {static_cast<NSView*>(a), static_cast<NSView*>(skipped), static_cast<NSView*>(b)})
+        content_->addSubview(v);
+    a->setNextKeyView(skipped);
+    skipped->setNextKeyView(b);
+    b->setNextKeyView(a);
+    show();
+    ASSERT_TRUE(NSWindow_makeFirstResponder(window_, a));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyTab, 0));
+    EXPECT_EQ(NSWindow_firstResponder(window_), b);
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyTab, shiftKey));
+    EXPECT_EQ(NSWindow_firstResponder(window_), a);
+    for (NSView* v : {static_cast<NSView*>(a), static_cast<NSView*>(skipped), static_cast<NSView*>(b)})
+        v->release();
+}
+
 TEST_F(Views, DrawRectPaintsInTheViewsCoordinates)
 {
     auto* plain = new RecordingView(NSMakeRect(20, 20, 40, 40));
