@@ -8,8 +8,6 @@
 #include "platform/appkit/value_transformer.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
-#include "platform/cf/null.h"
-#include "platform/cf/number.h"
 
 #include <cstdio>
 #include <optional>
@@ -38,34 +36,20 @@ public:
     CFTypeID typeID() const override { return kMarkerTypeID; }
 };
 
-bool isNull(CFTypeRef value) { return !value || dynamic_cast<const NSNull*>(static_cast<const NSObject*>(value)); }
-
-bool isTrue(CFTypeRef value)
-{
-    const auto* number = value ? dynamic_cast<const NSNumber*>(static_cast<const NSObject*>(value)) : nullptr;
-    return number && number->boolValue();
-}
+using platform::kvc::isNil;
+using platform::kvc::isTrue;
 
 // The value at the key path; nullopt when a key on the way is undefined.
 std::optional<CFRef<CFTypeRef>> valueAtKeyPath(const NSObject* object, CFStringRef keyPath)
 {
-    CFRef<CFTypeRef> current = CFRef<CFTypeRef>::retain(object);
-    for (const std::u16string& key : platform::kvc::splitKeyPath(keyPath)) {
-        if (!current)
-            return current;
-        auto next = platform::kvc::lookUp(static_cast<const NSObject*>(current.get()), key);
-        if (!next)
-            return std::nullopt;
-        current = *next;
-    }
-    return current;
+    return platform::kvc::lookUpPath(object, platform::kvc::splitKeyPath(keyPath));
 }
 
 // The text a control shows for a value: strings as they are, numbers in their description,
 // nothing for no value or a marker.
 CFRef<CFStringRef> textOf(CFTypeRef value)
 {
-    if (isNull(value) || NSIsControllerMarker(value))
+    if (isNil(value) || NSIsControllerMarker(value))
         return CFRef<CFStringRef>::retain(CFSTR(""));
     if (auto* string = dynamic_cast<const NSString*>(static_cast<const NSObject*>(value)))
         return CFRef<CFStringRef>::retain(string);
@@ -158,8 +142,8 @@ private:
                 shown = CFRef<CFTypeRef>::retain(placeholder);
         } else {
             if (transformer_)
-                shown = transformer_->transformedValue(isNull(shown) ? nullptr : shown.get());
-            if (CFTypeRef placeholder = isNull(shown) ? option(NSNullPlaceholderBindingOption) : nullptr)
+                shown = transformer_->transformedValue(isNil(shown) ? nullptr : shown.get());
+            if (CFTypeRef placeholder = isNil(shown) ? option(NSNullPlaceholderBindingOption) : nullptr)
                 shown = CFRef<CFTypeRef>::retain(placeholder);
         }
         setProperty(owner_, name_, shown);

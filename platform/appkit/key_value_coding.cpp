@@ -143,6 +143,14 @@ bool unboxReal(CFTypeRef value, double& out)
     return true;
 }
 
+bool isNil(CFTypeRef value) { return !value || dynamic_cast<const NSNull*>(static_cast<const NSObject*>(value)); }
+
+bool isTrue(CFTypeRef value)
+{
+    const NSNumber* number = value ? asNumber(value) : nullptr;
+    return number && number->boolValue();
+}
+
 void logRefusedValue(const char* key)
 {
     std::fprintf(stderr, "Quillmatch: a value of the wrong kind was refused for the key \"%s\"\n", key);
@@ -167,6 +175,20 @@ std::optional<CFRef<CFTypeRef>> lookUp(const NSObject* object, const std::u16str
     if (const auto* array = dynamic_cast<const NSArray*>(object))
         return arrayOfValues(*array, key);
     return std::nullopt;
+}
+
+std::optional<CFRef<CFTypeRef>> lookUpPath(const NSObject* object, const std::vector<std::u16string>& keys)
+{
+    CFRef<CFTypeRef> current = CFRef<CFTypeRef>::retain(object);
+    for (const std::u16string& key : keys) {
+        if (!current)
+            return current;
+        auto next = lookUp(static_cast<const NSObject*>(current.get()), key);
+        if (!next)
+            return std::nullopt;
+        current = *next;
+    }
+    return current;
 }
 
 const std::vector<std::u16string>& keyPathsAffecting(const NSObject* object, const std::u16string& key)

@@ -53,6 +53,10 @@ bool unboxBool(CFTypeRef value, bool& out);
 bool unboxInteger(CFTypeRef value, long long& out);
 bool unboxReal(CFTypeRef value, double& out);
 void logRefusedValue(const char* key);
+// No value: null or the null object.
+bool isNil(CFTypeRef value);
+// A number (or boolean) that is not zero.
+bool isTrue(CFTypeRef value);
 
 template <typename T>
 CFRef<CFTypeRef> box(T value)
@@ -167,6 +171,9 @@ namespace platform::kvc {
 
 // The key's value: nullopt when the object does not answer the key (no log line).
 std::optional<CFRef<CFTypeRef>> lookUp(const NSObject* object, const std::u16string& key);
+// The value at the end of the keys: nullopt when an object on the way lacks its key (no log
+// line); null when an object on the way is null.
+std::optional<CFRef<CFTypeRef>> lookUpPath(const NSObject* object, const std::vector<std::u16string>& keys);
 // The key paths that affect the key of the object (empty when none).
 const std::vector<std::u16string>& keyPathsAffecting(const NSObject* object, const std::u16string& key);
 // "a.b.c" into its keys.

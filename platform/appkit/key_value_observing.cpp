@@ -402,14 +402,8 @@ private:
 
     static CFRef<CFTypeRef> valueOf(const Observation& o)
     {
-        CFRef<CFTypeRef> current = CFRef<CFTypeRef>::retain(o.root);
-        for (const std::u16string& key : o.keys) {
-            const auto next = platform::kvc::lookUp(static_cast<const NSObject*>(current.get()), key);
-            if (!next || !*next)
-                return {};
-            current = *next;
-        }
-        return current;
+        auto value = platform::kvc::lookUpPath(o.root, o.keys);
+        return value ? *value : CFRef<CFTypeRef>();
     }
 
     static void tell(const ObservationPtr& observation, bool prior, const CFRef<CFTypeRef>* old,

@@ -200,75 +200,36 @@ Group collectWhile(std::vector<Group>& open, std::size_t& openBase, CFRef<CFStri
 
 }  // namespace
 
-void NSUndoManager::undo()
+void NSUndoManager::undo() { replay(true); }
+
+void NSUndoManager::redo() { replay(false); }
+
+void NSUndoManager::replay(bool undoing)
 {
     State& s = *state_;
     if (s.openedByEvent && s.open.size() == 1)
         endUndoGrouping();
     if (!s.open.empty()) {
-        std::fprintf(stderr, "Quillmatch: undo refused while an undo group is open\n");
+        std::fprintf(stderr, "Quillmatch: %s refused while an undo group is open\n", undoing ? "undo" : "redo");
         return;
     }
-    if (s.undoStack.empty())
+    std::vector<Group>& from = undoing ? s.undoStack : s.redoStack;
+    std::vector<Group>& to = undoing ? s.redoStack : s.undoStack;
+    if (from.empty())
         return;
     const CFRef<NSUndoManager*> keep = CFRef<NSUndoManager*>::retain(this);
     post(this, NSUndoManagerCheckpointNotification);
-    post(this, NSUndoManagerWillUndoChangeNotification);
-    Group group = std::move(s.undoStack.back());
-    s.undoStack.pop_back();
-    s.undoing = true;
-    Group redo = collectWhile(s.open, s.openBase, group.name, [&] { group.run(); });
-    s.undoing = false;
-    if (!redo.empty()) {
-        s.redoStack.push_back(std::move(redo));
-        keepLevels(s.redoStack, s.levels);
+    post(this, undoing ? NSUndoManagerWillUndoChangeNotification : NSUndoManagerWillRedoChangeNotification);
+    Group group = std::move(from.back());
+    from.pop_back();
+    (undoing ? s.undoing : s.redoing) = true;
+    Group opposite = collectWhile(s.open, s.openBase, group.name, [&] { group.run(); });
+    (undoing ? s.undoing : s.redoing) = false;
+    if (!opposite.empty()) {
+        to.push_back(std::move(opposite));
+        keepLevels(to, s.levels);
     }
-    post(this, NSUndoManagerDidUndoChangeNotification);
-}
-
-void NSUndoManager::undoNestedGroup()
-{
-    State& s = *state_;
-    if (s.open.size() <= 1 || s.open.size() == s.openBase) {
-        undo();
-        return;
-    }
-    Group& level = s.open.back();
-    auto last = std::find_if(level.items.rbegin(), level.items.rend(), [](const Item& item) { return item.group != nullptr; });
-    if (last == level.items.rend())
-        return;
-    const std::shared_ptr<Group> nested = last->group;
-    level.items.erase(std::next(last).base());
-    s.undoing = true;
-    Group redo = collectWhile(s.open, s.openBase, nested->name, [&] { nested->run(); });
-    s.undoing = false;
-    if (!redo.empty())
-        s.redoStack.push_back(std::move(redo));
-}
-
-void NSUndoManager::redo()
-{
-    State& s = *state_;
-    if (s.openedByEvent && s.open.size() == 1)
-        endUndoGrouping();
-    if (!s.open.empty() || s.redoStack.empty()) {
-        if (!s.open.empty())
-            std::fprintf(stderr, "Quillmatch: redo refused while an undo group is open\n");
-        return;
-    }
-    const CFRef<NSUndoManager*> keep = CFRef<NSUndoManager*>::retain(this);
-    post(this, NSUndoManagerCheckpointNotification);
-    post(this, NSUndoManagerWillRedoChangeNotification);
-    Group group = std::move(s.redoStack.back());
-    s.redoStack.pop_back();
-    s.redoing = true;
-    Group undo = collectWhile(s.open, s.openBase, group.name, [&] { group.run(); });
-    s.redoing = false;
-    if (!undo.empty()) {
-        s.undoStack.push_back(std::move(undo));
-        keepLevels(s.undoStack, s.levels);
-    }
-    post(this, NSUndoManagerDidRedoChangeNotification);
+    post(this, undoing ? NSUndoManagerDidUndoChangeNotification : NSUndoManagerDidRedoChangeNotification);
 }
 
 bool NSUndoManager::canUndo() const

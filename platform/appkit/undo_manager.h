@@ -53,12 +53,10 @@ public:
     // An end without a beginning is reported with a developer log line.
     void endUndoGrouping();
 
-    // Undo and redo. undo closes the group opened by the event first; with a group opened by hand
-    // still open, undo is refused with a developer log line. undoNestedGroup undoes the last
-    // group of the open group's level.
+    // Undo and redo close the group opened by the event first; with a group opened by hand still
+    // open, they are refused with a developer log line.
     void undo();
     void redo();
-    void undoNestedGroup();
     bool canUndo() const;
     bool canRedo() const;
     bool isUndoing() const;
@@ -88,6 +86,9 @@ public:
     virtual CFStringRef redoMenuTitleForUndoActionName(CFStringRef name) const;
 
 private:
+    // Runs the newest group of the undo (or redo) stack, collecting the opposite stack's group.
+    void replay(bool undoing);
+
     struct State;
     std::unique_ptr<State> state_;
 };

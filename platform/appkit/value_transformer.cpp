@@ -1,8 +1,7 @@
 // Value transformers: the registry by name and the standard transformers.
 #include "platform/appkit/value_transformer.h"
 
-#include "platform/cf/null.h"
-#include "platform/cf/number.h"
+#include "platform/appkit/key_value_coding.h"
 
 #include <cstdio>
 #include <map>
@@ -16,20 +15,13 @@ namespace {
 
 constexpr CFTypeID kValueTransformerTypeID = 0x56545246;   // 'VTRF'
 
-bool isNil(CFTypeRef value) { return !value || dynamic_cast<const NSNull*>(static_cast<const NSObject*>(value)); }
-
-bool isTrue(CFTypeRef value)
-{
-    const auto* number = value ? dynamic_cast<const NSNumber*>(static_cast<const NSObject*>(value)) : nullptr;
-    return number && number->boolValue();
-}
-
-CFRef<CFTypeRef> boolean(bool value) { return CFRef<CFTypeRef>::retain(value ? kCFBooleanTrue : kCFBooleanFalse); }
+using platform::kvc::isNil;
+using platform::kvc::isTrue;
 
 class NegateBoolean final : public NSValueTransformer {
 public:
     bool allowsReverseTransformation() const override { return true; }
-    CFRef<CFTypeRef> transformedValue(CFTypeRef value) const override { return boolean(!isTrue(value)); }
+    CFRef<CFTypeRef> transformedValue(CFTypeRef value) const override { return platform::kvc::boxBool(!isTrue(value)); }
 };
 
 class IsNil final : public NSValueTransformer {
@@ -37,7 +29,7 @@ public:
     explicit IsNil(bool answerForNil) : answerForNil_(answerForNil) {}
     CFRef<CFTypeRef> transformedValue(CFTypeRef value) const override
     {
-        return boolean(isNil(value) == answerForNil_);
+        return platform::kvc::boxBool(isNil(value) == answerForNil_);
     }
 
 private:
