@@ -182,10 +182,13 @@ const NSKeyValueKeys& Quillmatch_Preferences::keyValueKeys() const
     return keys;
 }
 
-void Quillmatch_Preferences::observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef,
-                                                                           void*)
+void Quillmatch_Preferences::observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject* object,
+                                                                           CFDictionaryRef, void*)
 {
-    generalUpdateCheckChanged();
+    if (object == this)
+        generalUpdateCheckChanged();
+    else
+        updaterSettingChanged();
 }
 
 void Quillmatch_Preferences::discardShared()
@@ -194,10 +197,7 @@ void Quillmatch_Preferences::discardShared()
     sShared = nullptr;
 }
 
-Quillmatch_Preferences::~Quillmatch_Preferences()
-{
-    NSUserDefaults::standardUserDefaults()->removeObserver(updaterObservation_);
-}
+Quillmatch_Preferences::~Quillmatch_Preferences() = default;
 
 void Quillmatch_Preferences::prepareSetup()
 {
@@ -238,8 +238,7 @@ void Quillmatch_Preferences::setup_singleton()
 
     setup_preferences_from_plist_files();
     migrate();
-    updaterObservation_ = defaults->addObserverForKey(PREFERENCES__Updater_automatic_checks_key(),
-                                                      [this] { updaterSettingChanged(); });
+    addObserver_forKeyPath_options_context(defaults, this, PREFERENCES__Updater_automatic_checks_key(), 0, nullptr);
     addObserver_forKeyPath_options_context(this, this, CFSTR("self.group.General.automaticallyCheckForUpdates"), 0,
                                            nullptr);
 }

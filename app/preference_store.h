@@ -41,7 +41,8 @@ public:
     CFTypeID typeID() const override;
     // The key "group".
     const NSKeyValueKeys& keyValueKeys() const override;
-    // The store's own observation of the General pane's update setting.
+    // The store's observations: its own General pane's update setting, and the updater's setting
+    // in the user defaults.
     void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
                                                        void* context) override;
 
@@ -126,5 +127,4 @@ private:
     CFRef<CFMutableDictionaryRef> group_;
     // Passwords as last read from or written to the keychain, by "<pane>.<key>".
     std::map<std::string, std::string> keychainPasswords_;
-    int updaterObservation_ = 0;
 };

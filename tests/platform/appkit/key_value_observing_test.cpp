@@ -2,6 +2,7 @@
 
 #include "key_value_models.h"
 #include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -281,4 +282,21 @@ TEST(KeyValueObserving, ObserversMayChangeObservationsWhileCalled)
     EXPECT_EQ(remover.calls, 1);
     EXPECT_EQ(other.notices, (std::vector<std::string>{"title"}));
     removeObserver_forKeyPath(button, &other, CFSTR("title"));
+}
+
+TEST(KeyValueObserving, UserDefaultsKeysAreObservable)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    Recorder recorder;
+    addObserver_forKeyPath_options_context(defaults, &recorder, CFSTR("KQExportFastPlaceInPackageKey"),
+                                           NSKeyValueObservingOptionNew, nullptr);
+    defaults->setBool_forKey(true, CFSTR("KQExportFastPlaceInPackageKey"));
+    setValue_forKey(defaults, kCFBooleanFalse, CFSTR("KQExportFastPlaceInPackageKey"));
+    defaults->removeObjectForKey(CFSTR("KQExportFastPlaceInPackageKey"));
+    defaults->setBool_forKey(true, CFSTR("another key"));
+    defaults->removeObjectForKey(CFSTR("another key"));
+    EXPECT_EQ(recorder.notices, (std::vector<std::string>{"KQExportFastPlaceInPackageKey new=YES",
+                                                          "KQExportFastPlaceInPackageKey new=NO",
+                                                          "KQExportFastPlaceInPackageKey new=null"}));
+    removeObserver_forKeyPath(defaults, &recorder, CFSTR("KQExportFastPlaceInPackageKey"));
 }
