@@ -96,7 +96,7 @@ public:
         std::vector<ObjectKey> firstObserved;
         {
             const std::lock_guard lock(mutex_);
-            observations_.push_back(observation);
+            byObserver_[observation->observer].push_back(observation);
             link(observation, 0, firstObserved);
         }
         announceFirstObserved(firstObserved);
@@ -107,13 +107,14 @@ public:
         ObservationPtr found;
         {
             const std::lock_guard lock(mutex_);
-            for (auto it = observations_.rbegin(); it != observations_.rend(); ++it) {
-                const Observation& o = **it;
-                if (o.root == root && o.observer == observer && CFEqual(o.keyPath.get(), keyPath)
-                    && (anyContext || o.context == context)) {
-                    found = *it;
-                    break;
-                }
+            const auto mine = byObserver_.find(observer);
+            if (mine != byObserver_.end()) {
+                const auto& list = mine->second;
+                const auto match = std::find_if(list.rbegin(), list.rend(), [&](const ObservationPtr& o) {
+                    return o->root == root && CFEqual(o->keyPath.get(), keyPath) && (anyContext || o->context == context);
+                });
+                if (match != list.rend())
+                    found = *match;
             }
             if (found)
                 drop(found);
@@ -128,12 +129,12 @@ public:
     {
         {
             const std::lock_guard lock(mutex_);
-            std::vector<ObservationPtr> ending;
-            for (const ObservationPtr& o : observations_)
-                if (o->observer == observer)
-                    ending.push_back(o);
-            for (const ObservationPtr& o : ending)
-                drop(o);
+            const auto mine = byObserver_.find(observer);
+            if (mine != byObserver_.end()) {
+                const std::vector<ObservationPtr> ending = mine->second;
+                for (const ObservationPtr& o : ending)
+                    drop(o);
+            }
         }
         releaseUnusedForwarders();
     }
@@ -311,7 +312,13 @@ private:
     {
         observation->removed = true;
         unlink(*observation, 0);
-        observations_.erase(std::remove(observations_.begin(), observations_.end(), observation), observations_.end());
+        const auto mine = byObserver_.find(observation->observer);
+        if (mine == byObserver_.end())
+            return;
+        auto& list = mine->second;
+        list.erase(std::remove(list.begin(), list.end(), observation), list.end());
+        if (list.empty())
+            byObserver_.erase(mine);
     }
 
     void addWatch(const NSObject* node, Watch watch, std::vector<ObjectKey>& firstObserved)
@@ -427,7 +434,7 @@ private:
     }
 
     std::recursive_mutex mutex_;
-    std::vector<ObservationPtr> observations_;
+    std::unordered_map<NSKeyValueObserver*, std::vector<ObservationPtr>> byObserver_;
     std::unordered_map<const NSObject*, std::vector<Watch>> watches_;
     std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;
     std::vector<std::unique_ptr<DependencyForwarder>> retired_;
