@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,7 @@ struct Observation {
     NSKeyValueObservingOptions options;
     void* context;
     std::vector<const NSObject*> nodes;   // nodes[i] carries the watch of keys[i]; null past a break
+    std::vector<CFRef<CFTypeRef>> held;   // nodes after the root, retained while on the path
     bool removed = false;
 };
 using ObservationPtr = std::shared_ptr<Observation>;
@@ -100,6 +102,7 @@ public:
             link(observation, 0, firstObserved);
         }
         announceFirstObserved(firstObserved);
+        tidyUp();
     }
 
     void remove(NSObject* root, NSKeyValueObserver* observer, CFStringRef keyPath, const void* context, bool anyContext)
@@ -122,7 +125,7 @@ public:
         if (!found)
             std::fprintf(stderr, "Quillmatch: cannot remove an observer of \"%s\": it is not registered\n",
                          CFStringToUTF8(keyPath).c_str());
-        releaseUnusedForwarders();
+        tidyUp();
     }
 
     void removeObserver(NSKeyValueObserver* observer)
@@ -136,7 +139,7 @@ public:
                     drop(o);
             }
         }
-        releaseUnusedForwarders();
+        tidyUp();
     }
 
     void objectFreed(const NSObject* object)
@@ -157,6 +160,7 @@ public:
                     } else {
                         unlink(o, watch.depth);
                         o.nodes[watch.depth] = nullptr;
+                        o.held[watch.depth].release();   // its memory is going: never released here
                     }
                 }
                 watches_.erase(object);
@@ -167,7 +171,7 @@ public:
         for (const auto& [observer, observation] : told)
             if (!isObserverGone(observer))
                 observer->observedObjectWasFreed(object);
-        releaseUnusedForwarders();
+        tidyUp();
     }
 
     void willChange(NSObject* object, const std::u16string& key)
@@ -224,7 +228,7 @@ public:
             }
         }
         announceFirstObserved(firstObserved);
-        releaseUnusedForwarders();
+        tidyUp();
         for (const auto& [watch, old] : pending.watches) {
             if (watch.observation->removed)
                 continue;
@@ -268,20 +272,27 @@ private:
         Observation& o = *observation;
         if (from == 0) {
             o.nodes.assign(o.keys.size(), nullptr);
+            o.held.resize(o.keys.size());
             o.nodes[0] = o.root;
         }
         for (std::size_t i = from; i < o.keys.size(); ++i) {
-            if (i > from) {
-                const auto next = platform::kvc::lookUp(o.nodes[i - 1], o.keys[i - 1]);
-                o.nodes[i] = next ? static_cast<const NSObject*>(next->get()) : nullptr;
-            }
+            if (i > from)
+                setNode(o, i, platform::kvc::lookUp(o.nodes[i - 1], o.keys[i - 1]));
             const NSObject* node = o.nodes[i];
-            if (!node) {
-                std::fill(o.nodes.begin() + static_cast<long>(i), o.nodes.end(), nullptr);
+            if (!node)
                 return;
-            }
             addWatch(node, Watch{observation, i}, firstObserved);
         }
+    }
+
+    // Puts the value of the key before it at nodes[i] (retained); the former node is released
+    // once the registry is unlocked.
+    void setNode(Observation& o, std::size_t i, std::optional<CFRef<CFTypeRef>> value)
+    {
+        CFRef<CFTypeRef> next = value ? std::move(*value) : CFRef<CFTypeRef>();
+        o.nodes[i] = static_cast<const NSObject*>(next.get());
+        releasing_.push_back(std::move(o.held[i]));
+        o.held[i] = std::move(next);
     }
 
     // The value of keys[depth] changed: the path below it follows the new value.
@@ -292,19 +303,18 @@ private:
         if (below >= o.keys.size())
             return;
         unlink(o, below);
-        const auto next = platform::kvc::lookUp(o.nodes[depth], o.keys[depth]);
-        o.nodes[below] = next ? static_cast<const NSObject*>(next->get()) : nullptr;
+        setNode(o, below, platform::kvc::lookUp(o.nodes[depth], o.keys[depth]));
         link(observation, below, firstObserved);
     }
 
     // Ends the watches of keys[from…]; nodes[from] stays, the nodes after it are forgotten.
     void unlink(Observation& o, std::size_t from)
     {
-        for (std::size_t i = from; i < o.keys.size(); ++i) {
+        for (std::size_t i = from; i < o.nodes.size(); ++i) {
             if (const NSObject* node = o.nodes[i])
                 removeWatch(node, &o, i);
             if (i > from)
-                o.nodes[i] = nullptr;
+                setNode(o, i, std::nullopt);
         }
     }
 
@@ -387,12 +397,15 @@ private:
         }
     }
 
-    // Ends the forwarders of keys that nobody observes any more.
-    void releaseUnusedForwarders()
+    // Ends the forwarders of keys that nobody observes any more and releases the nodes left behind.
+    void tidyUp()
     {
         std::vector<std::unique_ptr<DependencyForwarder>> ending;
+        std::vector<CFRef<CFTypeRef>> released;
         {
             const std::lock_guard lock(mutex_);
+            released = std::move(releasing_);
+            releasing_.clear();
             ending = std::move(retired_);
             retired_.clear();
             for (auto it = forwarders_.begin(); it != forwarders_.end();) {
@@ -438,6 +451,7 @@ private:
     std::unordered_map<const NSObject*, std::vector<Watch>> watches_;
     std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;
     std::vector<std::unique_ptr<DependencyForwarder>> retired_;
+    std::vector<CFRef<CFTypeRef>> releasing_;   // nodes left by paths, released with the registry unlocked
     std::set<NSKeyValueObserver*> goneObservers_;
 };
 

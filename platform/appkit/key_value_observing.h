@@ -10,10 +10,11 @@
 // - Options: New and Old put the values into the change (the null object for no value); Initial
 //   tells the observer once at once; Prior tells it a second time, before the change, with
 //   NSKeyValueChangeNotificationIsPriorKey (and the old value when asked for).
-// - Neither side is retained. An observer's observations end with it (NSKeyValueObserver's
-//   destructor); the observations of a freed object end with it and its observers are told
-//   (observedObjectWasFreed). An object in the middle of a path that is freed breaks the path
-//   until a new one takes its place.
+// - Neither the observer nor the observed object is retained. An observer's observations end
+//   with it (NSKeyValueObserver's destructor); the observations of a freed object end with it and
+//   its observers are told (observedObjectWasFreed). The objects in the middle of a path are
+//   retained while the path goes through them (computed values included); one destroyed all the
+//   same breaks the path until a new one takes its place.
 // The observer is called on the thread that announced the change; observers may add and remove
 // observations while they are called.
 #pragma once

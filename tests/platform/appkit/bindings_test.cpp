@@ -263,6 +263,13 @@ TEST(NSArrayController, ObserversAndBindingsFollowTheSelection)
     EXPECT_EQ(recorder.notices, (std::vector<std::string>{"selection.title new=Alef", "selection.title new=Beta",
                                                           "selection.title new=multiple", "selection.title new=Both"}));
     removeObserver_forKeyPath(controller, &recorder, CFSTR("selection.title"));
+
+    // A path through a value made anew on every read (the selected objects) holds it while it lasts.
+    recorder.notices.clear();
+    addObserver_forKeyPath_options_context(controller, &recorder, CFSTR("selectedObjects.title"), 0, nullptr);
+    controller->setSelectionIndex(0);
+    EXPECT_EQ(recorder.notices, (std::vector<std::string>{"selectedObjects.title"}));
+    removeObserver_forKeyPath(controller, &recorder, CFSTR("selectedObjects.title"));
 }
 
 TEST(NSArrayController, ContentBindingEditsTheModelBothWays)

@@ -241,20 +241,32 @@ TEST(KeyValueObserving, ObservedObjectFreedFirstEndsItsObservations)
     EXPECT_TRUE(recorder.notices.empty());
 }
 
-TEST(KeyValueObserving, ObjectFreedInTheMiddleOfAPathBreaksItUntilReplaced)
+TEST(KeyValueObserving, ObjectsInTheMiddleOfAPathStayUntilThePathMoves)
 {
     const auto holder = CFRef<Holder*>::adopt(new Holder(false));   // does not retain its button
     Recorder recorder;
-    auto* doomed = new Button;
-    holder->setFromButton(doomed);
+    auto* kept = new Button;
+    holder->setFromButton(kept);
     addObserver_forKeyPath_options_context(holder, &recorder, CFSTR("fromButton.p_width"), NSKeyValueObservingOptionNew,
                                            nullptr);
-    doomed->release();
-    EXPECT_EQ(recorder.freedNotices, 0);   // the observed object (the holder) lives on
+    kept->release();   // the path still holds it
+    kept->setWidth(5);
     const auto next = makeButton(70);
-    holder->setFromButton(next);
+    holder->setFromButton(next);   // lets the first button go
     next->setWidth(71);
-    EXPECT_EQ(recorder.notices, (std::vector<std::string>{"fromButton.p_width new=70", "fromButton.p_width new=71"}));
+    EXPECT_EQ(recorder.notices, (std::vector<std::string>{"fromButton.p_width new=5", "fromButton.p_width new=70",
+                                                          "fromButton.p_width new=71"}));
+    EXPECT_EQ(recorder.freedNotices, 0);
+
+    // One destroyed without its references (a stack object here) breaks the path until replaced.
+    {
+        Button local;
+        holder->setFromButton(&local);
+        local.setWidth(3);
+    }
+    recorder.notices.clear();
+    holder->setFromButton(next);
+    EXPECT_EQ(recorder.notices, (std::vector<std::string>{"fromButton.p_width new=71"}));
     removeObserver_forKeyPath(holder, &recorder, CFSTR("fromButton.p_width"));
 }
 
