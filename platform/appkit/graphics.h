@@ -19,6 +19,9 @@
 #include <vector>
 
 class NSWindow;
+namespace platform {
+class PaintContext;
+}
 
 struct CGContext;
 using CGContextRef = CGContext*;
@@ -108,6 +111,7 @@ public:
     CFTypeID typeID() const override;
 
 private:
+    friend class platform::PaintContext;
     explicit NSGraphicsContext(CGContextRef context) : context_(context) {}
 
     CGContextRef context_;

@@ -3,6 +3,7 @@
 #include "platform/appkit/menu.h"
 
 #include "platform/appkit/menu_bar.h"
+#include "platform/cf/string_qt.h"
 #include "platform/toolbox/events.h"
 
 #include <QtGui/QAction>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using platform::toQString;
 
 constexpr CFTypeID kMenuTypeID = 0x4D454E55;       // 'MENU'
 constexpr CFTypeID kMenuItemTypeID = 0x4D49544D;   // 'MITM'
@@ -26,11 +29,6 @@ NSResponder* gActionResponder = nullptr;
 Text copyOrEmpty(CFStringRef text)
 {
     return Text::adopt(text ? CFStringCreateCopy(kCFAllocatorDefault, text) : CFStringCreateWithUTF8(""));
-}
-
-QString toQString(CFStringRef text)
-{
-    return text ? QString::fromUtf16(text->characters().data(), text->length()) : QString();
 }
 
 // The fixed mapping: Command = Ctrl, Option = Alt, Control = Meta; an upper-case letter adds Shift.

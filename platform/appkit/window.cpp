@@ -3,15 +3,19 @@
 // its backing image).
 #include "platform/appkit/window.h"
 
+#include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
+#include "platform/cf/string_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPaintEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -33,14 +37,6 @@ NSWindow* gKey = nullptr;
 NSWindow* gMain = nullptr;
 NSWindow* gFocus = nullptr;
 NSInteger gNextNumber = 1;
-
-QString toQString(CFStringRef text)
-{
-    if (!text)
-        return {};
-    const std::u16string& characters = text->characters();
-    return QString::fromUtf16(characters.data(), static_cast<qsizetype>(characters.size()));
-}
 
 QPoint primaryScreenTopLeft()
 {
@@ -92,6 +88,8 @@ public:
         platform::fillMainMenuBar(menuBar_);
         menuBar_->setHidden(menuBar_->actions().isEmpty());
         menuBar_->setGeometry(0, 0, width(), menuBarHeight());
+        if (owner_)
+            platform::layOutContentView(owner_);
     }
     int menuBarHeight() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0; }
 
@@ -109,16 +107,12 @@ public:
         setGeometry(pushed_);
     }
 
+    // Repaints the part of the content that changed (a rectangle of the backing image, in points).
+    void updateContent(const QRect& area) { update(area.translated(0, menuBarHeight())); }
+
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!owner_)
-            return;
-        QPainter painter(this);
-        CGrafPtr port = owner_->port();
-        if (!port->image->isNull())
-            painter.drawImage(0, menuBarHeight(), *port->image);
-    }
+    // Copies the backing image to the screen, made again first at the screen's pixel ratio.
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -131,6 +125,8 @@ protected:
         if (menuBar_)
             menuBar_->setGeometry(0, 0, width(), menuBarHeight());
         adoptGeometry();
+        if (owner_)
+            platform::layOutContentView(owner_);
     }
     bool event(QEvent* event) override
     {
@@ -167,6 +163,8 @@ struct NSWindow::Host {
     // The toolkit window's reports, passed on to its window.
     static void moved(NSWindow* owner, NSRect content) { owner->adoptHostContentRect(content); }
     static void activated(NSWindow* owner) { owner->activatedByUser(); }
+    static HostWidget* widgetOf(const NSWindow* owner) { return owner->host_ ? owner->host_->widget.data() : nullptr; }
+    static void rescaled(NSWindow* owner) { owner->contentSizeChanged(); }
     static void refreshMenuBars()
     {
         for (NSWindow* window : gOrder) {
@@ -188,6 +186,22 @@ void HostWidget::adoptGeometry()
         NSWindow::Host::moved(owner_, contentFromToolkit(geometry().adjusted(0, menuBarHeight(), 0, 0)));
 }
 
+void HostWidget::paintEvent(QPaintEvent* event)
+{
+    if (!owner_)
+        return;
+    if (owner_->port()->canvas->devicePixelRatio() != devicePixelRatioF())
+        NSWindow::Host::rescaled(owner_);
+    const QImage& image = owner_->port()->canvas->image();
+    if (image.isNull())
+        return;
+    const qreal ratio = image.devicePixelRatio();
+    const QRect content(QPoint(0, menuBarHeight()), image.deviceIndependentSize().toSize());
+    const QRect area = event->rect() & content;
+    QPainter painter(this);
+    painter.drawImage(area, image, QRectF(QPointF(area.topLeft() - content.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+}
+
 void HostWidget::activated()
 {
     if (activationRequested_)
@@ -205,6 +219,7 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask style)
       number_(gNextNumber++)
 {
     placeAtFrontOfLevel();
+    setNextResponder(NSApp);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         platform::installInputRecording();
         const bool documentWindow = (style_ & NSWindowStyleMaskTitled) && !(style_ & NSWindowStyleMaskUtilityWindow);
@@ -313,7 +328,7 @@ void NSWindow::setTitle(CFStringRef title)
 {
     title_ = CFRef<CFStringRef>::adopt(title ? CFStringCreateCopy(nullptr, title) : CFStringCreateWithUTF8(""));
     if (host_)
-        host_->widget->setWindowTitle(toQString(title_.get()));
+        host_->widget->setWindowTitle(platform::toQString(title_.get()));
 }
 
 void NSWindow::setAlphaValue(CGFloat alpha)
@@ -355,7 +370,9 @@ void NSWindow::setShown(bool shown)
     visible_ = shown;
     if (host_)
         host_->widget->setVisible(shown);
-    if (!shown)
+    if (shown)
+        platform::showContentView(this);
+    else
         handOverRoles();
 }
 
@@ -556,6 +573,7 @@ void NSWindow::leaveLayer()
     if (sheet_)
         sheet_->sheetParent_ = nullptr;
     sheet_ = sheetParent_ = nullptr;
+    mouseDownResponder_ = {};
     host_.reset();
 }
 
@@ -621,11 +639,11 @@ CGrafPtr NSWindow::port()
 {
     if (!port_) {
         port_ = std::make_unique<OpaqueGrafPtr>(imageSize(contentRectForFrameRect(frame_)),
-                                                platform::qd::toQColor(contentColor_));
+                                                platform::qd::toQColor(contentColor_), backingScaleFactor());
         port_->window = this;
-        port_->changed = [this] {
-            if (host_)
-                host_->widget->update();
+        port_->changed = [this](const QRect& area) {
+            if (host_ && host_->widget)
+                host_->widget->updateContent(area);
         };
         port_->globalTopLeft = [this] {
             const NSRect content = contentRectForFrameRect(frame_);
@@ -657,10 +675,20 @@ const std::vector<std::uint8_t>* NSWindow::carbonProperty(PropertyCreator creato
 
 // The toolkit window.
 
+CGFloat NSWindow::backingScaleFactor() const
+{
+    if (host_ && host_->widget)
+        return host_->widget->devicePixelRatioF();
+    const auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return gui ? gui->devicePixelRatio() : 1;
+}
+
 void NSWindow::contentSizeChanged()
 {
+    platform::layOutContentView(this);
     if (port_)
-        port_->resize(imageSize(contentRectForFrameRect(frame_)), platform::qd::toQColor(contentColor_));
+        port_->resize(imageSize(contentRectForFrameRect(frame_)), platform::qd::toQColor(contentColor_),
+                      backingScaleFactor());
 }
 
 void NSWindow::syncHostGeometry()
@@ -686,6 +714,19 @@ void NSWindow::adoptHostContentRect(NSRect content)
     frame_ = frameRectForContentRect(content);
     if (imageSize(content) != before)
         contentSizeChanged();
+}
+
+QWidget* platform::hostWidgetOf(const NSWindow* window)
+{
+    return window ? NSWindow::Host::widgetOf(window) : nullptr;
+}
+
+QRect platform::contentAreaOf(const NSWindow* window)
+{
+    const HostWidget* host = window ? NSWindow::Host::widgetOf(window) : nullptr;
+    if (!host)
+        return {};
+    return QRect(0, host->menuBarHeight(), host->width(), host->height() - host->menuBarHeight());
 }
 
 void platform::refreshMainMenuBars()
