@@ -56,17 +56,34 @@ CFRef<CFStringRef> textOf(CFTypeRef value)
     return CFRef<CFStringRef>::adopt(CFCopyDescription(value));
 }
 
+// A control's value from the model: a button's state, the selected item or segment, otherwise
+// the number or the text.
+void setControlValue(NSControl* control, CFTypeRef value)
+{
+    long long number = 0;
+    const bool isNumber = !isNil(value) && platform::kvc::unboxInteger(value, number);
+    if (auto* popUp = dynamic_cast<NSPopUpButton*>(control))
+        return popUp->selectItemAtIndex(isNumber ? static_cast<NSInteger>(number) : -1);
+    if (auto* button = dynamic_cast<NSButton*>(control))
+        return button->setState(isTrue(value) ? NSControlStateValueOn : NSControlStateValueOff);
+    if (auto* segments = dynamic_cast<NSSegmentedControl*>(control))
+        return segments->setSelectedSegment(isNumber ? static_cast<NSInteger>(number) : -1);
+    double real = 0;
+    if (!isNil(value) && !NSIsControllerMarker(value) && platform::kvc::unboxReal(value, real))
+        return control->setDoubleValue(real);
+    control->setStringValue(textOf(value));
+}
+
 // Sets the bound property of the object.
 void setProperty(NSObject* owner, CFStringRef name, CFTypeRef value)
 {
-    if (auto* control = dynamic_cast<NSControl*>(owner)) {
-        if (CFEqual(name, NSEnabledBinding))
-            return control->setEnabled(isTrue(value));
-        if (CFEqual(name, NSHiddenBinding))
-            return control->setHidden(isTrue(value));
-        if (CFEqual(name, NSValueBinding) && !dynamic_cast<NSKeyValueCoding*>(owner))
-            return control->setStringValue(textOf(value));
-    }
+    auto* control = dynamic_cast<NSControl*>(owner);
+    if (control && CFEqual(name, NSEnabledBinding))
+        return control->setEnabled(isTrue(value));
+    if (control && CFEqual(name, NSValueBinding) && !dynamic_cast<NSKeyValueCoding*>(owner))
+        return setControlValue(control, value);
+    if (auto* view = dynamic_cast<NSView*>(owner); view && CFEqual(name, NSHiddenBinding))
+        return view->setHidden(isTrue(value));
     if (auto* window = dynamic_cast<NSWindow*>(owner); window && CFEqual(name, CFSTR("title")))
         return window->setTitle(textOf(value));
     setValue_forKey(owner, value, name);
@@ -264,10 +281,4 @@ void propagateValue_forBinding(NSObject* self, CFTypeRef value, CFStringRef bind
 {
     if (Binding* found = bindingOf(self, binding))
         found->push(value);
-}
-
-void NSControl_userChangedValue(NSControl* control)
-{
-    if (control)
-        propagateValue_forBinding(control, control->stringValue(), NSValueBinding);
 }

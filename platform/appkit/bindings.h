@@ -6,10 +6,13 @@
 // - Model to property: on binding and whenever the value at the key path changes (key-value
 //   observing), the property takes the value, through the value transformer of the options.
 //   A selection marker (multiple values, no selection) takes the placeholder of the options when
-//   there is one; otherwise controls show an empty text and other properties get the marker.
-// - Property to model: the bound object reports a change its user made (propagateValue_forBinding,
-//   or NSControl_userChangedValue for a control's own bindings); the value goes back through the
-//   transformer's reverse (not at all through a one-way transformer) and is set at the key path.
+//   there is one; otherwise controls show an empty text and other properties get the marker. A
+//   control's "value" is a button's state, a pop-up button's or segmented control's selected
+//   index, otherwise its number or text.
+// - Property to model: the bound object reports a change its user made (propagateValue_forBinding;
+//   controls do so from their one path of user changes, controls.h); the value goes back through
+//   the transformer's reverse (not at all through a one-way transformer) and is set at the key
+//   path.
 // - A binding ends with unbind, with a new binding of the same name, with the bound object, or
 //   when the observed object is freed. The observed object is not retained.
 // Options (a dictionary, may be null): NSValueTransformerNameBindingOption (a registered
@@ -25,8 +28,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-class NSControl;
 
 extern const CFStringRef NSValueBinding;     // "value"
 extern const CFStringRef NSEnabledBinding;   // "enabled"
@@ -82,6 +83,3 @@ bool NSIsControllerMarker(CFTypeRef value);
 // Pushes the value the user gave the property to the bound key path; nothing when the property is
 // not bound or the transformer is one-way.
 void propagateValue_forBinding(NSObject* self, CFTypeRef value, CFStringRef binding);
-// A control's user changed its value: its "value" binding takes the control's value. The one
-// place where controls report user edits to their bindings.
-void NSControl_userChangedValue(NSControl* control);

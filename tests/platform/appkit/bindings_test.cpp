@@ -3,9 +3,16 @@
 #include "key_value_models.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
 #include "platform/appkit/value_transformer.h"
 #include "platform/cf/array.h"
 #include "platform/cf/number.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +61,14 @@ public:
         return CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8(t));
     }
 };
+
+// The user's edit of a field as the control reports it: its one path of user changes.
+void userEdits(NSTextField* field, CFStringRef text)
+{
+    field->setStringValue(text);
+    field->setAction(CFSTR("edited:"));
+    field->performClick();
+}
 
 }  // namespace
 
@@ -127,8 +142,7 @@ TEST(Bindings, UserEditsReachTheModelAndModelChangesReachTheControl)
 
     Recorder recorder;
     addObserver_forKeyPath_options_context(model, &recorder, CFSTR("title"), NSKeyValueObservingOptionNew, nullptr);
-    field->setStringValue(CFSTR("Stop!"));
-    NSControl_userChangedValue(field);
+    userEdits(field, CFSTR("Stop!"));
     EXPECT_EQ(text(model->title()), "Stop");
     EXPECT_EQ(recorder.notices, (std::vector<std::string>{"title new=Stop"}));
     EXPECT_EQ(text(field->stringValue()), "Stop!");
@@ -165,7 +179,7 @@ TEST(Bindings, EndWithEitherSide)
     bind_toObject_withKeyPath_options(field, NSValueBinding, model, CFSTR("title"), nullptr);
     model->release();   // the observed object goes first
     EXPECT_EQ(infoForBinding(field, NSValueBinding), nullptr);
-    NSControl_userChangedValue(field);   // nothing to write to
+    userEdits(field, CFSTR("Two"));   // nothing to write to
     field->release();
 
     const auto survivor = makeButton(1, CFSTR("Two"));
@@ -255,8 +269,7 @@ TEST(NSArrayController, ObserversAndBindingsFollowTheSelection)
     EXPECT_EQ(text(field->stringValue()), "Multiple");
 
     // An edit of the field goes to every selected object.
-    field->setStringValue(CFSTR("Both"));
-    NSControl_userChangedValue(field);
+    userEdits(field, CFSTR("Both"));
     EXPECT_EQ(text(a->title()), "Both");
     EXPECT_EQ(text(b->title()), "Both");
     EXPECT_EQ(text(field->stringValue()), "Both");
@@ -296,4 +309,61 @@ TEST(NSArrayController, ContentBindingEditsTheModelBothWays)
     controller->removeObjectAtArrangedObjectIndex(0);
     EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(model, CFSTR("buttons")))), 0);
     EXPECT_EQ(controller->selectionIndex(), NSNotFound);
+}
+
+namespace {
+
+constexpr UInt16 kKeyA = 0;
+constexpr UInt16 kKeyB = 11;
+constexpr UInt16 kKeyReturn = 36;
+
+// The global point (y down) of a point of a view shown in the window.
+Point globalPoint(const NSWindow* window, const NSView* view, NSPoint local)
+{
+    const NSPoint base = view->convertPoint_toView(local, nullptr);
+    const NSRect content = window->contentRectForFrameRect(window->frame());
+    return Point{static_cast<SInt16>(platform::mainScreenHeight() - (content.origin.y + base.y)),
+                 static_cast<SInt16>(content.origin.x + base.x)};
+}
+
+}  // namespace
+
+TEST(Bindings, UserEditsOfRealControlsReachTheModel)
+{
+    const auto model = makeButton(10, CFSTR("Go"));
+    NSWindow* window = new NSWindow(NSMakeRect(100, 100, 300, 120), NSWindowStyleMaskTitled);
+    struct Closing {
+        NSWindow* window;
+        ~Closing() { window->close(); }
+    } closing{window};
+    const auto content = CFRef<NSView*>::adopt(new NSView(NSZeroRect));
+    NSWindow_setContentView(window, content);
+    const auto check = CFRef<NSButton*>::adopt(new NSButton(NSMakeRect(10, 70, 120, 24)));
+    check->setButtonType(NSButtonTypeSwitch);
+    const auto field = CFRef<NSTextField*>::adopt(new NSTextField(NSMakeRect(10, 20, 150, 24)));
+    content->addSubview(check);
+    content->addSubview(field);
+    bind_toObject_withKeyPath_options(check, NSValueBinding, model, CFSTR("enabled"), nullptr);
+    bind_toObject_withKeyPath_options(field, NSValueBinding, model, CFSTR("title"), nullptr);
+    bind_toObject_withKeyPath_options(field, NSEnabledBinding, model, CFSTR("enabled"), nullptr);
+    EXPECT_EQ(check->state(), NSControlStateValueOff);
+    EXPECT_EQ(text(field->stringValue()), "Go");
+    EXPECT_FALSE(field->isEnabled());
+    window->makeKeyAndOrderFront();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, check, NSMakePoint(8, 12)), 0));   // the box
+    EXPECT_EQ(check->state(), NSControlStateValueOn);
+    EXPECT_TRUE(model->enabled());
+    EXPECT_TRUE(field->isEnabled());   // follows the model the click changed
+
+    field->setStringValue(nullptr);
+    ASSERT_TRUE(NSWindow_makeFirstResponder(window, field));
+    QApplication::processEvents();
+    for (UInt16 key : {kKeyA, kKeyB, kKeyReturn})
+        ASSERT_TRUE(platform::injectKeyStroke(key, 0));
+    EXPECT_EQ(text(model->title()), "ab");
+
+    model->setTitle(CFSTR("From the model"));
+    EXPECT_EQ(text(field->stringValue()), "From the model");
 }
