@@ -10,7 +10,9 @@
 #include "platform/appkit/window.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <string>
 
 const CFStringRef NSValueBinding = CFSTR("value");
 const CFStringRef NSEnabledBinding = CFSTR("enabled");

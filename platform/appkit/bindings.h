@@ -25,9 +25,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 
-#include <map>
 #include <memory>
-#include <string>
 
 extern const CFStringRef NSValueBinding;     // "value"
 extern const CFStringRef NSEnabledBinding;   // "enabled"
