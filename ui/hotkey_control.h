@@ -111,12 +111,13 @@ public:
     // the control as both.
     void setCell(HotkeyCell_XB* cell);
 
-    bool acceptsFirstResponder() const { return isEnabled(); }
-    bool acceptsFirstMouse(const NSEvent* event) const { return isEnabled(); }
-    void keyDown(const NSEvent* theEvent) { m_cell->f_keyPressed(theEvent); }
+    bool acceptsFirstResponder() const override { return isEnabled(); }
+    bool acceptsFirstMouse(const NSEvent* event) const override { return isEnabled(); }
+    void keyDown(const NSEvent* theEvent) override { m_cell->f_keyPressed(theEvent); }
+    void drawRect(NSRect dirtyRect) override { m_cell->drawWithFrame_inView(bounds(), this); }
     // When enabled: the window comes to the front as key window, the control becomes its first
     // responder, and a click (the mouse going up) starts recording.
-    void mouseDown(const NSEvent* theEvent);
+    void mouseDown(const NSEvent* theEvent) override;
 
     // The multiple-values marker for the binding "p_hotkey"; null for other markers and bindings.
     const NSObject* defaultPlaceholderForMarker_withBinding(const NSObject* marker, CFStringRef binding) const;

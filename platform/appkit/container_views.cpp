@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ constexpr CFTypeID kTabViewItemTypeID = 0x54414249;   // 'TABI'
 constexpr CFTypeID kTableColumnTypeID = 0x54434F4C;   // 'TCOL'
 
 constexpr CGFloat kHeaderMargin = 6;   // left and right of a column's header title
+constexpr CGFloat kTabBarHeight = 26;  // the tabs above a tab view's content
 
 CFRef<CFStringRef> copyText(CFStringRef text)
 {
@@ -178,6 +180,8 @@ void NSTabView::addTabViewItem(NSTabViewItem* item)
     items_.push_back(CFRef<NSTabViewItem*>::retain(item));
     if (!selected_)
         selectTabViewItemAtIndex(0);
+    else
+        updateTabBar();
 }
 
 void NSTabView::selectTabViewItemAtIndex(NSInteger index)
@@ -187,7 +191,46 @@ void NSTabView::selectTabViewItemAtIndex(NSInteger index)
     if (selected_ && selected_->view())
         selected_->view()->removeFromSuperview();
     selected_ = items_[static_cast<std::size_t>(index)].get();
-    addSubview(selected_->view());
+    if (NSView* view = selected_->view()) {
+        view->setFrame(contentRect());
+        view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+        addSubview(view);
+    }
+    updateTabBar();
+}
+
+NSRect NSTabView::contentRect() const
+{
+    const NSRect b = bounds();
+    return NSMakeRect(b.origin.x, b.origin.y, b.size.width, std::max<CGFloat>(0, b.size.height - kTabBarHeight));
+}
+
+QWidget* NSTabView::makeWidget_(QWidget* parent)
+{
+    QWidget* widget = NSView::makeWidget_(parent);
+    auto* bar = new QTabBar(widget);
+    bar->setDrawBase(true);
+    QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int index) { selectTabViewItemAtIndex(index); });
+    return widget;
+}
+
+void NSTabView::updateTabBar()
+{
+    QTabBar* bar = widget_() ? widget_()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar)
+        return;
+    const QSignalBlocker quiet(bar);
+    while (bar->count() > 0)
+        bar->removeTab(0);
+    int current = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        bar->addTab(platform::toQString(items_[i]->label()));
+        if (items_[i].get() == selected_)
+            current = static_cast<int>(i);
+    }
+    bar->setCurrentIndex(current);
+    bar->setGeometry(0, 0, static_cast<int>(frame().size.width), static_cast<int>(kTabBarHeight));
+    bar->show();
 }
 
 NSTableColumn::NSTableColumn(CFStringRef identifier)

@@ -108,11 +108,20 @@ public:
     const std::vector<CFRef<NSTabViewItem*>>& tabViewItems() const { return items_; }
     // Appends the item (retained; null is ignored); the first item added is selected.
     void addTabViewItem(NSTabViewItem* item);
-    // Shows the item's view as the only subview; nothing out of range.
+    // Shows the item's view as the only subview, filling the content rectangle (below the tabs)
+    // and following its size; nothing out of range. The toolkit's tab bar above shows the labels,
+    // and a click on a tab selects its item.
     void selectTabViewItemAtIndex(NSInteger index);
     NSTabViewItem* selectedTabViewItem() const { return selected_; }
+    NSRect contentRect() const;
+
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void widgetMade_() override { updateTabBar(); }
 
 private:
+    void updateTabBar();
+
     std::vector<CFRef<NSTabViewItem*>> items_;
     NSTabViewItem* selected_ = nullptr;
 };

@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -85,6 +87,21 @@ QColor toQColor(const NSColor* color)
 {
     return QColor::fromRgbF(static_cast<float>(color->redComponent()), static_cast<float>(color->greenComponent()),
                             static_cast<float>(color->blueComponent()), static_cast<float>(color->alphaComponent()));
+}
+
+// The font of a field: the given one at the field's size and weight.
+QFont fieldFont(QFont font, CGFloat size, bool bold)
+{
+    if (size > 0)
+        font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
+}
+
+// Where the value lies between the ends, 0 to 1 (0 for an empty range).
+double fractionOf(double value, double min, double max)
+{
+    return max > min ? std::clamp((value - min) / (max - min), 0.0, 1.0) : 0;
 }
 
 // Toolkit controls that make their view first responder when they take the keyboard focus.
@@ -497,6 +514,15 @@ void NSTextField::setBold(bool bold)
     updateWidget_();
 }
 
+void NSTextField::sizeToFit()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const QSizeF text =
+        QFontMetricsF(fieldFont(QGuiApplication::font(), fontSize_, bold_)).size(0, platform::toQString(stringValue()));
+    setFrameSize(NSMakeSize(std::ceil(text.width()) + 2 * kTextInset, std::ceil(text.height()) + 2 * kTextInset));
+}
+
 QWidget* NSTextField::makeWidget_(QWidget* parent)
 {
     if (!editable_ && !isSecure()) {
@@ -538,11 +564,7 @@ void NSTextField::updateWidget_()
     if (backgroundColor_)
         palette.setColor(QPalette::Base, toQColor(backgroundColor_.get()));
     widget->setPalette(palette);
-    QFont font = widget->font();
-    if (fontSize_ > 0)
-        font.setPointSizeF(fontSize_);
-    font.setBold(bold_);
-    widget->setFont(font);
+    widget->setFont(fieldFont(widget->font(), fontSize_, bold_));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(platform::toQString(stringValue()));
         label->setAlignment(horizontal | Qt::AlignTop);
@@ -606,9 +628,7 @@ void NSSlider::updateWidget_()
     if (!slider)
         return;
     const QSignalBlocker quiet(slider);
-    const double span = max_ - min_;
-    const double fraction = span > 0 ? std::clamp((doubleValue() - min_) / span, 0.0, 1.0) : 0;
-    slider->setValue(static_cast<int>(std::lround(fraction * kSliderSteps)));
+    slider->setValue(static_cast<int>(std::lround(fractionOf(doubleValue(), min_, max_) * kSliderSteps)));
 }
 
 NSImageView::NSImageView(NSRect frame) : NSControl(frame) {}
@@ -649,6 +669,8 @@ NSTextField* NSTextField::labelWithString(CFStringRef text)
     label->setStringValue(text);
     label->setDrawsBackground(false);
     label->setBezeled(false);
+    label->setEditable(false);
+    label->setSelectable(false);
     label->sizeToFit();
     CFAutorelease(label);
     return label;
@@ -832,7 +854,5 @@ void NSProgressIndicator::updateWidget()
         return;
     }
     bar->setRange(0, static_cast<int>(kSteps));
-    const double span = max_ - min_;
-    const double fraction = span > 0 ? std::clamp((value_ - min_) / span, 0.0, 1.0) : 0;
-    bar->setValue(static_cast<int>(std::lround(fraction * kSteps)));
+    bar->setValue(static_cast<int>(std::lround(fractionOf(value_, min_, max_) * kSteps)));
 }

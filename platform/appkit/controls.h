@@ -242,7 +242,7 @@ enum NSTextAlignment : NSInteger {
 class NSTextField : public NSControl {
 public:
     explicit NSTextField(NSRect frame);
-    // A label showing the text, sized to fit (autoreleased).
+    // A label showing the text, neither editable nor selectable, sized to fit (autoreleased).
     static NSTextField* labelWithString(CFStringRef text);
 
     bool drawsBackground() const { return drawsBackground_; }
@@ -267,6 +267,8 @@ public:
     void setBold(bool bold);
 
     bool acceptsFirstResponder() const override { return isEnabled() && (editable_ || selectable_); }
+    // The text in the field's font within the inset.
+    void sizeToFit() override;
 
 protected:
     QWidget* makeWidget_(QWidget* parent) override;

@@ -1,5 +1,6 @@
-// Graphics contexts over the images of windows and ports. Each call opens its own painter, so that
-// several contexts and the port calls may draw into one image in turn.
+// Graphics contexts over the canvases of windows and ports, or through the painter of one paint.
+// The state (clip, transformation, colours, line) lives in the context; the shared painter is set
+// up from it only when another state was set up last.
 #include "platform/appkit/graphics.h"
 
 #include "platform/appkit/graphics_qt.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
@@ -200,8 +202,32 @@ void intersectTargetClip(CGContextRef context, const QRectF& rect)
     context->stateChanged();
 }
 
+// The rectangle that the path outlines, when it is one: a single closed run along its bounding
+// rectangle's sides.
+std::optional<QRectF> asRectangle(const QPainterPath& path)
+{
+    const QList<QPolygonF> runs = path.toSubpathPolygons();
+    if (runs.size() != 1 || runs[0].size() < 4 || runs[0].size() > 5)
+        return std::nullopt;
+    const QPolygonF& corners = runs[0];
+    const QRectF bounds = path.boundingRect();
+    for (qsizetype i = 0; i < corners.size(); ++i) {
+        const QPointF p = corners[i];
+        const QPointF next = corners[(i + 1) % corners.size()];
+        const bool atCorner = (p.x() == bounds.left() || p.x() == bounds.right()) &&
+                              (p.y() == bounds.top() || p.y() == bounds.bottom());
+        if (!atCorner || (p.x() != next.x() && p.y() != next.y()))
+            return std::nullopt;
+    }
+    return bounds;
+}
+
 void intersectTargetClip(CGContextRef context, const QPainterPath& path)
 {
+    if (const std::optional<QRectF> rect = asRectangle(path)) {
+        intersectTargetClip(context, *rect);
+        return;
+    }
     std::optional<Clip>& clip = context->state.clip;
     QPainterPath area = clip ? (clip->path ? *clip->path : rectPath(clip->rect)).intersected(path) : path;
     clip = Clip{area.boundingRect(), std::move(area)};

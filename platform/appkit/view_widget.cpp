@@ -163,6 +163,7 @@ void ViewWidget::paintEvent(QPaintEvent* event)
 {
     if (!view_)
         return;
+    view_->setNeedsDisplay(false);
     QPainter painter(this);
     painter.setClipRegion(event->region());
     PaintContext context(&painter, height(), view_->isFlipped());

@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWindow>
+#include <QTabBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -216,6 +219,29 @@ TEST_F(Views, ClicksAndKeysFollowHitTestingAndTheResponderChain)
         v->release();
 }
 
+TEST_F(Views, TabFollowsTheKeyViewLoop)
+{
+    constexpr UInt16 kKeyTab = 48;
+    auto* a = new RecordingView(NSMakeRect(10, 10, 50, 50));
+    auto* skipped = new RecordingView(NSMakeRect(70, 10, 50, 50), false, false);   // takes no keys
+    auto* b = new RecordingView(NSMakeRect(130, 10, 50, 50));
+    for (NSView* v : {static_cast<NSView*>(a), static_cast<NSView*>(skipped), static_cast<NSView*>(b)})
+        content_->addSubview(v);
+    a->setNextKeyView(skipped);
+    skipped->setNextKeyView(b);
+    b->setNextKeyView(a);
+    show();
+    ASSERT_TRUE(NSWindow_makeFirstResponder(window_, a));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyTab, 0));
+    EXPECT_EQ(NSWindow_firstResponder(window_), b);
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyTab, shiftKey));
+    EXPECT_EQ(NSWindow_firstResponder(window_), a);
+    for (NSView* v : {static_cast<NSView*>(a), static_cast<NSView*>(skipped), static_cast<NSView*>(b)})
+        v->release();
+}
+
 TEST_F(Views, DrawRectPaintsInTheViewsCoordinates)
 {
     auto* plain = new RecordingView(NSMakeRect(20, 20, 40, 40));
@@ -272,6 +298,78 @@ TEST_F(Views, ControlsEditedByTheUserSendTheirActions)
     EXPECT_EQ(target.actions.size(), 3u);
     for (NSView* v : {static_cast<NSView*>(button), static_cast<NSView*>(check), static_cast<NSView*>(field)})
         v->release();
+}
+
+TEST_F(Views, TabsSelectTheirItemsViews)
+{
+    auto* tabs = new NSTabView(NSMakeRect(0, 0, 300, 200));
+    NSView* pages[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new NSTabViewItem;
+        item->setLabel(i == 0 ? CFSTR("First") : CFSTR("Second"));
+        pages[i] = new NSView(NSZeroRect);
+        item->setView(pages[i]);
+        tabs->addTabViewItem(item);
+        item->release();
+    }
+    content_->addSubview(tabs);
+    show();
+    EXPECT_TRUE(pages[0]->frame() == tabs->contentRect());
+    ASSERT_NE(pages[0]->widget_(), nullptr);
+
+    auto* bar = tabs->widget_()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 2);
+    const QPoint second = bar->tabRect(1).center();
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(tabs, tabs->localFromTopDown_(NSMakePoint(second.x(), second.y()))), 0));
+    EXPECT_EQ(tabs->selectedTabViewItem()->view(), pages[1]);
+    EXPECT_EQ(pages[1]->superview(), tabs);
+    EXPECT_EQ(pages[0]->superview(), nullptr);
+    tabs->release();
+    pages[0]->release();
+    pages[1]->release();
+}
+
+// A view that tracks the mouse over its left half and shows a cross over it.
+class TrackingView : public NSView {
+public:
+    explicit TrackingView(NSRect frame) : NSView(frame)
+    {
+        auto* area = new NSTrackingArea(NSMakeRect(0, 0, frame.size.width / 2, frame.size.height),
+                                        NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveAlways,
+                                        this);
+        addTrackingArea(area);
+        area->release();
+    }
+    void mouseEntered(const NSEvent*) override { events.push_back("entered"); }
+    void mouseExited(const NSEvent*) override { events.push_back("exited"); }
+    void mouseMoved(const NSEvent*) override { events.push_back("moved"); }
+    void resetCursorRects() override
+    {
+        addCursorRect_cursor(NSMakeRect(0, 0, frame().size.width / 2, frame().size.height), NSCursor::crosshairCursor());
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(Views, TrackingAreasAndCursorRectanglesFollowTheMouse)
+{
+    auto* view = new TrackingView(NSMakeRect(20, 20, 100, 50));
+    content_->addSubview(view);
+    show();
+    auto moveTo = [&](NSPoint local) {
+        const Point global = globalPoint(view, local);
+        QWindow* window = platform::hostWidgetOf(window_)->windowHandle();
+        const QPointF at = window->mapFromGlobal(QPointF(global.h, global.v));
+        QMouseEvent move(QEvent::MouseMove, at, QPointF(global.h, global.v), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+    };
+    moveTo(NSMakePoint(10, 10));
+    EXPECT_EQ(view->widget_()->cursor().shape(), Qt::CrossCursor);
+    moveTo(NSMakePoint(20, 10));
+    moveTo(NSMakePoint(80, 10));
+    EXPECT_EQ(view->widget_()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(view->events, (std::vector<std::string>{"entered", "moved", "moved", "exited"}));
+    view->release();
 }
 
 class Rows : public NSTableViewDataSource, public NSTableViewDelegate {
