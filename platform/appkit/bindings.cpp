@@ -84,6 +84,10 @@ void setProperty(NSObject* owner, CFStringRef name, CFTypeRef value)
         return control->setEnabled(isTrue(value));
     if (control && CFEqual(name, NSValueBinding) && !dynamic_cast<NSKeyValueCoding*>(owner))
         return setControlValue(control, value);
+    if (auto* progress = dynamic_cast<NSProgressIndicator*>(owner); progress && CFEqual(name, NSValueBinding)) {
+        double real = 0;
+        return progress->setDoubleValue(platform::kvc::unboxReal(value, real) ? real : 0);
+    }
     if (auto* view = dynamic_cast<NSView*>(owner); view && CFEqual(name, NSHiddenBinding))
         return view->setHidden(isTrue(value));
     if (auto* window = dynamic_cast<NSWindow*>(owner); window && CFEqual(name, CFSTR("title")))

@@ -8,7 +8,7 @@
 //   A selection marker (multiple values, no selection) takes the placeholder of the options when
 //   there is one; otherwise controls show an empty text and other properties get the marker. A
 //   control's "value" is a button's state, a pop-up button's or segmented control's selected
-//   index, otherwise its number or text.
+//   index, otherwise its number or text; a progress indicator's "value" is its number.
 // - Property to model: the bound object reports a change its user made (propagateValue_forBinding;
 //   controls do so from their one path of user changes, controls.h); the value goes back through
 //   the transformer's reverse (not at all through a one-way transformer) and is set at the key

@@ -119,8 +119,13 @@ TEST(Bindings, NilTransformersAndNullPlaceholder)
     EXPECT_TRUE(field->isHidden());
     EXPECT_EQ(text(field->stringValue()), "No Title");
 
+    const auto progress = CFRef<NSProgressIndicator*>::adopt(new NSProgressIndicator(NSZeroRect));
+    bind_toObject_withKeyPath_options(progress, NSValueBinding, holder, CFSTR("fromButton.p_width"), nullptr);
+    EXPECT_EQ(progress->doubleValue(), 0);
+
     const auto button = makeButton(5, CFSTR("Play"));
     holder->setFromButton(button);
+    EXPECT_EQ(progress->doubleValue(), 5);
     EXPECT_TRUE(field->isEnabled());
     EXPECT_FALSE(field->isHidden());
     EXPECT_EQ(text(field->stringValue()), "Play");
