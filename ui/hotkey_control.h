@@ -17,6 +17,7 @@
 
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/key_value_coding.h"
 #include "ui/hotkeys.h"
 
 class HotkeyCell_XB;
@@ -88,10 +89,12 @@ private:
     NSControl* m_controlView = nullptr;
 };
 
-class HotkeyControl_XB : public NSControl, public HotkeyCellDelegate_XB {
+class HotkeyControl_XB : public NSControl, public HotkeyCellDelegate_XB, public NSKeyValueCoding {
 public:
     explicit HotkeyControl_XB(NSRect frame);
     ~HotkeyControl_XB() override;
+    // The key "p_hotkey", which bindings set.
+    const NSKeyValueKeys& keyValueKeys() const override;
 
     // The cell's value: a hotkey, null or the multiple-values marker. Not owned by the caller.
     const NSObject* p_hotkey() const { return m_cell->objectValue(); }
