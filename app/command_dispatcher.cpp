@@ -6,6 +6,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "app/undo_menu_titles.h"
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/input_state.h"
@@ -393,6 +394,7 @@ SInt32 Initialise_Menu_Bar()
     if (!sg_menu_bar_built) {
         sg_menu_bar_built = true;
         MENUS__Initialize_COCOA_menus_for_main_menu__1009();
+        MENU_EDIT__Follow_Undo_Managers();
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/delegate_actions.h"
 
+#include "app/about_window.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
 #include "app/command_not_available.h"
@@ -26,8 +27,8 @@ constexpr std::array<std::string_view, 9> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 17> kUnavailableActions = {
-    "openDocument:", "openUntitledDrawingDocument:", "openUntitledCodeWindowDocument:", "showAboutWindow:",
+constexpr std::array<std::string_view, 16> kUnavailableActions = {
+    "openDocument:", "openUntitledDrawingDocument:", "openUntitledCodeWindowDocument:",
     "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:", "copyMovieFrameToDrawing:",
     "createNewMoviePackage:", "convertMovieFast:", "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "kqSelectAll:", "hide:", "hideOtherApplications:",
@@ -39,18 +40,40 @@ bool isOneOf(std::string_view action, std::span<const std::string_view> names)
     return std::find(names.begin(), names.end(), action) != names.end();
 }
 
-void notAvailable(NSObject* sender)
+// The menu and item that an action sent without a menu item (by the start window) stands for.
+struct ActionTitles {
+    std::string_view action;
+    CFStringRef menu;
+    CFStringRef item;
+};
+const ActionTitles kActionTitles[] = {
+    {"openDocument:", CFSTR("File"), CFSTR("Open...")},
+    {"openUntitledDrawingDocument:", CFSTR("New"), CFSTR("Drawing window")},
+    {"openUntitledCodeWindowDocument:", CFSTR("New"), CFSTR("Code window")},
+    {"createNewMoviePackage:", CFSTR("File"), CFSTR("New movie package...")},
+};
+
+void notAvailable(std::string_view action, NSObject* sender)
 {
-    auto* item = dynamic_cast<NSMenuItem*>(sender);
-    NSMenu* menu = item ? item->menu() : nullptr;
-    Command_Not_Available_Yet(menu ? menu->title() : nullptr, item ? item->title() : nullptr);
+    if (auto* item = dynamic_cast<NSMenuItem*>(sender)) {
+        NSMenu* menu = item->menu();
+        Command_Not_Available_Yet(menu ? menu->title() : nullptr, item->title());
+        return;
+    }
+    for (const ActionTitles& titles : kActionTitles) {
+        if (titles.action == action) {
+            Command_Not_Available_Yet(KQTranslate(titles.menu, nullptr), KQTranslate(titles.item, nullptr));
+            return;
+        }
+    }
+    Command_Not_Available_Yet(nullptr, nullptr);
 }
 
 }  // namespace
 
-KQApplicationDelegateActions* KQApplicationDelegateActions::install()
+KQApplicationDelegateActions* KQApplicationDelegateActions::shared()
 {
-    static auto* shared = [] {
+    static auto* instance = [] {
         auto* actions = new KQApplicationDelegateActions;
         NSNotificationCenter::defaultCenter()->addObserver(
             NSMenuDidBeginTrackingNotification, nullptr, [actions](const NSNotification& notification) {
@@ -60,8 +83,13 @@ KQApplicationDelegateActions* KQApplicationDelegateActions::install()
             });
         return actions;
     }();
-    NSMenu::setActionResponder(shared);
-    return shared;
+    return instance;
+}
+
+KQApplicationDelegateActions* KQApplicationDelegateActions::install()
+{
+    NSMenu::setActionResponder(shared());
+    return shared();
 }
 
 CFTypeID KQApplicationDelegateActions::typeID() const
@@ -76,10 +104,12 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         genericMainMenuItemSelected(sender);
     else if (name == "toggleIntroWindow:")
         toggleIntroWindow(sender);
+    else if (name == "showAboutWindow:")
+        KQAboutWindowController::showAboutWindow();
     else if (name == "terminate:")
         terminate(sender);
     else if (isOneOf(name, kUnavailableActions))
-        notAvailable(sender);
+        notAvailable(name, sender);
     else
         return false;
     return true;
@@ -115,10 +145,16 @@ void KQApplicationDelegateActions::terminate(NSObject* sender)
 
 void KQApplicationDelegateActions::toggleIntroWindow(NSObject*)
 {
-    if (NSWindow* intro = KQIntroWindow::window())
-        intro->close();
+    if (KQIntroWindow::window())
+        KQIntroWindow::finishUpIntroWindow(true);
     else
         KQIntroWindow::show_intro_window(true);
+}
+
+void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
+{
+    if (url)
+        notAvailable("openDocument:", nullptr);
 }
 
 bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)

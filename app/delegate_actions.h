@@ -2,19 +2,23 @@
 // items without a target. genericMainMenuItemSelected: closes the start window and hands the menu
 // and item titles as shown to the command dispatcher; save, save as and print, and the edit
 // actions (no window takes them through a responder chain yet) go the same way. Each time a menu
-// opens, its items are validated (their dynamic titles set). The start-window
-// toggle shows or closes it, and Quit asks the application to terminate. Actions whose subsystem
+// opens, its items are validated (their dynamic titles set). The start-window toggle shows or
+// closes it, the about action opens the about window, and Quit asks the application to terminate.
+// Actions whose subsystem
 // is not built yet tell the user so (app/command_not_available.h). One shared instance, installed
 // as the menus' action responder by install(). Main thread only.
 #pragma once
 
 #include "platform/appkit/menu.h"
 #include "platform/appkit/responder.h"
+#include "platform/cf/url.h"
 
 class KQApplicationDelegateActions : public NSResponder {
 public:
     // The shared instance, made on the first call and installed as NSMenu's action responder.
     static KQApplicationDelegateActions* install();
+    // The shared instance (made on first use, installed or not).
+    static KQApplicationDelegateActions* shared();
 
     CFTypeID typeID() const override;
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
@@ -23,6 +27,8 @@ public:
     void toggleIntroWindow(NSObject* sender);
     // The delegate's terminate: (app/quitting.h); the application's own without a delegate.
     void terminate(NSObject* sender);
+    // The one road by which a file is opened.
+    void openDocumentAtURL(CFURLRef url);
     // Sets the dynamic titles (the start-window toggle) and enables the item: true.
     bool validateMenuItem(NSMenuItem* item);
 };

@@ -1,10 +1,12 @@
 #include "app/event_sending.h"
 
+#include "app/agreement_window.h"
 #include "app/application_events.h"
 #include "app/delayed_events.h"
 #include "app/early_event_filters.h"
 #include "app/event_pumping.h"
 #include "app/key_down_dispatch.h"
+#include "app/mouse_handling.h"
 #include "app/start_window.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
@@ -102,6 +104,16 @@ void carbonPass(NSEvent* event)
     clearCarbonPass();
 }
 
+// While the agreement is open, only its window and modal panels take events.
+bool droppedUntilAgreementAccepted(NSEvent* event)
+{
+    if (!event || CL__End_User_Agreement_Controller_Y_::agreementAccepted())
+        return false;
+    NSWindow* window = EVENT__window_of_event(event);
+    return window && !CL__End_User_Agreement_Controller_Y_::isAgreementWindow(window) &&
+           window->level() != NSModalPanelWindowLevel;
+}
+
 void keyDownPass()
 {
     if (g_do_not_do_Mouse_or_Key_Down_events)
@@ -123,6 +135,8 @@ void NSApplication__::install()
 void NSApplication__::sendEvent(NSEvent* event, const std::function<void()>& sendToPlatform)
 {
     ++EVENT__g_last_event_count;
+    if (core::isMainThread() && droppedUntilAgreementAccepted(event))
+        return;
     NSEvent* const previous = g_NSEvent;
     g_NSEvent = event;
     if (core::isMainThread()) {
@@ -264,10 +278,14 @@ void HANDLE_EVENT__Process_Custom_events__Step_3(NSEvent*)
         Do_NULL_Events();
         break;
     case mouseDown:
-        if (gEventRef_CLASS == kEventClassMouse && !g_do_not_do_Mouse_or_Key_Down_events)
+        if (gEventRef_CLASS == kEventClassMouse && !g_do_not_do_Mouse_or_Key_Down_events) {
             g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
+            Do_Mouse_Down();
+        }
         break;
     case osEvt:
+        if (gEventRef_KIND == kEventMouseMoved)
+            Do_Mouse_Moved_Event(g_EventRef);
         Do_NULL_Events();
         g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
         break;

@@ -5,7 +5,9 @@
 // early filters withhold it from the platform, passes it on to the platform when none did, and
 // then runs the Carbon-style pass (key-down and mouse-down dispatch, null-event work, delayed
 // events) on every event. A null event (a pump that received nothing) posts no notifications and
-// runs as a null record. Off the main thread an event is only counted. Main thread only.
+// runs as a null record. While the end-user agreement window is open, events of other windows but
+// modal panels are dropped before any of this. Off the main thread an event is only counted. Main
+// thread only.
 #pragma once
 
 #include "platform/appkit/event.h"

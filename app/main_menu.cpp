@@ -1,6 +1,7 @@
 // The menu bar's application and File menus, as tables of items.
 #include "app/main_menu.h"
 
+#include "app/application_version.h"
 #include "app/delegate_actions.h"
 #include "app/menu_tables.h"
 #include "app/menu_titles.h"
@@ -15,8 +16,6 @@ SInt32 g_VERSION_OPTION__allow_transcriptions = 0;
 namespace {
 
 constexpr const char* kExecutableName = "Quillmatch";
-constexpr const char* kShortVersion = "1.0";
-constexpr const char* kBuildVersion = "1";
 
 using Kind = MenuTitleKind;
 using Entry = MenuEntry;
@@ -160,9 +159,9 @@ CFMutableStringRef KQ_Get_Application_Name_and_version_string_and_build()
     CFMutableStringRef text = CFStringCreateMutable(kCFAllocatorDefault, 0);
     CFStringAppend(text, utf8(kExecutableName));
     CFStringAppend(text, CFSTR(" "));
-    CFStringAppend(text, utf8(kShortVersion));
+    CFStringAppend(text, utf8(kApplicationShortVersion));
     CFStringAppend(text, CFSTR(" ("));
-    CFStringAppend(text, utf8(kBuildVersion));
+    CFStringAppend(text, utf8(kApplicationBuildVersion));
     CFStringAppend(text, CFSTR(")"));
     return text;
 }

@@ -171,16 +171,33 @@ Quillmatch_Preferences* Quillmatch_Preferences::sharedQuillmatch_Preferences()
     return sShared;
 }
 
+CFTypeID Quillmatch_Preferences::typeID() const { return 0x50524546; }   // 'PREF'
+
+const NSKeyValueKeys& Quillmatch_Preferences::keyValueKeys() const
+{
+    static const NSKeyValueKeys keys = NSKeyValueKeys().add(
+        "group", [](const NSObject& store) {
+            return CFRef<CFTypeRef>::retain(static_cast<const Quillmatch_Preferences&>(store).group());
+        });
+    return keys;
+}
+
+void Quillmatch_Preferences::observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject* object,
+                                                                           CFDictionaryRef, void*)
+{
+    if (object == this)
+        generalUpdateCheckChanged();
+    else
+        updaterSettingChanged();
+}
+
 void Quillmatch_Preferences::discardShared()
 {
     delete sShared;
     sShared = nullptr;
 }
 
-Quillmatch_Preferences::~Quillmatch_Preferences()
-{
-    NSUserDefaults::standardUserDefaults()->removeObserver(updaterObservation_);
-}
+Quillmatch_Preferences::~Quillmatch_Preferences() = default;
 
 void Quillmatch_Preferences::prepareSetup()
 {
@@ -221,8 +238,9 @@ void Quillmatch_Preferences::setup_singleton()
 
     setup_preferences_from_plist_files();
     migrate();
-    updaterObservation_ = defaults->addObserverForKey(PREFERENCES__Updater_automatic_checks_key(),
-                                                      [this] { updaterSettingChanged(); });
+    addObserver_forKeyPath_options_context(defaults, this, PREFERENCES__Updater_automatic_checks_key(), 0, nullptr);
+    addObserver_forKeyPath_options_context(this, this, CFSTR("self.group.General.automaticallyCheckForUpdates"), 0,
+                                           nullptr);
 }
 
 SInt32 Quillmatch_Preferences::add_preference_for_pane_withDefaults(CFStringRef name, CFDictionaryRef defaults)
@@ -406,9 +424,7 @@ void Quillmatch_Preferences::setPreferenceObject_ForPane_withKey(CFTypeRef value
     CFMutableDictionaryRef values = dictionaryForPane(pane);
     if (!values || !key || !value)
         return;
-    CFDictionarySetValue(values, key, value);
-    if (CFEqual(pane, CFSTR("General")) && CFEqual(key, updateChecksKey()))
-        generalUpdateCheckChanged();
+    setValue_forKey(values, value, key);
 }
 
 void Quillmatch_Preferences::setGroup(CFDictionaryRef group)
@@ -421,8 +437,8 @@ void Quillmatch_Preferences::setGroup(CFDictionaryRef group)
             CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(context), key, pane);
         },
         copy.get());
+    const NSKeyValueChangeScope change(this, CFSTR("group"));
     group_ = copy;
-    generalUpdateCheckChanged();
 }
 
 // The software updater's automatic checks follow the General pane's setting, and the other way round.
@@ -469,9 +485,8 @@ void Quillmatch_Preferences::resetPanesTo(CFDictionaryRef source, CFStringRef on
         if (!values)
             continue;
         CFRef<CFMutableDictionaryRef> copy = CFRef<CFMutableDictionaryRef>::adopt(createMutableCopy(values));
-        CFDictionarySetValue(group_, name, copy);
+        setValue_forKey(group_, copy, name);
     }
-    generalUpdateCheckChanged();
     save_preferences_dictionaries();
 }
 

@@ -11,10 +11,15 @@
 //   password found in an older file is moved to the keychain.
 // - A pane file that cannot be read is renamed aside (".damaged") and the pane starts from its
 //   defaults.
+// - Every value is reachable by key-value coding at "self.group.<pane>.<key>": observers of such a
+//   key path are told of every change made through the store or the key path, and bindings to it
+//   write into the pane.
 // Main thread only.
 #pragma once
 
 #include "platform/appkit/color.h"
+#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
@@ -24,7 +29,7 @@
 #include <map>
 #include <string>
 
-class Quillmatch_Preferences {
+class Quillmatch_Preferences : public NSObject, public NSKeyValueCoding, public NSKeyValueObserver {
 public:
     // The one store, created and set up (defaults, files, migrations) on the first call.
     static Quillmatch_Preferences* sharedQuillmatch_Preferences();
@@ -33,6 +38,13 @@ public:
 
     Quillmatch_Preferences(const Quillmatch_Preferences&) = delete;
     Quillmatch_Preferences& operator=(const Quillmatch_Preferences&) = delete;
+    CFTypeID typeID() const override;
+    // The key "group".
+    const NSKeyValueKeys& keyValueKeys() const override;
+    // The store's observations: its own General pane's update setting, and the updater's setting
+    // in the user defaults.
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
+                                                       void* context) override;
 
     // Registration and access. Names and keys are the store's own (see preference_panes.h).
     SInt32 add_preference_for_pane_withDefaults(CFStringRef name, CFDictionaryRef defaults);
@@ -91,7 +103,7 @@ public:
 
 private:
     Quillmatch_Preferences() = default;
-    ~Quillmatch_Preferences();
+    ~Quillmatch_Preferences() override;
     void prepareSetup();
     void setup_singleton();
     void setup_preferences_from_plist_files();
@@ -115,5 +127,4 @@ private:
     CFRef<CFMutableDictionaryRef> group_;
     // Passwords as last read from or written to the keychain, by "<pane>.<key>".
     std::map<std::string, std::string> keychainPasswords_;
-    int updaterObservation_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/about_window.h"
 #include "app/agreement.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
@@ -129,6 +130,8 @@ void Initialise_common_early()
 void Initialise_common_Late()
 {
     Quillmatch_Preferences::sharedQuillmatch_Preferences();
+    if (KQAboutWindowController::showOnStartupPreference())
+        KQAboutWindowController::showAboutWindow();
     KQIntroWindow::showAutomaticallyIfNecessary();
 }
 

@@ -10,4 +10,5 @@ public:
     static KQBeepSilencingResponder* defaultBeepSilencingResponder();
 
     CFTypeID typeID() const override;
+    void keyDown(const NSEvent*) override {}
 };

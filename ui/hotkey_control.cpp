@@ -247,6 +247,13 @@ void HotkeyControl_XB::mouseDown(const NSEvent*)
     cell->stopTracking_at_inView_mouseIsUp(NSPoint{}, NSPoint{}, this, true);
 }
 
+const NSKeyValueKeys& HotkeyControl_XB::keyValueKeys() const
+{
+    static const NSKeyValueKeys keys =
+        NSKeyValueKeys().property("p_hotkey", &HotkeyControl_XB::p_hotkey, &HotkeyControl_XB::setP_hotkey);
+    return keys;
+}
+
 const NSObject* HotkeyControl_XB::defaultPlaceholderForMarker_withBinding(const NSObject* marker,
                                                                           CFStringRef binding) const
 {

@@ -17,6 +17,7 @@
 
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/key_value_coding.h"
 #include "ui/hotkeys.h"
 
 class HotkeyCell_XB;
@@ -88,10 +89,12 @@ private:
     NSControl* m_controlView = nullptr;
 };
 
-class HotkeyControl_XB : public NSControl, public HotkeyCellDelegate_XB {
+class HotkeyControl_XB : public NSControl, public HotkeyCellDelegate_XB, public NSKeyValueCoding {
 public:
     explicit HotkeyControl_XB(NSRect frame);
     ~HotkeyControl_XB() override;
+    // The key "p_hotkey", which bindings set.
+    const NSKeyValueKeys& keyValueKeys() const override;
 
     // The cell's value: a hotkey, null or the multiple-values marker. Not owned by the caller.
     const NSObject* p_hotkey() const { return m_cell->objectValue(); }
@@ -108,12 +111,13 @@ public:
     // the control as both.
     void setCell(HotkeyCell_XB* cell);
 
-    bool acceptsFirstResponder() const { return isEnabled(); }
-    bool acceptsFirstMouse(const NSEvent* event) const { return isEnabled(); }
-    void keyDown(const NSEvent* theEvent) { m_cell->f_keyPressed(theEvent); }
+    bool acceptsFirstResponder() const override { return isEnabled(); }
+    bool acceptsFirstMouse(const NSEvent* event) const override { return isEnabled(); }
+    void keyDown(const NSEvent* theEvent) override { m_cell->f_keyPressed(theEvent); }
+    void drawRect(NSRect dirtyRect) override { m_cell->drawWithFrame_inView(bounds(), this); }
     // When enabled: the window comes to the front as key window, the control becomes its first
     // responder, and a click (the mouse going up) starts recording.
-    void mouseDown(const NSEvent* theEvent);
+    void mouseDown(const NSEvent* theEvent) override;
 
     // The multiple-values marker for the binding "p_hotkey"; null for other markers and bindings.
     const NSObject* defaultPlaceholderForMarker_withBinding(const NSObject* marker, CFStringRef binding) const;

@@ -22,6 +22,8 @@
 
 const CFStringRef NSApplicationWillTerminateNotification = CFSTR("NSApplicationWillTerminateNotification");
 
+NSApplication* NSApp = nullptr;
+
 namespace {
 
 // QApplication keeps references to its arguments for its whole life.
@@ -205,6 +207,7 @@ NSApplication* NSApplication::sharedApplication()
 {
     // Never destroyed: the toolkit must not be torn down by static destructors.
     static NSApplication* const shared = new NSApplication;
+    NSApp = shared;
     return shared;
 }
 
@@ -253,6 +256,11 @@ bool NSApplication::isRunning() const
 void NSApplication::setSendEventHook(SendEventHook hook)
 {
     state_->qt.sendEventHook = std::move(hook);
+}
+
+CFTypeID NSApplication::typeID() const
+{
+    return 0x4150504C;   // 'APPL'
 }
 
 bool NSApplication::isModalLoopRunning()

@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include "platform/appkit/responder.h"
 #include "platform/cf/string.h"
 
 #include <functional>
@@ -17,7 +18,11 @@ class NSEvent;
 // Posted by terminate() before the run loop ends; the object is the application.
 extern const CFStringRef NSApplicationWillTerminateNotification;
 
-class NSApplication {
+class NSApplication;
+// The shared application once made (sharedApplication), else null.
+extern NSApplication* NSApp;
+
+class NSApplication : public NSResponder {
 public:
     // The application, created on the first call, which must come from the main thread before
     // any window, timer or main-queue work. Works headless (QT_QPA_PLATFORM=offscreen).
@@ -49,12 +54,15 @@ public:
     // True while a modal loop (a modal dialog or panel) runs.
     static bool isModalLoopRunning();
 
+    // The application ends the responder chain of windows.
+    CFTypeID typeID() const override;
+
     NSApplication(const NSApplication&) = delete;
     NSApplication& operator=(const NSApplication&) = delete;
 
 private:
     NSApplication();
-    ~NSApplication();
+    ~NSApplication() override;
 
     struct State;
     std::unique_ptr<State> state_;

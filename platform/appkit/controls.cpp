@@ -1,9 +1,34 @@
-// Controls: their texts, and their sizes from the texts' sizes in the interface font.
+// Controls: their models, their sizes from the texts' sizes in the interface font, and the
+// toolkit's controls that show them.
 #include "platform/appkit/controls.h"
 
+#include "platform/appkit/bindings.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/graphics_qt.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/text_metrics.h"
+#include "platform/appkit/view_widget_qt.h"
+#include "platform/cf/number.h"
+#include "platform/cf/string_qt.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +67,92 @@ std::optional<NSSize> buttonSize(const std::vector<CFStringRef>& titles, CGFloat
     return NSMakeSize(text->width + 2 * kButtonMarginX + extraWidth, text->height + 2 * kButtonMarginY);
 }
 
+CFRef<CFTypeRef> numberValue(double value)
+{
+    return CFRef<CFTypeRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
+}
+
+CFRef<CFTypeRef> numberOfInteger(NSInteger value)
+{
+    return CFRef<CFTypeRef>::adopt(CFNumberCreate(nullptr, kCFNumberNSIntegerType, &value));
+}
+
+// The shortest text of a number ("3", "0.25").
+CFRef<CFStringRef> textOfNumber(double value)
+{
+    return CFRef<CFStringRef>::adopt(platform::newCFString(QString::number(value, 'g', 15)));
+}
+
+QColor toQColor(const NSColor* color)
+{
+    return QColor::fromRgbF(static_cast<float>(color->redComponent()), static_cast<float>(color->greenComponent()),
+                            static_cast<float>(color->blueComponent()), static_cast<float>(color->alphaComponent()));
+}
+
+// The font of a field: the given one at the field's size and weight.
+QFont fieldFont(QFont font, CGFloat size, bool bold)
+{
+    if (size > 0)
+        font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
+}
+
+// Where the value lies between the ends, 0 to 1 (0 for an empty range).
+double fractionOf(double value, double min, double max)
+{
+    return max > min ? std::clamp((value - min) / (max - min), 0.0, 1.0) : 0;
+}
+
+// Toolkit controls that make their view first responder when they take the keyboard focus.
+template <class Widget>
+class FocusReporting : public Widget {
+public:
+    FocusReporting(NSView* view, QWidget* parent) : Widget(parent), view_(view) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        Widget::focusInEvent(event);
+        platform::takeFocus(view_);
+    }
+
+private:
+    NSView* view_;
+};
+
+// A button that draws its image (dimmed while pressed) and its title below an image above.
+class ImageButtonWidget final : public QAbstractButton {
+public:
+    ImageButtonWidget(NSButton* button, QWidget* parent) : QAbstractButton(parent), button_(button)
+    {
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QRect imageArea = rect();
+        const bool titled = button_->imagePosition() == NSImageAbove && CFStringGetLength(button_->title()) > 0;
+        if (titled) {
+            const int titleHeight = fontMetrics().height();
+            imageArea.setHeight(std::max(0, height() - titleHeight));
+            painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+            painter.drawText(QRect(0, imageArea.height(), width(), titleHeight), Qt::AlignCenter,
+                             platform::toQString(button_->title()));
+        }
+        if (NSImage* image = button_->image()) {
+            platform::PaintContext context(&painter, height(), true);
+            image->drawInRect(NSMakeRect(imageArea.x(), imageArea.y(), imageArea.width(), imageArea.height()),
+                              isDown() || !isEnabled() ? 0.5 : 1);
+        }
+    }
+
+private:
+    NSButton* button_;
+};
+
 }  // namespace
 
 NSCell::NSCell(CFStringRef title) : title_(copyText(title)) {}
@@ -52,18 +163,82 @@ void NSCell::setTitle(CFStringRef title) { title_ = copyText(title); }
 
 NSControl::NSControl(NSRect frame) : NSView(frame), stringValue_(copyText(nullptr)) {}
 
-void NSControl::setStringValue(CFStringRef value) { stringValue_ = copyText(value); }
+void NSControl::takeStringValue_(CFStringRef value)
+{
+    stringValue_ = copyText(value);
+    doubleValue_ = CFStringGetDoubleValue(stringValue_.get());
+}
+
+void NSControl::takeDoubleValue_(double value)
+{
+    doubleValue_ = value;
+    stringValue_ = textOfNumber(value);
+}
+
+void NSControl::setStringValue(CFStringRef value)
+{
+    takeStringValue_(value);
+    updateWidget_();
+}
+
+void NSControl::setDoubleValue(double value)
+{
+    takeDoubleValue_(value);
+    updateWidget_();
+}
+
+void NSControl::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    updateWidget_();
+}
 
 void NSControl::setAction(CFStringRef action)
 {
     action_ = CFRef<CFStringRef>::adopt(action ? CFStringCreateCopy(kCFAllocatorDefault, action) : nullptr);
 }
 
+bool NSControl::sendAction_to(CFStringRef action, NSResponder* target)
+{
+    if (!action)
+        return false;
+    if (target)
+        return target->tryToPerform_with(action, this);
+    if (NSWindow* shownIn = window()) {
+        for (NSResponder* r = shownIn->firstResponder(); r; r = r->nextResponder())
+            if (r->tryToPerform_with(action, this))
+                return true;
+    }
+    NSResponder* fallback = NSMenu::actionResponder();
+    return fallback && fallback->tryToPerform_with(action, this);
+}
+
+bool NSControl::userChangedValue_()
+{
+    const CFRef<NSControl*> keepAlive = CFRef<NSControl*>::retain(this);
+    propagateValue_forBinding(this, bindingValue_().get(), CFSTR("value"));
+    return sendAction_to(action_.get(), target_);
+}
+
+CFRef<CFTypeRef> NSControl::bindingValue_() const
+{
+    return CFRef<CFTypeRef>::retain(stringValue_.get());
+}
+
 bool NSControl::performClick()
 {
-    if (!enabled_ || hidden_ || !target_ || !action_)
+    if (!enabled_ || isHidden() || !action_)
         return false;
-    return target_->tryToPerform_with(action_.get(), this);
+    return userChangedValue_();
+}
+
+void NSControl::updateWidget_()
+{
+    QWidget* widget = widget_();
+    if (!widget)
+        return;
+    widget->setEnabled(enabled_);
+    widget->setToolTip(platform::toQString(toolTip()));
 }
 
 void NSControl::sizeToFit()
@@ -72,11 +247,135 @@ void NSControl::sizeToFit()
         setFrameSize(NSMakeSize(text->width + 2 * kTextInset, text->height + 2 * kTextInset));
 }
 
-NSButton::NSButton(NSRect frame) : NSControl(frame), title_(copyText(nullptr)), alternateTitle_(copyText(nullptr)) {}
+NSButton::NSButton(NSRect frame)
+    : NSControl(frame), title_(copyText(nullptr)), alternateTitle_(copyText(nullptr)), keyEquivalent_(copyText(nullptr))
+{
+}
 
-void NSButton::setTitle(CFStringRef title) { title_ = copyText(title); }
+void NSButton::setTitle(CFStringRef title)
+{
+    title_ = copyText(title);
+    updateWidget_();
+}
 
-void NSButton::setAlternateTitle(CFStringRef title) { alternateTitle_ = copyText(title); }
+void NSButton::setAlternateTitle(CFStringRef title)
+{
+    alternateTitle_ = copyText(title);
+    updateWidget_();
+}
+
+void NSButton::setImage(NSImage* image)
+{
+    image_ = CFRef<NSImage*>::retain(image);
+    if (image && imagePosition_ == NSNoImage)
+        imagePosition_ = NSImageOnly;
+    updateWidget_();
+}
+
+void NSButton::setImagePosition(NSCellImagePosition position)
+{
+    imagePosition_ = position;
+    updateWidget_();
+}
+
+void NSButton::setState(NSInteger state)
+{
+    state_ = state;
+    updateWidget_();
+}
+
+void NSButton::setKeyEquivalent(CFStringRef key)
+{
+    keyEquivalent_ = copyText(key);
+    updateWidget_();
+}
+
+bool NSButton::keepsState() const
+{
+    switch (buttonType_) {
+    case NSButtonTypePushOnPushOff:
+    case NSButtonTypeToggle:
+    case NSButtonTypeSwitch:
+    case NSButtonTypeRadio:
+    case NSButtonTypeOnOff:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void NSButton::takeClick(NSInteger newState)
+{
+    state_ = newState;
+    if (buttonType_ == NSButtonTypeRadio && newState == NSControlStateValueOn && superview()) {
+        for (NSView* sibling : superview()->subviews()) {
+            auto* radio = dynamic_cast<NSButton*>(sibling);
+            if (radio && radio != this && radio->buttonType_ == NSButtonTypeRadio &&
+                CFEqual(radio->action(), action()) && radio->state_ != NSControlStateValueOff)
+                radio->setState(NSControlStateValueOff);
+        }
+    }
+    updateWidget_();
+}
+
+bool NSButton::performClick()
+{
+    if (!isEnabled() || isHidden())
+        return false;
+    if (buttonType_ == NSButtonTypeRadio)
+        takeClick(NSControlStateValueOn);
+    else if (keepsState())
+        takeClick(state_ == NSControlStateValueOn ? NSControlStateValueOff : NSControlStateValueOn);
+    return userChangedValue_();
+}
+
+CFRef<CFTypeRef> NSButton::bindingValue_() const { return numberOfInteger(state_); }
+
+QWidget* NSButton::makeWidget_(QWidget* parent)
+{
+    QAbstractButton* button;
+    if (buttonType_ == NSButtonTypeSwitch)
+        button = new FocusReporting<QCheckBox>(this, parent);
+    else if (buttonType_ == NSButtonTypeRadio)
+        button = new FocusReporting<QRadioButton>(this, parent);
+    else if (image_ && !bordered_)
+        button = new ImageButtonWidget(this, parent);
+    else
+        button = new FocusReporting<QPushButton>(this, parent);
+    button->setCheckable(keepsState());
+    if (buttonType_ == NSButtonTypeRadio)
+        button->setAutoExclusive(false);   // the model turns the siblings off
+    QObject::connect(button, &QAbstractButton::clicked, button, [this](bool checked) {
+        if (buttonType_ == NSButtonTypeRadio)
+            takeClick(NSControlStateValueOn);
+        else if (keepsState())
+            takeClick(checked ? NSControlStateValueOn : NSControlStateValueOff);
+        userChangedValue_();
+    });
+    return button;
+}
+
+void NSButton::updateWidget_()
+{
+    NSControl::updateWidget_();
+    auto* button = qobject_cast<QAbstractButton*>(widget_());
+    if (!button)
+        return;
+    const QSignalBlocker quiet(button);
+    const bool on = state_ == NSControlStateValueOn;
+    const bool showsAlternate = on && keepsState() && CFStringGetLength(alternateTitle()) > 0;
+    if (!dynamic_cast<ImageButtonWidget*>(button))
+        button->setText(platform::toQString(showsAlternate ? alternateTitle() : title()));
+    if (auto* check = qobject_cast<QCheckBox*>(button))
+        check->setCheckState(state_ == NSControlStateValueMixed ? Qt::PartiallyChecked : on ? Qt::Checked : Qt::Unchecked);
+    else
+        button->setChecked(on);
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        push->setFlat(!bordered_);
+        push->setDefault(CFEqual(keyEquivalent(), CFSTR("\r")));
+    }
+    button->update();
+}
 
 void NSButton::sizeToFit()
 {
@@ -94,6 +393,71 @@ void NSPopUpButton::addItemWithTitle(CFStringRef title)
 {
     if (NSMenu* items = menu())
         items->addItemWithTitle_action_keyEquivalent(title, nullptr, nullptr);
+    if (selected_ < 0)
+        selected_ = 0;
+    updateWidget_();
+}
+
+void NSPopUpButton::removeAllItems()
+{
+    setMenu(CFRef<NSMenu*>::adopt(new NSMenu(nullptr)));
+    selected_ = -1;
+    updateWidget_();
+}
+
+NSInteger NSPopUpButton::numberOfItems() const
+{
+    const NSMenu* items = menu();
+    return items ? items->numberOfItems() : 0;
+}
+
+void NSPopUpButton::selectItemAtIndex(NSInteger index)
+{
+    if (index < 0 || index >= numberOfItems())
+        return;
+    selected_ = index;
+    updateWidget_();
+}
+
+bool NSPopUpButton::selectItemWithTitle(CFStringRef title)
+{
+    for (NSInteger i = 0; i < numberOfItems(); ++i) {
+        if (CFEqual(menu()->itemAtIndex(i)->title(), title)) {
+            selectItemAtIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+CFStringRef NSPopUpButton::titleOfSelectedItem() const
+{
+    return selected_ >= 0 && selected_ < numberOfItems() ? menu()->itemAtIndex(selected_)->title() : CFSTR("");
+}
+
+CFRef<CFTypeRef> NSPopUpButton::bindingValue_() const { return numberOfInteger(selected_); }
+
+QWidget* NSPopUpButton::makeWidget_(QWidget* parent)
+{
+    auto* box = new FocusReporting<QComboBox>(this, parent);
+    QObject::connect(box, &QComboBox::activated, box, [this](int index) {
+        selected_ = index;
+        userChangedValue_();
+    });
+    return box;
+}
+
+void NSPopUpButton::updateWidget_()
+{
+    NSControl::updateWidget_();
+    auto* box = qobject_cast<QComboBox*>(widget_());
+    if (!box)
+        return;
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (NSInteger i = 0; i < numberOfItems(); ++i)
+        box->addItem(platform::toQString(menu()->itemAtIndex(i)->title()));
+    box->setCurrentIndex(static_cast<int>(selected_));
 }
 
 void NSPopUpButton::sizeToFit()
@@ -108,12 +472,205 @@ void NSPopUpButton::sizeToFit()
 
 NSTextField::NSTextField(NSRect frame) : NSControl(frame) {}
 
+void NSTextField::setDrawsBackground(bool draws)
+{
+    drawsBackground_ = draws;
+    updateWidget_();
+}
+
+void NSTextField::setEditable(bool editable)
+{
+    editable_ = editable;
+    updateWidget_();
+}
+
+void NSTextField::setAlignment(NSTextAlignment alignment)
+{
+    alignment_ = alignment;
+    updateWidget_();
+}
+
+void NSTextField::setTextColor(NSColor* color)
+{
+    textColor_ = CFRef<NSColor*>::retain(color);
+    updateWidget_();
+}
+
+void NSTextField::setBackgroundColor(NSColor* color)
+{
+    backgroundColor_ = CFRef<NSColor*>::retain(color);
+    updateWidget_();
+}
+
+void NSTextField::setFontSize(CGFloat size)
+{
+    fontSize_ = size;
+    updateWidget_();
+}
+
+void NSTextField::setBold(bool bold)
+{
+    bold_ = bold;
+    updateWidget_();
+}
+
+void NSTextField::sizeToFit()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const QSizeF text =
+        QFontMetricsF(fieldFont(QGuiApplication::font(), fontSize_, bold_)).size(0, platform::toQString(stringValue()));
+    setFrameSize(NSMakeSize(std::ceil(text.width()) + 2 * kTextInset, std::ceil(text.height()) + 2 * kTextInset));
+}
+
+QWidget* NSTextField::makeWidget_(QWidget* parent)
+{
+    if (!editable_ && !isSecure()) {
+        auto* label = new FocusReporting<QLabel>(this, parent);
+        label->setWordWrap(true);
+        return label;
+    }
+    auto* edit = new FocusReporting<QLineEdit>(this, parent);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
+        takeStringValue_(CFRef<CFStringRef>::adopt(platform::newCFString(text)).get());
+    });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, edit] {
+        if (edit->isModified()) {
+            edit->setModified(false);
+            userChangedValue_();
+        }
+    });
+    QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, edit] {
+        if (!edit->isModified())
+            userChangedValue_();
+    });
+    return edit;
+}
+
+void NSTextField::updateWidget_()
+{
+    NSControl::updateWidget_();
+    QWidget* widget = widget_();
+    if (!widget)
+        return;
+    const Qt::Alignment horizontal = alignment_ == NSTextAlignmentRight    ? Qt::AlignRight
+                                     : alignment_ == NSTextAlignmentCenter ? Qt::AlignHCenter
+                                                                           : Qt::AlignLeft;
+    QPalette palette = widget->palette();
+    if (textColor_) {
+        palette.setColor(QPalette::WindowText, toQColor(textColor_.get()));
+        palette.setColor(QPalette::Text, toQColor(textColor_.get()));
+    }
+    if (backgroundColor_)
+        palette.setColor(QPalette::Base, toQColor(backgroundColor_.get()));
+    widget->setPalette(palette);
+    widget->setFont(fieldFont(widget->font(), fontSize_, bold_));
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(platform::toQString(stringValue()));
+        label->setAlignment(horizontal | Qt::AlignTop);
+        label->setTextInteractionFlags(selectable_ ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+        label->setAutoFillBackground(drawsBackground_ && bezeled_);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (edit->text() != platform::toQString(stringValue()))
+            edit->setText(platform::toQString(stringValue()));
+        edit->setAlignment(horizontal | Qt::AlignVCenter);
+        edit->setReadOnly(!editable_);
+        edit->setFrame(bezeled_);
+        edit->setEchoMode(isSecure() ? QLineEdit::Password : QLineEdit::Normal);
+    }
+}
+
+// Sliders work in whole steps of the toolkit's slider across the range.
+namespace {
+constexpr int kSliderSteps = 10000;
+}
+
+NSSlider::NSSlider(NSRect frame) : NSControl(frame) {}
+
+void NSSlider::setMinValue(double value)
+{
+    min_ = value;
+    updateWidget_();
+}
+
+void NSSlider::setMaxValue(double value)
+{
+    max_ = value;
+    updateWidget_();
+}
+
+CFRef<CFTypeRef> NSSlider::bindingValue_() const { return numberValue(doubleValue()); }
+
+QWidget* NSSlider::makeWidget_(QWidget* parent)
+{
+    auto* slider = new FocusReporting<QSlider>(this, parent);
+    slider->setOrientation(frame().size.width >= frame().size.height ? Qt::Horizontal : Qt::Vertical);
+    slider->setRange(0, kSliderSteps);
+    auto take = [this](int step) {
+        takeDoubleValue_(min_ + (max_ - min_) * step / kSliderSteps);
+        userChangedValue_();
+    };
+    QObject::connect(slider, &QSlider::valueChanged, slider, [this, slider, take](int step) {
+        if (continuous_ || !slider->isSliderDown())
+            take(step);
+    });
+    QObject::connect(slider, &QSlider::sliderReleased, slider, [this, slider, take] {
+        if (!continuous_)
+            take(slider->value());
+    });
+    return slider;
+}
+
+void NSSlider::updateWidget_()
+{
+    NSControl::updateWidget_();
+    auto* slider = qobject_cast<QSlider*>(widget_());
+    if (!slider)
+        return;
+    const QSignalBlocker quiet(slider);
+    slider->setValue(static_cast<int>(std::lround(fractionOf(doubleValue(), min_, max_) * kSliderSteps)));
+}
+
+NSImageView::NSImageView(NSRect frame) : NSControl(frame) {}
+
+NSImageView* NSImageView::imageViewWithImage(NSImage* image)
+{
+    auto* view = new NSImageView(NSZeroRect);
+    view->setImage(image);
+    if (image)
+        view->setFrameSize(image->size());
+    CFAutorelease(view);
+    return view;
+}
+
+void NSImageView::setImage(NSImage* image)
+{
+    image_ = CFRef<NSImage*>::retain(image);
+    setNeedsDisplay(true);
+}
+
+void NSImageView::drawRect(NSRect)
+{
+    if (!image_)
+        return;
+    const NSSize own = image_->size();
+    const NSRect box = bounds();
+    if (own.width <= 0 || own.height <= 0)
+        return;
+    const CGFloat scale = std::min({1.0, box.size.width / own.width, box.size.height / own.height});
+    const NSSize shown{own.width * scale, own.height * scale};
+    image_->drawInRect(NSMakeRect(box.origin.x + (box.size.width - shown.width) / 2,
+                                  box.origin.y + (box.size.height - shown.height) / 2, shown.width, shown.height));
+}
+
 NSTextField* NSTextField::labelWithString(CFStringRef text)
 {
     auto* label = new NSTextField(NSZeroRect);
     label->setStringValue(text);
     label->setDrawsBackground(false);
     label->setBezeled(false);
+    label->setEditable(false);
+    label->setSelectable(false);
     label->sizeToFit();
     CFAutorelease(label);
     return label;
@@ -157,6 +714,53 @@ void NSSegmentedControl::setSegmentCount(NSInteger count)
     segments_.resize(static_cast<std::size_t>(std::max<NSInteger>(count, 0)));
     for (std::size_t i = before; i < segments_.size(); ++i)
         segments_[i].label = copyText(nullptr);
+    if (selected_ >= segmentCount())
+        selected_ = -1;
+    updateWidget_();
+}
+
+void NSSegmentedControl::setSelectedSegment(NSInteger segment)
+{
+    if (segment < 0 || segment >= segmentCount())
+        return;
+    selected_ = segment;
+    updateWidget_();
+}
+
+CFRef<CFTypeRef> NSSegmentedControl::bindingValue_() const { return numberOfInteger(selected_); }
+
+QWidget* NSSegmentedControl::makeWidget_(QWidget* parent)
+{
+    auto* bar = new FocusReporting<QTabBar>(this, parent);
+    bar->setDrawBase(false);
+    bar->setExpanding(true);
+    QObject::connect(bar, &QTabBar::tabBarClicked, bar, [this](int index) {
+        if (index < 0)
+            return;
+        selected_ = index;
+        userChangedValue_();
+    });
+    return bar;
+}
+
+void NSSegmentedControl::updateWidget_()
+{
+    NSControl::updateWidget_();
+    auto* bar = qobject_cast<QTabBar*>(widget_());
+    if (!bar)
+        return;
+    const QSignalBlocker quiet(bar);
+    while (bar->count() > segmentCount())
+        bar->removeTab(bar->count() - 1);
+    for (NSInteger i = 0; i < segmentCount(); ++i) {
+        const QString label = platform::toQString(labelForSegment(i));
+        if (i < bar->count())
+            bar->setTabText(static_cast<int>(i), label);
+        else
+            bar->addTab(label);
+    }
+    if (selected_ >= 0)
+        bar->setCurrentIndex(static_cast<int>(selected_));
 }
 
 CFStringRef NSSegmentedControl::labelForSegment(NSInteger segment) const
@@ -170,6 +774,7 @@ void NSSegmentedControl::setLabel_forSegment(CFStringRef label, NSInteger segmen
 {
     if (segment >= 0 && segment < segmentCount())
         segments_[static_cast<std::size_t>(segment)].label = copyText(label);
+    updateWidget_();
 }
 
 CGFloat NSSegmentedControl::widthForSegment(NSInteger segment) const
@@ -192,3 +797,62 @@ void NSSegmentedControl::sizeToFit()
 }
 
 NSProgressIndicator::NSProgressIndicator(NSRect frame) : NSView(frame) {}
+
+void NSProgressIndicator::setDoubleValue(double value)
+{
+    value_ = value;
+    updateWidget();
+}
+
+void NSProgressIndicator::setMinValue(double value)
+{
+    min_ = value;
+    updateWidget();
+}
+
+void NSProgressIndicator::setMaxValue(double value)
+{
+    max_ = value;
+    updateWidget();
+}
+
+void NSProgressIndicator::setIndeterminate(bool indeterminate)
+{
+    indeterminate_ = indeterminate;
+    updateWidget();
+}
+
+void NSProgressIndicator::startAnimation(NSObject*)
+{
+    animating_ = true;
+    updateWidget();
+}
+
+void NSProgressIndicator::stopAnimation(NSObject*)
+{
+    animating_ = false;
+    updateWidget();
+}
+
+QWidget* NSProgressIndicator::makeWidget_(QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+// The toolkit's bar counts in whole steps: the range is shown in thousandths.
+void NSProgressIndicator::updateWidget()
+{
+    auto* bar = qobject_cast<QProgressBar*>(widget_());
+    if (!bar)
+        return;
+    constexpr double kSteps = 1000;
+    if (indeterminate_) {
+        bar->setRange(0, animating_ ? 0 : 1);
+        bar->setValue(0);
+        return;
+    }
+    bar->setRange(0, static_cast<int>(kSteps));
+    bar->setValue(static_cast<int>(std::lround(fractionOf(value_, min_, max_) * kSteps)));
+}

@@ -1,10 +1,20 @@
 // Controls: views that show texts and take the user's input. Each keeps its texts as copies; a
 // null text set counts as empty, and every text read is non-null and not owned by the caller.
 // sizeToFit makes a control as large as its texts in the interface font plus the control's own
-// margins (view.h). A control sends its action (an action name such as "cancel:") to its target
-// when it is clicked; the target is not retained. Main thread only.
+// margins (view.h). Main thread only.
+//
+// - On screen a control is the toolkit's own control (push button, check box, radio button, line
+//   edit, label, combo box, slider, tab bar, progress bar), so that text editing, input methods,
+//   focus and scrolling are the toolkit's. The control object stays the model: values set from
+//   code show at once, and the widget gets the model's state when it is made.
+// - A value that the user changes (a click, an edit ended, a choice) takes one path per control,
+//   userChangedValue_: the model takes the value, the "value" binding receives it
+//   (bindings.h) and the control sends its action (an action name such as "cancel:") to its
+//   target, else along its window's responder chain. The target is not retained. performClick
+//   acts as the user's click.
 #pragma once
 
+#include "platform/appkit/color.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
 
@@ -26,39 +36,105 @@ private:
     CFRef<CFStringRef> title_;
 };
 
+enum : NSInteger {
+    NSControlStateValueMixed = -1,
+    NSControlStateValueOff = 0,
+    NSControlStateValueOn = 1,
+};
+
 class NSControl : public NSView {
 public:
     explicit NSControl(NSRect frame);
 
+    // The value as text and as a number; setting one sets the other (a text that is not a number
+    // counts as 0).
     CFStringRef stringValue() const { return stringValue_.get(); }
     void setStringValue(CFStringRef value);
+    double doubleValue() const { return doubleValue_; }
+    void setDoubleValue(double value);
+    NSInteger integerValue() const { return static_cast<NSInteger>(doubleValue_); }
+    int intValue() const { return static_cast<int>(doubleValue_); }
+    void setIntegerValue(NSInteger value) { setDoubleValue(static_cast<double>(value)); }
+    void setIntValue(int value) { setDoubleValue(value); }
 
     // The string value's size with a small inset on every side.
     virtual void sizeToFit();
 
-    // Enabled and shown when made.
+    // Enabled when made.
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setEnabled(bool enabled);
 
     NSResponder* target() const { return target_; }
     void setTarget(NSResponder* target) { target_ = target; }
     // Null when none. Not owned by the caller.
     CFStringRef action() const { return action_.get(); }
     void setAction(CFStringRef action);
-    // A click: sends the action to the target with the control as sender. False when the control
-    // is disabled or hidden, has no target or action, or the target does not perform the action.
-    bool performClick();
+    // Sends the action with the control as sender to the target, else to the first responder of
+    // the control's window and its chain, else to the menus' action responder. False when nobody
+    // performs it (or the action is null).
+    bool sendAction_to(CFStringRef action, NSResponder* target);
+    // A click, as the user's: the control's value changes as a click changes it and the action is
+    // sent. False when the control is disabled or hidden, has no action, or nobody performs it.
+    virtual bool performClick();
+
+    bool acceptsFirstResponder() const override { return enabled_; }
+
+protected:
+    // The one path of a value changed by the user (see above); the action's result.
+    bool userChangedValue_();
+    // The value pushed through the "value" binding: the string value here.
+    virtual CFRef<CFTypeRef> bindingValue_() const;
+    // Gives the widget (when made) the model's state: enabled state and tool tip here.
+    virtual void updateWidget_();
+    void widgetMade_() override { updateWidget_(); }
+    // The value as the user left it in the widget, taken without showing it again.
+    void takeStringValue_(CFStringRef value);
+    void takeDoubleValue_(double value);
 
 private:
     CFRef<CFStringRef> stringValue_;
+    double doubleValue_ = 0;
     bool enabled_ = true;
-    bool hidden_ = false;
     NSResponder* target_ = nullptr;
     CFRef<CFStringRef> action_;
 };
 
+// The kinds of button. Switch is a check box, radio a radio button; push-on-push-off, toggle and
+// on-off keep their state; the others are momentary.
+enum NSButtonType : NSUInteger {
+    NSButtonTypeMomentaryLight = 0,
+    NSButtonTypePushOnPushOff = 1,
+    NSButtonTypeToggle = 2,
+    NSButtonTypeSwitch = 3,
+    NSButtonTypeRadio = 4,
+    NSButtonTypeMomentaryChange = 5,
+    NSButtonTypeOnOff = 6,
+    NSButtonTypeMomentaryPushIn = 7,
+};
+
+enum NSBezelStyle : NSUInteger {
+    NSBezelStyleRounded = 1,
+    NSBezelStyleRegularSquare = 2,
+    NSBezelStyleShadowlessSquare = 6,
+    NSBezelStyleSmallSquare = 10,
+    NSBezelStyleTexturedRounded = 11,
+};
+
+enum NSCellImagePosition : NSUInteger {
+    NSNoImage = 0,
+    NSImageOnly = 1,
+    NSImageLeft = 2,
+    NSImageRight = 3,
+    NSImageBelow = 4,
+    NSImageAbove = 5,
+    NSImageOverlaps = 6,
+};
+
+class NSImage;
+
+// A button: a push button (bordered), a check box, a radio button, or an image button (an image
+// and no border) that draws its image, dimmed while pressed, with its title below the image when
+// the image is above.
 class NSButton : public NSControl {
 public:
     explicit NSButton(NSRect frame);
@@ -69,47 +145,198 @@ public:
     CFStringRef alternateTitle() const { return alternateTitle_.get(); }
     void setAlternateTitle(CFStringRef title);
 
+    // The kind of toolkit control follows the type, bezel, border and image when the widget is made.
+    NSButtonType buttonType() const { return buttonType_; }
+    void setButtonType(NSButtonType type) { buttonType_ = type; }
+    NSBezelStyle bezelStyle() const { return bezelStyle_; }
+    void setBezelStyle(NSBezelStyle style) { bezelStyle_ = style; }
+    bool isBordered() const { return bordered_; }
+    void setBordered(bool bordered) { bordered_ = bordered; }
+    // Retained; null when none. Not owned by the caller.
+    NSImage* image() const { return image_.get(); }
+    void setImage(NSImage* image);
+    NSCellImagePosition imagePosition() const { return imagePosition_; }
+    void setImagePosition(NSCellImagePosition position);
+
+    // Off when made.
+    NSInteger state() const { return state_; }
+    void setState(NSInteger state);
+    // "\r" makes the button the window's default button; empty when made.
+    CFStringRef keyEquivalent() const { return keyEquivalent_.get(); }
+    void setKeyEquivalent(CFStringRef key);
+
+    // A check box, radio button or toggling button changes its state first (a radio button turns
+    // on, and its siblings of the same action off), then sends its action.
+    bool performClick() override;
+
     // The wider of the two titles within the button's margins.
     void sizeToFit() override;
 
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void updateWidget_() override;
+    CFRef<CFTypeRef> bindingValue_() const override;
+
 private:
+    bool keepsState() const;
+    // The state after a click, and the radio siblings turned off.
+    void takeClick(NSInteger newState);
+
     CFRef<CFStringRef> title_;
     CFRef<CFStringRef> alternateTitle_;
+    CFRef<CFStringRef> keyEquivalent_;
+    CFRef<NSImage*> image_;
+    NSButtonType buttonType_ = NSButtonTypeMomentaryPushIn;
+    NSBezelStyle bezelStyle_ = NSBezelStyleRounded;
+    NSCellImagePosition imagePosition_ = NSNoImage;
+    bool bordered_ = true;
+    NSInteger state_ = NSControlStateValueOff;
 };
 
 // A button that shows its menu (menu() of the view, made empty with the button) and the title of
 // the selected item.
+// The toolkit's combo box shows the items; choosing one is the user's change of value (the
+// selected index is the value).
 class NSPopUpButton : public NSButton {
 public:
     NSPopUpButton(NSRect frame, bool pullsDown);
 
     bool pullsDown() const { return pullsDown_; }
-    // Appends an item to the menu.
+    // Appends an item to the menu; the first item added is selected.
     void addItemWithTitle(CFStringRef title);
+    void removeAllItems();
+    NSInteger numberOfItems() const;
+    // -1 when there are no items.
+    NSInteger indexOfSelectedItem() const { return selected_; }
+    // Nothing out of range.
+    void selectItemAtIndex(NSInteger index);
+    // False (nothing selected anew) when no item has the title.
+    bool selectItemWithTitle(CFStringRef title);
+    // Empty when nothing is selected.
+    CFStringRef titleOfSelectedItem() const;
 
     // The widest item title within the margins and the arrow.
     void sizeToFit() override;
+    // Opens nothing: selects nothing new and sends the action.
+    bool performClick() override { return userChangedValue_(); }
+
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void updateWidget_() override;
+    CFRef<CFTypeRef> bindingValue_() const override;
 
 private:
     bool pullsDown_;
+    NSInteger selected_ = -1;
 };
 
-// A text field: an editable, bezeled field with a background by default; a label has neither bezel
-// nor background.
+enum NSTextAlignment : NSInteger {
+    NSTextAlignmentLeft = 0,
+    NSTextAlignmentRight = 1,
+    NSTextAlignmentCenter = 2,
+};
+
+// A text field: an editable, bezeled field with a background by default (the toolkit's line edit;
+// an edit ends with Return or when the field loses the keyboard, and that is the user's change of
+// value); a label has neither bezel nor background and is not editable (the toolkit's label).
 class NSTextField : public NSControl {
 public:
     explicit NSTextField(NSRect frame);
-    // A label showing the text, sized to fit (autoreleased).
+    // A label showing the text, neither editable nor selectable, sized to fit (autoreleased).
     static NSTextField* labelWithString(CFStringRef text);
 
     bool drawsBackground() const { return drawsBackground_; }
-    void setDrawsBackground(bool draws) { drawsBackground_ = draws; }
+    void setDrawsBackground(bool draws);
     bool isBezeled() const { return bezeled_; }
     void setBezeled(bool bezeled) { bezeled_ = bezeled; }
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable);
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+    NSTextAlignment alignment() const { return alignment_; }
+    void setAlignment(NSTextAlignment alignment);
+    // Retained; null: the toolkit's text colour.
+    NSColor* textColor() const { return textColor_.get(); }
+    void setTextColor(NSColor* color);
+    NSColor* backgroundColor() const { return backgroundColor_.get(); }
+    void setBackgroundColor(NSColor* color);
+    // Points; 0: the interface font's size.
+    CGFloat fontSize() const { return fontSize_; }
+    void setFontSize(CGFloat size);
+    bool isBold() const { return bold_; }
+    void setBold(bool bold);
+
+    bool acceptsFirstResponder() const override { return isEnabled() && (editable_ || selectable_); }
+    // The text in the field's font within the inset.
+    void sizeToFit() override;
+
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void updateWidget_() override;
+    // Whether the field hides what is typed (secure fields).
+    virtual bool isSecure() const { return false; }
 
 private:
     bool drawsBackground_ = true;
     bool bezeled_ = true;
+    bool editable_ = true;
+    bool selectable_ = true;
+    bool bold_ = false;
+    NSTextAlignment alignment_ = NSTextAlignmentLeft;
+    CGFloat fontSize_ = 0;
+    CFRef<NSColor*> textColor_;
+    CFRef<NSColor*> backgroundColor_;
+};
+
+// A text field that shows bullets for what is typed.
+class NSSecureTextField : public NSTextField {
+public:
+    using NSTextField::NSTextField;
+
+protected:
+    bool isSecure() const override { return true; }
+};
+
+// A knob on a bar between a minimum and a maximum (0 and 1 when made); moving it is the user's
+// change of value, sent continuously while dragging when the slider is continuous.
+class NSSlider : public NSControl {
+public:
+    explicit NSSlider(NSRect frame);
+
+    double minValue() const { return min_; }
+    void setMinValue(double value);
+    double maxValue() const { return max_; }
+    void setMaxValue(double value);
+    bool isContinuous() const { return continuous_; }
+    void setContinuous(bool continuous) { continuous_ = continuous; }
+
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void updateWidget_() override;
+    CFRef<CFTypeRef> bindingValue_() const override;
+
+private:
+    double min_ = 0;
+    double max_ = 1;
+    bool continuous_ = false;
+};
+
+// An image, scaled down proportionally to fit the view when larger, centred.
+class NSImageView : public NSControl {
+public:
+    explicit NSImageView(NSRect frame);
+    // Autoreleased.
+    static NSImageView* imageViewWithImage(NSImage* image);
+
+    // Retained; null when none. Not owned by the caller.
+    NSImage* image() const { return image_.get(); }
+    void setImage(NSImage* image);
+
+    void drawRect(NSRect dirtyRect) override;
+    bool acceptsFirstResponder() const override { return false; }
+
+private:
+    CFRef<NSImage*> image_;
 };
 
 // A grid of text cells (radio buttons, check boxes) of one size, rows from the top.
@@ -138,7 +365,8 @@ private:
     NSSize intercellSpacing_{1, 1};
 };
 
-// A row of segments, each with a label and a width.
+// A row of segments, each with a label and a width; the toolkit's tab bar shows them, and choosing
+// a segment is the user's change of value (the selected segment is the value).
 class NSSegmentedControl : public NSControl {
 public:
     explicit NSSegmentedControl(NSRect frame);
@@ -151,10 +379,21 @@ public:
     void setLabel_forSegment(CFStringRef label, NSInteger segment);
     CGFloat widthForSegment(NSInteger segment) const;
 
+    // -1 when none.
+    NSInteger selectedSegment() const { return selected_; }
+    // Nothing out of range.
+    void setSelectedSegment(NSInteger segment);
+
     // Each segment as wide as its label within the margins; the frame holds them all.
     void sizeToFit() override;
 
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void updateWidget_() override;
+    CFRef<CFTypeRef> bindingValue_() const override;
+
 private:
+    NSInteger selected_ = -1;
     struct Segment {
         CFRef<CFStringRef> label;
         CGFloat width = 0;
@@ -164,24 +403,31 @@ private:
 
 // A bar that shows progress between a minimum and a maximum (0 and 100 when made), or, when
 // indeterminate (the default), only that work goes on. The value is kept as set; the bar shows
-// it within the range. Animation is a state that the program switches; the bar is not drawn yet.
+// it within the range (the toolkit's progress bar; an indeterminate bar runs while animating).
 class NSProgressIndicator : public NSView {
 public:
     explicit NSProgressIndicator(NSRect frame);
 
     double doubleValue() const { return value_; }
-    void setDoubleValue(double value) { value_ = value; }
+    void setDoubleValue(double value);
     double minValue() const { return min_; }
-    void setMinValue(double value) { min_ = value; }
+    void setMinValue(double value);
     double maxValue() const { return max_; }
-    void setMaxValue(double value) { max_ = value; }
+    void setMaxValue(double value);
     bool isIndeterminate() const { return indeterminate_; }
-    void setIndeterminate(bool indeterminate) { indeterminate_ = indeterminate; }
+    void setIndeterminate(bool indeterminate);
     bool usesThreadedAnimation() const { return threadedAnimation_; }
     void setUsesThreadedAnimation(bool threaded) { threadedAnimation_ = threaded; }
     bool isAnimating() const { return animating_; }
-    void startAnimation(NSObject*) { animating_ = true; }
-    void stopAnimation(NSObject*) { animating_ = false; }
+    void startAnimation(NSObject*);
+    void stopAnimation(NSObject*);
+
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void widgetMade_() override { updateWidget(); }
+
+private:
+    void updateWidget();
 
 private:
     double value_ = 0;

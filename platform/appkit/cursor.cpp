@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr CFTypeID kCursorTypeID = 0x43555253;   // 'CURS'
+
 int gHides = 0;
 
 bool haveApplication()
@@ -12,6 +14,25 @@ bool haveApplication()
 }
 
 }  // namespace
+
+NSCursor::NSCursor(Shape shape) : NSObject(Immortal{}), shape_(shape) {}
+
+CFTypeID NSCursor::typeID() const { return kCursorTypeID; }
+
+NSCursor* NSCursor::shared(Shape shape)
+{
+    static NSCursor* const cursors[] = {new NSCursor(Shape::arrow), new NSCursor(Shape::iBeam), new NSCursor(Shape::pointingHand), new NSCursor(Shape::crosshair), new NSCursor(Shape::openHand), new NSCursor(Shape::closedHand), new NSCursor(Shape::resizeLeftRight), new NSCursor(Shape::resizeUpDown)};
+    return cursors[static_cast<int>(shape)];
+}
+
+NSCursor* NSCursor::arrowCursor() { return shared(Shape::arrow); }
+NSCursor* NSCursor::IBeamCursor() { return shared(Shape::iBeam); }
+NSCursor* NSCursor::pointingHandCursor() { return shared(Shape::pointingHand); }
+NSCursor* NSCursor::crosshairCursor() { return shared(Shape::crosshair); }
+NSCursor* NSCursor::openHandCursor() { return shared(Shape::openHand); }
+NSCursor* NSCursor::closedHandCursor() { return shared(Shape::closedHand); }
+NSCursor* NSCursor::resizeLeftRightCursor() { return shared(Shape::resizeLeftRight); }
+NSCursor* NSCursor::resizeUpDownCursor() { return shared(Shape::resizeUpDown); }
 
 void NSCursor::hide()
 {

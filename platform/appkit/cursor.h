@@ -1,10 +1,33 @@
-// The mouse cursor of the application: hidden and shown again in nested pairs (each hide needs its
-// own unhide). Without an application nothing happens. Main thread only.
+// Mouse cursors: the shared cursors of the application (one object each for the whole run), the
+// cursor set for the pointer over a window, and hiding in nested pairs (each hide needs its own
+// unhide). Without an application nothing is shown or hidden. Main thread only.
 #pragma once
 
-class NSCursor {
+#include "platform/cf/base.h"
+
+class NSCursor : public NSObject {
 public:
+    enum class Shape { arrow, iBeam, pointingHand, crosshair, openHand, closedHand, resizeLeftRight, resizeUpDown };
+
+    static NSCursor* arrowCursor();
+    static NSCursor* IBeamCursor();
+    static NSCursor* pointingHandCursor();
+    static NSCursor* crosshairCursor();
+    static NSCursor* openHandCursor();
+    static NSCursor* closedHandCursor();
+    static NSCursor* resizeLeftRightCursor();
+    static NSCursor* resizeUpDownCursor();
+
+    Shape shape() const { return shape_; }
+    CFTypeID typeID() const override;
+
     static void hide();
     // Undoes one hide; nothing when the cursor is not hidden.
     static void unhide();
+
+private:
+    explicit NSCursor(Shape shape);
+    static NSCursor* shared(Shape shape);
+
+    Shape shape_;
 };

@@ -1,5 +1,6 @@
 #include "platform/appkit/event.h"
 
+#include "platform/appkit/window.h"
 #include "platform/toolbox/keyboard_layout.h"
 
 #include <limits>
@@ -24,6 +25,28 @@ CFRef<CFStringRef> textOfCharacter(std::optional<UniChar> character)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, &unit, unit ? 1 : 0));
 }
 
+bool isMouseType(NSEventType type)
+{
+    switch (type) {
+    case NSEventTypeLeftMouseDown:
+    case NSEventTypeLeftMouseUp:
+    case NSEventTypeRightMouseDown:
+    case NSEventTypeRightMouseUp:
+    case NSEventTypeMouseMoved:
+    case NSEventTypeLeftMouseDragged:
+    case NSEventTypeRightMouseDragged:
+    case NSEventTypeMouseEntered:
+    case NSEventTypeMouseExited:
+    case NSEventTypeScrollWheel:
+    case NSEventTypeOtherMouseDown:
+    case NSEventTypeOtherMouseUp:
+    case NSEventTypeOtherMouseDragged:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool fitsText(CFStringRef text)
 {
     return !text || CFStringGetLength(text) <= kNSEventMaxCharacters;
@@ -37,6 +60,12 @@ NSEvent::NSEvent(NSEventType type, NSEventModifierFlags flags, CFStringRef chara
       charactersIgnoringModifiers_(textOf(charactersIgnoringModifiers)), repeat_(isARepeat), keyCode_(keyCode),
       timestamp_(timestamp)
 {
+}
+
+NSEvent::NSEvent(NSEventType type, NSEventModifierFlags flags, double timestamp, const Mouse& mouse)
+    : NSEvent(type, flags, nullptr, nullptr, false, 0, timestamp)
+{
+    mouse_ = mouse;
 }
 
 NSEvent* NSEvent::keyEventWithType(NSEventType type, NSEventModifierFlags flags, CFStringRef characters,
@@ -60,16 +89,70 @@ NSEvent* NSEvent::eventWithEventRef(EventRef record)
                             textOfCharacter(typed ? std::optional<UniChar>(typed) : std::nullopt),
                             textOfCharacter(platform::keyboard::unmodifiedCharacter(record->keyCode)),
                             record->eventKind == kEventRawKeyRepeat, record->keyCode, record->time);
+    } else if (record->eventClass == kEventClassKeyboard) {
+        event = new NSEvent(record->cocoaType, record->modifierFlags, nullptr, nullptr, false, record->keyCode,
+                            record->time);
     } else {
-        event = new NSEvent(record->cocoaType, record->modifierFlags, nullptr, nullptr, false, 0, record->time);
+        Mouse mouse;
+        mouse.clickCount = record->clickCount;
+        mouse.buttonNumber = record->mouseButton > 0 ? record->mouseButton - 1 : 0;
+        event = new NSEvent(record->cocoaType, record->modifierFlags, record->time, mouse);
     }
     CFAutorelease(event);
     return event;
 }
 
+NSEvent* NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+    NSEventType type, NSPoint location, NSEventModifierFlags flags, double timestamp, NSInteger windowNumber, void*,
+    NSInteger, NSInteger clickCount, float)
+{
+    if (!isMouseType(type))
+        return nullptr;
+    Mouse mouse;
+    mouse.location = location;
+    mouse.windowNumber = windowNumber;
+    mouse.clickCount = clickCount;
+    mouse.buttonNumber = type == NSEventTypeRightMouseDown || type == NSEventTypeRightMouseUp ||
+                                 type == NSEventTypeRightMouseDragged
+                             ? 1
+                             : 0;
+    auto* event = new NSEvent(type, flags, timestamp, mouse);
+    CFAutorelease(event);
+    return event;
+}
+
+NSEvent* NSEvent::scrollWheelEventWithLocation(NSPoint location, NSEventModifierFlags flags, double timestamp,
+                                               NSInteger windowNumber, CGFloat deltaX, CGFloat deltaY)
+{
+    Mouse mouse;
+    mouse.location = location;
+    mouse.windowNumber = windowNumber;
+    mouse.deltaX = deltaX;
+    mouse.deltaY = deltaY;
+    auto* event = new NSEvent(NSEventTypeScrollWheel, flags, timestamp, mouse);
+    CFAutorelease(event);
+    return event;
+}
+
+NSEvent* NSEvent::mouseEventFromEvent(const NSEvent* source, NSEventType type)
+{
+    if (!source)
+        return nullptr;
+    auto* event = new NSEvent(type, source->flags_, source->timestamp_, source->mouse_);
+    CFAutorelease(event);
+    return event;
+}
+
+NSWindow* NSEvent::window() const
+{
+    return mouse_.windowNumber ? NSWindow::windowWithWindowNumber(mouse_.windowNumber) : nullptr;
+}
+
 NSEvent* NSEvent::copy() const
 {
-    return new NSEvent(type_, flags_, characters_, charactersIgnoringModifiers_, repeat_, keyCode_, timestamp_);
+    auto* event = new NSEvent(type_, flags_, characters_, charactersIgnoringModifiers_, repeat_, keyCode_, timestamp_);
+    event->mouse_ = mouse_;
+    return event;
 }
 
 CFTypeID NSEvent::typeID() const

@@ -1,7 +1,12 @@
 // Cocoa events (NSEvent): immutable values made from the layer's event records
-// (platform/toolbox/events.h) or by the program. A key event has a type (key-down 10, key-up 11),
-// a virtual key code, the modifier flags, the characters typed and the characters of the key
-// without modifiers (the layer's fixed US layout). Key events are archived in keyed archives
+// (platform/toolbox/events.h), by the view system or by the program. A key event has a type
+// (key-down 10, key-up 11), a virtual key code, the modifier flags, the characters typed and the
+// characters of the key without modifiers (the layer's fixed US layout). A mouse event (mouse
+// down, up, dragged, moved, entered, exited, scroll wheel) has a location in its window's base
+// coordinates (points, y up from the content's bottom-left corner), the window's number (0: none),
+// a click count, a button number (0 primary, 1 secondary, 2 middle) and, for the scroll wheel,
+// deltas in lines (positive: up and left). A flags-changed event has the modifier key's key code.
+// Key events are archived in keyed archives
 // under the class name "NSEvent" with the keys "type", "keyCode", "modifierFlags", "characters"
 // and "charactersIgnoringModifiers"; decoding refuses other types, key codes above 0xFFFF, flags
 // above 32 bits and texts longer than kNSEventMaxCharacters.
@@ -11,6 +16,8 @@
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
+
+class NSWindow;
 
 using NSEventType = NSUInteger;
 using NSEventModifierFlags = NSUInteger;
@@ -26,6 +33,17 @@ public:
     // An autoreleased event of the record; null for a null record. Key events of the record become
     // key-down or key-up events; other events keep their type, flags and time only.
     static NSEvent* eventWithEventRef(EventRef record);
+    // An autoreleased mouse event; null for a type that is not a mouse type. Context, event number
+    // and pressure are accepted and ignored.
+    static NSEvent* mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+        NSEventType type, NSPoint location, NSEventModifierFlags flags, double timestamp, NSInteger windowNumber,
+        void* context, NSInteger eventNumber, NSInteger clickCount, float pressure);
+    // An autoreleased scroll-wheel event with its deltas in lines.
+    static NSEvent* scrollWheelEventWithLocation(NSPoint location, NSEventModifierFlags flags, double timestamp,
+                                                 NSInteger windowNumber, CGFloat deltaX, CGFloat deltaY);
+    // An autoreleased copy of a mouse event at another location and of another type (entered,
+    // exited, moved), for the tracking of areas; null for a null event.
+    static NSEvent* mouseEventFromEvent(const NSEvent* event, NSEventType type);
 
     // The class that decoding may make (key events only).
     static const NSKeyedArchiveClass& archiveClass();
@@ -39,6 +57,18 @@ public:
     bool isARepeat() const { return repeat_; }
     double timestamp() const { return timestamp_; }
 
+    // Mouse events (zero for key events).
+    NSPoint locationInWindow() const { return mouse_.location; }
+    NSInteger windowNumber() const { return mouse_.windowNumber; }
+    // The live window of the event; null when none.
+    NSWindow* window() const;
+    NSInteger clickCount() const { return mouse_.clickCount; }
+    NSInteger buttonNumber() const { return mouse_.buttonNumber; }
+    CGFloat deltaX() const { return mouse_.deltaX; }
+    CGFloat deltaY() const { return mouse_.deltaY; }
+    CGFloat scrollingDeltaX() const { return mouse_.deltaX; }
+    CGFloat scrollingDeltaY() const { return mouse_.deltaY; }
+
     // A new event with the same values; the caller releases it.
     NSEvent* copy() const;
 
@@ -47,8 +77,18 @@ public:
     void encodeWithCoder(NSCoder* coder) const override;
 
 private:
+    struct Mouse {
+        NSPoint location;
+        NSInteger windowNumber = 0;
+        NSInteger clickCount = 0;
+        NSInteger buttonNumber = 0;
+        CGFloat deltaX = 0;
+        CGFloat deltaY = 0;
+    };
+
     NSEvent(NSEventType type, NSEventModifierFlags flags, CFStringRef characters, CFStringRef charactersIgnoringModifiers,
             bool isARepeat, UInt16 keyCode, double timestamp);
+    NSEvent(NSEventType type, NSEventModifierFlags flags, double timestamp, const Mouse& mouse);
     static NSObject* decode(NSCoder* decoder);
 
     NSEventType type_;
@@ -58,4 +98,5 @@ private:
     bool repeat_;
     UInt16 keyCode_;
     double timestamp_;
+    Mouse mouse_;
 };

@@ -1,28 +1,24 @@
-// The first responder kept among the window's attached values.
+// The first responder kept among the window's attached values; the keyboard focus follows it.
 #include "platform/appkit/first_responder.h"
+
+#include <QWidget>
 
 namespace {
 
 const char kFirstResponderKey = 0;
 
-const NSView* rootOf(const NSView* view)
+void focusWidgetOf(NSView* view)
 {
-    while (view->superview())
-        view = view->superview();
-    return view;
+    QWidget* widget = view ? view->widget_() : nullptr;
+    if (widget && !widget->hasFocus() && widget->isVisible())
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
 
 NSWindow* NSView_window(const NSView* view)
 {
-    if (!view)
-        return nullptr;
-    const NSView* root = rootOf(view);
-    for (NSWindow* window : NSWindow::windows())
-        if (NSWindow_contentView(window) == root)
-            return window;
-    return nullptr;
+    return view ? view->window() : nullptr;
 }
 
 NSView* NSWindow_firstResponder(const NSWindow* window)
@@ -34,6 +30,18 @@ bool NSWindow_makeFirstResponder(NSWindow* window, NSView* view)
 {
     if (!window || (view && NSView_window(view) != window))
         return false;
+    NSView* former = NSWindow_firstResponder(window);
+    if (former == view) {
+        focusWidgetOf(view);
+        return true;
+    }
+    if (former && !former->resignFirstResponder())
+        return false;
+    const CFRef<NSView*> keep = CFRef<NSView*>::retain(former);
+    window->setAssociatedObject(&kFirstResponderKey, nullptr);
+    if (view && (!view->acceptsFirstResponder() || !view->becomeFirstResponder()))
+        return false;
     window->setAssociatedObject(&kFirstResponderKey, view);
+    focusWidgetOf(view);
     return true;
 }

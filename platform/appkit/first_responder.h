@@ -8,8 +8,11 @@
 // The live window whose content view holds the view; null when the view is in none.
 NSWindow* NSView_window(const NSView* view);
 
-// Null when none. Not owned by the caller.
+// Null when none (the window itself takes the keys). Not owned by the caller.
 NSView* NSWindow_firstResponder(const NSWindow* window);
-// The view becomes the first responder; null clears it. False for a null window or a view that
-// is not in that window.
+// The view becomes the first responder; null makes the window itself the first responder. The
+// former first responder is asked to resign and the view to accept (acceptsFirstResponder) and
+// become it; the view's widget takes the keyboard focus. False for a null window, a view that is
+// not in that window, or a refusal (the first responder is then unchanged, or none when the
+// former resigned but the view refused).
 bool NSWindow_makeFirstResponder(NSWindow* window, NSView* view);

@@ -4,6 +4,7 @@
 
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/cf/string_qt.h"
 #include "platform/toolbox/events.h"
 
 #include <QtGui/QAction>
@@ -18,6 +19,8 @@ const CFStringRef NSMenuDidBeginTrackingNotification = CFSTR("NSMenuDidBeginTrac
 
 namespace {
 
+using platform::toQString;
+
 constexpr CFTypeID kMenuTypeID = 0x4D454E55;       // 'MENU'
 constexpr CFTypeID kMenuItemTypeID = 0x4D49544D;   // 'MITM'
 
@@ -30,11 +33,6 @@ NSResponder* gActionResponder = nullptr;
 Text copyOrEmpty(CFStringRef text)
 {
     return Text::adopt(text ? CFStringCreateCopy(kCFAllocatorDefault, text) : CFStringCreateWithUTF8(""));
-}
-
-QString toQString(CFStringRef text)
-{
-    return text ? QString::fromUtf16(text->characters().data(), text->length()) : QString();
 }
 
 // The fixed mapping: Command = Ctrl, Option = Alt, Control = Meta; an upper-case letter adds Shift.

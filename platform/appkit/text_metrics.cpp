@@ -1,6 +1,8 @@
 // Text sizes from the font metrics of the application's font.
 #include "platform/appkit/text_metrics.h"
 
+#include "platform/cf/string_qt.h"
+
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 
@@ -12,8 +14,7 @@ std::optional<NSSize> interfaceTextSize(CFStringRef text)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return std::nullopt;
-    const QString characters = text ? QString::fromUtf16(text->characters().data(), text->length()) : QString();
-    const QSizeF size = QFontMetricsF(QGuiApplication::font()).size(0, characters);
+    const QSizeF size = QFontMetricsF(QGuiApplication::font()).size(0, toQString(text));
     return NSMakeSize(std::ceil(size.width()), std::ceil(size.height()));
 }
 

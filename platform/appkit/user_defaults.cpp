@@ -1,6 +1,8 @@
 // User defaults, the preferences folder and whole-file settings.
 #include "platform/appkit/user_defaults.h"
 
+#include "platform/appkit/key_value_observing.h"
+
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
@@ -131,6 +133,20 @@ NSUserDefaults::NSUserDefaults()
             CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
 }
 
+CFTypeID NSUserDefaults::typeID() const { return 0x55444654; }   // 'UDFT'
+
+bool NSUserDefaults::valueForUndefinedKey(CFStringRef key, CFRef<CFTypeRef>& value) const
+{
+    value = CFRef<CFTypeRef>::retain(objectForKey(key));
+    return true;
+}
+
+bool NSUserDefaults::setValue_forUndefinedKey(CFTypeRef value, CFStringRef key)
+{
+    setObject_forKey(value, key);
+    return true;
+}
+
 CFTypeRef NSUserDefaults::objectForKey(CFStringRef key) const
 {
     return key ? CFDictionaryGetValue(values_, key) : nullptr;
@@ -140,16 +156,11 @@ void NSUserDefaults::setObject_forKey(CFTypeRef value, CFStringRef key)
 {
     if (!key)
         return;
+    const NSKeyValueChangeScope change(this, key);
     if (value)
         CFDictionarySetValue(values_, key, value);
     else
         CFDictionaryRemoveValue(values_, key);
-    const std::string name = CFStringToUTF8(key);
-    // Observers may add or remove observers: call a copy.
-    auto observers = observers_;
-    for (auto& [token, observer] : observers)
-        if (observer.first == name)
-            observer.second();
 }
 
 void NSUserDefaults::removeObjectForKey(CFStringRef key)
@@ -179,16 +190,4 @@ CFArrayRef NSUserDefaults::arrayForKey(CFStringRef key) const
 bool NSUserDefaults::synchronize()
 {
     return !path_.empty() && platform::writeSettingsFile(path_, values_);
-}
-
-int NSUserDefaults::addObserverForKey(CFStringRef key, std::function<void()> observer)
-{
-    int token = nextToken_++;
-    observers_[token] = {CFStringToUTF8(key), std::move(observer)};
-    return token;
-}
-
-void NSUserDefaults::removeObserver(int token)
-{
-    observers_.erase(token);
 }

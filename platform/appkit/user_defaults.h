@@ -1,16 +1,15 @@
 // User defaults: the program's remembered settings by key (property-list values), kept in
 // "UserDefaults.plist" of the user's preferences folder. Loaded on first use; synchronize() writes
 // the file whole (a fresh file renamed over the old one). A damaged file is renamed aside with the
-// suffix ".damaged" and the defaults start empty. Observers of a key are called after each change
-// of its value through this object. Main thread.
+// suffix ".damaged" and the defaults start empty. Every key is a key of key-value coding, so that
+// observers of a key (key_value_observing.h) are told of each change of its value. Main thread.
 #pragma once
 
+#include "platform/appkit/key_value_coding.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 
-#include <functional>
-#include <map>
 #include <string>
 
 namespace platform {
@@ -33,13 +32,17 @@ bool writeSettingsFile(const std::string& path, CFDictionaryRef settings);
 
 }  // namespace platform
 
-class NSUserDefaults {
+class NSUserDefaults : public NSObject, public NSKeyValueCoding {
 public:
     static NSUserDefaults* standardUserDefaults();
+    CFTypeID typeID() const override;
+    // Every key answers its value; setting one stores it.
+    bool valueForUndefinedKey(CFStringRef key, CFRef<CFTypeRef>& value) const override;
+    bool setValue_forUndefinedKey(CFTypeRef value, CFStringRef key) override;
 
     // The value or null; not owned, valid until the key changes.
     CFTypeRef objectForKey(CFStringRef key) const;
-    // Stores a property-list value (null removes the key) and calls the key's observers.
+    // Stores a property-list value (null removes the key) and tells the key's observers.
     void setObject_forKey(CFTypeRef value, CFStringRef key);
     void removeObjectForKey(CFStringRef key);
     Boolean boolForKey(CFStringRef key) const;           // false unless a number or boolean
@@ -48,14 +51,8 @@ public:
     // Writes the file; false when it could not be written.
     bool synchronize();
 
-    // Calls observer after every change of the key's value; the token ends the observation.
-    int addObserverForKey(CFStringRef key, std::function<void()> observer);
-    void removeObserver(int token);
-
 private:
     NSUserDefaults();
     std::string path_;
     CFRef<CFMutableDictionaryRef> values_;
-    std::map<int, std::pair<std::string, std::function<void()>>> observers_;
-    int nextToken_ = 1;
 };

@@ -3,11 +3,14 @@
 // its backing image).
 #include "platform/appkit/window.h"
 
+#include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
+#include "platform/cf/string_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QApplication>
@@ -34,14 +37,6 @@ NSWindow* gKey = nullptr;
 NSWindow* gMain = nullptr;
 NSWindow* gFocus = nullptr;
 NSInteger gNextNumber = 1;
-
-QString toQString(CFStringRef text)
-{
-    if (!text)
-        return {};
-    const std::u16string& characters = text->characters();
-    return QString::fromUtf16(characters.data(), static_cast<qsizetype>(characters.size()));
-}
 
 QPoint primaryScreenTopLeft()
 {
@@ -93,6 +88,8 @@ public:
         platform::fillMainMenuBar(menuBar_);
         menuBar_->setHidden(menuBar_->actions().isEmpty());
         menuBar_->setGeometry(0, 0, width(), menuBarHeight());
+        if (owner_)
+            platform::layOutContentView(owner_);
     }
     int menuBarHeight() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0; }
 
@@ -128,6 +125,8 @@ protected:
         if (menuBar_)
             menuBar_->setGeometry(0, 0, width(), menuBarHeight());
         adoptGeometry();
+        if (owner_)
+            platform::layOutContentView(owner_);
     }
     bool event(QEvent* event) override
     {
@@ -164,6 +163,7 @@ struct NSWindow::Host {
     // The toolkit window's reports, passed on to its window.
     static void moved(NSWindow* owner, NSRect content) { owner->adoptHostContentRect(content); }
     static void activated(NSWindow* owner) { owner->activatedByUser(); }
+    static HostWidget* widgetOf(const NSWindow* owner) { return owner->host_ ? owner->host_->widget.data() : nullptr; }
     static void rescaled(NSWindow* owner) { owner->contentSizeChanged(); }
     static void refreshMenuBars()
     {
@@ -219,6 +219,7 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask style)
       number_(gNextNumber++)
 {
     placeAtFrontOfLevel();
+    setNextResponder(NSApp);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         platform::installInputRecording();
         const bool documentWindow = (style_ & NSWindowStyleMaskTitled) && !(style_ & NSWindowStyleMaskUtilityWindow);
@@ -327,7 +328,7 @@ void NSWindow::setTitle(CFStringRef title)
 {
     title_ = CFRef<CFStringRef>::adopt(title ? CFStringCreateCopy(nullptr, title) : CFStringCreateWithUTF8(""));
     if (host_)
-        host_->widget->setWindowTitle(toQString(title_.get()));
+        host_->widget->setWindowTitle(platform::toQString(title_.get()));
 }
 
 void NSWindow::setAlphaValue(CGFloat alpha)
@@ -369,7 +370,9 @@ void NSWindow::setShown(bool shown)
     visible_ = shown;
     if (host_)
         host_->widget->setVisible(shown);
-    if (!shown)
+    if (shown)
+        platform::showContentView(this);
+    else
         handOverRoles();
 }
 
@@ -570,6 +573,7 @@ void NSWindow::leaveLayer()
     if (sheet_)
         sheet_->sheetParent_ = nullptr;
     sheet_ = sheetParent_ = nullptr;
+    mouseDownResponder_ = {};
     host_.reset();
 }
 
@@ -681,6 +685,7 @@ CGFloat NSWindow::backingScaleFactor() const
 
 void NSWindow::contentSizeChanged()
 {
+    platform::layOutContentView(this);
     if (port_)
         port_->resize(imageSize(contentRectForFrameRect(frame_)), platform::qd::toQColor(contentColor_),
                       backingScaleFactor());
@@ -709,6 +714,19 @@ void NSWindow::adoptHostContentRect(NSRect content)
     frame_ = frameRectForContentRect(content);
     if (imageSize(content) != before)
         contentSizeChanged();
+}
+
+QWidget* platform::hostWidgetOf(const NSWindow* window)
+{
+    return window ? NSWindow::Host::widgetOf(window) : nullptr;
+}
+
+QRect platform::contentAreaOf(const NSWindow* window)
+{
+    const HostWidget* host = window ? NSWindow::Host::widgetOf(window) : nullptr;
+    if (!host)
+        return {};
+    return QRect(0, host->menuBarHeight(), host->width(), host->height() - host->menuBarHeight());
 }
 
 void platform::refreshMainMenuBars()

@@ -12,10 +12,18 @@
 //   closed one is never returned by any lookup. Closing a window that is released when closed
 //   (the default) autoreleases the creator's reference.
 //
+// - A window is a responder after its first responder and content view; its next responder is the
+//   application. sendEvent routes the events of its views: a mouse-down to the view that the
+//   content view's hit test answers (making it first responder when it accepts), drags and the
+//   mouse-up to that same view, a right-click and the scroll wheel to the view under the mouse,
+//   keys to the first responder, mouse moves to the tracking areas under the mouse and, when the
+//   window accepts mouse-moved events, to the first responder.
+//
 // Main thread only.
 #pragma once
 
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/responder.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
@@ -49,6 +57,7 @@ enum : NSInteger {
     NSModalPanelWindowLevel = 8,
 };
 
+class NSView;
 class NSWindow;
 
 // Posted on the default notification centre (platform/appkit/notification_center.h) as a window
@@ -65,7 +74,7 @@ public:
     virtual void windowWillClose(NSWindow* window) {}
 };
 
-class NSWindow : public NSObject, public OpaqueWindowPtr {
+class NSWindow : public NSResponder, public OpaqueWindowPtr {
 public:
     // A hidden window with the content rectangle (screen coordinates) and the style, in front of
     // the windows of its level. The creator holds one reference.
@@ -160,6 +169,24 @@ public:
     void setAssociatedObject(const void* key, CFTypeRef value);
     CFTypeRef associatedObject(const void* key) const;
 
+    // Events of the window's views (see above); events of a closed window are dropped.
+    virtual void sendEvent(const NSEvent* event);
+    // The first responder: a view of the window (first_responder.h), else the window itself.
+    NSResponder* firstResponder() const;
+    // A view of the window (see NSWindow_makeFirstResponder) or the window itself (null too).
+    bool makeFirstResponder(NSResponder* responder);
+    bool acceptsMouseMovedEvents() const { return acceptsMouseMovedEvents_; }
+    void setAcceptsMouseMovedEvents(bool accepts) { acceptsMouseMovedEvents_ = accepts; }
+    // The key-view loop: the next (previous) valid key view of the first responder, or of the
+    // initial first responder when the window itself is first responder, becomes first responder.
+    void selectNextKeyView(NSObject* sender);
+    void selectPreviousKeyView(NSObject* sender);
+    // Not retained; null when none.
+    NSView* initialFirstResponder() const { return initialFirstResponder_; }
+    void setInitialFirstResponder(NSView* view) { initialFirstResponder_ = view; }
+    // Makes the views' cursor rectangles again before the cursor is next chosen.
+    void invalidateCursorRectsForView(NSView* view);
+
     // The Carbon side (the calls of platform/toolbox/window.h stand on these).
     // Shows without moving in the order, taking the free roles (see the Window Manager calls).
     void showInPlace();
@@ -224,4 +251,10 @@ private:
     std::map<std::pair<PropertyCreator, PropertyTag>, std::vector<std::uint8_t>> carbonProperties_;
     std::unique_ptr<OpaqueGrafPtr> port_;
     std::unique_ptr<Host> host_;
+    // Events: the responder that took the mouse-down until the mouse-up (retained meanwhile) and
+    // the tracking areas the mouse is in (compared by identity only).
+    CFRef<NSResponder*> mouseDownResponder_;
+    std::vector<const NSObject*> enteredAreas_;
+    bool acceptsMouseMovedEvents_ = false;
+    NSView* initialFirstResponder_ = nullptr;
 };

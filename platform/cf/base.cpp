@@ -20,13 +20,24 @@ thread_local PoolStack tPools;
 
 const NSObject* object(CFTypeRef ref) { return static_cast<const NSObject*>(ref); }
 
+std::atomic<NSObject::FreedHook> gFreedHook{nullptr};
+
 }  // namespace
+
+NSObject::~NSObject()
+{
+    if (refs_.load(std::memory_order_relaxed) & kWatchedFlag)
+        if (const FreedHook hook = gFreedHook.load(std::memory_order_acquire))
+            hook(this);
+}
+
+void NSObject::setFreedHook(FreedHook hook) { gFreedHook.store(hook, std::memory_order_release); }
 
 void NSObject::release() const
 {
     if (refs_.load(std::memory_order_relaxed) >= kImmortalReferences)
         return;
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if ((refs_.fetch_sub(1, std::memory_order_acq_rel) & ~kWatchedFlag) == 1)
         delete this;
 }
 

@@ -44,11 +44,11 @@ public:
     NSObject() = default;
     NSObject(const NSObject&) = delete;
     NSObject& operator=(const NSObject&) = delete;
-    virtual ~NSObject() = default;
+    virtual ~NSObject();
 
     void retain() const { refs_.fetch_add(1, std::memory_order_relaxed); }
     void release() const;
-    CFIndex retainCount() const { return refs_.load(std::memory_order_relaxed); }
+    CFIndex retainCount() const { return refs_.load(std::memory_order_relaxed) & ~kWatchedFlag; }
 
     virtual CFTypeID typeID() const = 0;
     virtual bool isEqual(const NSObject* other) const { return other == this; }
@@ -60,12 +60,19 @@ public:
     // many references: retain and release leave them alive.
     static constexpr CFIndex kImmortalReferences = CFIndex(1) << 62;
 
+    // Watched objects (observed by key-value observing) call the freed-object hook as they are
+    // destroyed, so that nothing keeps their address; the mark stays for the object's life.
+    void markWatched() const { refs_.fetch_or(kWatchedFlag, std::memory_order_relaxed); }
+    using FreedHook = void (*)(const NSObject* object);
+    static void setFreedHook(FreedHook hook);
+
 protected:
     struct Immortal {};
     constexpr explicit NSObject(Immortal) : refs_(kImmortalReferences) {}
     void makeImmortal() const { refs_.store(kImmortalReferences, std::memory_order_relaxed); }
 
 private:
+    static constexpr CFIndex kWatchedFlag = CFIndex(1) << 61;   // below the immortal count
     mutable std::atomic<CFIndex> refs_{1};
 };
 

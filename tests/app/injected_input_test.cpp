@@ -1,6 +1,8 @@
 // Keys and clicks injected through the platform layer pass the program's event sending once and
 // reach the key-down dispatch and the mouse-down handling with the injected key, modifiers and
 // point.
+#include "app/agreement.h"
+#include "app/agreement_window.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
 #include "app/start_window.h"
@@ -90,6 +92,31 @@ TEST_F(InjectedInput, ClickReachesTheMouseDownHandling)
     EXPECT_EQ(gEventRef_last_MOUSE_DOWN_STATE, 0);
     EXPECT_EQ(g_last_mouseDown_or_keyDown_event_time_Ticks, 500u * 60u);
     EXPECT_DOUBLE_EQ(EVENT__g_last_time_ANY_mouse_DOWN, 500.0);
+}
+
+TEST_F(InjectedInput, WhileTheAgreementIsOpenOnlyItsWindowTakesEvents)
+{
+    End_User_Agreement_Dialog__v2_1005(1);
+    ASSERT_TRUE(testsupport::runUntil([] { return CL__End_User_Agreement_Controller_Y_::currentManager() != nullptr; }));
+    NSWindow* agreement = CL__End_User_Agreement_Controller_Y_::currentManager()->window();
+    const NSRect a = agreement->frame();
+    const auto globalPoint = [](double x, double y) {
+        return Point{static_cast<SInt16>(platform::mainScreenHeight() - y), static_cast<SInt16>(x)};
+    };
+
+    seen_.clear();
+    const Point inOther = globalPoint(110, 110);   // the document window's corner, outside the agreement
+    ASSERT_FALSE(a.origin.x <= 110 && a.origin.y <= 110);
+    platform::injectMouseClick(inOther, 0);
+    EXPECT_TRUE(seen_.empty()) << "events of other windows are dropped";
+
+    platform::injectMouseClick(globalPoint(a.origin.x + 30, a.origin.y + 30), 0);
+    EXPECT_EQ(seen_.size(), 2u) << "the agreement window takes its events";
+
+    CL__End_User_Agreement_Controller_Y_::currentManager()->acceptButton()->performClick();
+    seen_.clear();
+    platform::injectMouseClick(inOther, 0);
+    EXPECT_EQ(seen_.size(), 2u);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "app/preference_store.h"
 #include "app/remote_command_access.h"
 #include "core/files_test_folder.h"
+#include "platform/appkit/bindings.h"
 #include "platform/appkit/color_archiving.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
@@ -313,6 +316,46 @@ TEST_F(PreferenceStore, UpdaterSettingAndGeneralPaneStayEqual)
     EXPECT_FALSE(Prefs::bool_forPane_withKey(CFSTR("General"), CFSTR("automaticallyCheckForUpdates")));
     Prefs::setBool_forPane_withKey_withBool(CFSTR("General"), CFSTR("automaticallyCheckForUpdates"), true);
     EXPECT_TRUE(defaults->boolForKey(PREFERENCES__Updater_automatic_checks_key()));
+    defaults->removeObjectForKey(PREFERENCES__Updater_automatic_checks_key());
+}
+
+TEST_F(PreferenceStore, GroupKeyPathsAreObservedAndBound)
+{
+    Prefs* store = Prefs::sharedQuillmatch_Preferences();
+    struct Counter : NSKeyValueObserver {
+        int notices = 0;
+        void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef, void*) override
+        {
+            ++notices;
+        }
+    } observer;
+    addObserver_forKeyPath_options_context(store, &observer, CFSTR("self.group.Matrix.total_labels"), 0, nullptr);
+    const auto box = CFRef<NSButton*>::adopt(new NSButton(NSZeroRect));
+    bind_toObject_withKeyPath_options(box, NSEnabledBinding, store, CFSTR("self.group.Matrix.total_labels"), nullptr);
+    EXPECT_FALSE(box->isEnabled());
+
+    // The class setters, the key path and the preferences window's Cancel all reach the observers.
+    store->open_preferences_window();
+    Prefs::setBool_forPane_withKey_withBool(CFSTR("Matrix"), CFSTR("total_labels"), true);
+    EXPECT_EQ(observer.notices, 1);
+    EXPECT_TRUE(box->isEnabled());
+    propagateValue_forBinding(box, kCFBooleanFalse, NSEnabledBinding);
+    EXPECT_FALSE(Prefs::bool_forPane_withKey(CFSTR("Matrix"), CFSTR("total_labels")));
+    EXPECT_EQ(observer.notices, 2);
+    Prefs::setBool_forPane_withKey_withBool(CFSTR("Matrix"), CFSTR("total_labels"), true);
+    store->set_cancel_preferences_dictionaries();
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(observer.notices, 4);
+    Prefs::setBool_forPane_withKey_withBool(CFSTR("Capture"), CFSTR("allow_coding"), true);
+    EXPECT_EQ(observer.notices, 4);
+    removeObserver_forKeyPath(store, &observer, CFSTR("self.group.Matrix.total_labels"));
+
+    // A write by key path, as a bound check box makes it, still moves the updater's setting.
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    setValue_forKeyPath(store, kCFBooleanTrue, CFSTR("self.group.General.automaticallyCheckForUpdates"));
+    EXPECT_TRUE(defaults->boolForKey(PREFERENCES__Updater_automatic_checks_key()));
+    setValue_forKeyPath(store, kCFBooleanFalse, CFSTR("self.group.General.automaticallyCheckForUpdates"));
+    EXPECT_FALSE(defaults->boolForKey(PREFERENCES__Updater_automatic_checks_key()));
     defaults->removeObjectForKey(PREFERENCES__Updater_automatic_checks_key());
 }
 

@@ -1,7 +1,9 @@
 // Start-up over an empty preferences folder: the panes are written with exactly their defaults,
-// the older settings hold theirs, the agreement is asked once; a second start reads the panes back
-// and asks nothing. Declining the agreement quits.
+// the older settings hold theirs, the agreement window shows once; a second start reads the panes back
+// and shows nothing. Declining the agreement quits; its box is stored at once.
+#include "app/about_window.h"
 #include "app/agreement.h"
+#include "app/agreement_window.h"
 #include "app/preference_panes.h"
 #include "app/preference_store.h"
 #include "app/preferences_folder.h"
@@ -39,6 +41,7 @@ protected:
             fs::remove_all(entry.path());
         Prefs::discardShared();
         KQIntroWindow::setShowsAutomatically(false);
+        KQAboutWindowController::setShowOnStartupPreference(false);
     }
     void TearDown() override
     {
@@ -83,15 +86,24 @@ protected:
     platform::InMemoryKeychain keychain_;
 };
 
-TEST_F(FirstStart, WritesDefaultsAsksTheAgreementOnceAndReadsBackNextTime)
+// The open agreement window's controller, after the queued work has run.
+CL__End_User_Agreement_Controller_Y_* agreementShown()
 {
-    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
-    prompts.queueAnswer(kAgreementAcceptDoNotShowAgain);
+    testsupport::runUntil([] { return CL__End_User_Agreement_Controller_Y_::currentManager() != nullptr; });
+    return CL__End_User_Agreement_Controller_Y_::currentManager();
+}
+
+TEST_F(FirstStart, WritesDefaultsShowsTheAgreementOnceAndReadsBackNextTime)
+{
     startAgain();
+    CL__End_User_Agreement_Controller_Y_* agreement = agreementShown();
+    ASSERT_NE(agreement, nullptr);
+    EXPECT_FALSE(CL__End_User_Agreement_Controller_Y_::agreementAccepted());
+    EXPECT_EQ(agreement->dontShowAgainCheckBox()->state(), NSControlStateValueOff);
+    EXPECT_TRUE(agreement->dontShowAgainCheckBox()->performClick());
+    EXPECT_TRUE(agreement->acceptButton()->performClick());
 
     expectPaneFilesHoldDefaults();
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].alert.buttons.size(), 3u);
     EXPECT_EQ(agreementSetting(), 1);
     EXPECT_TRUE(CL__End_User_Agreement_Controller_Y_::agreementAccepted());
     EXPECT_EQ(FONT__g_PREFERENCE_Font_Type, 1024);
@@ -105,30 +117,59 @@ TEST_F(FirstStart, WritesDefaultsAsksTheAgreementOnceAndReadsBackNextTime)
     Prefs::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
     startAgain();
 
-    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(CL__End_User_Agreement_Controller_Y_::currentManager(), nullptr);
     EXPECT_EQ(Prefs::long_forPane_withKey(CFSTR("Communication"), CFSTR("server_port")), 9100);
 }
 
 TEST_F(FirstStart, AgreementAnswers)
 {
     struct Case {
-        int answer;
+        bool tick;
+        bool accept;
         long stored;
         bool quits;
     };
-    for (Case c : {Case{kAgreementAccept, 0, false}, {kAgreementAcceptDoNotShowAgain, 1, false},
-                   {kAgreementDoNotAccept, 0, true}}) {
+    // Declining last: it ends the next run of the run loop.
+    for (Case c : {Case{false, true, 0, false}, {true, true, 1, false}, {true, false, 0, true}}) {
         int terminations = 0;
         const auto token = NSNotificationCenter::defaultCenter()->addObserver(
             NSApplicationWillTerminateNotification, nullptr, [&](const NSNotification&) { ++terminations; });
-        testsupport::scriptedPrompts().queueAnswer(c.answer);
         End_User_Agreement_Dialog__v2_1005(1);
-        testsupport::runUntil([] { return testsupport::scriptedPrompts().pendingAnswers() == 0; });
+        CL__End_User_Agreement_Controller_Y_* agreement = agreementShown();
+        ASSERT_NE(agreement, nullptr);
+        NSButton* box = agreement->dontShowAgainCheckBox();
+        if (box->state() == NSControlStateValueOn)
+            box->performClick();
+        EXPECT_NE(agreementSetting(), 1);
+        if (c.tick) {
+            box->performClick();
+            EXPECT_EQ(agreementSetting(), 1) << "the box stores its value at once";
+        }
+        (c.accept ? agreement->acceptButton() : agreement->doNotAcceptButton())->performClick();
         NSNotificationCenter::defaultCenter()->removeObserver(token);
-        EXPECT_EQ(agreementSetting(), c.stored) << c.answer;
-        EXPECT_EQ(terminations, c.quits ? 1 : 0) << c.answer;
+        EXPECT_TRUE(CL__End_User_Agreement_Controller_Y_::agreementAccepted());
+        EXPECT_EQ(agreementSetting(), c.stored) << c.tick << c.accept;
+        EXPECT_EQ(terminations, c.quits ? 1 : 0) << c.tick << c.accept;
     }
-    EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
+    testsupport::runUntilStopped(1);   // takes the pending quit
+}
+
+TEST_F(FirstStart, TheMenuShowsTheAcceptedAgreementAgainWithItsBoxTicked)
+{
+    APPLICATION_PREFERENCES___PLIST__Set_value_for_Name_and_Key(kAgreementFile, EULA_Accept_Agreement_Key(), 1);
+    End_User_Agreement_Dialog__v2_1005(0);
+    bool queuedWorkDone = false;
+    dispatch_async_main([&] { queuedWorkDone = true; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return queuedWorkDone; }));
+    EXPECT_EQ(CL__End_User_Agreement_Controller_Y_::currentManager(), nullptr);
+
+    End_User_Agreement_Dialog__v2_1005(1);
+    CL__End_User_Agreement_Controller_Y_* agreement = agreementShown();
+    ASSERT_NE(agreement, nullptr);
+    EXPECT_EQ(agreement->dontShowAgainCheckBox()->state(), NSControlStateValueOn);
+    EXPECT_NE(CFStringToUTF8(agreement->textView()->string()).find("Quillmatch"), std::string::npos);
+    agreement->acceptButton()->performClick();
+    EXPECT_EQ(agreementSetting(), 1);
 }
 
 }  // namespace

@@ -79,19 +79,24 @@ private:
     double time_;
 };
 
-// The object bound to the control: keeps the values pushed to it.
-class BoundModel : public NSObject, public NSBindingValueReceiver {
+// The object bound to the control ("selection.hotkey" reaches itself): keeps the values pushed to it.
+class BoundModel : public NSObject, public NSKeyValueCoding {
 public:
     CFTypeID typeID() const override { return 0x4D4F444C; }   // 'MODL'
-    void setValue_forKeyPath(CFTypeRef value, CFStringRef keyPath) override
+    const NSKeyValueKeys& keyValueKeys() const override
     {
-        ++pushes;
-        path = CFStringToUTF8(keyPath);
-        value_ = CFRef<CFTypeRef>::retain(value);
+        static const NSKeyValueKeys keys = NSKeyValueKeys()
+                                               .add("selection", [](const NSObject& o) { return CFRef<CFTypeRef>::retain(&o); })
+                                               .property("hotkey", &BoundModel::value, &BoundModel::setValue);
+        return keys;
     }
     CFTypeRef value() const { return value_.get(); }
+    void setValue(CFTypeRef value)
+    {
+        ++pushes;
+        value_ = CFRef<CFTypeRef>::retain(value);
+    }
     int pushes = 0;
-    std::string path;
 
 private:
     CFRef<CFTypeRef> value_;
@@ -168,7 +173,7 @@ TEST_F(HotkeyControl, ClickRecordsTheNextKeyPress)
     EXPECT_EQ(NSWindow_firstResponder(window_), control_);
     EXPECT_FALSE(control_->cell()->isRecording());
     ASSERT_EQ(model_.pushes, 1);
-    EXPECT_EQ(model_.path, "selection.hotkey");
+    EXPECT_EQ(utf8(infoForBinding(control_, CFSTR("p_hotkey"))->keyPath), "selection.hotkey");
     EXPECT_EQ(model_.value(), control_->p_hotkey());
 
     // Focused: space records (Escape cancels, the value stays); delete clears.

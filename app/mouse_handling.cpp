@@ -1,0 +1,194 @@
+#include "app/mouse_handling.h"
+
+#include "app/application_events.h"
+#include "app/delayed_events.h"
+#include "app/key_down_dispatch.h"
+#include "app/startup.h"
+#include "core/input_state.h"
+#include "core/main_thread.h"
+#include "core/time.h"
+#include "platform/appkit/window.h"
+#include "ui/keyboard_focus.h"
+#include "ui/window_registry.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
+
+#include <map>
+#include <utility>
+
+SInt32 g_EVENT__ignore_mouse_down_events = 0;
+WindowRef g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
+
+namespace {
+
+// Cursor shapes set by drags and tools, which the pointer's window does not replace.
+constexpr SInt32 kCursorShapeKeptDuringDrag = 520;
+
+std::map<std::pair<SInt32, SInt16>, WindowPartHandler>& partHandlers()
+{
+    static std::map<std::pair<SInt32, SInt16>, WindowPartHandler> handlers;
+    return handlers;
+}
+
+std::map<SInt32, CursorHandler>& cursorHandlers()
+{
+    static std::map<SInt32, CursorHandler> handlers;
+    return handlers;
+}
+
+std::map<SInt32, MouseMovedHandler>& mouseMovedHandlers()
+{
+    static std::map<SInt32, MouseMovedHandler> handlers;
+    return handlers;
+}
+
+template <typename Key, typename Handler>
+void setOrRemove(std::map<Key, Handler>& handlers, const Key& key, Handler handler)
+{
+    if (handler)
+        handlers[key] = std::move(handler);
+    else
+        handlers.erase(key);
+}
+
+bool isMouseUp(const NSEvent* event)
+{
+    const NSEventType type = event->type();
+    return type == NSEventTypeLeftMouseUp || type == NSEventTypeRightMouseUp || type == NSEventTypeOtherMouseUp;
+}
+
+Rect contentBounds(WindowRef window)
+{
+    Rect bounds{};
+    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    return bounds;
+}
+
+bool inside(Point p, const Rect& r)
+{
+    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
+}
+
+Point localPoint(WindowRef window, Point global)
+{
+    const Rect content = contentBounds(window);
+    return Point{static_cast<SInt16>(global.v - content.top), static_cast<SInt16>(global.h - content.left)};
+}
+
+// The registered type of the window, registered in its Cocoa or its Carbon form.
+SInt32 typeOf(NSWindow* window)
+{
+    const SInt32 type = windowType_F(window);
+    return type ? type : windowType_F(window->windowRef_());
+}
+
+// Windows whose clicks the Carbon-style pass handles: those made through the Carbon calls, and
+// the instance edit movie window.
+bool isCarbonStyle(NSWindow* window)
+{
+    return window->carbonClass() != 0 || typeOf(window) == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
+}
+
+}  // namespace
+
+void EVENT__Set_Window_Part_Handler(SInt32 windowType, SInt16 part, WindowPartHandler handler)
+{
+    setOrRemove(partHandlers(), std::make_pair(windowType, part), std::move(handler));
+}
+
+void EVENT__Set_Cursor_Handler(SInt32 windowType, CursorHandler handler)
+{
+    setOrRemove(cursorHandlers(), windowType, std::move(handler));
+}
+
+void EVENT__Set_Mouse_Moved_Handler(SInt32 windowType, MouseMovedHandler handler)
+{
+    setOrRemove(mouseMovedHandlers(), windowType, std::move(handler));
+}
+
+SInt16 EVENT__Window_Part_at(WindowRef window, Point where)
+{
+    if (!Window_Exists(window))
+        return kWindowPartNone;
+    const Rect content = contentBounds(window);
+    if (inside(where, content))
+        return kWindowPartContent;
+    Rect whole{};
+    GetWindowBounds(window, kWindowStructureRgn, &whole);
+    return inside(where, whole) && where.v < content.top ? kWindowPartDrag : kWindowPartNone;
+}
+
+SInt32 EVENT__was_mouse_click_NOT_in_Cocoa_Content(NSEvent* event)
+{
+    NSWindow* window = event ? EVENT__window_of_event(event) : nullptr;
+    if (!window || !g_EventRef)
+        return 0;
+    return inside(g_EventRef->where, contentBounds(window->windowRef_())) ? 0 : 1;
+}
+
+SInt16 Do_Mouse_Down()
+{
+    if (g_EVENT__ignore_mouse_down_events > 0) {
+        --g_EVENT__ignore_mouse_down_events;
+        return kWindowPartNone;
+    }
+    if (!g_NSEvent || !g_EventRef || isMouseUp(g_NSEvent) || EVENT__was_mouse_click_NOT_in_Cocoa_Content(g_NSEvent))
+        return kWindowPartNone;
+    NSWindow* window = EVENT__window_of_event(g_NSEvent);
+    if (!window || !Window_Exists(window))
+        return kWindowPartNone;
+    const bool activates = !window->isKeyWindow();
+    WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(window, 0);
+    if (!isCarbonStyle(window) || typeOf(window) == RECORDER_PANEL_WINDOW)
+        return kWindowPartNone;
+    WindowRef ref = window->windowRef_();
+    Set_Double_Click_Flag();
+    if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr &&
+        g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr != ref)
+        return kWindowPartNone;
+    if (activates)
+        Handle_Event_Click_between_Windows();
+    const SInt16 part = EVENT__Window_Part_at(ref, g_EventRef->where);
+    const auto handler = partHandlers().find({typeOf(window), part});
+    if (handler == partHandlers().end())
+        return kWindowPartNone;
+    handler->second(ref, g_TheEvent, part);
+    return part;
+}
+
+void Handle_Event_Click_between_Windows()
+{
+    if (!core::isMainThread())
+        return;
+    g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
+    Clear_Double_Click_Flag();
+    DELAYED_EVENT__SEND__Hilite_Dim_Menus();
+}
+
+SInt32 Do_Mouse_Moved_Event(EventRef event)
+{
+    NSWindow* window = g_NSEvent ? EVENT__window_of_event(g_NSEvent) : nullptr;
+    if (event && window) {
+        const auto handler = mouseMovedHandlers().find(typeOf(window));
+        if (handler != mouseMovedHandlers().end())
+            handler->second(window->windowRef_(), localPoint(window->windowRef_(), event->where), g_TheEvent.when);
+    }
+    Update_cursor_during_null_event(event, 0);
+    EVENT__g_last_time_mouse_moved = Secs();
+    return 0;
+}
+
+void Update_cursor_during_null_event(EventRef event, SInt32)
+{
+    if (NSWindow::orderedWindows().empty() || !event)
+        return;
+    NSWindow* window = g_NSEvent ? EVENT__window_of_event(g_NSEvent) : nullptr;
+    if (!window || g_current_cursor_shape == kCursorShapeKeptDuringDrag)
+        return;
+    WindowRef ref = window->windowRef_();
+    if (!inside(event->where, contentBounds(ref)))
+        return;
+    const auto handler = cursorHandlers().find(typeOf(window));
+    if (handler != cursorHandlers().end())
+        handler->second(ref, localPoint(ref, event->where));
+}

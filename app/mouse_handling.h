@@ -1,0 +1,62 @@
+// Mouse handling of the Carbon-style pass of event sending: mouse-downs of the older (Carbon-style)
+// windows go by the window part that was hit to the operations of the window kind that owns the
+// window (registered with EVENT__Set_Window_Part_Handler by the subsystems of those windows);
+// clicks in Cocoa windows are the platform's. A change of active window refreshes what depends on
+// the front window; mouse moves let the window kind under the pointer update its information
+// strips and its cursor; where it sets none, the window's own (the arrow) stays. Main thread only.
+#pragma once
+
+#include "app/event_sending.h"
+#include "platform/appkit/event.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+#include <functional>
+
+// Window parts of a mouse-down.
+enum : SInt16 {
+    kWindowPartNone = 0,
+    kWindowPartMenuBar = 1,
+    kWindowPartContent = 3,
+    kWindowPartDrag = 4,
+    kWindowPartGrow = 5,
+    kWindowPartCloseBox = 6,
+    kWindowPartZoomIn = 7,
+    kWindowPartZoomOut = 8,
+    kWindowPartCollapseBox = 11,
+    kWindowPartProxyIcon = 12,
+    kWindowPartToolbarButton = 13,
+};
+
+// Coming mouse-downs to ignore; counted down by Do_Mouse_Down.
+extern SInt32 g_EVENT__ignore_mouse_down_events;
+// The movie window that keyboard movie control prefers; cleared on every change of window.
+extern WindowRef g_KEYBOARD_CONTROL_preferred_movie_windowPtr;
+
+// What a window kind does with a mouse-down in one part of its window (window, the mouse-down
+// record, the part).
+using WindowPartHandler = std::function<void(WindowRef, const EventRecord&, SInt16)>;
+// Registers the handler of a part for windows of a registered type (a null handler removes it).
+void EVENT__Set_Window_Part_Handler(SInt32 windowType, SInt16 part, WindowPartHandler handler);
+// Whether a window kind set the cursor for the pointer at a local point of its window.
+using CursorHandler = std::function<bool(WindowRef, Point)>;
+void EVENT__Set_Cursor_Handler(SInt32 windowType, CursorHandler handler);
+// What a window kind does when the mouse moves over its window (window, local point, ticks).
+using MouseMovedHandler = std::function<void(WindowRef, Point, UInt32)>;
+void EVENT__Set_Mouse_Moved_Handler(SInt32 windowType, MouseMovedHandler handler);
+
+// The part of the window under a global point: content inside the port rectangle, drag above it
+// in a titled window's title bar, none elsewhere.
+SInt16 EVENT__Window_Part_at(WindowRef window, Point where);
+// Handles the current mouse-down (g_EventRef, g_TheEvent); the part that was acted on, or
+// kWindowPartNone when the click was ignored.
+SInt16 Do_Mouse_Down();
+// 1 when the click lies outside the content of its window; 0 otherwise and without a window.
+SInt32 EVENT__was_mouse_click_NOT_in_Cocoa_Content(NSEvent* event);
+// The work after a change of active window.
+void Handle_Event_Click_between_Windows();
+// The mouse-moved work for the current event; 0.
+SInt32 Do_Mouse_Moved_Event(EventRef event);
+// Lets the window kind under the pointer set its cursor.
+void Update_cursor_during_null_event(EventRef event, SInt32 unused);

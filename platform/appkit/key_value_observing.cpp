@@ -1,0 +1,513 @@
+// Key-value observing. Each observation keeps the objects along its key path; every object on the
+// way carries a watch on its key. A change of a watched key re-links the path below that object
+// and tells the observer. Dependent keys are followed by an internal observation per object and
+// key that announces the dependent key's change. Observers are called with the registry unlocked.
+#include "platform/appkit/key_value_observing.h"
+
+#include "platform/appkit/key_value_coding.h"
+#include "platform/cf/developer_log.h"
+#include "platform/cf/null.h"
+#include "platform/cf/number.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+const CFStringRef NSKeyValueChangeKindKey = CFSTR("kind");
+const CFStringRef NSKeyValueChangeNewKey = CFSTR("new");
+const CFStringRef NSKeyValueChangeOldKey = CFSTR("old");
+const CFStringRef NSKeyValueChangeNotificationIsPriorKey = CFSTR("notificationIsPrior");
+
+namespace {
+
+struct Observation {
+    NSKeyValueObserver* observer;
+    NSObject* root;
+    CFRef<CFStringRef> keyPath;
+    std::vector<std::u16string> keys;
+    NSKeyValueObservingOptions options;
+    void* context;
+    std::vector<const NSObject*> nodes;   // nodes[i] carries the watch of keys[i]; null past a break
+    std::vector<CFRef<CFTypeRef>> held;   // nodes after the root, retained while on the path
+    bool removed = false;
+};
+using ObservationPtr = std::shared_ptr<Observation>;
+
+struct Watch {
+    ObservationPtr observation;
+    std::size_t depth;
+    const std::u16string& key() const { return observation->keys[depth]; }
+};
+
+// Announces a dependent key of an object whenever a key path it depends on changes.
+class DependencyForwarder final : public NSKeyValueObserver {
+public:
+    DependencyForwarder(NSObject* object, const std::u16string& key)
+        : object_(object), key_(CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+                               kCFAllocatorDefault, key.data(), static_cast<CFIndex>(key.size()))))
+    {
+    }
+    void start(const std::vector<std::u16string>& keyPaths)
+    {
+        for (const std::u16string& path : keyPaths) {
+            const auto keyPath = CFRef<CFStringRef>::adopt(
+                CFStringCreateWithCharacters(kCFAllocatorDefault, path.data(), static_cast<CFIndex>(path.size())));
+            addObserver_forKeyPath_options_context(object_, this, keyPath, NSKeyValueObservingOptionPrior, nullptr);
+        }
+    }
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef change, void*) override
+    {
+        if (CFDictionaryContainsKey(change, NSKeyValueChangeNotificationIsPriorKey))
+            willChangeValueForKey(object_, key_);
+        else
+            didChangeValueForKey(object_, key_);
+    }
+
+private:
+    NSObject* object_;
+    CFRef<CFStringRef> key_;
+};
+
+using ObjectKey = std::pair<const NSObject*, std::u16string>;
+
+// Changes announced and not yet finished on this thread, innermost last.
+struct PendingChange {
+    NSObject* object;
+    std::u16string key;
+    int depth;
+    std::vector<std::pair<Watch, CFRef<CFTypeRef>>> watches;   // with the old values
+};
+thread_local std::vector<PendingChange> tPending;
+
+class Registry {
+public:
+    static Registry& shared()
+    {
+        // Never destroyed: objects freed during static destruction still find it.
+        static Registry* const registry = new Registry;
+        return *registry;
+    }
+
+    void add(const ObservationPtr& observation)
+    {
+        std::vector<ObjectKey> firstObserved;
+        {
+            const std::lock_guard lock(mutex_);
+            byObserver_[observation->observer].push_back(observation);
+            link(observation, 0, firstObserved);
+        }
+        announceFirstObserved(firstObserved);
+        tidyUp();
+    }
+
+    void remove(NSObject* root, NSKeyValueObserver* observer, CFStringRef keyPath, const void* context, bool anyContext)
+    {
+        ObservationPtr found;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto mine = byObserver_.find(observer);
+            if (mine != byObserver_.end()) {
+                const auto& list = mine->second;
+                const auto match = std::find_if(list.rbegin(), list.rend(), [&](const ObservationPtr& o) {
+                    return o->root == root && CFEqual(o->keyPath.get(), keyPath) && (anyContext || o->context == context);
+                });
+                if (match != list.rend())
+                    found = *match;
+            }
+            if (found)
+                drop(found);
+        }
+        if (!found)
+            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing", "cannot remove an observer of \"%s\": it is not registered",
+                         CFStringToUTF8(keyPath).c_str());
+        tidyUp();
+    }
+
+    void removeObserver(NSKeyValueObserver* observer)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            const auto mine = byObserver_.find(observer);
+            if (mine != byObserver_.end()) {
+                const std::vector<ObservationPtr> ending = mine->second;
+                for (const ObservationPtr& o : ending)
+                    drop(o);
+            }
+        }
+        tidyUp();
+    }
+
+    void objectFreed(const NSObject* object)
+    {
+        std::vector<std::pair<NSKeyValueObserver*, ObservationPtr>> told;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = watches_.find(object);
+            if (found != watches_.end()) {
+                const std::vector<Watch> watches = found->second;
+                for (const Watch& watch : watches) {
+                    Observation& o = *watch.observation;
+                    if (o.removed)
+                        continue;
+                    if (watch.depth == 0) {
+                        told.emplace_back(o.observer, watch.observation);
+                        drop(watch.observation);
+                    } else {
+                        unlink(o, watch.depth);
+                        o.nodes[watch.depth] = nullptr;
+                        o.held[watch.depth].release();   // its memory is going: never released here
+                    }
+                }
+                watches_.erase(object);
+            }
+            for (auto it = forwarders_.begin(); it != forwarders_.end();)
+                it = it->first.first == object ? (retired_.push_back(std::move(it->second)), forwarders_.erase(it)) : ++it;
+        }
+        for (const auto& [observer, observation] : told)
+            if (!isObserverGone(observer))
+                observer->observedObjectWasFreed(object);
+        tidyUp();
+    }
+
+    void willChange(NSObject* object, const std::u16string& key)
+    {
+        for (PendingChange& pending : tPending)
+            if (pending.object == object && pending.key == key) {
+                ++pending.depth;
+                return;
+            }
+        PendingChange pending{object, key, 1, {}};
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = watches_.find(object);
+            if (found != watches_.end())
+                for (const Watch& watch : found->second)
+                    if (watch.key() == key)
+                        pending.watches.emplace_back(watch, CFRef<CFTypeRef>());
+        }
+        for (auto& [watch, old] : pending.watches) {
+            const Observation& o = *watch.observation;
+            if (o.options & NSKeyValueObservingOptionOld)
+                old = valueOf(o);
+        }
+        tPending.push_back(std::move(pending));
+        // Copied: observers told here may announce changes of their own.
+        const auto watches = tPending.back().watches;
+        for (const auto& [watch, old] : watches) {
+            const Observation& o = *watch.observation;
+            if (!o.removed && (o.options & NSKeyValueObservingOptionPrior))
+                tell(watch.observation, true, &old, nullptr);
+        }
+    }
+
+    void didChange(NSObject* object, const std::u16string& key)
+    {
+        auto found = std::find_if(tPending.rbegin(), tPending.rend(), [&](const PendingChange& pending) {
+            return pending.object == object && pending.key == key;
+        });
+        if (found == tPending.rend()) {
+            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing", "a change was finished that was never begun");
+            return;
+        }
+        if (--found->depth > 0)
+            return;
+        const PendingChange pending = std::move(*found);
+        tPending.erase(std::next(found).base());
+        std::vector<ObjectKey> firstObserved;
+        {
+            const std::lock_guard lock(mutex_);
+            for (const auto& [watch, old] : pending.watches) {
+                Observation& o = *watch.observation;
+                if (!o.removed && o.nodes[watch.depth] == object)
+                    relinkBelow(watch.observation, watch.depth, firstObserved);
+            }
+        }
+        announceFirstObserved(firstObserved);
+        tidyUp();
+        for (const auto& [watch, old] : pending.watches) {
+            if (watch.observation->removed)
+                continue;
+            CFRef<CFTypeRef> now;
+            if (watch.observation->options & NSKeyValueObservingOptionNew)
+                now = valueOf(*watch.observation);
+            tell(watch.observation, false, &old, &now);
+        }
+    }
+
+    // The initial notice of a new observation.
+    void tellInitial(const ObservationPtr& observation)
+    {
+        CFRef<CFTypeRef> now;
+        if (observation->options & NSKeyValueObservingOptionNew)
+            now = valueOf(*observation);
+        tell(observation, false, nullptr, &now);
+    }
+
+    bool isObserverGone(NSKeyValueObserver* observer)
+    {
+        const std::lock_guard lock(mutex_);
+        return goneObservers_.count(observer) > 0;
+    }
+
+    void observerEnding(NSKeyValueObserver* observer)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            goneObservers_.insert(observer);
+        }
+        removeObserver(observer);
+        const std::lock_guard lock(mutex_);
+        goneObservers_.erase(observer);
+    }
+
+private:
+    // Watches keys[from…] along the path, starting at nodes[from] (nodes[0] is the root).
+    void link(const ObservationPtr& observation, std::size_t from, std::vector<ObjectKey>& firstObserved)
+    {
+        Observation& o = *observation;
+        if (from == 0) {
+            o.nodes.assign(o.keys.size(), nullptr);
+            o.held.resize(o.keys.size());
+            o.nodes[0] = o.root;
+        }
+        for (std::size_t i = from; i < o.keys.size(); ++i) {
+            if (i > from)
+                setNode(o, i, platform::kvc::lookUp(o.nodes[i - 1], o.keys[i - 1]));
+            const NSObject* node = o.nodes[i];
+            if (!node)
+                return;
+            addWatch(node, Watch{observation, i}, firstObserved);
+        }
+    }
+
+    // Puts the value of the key before it at nodes[i] (retained); the former node is released
+    // once the registry is unlocked.
+    void setNode(Observation& o, std::size_t i, std::optional<CFRef<CFTypeRef>> value)
+    {
+        CFRef<CFTypeRef> next = value ? std::move(*value) : CFRef<CFTypeRef>();
+        o.nodes[i] = static_cast<const NSObject*>(next.get());
+        releasing_.push_back(std::move(o.held[i]));
+        o.held[i] = std::move(next);
+    }
+
+    // The value of keys[depth] changed: the path below it follows the new value.
+    void relinkBelow(const ObservationPtr& observation, std::size_t depth, std::vector<ObjectKey>& firstObserved)
+    {
+        Observation& o = *observation;
+        const std::size_t below = depth + 1;
+        if (below >= o.keys.size())
+            return;
+        unlink(o, below);
+        setNode(o, below, platform::kvc::lookUp(o.nodes[depth], o.keys[depth]));
+        link(observation, below, firstObserved);
+    }
+
+    // Ends the watches of keys[from…]; nodes[from] stays, the nodes after it are forgotten.
+    void unlink(Observation& o, std::size_t from)
+    {
+        for (std::size_t i = from; i < o.nodes.size(); ++i) {
+            if (const NSObject* node = o.nodes[i])
+                removeWatch(node, &o, i);
+            if (i > from)
+                setNode(o, i, std::nullopt);
+        }
+    }
+
+    void drop(const ObservationPtr& observation)
+    {
+        observation->removed = true;
+        unlink(*observation, 0);
+        const auto mine = byObserver_.find(observation->observer);
+        if (mine == byObserver_.end())
+            return;
+        auto& list = mine->second;
+        list.erase(std::remove(list.begin(), list.end(), observation), list.end());
+        if (list.empty())
+            byObserver_.erase(mine);
+    }
+
+    void addWatch(const NSObject* node, Watch watch, std::vector<ObjectKey>& firstObserved)
+    {
+        node->markWatched();
+        std::vector<Watch>& list = watches_[node];
+        const std::u16string& key = watch.key();
+        const bool first = std::none_of(list.begin(), list.end(), [&](const Watch& w) { return w.key() == key; });
+        list.push_back(std::move(watch));
+        if (first)
+            firstObserved.emplace_back(node, key);
+    }
+
+    void removeWatch(const NSObject* node, const Observation* o, std::size_t depth)
+    {
+        const auto found = watches_.find(node);
+        if (found == watches_.end())
+            return;
+        auto& list = found->second;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const Watch& w) { return w.observation.get() == o && w.depth == depth; }),
+                   list.end());
+        if (list.empty())
+            watches_.erase(found);
+    }
+
+    bool isWatched(const ObjectKey& objectKey)
+    {
+        const auto found = watches_.find(objectKey.first);
+        if (found == watches_.end())
+            return false;
+        return std::any_of(found->second.begin(), found->second.end(), [&](const Watch& w) {
+            return w.key() == objectKey.second && w.observation->observer != forwarderOf(objectKey);
+        });
+    }
+
+    NSKeyValueObserver* forwarderOf(const ObjectKey& objectKey)
+    {
+        const auto found = forwarders_.find(objectKey);
+        return found == forwarders_.end() ? nullptr : found->second.get();
+    }
+
+    // Tells the objects of their newly observed keys and starts the dependency forwarders.
+    void announceFirstObserved(const std::vector<ObjectKey>& firstObserved)
+    {
+        for (const auto& [object, key] : firstObserved) {
+            auto* node = const_cast<NSObject*>(object);
+            if (auto* coding = dynamic_cast<NSKeyValueCoding*>(node)) {
+                const auto keyString = CFRef<CFStringRef>::adopt(
+                    CFStringCreateWithCharacters(kCFAllocatorDefault, key.data(), static_cast<CFIndex>(key.size())));
+                coding->keyWillBeObserved(keyString);
+            }
+            const std::vector<std::u16string>& paths = platform::kvc::keyPathsAffecting(node, key);
+            if (paths.empty())
+                continue;
+            DependencyForwarder* forwarder = nullptr;
+            {
+                const std::lock_guard lock(mutex_);
+                auto& slot = forwarders_[{object, key}];
+                if (slot)
+                    continue;
+                slot = std::make_unique<DependencyForwarder>(node, key);
+                forwarder = slot.get();
+            }
+            forwarder->start(paths);
+        }
+    }
+
+    // Ends the forwarders of keys that nobody observes any more and releases the nodes left behind.
+    void tidyUp()
+    {
+        std::vector<std::unique_ptr<DependencyForwarder>> ending;
+        std::vector<CFRef<CFTypeRef>> released;
+        {
+            const std::lock_guard lock(mutex_);
+            released = std::move(releasing_);
+            releasing_.clear();
+            ending = std::move(retired_);
+            retired_.clear();
+            for (auto it = forwarders_.begin(); it != forwarders_.end();) {
+                if (isWatched(it->first)) {
+                    ++it;
+                } else {
+                    ending.push_back(std::move(it->second));
+                    it = forwarders_.erase(it);
+                }
+            }
+        }
+        ending.clear();   // each ends its own observations
+    }
+
+    static CFRef<CFTypeRef> valueOf(const Observation& o)
+    {
+        auto value = platform::kvc::lookUpPath(o.root, o.keys);
+        return value ? *value : CFRef<CFTypeRef>();
+    }
+
+    static void tell(const ObservationPtr& observation, bool prior, const CFRef<CFTypeRef>* old,
+                     const CFRef<CFTypeRef>* now)
+    {
+        const Observation& o = *observation;
+        const auto change = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        const auto kind = platform::kvc::boxInteger(NSKeyValueChangeSetting);
+        CFDictionarySetValue(change, NSKeyValueChangeKindKey, kind.get());
+        auto valueOrNull = [](const CFRef<CFTypeRef>& value) {
+            return value ? value.get() : static_cast<CFTypeRef>(NSNull::null());
+        };
+        if (old && (o.options & NSKeyValueObservingOptionOld))
+            CFDictionarySetValue(change, NSKeyValueChangeOldKey, valueOrNull(*old));
+        if (now && (o.options & NSKeyValueObservingOptionNew))
+            CFDictionarySetValue(change, NSKeyValueChangeNewKey, valueOrNull(*now));
+        if (prior)
+            CFDictionarySetValue(change, NSKeyValueChangeNotificationIsPriorKey, kCFBooleanTrue);
+        o.observer->observeValueForKeyPath_ofObject_change_context(o.keyPath.get(), o.root, change, o.context);
+    }
+
+    std::recursive_mutex mutex_;
+    std::unordered_map<NSKeyValueObserver*, std::vector<ObservationPtr>> byObserver_;
+    std::unordered_map<const NSObject*, std::vector<Watch>> watches_;
+    std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;
+    std::vector<std::unique_ptr<DependencyForwarder>> retired_;
+    std::vector<CFRef<CFTypeRef>> releasing_;   // nodes left by paths, released with the registry unlocked
+    std::set<NSKeyValueObserver*> goneObservers_;
+};
+
+void objectFreed(const NSObject* object) { Registry::shared().objectFreed(object); }
+
+void installFreedHook()
+{
+    static const bool installed = (NSObject::setFreedHook(&objectFreed), true);
+    (void)installed;
+}
+
+}  // namespace
+
+NSKeyValueObserver::~NSKeyValueObserver() { Registry::shared().observerEnding(this); }
+
+void addObserver_forKeyPath_options_context(NSObject* self, NSKeyValueObserver* observer, CFStringRef keyPath,
+                                            NSKeyValueObservingOptions options, void* context)
+{
+    if (!self || !observer || !keyPath || CFStringGetLength(keyPath) == 0) {
+        platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing", "an observer was added without an object, observer or key path");
+        return;
+    }
+    installFreedHook();
+    auto observation = std::make_shared<Observation>();
+    observation->observer = observer;
+    observation->root = self;
+    observation->keyPath = CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath));
+    observation->keys = platform::kvc::splitKeyPath(keyPath);
+    observation->options = options;
+    observation->context = context;
+    Registry::shared().add(observation);
+    if (options & NSKeyValueObservingOptionInitial)
+        Registry::shared().tellInitial(observation);
+}
+
+void removeObserver_forKeyPath(NSObject* self, NSKeyValueObserver* observer, CFStringRef keyPath)
+{
+    if (self && observer && keyPath)
+        Registry::shared().remove(self, observer, keyPath, nullptr, true);
+}
+
+void removeObserver_forKeyPath_context(NSObject* self, NSKeyValueObserver* observer, CFStringRef keyPath,
+                                       void* context)
+{
+    if (self && observer && keyPath)
+        Registry::shared().remove(self, observer, keyPath, context, false);
+}
+
+void willChangeValueForKey(NSObject* self, CFStringRef key)
+{
+    if (self && key)
+        Registry::shared().willChange(self, key->characters());
+}
+
+void didChangeValueForKey(NSObject* self, CFStringRef key)
+{
+    if (self && key)
+        Registry::shared().didChange(self, key->characters());
+}

@@ -1,0 +1,51 @@
+// Text views: a multi-line plain text, wrapped to the view's width and scrolled vertically when
+// longer (the toolkit's text browser), optionally selectable and editable, with an alignment and
+// links over ranges of the text (each a URL that a click on the range opens in the desktop's
+// browser). The text is kept as a copy; a null text set counts as empty, and the text read is
+// never null and not owned by the caller. Main thread only.
+#pragma once
+
+#include "platform/appkit/controls.h"
+#include "platform/appkit/view.h"
+#include "platform/cf/url.h"
+
+#include <vector>
+
+class NSTextView : public NSView {
+public:
+    explicit NSTextView(NSRect frame);
+
+    CFStringRef string() const { return string_.get(); }
+    // Replaces the text; its links are dropped.
+    void setString(CFStringRef text);
+
+    // Editable and selectable when made.
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { editable_ = editable; }
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+    bool drawsBackground() const { return drawsBackground_; }
+    void setDrawsBackground(bool draws) { drawsBackground_ = draws; }
+    NSTextAlignment alignment() const { return alignment_; }
+    void setAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
+
+    struct Link {
+        CFRange range;
+        CFRef<CFURLRef> url;
+    };
+    // Links over ranges inside the text; a range outside it is ignored.
+    void addLink(CFRange range, CFURLRef url);
+    const std::vector<Link>& links() const { return links_; }
+
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void widgetMade_() override;
+
+private:
+    CFRef<CFStringRef> string_;
+    bool editable_ = true;
+    bool selectable_ = true;
+    bool drawsBackground_ = true;
+    NSTextAlignment alignment_ = NSTextAlignmentLeft;
+    std::vector<Link> links_;
+};

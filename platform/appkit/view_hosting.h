@@ -1,0 +1,20 @@
+// Inside the platform layer only: how a window hosts its content view's widgets.
+#pragma once
+
+class NSWindow;
+class QWidget;
+class QRect;
+
+namespace platform {
+
+// Makes the content view's widgets under the window's toolkit window once the window shows (and
+// places them); nothing while the window is hidden or has no toolkit window.
+void showContentView(NSWindow* window);
+// The content view follows the window's content size and its widget the content area.
+void layOutContentView(NSWindow* window);
+// The window's toolkit window and the area of its content in it (below a menu bar); null and an
+// empty area when the window has none.
+QWidget* hostWidgetOf(const NSWindow* window);
+QRect contentAreaOf(const NSWindow* window);
+
+}  // namespace platform

@@ -1,0 +1,333 @@
+// The widgets that show views: made under the superview's widget (the content view's under its
+// window's toolkit window), placed from the view's frame, painting through drawRect and passing
+// the toolkit's mouse and key events to the window as NSEvents.
+#include "platform/appkit/view.h"
+
+#include "platform/appkit/event.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/graphics_qt.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/view_widget_qt.h"
+#include "platform/toolbox/events_qt.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace platform {
+
+QRect widgetRect(NSRect topDown)
+{
+    const int left = static_cast<int>(std::lround(topDown.origin.x));
+    const int top = static_cast<int>(std::lround(topDown.origin.y));
+    const int right = static_cast<int>(std::lround(topDown.origin.x + topDown.size.width));
+    const int bottom = static_cast<int>(std::lround(topDown.origin.y + topDown.size.height));
+    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+NSPoint windowLocationOf(const NSView* view, QPointF widgetPoint)
+{
+    return view->convertPoint_toView(view->localFromTopDown_({widgetPoint.x(), widgetPoint.y()}), nullptr);
+}
+
+namespace {
+
+NSEventType mouseTypeOf(const QMouseEvent* event)
+{
+    const bool right = event->button() == Qt::RightButton || (event->buttons() & Qt::RightButton);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return right ? NSEventTypeRightMouseDown : NSEventTypeLeftMouseDown;
+    case QEvent::MouseButtonRelease:
+        return right ? NSEventTypeRightMouseUp : NSEventTypeLeftMouseUp;
+    default:
+        if (event->buttons() == Qt::NoButton)
+            return NSEventTypeMouseMoved;
+        return right ? NSEventTypeRightMouseDragged : NSEventTypeLeftMouseDragged;
+    }
+}
+
+NSInteger clickCountOf(const QMouseEvent* event)
+{
+    const EventRef current = GetCurrentEvent();
+    if (current && current->eventClass == kEventClassMouse && current->clickCount > 0)
+        return current->clickCount;
+    if (event->type() == QEvent::MouseMove)
+        return 0;
+    return event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+}
+
+double eventTime()
+{
+    const EventRef current = GetCurrentEvent();
+    return current ? current->time : 0;
+}
+
+Qt::CursorShape cursorShapeOf(const NSCursor* cursor)
+{
+    switch (cursor->shape()) {
+    case NSCursor::Shape::iBeam:
+        return Qt::IBeamCursor;
+    case NSCursor::Shape::pointingHand:
+        return Qt::PointingHandCursor;
+    case NSCursor::Shape::crosshair:
+        return Qt::CrossCursor;
+    case NSCursor::Shape::openHand:
+        return Qt::OpenHandCursor;
+    case NSCursor::Shape::closedHand:
+        return Qt::ClosedHandCursor;
+    case NSCursor::Shape::resizeLeftRight:
+        return Qt::SizeHorCursor;
+    case NSCursor::Shape::resizeUpDown:
+        return Qt::SizeVerCursor;
+    case NSCursor::Shape::arrow:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+
+// The cursor of the cursor rectangle under the mouse, shown over the view's widget.
+void updateCursor(NSWindow* window, QWidget* widget, NSPoint location)
+{
+    NSView* content = NSWindow_contentView(window);
+    NSView* hit = content ? content->hitTest(location) : nullptr;
+    for (NSView* view = hit; view; view = view->superview()) {
+        if (NSCursor* cursor = view->cursorAtPoint(view->convertPoint_fromView(location, nullptr))) {
+            widget->setCursor(cursorShapeOf(cursor));
+            return;
+        }
+    }
+    widget->unsetCursor();
+}
+
+}  // namespace
+
+void sendMouseEvent(NSView* view, QWidget* widget, QMouseEvent* event)
+{
+    NSWindow* window = view->window();
+    if (!window)
+        return;
+    const NSPoint location = windowLocationOf(view, event->position());
+    const NSEventType type = mouseTypeOf(event);
+    NSEvent* nsEvent =
+        NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, location, cocoaModifierFlagsOf(event->modifiers()), eventTime(), window->windowNumber(), nullptr, 0,
+            clickCountOf(event), 1);
+    const QPointer<QWidget> guard(widget);
+    window->sendEvent(nsEvent);
+    if (type == NSEventTypeMouseMoved && guard && NSWindow::isLive(window))
+        updateCursor(window, widget, location);
+}
+
+void sendWheelEvent(NSView* view, QWheelEvent* event)
+{
+    NSWindow* window = view->window();
+    if (!window)
+        return;
+    constexpr double kDegreesPerLine = 15;   // one notch of 120 eighths of a degree is one line
+    const QPointF lines = QPointF(event->angleDelta()) / 8.0 / kDegreesPerLine;
+    window->sendEvent(NSEvent::scrollWheelEventWithLocation(windowLocationOf(view, event->position()),
+                                                            cocoaModifierFlagsOf(event->modifiers()), eventTime(),
+                                                            window->windowNumber(), lines.x(), lines.y()));
+}
+
+bool sendKeyEvent(NSView* view, QKeyEvent* event)
+{
+    NSWindow* window = view->window();
+    std::optional<OpaqueEventRef> record = keyEventRecord(*event);
+    if (!window || !record)
+        return false;
+    window->sendEvent(NSEvent::eventWithEventRef(&*record));
+    return true;
+}
+
+void takeFocus(NSView* view)
+{
+    if (NSWindow* window = view->window(); window && NSWindow_firstResponder(window) != view)
+        NSWindow_makeFirstResponder(window, view);
+}
+
+ViewWidget::ViewWidget(NSView* view, QWidget* parent) : QWidget(parent), view_(view)
+{
+    setMouseTracking(true);
+    setFocusPolicy(view->acceptsFirstResponder() ? Qt::ClickFocus : Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, view->isOpaque());
+}
+
+void ViewWidget::paintEvent(QPaintEvent* event)
+{
+    if (!view_)
+        return;
+    view_->setNeedsDisplay(false);
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    PaintContext context(&painter, height(), view_->isFlipped());
+    const QRect dirty = event->rect();
+    view_->drawRect(view_->localRectFromTopDown_(NSMakeRect(dirty.x(), dirty.y(), dirty.width(), dirty.height())));
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (view_)
+        sendMouseEvent(view_, this, event);
+}
+
+void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (view_)
+        sendMouseEvent(view_, this, event);
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (view_)
+        sendMouseEvent(view_, this, event);
+}
+
+void ViewWidget::wheelEvent(QWheelEvent* event)
+{
+    if (view_)
+        sendWheelEvent(view_, event);
+}
+
+void ViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!view_ || !sendKeyEvent(view_, event))
+        QWidget::keyPressEvent(event);
+}
+
+void ViewWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!view_ || !sendKeyEvent(view_, event))
+        QWidget::keyReleaseEvent(event);
+}
+
+void ViewWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (view_)
+        takeFocus(view_);
+}
+
+bool ViewWidget::focusNextPrevChild(bool next)
+{
+    NSWindow* window = view_ ? view_->window() : nullptr;
+    if (!window)
+        return QWidget::focusNextPrevChild(next);
+    if (next)
+        window->selectNextKeyView(nullptr);
+    else
+        window->selectPreviousKeyView(nullptr);
+    return true;
+}
+
+// Content views.
+
+void showContentView(NSWindow* window)
+{
+    NSView* content = NSWindow_contentView(window);
+    QWidget* host = hostWidgetOf(window);
+    if (!content || !host || !window->isVisible())
+        return;
+    if (!content->widget_())
+        content->realizeWidget_(host);
+    layOutContentView(window);
+}
+
+void layOutContentView(NSWindow* window)
+{
+    NSView* content = NSWindow_contentView(window);
+    if (!content)
+        return;
+    const NSSize size = window->contentRectForFrameRect(window->frame()).size;
+    if (!(content->frame().size == size))
+        content->setFrameSize(size);
+    else
+        content->placeWidget_();
+}
+
+}  // namespace platform
+
+// NSView's widget.
+
+QWidget* NSView::makeWidget_(QWidget* parent)
+{
+    return new platform::ViewWidget(this, parent);
+}
+
+void NSView::realizeWidget_(QWidget* parent)
+{
+    if (widgetPtr_) {
+        widgetPtr_->setParent(parent);
+    } else {
+        widgetPtr_ = makeWidget_(parent);
+        QObject::connect(widgetPtr_, &QObject::destroyed, widgetPtr_, [this] { widgetPtr_ = nullptr; });
+        widgetMade_();
+    }
+    placeWidget_();
+    for (NSView* subview : subviews_)
+        subview->realizeWidget_(subviewParentWidget_());
+}
+
+void NSView::dropWidget_()
+{
+    for (NSView* subview : subviews_)
+        subview->dropWidget_();
+    QWidget* widget = widgetPtr_;
+    if (!widget)
+        return;
+    widgetPtr_ = nullptr;
+    QObject::disconnect(widget, nullptr, nullptr, nullptr);
+    if (auto* viewWidget = dynamic_cast<platform::ViewWidget*>(widget))
+        viewWidget->detach();
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+void NSView::placeWidget_()
+{
+    if (!widgetPtr_)
+        return;
+    if (superview_) {
+        superview_->placeSubviewWidget_(this);
+    } else if (NSWindow* shownIn = window()) {
+        widgetPtr_->setGeometry(platform::contentAreaOf(shownIn));
+    }
+    widgetPtr_->setVisible(!hidden_);
+    for (NSView* subview : subviews_)
+        subview->placeWidget_();
+}
+
+void NSView::placeSubviewWidget_(NSView* subview)
+{
+    subview->widgetPtr_->setGeometry(platform::widgetRect(topDownRectFromLocal_(subview->frame_)));
+}
+
+void NSView::setNeedsDisplay(bool needs)
+{
+    needsDisplay_ = needs;
+    if (needs && widgetPtr_)
+        widgetPtr_->update();
+}
+
+void NSView::setNeedsDisplayInRect(NSRect rect)
+{
+    needsDisplay_ = true;
+    if (widgetPtr_)
+        widgetPtr_->update(platform::widgetRect(topDownRectFromLocal_(rect)));
+}
+
+void NSView::display()
+{
+    needsDisplay_ = false;
+    if (widgetPtr_)
+        widgetPtr_->repaint();
+}

@@ -1,0 +1,54 @@
+// Inside the platform layer only: the widget of a plain view, and the passage of the toolkit's
+// input events to a view's window, for the widgets of views and controls.
+#pragma once
+
+#include "platform/appkit/view.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+namespace platform {
+
+// The widget rectangle of a top-down rectangle, its edges rounded to whole points.
+QRect widgetRect(NSRect topDown);
+// A point of the view's widget in its window's base coordinates.
+NSPoint windowLocationOf(const NSView* view, QPointF widgetPoint);
+
+// Each sends the event to the view's window as an NSEvent (sendEvent); nothing when the view is in
+// no window. A key that gives no record (no virtual key code) is not sent: false.
+void sendMouseEvent(NSView* view, QWidget* widget, QMouseEvent* event);
+void sendWheelEvent(NSView* view, QWheelEvent* event);
+bool sendKeyEvent(NSView* view, QKeyEvent* event);
+// The view becomes its window's first responder (its widget took the keyboard focus).
+void takeFocus(NSView* view);
+
+// A plain view's widget: paints through drawRect with a context bound to the paint, tracks the
+// mouse, and takes the keyboard focus only when the view accepts first responder.
+class ViewWidget : public QWidget {
+public:
+    ViewWidget(NSView* view, QWidget* parent);
+    // The view leaves: the widget no longer reaches it.
+    void detach() { view_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    NSView* view_;
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+// A window's routing of its views' events: hit testing, the mouse-down view, the first responder,
+// tracking areas and the key-view loop.
+#include "platform/appkit/event.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/view.h"
+
+#include <algorithm>
+
+namespace {
+
+// The view of the window under the point (window base coordinates); null when none.
+NSView* viewAt(const NSWindow* window, NSPoint location)
+{
+    NSView* content = NSWindow_contentView(window);
+    return content ? content->hitTest(location) : nullptr;
+}
+
+// The visible views of the tree, each with its tracking areas, front to back.
+void collectTracking(NSView* view, std::vector<std::pair<NSView*, NSTrackingArea*>>& areas)
+{
+    if (view->isHidden())
+        return;
+    for (auto it = view->subviews().rbegin(); it != view->subviews().rend(); ++it)
+        collectTracking(*it, areas);
+    for (const CFRef<NSTrackingArea*>& area : view->trackingAreas())
+        areas.emplace_back(view, area.get());
+}
+
+bool isTrackingActive(const NSWindow* window, const NSTrackingArea* area)
+{
+    const NSTrackingAreaOptions options = area->options();
+    if (options & (NSTrackingActiveAlways | NSTrackingActiveInActiveApp))
+        return true;
+    if (options & NSTrackingActiveWhenFirstResponder)
+        return window->firstResponder() == area->owner();
+    return window->isKeyWindow() || !(options & NSTrackingActiveInKeyWindow);
+}
+
+}  // namespace
+
+NSResponder* NSWindow::firstResponder() const
+{
+    NSView* view = NSWindow_firstResponder(this);
+    return view ? static_cast<NSResponder*>(view) : const_cast<NSWindow*>(this);
+}
+
+bool NSWindow::makeFirstResponder(NSResponder* responder)
+{
+    if (!responder || responder == this)
+        return NSWindow_makeFirstResponder(this, nullptr);
+    auto* view = dynamic_cast<NSView*>(responder);
+    return view && NSWindow_makeFirstResponder(this, view);
+}
+
+void NSWindow::sendEvent(const NSEvent* event)
+{
+    if (!event || !isLive(this))
+        return;
+    const CFRef<NSWindow*> keepAlive = CFRef<NSWindow*>::retain(this);
+    const NSPoint location = event->locationInWindow();
+    switch (event->type()) {
+    case NSEventTypeLeftMouseDown: {
+        NSView* hit = viewAt(this, location);
+        NSResponder* target = hit ? static_cast<NSResponder*>(hit) : this;
+        if (hit && hit->acceptsFirstResponder() && firstResponder() != hit)
+            makeFirstResponder(hit);
+        mouseDownResponder_ = CFRef<NSResponder*>::retain(target);
+        target->mouseDown(event);
+        break;
+    }
+    case NSEventTypeLeftMouseDragged:
+    case NSEventTypeLeftMouseUp:
+    case NSEventTypeRightMouseDragged:
+    case NSEventTypeRightMouseUp: {
+        const CFRef<NSResponder*> target = mouseDownResponder_ ? mouseDownResponder_
+                                                               : CFRef<NSResponder*>::retain(viewAt(this, location));
+        NSResponder* receiver = target ? target.get() : this;
+        const NSEventType type = event->type();
+        if (type == NSEventTypeLeftMouseUp || type == NSEventTypeRightMouseUp)
+            mouseDownResponder_ = {};
+        if (type == NSEventTypeLeftMouseDragged)
+            receiver->mouseDragged(event);
+        else if (type == NSEventTypeLeftMouseUp)
+            receiver->mouseUp(event);
+        else if (type == NSEventTypeRightMouseDragged)
+            receiver->rightMouseDragged(event);
+        else
+            receiver->rightMouseUp(event);
+        break;
+    }
+    case NSEventTypeRightMouseDown: {
+        NSView* hit = viewAt(this, location);
+        NSResponder* target = hit ? static_cast<NSResponder*>(hit) : this;
+        mouseDownResponder_ = CFRef<NSResponder*>::retain(target);
+        target->rightMouseDown(event);
+        break;
+    }
+    case NSEventTypeScrollWheel:
+        if (NSView* hit = viewAt(this, location))
+            hit->scrollWheel(event);
+        else
+            scrollWheel(event);
+        break;
+    case NSEventTypeMouseMoved: {
+        std::vector<std::pair<NSView*, NSTrackingArea*>> areas;
+        if (NSView* content = NSWindow_contentView(this))
+            collectTracking(content, areas);
+        std::vector<const NSObject*> inside;
+        for (const auto& [view, area] : areas) {
+            const NSRect rect = (area->options() & NSTrackingInVisibleRect) ? view->bounds() : area->rect();
+            if (!isTrackingActive(this, area) || !NSPointInRect(view->convertPoint_fromView(location, nullptr), rect))
+                continue;
+            inside.push_back(area);
+            const bool wasInside =
+                std::find(enteredAreas_.begin(), enteredAreas_.end(), area) != enteredAreas_.end();
+            if (!wasInside && (area->options() & NSTrackingMouseEnteredAndExited))
+                area->owner()->mouseEntered(NSEvent::mouseEventFromEvent(event, NSEventTypeMouseEntered));
+            if (area->options() & NSTrackingMouseMoved)
+                area->owner()->mouseMoved(event);
+        }
+        for (const auto& [view, area] : areas) {
+            const bool left = std::find(enteredAreas_.begin(), enteredAreas_.end(), area) != enteredAreas_.end() &&
+                              std::find(inside.begin(), inside.end(), area) == inside.end();
+            if (left && (area->options() & NSTrackingMouseEnteredAndExited))
+                area->owner()->mouseExited(NSEvent::mouseEventFromEvent(event, NSEventTypeMouseExited));
+        }
+        enteredAreas_ = std::move(inside);
+        if (acceptsMouseMovedEvents_)
+            firstResponder()->mouseMoved(event);
+        break;
+    }
+    case NSEventTypeKeyDown:
+        firstResponder()->keyDown(event);
+        break;
+    case NSEventTypeKeyUp:
+        firstResponder()->keyUp(event);
+        break;
+    case NSEventTypeFlagsChanged:
+        firstResponder()->flagsChanged(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void NSWindow::selectNextKeyView(NSObject*)
+{
+    NSView* current = NSWindow_firstResponder(this);
+    NSView* next = current ? current->nextValidKeyView() : initialFirstResponder_;
+    if (next)
+        NSWindow_makeFirstResponder(this, next);
+}
+
+void NSWindow::selectPreviousKeyView(NSObject*)
+{
+    NSView* current = NSWindow_firstResponder(this);
+    NSView* previous = current ? current->previousValidKeyView() : initialFirstResponder_;
+    if (previous)
+        NSWindow_makeFirstResponder(this, previous);
+}
+
+void NSWindow::invalidateCursorRectsForView(NSView* view)
+{
+    if (view)
+        view->discardCursorRects();
+}

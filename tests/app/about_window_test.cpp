@@ -1,0 +1,127 @@
+// The about window: its start-up setting, its view tree over the picture, its texts and link, and
+// the check box stored when it closes.
+#include "app/about_window.h"
+#include "app/delegate_actions.h"
+#include "app/preferences_folder.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/view.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+const CFStringRef kSettingKey = CFSTR("showAboutWindowOnStartup");
+const CFStringRef kOlderFile = CFSTR("GZ introduction window 4.0");
+
+std::string utf8(CFStringRef text)
+{
+    return CFStringToUTF8(text);
+}
+
+// The views of the window's picture, found by kind.
+template <typename View>
+std::vector<View*> viewsOf(NSWindow* window)
+{
+    std::vector<View*> found;
+    std::vector<NSView*> pending{NSWindow_contentView(window)};
+    while (!pending.empty()) {
+        NSView* view = pending.back();
+        pending.pop_back();
+        if (auto* match = dynamic_cast<View*>(view))
+            found.push_back(match);
+        pending.insert(pending.end(), view->subviews().begin(), view->subviews().end());
+    }
+    return found;
+}
+
+class AboutWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(kSettingKey);
+        APPLICATION_PREFERENCES___Delete_File(kOlderFile);
+    }
+    void TearDown() override { APPLICATION_PREFERENCES___Delete_File(kOlderFile); }
+};
+
+TEST_F(AboutWindow, StartupSettingDefaultsToShowingUnlessTheOlderFileExists)
+{
+    EXPECT_TRUE(KQAboutWindowController::showOnStartupPreference());
+    std::ofstream(APPLICATION_PREFERENCES___Path_for_Name(kOlderFile)) << "x";
+    EXPECT_FALSE(KQAboutWindowController::showOnStartupPreference());
+    KQAboutWindowController::setShowOnStartupPreference(true);
+    EXPECT_TRUE(KQAboutWindowController::showOnStartupPreference());
+}
+
+TEST_F(AboutWindow, ViewTreeOverThePicture)
+{
+    NSWindow* window = KQAboutWindowController::showAboutWindow()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->frame().size.width, 600);
+    EXPECT_EQ(window->frame().size.height, 500);
+    EXPECT_EQ(window->styleMask(), NSWindowStyleMaskBorderless);
+    EXPECT_TRUE(window->isKeyWindow());
+
+    NSButton* dismiss = nullptr;
+    NSButton* checkBox = nullptr;
+    for (NSButton* button : viewsOf<NSButton>(window))
+        (button->buttonType() == NSButtonTypeSwitch ? checkBox : dismiss) = button;
+    ASSERT_NE(dismiss, nullptr);
+    ASSERT_NE(checkBox, nullptr);
+    EXPECT_EQ(utf8(dismiss->title()), "Dismiss");
+    EXPECT_EQ(utf8(dismiss->keyEquivalent()), "\r");
+    EXPECT_DOUBLE_EQ(dismiss->frame().origin.x + dismiss->frame().size.width, 600 - 15);
+    EXPECT_EQ(utf8(checkBox->title()), "Do Not Show on Startup");
+    EXPECT_EQ(checkBox->tag(), kAboutShowOnStartupCheckBoxTag);
+    EXPECT_EQ(checkBox->frame().origin.x, 15);
+    EXPECT_EQ(checkBox->state(), NSControlStateValueOff);
+
+    const std::vector<NSTextView*> texts = viewsOf<NSTextView>(window);
+    ASSERT_EQ(texts.size(), 1u);
+    const NSRect f = texts[0]->frame();
+    EXPECT_EQ(f.origin.x, 15);
+    EXPECT_EQ(f.origin.y, 45);
+    EXPECT_EQ(f.size.width, 570);
+    EXPECT_EQ(f.size.height, 135);
+    EXPECT_FALSE(texts[0]->isEditable());
+    EXPECT_TRUE(texts[0]->isSelectable());
+    const std::string text = utf8(texts[0]->string());
+    EXPECT_EQ(text.rfind("Version 1.0 (1)\n\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find("FFmpeg"), std::string::npos);
+    ASSERT_EQ(texts[0]->links().size(), 1u);
+    const CFRange link = texts[0]->links()[0].range;
+    const CFRef<CFStringRef> linked = CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, texts[0]->string(), link));
+    EXPECT_EQ(utf8(linked.get()), "here");
+    EXPECT_TRUE(dismiss->performClick());
+    EXPECT_FALSE(NSWindow::isLive(window));
+}
+
+TEST_F(AboutWindow, ClosingStoresTheCheckBox)
+{
+    for (bool ticked : {true, false}) {
+        NSWindow* window = KQAboutWindowController::showAboutWindow()->window();
+        NSButton* checkBox = dynamic_cast<NSButton*>(NSWindow_contentView(window)->viewWithTag(kAboutShowOnStartupCheckBoxTag));
+        ASSERT_NE(checkBox, nullptr);
+        checkBox->setState(ticked ? NSControlStateValueOn : NSControlStateValueOff);
+        window->close();
+        EXPECT_EQ(KQAboutWindowController::showOnStartupPreference(), !ticked);
+    }
+}
+
+TEST_F(AboutWindow, TheApplicationMenuActionOpensANewWindowEachTime)
+{
+    const std::size_t before = NSWindow::windows().size();
+    KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("showAboutWindow:"), nullptr);
+    KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("showAboutWindow:"), nullptr);
+    const std::vector<NSWindow*> windows = NSWindow::windows();
+    ASSERT_EQ(windows.size(), before + 2);
+    for (NSWindow* window : windows)
+        if (dynamic_cast<KQAboutWindow*>(window))
+            window->close();
+}
+
+}  // namespace

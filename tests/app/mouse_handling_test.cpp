@@ -1,0 +1,82 @@
+// Mouse-downs of the Carbon-style windows reach their window kind's handler by window part, after
+// the ignore count; clicks in Cocoa windows stay the platform's.
+#include "app/event_sending.h"
+#include "app/mouse_handling.h"
+#include "app/start_window.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "support/environment.h"
+#include "ui/window_registry.h"
+#include "core/window_types.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MouseHandling : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        KQIntroWindow::setShowsAutomatically(false);
+        NSApplication__::install();
+        const Rect bounds{200, 100, 400, 400};   // global, y down
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &carbon_);
+        ShowWindow(carbon_);
+        SelectWindow(carbon_);
+        WINDOW_LIST_PRV__Add_Window(carbon_, TIMELINE_WINDOW, nullptr, TIMELINE_WINDOW);
+        EVENT__Set_Window_Part_Handler(TIMELINE_WINDOW, kWindowPartContent,
+                                       [this](WindowRef window, const EventRecord& record, SInt16) {
+                                           clicked_.push_back(window);
+                                           where_ = record.where;
+                                       });
+    }
+    void TearDown() override
+    {
+        EVENT__Set_Window_Part_Handler(TIMELINE_WINDOW, kWindowPartContent, nullptr);
+        g_EVENT__ignore_mouse_down_events = 0;
+        WINDOW_LIST_PRV__Remove_Window(carbon_);
+        DisposeWindow(carbon_);
+        NSApplication::sharedApplication()->setSendEventHook({});
+    }
+
+    WindowRef carbon_ = nullptr;
+    std::vector<WindowRef> clicked_;
+    Point where_{};
+};
+
+TEST_F(MouseHandling, IgnoreCountSwallowsTheNextMouseDownsThenContentClicksReachTheWindowKind)
+{
+    const Point inContent{300, 250};
+    g_EVENT__ignore_mouse_down_events = 2;
+    platform::injectMouseClick(inContent, 0);
+    platform::injectMouseClick(inContent, 0);
+    EXPECT_TRUE(clicked_.empty());
+    EXPECT_EQ(g_EVENT__ignore_mouse_down_events, 0);
+    platform::injectMouseClick(inContent, 0);
+    ASSERT_EQ(clicked_.size(), 1u);
+    EXPECT_EQ(clicked_[0], carbon_);
+    EXPECT_EQ(where_.h, inContent.h);
+    EXPECT_EQ(where_.v, inContent.v);
+}
+
+TEST_F(MouseHandling, ClicksInCocoaWindowsAreThePlatformsAndPartsAreFoundByPosition)
+{
+    auto* cocoa = new NSWindow(NSMakeRect(700, 100, 200, 150), NSWindowStyleMaskTitled);
+    cocoa->makeKeyAndOrderFront();
+    WINDOW_LIST_PRV__Add_Window(cocoa, TIMELINE_WINDOW, nullptr, TIMELINE_WINDOW);
+    const Point inCocoa{static_cast<SInt16>(platform::mainScreenHeight() - 150), 750};
+    platform::injectMouseClick(inCocoa, 0);
+    EXPECT_TRUE(clicked_.empty());
+    WINDOW_LIST_PRV__Remove_Window(cocoa);
+    cocoa->close();
+
+    Rect content{};
+    GetWindowBounds(carbon_, kWindowContentRgn, &content);
+    EXPECT_EQ(EVENT__Window_Part_at(carbon_, Point{static_cast<SInt16>(content.top + 5), static_cast<SInt16>(content.left + 5)}),
+              kWindowPartContent);
+    EXPECT_EQ(EVENT__Window_Part_at(carbon_, Point{static_cast<SInt16>(content.bottom + 50), 0}), kWindowPartNone);
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+// Views on screen: frames become widget geometry (y flipped once, autoresizing), injected clicks
+// and keys reach views through hit testing and the responder chain, drawRect paints the widget,
+// and controls edited by injected input send their actions.
+#include "platform/appkit/color.h"
+#include "platform/appkit/container_views.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/view.h"
+#include "platform/appkit/view_hosting.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWindow>
+#include <QTabBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UInt16 kKeyA = 0;
+constexpr UInt16 kKeyB = 11;
+constexpr UInt16 kKeyReturn = 36;
+
+// A view that records the events that reach it, optionally passing them on.
+class RecordingView : public NSView {
+public:
+    RecordingView(NSRect frame, bool flipped = false, bool handles = true)
+        : NSView(frame), flipped_(flipped), handles_(handles)
+    {
+    }
+    bool isFlipped() const override { return flipped_; }
+    bool acceptsFirstResponder() const override { return handles_; }
+    void mouseDown(const NSEvent* event) override { record("down", event); }
+    void mouseUp(const NSEvent* event) override { record("up", event); }
+    void keyDown(const NSEvent* event) override
+    {
+        if (!handles_)
+            return NSView::keyDown(event);
+        events.push_back("key " + std::to_string(event->keyCode()));
+    }
+    void drawRect(NSRect) override
+    {
+        NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1)->setFill();
+        NSRectFill(NSMakeRect(0, 0, 10, 10));   // the bottom-left corner, or top-left when flipped
+    }
+
+    std::vector<std::string> events;
+    NSPoint lastLocation{};
+
+private:
+    void record(const char* what, const NSEvent* event)
+    {
+        if (!handles_)
+            return what[0] == 'd' ? NSView::mouseDown(event) : NSView::mouseUp(event);
+        events.push_back(what);
+        lastLocation = convertPoint_fromView(event->locationInWindow(), nullptr);
+    }
+
+    bool flipped_;
+    bool handles_;
+};
+
+class ActionTarget : public NSResponder {
+public:
+    CFTypeID typeID() const override { return 0x54455354; }
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        actions.push_back(CFStringToUTF8(action));
+        senders.push_back(sender);
+        return true;
+    }
+    std::vector<std::string> actions;
+    std::vector<NSObject*> senders;
+};
+
+class Views : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled | NSWindowStyleMaskResizable);
+        content_ = new RecordingView(NSZeroRect);
+        NSWindow_setContentView(window_, content_);
+        content_->release();
+    }
+    void TearDown() override { window_->close(); }
+
+    void show()
+    {
+        window_->makeKeyAndOrderFront();
+        QApplication::processEvents();
+    }
+    // The global point (y down) of a point of the view.
+    Point globalPoint(const NSView* view, NSPoint local) const
+    {
+        const NSPoint base = view->convertPoint_toView(local, nullptr);
+        const NSRect contentRect = window_->contentRectForFrameRect(window_->frame());
+        const double x = contentRect.origin.x + base.x;
+        const double y = platform::mainScreenHeight() - (contentRect.origin.y + base.y);
+        return Point{static_cast<SInt16>(y), static_cast<SInt16>(x)};
+    }
+    Point centreOf(const NSView* view) const
+    {
+        const NSRect b = view->bounds();
+        return globalPoint(view, NSMakePoint(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2));
+    }
+    QImage grabContent() const
+    {
+        QWidget* host = platform::hostWidgetOf(window_);
+        return host->grab(platform::contentAreaOf(window_)).toImage();
+    }
+
+    NSWindow* window_ = nullptr;
+    RecordingView* content_ = nullptr;
+};
+
+TEST_F(Views, FramesBecomeWidgetGeometryFlippedOnce)
+{
+    auto* plain = new RecordingView(NSMakeRect(10, 20, 50, 30));
+    auto* flipped = new RecordingView(NSMakeRect(100, 20, 80, 60), true);
+    auto* inFlipped = new RecordingView(NSMakeRect(5, 10, 20, 15));
+    content_->addSubview(plain);
+    content_->addSubview(flipped);
+    flipped->addSubview(inFlipped);
+    show();
+
+    ASSERT_NE(plain->widget_(), nullptr);
+    EXPECT_EQ(content_->widget_()->geometry(), platform::contentAreaOf(window_));
+    EXPECT_EQ(plain->widget_()->geometry(), QRect(10, 200 - 20 - 30, 50, 30));
+    EXPECT_EQ(inFlipped->widget_()->geometry(), QRect(5, 10, 20, 15));
+
+    // Conversions agree with the widgets: the top-left corner of the view in the flipped view lies
+    // 10 points below the flipped view's top edge, in window coordinates (y up).
+    const NSPoint corner = inFlipped->convertPoint_toView(NSMakePoint(0, 15), nullptr);
+    EXPECT_EQ(corner.x, 105);
+    EXPECT_EQ(corner.y, 20 + 60 - 10);
+    const NSPoint back = flipped->convertPoint_fromView(corner, nullptr);
+    EXPECT_EQ(back.x, 5);
+    EXPECT_EQ(back.y, 10);
+
+    plain->setHidden(true);
+    EXPECT_FALSE(plain->widget_()->isVisible());
+    plain->removeFromSuperview();
+    EXPECT_EQ(plain->widget_(), nullptr);
+    for (NSView* v : {static_cast<NSView*>(plain), static_cast<NSView*>(flipped), static_cast<NSView*>(inFlipped)})
+        v->release();
+}
+
+TEST_F(Views, AutoresizingSharesTheChangeAmongFlexibleParts)
+{
+    struct Case {
+        NSAutoresizingMaskOptions mask;
+        NSRect expected;   // after the content grows by 100 × 50 from 300 × 200
+    };
+    const Case cases[] = {
+        {NSViewNotSizable, NSMakeRect(10, 20, 50, 30)},
+        {NSViewWidthSizable | NSViewMinYMargin, NSMakeRect(10, 70, 150, 30)},
+        {NSViewMinXMargin | NSViewMaxXMargin, NSMakeRect(60, 20, 50, 30)},
+        {NSViewWidthSizable | NSViewHeightSizable, NSMakeRect(10, 20, 150, 80)},
+    };
+    std::vector<NSView*> views;
+    for (const Case& c : cases) {
+        auto* view = new NSView(NSMakeRect(10, 20, 50, 30));
+        view->setAutoresizingMask(c.mask);
+        content_->addSubview(view);
+        views.push_back(view);
+    }
+    show();
+    NSRect frame = window_->frame();
+    frame.size.width += 100;
+    frame.size.height += 50;
+    window_->setFrame_display(frame, true);
+    QApplication::processEvents();
+
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(views[i]->frame() == cases[i].expected);
+        const NSRect e = cases[i].expected;
+        EXPECT_EQ(views[i]->widget_()->geometry(),
+                  QRect(int(e.origin.x), int(250 - e.origin.y - e.size.height), int(e.size.width), int(e.size.height)));
+        views[i]->release();
+    }
+}
+
+TEST_F(Views, ClicksAndKeysFollowHitTestingAndTheResponderChain)
+{
+    auto* handler = new RecordingView(NSMakeRect(20, 20, 100, 80));
+    auto* passer = new RecordingView(NSMakeRect(10, 10, 40, 30), false, false);   // passes to handler
+    auto* hidden = new RecordingView(NSMakeRect(0, 0, 100, 80));
+    handler->addSubview(passer);
+    handler->addSubview(hidden);
+    hidden->setHidden(true);
+    content_->addSubview(handler);
+    show();
+
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(handler, NSMakePoint(80, 60)), 0));
+    EXPECT_EQ(handler->events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_NEAR(handler->lastLocation.x, 80, 1);
+    EXPECT_NEAR(handler->lastLocation.y, 60, 1);
+    EXPECT_EQ(NSWindow_firstResponder(window_), handler);
+
+    // A click on a view that does not handle it travels to its superview; the hidden view takes none.
+    ASSERT_TRUE(platform::injectMouseClick(centreOf(passer), 0));
+    EXPECT_EQ(handler->events.size(), 4u);
+    EXPECT_TRUE(passer->events.empty());
+    EXPECT_TRUE(hidden->events.empty());
+
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyA, 0));
+    EXPECT_EQ(handler->events.back(), "key 0");
+    for (NSView* v : {static_cast<NSView*>(handler), static_cast<NSView*>(passer), static_cast<NSView*>(hidden)})
+        v->release();
+}
+
+TEST_F(Views, TabFollowsTheKeyViewLoop)
+{
+    constexpr UInt16 kKeyTab = 48;
+    auto* a = new RecordingView(NSMakeRect(10, 10, 50, 50));
+    auto* skipped = new RecordingView(NSMakeRect(70, 10, 50, 50), false, false);   // takes no keys
+    auto* b = new RecordingView(NSMakeRect(130, 10, 50, 50));
+    for (NSView* v : {static_cast<NSView*>(a), static_cast<NSView*>(skipped), static_cast<NSView*>(b)})
+        content_->addSubview(v);
+    a->setNextKeyView(skipped);
+    skipped->setNextKeyView(b);
+    b->setNextKeyView(a);
+    show();
+    ASSERT_TRUE(NSWindow_makeFirstResponder(window_, a));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyTab, 0));
+    EXPECT_EQ(NSWindow_firstResponder(window_), b);
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyTab, shiftKey));
+    EXPECT_EQ(NSWindow_firstResponder(window_), a);
+    for (NSView* v : {static_cast<NSView*>(a), static_cast<NSView*>(skipped), static_cast<NSView*>(b)})
+        v->release();
+}
+
+TEST_F(Views, DrawRectPaintsInTheViewsCoordinates)
+{
+    auto* plain = new RecordingView(NSMakeRect(20, 20, 40, 40));
+    auto* flipped = new RecordingView(NSMakeRect(100, 20, 40, 40), true);
+    content_->addSubview(plain);
+    content_->addSubview(flipped);
+    show();
+
+    const QImage image = grabContent();
+    const QColor red(255, 0, 0);
+    // The plain view's bottom-left corner (widget rows 140..179), the flipped view's top-left.
+    EXPECT_EQ(image.pixelColor(22, 200 - 20 - 3), red);
+    EXPECT_NE(image.pixelColor(22, 200 - 20 - 40 + 3), red);
+    EXPECT_EQ(image.pixelColor(102, 200 - 20 - 40 + 3), red);
+    EXPECT_NE(image.pixelColor(102, 200 - 20 - 3), red);
+    plain->release();
+    flipped->release();
+}
+
+TEST_F(Views, ControlsEditedByTheUserSendTheirActions)
+{
+    ActionTarget target;
+    auto* button = new NSButton(NSMakeRect(10, 150, 100, 30));
+    button->setTitle(CFSTR("Go"));
+    button->setTarget(&target);
+    button->setAction(CFSTR("go:"));
+    auto* check = new NSButton(NSMakeRect(10, 110, 100, 24));
+    check->setButtonType(NSButtonTypeSwitch);
+    check->setTarget(&target);
+    check->setAction(CFSTR("toggle:"));
+    auto* field = new NSTextField(NSMakeRect(10, 60, 150, 24));
+    field->setTarget(&target);
+    field->setAction(CFSTR("typed:"));
+    for (NSView* v : {static_cast<NSView*>(button), static_cast<NSView*>(check), static_cast<NSView*>(field)})
+        content_->addSubview(v);
+    show();
+
+    ASSERT_TRUE(platform::injectMouseClick(centreOf(button), 0));
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(check, NSMakePoint(8, 12)), 0));
+    EXPECT_EQ(check->state(), NSControlStateValueOn);
+
+    ASSERT_TRUE(NSWindow_makeFirstResponder(window_, field));
+    QApplication::processEvents();
+    for (UInt16 key : {kKeyA, kKeyB, kKeyReturn})
+        ASSERT_TRUE(platform::injectKeyStroke(key, 0));
+    EXPECT_TRUE(CFEqual(field->stringValue(), CFSTR("ab")));
+
+    EXPECT_EQ(target.actions, (std::vector<std::string>{"go:", "toggle:", "typed:"}));
+    EXPECT_EQ(target.senders, (std::vector<NSObject*>{button, check, field}));
+
+    // Values set from code show in the widget and send nothing.
+    field->setStringValue(CFSTR("set"));
+    check->setState(NSControlStateValueOff);
+    EXPECT_EQ(target.actions.size(), 3u);
+    for (NSView* v : {static_cast<NSView*>(button), static_cast<NSView*>(check), static_cast<NSView*>(field)})
+        v->release();
+}
+
+TEST_F(Views, TabsSelectTheirItemsViews)
+{
+    auto* tabs = new NSTabView(NSMakeRect(0, 0, 300, 200));
+    NSView* pages[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new NSTabViewItem;
+        item->setLabel(i == 0 ? CFSTR("First") : CFSTR("Second"));
+        pages[i] = new NSView(NSZeroRect);
+        item->setView(pages[i]);
+        tabs->addTabViewItem(item);
+        item->release();
+    }
+    content_->addSubview(tabs);
+    show();
+    EXPECT_TRUE(pages[0]->frame() == tabs->contentRect());
+    ASSERT_NE(pages[0]->widget_(), nullptr);
+
+    auto* bar = tabs->widget_()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 2);
+    const QPoint second = bar->tabRect(1).center();
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(tabs, tabs->localFromTopDown_(NSMakePoint(second.x(), second.y()))), 0));
+    EXPECT_EQ(tabs->selectedTabViewItem()->view(), pages[1]);
+    EXPECT_EQ(pages[1]->superview(), tabs);
+    EXPECT_EQ(pages[0]->superview(), nullptr);
+    tabs->release();
+    pages[0]->release();
+    pages[1]->release();
+}
+
+// A view that tracks the mouse over its left half and shows a cross over it.
+class TrackingView : public NSView {
+public:
+    explicit TrackingView(NSRect frame) : NSView(frame)
+    {
+        auto* area = new NSTrackingArea(NSMakeRect(0, 0, frame.size.width / 2, frame.size.height),
+                                        NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveAlways,
+                                        this);
+        addTrackingArea(area);
+        area->release();
+    }
+    void mouseEntered(const NSEvent*) override { events.push_back("entered"); }
+    void mouseExited(const NSEvent*) override { events.push_back("exited"); }
+    void mouseMoved(const NSEvent*) override { events.push_back("moved"); }
+    void resetCursorRects() override
+    {
+        addCursorRect_cursor(NSMakeRect(0, 0, frame().size.width / 2, frame().size.height), NSCursor::crosshairCursor());
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(Views, TrackingAreasAndCursorRectanglesFollowTheMouse)
+{
+    auto* view = new TrackingView(NSMakeRect(20, 20, 100, 50));
+    content_->addSubview(view);
+    show();
+    auto moveTo = [&](NSPoint local) {
+        const Point global = globalPoint(view, local);
+        QWindow* window = platform::hostWidgetOf(window_)->windowHandle();
+        const QPointF at = window->mapFromGlobal(QPointF(global.h, global.v));
+        QMouseEvent move(QEvent::MouseMove, at, QPointF(global.h, global.v), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+    };
+    moveTo(NSMakePoint(10, 10));
+    EXPECT_EQ(view->widget_()->cursor().shape(), Qt::CrossCursor);
+    moveTo(NSMakePoint(20, 10));
+    moveTo(NSMakePoint(80, 10));
+    EXPECT_EQ(view->widget_()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(view->events, (std::vector<std::string>{"entered", "moved", "moved", "exited"}));
+    view->release();
+}
+
+class Rows : public NSTableViewDataSource, public NSTableViewDelegate {
+public:
+    NSInteger numberOfRowsInTableView(NSTableView*) override { return 3; }
+    CFTypeRef tableView_objectValueForTableColumn_row(NSTableView*, NSTableColumn*, NSInteger row) override
+    {
+        asked.push_back(row);
+        return titles[static_cast<std::size_t>(row)];
+    }
+    bool tableView_shouldSelectRow(NSTableView*, NSInteger row) override { return row != 2; }
+    void tableViewSelectionDidChange(const NSNotification&) override { ++selectionChanges; }
+
+    CFStringRef titles[3] = {CFSTR("one"), CFSTR("two"), CFSTR("three")};
+    std::vector<NSInteger> asked;
+    int selectionChanges = 0;
+};
+
+TEST_F(Views, TableRowsComeFromTheDataSourceAndClicksSelect)
+{
+    Rows rows;
+    ActionTarget target;
+    auto* table = new NSTableView(NSMakeRect(0, 0, 300, 200));
+    auto* column = new NSTableColumn(CFSTR("name"));
+    table->addTableColumn(column);
+    column->release();
+    table->setHeaderHidden(true);
+    table->setRowHeight(20);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->setTarget(&target);
+    table->setAction(CFSTR("chose:"));
+    content_->addSubview(table);
+    show();
+    QApplication::processEvents();
+    EXPECT_FALSE(rows.asked.empty());
+
+    // Row 1 lies 20 to 40 points below the table's top edge.
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(table, NSMakePoint(50, 200 - 30)), 0));
+    EXPECT_EQ(table->selectedRow(), 1);
+    EXPECT_EQ(table->clickedRow(), 1);
+    EXPECT_EQ(rows.selectionChanges, 1);
+    EXPECT_EQ(target.actions, std::vector<std::string>{"chose:"});
+
+    // The delegate refuses row 2: the selection stays.
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(table, NSMakePoint(50, 200 - 50)), 0));
+    EXPECT_EQ(table->selectedRow(), 1);
+    table->release();
+}
+
+}  // namespace
