@@ -107,7 +107,7 @@ public:
                                   : NSValueTransformer::valueTransformerForName(static_cast<CFStringRef>(named));
         if (named && !transformer)
             platform::developerLog(platform::LogLevel::Warning, "appkit/bindings", "no value transformer named \"%s\"",
-                         CFStringToUTF8(static_cast<CFStringRef>(named)).c_str());
+                                   CFStringToUTF8(static_cast<CFStringRef>(named)).c_str());
         transformer_ = CFRef<NSValueTransformer*>::retain(transformer);
     }
 
@@ -117,8 +117,9 @@ public:
         if (valueAtKeyPath(info_.observedObject, info_.keyPath))
             applyModelValue();
         else
-            platform::developerLog(platform::LogLevel::Warning, "appkit/bindings", "bound to the key path \"%s\", which the object does not have",
-                         CFStringToUTF8(info_.keyPath).c_str());
+            platform::developerLog(platform::LogLevel::Warning, "appkit/bindings",
+                                   "bound to the key path \"%s\", which the object does not have",
+                                   CFStringToUTF8(info_.keyPath).c_str());
     }
 
     const NSBindingInfo* info() const { return info_.observedObject ? &info_ : nullptr; }
@@ -237,7 +238,8 @@ void bind_toObject_withKeyPath_options(NSObject* self, CFStringRef binding, NSOb
     auto* table = binding && observable && keyPath ? tableOf(self, true) : nullptr;
     if (!table) {
         platform::developerLog(platform::LogLevel::Warning, "appkit/bindings",
-                               "bind refused: only views, windows and binding owners bind, to an object and a key path");
+                               "bind refused: only views, windows and binding owners bind, to an object and a "
+                               "key path");
         return;
     }
     NSBindingInfo info{observable, CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath)),

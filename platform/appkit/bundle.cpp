@@ -58,7 +58,8 @@ bool isPlainFileName(const std::string& name)
 
 void reportDamagedTable(const fs::path& file, const char* why)
 {
-    platform::developerLog(platform::LogLevel::Warning, "appkit/bundle", "string table %s %s; it counts as empty", file.c_str(), why);
+    platform::developerLog(platform::LogLevel::Warning, "appkit/bundle",
+                           "string table %s %s; it counts as empty", file.c_str(), why);
 }
 
 // The dictionary of the table file; null when it is missing or damaged.

@@ -23,8 +23,8 @@ std::string utf8(const std::u16string& text)
 
 void logUndefinedKey(const NSObject* object, const std::u16string& key)
 {
-    platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_coding", "the object %p has no key \"%s\"", static_cast<const void*>(object),
-                 utf8(key).c_str());
+    platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_coding",
+                           "the object %p has no key \"%s\"", static_cast<const void*>(object), utf8(key).c_str());
 }
 
 const NSKeyValueKeys& emptyKeys()
@@ -58,7 +58,8 @@ bool setOne(NSObject* object, CFTypeRef value, const std::u16string& key)
     if (auto* coding = dynamic_cast<NSKeyValueCoding*>(object)) {
         const NSKeyValueKeys::Key* entry = coding->keyValueKeys().find(key);
         if (entry && !entry->set) {
-            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_coding", "the key \"%s\" is read-only", utf8(key).c_str());
+            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_coding",
+                                   "the key \"%s\" is read-only", utf8(key).c_str());
             return false;
         }
         const NSKeyValueChangeScope change(object, keyString);
@@ -153,7 +154,8 @@ bool isTrue(CFTypeRef value)
 
 void logRefusedValue(const char* key)
 {
-    platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_coding", "a value of the wrong kind was refused for the key \"%s\"", key);
+    platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_coding",
+                           "a value of the wrong kind was refused for the key \"%s\"", key);
 }
 
 std::optional<CFRef<CFTypeRef>> lookUp(const NSObject* object, const std::u16string& key)

@@ -123,8 +123,9 @@ public:
                 drop(found);
         }
         if (!found)
-            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing", "cannot remove an observer of \"%s\": it is not registered",
-                         CFStringToUTF8(keyPath).c_str());
+            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing",
+                                   "cannot remove an observer of \"%s\": it is not registered",
+                                   CFStringToUTF8(keyPath).c_str());
         tidyUp();
     }
 
@@ -211,7 +212,8 @@ public:
             return pending.object == object && pending.key == key;
         });
         if (found == tPending.rend()) {
-            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing", "a change was finished that was never begun");
+            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing",
+                                   "a change was finished that was never begun");
             return;
         }
         if (--found->depth > 0)
@@ -471,7 +473,8 @@ void addObserver_forKeyPath_options_context(NSObject* self, NSKeyValueObserver* 
                                             NSKeyValueObservingOptions options, void* context)
 {
     if (!self || !observer || !keyPath || CFStringGetLength(keyPath) == 0) {
-        platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing", "an observer was added without an object, observer or key path");
+        platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing",
+                               "an observer was added without an object, observer or key path");
         return;
     }
     installFreedHook();

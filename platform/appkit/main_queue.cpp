@@ -13,7 +13,8 @@ QCoreApplication* mainQueueTarget(const char* call)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
-        platform::developerLog(platform::LogLevel::Warning, "appkit/main_queue", "%s called before the application exists; work dropped", call);
+        platform::developerLog(platform::LogLevel::Warning, "appkit/main_queue",
+                               "%s called before the application exists; work dropped", call);
     return app;
 }
 

@@ -118,7 +118,8 @@ void NSUndoManager::registerUndoWithTarget_handler(const void* target, std::func
         s.redoStack.clear();
     if (s.open.empty()) {
         if (!s.groupsByEvent) {
-            platform::developerLog(platform::LogLevel::Warning, "appkit/undo_manager", "undo registered outside a group while groups by event are off");
+            platform::developerLog(platform::LogLevel::Warning, "appkit/undo_manager",
+                                   "undo registered outside a group while groups by event are off");
             return;
         }
         beginUndoGrouping();
@@ -154,7 +155,8 @@ void NSUndoManager::endUndoGrouping()
 {
     State& s = *state_;
     if (s.open.size() == s.openBase) {
-        platform::developerLog(platform::LogLevel::Warning, "appkit/undo_manager", "endUndoGrouping without a group open");
+        platform::developerLog(platform::LogLevel::Warning, "appkit/undo_manager",
+                               "endUndoGrouping without a group open");
         return;
     }
     Group closed = std::move(s.open.back());
@@ -210,7 +212,8 @@ void NSUndoManager::replay(bool undoing)
     if (s.openedByEvent && s.open.size() == 1)
         endUndoGrouping();
     if (!s.open.empty()) {
-        platform::developerLog(platform::LogLevel::Warning, "appkit/undo_manager", "%s refused while an undo group is open", undoing ? "undo" : "redo");
+        platform::developerLog(platform::LogLevel::Warning, "appkit/undo_manager",
+                               "%s refused while an undo group is open", undoing ? "undo" : "redo");
         return;
     }
     std::vector<Group>& from = undoing ? s.undoStack : s.redoStack;
@@ -249,7 +252,8 @@ void NSUndoManager::disableUndoRegistration() { ++state_->disabled; }
 void NSUndoManager::enableUndoRegistration()
 {
     if (state_->disabled == 0)
-        platform::developerLog(platform::LogLevel::Warning, "appkit/undo_manager", "enableUndoRegistration without a matching disable");
+        platform::developerLog(platform::LogLevel::Warning, "appkit/undo_manager",
+                               "enableUndoRegistration without a matching disable");
     else
         --state_->disabled;
 }

@@ -57,7 +57,8 @@ CFRef<CFTypeRef> NSValueTransformer::transformedValue(CFTypeRef value) const { r
 CFRef<CFTypeRef> NSValueTransformer::reverseTransformedValue(CFTypeRef value) const
 {
     if (!allowsReverseTransformation()) {
-        platform::developerLog(platform::LogLevel::Warning, "appkit/value_transformer", "a one-way value transformer was asked to reverse a value");
+        platform::developerLog(platform::LogLevel::Warning, "appkit/value_transformer",
+                               "a one-way value transformer was asked to reverse a value");
         return {};
     }
     return transformedValue(value);

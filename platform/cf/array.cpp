@@ -264,7 +264,8 @@ void CFArrayAppendArray(CFMutableArrayRef array, CFArrayRef other, CFRange range
 void CFArrayInsertValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value)
 {
     if (!array || index < 0 || index > CFArrayGetCount(array)) {
-        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayInsertValueAtIndex: index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array",
+                               "CFArrayInsertValueAtIndex: index out of bounds");
         return;
     }
     take(array, value);
@@ -290,7 +291,8 @@ void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* 
 void CFArrayRemoveValueAtIndex(CFMutableArrayRef array, CFIndex index)
 {
     if (!array || index < 0 || index >= CFArrayGetCount(array)) {
-        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayRemoveValueAtIndex: index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array",
+                               "CFArrayRemoveValueAtIndex: index out of bounds");
         return;
     }
     const void* old = storage(array)[static_cast<size_t>(index)];
@@ -312,7 +314,8 @@ void CFArrayExchangeValuesAtIndices(CFMutableArrayRef array, CFIndex a, CFIndex 
 {
     CFIndex count = CFArrayGetCount(array);
     if (!array || a < 0 || b < 0 || a >= count || b >= count) {
-        platform::developerLog(platform::LogLevel::Warning, "cf/array", "CFArrayExchangeValuesAtIndices: index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/array",
+                               "CFArrayExchangeValuesAtIndices: index out of bounds");
         return;
     }
     std::swap(storage(array)[static_cast<size_t>(a)], storage(array)[static_cast<size_t>(b)]);

@@ -104,7 +104,8 @@ CFTypeRef CFAutorelease(CFTypeRef ref)
         // As on the platform, an object autoreleased with no pool open is leaked, not freed.
         if (!stack.warnedNoPool) {
             stack.warnedNoPool = true;
-            platform::developerLog(platform::LogLevel::Warning, "cf/base", "object autoreleased with no pool in place - just leaking");
+            platform::developerLog(platform::LogLevel::Warning, "cf/base",
+                                   "object autoreleased with no pool in place - just leaking");
         }
         return ref;
     }

@@ -529,7 +529,8 @@ CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef text)
 CFStringRef CFStringCreateWithSubstring(CFAllocatorRef, CFStringRef text, CFRange range)
 {
     if (!text || !validRange(text->length(), range)) {
-        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringCreateWithSubstring: range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string",
+                               "CFStringCreateWithSubstring: range out of bounds");
         return nullptr;
     }
     return makeString(
@@ -554,7 +555,8 @@ CFIndex CFStringGetLength(CFStringRef text) { return text ? text->length() : 0; 
 UniChar CFStringGetCharacterAtIndex(CFStringRef text, CFIndex index)
 {
     if (!text || index < 0 || index >= text->length()) {
-        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringGetCharacterAtIndex: index out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string",
+                               "CFStringGetCharacterAtIndex: index out of bounds");
         return 0;
     }
     return text->characters()[static_cast<size_t>(index)];
@@ -756,7 +758,8 @@ CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRa
 {
     const std::u16string& text = chars(a);
     if (!validRange(static_cast<CFIndex>(text.size()), rangeOfA)) {
-        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringCompareWithOptions: range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string",
+                               "CFStringCompareWithOptions: range out of bounds");
         return compareTexts(text, chars(b), options);
     }
     std::u16string_view part(text.data() + rangeOfA.location, static_cast<size_t>(rangeOfA.length));
@@ -775,7 +778,8 @@ Boolean CFStringFindWithOptions(CFStringRef text, CFStringRef sought, CFRange ra
                                 CFRange* result)
 {
     if (!validRange(CFStringGetLength(text), range)) {
-        platform::developerLog(platform::LogLevel::Warning, "cf/string", "CFStringFindWithOptions: range out of bounds");
+        platform::developerLog(platform::LogLevel::Warning, "cf/string",
+                               "CFStringFindWithOptions: range out of bounds");
         return false;
     }
     return findInText(chars(text), chars(sought), range, options, result);
