@@ -237,9 +237,11 @@ private:
         SInt32 rows = 0;
         if (!integer(rows))
             return Stop::section;
+        if (rows < 0)
+            return refuse(kDamaged);
         if (rows > kMaximumLegacyTimelineRows)
             return refuse(kTooLarge);
-        text_.row_count = std::max(rows, 0);
+        text_.row_count = rows;
         field(text_.window_title);
         bool ok = false;
         text_.window = rect(ok);
@@ -286,9 +288,9 @@ private:
                 return Stop::section;
             if (text_.version >= 3)
                 row.colour_number = integer();
-            SInt32 count = std::max(integer(), 0);
+            SInt32 count = integer();
             // Each pair takes at least four bytes ("0" TAB "0" TAB).
-            if (SInt64{count} * 4 > remaining())
+            if (count < 0 || SInt64{count} * 4 > remaining())
                 return refuse(kDamaged);
             if (total + count > kMaximumLegacyTimelineInstances)
                 return refuse(kTooLarge);
@@ -340,7 +342,9 @@ private:
 
     Stop readInstanceLabels(Legacy_Timeline_Instance& instance)
     {
-        SInt32 count = std::max(integer(), 0);
+        SInt32 count = integer();
+        if (count < 0)
+            return refuse(kDamaged);
         if (text_.version < 6) {
             if (count > remaining())
                 return refuse(kDamaged);
@@ -374,7 +378,8 @@ private:
         SInt32 length = 0;
         if (!integer(length))
             return stopWith(failure);
-        length = std::max(length, 0);
+        if (length < 0)
+            return refuse(kDamaged);
         if (length > remaining() || !bytes(length, out))
             return stopWith(failure);
         return Stop::none;
@@ -459,8 +464,11 @@ private:
         return Stop::none;
     }
 
+    // After the drawing information block: an empty line, "TL ID:" and the identifier.
     Stop readTimelineID()
     {
+        if (!search("<end DRAWING>"))
+            return Stop::section;
         std::string ignored;
         if (!field(ignored) || !field(ignored))
             return Stop::section;
@@ -475,7 +483,7 @@ private:
     {
         field();   // "<count>"
         SInt32 count = integer();
-        if (SInt64{count} * 4 > remaining())
+        if (count < 0 || SInt64{count} * 4 > remaining())
             return refuse(kDamaged);
         for (SInt32 k = 0; k < count; ++k) {
             SInt32 row = integer(), position = integer(), length = integer();
@@ -558,7 +566,7 @@ private:
                 return Stop::section;
             if (label.row < 1 || label.instance < 1)
                 return Stop::none;
-            if (count > kMaximumLegacyPathStrings)
+            if (count < 0 || count > kMaximumLegacyPathStrings)
                 return refuse(kDamaged);
             for (SInt32 k = 0; k < count; ++k)
                 label.path.push_back(unicodeString());
@@ -579,13 +587,17 @@ private:
         }
         field();
         SInt32 rows = integer(), columns = integer();
-        if (rows <= 0 || columns <= 0)
+        if (rows < 0 || columns < 0)
+            return refuse(kDamaged);
+        if (rows == 0 || columns == 0)
             return Stop::none;
         std::string next = field();
         while (!equalIgnoringCase(next, "</labels list data>") && next.size() <= 10) {
             std::string digits = next;
             SInt32 cells = std::atoi(digits.c_str());
-            if (cells <= 0) {
+            if (cells < 0)
+                return refuse(kDamaged);
+            if (cells == 0) {
                 Bug(PSTR("Labels list row without cells"));
                 return Stop::none;
             }
