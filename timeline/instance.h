@@ -22,6 +22,10 @@ inline constexpr double kInstanceTooSmallStartTime = 36'000'001.0;  // times of 
 inline constexpr double kInstanceTooSmallEndTime = 36'000'002.0;
 inline constexpr double kInstanceReimportedStartTime = 36'001'001.0;  // times of an instance whose XML
 inline constexpr double kInstanceReimportedEndTime = 36'001'002.0;    // file was imported again
+// Files are refused, with this message, when they hold an instance that would open at or after
+// kInstanceDeletedTime: it would be invisible and lost on the next save.
+inline constexpr char kLateInstancesMessage[] =
+    "This timeline file is damaged: it holds instances at 10,000 hours or later.";
 // No instance shorter than this is ever created.
 inline constexpr double kMinimumInstanceLength = 0.000001;
 // The longest instance text in bytes.

@@ -302,6 +302,8 @@ private:
                     continue;
                 if (start > end)
                     std::swap(start, end);
+                if (end >= kInstanceDeletedTime)
+                    return refuse(kLateInstancesMessage);
                 if (end - start < kMinimumInstanceLength)
                     continue;
                 row.instances.push_back(Legacy_Timeline_Instance{start, end, {}, {}, {}, {}});

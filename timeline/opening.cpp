@@ -120,50 +120,6 @@ CFStringRef fileURLValue(CFDictionaryRef dictionary, CFStringRef key)
     return text;
 }
 
-// ---- Bounds ----
-
-// Whether the label entries of an instance stay within the bounds, adding them to labels.
-bool labelsWithinBounds(CFArrayRef labelEntries, CFIndex& labels)
-{
-    labels += CFArrayGetCount(labelEntries);
-    if (labels > kMaximumDictionaryTimelineLabels)
-        return false;
-    for (CFIndex l = 0; l < CFArrayGetCount(labelEntries); ++l) {
-        const void* path = CFArrayGetValueAtIndex(labelEntries, l);
-        if (path && CFGetTypeID(path) == CFArrayGetTypeID() &&
-            CFArrayGetCount(static_cast<CFArrayRef>(path)) > kMaximumDictionaryLabelPathStrings)
-            return false;
-    }
-    return true;
-}
-
-bool withinBounds(CFDictionaryRef dictionary)
-{
-    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
-    if (!rows)
-        return true;
-    if (CFArrayGetCount(rows) > kMaximumDictionaryTimelineRows)
-        return false;
-    const CFStringRef instancesKey = CFSTR("instances");
-    const CFStringRef labelsKey = CFSTR("labels");
-    CFIndex instances = 0;
-    CFIndex labels = 0;
-    for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
-        CFArrayRef entries = arrayValue(dictionaryAt(rows, r), instancesKey);
-        if (!entries)
-            continue;
-        instances += CFArrayGetCount(entries);
-        if (instances > kMaximumDictionaryTimelineInstances)
-            return false;
-        for (CFIndex n = 0; n < CFArrayGetCount(entries); ++n) {
-            CFArrayRef labelEntries = arrayValue(dictionaryAt(entries, n), labelsKey);
-            if (labelEntries && !labelsWithinBounds(labelEntries, labels))
-                return false;
-        }
-    }
-    return true;
-}
-
 // ---- Rows and instances ----
 
 // The keys of an instance entry, made once.
@@ -239,6 +195,67 @@ double realOf(const void* value)
     if (const auto number = static_cast<CFNumberRef>(ofType(value, CFNumberGetTypeID())))
         CFNumberGetValue(number, kCFNumberDoubleType, &real);
     return real;
+}
+
+// ---- Bounds ----
+
+// Whether the label entries of an instance stay within the bounds, adding them to labels.
+bool labelsWithinBounds(CFArrayRef labelEntries, CFIndex& labels)
+{
+    labels += CFArrayGetCount(labelEntries);
+    if (labels > kMaximumDictionaryTimelineLabels)
+        return false;
+    for (CFIndex l = 0; l < CFArrayGetCount(labelEntries); ++l) {
+        const void* path = CFArrayGetValueAtIndex(labelEntries, l);
+        if (path && CFGetTypeID(path) == CFArrayGetTypeID() &&
+            CFArrayGetCount(static_cast<CFArrayRef>(path)) > kMaximumDictionaryLabelPathStrings)
+            return false;
+    }
+    return true;
+}
+
+// An instance that would be added at or after the deleted-instance time: the model would hold it
+// as deleted, and the next save would drop it.
+bool isLate(const InstanceFields& entry, SInt32 selector)
+{
+    const double start = KQWobLoad(realOf(entry.start), selector);
+    const double end = KQWobLoad(realOf(entry.end), selector);
+    return end != 0 && end > start && end >= kInstanceDeletedTime;
+}
+
+enum class Verdict { readable, tooLarge, lateInstances };
+
+Verdict boundsVerdict(CFDictionaryRef dictionary)
+{
+    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
+    if (!rows)
+        return Verdict::readable;
+    if (CFArrayGetCount(rows) > kMaximumDictionaryTimelineRows)
+        return Verdict::tooLarge;
+    const SInt32 selector = static_cast<SInt32>(integerValue(dictionary, CFSTR("wob")));
+    const CFStringRef instancesKey = CFSTR("instances");
+    CFIndex instances = 0;
+    CFIndex labels = 0;
+    for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
+        CFArrayRef entries = arrayValue(dictionaryAt(rows, r), instancesKey);
+        if (!entries)
+            continue;
+        instances += CFArrayGetCount(entries);
+        if (instances > kMaximumDictionaryTimelineInstances)
+            return Verdict::tooLarge;
+        for (CFIndex n = 0; n < CFArrayGetCount(entries); ++n) {
+            const CFDictionaryRef entry = dictionaryAt(entries, n);
+            if (!entry)
+                continue;
+            const InstanceFields fields = instanceFields(entry);
+            const auto labelEntries = static_cast<CFArrayRef>(ofType(fields.labels, CFArrayGetTypeID()));
+            if (labelEntries && !labelsWithinBounds(labelEntries, labels))
+                return Verdict::tooLarge;
+            if (isLate(fields, selector))
+                return Verdict::lateInstances;
+        }
+    }
+    return Verdict::readable;
 }
 
 bool isNonEmptyString(const void* element)
@@ -480,8 +497,14 @@ SInt32 refusal(CFDictionaryRef dictionary)
         Msg(PSTR("This timeline file cannot be opened by this version.  Please upgrade to the latest version."));
         return 1;
     }
-    if (!withinBounds(dictionary)) {
+    switch (boundsVerdict(dictionary)) {
+    case Verdict::readable:
+        return 0;
+    case Verdict::tooLarge:
         Msg(PSTR("This timeline file is too large to open."));
+        return 1;
+    case Verdict::lateInstances:
+        Msg(PSTR(kLateInstancesMessage));
         return 1;
     }
     return 0;

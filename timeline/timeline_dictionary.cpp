@@ -4,12 +4,12 @@
 #include "core/console.h"
 #include "core/main_thread.h"
 #include "core/time.h"
-#include "platform/appkit/bundle.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/data.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/time_line.h"
+#include "ui/application_version.h"
 #include "ui/window_registry.h"
 #include "ui/window_types.h"
 
@@ -67,10 +67,12 @@ void setCopy(CFMutableDictionaryRef dictionary, CFStringRef key, CFStringRef tex
         setNew(dictionary, key, CFStringCreateCopy(nullptr, text));
 }
 
-// Unique ids are digits, stored as byte strings.
+// Ids are held as byte strings: UTF-8 as the dictionary reader keeps them, or the single bytes of
+// older files when they are no UTF-8.
 void setUniqueID(CFMutableDictionaryRef dictionary, CFStringRef key, ConstStr255Param id)
 {
-    setNew(dictionary, key, CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
+    CFStringRef text = CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingUTF8);
+    setNew(dictionary, key, text ? text : CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
 }
 
 Time_Line__* timelineOf(NSWindow* window, WindowRef windowRef)
@@ -172,28 +174,6 @@ MutableDictionary rectangleDictionary(WindowRef window)
     setInteger(entry.get(), CFSTR("bottom"), bounds.bottom);
     setInteger(entry.get(), CFSTR("right"), bounds.right);
     return entry;
-}
-
-// major x 1,000,000 + minor x 1,000 + patch of the bundle's short version; missing parts count 0.
-SInt32 applicationVersion()
-{
-    const auto text = CFRef<CFStringRef>::adopt(CFBundleCopyLocalizedString(
-        CFBundleGetMainBundle(), CFSTR("CFBundleShortVersionString"), nullptr, CFSTR("InfoPlist")));
-    const std::string version = CFStringToUTF8(text.get());
-    SInt32 result = 0;
-    SInt32 scale = 1'000'000;
-    std::size_t position = 0;
-    while (scale > 0 && position < version.size()) {
-        const std::size_t end = std::min(version.find('.', position), version.size());
-        const std::string part = version.substr(position, end - position);
-        if (part.empty() || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            part.size() > 3)
-            return 0;
-        result += std::stoi(part) * scale;
-        scale /= 1000;
-        position = end + 1;
-    }
-    return result;
 }
 
 // The attached movie's file, or else the movie the document named: a movie that was not found
@@ -319,7 +299,8 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
     CFDictionarySetValue(d, CFSTR("rows"), rows.get());
     setReal(d, CFSTR("movie_duration_seconds"), duration);
     setUniqueID(d, CFSTR("unique_ID_timeline"), timeline->unique_ID);
-    setInteger(d, CFSTR("application version"), applicationVersion());
+    const SInt64 version = NSApp__Get_Application_version();
+    setNew(d, CFSTR("application version"), CFNumberCreate(nullptr, kCFNumberSInt64Type, &version));
     setPaths(d, *timeline);
     CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
                          rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());

@@ -357,6 +357,8 @@ constexpr std::string_view kXMLHeader =
 constexpr std::string_view kXMLFooter = "</plist>\n";
 
 using RealText = std::array<char, 32>;
+// Every double of at most this many significant digits reads back as itself (DBL_DIG).
+constexpr int kLeastRealPrecision = std::numeric_limits<double>::digits10;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -375,7 +377,8 @@ std::string_view roundTripText(double value, int precision, RealText& text)
 }
 
 // The digits of a scientific text ("-d.ddde-5") in "%g"'s fixed layout, for an exponent from -4
-// up to the number of digits: the digits moved, not converted again.
+// up to kLeastRealPrecision - 1 or the number of digits: the digits moved (and zeros added up to
+// the units), not converted again.
 std::string_view fixedText(std::string_view scientific, int exponent, RealText& text)
 {
     std::string_view mantissa = scientific.substr(0, scientific.find('e'));
@@ -390,7 +393,8 @@ std::string_view fixedText(std::string_view scientific, int exponent, RealText& 
         at = std::copy(digits, digitsEnd, at);
     } else {
         char* const wholeEnd = digits + exponent + 1;
-        at = std::copy(digits, wholeEnd, at);
+        at = std::copy(digits, std::min(wholeEnd, digitsEnd), at);
+        at = std::fill_n(at, std::max<std::ptrdiff_t>(wholeEnd - digitsEnd, 0), '0');
         if (wholeEnd < digitsEnd) {
             *at++ = '.';
             at = std::copy(wholeEnd, digitsEnd, at);
@@ -399,11 +403,12 @@ std::string_view fixedText(std::string_view scientific, int exponent, RealText& 
     return {text.data(), at};
 }
 
-// The text of "%.<precision>g" with the smallest precision that reads back as the same double.
-// That is the shortest round-trip digits laid out as "%g" does: scientific when the exponent is
-// below -4 or not below the number of digits, else fixed. Next to a power of two (a zero
-// significand) the nearest decimal of that many digits may not read back, though a farther one
-// does; "%g" then needs more digits.
+// The text of "%.<precision>g" with the smallest precision of at least kLeastRealPrecision that
+// reads back as the same double. That is the shortest round-trip digits laid out as "%g" does:
+// scientific when the exponent is below -4 or not below the precision, else fixed, so whole
+// numbers below 10^15 have no exponent. Next to a power of two (a zero significand) the nearest
+// decimal of that many digits may not read back, though a farther one does; "%g" then needs more
+// digits.
 std::string_view realText(double value, RealText& text)
 {
     if (std::isnan(value))
@@ -416,12 +421,13 @@ std::string_view realText(double value, RealText& text)
     const size_t e = scientific.find('e');
     const auto digits = static_cast<int>(std::count_if(scientific.begin(), scientific.begin() + e, isDigit));
     constexpr auto kSignificandBits = (std::uint64_t{1} << (std::numeric_limits<double>::digits - 1)) - 1;
+    const int precision = std::max(digits, kLeastRealPrecision);
     if ((std::bit_cast<std::uint64_t>(value) & kSignificandBits) == 0)
-        return roundTripText(value, digits, text);
+        return roundTripText(value, precision, text);
     int exponent = 0;
     const size_t exponentStart = e + (scientific[e + 1] == '+' ? 2 : 1);
     std::from_chars(scientific.data() + exponentStart, scientific.data() + scientific.size(), exponent);
-    if (exponent < -4 || exponent >= digits)
+    if (exponent < -4 || exponent >= precision)
         return scientific;
     return fixedText(scientific, exponent, text);
 }

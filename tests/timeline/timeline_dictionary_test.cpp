@@ -112,6 +112,9 @@ TEST_F(TimelineDictionaryTest, KeysHaveTheirStoredTypes)
         ASSERT_NE(at(c.in, c.key), nullptr);
         EXPECT_EQ(kindOf(at(c.in, c.key)), c.kind);
     }
+    SInt64 version = 0;
+    CFNumberGetValue(static_cast<CFNumberRef>(at(d.get(), "application version")), kCFNumberSInt64Type, &version);
+    EXPECT_EQ(version, 1'000'000);   // the bundle's "1.0"
     // Written only when there is something to write.
     EXPECT_EQ(at(d.get(), "window_title"), nullptr);
     EXPECT_EQ(at(d.get(), "path__timeline_path"), nullptr);
