@@ -714,9 +714,10 @@ void loadRows(const Legacy_Timeline_Text& text, Time_Line__& timeline)
                     if (CFRef<CFStringRef> cf = stringOfBytes(label))
                         timeline.XLABEL__Add_CF_Array(r, n, cf.get(), 1, 0, 0, nullptr);
             if (!instance.older_label_text.empty()) {
-                record->note_text = NewHandle(static_cast<Size>(instance.older_label_text.size()));
-                if (record->note_text)
-                    std::memcpy(*record->note_text, instance.older_label_text.data(), instance.older_label_text.size());
+                const std::string& older = instance.older_label_text;
+                SetHandleSize(record->note_text, static_cast<Size>(older.size()));
+                if (MemError() == noErr)
+                    std::memcpy(*record->note_text, older.data(), older.size());
             }
             if (!instance.unique_ID.empty()) {
                 Str255 id;
