@@ -40,6 +40,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -1124,6 +1125,13 @@ public:
           mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves)
     {
     }
+    ~XMLReader()
+    {
+        for (const auto& [text, string] : shared_)
+            CFRelease(string);
+    }
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
 
     CFTypeRef read(std::string& problem)
     {
@@ -1146,6 +1154,17 @@ private:
     bool mutableLeaves_;
     std::string problem_;
     std::string buffer_;   // character data of the element being read
+
+    // Keys and the short texts that documents repeat (label names) are made once per reading and
+    // shared as immutable strings: the first kMostSharedStrings distinct texts of at most
+    // kLongestSharedString bytes, each held by the table until the reading ends.
+    static constexpr size_t kLongestSharedString = 64;
+    static constexpr size_t kMostSharedStrings = 4096;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, CFTypeRef, TextHash, std::equal_to<>> shared_;
 
     CFTypeRef fail(const char* problem)
     {
@@ -1442,6 +1461,18 @@ private:
     }
 
     CFTypeRef string(bool mutableLeaf)
+    {
+        if (mutableLeaf || buffer_.size() > kLongestSharedString)
+            return newString(mutableLeaf);
+        if (const auto found = shared_.find(std::string_view(buffer_)); found != shared_.end())
+            return CFRetain(found->second);
+        CFTypeRef made = newString(false);
+        if (made && shared_.size() < kMostSharedStrings)
+            shared_.emplace(buffer_, CFRetain(made));
+        return made;
+    }
+
+    CFTypeRef newString(bool mutableLeaf)
     {
         std::u16string characters;
         if (std::all_of(buffer_.begin(), buffer_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
