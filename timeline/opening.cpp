@@ -586,7 +586,9 @@ SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CF
         instance_STRUCT* record = addInstance(*this, row, fields);
         const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()));
         if (record && id && CFStringGetLength(id) > 0) {
-            copyUniqueID(id, record->unique_ID_);
+            Str255 bytes;
+            copyUniqueID(id, bytes);
+            record->storeUniqueID(bytes);
             identified.push_back(record);
         }
     }
