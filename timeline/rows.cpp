@@ -152,10 +152,11 @@ void Time_Line__::AddNRows(SInt32 n)
 
 CFMutableStringRef Time_Line__::Get_NEW_Row_Name_cfStr(SInt32 n) const
 {
-    CFMutableStringRef name =
-        CFStringCreateMutableCopy(kCFAllocatorDefault, 0, KQTranslate(CFSTR("code"), CFSTR("the name of a new row")));
-    CFStringAppendFormat(name, nullptr, CFSTR(" %03d"), static_cast<int>(n));
-    return name;
+    // Held until complete, so that a failed allocation while appending frees it.
+    auto name = CFRef<CFMutableStringRef>::adopt(
+        CFStringCreateMutableCopy(kCFAllocatorDefault, 0, KQTranslate(CFSTR("code"), CFSTR("the name of a new row"))));
+    CFStringAppendFormat(name.get(), nullptr, CFSTR(" %03d"), static_cast<int>(n));
+    return name.release();
 }
 
 void Time_Line__::Get_New_Row_Name_String_DEP(char (&out)[256], SInt32 n) const
