@@ -698,12 +698,11 @@ CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
     if (error || size > static_cast<std::uintmax_t>(kPropertyListMaxBytes))
         return nullptr;
     std::ifstream file(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(size)))
+    std::vector<UInt8> bytes(static_cast<std::size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return nullptr;
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-    bytes = std::string();
+    // The bytes are handed over, not copied: the file is held in memory once while it is parsed.
+    const auto data = CFRef<CFDataRef>::adopt(new NSData(std::move(bytes)));
     CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
     if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
         CFRelease(plist);

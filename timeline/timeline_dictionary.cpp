@@ -5,9 +5,8 @@
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "platform/appkit/window.h"
-#include "platform/cf/data.h"
 #include "platform/cf/number.h"
-#include "platform/cf/plist.h"
+#include "timeline/opening.h"
 #include "timeline/time_line.h"
 #include "ui/application_version.h"
 #include "ui/window_registry.h"
@@ -15,8 +14,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -218,24 +215,6 @@ std::string firstTimelineFile(const std::string& path)
     return found.empty() ? std::string() : *std::min_element(found.begin(), found.end());
 }
 
-CFDictionaryRef readDictionaryFile(const std::string& path)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > static_cast<std::uintmax_t>(kPropertyListMaxBytes))
-        return nullptr;
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
-    if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
-        CFRelease(plist);
-        return nullptr;
-    }
-    return static_cast<CFDictionaryRef>(plist);
-}
-
 }  // namespace
 
 CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SInt32 row)
@@ -338,7 +317,7 @@ CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url, 
     const std::string file = firstTimelineFile(utf8Path(url));
     if (file.empty())
         return nullptr;
-    CFDictionaryRef dictionary = readDictionaryFile(file);
+    CFDictionaryRef dictionary = timeline::Read_Timeline_Dictionary_File(file);
     if (dictionary && readDirectly)
         *readDirectly = true;
     return dictionary;

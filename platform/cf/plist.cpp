@@ -42,6 +42,7 @@
 #include <string_view>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -1129,6 +1130,8 @@ public:
     {
         for (const auto& [text, string] : shared_)
             CFRelease(string);
+        for (const auto& [elements, array] : sharedArrays_)
+            CFRelease(array);
     }
     XMLReader(const XMLReader&) = delete;
     XMLReader& operator=(const XMLReader&) = delete;
@@ -1165,6 +1168,26 @@ private:
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_map<std::string, CFTypeRef, TextHash, std::equal_to<>> shared_;
+    // Immutable arrays of at most kLongestSharedArray shared strings (label paths) are shared the
+    // same way, found by their elements' addresses.
+    static constexpr size_t kLongestSharedArray = 4;
+    struct ElementsHash {
+        size_t operator()(const std::vector<const void*>& elements) const
+        {
+            size_t hash = elements.size();
+            for (const void* element : elements)
+                hash = hash * 31 + std::hash<const void*>{}(element);
+            return hash;
+        }
+    };
+    std::unordered_map<std::vector<const void*>, CFTypeRef, ElementsHash> sharedArrays_;
+    std::unordered_set<const void*> sharedElements_;   // the shared strings
+
+    bool isShareable(const std::vector<const void*>& values) const
+    {
+        return !mutableContainers_ && !values.empty() && values.size() <= kLongestSharedArray &&
+               std::all_of(values.begin(), values.end(), [this](const void* v) { return sharedElements_.contains(v); });
+    }
 
     CFTypeRef fail(const char* problem)
     {
@@ -1332,7 +1355,17 @@ private:
             releaseAll(values);
             return nullptr;
         }
-        return makeArray(values, mutableContainers_);
+        if (!isShareable(values))
+            return makeArray(values, mutableContainers_);
+        if (const auto found = sharedArrays_.find(values); found != sharedArrays_.end()) {
+            releaseAll(values);
+            return CFRetain(found->second);
+        }
+        std::vector<const void*> elements = values;
+        CFTypeRef made = makeArray(values, false);
+        if (sharedArrays_.size() < kMostSharedStrings)
+            sharedArrays_.emplace(std::move(elements), CFRetain(made));
+        return made;
     }
 
     CFTypeRef dictionary(const Tag& tag, CFIndex depth)
@@ -1467,8 +1500,10 @@ private:
         if (const auto found = shared_.find(std::string_view(buffer_)); found != shared_.end())
             return CFRetain(found->second);
         CFTypeRef made = newString(false);
-        if (made && shared_.size() < kMostSharedStrings)
+        if (made && shared_.size() < kMostSharedStrings) {
             shared_.emplace(buffer_, CFRetain(made));
+            sharedElements_.insert(made);
+        }
         return made;
     }
 
