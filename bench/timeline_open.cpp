@@ -34,6 +34,7 @@ constexpr int kLabelsPerInstance = 3;
 const std::string& timelineFile()
 {
     static const std::string path = [] {
+        NSAutoreleasePool pool;
         std::vector<CFRef<CFStringRef>> names;
         for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Player 7", "Player 9", "Net"})
             names.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
