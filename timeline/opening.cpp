@@ -9,6 +9,7 @@
 #include "core/package_movie.h"
 #include "core/window_calls.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/null.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/combining.h"
@@ -447,8 +448,24 @@ void attachSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef window
 
 // ---- Reading ----
 
+// The "rows" array taken out of the dictionary, which becomes a copy without it. When the caller
+// held the only reference, each row is then held only by the array taken: setting it to null frees
+// that row's part of the document.
+CFRef<CFMutableArrayRef> takeRows(CFRef<CFDictionaryRef>& dictionary)
+{
+    CFArrayRef rows = arrayValue(dictionary.get(), CFSTR("rows"));
+    if (!rows)
+        return {};
+    auto taken = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, rows));
+    auto rest = CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, dictionary.get()));
+    CFDictionaryRemoveValue(rest.get(), CFSTR("rows"));
+    dictionary = CFRef<CFDictionaryRef>::retain(rest.get());
+    return taken;
+}
+
 // Everything that takes the timeline's own values; the file reference and the movie are the caller's.
-void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary)
+// Each row is let go of once it is built.
+void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArrayRef rows)
 {
     if (CFStringRef id = stringValue(dictionary, CFSTR("unique_ID_timeline")))
         copyUniqueID(id, timeline.unique_ID);
@@ -456,10 +473,10 @@ void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary)
         if (CFStringRef linked = fileURLValue(dictionary, CFSTR("path__linked_movie_path")))
             timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, linked));
     }
-    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
     for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
         if (CFDictionaryRef row = dictionaryAt(rows, r))
             timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
+        CFArraySetValueAtIndex(rows, r, NSNull::null());
     }
 }
 
@@ -536,13 +553,16 @@ void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file)
 namespace {
 
 // Reads the dictionary into the timeline; the window (may be null) gets its labels tree and movie.
-void readInto(Time_Line__& timeline, CFDictionaryRef dictionary, NSWindow* window, WindowRef windowRef,
+// A document handed over with its only reference is freed row by row as the rows are built.
+void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* window, WindowRef windowRef,
               const FSRef* file)
 {
+    const CFRef<CFMutableArrayRef> rows = takeRows(document);
+    const CFDictionaryRef dictionary = document.get();
     beginReading(timeline, dictionary);
     if (!g_QUICK_OPEN_TIMELINES_for_SEARCH)
         timeline::Fill_In_File_Reference(timeline, file);
-    applyValues(timeline, dictionary);
+    applyValues(timeline, dictionary, rows.get());
     if (!g_SKIP_WHEN_COMBINING_TIMELINES) {
         TIMELINE_DICTIONARY__Add_LABELS_TREE(window, windowRef, dictionary);
         setControls(timeline, dictionary);
@@ -665,7 +685,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
     if (path.empty())
         return 0;
     NSAutoreleasePool pool;
-    const auto dictionary = CFRef<CFDictionaryRef>::adopt(timeline::Read_Timeline_Dictionary_File(path));
+    auto dictionary = CFRef<CFDictionaryRef>::adopt(timeline::Read_Timeline_Dictionary_File(path));
     if (!dictionary)
         return 0;
     if (!isTimelineWindow(window, windowRef)) {
@@ -683,7 +703,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
     if (!windowRef)
         windowRef = timeline.window_ref;
 
-    readInto(timeline, dictionary.get(), window, windowRef, file);
+    readInto(timeline, std::move(dictionary), window, windowRef, file);
     return 1;
 }
 
@@ -713,9 +733,14 @@ CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
 
 SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
-    if (!dictionary || refusal(dictionary) != 0)
+    return Apply_Timeline_Dictionary(timeline, CFRef<CFDictionaryRef>::retain(dictionary));
+}
+
+SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary)
+{
+    if (!dictionary || refusal(dictionary.get()) != 0)
         return 0;
-    readInto(timeline, dictionary, nullptr, nullptr, nullptr);
+    readInto(timeline, std::move(dictionary), nullptr, nullptr, nullptr);
     return 1;
 }
 

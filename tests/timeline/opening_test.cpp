@@ -406,6 +406,40 @@ TEST_F(OpeningTest, IdsRoundTripExactly)
     EXPECT_EQ(text(instanceOf(written.get()), CFSTR("unique_ID")), "\u20ac\u20ac-instance-\U0001F3BE");
 }
 
+// A dictionary handed over with its only reference is let go of row by row; one the caller keeps
+// stays whole.
+TEST_F(OpeningTest, AHandedOverDictionaryIsFreedAsItsRowsAreBuilt)
+{
+    rows(2);
+    add(1, 1, 2);
+    add(2, 3, 4);
+    const std::string xml = xmlOf(CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline)).get());
+    const auto read = [&] {
+        return CFRef<CFDictionaryRef>::adopt(static_cast<CFDictionaryRef>(CFPropertyListCreateWithData(
+            nullptr, CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(xml.data()), xml.size())).get(),
+            kCFPropertyListImmutable, nullptr, nullptr)));
+    };
+    const auto firstRow = [](CFDictionaryRef d) {
+        return CFRef<CFDictionaryRef>::retain(static_cast<CFDictionaryRef>(
+            CFArrayGetValueAtIndex(static_cast<CFArrayRef>(CFDictionaryGetValue(d, CFSTR("rows"))), 0)));
+    };
+
+    auto handed = read();
+    const auto watchedHanded = firstRow(handed.get());
+    Time_Line__ opened;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(opened, std::move(handed)), 1);
+    EXPECT_EQ(CFGetRetainCount(watchedHanded.get()), 1);   // only the test holds it now
+    EXPECT_EQ(opened.Number_Code_Rows(), 2);
+
+    const auto kept = read();
+    const auto watchedKept = firstRow(kept.get());
+    Time_Line__ again;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(again, kept.get()), 1);
+    EXPECT_EQ(CFGetRetainCount(watchedKept.get()), 2);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(kept.get(), CFSTR("rows")))), 2);
+    EXPECT_EQ(again.Number_Code_Rows(), 2);
+}
+
 TEST_F(OpeningTest, ATimelineOpenedInPartIsNotSavedOverItsFileUnasked)
 {
     const std::string truncated = fixture("truncated_after_rows.txt");
