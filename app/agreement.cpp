@@ -8,8 +8,10 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
+#include "ui/messages.h"
 #include "ui/translation.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +22,10 @@ const CFStringRef kSettingFile = CFSTR("End_user_Agreement_v2.plist");
 constexpr char kTextResource[] = "LarkfieldbyFenwyEULA_revJune2017.txt";
 constexpr std::streamsize kTextMaxBytes = 1024 * 1024;
 constexpr double kWarningLevelDelay = 0.1;
+// NSString__Get_Check_Sum of the shipped agreement text; tests/app checks it against the resource.
+constexpr SInt64 kShippedAgreementChecksum = 0x1C5E5C0E2D3B9A71;
+constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
 bool g_agreement_showing = false;
 
@@ -90,6 +96,37 @@ void checkAndShow(SInt32 showAlways)
 }
 
 }  // namespace
+
+SInt64 NSString__Get_Check_Sum(CFStringRef text)
+{
+    if (!text)
+        return 0;
+    std::uint64_t hash = kFnvOffsetBasis;
+    for (CFIndex i = 0; i < CFStringGetLength(text); ++i) {
+        const UniChar unit = CFStringGetCharacterAtIndex(text, i);
+        hash = (hash ^ (unit & 0xFFu)) * kFnvPrime;
+        hash = (hash ^ (unit >> 8)) * kFnvPrime;
+    }
+    return static_cast<SInt64>(hash);
+}
+
+SInt64 EULA_Shipped_Text_Check_Sum()
+{
+    return kShippedAgreementChecksum;
+}
+
+SInt32 EULA_Setting_for_Agreement_Text(CFStringRef text)
+{
+    if (NSString__Get_Check_Sum(text) != EULA_Shipped_Text_Check_Sum()) {
+        Msg(CFSTR("The end user agreement file has been modified!"));
+        storeSetting(0);
+        return 0;
+    }
+    long value = 0;
+    if (APPLICATION_PREFERENCES___PLIST__Get_Value_for_Name_and_Key(kSettingFile, EULA_Accept_Agreement_Key(), value) != 0)
+        return 0;
+    return static_cast<SInt32>(value);
+}
 
 void End_User_Agreement_Dialog__v2_1005(SInt32 showAlways)
 {

@@ -22,6 +22,16 @@ enum : int {
 void End_User_Agreement_Dialog__v2_1005(SInt32 showAlways);
 CFStringRef EULA_Accept_Agreement_Key();
 
+// A deterministic checksum of the text's UTF-16 code units (64-bit FNV-1a); 0 for a null text.
+SInt64 NSString__Get_Check_Sum(CFStringRef text);
+// The checksum of the agreement text that this build ships.
+SInt64 EULA_Shipped_Text_Check_Sum();
+// The setting for the agreement window's do-not-show box, given the text the window shows: the
+// stored setting (0 when it cannot be read) when the text is the shipped one; otherwise the user
+// is told "The end user agreement file has been modified!", 0 is stored and 0 answered, so the
+// agreement shows again at the next start.
+SInt32 EULA_Setting_for_Agreement_Text(CFStringRef text);
+
 class CL__End_User_Agreement_Controller_Y_ {
 public:
     // False while the agreement is being shown.

@@ -32,6 +32,10 @@ public:
     bool applicationShouldOpenUntitledFile() const { return false; }
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
     void applicationDidBecomeActive();
+    // The Quit command (app/quitting.h): the refusal checks, then the application's termination.
+    void terminate(NSObject* sender);
+    // The quit work; true when the program may end now, false when the quit was refused.
+    bool applicationShouldTerminate();
 
     // The software updater's feed address: null until the update manager hands one over.
     CFURLRef updaterFeedURL() const { return _updaterFeedURL.get(); }

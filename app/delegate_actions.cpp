@@ -1,5 +1,6 @@
 #include "app/delegate_actions.h"
 
+#include "app/application_delegate.h"
 #include "app/assertions.h"
 #include "app/command_dispatcher.h"
 #include "app/command_not_available.h"
@@ -7,6 +8,7 @@
 #include "app/start_window.h"
 #include "core/cf_strings.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "ui/translation.h"
 
@@ -48,7 +50,16 @@ void notAvailable(NSObject* sender)
 
 KQApplicationDelegateActions* KQApplicationDelegateActions::install()
 {
-    static auto* shared = new KQApplicationDelegateActions;
+    static auto* shared = [] {
+        auto* actions = new KQApplicationDelegateActions;
+        NSNotificationCenter::defaultCenter()->addObserver(
+            NSMenuDidBeginTrackingNotification, nullptr, [actions](const NSNotification& notification) {
+                const auto* menu = static_cast<const NSMenu*>(notification.object());
+                for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i)
+                    actions->validateMenuItem(menu->itemAtIndex(i));
+            });
+        return actions;
+    }();
     NSMenu::setActionResponder(shared);
     return shared;
 }
@@ -66,7 +77,7 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
     else if (name == "toggleIntroWindow:")
         toggleIntroWindow(sender);
     else if (name == "terminate:")
-        NSApplication::sharedApplication()->terminate();
+        terminate(sender);
     else if (isOneOf(name, kUnavailableActions))
         notAvailable(sender);
     else
@@ -92,6 +103,14 @@ void KQApplicationDelegateActions::genericMainMenuItemSelected(NSObject* sender)
     if (intro && english && CFString__Equal(english, CFSTR("Close window"), 0))
         KQIntroWindow::setShowsAutomatically(false);
     MENU_MAIN__Process_Command__811(menuTitle, itemTitle, static_cast<SInt32>(menu->indexOfItem(item)) + 1, 1);
+}
+
+void KQApplicationDelegateActions::terminate(NSObject* sender)
+{
+    if (KQApplicationDelegate* delegate = KQApplicationDelegate::sharedDelegate())
+        delegate->terminate(sender);
+    else
+        NSApplication::sharedApplication()->terminate();
 }
 
 void KQApplicationDelegateActions::toggleIntroWindow(NSObject*)

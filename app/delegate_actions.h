@@ -1,7 +1,8 @@
 // The menu actions of the application delegate: the responder at the end of the chain for menu
 // items without a target. genericMainMenuItemSelected: closes the start window and hands the menu
 // and item titles as shown to the command dispatcher; save, save as and print, and the edit
-// actions (no window takes them through a responder chain yet) go the same way. The start-window
+// actions (no window takes them through a responder chain yet) go the same way. Each time a menu
+// opens, its items are validated (their dynamic titles set). The start-window
 // toggle shows or closes it, and Quit asks the application to terminate. Actions whose subsystem
 // is not built yet tell the user so (app/command_not_available.h). One shared instance, installed
 // as the menus' action responder by install(). Main thread only.
@@ -20,6 +21,8 @@ public:
 
     void genericMainMenuItemSelected(NSObject* sender);
     void toggleIntroWindow(NSObject* sender);
+    // The delegate's terminate: (app/quitting.h); the application's own without a delegate.
+    void terminate(NSObject* sender);
     // Sets the dynamic titles (the start-window toggle) and enables the item: true.
     bool validateMenuItem(NSMenuItem* item);
 };

@@ -1,6 +1,7 @@
 #include "app/early_event_filters.h"
 
 #include "app/application_events.h"
+#include "app/hotkey_recording.h"
 #include "app/event_sending.h"
 #include "core/error_log.h"
 #include "core/main_thread.h"
@@ -81,6 +82,8 @@ SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
 {
     g_EventRef = eventRef_(event);
     HANDLE_EVENT__Convert_EventRef_to_Record();
+    if (EVENT_Block_all_keyboard_events_from_passing_Application(g_EventRef))
+        return 1;
     if (Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(event))
         return 1;
     SInt32 handled = 0;

@@ -2,6 +2,7 @@
 #include "app/main_menu.h"
 
 #include "app/delegate_actions.h"
+#include "app/menu_tables.h"
 #include "app/menu_titles.h"
 #include "platform/toolbox/events.h"
 #include "ui/messages.h"
@@ -17,72 +18,13 @@ constexpr const char* kExecutableName = "Quillmatch";
 constexpr const char* kShortVersion = "1.0";
 constexpr const char* kBuildVersion = "1";
 
-// How an item's title is shown: the menu translation, remembered (menu); KQTranslate with the
-// comment, not remembered (text); or a separator.
-enum class Kind { menu, text, separator };
-
-struct Entry {
-    const char* english;
-    Kind kind = Kind::menu;
-    const char* key = "";
-    const char* action = nullptr;   // null: the generic menu action (the dispatcher)
-    const char* comment = nullptr;
-};
-
-constexpr Entry kSeparator{"", Kind::separator};
+using Kind = MenuTitleKind;
+using Entry = MenuEntry;
+constexpr const MenuEntry& kSeparator = kMenuSeparator;
 
 CFRef<CFStringRef> utf8(const char* text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-}
-
-NSMenuItem* makeItem(const Entry& entry)
-{
-    if (entry.kind == Kind::separator)
-        return NSMenuItem::createSeparatorItem();
-    const CFRef<CFStringRef> english = utf8(entry.english);
-    CFStringRef shown = nullptr;
-    if (entry.kind == Kind::text) {
-        shown = KQTranslate(english, entry.comment ? utf8(entry.comment).get() : nullptr);
-    } else {
-        shown = TRANSLATE_NSString_MENU(english);
-        TRANSLATE__Remember_translation(english, shown);
-    }
-    const CFRef<CFStringRef> action = entry.action ? utf8(entry.action) : CFRef<CFStringRef>::retain(kGenericMainMenuAction());
-    return new NSMenuItem(shown, action, utf8(entry.key));
-}
-
-void addItems(NSMenu* menu, std::span<const Entry> entries)
-{
-    for (const Entry& entry : entries) {
-        const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(makeItem(entry));
-        menu->addItem(item);
-    }
-}
-
-// A new menu titled with the remembered menu translation of its English name.
-CFRef<NSMenu*> makeMenu(const char* englishName)
-{
-    const CFRef<CFStringRef> english = utf8(englishName);
-    CFStringRef shown = TRANSLATE_NSString_MENU(english);
-    TRANSLATE__Remember_translation(english, shown);
-    return CFRef<NSMenu*>::adopt(new NSMenu(shown));
-}
-
-// Appends an item without action holding the submenu, titled as the submenu.
-void addSubmenuItem(NSMenu* menu, NSMenu* submenu)
-{
-    const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(new NSMenuItem(submenu->title(), nullptr, nullptr));
-    item->setSubmenu(submenu);
-    menu->addItem(item);
-}
-
-// Appends a top-level menu to the main menu: an untitled item whose submenu names it.
-void appendTopLevelMenu(NSMenu* submenu)
-{
-    const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(new NSMenuItem(nullptr, nullptr, nullptr));
-    item->setSubmenu(submenu);
-    NSMenu::mainMenu()->addItem(item);
 }
 
 // The interface resource's part: the application menu with the platform's standard items.
@@ -250,7 +192,7 @@ SInt32 MENU_MAIN__Add__Items_to_Application_menu()
         CFRef<NSMenuItem*>::adopt(new NSMenuItem(TRANSLATE_NSString_MENU(about), CFSTR("showAboutWindow:"), nullptr));
     menu->insertItem_atIndex(aboutItem, index++);
     for (const Entry& entry : kApplicationItems) {
-        const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(makeItem(entry));
+        const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(MENU_TABLE__Make_Item(entry));
         menu->insertItem_atIndex(item, index++);
     }
     menu->addItemWithTitle_action_keyEquivalent(CFSTR("Quit"), CFSTR("terminate:"), CFSTR("q"));
@@ -262,72 +204,71 @@ SInt32 MENU_MAIN__Add__Items_to_Application_menu()
 SInt32 MENU_MAIN__Add__Items_to_OPEN_RECENT_submenu(NSMenu* menu)
 {
     static constexpr Entry kOpenAll[] = {{"Open all timelines in folder..."}};
-    addItems(menu, kOpenAll);
+    MENU_TABLE__Add_Items(menu, kOpenAll);
     const CFRef<CFStringRef> english = utf8("Open recent");
     const CFRef<NSMenu*> recent = CFRef<NSMenu*>::adopt(
         new NSMenu(KQTranslate(english, CFSTR("main menu item in 'File' submenu"))));
-    addSubmenuItem(menu, recent);
+    MENU_TABLE__Add_Submenu_Item(menu, recent);
     return 0;
 }
 
 SInt32 MENU_MAIN__Add_Other_menu_Items_to_Import_menu(NSMenu* menu)
 {
-    const CFRef<NSMenu*> other = makeMenu("Other");
-    addItems(other, kOtherImportItems);
-    addSubmenuItem(menu, other);
+    const CFRef<NSMenu*> other = MENU_TABLE__Make_Menu("Other");
+    MENU_TABLE__Add_Items(other, kOtherImportItems);
+    MENU_TABLE__Add_Submenu_Item(menu, other);
     return 0;
 }
 
 SInt32 MENU_MAIN__Add__Items_to_IMPORT_submenu(NSMenu* menu)
 {
-    const CFRef<NSMenu*> import = makeMenu("Import");
-    addItems(import, kImportItems);
+    const CFRef<NSMenu*> import = MENU_TABLE__Make_Menu("Import");
+    MENU_TABLE__Add_Items(import, kImportItems);
     MENU_MAIN__Add_Other_menu_Items_to_Import_menu(import);
-    addItems(import, kLiveImportItems);
-    addSubmenuItem(menu, import);
+    MENU_TABLE__Add_Items(import, kLiveImportItems);
+    MENU_TABLE__Add_Submenu_Item(menu, import);
     return 0;
 }
 
 SInt32 MENU_MAIN__Add__Items_to_CLIPWRIGHTS_submenu(NSMenu* menu)
 {
-    addItems(menu, kClipwrightItems);
+    MENU_TABLE__Add_Items(menu, kClipwrightItems);
     return 0;
 }
 
 SInt32 MENU_MAIN__Add__Items_to_EXPORT_submenu(NSMenu* menu)
 {
-    const CFRef<NSMenu*> exportMenu = makeMenu("Export");
-    addItems(exportMenu, kExportItems);
+    const CFRef<NSMenu*> exportMenu = MENU_TABLE__Make_Menu("Export");
+    MENU_TABLE__Add_Items(exportMenu, kExportItems);
     MENU_MAIN__Add__Items_to_CLIPWRIGHTS_submenu(exportMenu);
-    addSubmenuItem(menu, exportMenu);
+    MENU_TABLE__Add_Submenu_Item(menu, exportMenu);
     return 0;
 }
 
 SInt32 MENU_MAIN__Add__Items_to_NEW_submenu(NSMenu* menu)
 {
-    const CFRef<NSMenu*> newMenu = makeMenu("New");
-    addItems(newMenu, kNewItems);
-    addSubmenuItem(menu, newMenu);
+    const CFRef<NSMenu*> newMenu = MENU_TABLE__Make_Menu("New");
+    MENU_TABLE__Add_Items(newMenu, kNewItems);
+    MENU_TABLE__Add_Submenu_Item(menu, newMenu);
     g_VERSION_OPTION__allow_transcriptions = 1;
     return 0;
 }
 
 SInt32 MENU_MAIN__Add__Items_to_FILE_menu()
 {
-    NSMenu* mainMenu = NSMenu::mainMenu();
-    if (!mainMenu || mainMenu->numberOfItems() == 0)
+    if (!MENU_TABLE__Main_Menu_Has_Items())
         return -1;
-    const CFRef<NSMenu*> file = makeMenu("File");
+    const CFRef<NSMenu*> file = MENU_TABLE__Make_Menu("File");
     static constexpr Entry kOpen[] = {{"Open...", Kind::menu, "o", "openDocument:"}};
     static constexpr Entry kSeparatorOnly[] = {kSeparator};
-    addItems(file, kOpen);
+    MENU_TABLE__Add_Items(file, kOpen);
     MENU_MAIN__Add__Items_to_OPEN_RECENT_submenu(file);
     MENU_MAIN__Add__Items_to_IMPORT_submenu(file);
     MENU_MAIN__Add__Items_to_EXPORT_submenu(file);
-    addItems(file, kSeparatorOnly);
+    MENU_TABLE__Add_Items(file, kSeparatorOnly);
     MENU_MAIN__Add__Items_to_NEW_submenu(file);
-    addItems(file, kFileItemsAfterNew);
-    appendTopLevelMenu(file);
+    MENU_TABLE__Add_Items(file, kFileItemsAfterNew);
+    MENU_TABLE__Append_Top_Level_Menu(file);
     return 0;
 }
 
@@ -344,5 +285,11 @@ SInt32 MENUS__Initialize_COCOA_menus_for_main_menu__1009()
             delegate->validateMenuItem(menu->itemAtIndex(i));
     }
     MENU_MAIN__Add__Items_to_FILE_menu();
+    MENU_MAIN__Add__Items_to_EDIT_menu();
+    MENU_MAIN__Add__Items_to_WINDOWS_menu();
+    MENU_MAIN__Add__Items_to_ROWS_menu();
+    MENU_MAIN__Add__Items_to_CAPTURE_menu();
+    MENU_MAIN__Add__Items_to_ANALYSIS_menu();
+    KQNainMenuAddHelpMenu();
     return 0;
 }

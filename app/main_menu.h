@@ -1,5 +1,6 @@
 // The main menu bar, built in code once at start-up: the application menu, then File (with its
-// Open recent, Import with Other, Export and New submenus). Every title is written in English and
+// Open recent, Import with Other, Export and New submenus), Edit, Windows, Rows, Capture, Analysis
+// and Help (app/command_menus.cpp). Every title is written in English and
 // shown in the interface language; for most items the pair is remembered (app/menu_titles.h) so
 // that the dispatcher maps the chosen title back to English. Most items carry the generic menu
 // action that reaches the command dispatcher; a few carry named actions of the application
@@ -32,3 +33,15 @@ SInt32 MENU_MAIN__Add_Other_menu_Items_to_Import_menu(NSMenu* menu);
 SInt32 MENU_MAIN__Add__Items_to_EXPORT_submenu(NSMenu* menu);
 SInt32 MENU_MAIN__Add__Items_to_CLIPWRIGHTS_submenu(NSMenu* menu);
 SInt32 MENU_MAIN__Add__Items_to_NEW_submenu(NSMenu* menu);
+
+// Each appends its menu as the last top-level item: 0; -1 when the main menu is missing or empty
+// (nothing added).
+SInt32 MENU_MAIN__Add__Items_to_EDIT_menu();
+SInt32 MENU_MAIN__Add__Items_to_WINDOWS_menu();
+SInt32 MENU_MAIN__Add__Items_to_ROWS_menu();
+// The same, without a result.
+void MENU_MAIN__Add__Items_to_CAPTURE_menu();
+void MENU_MAIN__Add__Items_to_ANALYSIS_menu();
+void KQNainMenuAddHelpMenu();
+// Appends the "Audio tracks" submenu item and a separator to the menu. 0.
+SInt32 MENU_MAIN__Add__Items_to_AUDIO_submenu(NSMenu* menu);

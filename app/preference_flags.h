@@ -1,7 +1,9 @@
-// Process-wide settings that the preference store sets and the core utilities read on every call.
-// All start at 0 (off); they are written on the main thread.
+// Process-wide settings of the older code: read directly by the subsystems that use them, reset,
+// read and written by the standard preferences file (app/standard_preferences_file.h). Written on
+// the main thread.
 #pragma once
 
+#include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 
 // Non-zero: time texts show the fraction of a second as a frame number at 25 frames per second
@@ -9,3 +11,44 @@
 extern SInt32 g_PREFERENCE_options_TIMING_RESOLUTION_25_FPS;
 // Non-zero: file names are not shortened to 31 characters. Start-up sets it; nothing clears it.
 extern SInt32 g_LONG_FILE_NAMES___allow;
+
+extern SInt32 g_PREFERENCE_options_SHOW_TIMELINE_WINDOW_BUTTON_INFO;
+extern SInt32 g_PREFERENCE_options_SHOW_INSTANCE_TEXT_INFO;
+extern SInt32 g_PREFERENCE_options_SHOW_TIMEBAR_INFO;
+extern SInt32 g_PREFERENCE_options_DC30_better_video;
+extern SInt32 g_PREFERENCE_options_default_VIDEO_FORMAT;   // a four-character code: 'PAL ', 'NTSC', 'SCAM'
+extern SInt32 g_DLG_PREF_Frequency_Output_All_rows;
+extern SInt32 g_DLG_PREF_Frequency_Output_to_Excel;
+extern SInt32 g_PREFERENCE_options_DV_EXPORT_ECHO;
+extern SInt32 g_PREFERENCE_options_HIGH_QUALITY_FULL_SCREEN_DV_MOVIES;
+extern SInt32 g_PREFERENCE_options_PLAY_ALL_FRAMES_FULL_SCREEN_MOVIES;
+extern SInt32 g_PREFERENCE_option_LOOP_ON;
+extern SInt32 g_PREFERENCE_options_INSERT_CAPTURED_DATE_TIME;
+extern SInt32 g_PREFERENCE_options_HIGH_QUALITY_SMALL_MOVIES;
+extern SInt32 g_PREFERENCE_options_PLAY_ALL_FRAMES_SPLICED_MOVIES;
+extern SInt32 g_PREFERENCE_options_VISIBLE_CAPTURED_MOVIE_FILES;
+extern SInt32 g_PREFERENCE_options_DV_CAPTURE_PLAYTHROUGH;
+extern SInt32 g_PREFERENCE_options_DISPLAY_MOVIE_TIME_AS_TIMECODE_variation;
+extern SInt32 g_PREFERENCE_Font_Size;
+extern double g_PREFERENCE_champion_data_import_lead_time;   // seconds
+extern double g_PREFERENCE_champion_data_import_lag_time;    // seconds
+extern SInt32 g_PREFERENCE_champion_data_quarter_selected;
+extern SInt32 g_PREFERENCE_Champion_merge_overlapping_instances;
+extern SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances;
+extern double g_PREFERENCE_audio_multiply;                            // 5 to 1200
+extern Point g_PREFERENCE_Point_Edit_Object_Window_Origin;
+extern double g_PREFERENCE_Vertical_Scale_Biomechanical_Objects;
+extern double g_PREFERENCE_Horizontal_Scale_Biomechanical_Objects;
+extern SInt32 g_PREFERENCE_Video_Output_Menu_choice;
+extern SInt32 g_PREFERENCE__Instance_Monitor_NU_Frames;
+extern double g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame;
+extern SInt32 g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly;
+extern SInt32 g_PREFERENCE_remember__Clipwright_Type;                 // the export movie type
+extern double g_PREFERENCE_Adjust_Instances__MARK_IN_secs;
+extern double g_PREFERENCE_Adjust_Instances__MARK_OUT_secs;
+extern double g_PREFERENCE_Adjust_Instances__SLIDE_INSTANCES_secs;
+extern SInt32 g_PREFERENCE_Adjust_Instances__MARK_IN_menu_Item;
+extern SInt32 g_PREFERENCE_Adjust_Instances__MARK_OUT_menu_Item;
+extern SInt32 g_PREFERENCE_Adjust_Instances__MARK_IN_checkbox;
+extern SInt32 g_PREFERENCE_Adjust_Instances__MARK_OUT_checkbox;
+extern SInt32 g_PREFERENCE_Adjust_Instances__SLIDE_INSTANCES_checkbox;

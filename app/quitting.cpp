@@ -1,3 +1,221 @@
 #include "app/quitting.h"
 
+#include "app/application_delegate.h"
+#include "app/event_pumping.h"
+#include "app/preference_store.h"
+#include "app/standard_preferences_file.h"
+#include "app/window_positions.h"
+#include "capture/legacy_capture_state.h"
+#include "diagnostics/activity_log.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/beep.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/panel.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "ui/messages.h"
+#include "ui/window_registry.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
 SInt32 g_Done_so_QUIT = 0;
+const CFStringRef KQApplicationWillAttemptToQuitNotification = CFSTR("KQApplicationWillAttemptToQuitNotification");
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kTemporaryPrefixes = {
+    "DL_trash", ".DL_trash", "HW_profile", ".HW_profile", "_temp_IP_", "._temp_IP_", ".temp_IP_",
+};
+constexpr std::size_t kClassicNameLength = 63;
+constexpr double kPanelCloseEventWait = 0.001;
+
+void run(const std::function<void()>& step)
+{
+    if (step)
+        step();
+}
+
+std::filesystem::path homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::filesystem::path(home) : std::filesystem::path();
+}
+
+std::filesystem::path desktopFolder()
+{
+    const char* desktop = std::getenv("XDG_DESKTOP_DIR");
+    if (desktop && *desktop)
+        return desktop;
+    const std::filesystem::path home = homeFolder();
+    return home.empty() ? home : home / "Desktop";
+}
+
+bool hasTemporaryPrefix(const std::string& name)
+{
+    const std::string_view classic = std::string_view(name).substr(0, kClassicNameLength);
+    for (std::string_view prefix : kTemporaryPrefixes) {
+        if (classic.starts_with(prefix))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+KQTerminationSteps& KQTermination_Steps()
+{
+    static KQTerminationSteps steps;
+    return steps;
+}
+
+bool KQCheckIfWindowAlreadyHasAPanel()
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        if (windowType_FB(window) != 0 && window->attachedSheet()) {
+            window->makeKeyAndOrderFront();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KQCheckIfAppCanTerminate()
+{
+    if (KQCheckIfWindowAlreadyHasAPanel())
+        return false;
+    if (NSApplication::isModalLoopRunning()) {
+        g_Done_so_QUIT = 0;
+        return false;
+    }
+    if (g_CAPTURING) {
+        Msg(CFSTR("Capturing"));
+        g_Done_so_QUIT = 0;
+        return false;
+    }
+    run(KQTermination_Steps().selectCaptureWindow);
+    return true;
+}
+
+SInt32 NSApp_terminate_Close_All_NSPanels()
+{
+    SInt32 closed = 0;
+    for (NSWindow* window : NSWindow::windows()) {
+        if (!NSWindow::isLive(window) || !dynamic_cast<NSPanel*>(window))
+            continue;
+        window->orderOut();
+        window->close();
+        Handle_Event__Get_and_Send_EVENT(kPanelCloseEventWait);   // lets the platform finish closing it
+        ++closed;
+    }
+    return closed;
+}
+
+SInt32 NSApp_terminate___Do_checks_if_should_continue_terminating()
+{
+    NSAutoreleasePool pool;
+    KQTerminationSteps& steps = KQTermination_Steps();
+    run(steps.stopAllMovies);
+    DRAWING__Save_Preferences_WINDOW_STATES();
+    Save_List_of_Open_Windows();
+    run(steps.closeDocumentWindows);
+    if (!g_Done_so_QUIT)
+        return 0;
+    Save_Standard_Preferences_File();
+    Saved_Window_Position___FinishUp();
+    Scan_Documents_Folder_for_temporary_files();
+    run(steps.emptyTemporaryFolders);
+    Quillmatch_Preferences::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
+    run(steps.shutDownRemoteCommunication);
+    return 0;
+}
+
+void NSApp_terminate___Do_FINAL_TERMINATION_procedures()
+{
+    NSUserDefaults::standardUserDefaults()->synchronize();
+    run(KQTermination_Steps().closeKeypadConnection);
+    KQLogActivity::KQLogToFile(CFSTR("MO00002 -- application terminated correctly --"));
+}
+
+SInt32 KQTerminateWithoutChecks()
+{
+    NSUserDefaults::standardUserDefaults()->synchronize();
+    g_Done_so_QUIT = 1;
+    NSApp_terminate_Close_All_NSPanels();
+    NSApp_terminate___Do_checks_if_should_continue_terminating();
+    if (g_Done_so_QUIT) {
+        NSApp_terminate___Do_FINAL_TERMINATION_procedures();
+        NSApp_terminate_Close_All_NSPanels();
+        g_Done_so_QUIT = 1;
+    }
+    return 0;
+}
+
+void NSApp_EXITTOSHELL_NOW()
+{
+    NSUserDefaults::standardUserDefaults()->synchronize();
+    std::_Exit(0);
+}
+
+SInt32 Scan_Documents_Folder_for_temporary_files()
+{
+    const std::filesystem::path home = homeFolder();
+    std::error_code error;
+    std::filesystem::directory_iterator items(home, error);
+    if (home.empty() || error)
+        return -43;
+    for (const std::filesystem::directory_entry& item : items) {
+        if (!hasTemporaryPrefix(item.path().filename().string()))
+            continue;
+        if (!std::filesystem::remove(item.path(), error) || error)
+            break;
+    }
+    return 0;
+}
+
+bool KQCloseWindowsWhenQuittingApplication()
+{
+    std::error_code error;
+    const std::filesystem::path desktop = desktopFolder();
+    if (!desktop.empty() &&
+        std::filesystem::exists(desktop / "FLAGS" / "<DONT_CLOSE_WINDOWS_WHEN_QUITTING_APPLICATION>", error))
+        return false;
+    return !NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("NSQuitAlwaysKeepsWindows"));
+}
+
+void KQInstall_Termination_Handler()
+{
+    NSApplication::sharedApplication()->setShouldTerminateHandler([] {
+        KQApplicationDelegate* delegate = KQApplicationDelegate::sharedDelegate();
+        return delegate ? delegate->applicationShouldTerminate() : true;
+    });
+}
+
+void KQApplicationDelegate::terminate(NSObject*)
+{
+    if (_isAttemptingToQuit) {
+        NSBeep();
+        return;
+    }
+    _isAttemptingToQuit = true;
+    NSNotificationCenter::defaultCenter()->postNotificationName(KQApplicationWillAttemptToQuitNotification, nullptr);
+    g_Done_so_QUIT = 1;
+    if (KQCheckIfAppCanTerminate()) {
+        run(KQTermination_Steps().terminateCompanionProcess);
+        NSApplication::sharedApplication()->terminate();
+    } else {
+        g_Done_so_QUIT = 0;
+    }
+    _isAttemptingToQuit = false;
+}
+
+bool KQApplicationDelegate::applicationShouldTerminate()
+{
+    const std::function<bool()>& review = KQTermination_Steps().reviewUnsavedDocuments;
+    if (review && !review())
+        return false;
+    KQTerminateWithoutChecks();
+    return g_Done_so_QUIT != 0;
+}

@@ -1,34 +1,16 @@
 // The standard preferences file "Standard preferences 9" of the preferences folder and the older,
-// program-wide settings it keeps. Start-up resets every setting to its default and then reads the
-// file; a missing file leaves the defaults. The contents of an existing file are not read in this
-// build: its settings stay at their defaults. Main thread only.
+// program-wide settings it keeps (app/preference_flags.h). Start-up resets every setting to its
+// default and then reads the file; termination writes it. The file is single-byte text of fields,
+// each ended by TAB or CR: a header ("Preferences", "2.00"), then one line per setting in a fixed
+// order, numbers as fixed-point decimal text, on/off settings as 1 or 0, most lines followed by a
+// fixed comment, and an "<Instances Adjustments>" section. Reading takes back each line by its
+// rule: a field that cannot be read in full stops reading and leaves that setting unchanged, stores
+// what was read, or sets the line's fallback; text that is not a number reads as 0. The file is written whole to a fresh file renamed over the
+// old one. Nothing is shown to the user. Main thread only.
 #pragma once
 
+#include "app/preference_flags.h"
 #include "platform/toolbox/types.h"
-
-extern SInt32 g_PREFERENCE_options_SHOW_TIMELINE_WINDOW_BUTTON_INFO;
-extern SInt32 g_PREFERENCE_options_SHOW_INSTANCE_TEXT_INFO;
-extern SInt32 g_PREFERENCE_options_SHOW_TIMEBAR_INFO;
-extern SInt32 g_PREFERENCE_options_DC30_better_video;
-extern SInt32 g_PREFERENCE_options_default_VIDEO_FORMAT;   // a four-character code: 'PAL ', 'NTSC', 'SCAM'
-extern SInt32 g_DLG_PREF_Frequency_Output_All_rows;
-extern SInt32 g_DLG_PREF_Frequency_Output_to_Excel;
-extern SInt32 g_PREFERENCE_options_DV_EXPORT_ECHO;
-extern SInt32 g_PREFERENCE_options_HIGH_QUALITY_FULL_SCREEN_DV_MOVIES;
-extern SInt32 g_PREFERENCE_options_PLAY_ALL_FRAMES_FULL_SCREEN_MOVIES;
-extern SInt32 g_PREFERENCE_option_LOOP_ON;
-extern SInt32 g_PREFERENCE_options_INSERT_CAPTURED_DATE_TIME;
-extern SInt32 g_PREFERENCE_options_HIGH_QUALITY_SMALL_MOVIES;
-extern SInt32 g_PREFERENCE_options_PLAY_ALL_FRAMES_SPLICED_MOVIES;
-extern SInt32 g_PREFERENCE_options_VISIBLE_CAPTURED_MOVIE_FILES;
-extern SInt32 g_PREFERENCE_options_DV_CAPTURE_PLAYTHROUGH;
-extern SInt32 g_PREFERENCE_options_DISPLAY_MOVIE_TIME_AS_TIMECODE_variation;
-extern SInt32 g_PREFERENCE_Font_Size;
-extern double g_PREFERENCE_champion_data_import_lead_time;   // seconds
-extern double g_PREFERENCE_champion_data_import_lag_time;    // seconds
-extern SInt32 g_PREFERENCE_champion_data_quarter_selected;
-extern SInt32 g_PREFERENCE_Champion_merge_overlapping_instances;
-extern SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances;
 
 // The display defaults (also the first step of reading).
 void Reset_PREFERENCES_in_DIALOG_to_Defaults();
@@ -39,3 +21,5 @@ void Reset_NON_DIALOG_PREFERENCES_to_defaults();
 void Reset_ALL_PREFERENCES_to_defaults();
 // Applies the display defaults, then reads the file: 1 when there is none, else 0.
 SInt32 Read_Standard_Preferences_File();
+// Writes the file: 1 when written, 0 when it could not be (the old file then stays).
+SInt32 Save_Standard_Preferences_File();

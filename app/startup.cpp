@@ -8,6 +8,7 @@
 #include "app/event_sending.h"
 #include "app/preference_flags.h"
 #include "app/preference_store.h"
+#include "app/quitting.h"
 #include "app/screen_updates.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
@@ -76,6 +77,7 @@ void LoadApplication()
 void KQCreate_NSApp_Delegate_CUSTOM()
 {
     KQApplicationDelegate::create();
+    KQInstall_Termination_Handler();
 }
 
 SInt32 startup_application()

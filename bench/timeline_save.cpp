@@ -5,6 +5,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
+#include "timeline/opening.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_dictionary.h"
 
@@ -99,7 +100,7 @@ plist_t toLibplist(CFTypeRef value)
     return plist_new_uint(static_cast<uint64_t>(integer));
 }
 
-// The save's work: dictionary, XML property list, the file replaced whole.
+// The save's work: dictionary, XML property list, the check that it opens again, the file replaced whole.
 void BM_SaveTimelineFile(benchmark::State& state)
 {
     Time_Line__& t = timeline();
@@ -109,7 +110,8 @@ void BM_SaveTimelineFile(benchmark::State& state)
         const auto data = CFRef<CFDataRef>::adopt(
             CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
         platform::media::ReplacementFile file(path);
-        const bool written = file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+        const bool written = CFDataGetLength(data.get()) <= kPropertyListMaxBytes &&
+                             timeline::Dictionary_Within_Bounds(dictionary.get()) && file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
                                                     static_cast<std::size_t>(CFDataGetLength(data.get())))) &&
                              file.commit();
         if (!written)

@@ -39,6 +39,8 @@ bool setProperty(NSMenuItem* item, CFStringRef key, CFTypeRef value)
         item->setAction(text);
     else if (CFEqual(key, CFSTR("keyEquivalent")) && text)
         item->setKeyEquivalent(text);
+    else if (CFEqual(key, CFSTR("keyEquivalentModifierMask")) && number)
+        item->setKeyEquivalentModifierMask(static_cast<NSMenuItemModifierMask>(number->longLongValue()));
     else if (CFEqual(key, CFSTR("tag")) && number)
         item->setTag(static_cast<NSInteger>(number->longLongValue()));
     else if (CFEqual(key, CFSTR("state")) && number)

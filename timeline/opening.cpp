@@ -237,6 +237,7 @@ Verdict boundsVerdict(CFDictionaryRef dictionary)
     const CFStringRef instancesKey = CFSTR("instances");
     CFIndex instances = 0;
     CFIndex labels = 0;
+    bool late = false;
     for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
         CFArrayRef entries = arrayValue(dictionaryAt(rows, r), instancesKey);
         if (!entries)
@@ -252,12 +253,20 @@ Verdict boundsVerdict(CFDictionaryRef dictionary)
             const auto labelEntries = static_cast<CFArrayRef>(ofType(fields.labels, CFArrayGetTypeID()));
             if (labelEntries && !labelsWithinBounds(labelEntries, labels))
                 return Verdict::tooLarge;
-            if (isLate(fields, selector))
-                return Verdict::lateInstances;
+            late = late || isLate(fields, selector);
         }
     }
-    return Verdict::readable;
+    return late ? Verdict::lateInstances : Verdict::readable;
 }
+
+}  // namespace
+
+bool timeline::Dictionary_Within_Bounds(CFDictionaryRef dictionary)
+{
+    return boundsVerdict(dictionary) != Verdict::tooLarge;
+}
+
+namespace {
 
 bool isNonEmptyString(const void* element)
 {

@@ -68,6 +68,10 @@ namespace timeline {
 // when the file cannot be read, is larger than a property list may be, or holds no dictionary.
 CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path);
 
+// Whether the dictionary's rows, instances and labels stay within the bounds above (so that a file
+// holding it is not refused for its size).
+bool Dictionary_Within_Bounds(CFDictionaryRef dictionary);
+
 // Points the timeline's file reference (and file_ref, file_spec) at the file and titles its window
 // when it has one.
 void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file);

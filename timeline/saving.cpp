@@ -6,7 +6,6 @@
 #include "core/file_extensions.h"
 #include "core/file_name_rules.h"
 #include "core/file_paths.h"
-#include "core/scripts_urls.h"
 #include "core/string_conversions.h"
 #include "diagnostics/activity_log.h"
 #include "platform/appkit/prompt.h"
@@ -14,6 +13,7 @@
 #include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
 #include "timeline/combining.h"
+#include "timeline/opening.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_backup.h"
 #include "timeline/timeline_dictionary.h"
@@ -24,7 +24,10 @@
 #include "ui/window_registry.h"
 #include "ui/window_types.h"
 
+#include <deque>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 SInt32 g_SKIP_the_SKIP = 0;
 
@@ -32,13 +35,15 @@ namespace {
 
 constexpr OSType kTimelineFileType = 0x54495231;   // 'TIR1'
 
-bool atomicWrite(const std::string& path, const std::string& bytes)
+using platform::media::ReplacementFile;
+
+bool plainWrite(ReplacementFile& file, const std::string& bytes)
 {
-    platform::media::ReplacementFile file(path);
-    return file.write(bytes) && file.commit();
+    return file.write(bytes);
 }
 
-timeline::FileWriter sWriter = atomicWrite;
+timeline::FileWriter sWriter = plainWrite;
+CFIndex sLargestFile = kPropertyListMaxBytes;
 
 // "Save timeline - <window title><suffix>" to the activity log.
 void logStep(NSWindow* window, const char* suffix)
@@ -139,30 +144,53 @@ bool isInMoviePackage(CFStringRef parentURL)
     return url && FILE__Is_a_MOVIE_Package__1003(url.get());
 }
 
-// The dictionary as an XML property list to the file, and inside a package to its ".plist" copy.
-bool writeTimelineFiles(Time_Line__& timeline, NSWindow* window)
+// The timeline's dictionary, or null (the user told) when the timeline has no file path yet.
+CFRef<CFMutableDictionaryRef> timelineDictionary(Time_Line__& timeline, NSWindow* window)
+{
+    logStep(window, " - prepare to get dictionary of timeline");
+    auto dictionary =
+        CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
+    if (posixPath(timeline.timeline_file.url_path_cf).empty() || !dictionary) {
+        Msg(PSTR("Only saving the timeline in the XML format is supported."));
+        return {};
+    }
+    return dictionary;
+}
+
+std::string xmlBytes(CFDictionaryRef dictionary)
+{
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, dictionary, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    if (!data)
+        return {};
+    return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+                       static_cast<std::size_t>(CFDataGetLength(data.get())));
+}
+
+// Whether a file of these bytes, holding the dictionary, would open again.
+bool opensAgain(CFDictionaryRef dictionary, const std::string& bytes)
+{
+    return bytes.size() <= static_cast<std::size_t>(sLargestFile) && timeline::Dictionary_Within_Bounds(dictionary);
+}
+
+// The bytes to the timeline's file, and inside a package to its ".plist" copy: both or neither.
+bool writeTimelineFiles(Time_Line__& timeline, NSWindow* window, const std::string& bytes)
 {
     const std::string path = posixPath(timeline.timeline_file.url_path_cf);
-    logStep(window, " - prepare to get dictionary of timeline");
-    const auto dictionary =
-        CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
-    if (path.empty() || !dictionary) {
-        Msg(PSTR("Only saving the timeline in the XML format is supported."));
-        return false;
-    }
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    if (!data)
-        return false;
-    const std::string bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
-                            static_cast<std::size_t>(CFDataGetLength(data.get())));
-    if (!sWriter(path, bytes))
-        return false;
+    std::vector<std::string> targets{path};
     if (isInMoviePackage(timeline.timeline_file.url_parent_PATH_cf)) {
         logStep(window, (" - write dictionary to file - " + path + ".plist").c_str());
-        return sWriter(path + ".plist", bytes);
+        targets.push_back(path + ".plist");
     }
-    return true;
+    std::deque<ReplacementFile> files;
+    std::vector<ReplacementFile*> written;
+    for (const std::string& target : targets) {
+        ReplacementFile& file = files.emplace_back(target);
+        if (!sWriter(file, bytes))
+            return false;
+        written.push_back(&file);
+    }
+    return platform::media::commitTogether(written);
 }
 
 void markSaved(Time_Line__& timeline)
@@ -175,13 +203,22 @@ void markSaved(Time_Line__& timeline)
     timeline.instances_changed = 0;
     FILE__Set_Creator(&timeline.file_ref);
     FILE__Set_Type(&timeline.file_ref, kTimelineFileType);
-    MakeWritableByAll_(&timeline.file_ref);
 }
 
+// The changes stay unsaved: a quit in progress stops, and the user is told why.
 void tellSaveFailed(Time_Line__& timeline)
 {
+    g_Done_so_QUIT = 0;
     Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
     Msg(PSTR("The timeline \"**1**\" could not be saved. The previous version of its file is unchanged."));
+}
+
+void tellTooLarge(Time_Line__& timeline)
+{
+    g_Done_so_QUIT = 0;
+    Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
+    Msg(PSTR("The timeline \"**1**\" is too large to be saved: its file could not be opened again. Its changes "
+             "are kept; remove instances, labels or rows and save again."));
 }
 
 // The window title: the package's name inside a package, else the file's name, without extension.
@@ -208,13 +245,49 @@ bool mayReplacePartlyReadFile(const Time_Line__& timeline)
     return Msg_cf(kMsgKindYesNo, question.get()) == 1;
 }
 
+// The file as it was before the save, to be backed up once the save goes ahead.
+struct PreviousFile {
+    FSRef parent{};
+    CFRef<CFStringRef> url;
+};
+
+std::optional<PreviousFile> fileToBackUp(const Time_Line__& timeline)
+{
+    PreviousFile previous;
+    if (!timeline.changed_since_save || !timeline.timeline_file.url_path_cf ||
+        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_parent_PATH_cf, &previous.parent) != 0)
+        return std::nullopt;
+    previous.url = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, timeline.timeline_file.url_path_cf));
+    return previous;
+}
+
+// Backs up the previous file and writes the new one, unless the new one would not open again.
+void writeTimeline(Time_Line__& timeline, NSWindow* window, const std::optional<PreviousFile>& previous)
+{
+    logStep(window, " - prepare to do the save now");
+    const auto dictionary = timelineDictionary(timeline, window);
+    const std::string bytes = dictionary ? xmlBytes(dictionary.get()) : std::string();
+    if (bytes.empty()) {
+        tellSaveFailed(timeline);
+        return;
+    }
+    if (!opensAgain(dictionary.get(), bytes)) {
+        tellTooLarge(timeline);
+        return;
+    }
+    if (previous)
+        PACKAGE__Backup_Timeline_and_Movie_reference(&previous->parent, previous->url.get());
+    if (writeTimelineFiles(timeline, window, bytes))
+        markSaved(timeline);
+    else
+        tellSaveFailed(timeline);
+    logStep(window, " - file saved");
+}
+
 void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, long saveAs)
 {
     logStep(window, " - start saving backup and movie reference");
-    FSRef parent{};
-    if (timeline.changed_since_save &&
-        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_parent_PATH_cf, &parent) == 0)
-        PACKAGE__Backup_Timeline_and_Movie_reference(&parent, timeline.timeline_file.url_path_cf);
+    const std::optional<PreviousFile> previous = fileToBackUp(timeline);
 
     refreshReferences(timeline);
     if (saveAs == 0 && timeline.opened_in_part && targetKnown(timeline) && !mayReplacePartlyReadFile(timeline))
@@ -224,12 +297,7 @@ void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, 
     logStep(window, " - done with save panel if it was used");
 
     if (proceed) {
-        logStep(window, " - prepare to do the save now");
-        if (writeTimelineFiles(timeline, window))
-            markSaved(timeline);
-        else
-            tellSaveFailed(timeline);
-        logStep(window, " - file saved");
+        writeTimeline(timeline, window, previous);
     } else {
         timeline.file_spec.vRefNum = 0;
         g_Done_so_QUIT = 0;
@@ -294,7 +362,12 @@ namespace timeline {
 
 void setFileWriter(FileWriter writer)
 {
-    sWriter = writer ? writer : atomicWrite;
+    sWriter = writer ? writer : plainWrite;
+}
+
+void setLargestTimelineFile(CFIndex bytes)
+{
+    sLargestFile = bytes > 0 ? bytes : kPropertyListMaxBytes;
 }
 
 }  // namespace timeline

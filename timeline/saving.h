@@ -1,15 +1,20 @@
 // Saving a timeline window to its timeline file: the save panel when the timeline has no file yet
 // (or Save As is asked for), a backup of the previous version when there are unsaved changes, the
-// timeline dictionary written as an XML property list, and inside a movie package an identical
-// copy named with ".plist" appended. The file is written whole to a fresh name and renamed over
-// the old one, so the previous version stays intact until the new one is complete. A save that
-// succeeds clears the change flags, hides the extension, sets the creator and type codes and the
-// permissions; one that fails keeps the flags and tells the user. Every save in the program goes
-// through TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107. A timeline that opened only in part
-// (opened_in_part) replaces its own file only when the user answers Yes to a question; No turns the
-// save into Save As, and any completed save clears the flag. Main thread.
+// timeline dictionary written as an XML property list, and inside a movie package an identical copy
+// named with ".plist" appended. The file (and the copy) is written whole to a fresh name and
+// renamed over the old one only when complete (platform/media/replacement_file.h): the file and its
+// copy change together or not at all. A timeline that would make a file the reader refuses (larger
+// than a property list may be, or beyond the opening bounds) is not saved: the user is told, and
+// nothing is written. A save that succeeds clears the change flags, hides the extension and sets
+// the creator and type codes; a new file gets the permissions the umask allows, a replaced file
+// keeps its own. A save that fails keeps the flags, stops a quit in progress and tells the user.
+// Every save in the program goes through TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107. A timeline
+// that opened only in part (opened_in_part) replaces its own file only when the user answers Yes to
+// a question; No turns the save into Save As, and any completed save clears the flag. Main thread.
 #pragma once
 
+#include "platform/cf/base.h"
+#include "platform/media/replacement_file.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
@@ -34,10 +39,12 @@ SInt32 TIMELINE__Save_timeline_to_FILE_Multiple_Writes__pre_2011_04_12(WindowRef
 
 namespace timeline {
 
-// Writes bytes whole to the POSIX path, replacing an existing file only once the new one is
-// complete; false on failure, the old file untouched.
-using FileWriter = bool (*)(const std::string& path, const std::string& bytes);
-// Replaces the writer of timeline files (tests make writes fail); null restores the atomic one.
+// Writes the bytes into the fresh file that is to replace one target; false on failure.
+using FileWriter = bool (*)(platform::media::ReplacementFile& file, const std::string& bytes);
+// Replaces the writer of timeline files (tests make writes fail); null restores the plain one.
 void setFileWriter(FileWriter writer);
+// Sets the largest timeline file a save writes (tests make it small); 0 restores the largest that
+// the property-list reader reads.
+void setLargestTimelineFile(CFIndex bytes);
 
 }  // namespace timeline

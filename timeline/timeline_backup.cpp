@@ -5,6 +5,7 @@
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "platform/appkit/clock.h"
+#include "platform/media/replacement_file.h"
 #include "timeline/combining.h"
 
 #include <algorithm>
@@ -50,12 +51,13 @@ fs::path backupName(const fs::path& folder, const fs::path& original)
     return candidate;
 }
 
+// Keeps the newest backups; hidden files (copies being made) do not count.
 void removeOldest(const fs::path& folder)
 {
     std::error_code error;
     std::vector<std::pair<fs::file_time_type, fs::path>> files;
     for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (item.is_regular_file(error))
+        if (item.is_regular_file(error) && !item.path().filename().string().starts_with("."))
             files.emplace_back(item.last_write_time(error), item.path());
     }
     if (files.size() <= kKeptBackups)
@@ -83,7 +85,9 @@ SInt32 PACKAGE__Backup_Timeline_and_Movie_reference(const FSRef* folder, CFStrin
         Bug(CFSTR("PACKAGE__Backup_Timeline_and_Movie_reference - no backup folder"));
         return -1;
     }
-    if (!fs::copy_file(original, backupName(target, original), error)) {
+    platform::media::removeStaleReplacements(target.string(), "");
+    platform::media::ReplacementFile backup(backupName(target, original).string());
+    if (!backup.copyFrom(original.string()) || !backup.commit()) {
         Bug(CFSTR("PACKAGE__Backup_Timeline_and_Movie_reference - copy failed"));
         return -1;
     }

@@ -1,8 +1,10 @@
 // Backups of timeline files before they are replaced: a copy of the previous version goes into
 // "Backups/BACKUP folder" of the program's user data folder ($XDG_DATA_HOME/Quillmatch, by
 // default ~/.local/share/Quillmatch), named "<name> <yyyy-MM-dd HH-mm-ss>.TLcodes"; only the 50
-// newest backups are kept. Files inside movie packages are not backed up here, nor is anything
-// while timelines are combined. Main thread.
+// newest backups are kept. A backup is copied under a fresh name and renamed once whole, so a
+// failed or killed copy leaves no partial backup (one left by a killed process is removed at the
+// next backup). Files inside movie packages are not backed up here, nor is anything while
+// timelines are combined. Main thread.
 #pragma once
 
 #include "platform/cf/string.h"

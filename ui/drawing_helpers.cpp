@@ -5,8 +5,6 @@
 #include "platform/appkit/bundle.h"
 #include "ui/window_services.h"
 
-#include <string>
-
 namespace {
 
 constexpr CGFloat kChannelScale = 65536.0;
@@ -35,31 +33,18 @@ void addClosedPath(CGContextRef context, const CGPoint (&points)[4])
     CGContextAddLineToPoint(context, points[0].x, points[0].y);
 }
 
-bool isPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
 // The PNG resource of that name, in the images folder of the resources or in the resources
 // themselves; null when there is none or it is not a PNG image.
 CGImageRef copyResourceImage(CFStringRef name)
 {
-    CFStringRef resources = NSBundle::mainBundle()->resourcePath();
-    const std::string fileName = name ? CFStringToUTF8(name) : std::string();
-    if (!resources || !isPlainFileName(fileName))
+    CFStringRef path = NSBundle::mainBundle()->pathForImageResource(name);
+    if (!path)
         return nullptr;
-    for (const char* folder : {"/images/", "/"}) {
-        CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(CFStringToUTF8(resources) + folder + fileName));
-        CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
-        CGDataProviderRef provider = CGDataProviderCreateWithURL(url);
-        if (!provider)
-            continue;
-        CGImageRef image = CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault);
-        CGDataProviderRelease(provider);
-        if (image)
-            return image;
-    }
-    return nullptr;
+    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
+    CGDataProviderRef provider = CGDataProviderCreateWithURL(url);
+    CGImageRef image = CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault);
+    CGDataProviderRelease(provider);
+    return image;
 }
 
 }  // namespace

@@ -27,9 +27,13 @@ bool sameWindow(const Entry& entry, const NSWindow* window)
 }
 
 // Takes every entry of a window that leaves the layer out of the list.
+WINDOW_LIST_PRV__Closing_Hook g_closingHook = nullptr;
+
 void forgetClosingWindow(const NSNotification& notification)
 {
     const auto* window = static_cast<const NSWindow*>(notification.object());
+    if (g_closingHook)
+        g_closingHook(const_cast<NSWindow*>(window));
     for (Entry** link = &g_first_window_Identification_Struct; *link;) {
         if (sameWindow(**link, window)) {
             Entry* gone = *link;
@@ -40,6 +44,15 @@ void forgetClosingWindow(const NSNotification& notification)
         }
     }
 }
+
+}  // namespace
+
+void WINDOW_LIST_PRV__Set_Closing_Hook(WINDOW_LIST_PRV__Closing_Hook hook)
+{
+    g_closingHook = hook;
+}
+
+namespace {
 
 void watchClosingWindows()
 {

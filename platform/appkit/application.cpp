@@ -3,6 +3,7 @@
 #include "platform/appkit/application.h"
 
 #include "platform/appkit/event.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/toolbox/events_qt.h"
 
@@ -101,7 +102,9 @@ public:
     {
         EventPoolScope pool;
         if (isQuitKey(event)) {
-            NSApplication::sharedApplication()->terminate();
+            NSResponder* delegate = NSMenu::actionResponder();
+            if (!delegate || !delegate->tryToPerform_with(CFSTR("terminate:"), nullptr))
+                NSApplication::sharedApplication()->terminate();
             return true;
         }
         const bool nested = tInHook && tPassOfHook == tLoopPass;
@@ -171,6 +174,7 @@ struct NSApplication::State {
     std::optional<QSocketNotifier> signalNotifier;
     QEventLoop* loop = nullptr;
     bool terminating = false;
+    std::function<bool()> shouldTerminate;
 };
 
 NSApplication::NSApplication() : state_(std::make_unique<State>())
@@ -228,8 +232,17 @@ void NSApplication::terminate()
     if (state_->terminating)
         return;
     state_->terminating = true;
+    if (state_->shouldTerminate && !state_->shouldTerminate()) {
+        state_->terminating = false;
+        return;
+    }
     NSNotificationCenter::defaultCenter()->postNotificationName(NSApplicationWillTerminateNotification, this);
     stop();
+}
+
+void NSApplication::setShouldTerminateHandler(std::function<bool()> handler)
+{
+    state_->shouldTerminate = std::move(handler);
 }
 
 bool NSApplication::isRunning() const

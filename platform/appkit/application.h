@@ -1,6 +1,9 @@
 // The application object: one per process, over the toolkit's application. run() is the main run
 // loop; every event it takes is handled inside an autorelease pool that is drained after the event.
-// The application quits cleanly on terminate(), on SIGTERM and on Ctrl+Q: run() returns.
+// The application quits cleanly on terminate(), on SIGTERM and on Ctrl+Q: run() returns. Ctrl+Q
+// is the quit request: it sends "terminate:" to the menus' action responder (the application's
+// delegate, which may refuse) and calls terminate() when there is none. terminate() first asks the
+// should-terminate handler, which may cancel.
 // Main thread only.
 #pragma once
 
@@ -30,6 +33,8 @@ public:
     // the next run() returns at once. A second request while the first is pending is ignored.
     void terminate();
     bool isRunning() const;
+    // Asked by terminate() before anything else: false cancels that termination. Null: always end.
+    void setShouldTerminateHandler(std::function<bool()> handler);
 
     // The program's own pass over input events. Every key press and release, mouse press, release
     // and move that the toolkit delivers to a window passes the hook exactly once, after the

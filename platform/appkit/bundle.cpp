@@ -213,6 +213,26 @@ CFStringRef NSBundle::localization() const
     return state_->chosenLocalization();
 }
 
+CFStringRef NSBundle::pathForImageResource(CFStringRef name) const
+{
+    const std::string fileName = name ? CFStringToUTF8(name) : std::string();
+    if (!state_->resourcePath || !isPlainFileName(fileName))
+        return nullptr;
+    const fs::path resources = CFStringToUTF8(state_->resourcePath);
+    for (const fs::path& folder : {resources / "images", resources}) {
+        for (const char* extension : {"", ".svg", ".png"}) {
+            const fs::path file = folder / (fileName + extension);
+            std::error_code error;
+            if (fs::is_regular_file(file, error)) {
+                CFStringRef path = CFStringCreateWithUTF8(file.string());
+                CFAutorelease(path);
+                return path;
+            }
+        }
+    }
+    return nullptr;
+}
+
 CFBundleRef CFBundleGetMainBundle() { return NSBundle::mainBundle(); }
 
 CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFStringRef value, CFStringRef tableName)

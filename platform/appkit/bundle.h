@@ -39,6 +39,11 @@ public:
     CFStringRef resourcePath() const;
     // The chosen localisation ("en", "de"…). Not owned by the caller.
     CFStringRef localization() const;
+    // The path of the image file of that name in images/ of the resource folder, else in the
+    // resource folder itself: the name as given when such a file exists, else the name with
+    // ".svg", then with ".png". Null when there is none or the name is not a plain file name.
+    // Autoreleased.
+    CFStringRef pathForImageResource(CFStringRef name) const;
 
     NSBundle(const NSBundle&) = delete;
     NSBundle& operator=(const NSBundle&) = delete;

@@ -1,9 +1,13 @@
-// Graphics contexts over the images of windows and ports. Each call opens its own painter, so that
-// several contexts and the port calls may draw into one image in turn.
+// Graphics contexts over the canvases of windows and ports, or through the painter of one paint.
+// The state (clip, transformation, colours, line) lives in the context; the shared painter is set
+// up from it only when another state was set up last.
 #include "platform/appkit/graphics.h"
+
+#include "platform/appkit/graphics_qt.h"
 
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/window.h"
+#include "platform/toolbox/canvas_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
 #include "platform/toolbox/window.h"
 
@@ -12,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
@@ -19,29 +24,46 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
+
+// The clip in target coordinates: its bounding rectangle, and its path when it is not that rectangle.
+struct Clip {
+    QRectF rect;
+    std::optional<QPainterPath> path;
+};
 
 struct CGContext {
     struct State {
         QColor fill = Qt::black;
         QColor stroke = Qt::black;
         qreal lineWidth = 1;
-        std::optional<QPainterPath> clip;   // pixel coordinates
-        QTransform ctm;                      // user space to the unflipped base space
+        std::optional<Clip> clip;
+        QTransform ctm;   // user space to the unflipped base space
+        std::uint64_t serial = platform::Canvas::newStateSerial();   // of clip and CTM
     };
 
-    CGContext(std::shared_ptr<QImage> target, WindowRef owner)
-        : image(std::move(target)), window(owner), flip(QTransform::fromTranslate(0, image->height()).scale(1, -1))
+    // Over a canvas: target coordinates are its points.
+    explicit CGContext(std::shared_ptr<platform::Canvas> target)
+        : canvas(std::move(target)), flip(QTransform::fromTranslate(0, canvas->size().height()).scale(1, -1))
+    {
+    }
+    // Through a paint's painter: target coordinates are the painter's when the paint began.
+    CGContext(QPainter* paintPainter, const QTransform& baseToTarget)
+        : painter(paintPainter), flip(baseToTarget), targetToPainter(paintPainter->transform())
     {
     }
 
-    std::shared_ptr<QImage> image;
-    WindowRef window;   // repainted after drawing while it is live
-    QTransform flip;    // base space to pixels
+    std::shared_ptr<platform::Canvas> canvas;
+    QPainter* painter = nullptr;     // the paint's painter while the paint lasts
+    std::uint64_t painterSerial = 0; // the state set up on it
+    QTransform flip;                 // base space to target coordinates
+    QTransform targetToPainter;      // the paint's own transformation
     State state;
     std::vector<State> saved;
     QPainterPath path;   // base space
 
-    QTransform userToPixels() const { return state.ctm * flip; }
+    QTransform userToTarget() const { return state.ctm * flip; }
+    void stateChanged() { state.serial = platform::Canvas::newStateSerial(); }
 };
 
 namespace {
@@ -59,28 +81,84 @@ QColor deviceColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
     return QColor::fromRgbF(unit(red), unit(green), unit(blue), unit(alpha));
 }
 
-void repaintOwner(CGContextRef context)
+// Shows what was drawn into the context's canvas.
+void flush(CGContextRef context)
 {
-    if (CGrafPtr port = GetWindowPort(context->window); port && port->changed)
-        port->changed();
+    if (context->canvas)
+        context->canvas->flush();
 }
 
-// Draws in user space, or in base space (paths already mapped by the CTM) when asked.
-enum class Space { user, base };
-template <typename Draw>
-void draw(CGContextRef context, Draw drawing, Space space = Space::user)
+// Drawing in user space, in base space (paths already mapped by the CTM), or in target coordinates.
+enum class Space { user, base, target };
+
+QTransform toTarget(CGContextRef context, Space space)
 {
-    if (!context || context->image->isNull())
-        return;
-    {
-        QPainter painter(context->image.get());
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (context->state.clip)
-            painter.setClipPath(*context->state.clip);
-        painter.setTransform(space == Space::user ? context->userToPixels() : context->flip);
-        drawing(painter);
+    switch (space) {
+    case Space::user: return context->userToTarget();
+    case Space::base: return context->flip;
+    case Space::target: return {};
     }
-    repaintOwner(context);
+    return {};
+}
+
+// Sets the painter up for the context's state: its clip within the target's, and the
+// transformation from the space to the painter.
+void setUp(CGContextRef context, QPainter& painter, Space space)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(context->targetToPainter);
+    if (const std::optional<Clip>& clip = context->state.clip) {
+        if (clip->path)
+            painter.setClipPath(*clip->path, Qt::IntersectClip);
+        else
+            painter.setClipRect(clip->rect, Qt::IntersectClip);
+    }
+    painter.setTransform(toTarget(context, space) * context->targetToPainter);
+}
+
+// The painter set up for the state in the space; null when there is nothing to draw on.
+QPainter* painterFor(CGContextRef context, Space space)
+{
+    // Serials step by four: the ones above name the same state in the other spaces.
+    const std::uint64_t serial = context->state.serial + static_cast<std::uint64_t>(space);
+    if (context->canvas)
+        return context->canvas->painter(serial, [&](QPainter& painter) { setUp(context, painter, space); });
+    QPainter* painter = context->painter;
+    if (painter && context->painterSerial != serial) {
+        painter->restore();   // to the paint's own state, saved when the context was made
+        painter->save();
+        setUp(context, *painter, space);
+        context->painterSerial = serial;
+    }
+    return painter;
+}
+
+// The painter's state was changed for one call.
+void forgetState(CGContextRef context)
+{
+    if (context->canvas)
+        context->canvas->forgetState();
+    context->painterSerial = 0;
+}
+
+// Runs drawing with the painter set up for the space and records the changed area: bounds (in
+// the space) widened by a point for antialiasing, within the clip.
+template <typename Draw>
+void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space = Space::user)
+{
+    if (!context)
+        return;
+    QPainter* painter = painterFor(context, space);
+    if (!painter)
+        return;
+    drawing(*painter);
+    if (!context->canvas)
+        return;
+    QRectF area = toTarget(context, space).mapRect(bounds);
+    if (context->state.clip)
+        area &= context->state.clip->rect;
+    if (!area.isEmpty())
+        context->canvas->changed(area.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 // Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole).
@@ -93,15 +171,72 @@ void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& co
     painter.fillPath(stroker.createStroke(path), color);
 }
 
-void intersectPixelClip(CGContextRef context, const QPainterPath& pixels)
+QRectF strokeBounds(const QPainterPath& path, qreal width)
 {
-    std::optional<QPainterPath>& clip = context->state.clip;
-    clip = clip ? clip->intersected(pixels) : pixels;
+    return path.boundingRect().adjusted(-width, -width, width, width);
+}
+
+QPainterPath rectPath(const QRectF& rect)
+{
+    QPainterPath path;
+    path.addRect(rect);
+    return path;
+}
+
+QRectF toQRectF(CGRect rect)
+{
+    return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+}
+
+// Intersects the clip with an area of target coordinates: a rectangle, or a path.
+void intersectTargetClip(CGContextRef context, const QRectF& rect)
+{
+    std::optional<Clip>& clip = context->state.clip;
+    if (!clip)
+        clip = Clip{rect, std::nullopt};
+    else {
+        clip->rect &= rect;
+        if (clip->path)
+            clip->path = clip->path->intersected(rectPath(rect));
+    }
+    context->stateChanged();
+}
+
+// The rectangle that the path outlines, when it is one: a single closed run along its bounding
+// rectangle's sides.
+std::optional<QRectF> asRectangle(const QPainterPath& path)
+{
+    const QList<QPolygonF> runs = path.toSubpathPolygons();
+    if (runs.size() != 1 || runs[0].size() < 4 || runs[0].size() > 5)
+        return std::nullopt;
+    const QPolygonF& corners = runs[0];
+    const QRectF bounds = path.boundingRect();
+    for (qsizetype i = 0; i < corners.size(); ++i) {
+        const QPointF p = corners[i];
+        const QPointF next = corners[(i + 1) % corners.size()];
+        const bool atCorner = (p.x() == bounds.left() || p.x() == bounds.right()) &&
+                              (p.y() == bounds.top() || p.y() == bounds.bottom());
+        if (!atCorner || (p.x() != next.x() && p.y() != next.y()))
+            return std::nullopt;
+    }
+    return bounds;
+}
+
+void intersectTargetClip(CGContextRef context, const QPainterPath& path)
+{
+    if (const std::optional<QRectF> rect = asRectangle(path)) {
+        intersectTargetClip(context, *rect);
+        return;
+    }
+    std::optional<Clip>& clip = context->state.clip;
+    QPainterPath area = clip ? (clip->path ? *clip->path : rectPath(clip->rect)).intersected(path) : path;
+    clip = Clip{area.boundingRect(), std::move(area)};
+    context->stateChanged();
 }
 
 void intersectClip(CGContextRef context, const QPainterPath& userPath)
 {
-    intersectPixelClip(context, context->userToPixels().map(userPath));
+    intersectTargetClip(context, context->userToTarget().map(userPath));
 }
 
 // Image pixel space (row 0 at the top) to user space, the image filling rect.
@@ -128,13 +263,6 @@ QPainterPath opaquePixels(const QImage& image)
         }
     }
     return path.simplified();
-}
-
-QPainterPath rectPath(CGRect rect)
-{
-    QPainterPath path;
-    path.addRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
-    return path;
 }
 
 CGContextRef currentCG()
@@ -210,15 +338,15 @@ void CGContextSetLineWidth(CGContextRef context, CGFloat width)
 
 void CGContextFillRect(CGContextRef context, CGRect rect)
 {
-    draw(context, [&](QPainter& painter) {
-        painter.fillRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), context->state.fill);
-    });
+    const QRectF area = toQRectF(rect);
+    draw(context, area, [&](QPainter& painter) { painter.fillRect(area, context->state.fill); });
 }
 
 void CGContextStrokeRect(CGContextRef context, CGRect rect)
 {
-    draw(context, [&](QPainter& painter) {
-        strokeOutline(painter, rectPath(rect), context->state.stroke, context->state.lineWidth);
+    const QPainterPath outline = rectPath(toQRectF(rect));
+    draw(context, strokeBounds(outline, context ? context->state.lineWidth : 0), [&](QPainter& painter) {
+        strokeOutline(painter, outline, context->state.stroke, context->state.lineWidth);
     });
 }
 
@@ -249,7 +377,7 @@ void CGContextClosePath(CGContextRef context)
 void CGContextAddRect(CGContextRef context, CGRect rect)
 {
     if (context)
-        context->path.addPath(context->state.ctm.map(rectPath(rect)));
+        context->path.addPath(context->state.ctm.map(rectPath(toQRectF(rect))));
 }
 
 void CGContextStrokePath(CGContextRef context)
@@ -257,7 +385,7 @@ void CGContextStrokePath(CGContextRef context)
     if (!context)
         return;
     const QPainterPath path = std::exchange(context->path, QPainterPath());
-    draw(context, [&](QPainter& painter) {
+    draw(context, strokeBounds(path, context->state.lineWidth), [&](QPainter& painter) {
         strokeOutline(painter, path, context->state.stroke, context->state.lineWidth);
     }, Space::base);
 }
@@ -268,7 +396,8 @@ void CGContextFillPath(CGContextRef context)
         return;
     QPainterPath path = std::exchange(context->path, QPainterPath());
     path.setFillRule(Qt::WindingFill);
-    draw(context, [&](QPainter& painter) { painter.fillPath(path, context->state.fill); }, Space::base);
+    draw(context, path.boundingRect(), [&](QPainter& painter) { painter.fillPath(path, context->state.fill); },
+         Space::base);
 }
 
 void CGContextClip(CGContextRef context)
@@ -277,7 +406,7 @@ void CGContextClip(CGContextRef context)
         return;
     QPainterPath path = std::exchange(context->path, QPainterPath());
     path.setFillRule(Qt::WindingFill);
-    intersectPixelClip(context, context->flip.map(path));
+    intersectTargetClip(context, context->flip.map(path));
 }
 
 void CGContextClipToMask(CGContextRef context, CGRect rect, CGImageRef mask)
@@ -289,9 +418,11 @@ void CGContextClipToMask(CGContextRef context, CGRect rect, CGImageRef mask)
 
 void CGContextClearRect(CGContextRef context, CGRect rect)
 {
-    draw(context, [&](QPainter& painter) {
+    const QRectF area = toQRectF(rect);
+    draw(context, area, [&](QPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), Qt::transparent);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     });
 }
 
@@ -299,35 +430,40 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
 {
     if (!image || image->image.isNull())
         return;
-    draw(context, [&](QPainter& painter) {
+    draw(context, toQRectF(rect), [&](QPainter& painter) {
         painter.setTransform(imagePlacement(rect, image->image) * painter.transform());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QPointF(0, 0), image->image);
+        forgetState(context);
     });
 }
 
 void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy)
 {
-    if (context)
-        context->state.ctm = QTransform::fromScale(sx, sy) * context->state.ctm;
+    if (!context)
+        return;
+    context->state.ctm = QTransform::fromScale(sx, sy) * context->state.ctm;
+    context->stateChanged();
 }
 
 void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty)
 {
-    if (context)
-        context->state.ctm = QTransform::fromTranslate(tx, ty) * context->state.ctm;
+    if (!context)
+        return;
+    context->state.ctm = QTransform::fromTranslate(tx, ty) * context->state.ctm;
+    context->stateChanged();
 }
 
 void CGContextClipToRect(CGContextRef context, CGRect rect)
 {
     if (context)
-        intersectClip(context, rectPath(rect));
+        intersectTargetClip(context, context->userToTarget().mapRect(toQRectF(rect)));
 }
 
 void CGContextFlush(CGContextRef context)
 {
     if (context)
-        repaintOwner(context);
+        flush(context);
 }
 
 CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style)
@@ -343,21 +479,23 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
 {
     if (!context || !text || !hasGuiApplication())
         return;
-    draw(context, [&](QPainter& painter) {
-        // Laid out in pixels, so that the text stays upright whatever the flip.
-        const QRectF box = painter.transform().mapRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
-        painter.resetTransform();
-        painter.setFont(systemFont(style));
+    // Laid out in target coordinates, so that the text stays upright whatever the flip.
+    const QRectF box = context->userToTarget().mapRect(toQRectF(rect));
+    const QString line = qText(text);
+    const QFont font = systemFont(style);
+    const QRectF inked = QFontMetricsF(font).boundingRect(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
+    draw(context, inked, [&](QPainter& painter) {
+        painter.setFont(font);
         painter.setPen(context->state.fill);
-        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, qText(text));
-    });
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
+    }, Space::target);
 }
 
 OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)
 {
     if (!port || !context)
         return paramErr;
-    *context = new CGContext(port->image, port->window);
+    *context = new CGContext(port->canvas);
     gPortContexts.insert(*context);
     return noErr;
 }
@@ -366,9 +504,14 @@ OSStatus ClipCGContextToRegion(CGContextRef context, const Rect* portRect, RgnHa
 {
     if (!context || !portRect || !region)
         return paramErr;
-    QPainterPath pixels;
-    pixels.addRegion(region->region.translated(-portRect->left, -portRect->top));
-    intersectPixelClip(context, pixels);
+    const QRegion pixels = region->region.translated(-portRect->left, -portRect->top);
+    if (pixels.rectCount() <= 1) {
+        intersectTargetClip(context, QRectF(pixels.boundingRect()));
+    } else {
+        QPainterPath area;
+        area.addRegion(pixels);
+        intersectTargetClip(context, area);
+    }
     return noErr;
 }
 
@@ -376,7 +519,7 @@ OSStatus QDEndCGContext(CGrafPtr, CGContextRef* context)
 {
     if (!context || !gPortContexts.erase(*context))
         return paramErr;
-    repaintOwner(*context);
+    flush(*context);
     delete *context;
     *context = nullptr;
     return noErr;
@@ -386,8 +529,7 @@ NSGraphicsContext* NSGraphicsContext::graphicsContextWithWindow(NSWindow* window
 {
     if (!NSWindow::isLive(window))
         return nullptr;
-    CGrafPtr port = window->port();
-    auto* context = new NSGraphicsContext(new ::CGContext(port->image, window->windowRef_()));
+    auto* context = new NSGraphicsContext(new ::CGContext(window->port()->canvas));
     CFAutorelease(context);
     return context;
 }
@@ -474,14 +616,14 @@ void NSBezierPath::stroke() const
     if (!context)
         return;
     const QPainterPath path = toPainterPath(*this);
-    draw(context, [&](QPainter& painter) { strokeOutline(painter, path, context->state.stroke, 1); });
+    draw(context, strokeBounds(path, 1), [&](QPainter& painter) { strokeOutline(painter, path, context->state.stroke, 1); });
 }
 
 void NSBezierPath::fill() const
 {
     CGContextRef context = currentCG();
     const QPainterPath path = toPainterPath(*this);
-    draw(context, [&](QPainter& painter) { painter.fillPath(path, context->state.fill); });
+    draw(context, path.boundingRect(), [&](QPainter& painter) { painter.fillPath(path, context->state.fill); });
 }
 
 void NSBezierPath::addClip() const
@@ -492,8 +634,10 @@ void NSBezierPath::addClip() const
 
 void NSBezierPath::setClip() const
 {
-    if (CGContextRef context = currentCG())
-        context->state.clip = context->userToPixels().map(toPainterPath(*this));
+    if (CGContextRef context = currentCG()) {
+        context->state.clip.reset();
+        intersectClip(context, toPainterPath(*this));
+    }
 }
 
 CFTypeID NSBezierPath::typeID() const
@@ -526,3 +670,38 @@ void NSRectClip(NSRect rect)
 {
     CGContextClipToRect(currentCG(), rect);
 }
+
+namespace platform {
+
+void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<void(QPainter&, const QRectF&)>& drawing)
+{
+    if (!context)
+        return;
+    const QRectF box = context->userToTarget().mapRect(toQRectF(rect));
+    draw(context, box, [&](QPainter& painter) {
+        drawing(painter, box);
+        forgetState(context);
+    }, Space::target);
+}
+
+PaintContext::PaintContext(QPainter* painter, CGFloat height, bool flipped) : painter_(painter)
+{
+    if (!painter_ || !painter_->isActive())
+        return;
+    painter_->save();
+    const QTransform baseToTarget = flipped ? QTransform() : QTransform::fromTranslate(0, height).scale(1, -1);
+    context_ = CFRef<NSGraphicsContext*>::adopt(new NSGraphicsContext(new ::CGContext(painter_, baseToTarget)));
+    previous_ = CFRef<NSGraphicsContext*>::retain(NSGraphicsContext::currentContext());
+    NSGraphicsContext::setCurrentContext(context_.get());
+}
+
+PaintContext::~PaintContext()
+{
+    if (!context_)
+        return;
+    context_.get()->CGContext()->painter = nullptr;
+    NSGraphicsContext::setCurrentContext(previous_.get());
+    painter_->restore();
+}
+
+}  // namespace platform

@@ -3,8 +3,12 @@
 //
 // A context draws into a pixel image (a window's backing image or a QuickDraw port) at once, in
 // the bottom-left system of that image: with the identity transformation, user point (x, y) is
-// pixel column x, pixel row H - y, where H is the image height. The current transformation (CTM)
-// maps user points before that; points of the current path are mapped when they are added.
+// point column x, point row H - y, where H is the image height in points (an image holds the
+// device pixels of its window's screen for each point). What a context draws reaches the screen,
+// as the rectangle it changed, at CGContextFlush, at the end of a port's context, or soon after
+// from the event loop. A context may also draw through the painter of one paint (graphics_qt.h).
+// The current transformation (CTM) maps user points before that; points of the current path are
+// mapped when they are added.
 // Drawing is antialiased. The fill and stroke colours start black, the line width 1, the clip
 // wide open, the CTM the identity; the state stack holds colours, line width, clip and CTM.
 // Calls with a null context do nothing. Main thread only.
@@ -19,6 +23,9 @@
 #include <vector>
 
 class NSWindow;
+namespace platform {
+class PaintContext;
+}
 
 struct CGContext;
 using CGContextRef = CGContext*;
@@ -108,6 +115,7 @@ public:
     CFTypeID typeID() const override;
 
 private:
+    friend class platform::PaintContext;
     explicit NSGraphicsContext(CGContextRef context) : context_(context) {}
 
     CGContextRef context_;

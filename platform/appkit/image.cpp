@@ -1,12 +1,21 @@
 #include "platform/appkit/image_qt.h"
 
+#include "platform/appkit/bundle.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/graphics_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QBitmap>
-#include <QImageReader>
 #include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <string>
 
 struct CGDataProvider {
     QByteArray bytes;
@@ -14,7 +23,39 @@ struct CGDataProvider {
 
 namespace {
 
-constexpr CFTypeID kImageTypeID = 0x43474947;   // 'CGIG'
+constexpr CFTypeID kImageTypeID = 0x43474947;     // 'CGIG'
+constexpr CFTypeID kNSImageTypeID = 0x4E53494D;   // 'NSIM'
+
+// The bytes of the file, or none when it cannot be read or is larger than kCGImageMaxDataBytes.
+std::optional<QByteArray> readBounded(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return std::nullopt;
+    const std::streamoff size = file.tellg();
+    if (size < 0 || static_cast<std::size_t>(size) > kCGImageMaxDataBytes)
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    file.seekg(0);
+    if (!file.read(bytes.data(), size))
+        return std::nullopt;
+    return bytes;
+}
+
+// The pixels of PNG bytes (premultiplied ARGB), or a null image when they are not a PNG image or
+// it is larger than kCGImageMaxSide.
+QImage decodePNG(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || static_cast<std::size_t>(size.width()) > kCGImageMaxSide ||
+        static_cast<std::size_t>(size.height()) > kCGImageMaxSide)
+        return {};
+    const QImage pixels = reader.read();
+    return pixels.isNull() ? pixels : pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 }  // namespace
 
@@ -36,17 +77,8 @@ CGDataProviderRef CGDataProviderCreateWithURL(CFURLRef url)
     CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
     if (!path)
         return nullptr;
-    std::ifstream file(CFStringToUTF8(path), std::ios::binary | std::ios::ate);
-    if (!file)
-        return nullptr;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > kCGImageMaxDataBytes)
-        return nullptr;
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    file.seekg(0);
-    if (!file.read(bytes.data(), size))
-        return nullptr;
-    return new CGDataProvider{std::move(bytes)};
+    std::optional<QByteArray> bytes = readBounded(CFStringToUTF8(path));
+    return bytes ? new CGDataProvider{std::move(*bytes)} : nullptr;
 }
 
 void CGDataProviderRelease(CGDataProviderRef provider)
@@ -58,17 +90,8 @@ CGImageRef CGImageCreateWithPNGDataProvider(CGDataProviderRef source, const doub
 {
     if (!source)
         return nullptr;
-    QBuffer buffer(&source->bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || static_cast<std::size_t>(size.width()) > kCGImageMaxSide ||
-        static_cast<std::size_t>(size.height()) > kCGImageMaxSide)
-        return nullptr;
-    QImage pixels = reader.read();
-    if (pixels.isNull())
-        return nullptr;
-    return new CGImage(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QImage pixels = decodePNG(source->bytes);
+    return pixels.isNull() ? nullptr : new CGImage(std::move(pixels));
 }
 
 CGImageRef CGImageRetain(CGImageRef image)
@@ -115,3 +138,79 @@ RgnHandle newRegionOfOpaquePixels(CGImageRef image)
 }
 
 }  // namespace platform
+
+struct NSImage::Content {
+    std::unique_ptr<QSvgRenderer> vector;   // an SVG image
+    QImage pixels;                          // a PNG image
+    QImage doublePixels;                    // its "@2x" pixels, or null
+};
+
+std::unique_ptr<NSImage::Content> NSImage::readFile(const std::string& path)
+{
+    std::optional<QByteArray> bytes = readBounded(path);
+    if (!bytes)
+        return nullptr;
+    auto content = std::make_unique<Content>();
+    if (!bytes->startsWith("\x89PNG\r\n\x1a\n")) {
+        content->vector = std::make_unique<QSvgRenderer>(*bytes);
+        const bool drawable = content->vector->isValid() && !content->vector->defaultSize().isEmpty();
+        return drawable ? std::move(content) : nullptr;
+    }
+    content->pixels = decodePNG(*bytes);
+    if (content->pixels.isNull())
+        return nullptr;
+    if (path.ends_with(".png"))
+        if (std::optional<QByteArray> doubleBytes = readBounded(path.substr(0, path.size() - 4) + "@2x.png"))
+            content->doublePixels = decodePNG(*doubleBytes);
+    return content;
+}
+
+NSImage::NSImage(std::unique_ptr<Content> content) : content_(std::move(content)) {}
+
+NSImage::~NSImage() = default;
+
+CFTypeID NSImage::typeID() const
+{
+    return kNSImageTypeID;
+}
+
+NSImage* NSImage::imageNamed(CFStringRef name)
+{
+    static std::map<std::string, CFRef<NSImage*>> read;   // by path
+    CFStringRef found = NSBundle::mainBundle()->pathForImageResource(name);
+    if (!found)
+        return nullptr;
+    const std::string path = CFStringToUTF8(found);
+    if (const auto known = read.find(path); known != read.end())
+        return known->second.get();
+    std::unique_ptr<Content> content = readFile(path);
+    if (!content)
+        return nullptr;
+    NSImage* image = new NSImage(std::move(content));
+    read.emplace(path, CFRef<NSImage*>::adopt(image));
+    return image;
+}
+
+NSSize NSImage::size() const
+{
+    const QSize size = content_->vector ? content_->vector->defaultSize() : content_->pixels.size();
+    return NSMakeSize(size.width(), size.height());
+}
+
+void NSImage::drawInRect(NSRect rect, CGFloat fraction) const
+{
+    NSGraphicsContext* current = NSGraphicsContext::currentContext();
+    if (!current)
+        return;
+    platform::drawInTargetRect(current->CGContext(), rect, [&](QPainter& painter, const QRectF& box) {
+        painter.setOpacity(std::clamp<CGFloat>(fraction, 0, 1));
+        if (content_->vector) {
+            content_->vector->render(&painter, box);
+            return;
+        }
+        const qreal devicePixelsWide = painter.deviceTransform().mapRect(box).width();
+        const bool useDouble = !content_->doublePixels.isNull() && devicePixelsWide > content_->pixels.width();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(box, useDouble ? content_->doublePixels : content_->pixels);
+    });
+}

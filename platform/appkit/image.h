@@ -1,14 +1,18 @@
 // Core Graphics images: decoded pixel images (8 bits per channel with alpha), made from PNG data.
 // Images are reference counted (CGImageRetain, CGImageRelease; both accept null). Decoding is
 // bounded: data above kCGImageMaxDataBytes or images wider or higher than kCGImageMaxSide pixels
-// are refused. Drawing images is in graphics.h. Main thread only.
+// are refused. Drawing images is in graphics.h. And the program's artwork (NSImage): PNG and SVG
+// files of the bundle, found by name and drawn sharp at any device pixel ratio. Main thread only.
 #pragma once
 
+#include "platform/appkit/geometry.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/quickdraw.h"
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
 class CGImage;
 using CGImageRef = CGImage*;
@@ -36,6 +40,36 @@ CGImageRef CGImageRetain(CGImageRef image);
 void CGImageRelease(CGImageRef image);
 std::size_t CGImageGetWidth(CGImageRef image);    // 0 for null
 std::size_t CGImageGetHeight(CGImageRef image);   // 0 for null
+
+class NSImage : public NSObject {
+public:
+    // The artwork of that name: the file that the main bundle's pathForImageResource finds, read
+    // once (with the same bounds as above) and kept for the life of the process. A PNG file
+    // "<name>.png" is joined by "<name>@2x.png" when there is one, whose pixels serve where the
+    // image is drawn over more device pixels than its own. Null when there is no such file or it is
+    // not a PNG or SVG image. Not owned by the caller.
+    static NSImage* imageNamed(CFStringRef name);
+
+    // In points: an SVG image's own size, a PNG image's size in pixels.
+    NSSize size() const;
+    // Draws the image upright, scaled into the rectangle of the current context, at the opacity
+    // fraction (0 to 1). Nothing without a current context.
+    void drawInRect(NSRect rect, CGFloat fraction = 1) const;
+
+    ~NSImage() override;
+    CFTypeID typeID() const override;
+
+    NSImage(const NSImage&) = delete;
+    NSImage& operator=(const NSImage&) = delete;
+
+private:
+    struct Content;   // the decoded pixels or the vector drawing
+    explicit NSImage(std::unique_ptr<Content> content);
+    // The content of a PNG or SVG file (told apart by its bytes), or null.
+    static std::unique_ptr<Content> readFile(const std::string& path);
+
+    std::unique_ptr<Content> content_;
+};
 
 namespace platform {
 

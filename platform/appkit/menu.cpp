@@ -3,6 +3,7 @@
 #include "platform/appkit/menu.h"
 
 #include "platform/appkit/menu_bar.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/toolbox/events.h"
 
 #include <QtGui/QAction>
@@ -10,7 +11,10 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include <algorithm>
 #include <vector>
+
+const CFStringRef NSMenuDidBeginTrackingNotification = CFSTR("NSMenuDidBeginTrackingNotification");
 
 namespace {
 
@@ -64,13 +68,17 @@ struct NSMenuItem::Impl {
     NSMenu* menu = nullptr;
     NSInteger tag = 0;
     NSControlStateValue state = NSOffState;
+    bool alternate = false;
+    NSInteger indentation = 0;
+    CFRef<CFTypeRef> representedObject;
 
     void updateShortcut() { action.setShortcut(shortcutFor(keyEquivalent, mask)); }
     // A top-level item of the menu bar has no title of its own: it shows its submenu's.
     void updateText()
     {
         const bool untitled = CFStringGetLength(title) == 0 && submenu;
-        action.setText(toQString(untitled ? submenu->title() : title.get()));
+        const QString text = toQString(untitled ? submenu->title() : title.get());
+        action.setText(QString(static_cast<qsizetype>(indentation) * 4, QLatin1Char(' ')) + text);
     }
 };
 
@@ -152,6 +160,22 @@ void NSMenuItem::setEnabled(bool enabled) { impl_->action.setEnabled(enabled); }
 
 bool NSMenuItem::isSeparatorItem() const { return impl_->action.isSeparator(); }
 
+bool NSMenuItem::isAlternate() const { return impl_->alternate; }
+
+void NSMenuItem::setAlternate(bool alternate) { impl_->alternate = alternate; }
+
+NSInteger NSMenuItem::indentationLevel() const { return impl_->indentation; }
+
+void NSMenuItem::setIndentationLevel(NSInteger level)
+{
+    impl_->indentation = std::clamp<NSInteger>(level, 0, 15);
+    impl_->updateText();
+}
+
+CFTypeRef NSMenuItem::representedObject() const { return impl_->representedObject.get(); }
+
+void NSMenuItem::setRepresentedObject(CFTypeRef object) { impl_->representedObject = CFRef<CFTypeRef>::retain(object); }
+
 NSMenu* NSMenuItem::submenu() const { return impl_->submenu; }
 
 NSMenu* NSMenuItem::menu() const { return impl_->menu; }
@@ -176,6 +200,7 @@ struct NSMenu::Impl {
 NSMenu::NSMenu(CFStringRef title) : impl_(new Impl)
 {
     setTitle(title);
+    QObject::connect(&impl_->menu, &QMenu::aboutToShow, [this] { beginTracking(); });
 }
 
 NSMenu::~NSMenu()
@@ -227,6 +252,23 @@ NSInteger NSMenu::indexOfItem(const NSMenuItem* item) const
             return static_cast<NSInteger>(i);
     }
     return -1;
+}
+
+void NSMenu::removeItemAtIndex(NSInteger index)
+{
+    NSMenuItem* item = itemAtIndex(index);
+    if (!item)
+        return;
+    impl_->menu.removeAction(&item->impl_->action);
+    item->impl_->menu = nullptr;
+    impl_->items.erase(impl_->items.begin() + index);
+    if (this == gMainMenu)
+        platform::refreshMainMenuBars();
+}
+
+void NSMenu::beginTracking()
+{
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSMenuDidBeginTrackingNotification, this);
 }
 
 NSMenuItem* NSMenu::addItemWithTitle_action_keyEquivalent(CFStringRef title, CFStringRef action,

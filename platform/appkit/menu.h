@@ -11,6 +11,8 @@
 // chain, the application's delegate).
 // The main menu (setMainMenu) is the menu bar: the submenus of its items, by their titles, shown
 // by every titled document window (platform/appkit/menu_bar.h).
+// Each time a menu is about to open, NSMenuDidBeginTrackingNotification is posted on the default
+// notification centre with the menu as its object; observers may still change the menu's items.
 // Menus are made once the application (NSApplication) exists. Main thread only.
 #pragma once
 
@@ -34,6 +36,8 @@ void fillMainMenuBar(QMenuBar* bar);
 }
 
 using NSMenuItemModifierMask = NSUInteger;   // NSEventModifierFlagCommand… (platform/toolbox/events.h)
+
+extern const CFStringRef NSMenuDidBeginTrackingNotification;
 
 class NSMenuItem : public NSObject {
 public:
@@ -63,6 +67,16 @@ public:
     NSMenuItemModifierMask keyEquivalentModifierMask() const;
     void setKeyEquivalentModifierMask(NSMenuItemModifierMask mask);
     bool isSeparatorItem() const;
+    // An alternate is shown in place of the item before it while its extra modifier is held; the
+    // toolkit shows both, each with its own shortcut.
+    bool isAlternate() const;
+    void setAlternate(bool alternate);
+    // Indentation of the title, 0 to 15 levels.
+    NSInteger indentationLevel() const;
+    void setIndentationLevel(NSInteger level);
+    // Any object the item's owner attaches (retained), null for none.
+    CFTypeRef representedObject() const;
+    void setRepresentedObject(CFTypeRef object);
     // The submenu (retained), null for none; the item then shows it as a cascade.
     NSMenu* submenu() const;
     void setSubmenu(NSMenu* submenu);
@@ -99,6 +113,10 @@ public:
     void insertItem_atIndex(NSMenuItem* item, NSInteger index);
     // The index of the item, -1 when the menu does not hold it.
     NSInteger indexOfItem(const NSMenuItem* item) const;
+    // Removes the item at the index; an index out of range is ignored.
+    void removeItemAtIndex(NSInteger index);
+    // Posts NSMenuDidBeginTrackingNotification for the menu (the toolkit does when it opens).
+    void beginTracking();
 
     // The application's main menu (retained), null until set. Setting it rebuilds every menu bar.
     static NSMenu* mainMenu();

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPaintEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -109,16 +110,12 @@ public:
         setGeometry(pushed_);
     }
 
+    // Repaints the part of the content that changed (a rectangle of the backing image, in points).
+    void updateContent(const QRect& area) { update(area.translated(0, menuBarHeight())); }
+
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!owner_)
-            return;
-        QPainter painter(this);
-        CGrafPtr port = owner_->port();
-        if (!port->image->isNull())
-            painter.drawImage(0, menuBarHeight(), *port->image);
-    }
+    // Copies the backing image to the screen, made again first at the screen's pixel ratio.
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -167,6 +164,7 @@ struct NSWindow::Host {
     // The toolkit window's reports, passed on to its window.
     static void moved(NSWindow* owner, NSRect content) { owner->adoptHostContentRect(content); }
     static void activated(NSWindow* owner) { owner->activatedByUser(); }
+    static void rescaled(NSWindow* owner) { owner->contentSizeChanged(); }
     static void refreshMenuBars()
     {
         for (NSWindow* window : gOrder) {
@@ -186,6 +184,22 @@ void HostWidget::adoptGeometry()
 {
     if (owner_ && isVisible() && geometry() != pushed_)
         NSWindow::Host::moved(owner_, contentFromToolkit(geometry().adjusted(0, menuBarHeight(), 0, 0)));
+}
+
+void HostWidget::paintEvent(QPaintEvent* event)
+{
+    if (!owner_)
+        return;
+    if (owner_->port()->canvas->devicePixelRatio() != devicePixelRatioF())
+        NSWindow::Host::rescaled(owner_);
+    const QImage& image = owner_->port()->canvas->image();
+    if (image.isNull())
+        return;
+    const qreal ratio = image.devicePixelRatio();
+    const QRect content(QPoint(0, menuBarHeight()), image.deviceIndependentSize().toSize());
+    const QRect area = event->rect() & content;
+    QPainter painter(this);
+    painter.drawImage(area, image, QRectF(QPointF(area.topLeft() - content.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 void HostWidget::activated()
@@ -621,11 +635,11 @@ CGrafPtr NSWindow::port()
 {
     if (!port_) {
         port_ = std::make_unique<OpaqueGrafPtr>(imageSize(contentRectForFrameRect(frame_)),
-                                                platform::qd::toQColor(contentColor_));
+                                                platform::qd::toQColor(contentColor_), backingScaleFactor());
         port_->window = this;
-        port_->changed = [this] {
-            if (host_)
-                host_->widget->update();
+        port_->changed = [this](const QRect& area) {
+            if (host_ && host_->widget)
+                host_->widget->updateContent(area);
         };
         port_->globalTopLeft = [this] {
             const NSRect content = contentRectForFrameRect(frame_);
@@ -657,10 +671,19 @@ const std::vector<std::uint8_t>* NSWindow::carbonProperty(PropertyCreator creato
 
 // The toolkit window.
 
+CGFloat NSWindow::backingScaleFactor() const
+{
+    if (host_ && host_->widget)
+        return host_->widget->devicePixelRatioF();
+    const auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return gui ? gui->devicePixelRatio() : 1;
+}
+
 void NSWindow::contentSizeChanged()
 {
     if (port_)
-        port_->resize(imageSize(contentRectForFrameRect(frame_)), platform::qd::toQColor(contentColor_));
+        port_->resize(imageSize(contentRectForFrameRect(frame_)), platform::qd::toQColor(contentColor_),
+                      backingScaleFactor());
 }
 
 void NSWindow::syncHostGeometry()

@@ -172,6 +172,8 @@ public:
     void sendBehind(NSWindow* other);
     static NSWindow* userFocusWindow();
     static void setUserFocusWindow(NSWindow* window);
+    // Device pixels per point where the window shows; the backing image has as many per point.
+    CGFloat backingScaleFactor() const;
     // The QuickDraw port over the backing image, made on first use; owned by the window.
     CGrafPtr port();
     CGrafPtr portIfMade() const { return port_.get(); }

@@ -2,31 +2,115 @@
 #include "platform/media/replacement_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace platform::media {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kEnding = ".part";
 
 std::atomic<unsigned> sCounter{0};
 
 // ".name.<pid>.<n>.part" in the target's folder: hidden, and never taken for the target's kind.
 std::string freshSibling(const std::string& target, unsigned n)
 {
-    std::filesystem::path path(target);
-    std::string name = "." + path.filename().string() + "." + std::to_string(getpid()) + "." + std::to_string(n) + ".part";
+    fs::path path(target);
+    std::string name = "." + path.filename().string() + "." + std::to_string(getpid()) + "." + std::to_string(n) +
+                       std::string(kEnding);
     return (path.parent_path() / name).string();
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id of a fresh file's name, with the target's name; 0 when the name is of another form.
+pid_t ownerOf(std::string_view file, std::string_view& name)
+{
+    if (file.size() <= 1 + kEnding.size() || file.front() != '.' || !file.ends_with(kEnding))
+        return 0;
+    std::string_view rest = file.substr(1, file.size() - 1 - kEnding.size());
+    const std::size_t numberDot = rest.rfind('.');
+    if (numberDot == std::string_view::npos || !allDigits(rest.substr(numberDot + 1)))
+        return 0;
+    rest = rest.substr(0, numberDot);
+    const std::size_t pidDot = rest.rfind('.');
+    if (pidDot == std::string_view::npos || pidDot == 0 || !allDigits(rest.substr(pidDot + 1)))
+        return 0;
+    name = rest.substr(0, pidDot);
+    const long long pid = std::stoll(std::string(rest.substr(pidDot + 1)));
+    return pid > 0 && pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processGone(pid_t pid)
+{
+    return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The permission bits of the regular file at path, or -1.
+int permissionsOf(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return static_cast<int>(status.st_mode & 07777);
+}
+
+bool copyContent(int from, int to)
+{
+    for (;;) {
+        const ssize_t n = copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (n == 0)
+            return true;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
+            return false;
+        break;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(to, buffer + written, static_cast<std::size_t>(n - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            written += w;
+        }
+    }
 }
 
 }  // namespace
 
 ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target))
 {
+    const fs::path path(target_);
+    removeStaleReplacements(path.parent_path().string(), path.filename().string());
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
         path_ = freshSibling(target_, sCounter.fetch_add(1));
         descriptor_ = open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -37,10 +121,10 @@ ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)
 
 ReplacementFile::~ReplacementFile()
 {
-    if (descriptor_ >= 0) {
+    if (descriptor_ >= 0)
         close(descriptor_);
+    if (descriptor_ >= 0 || finished_)
         unlink(path_.c_str());
-    }
 }
 
 bool ReplacementFile::write(const std::string& bytes)
@@ -57,18 +141,108 @@ bool ReplacementFile::write(const std::string& bytes)
     return valid();
 }
 
-bool ReplacementFile::commit()
+bool ReplacementFile::copyFrom(const std::string& source)
 {
     if (!valid())
         return false;
-    bool synced = fsync(descriptor_) == 0;
-    bool closed = close(descriptor_) == 0;
+    const int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return false;
+    struct stat status;
+    const bool copied = fstat(from, &status) == 0 && S_ISREG(status.st_mode) && copyContent(from, descriptor_) &&
+                        fchmod(descriptor_, status.st_mode & 07777) == 0;
+    close(from);
+    return copied;
+}
+
+bool ReplacementFile::finish()
+{
+    if (!valid())
+        return false;
+    const int replaced = permissionsOf(target_);
+    const bool kept = replaced < 0 || fchmod(descriptor_, static_cast<mode_t>(replaced)) == 0;
+    const bool synced = fsync(descriptor_) == 0;
+    const bool closed = close(descriptor_) == 0;
     descriptor_ = -1;
-    if (!synced || !closed || std::rename(path_.c_str(), target_.c_str()) != 0) {
-        unlink(path_.c_str());
+    finished_ = true;
+    return kept && synced && closed;
+}
+
+bool ReplacementFile::rename()
+{
+    if (!finished_ || std::rename(path_.c_str(), target_.c_str()) != 0)
+        return false;
+    finished_ = false;
+    return true;
+}
+
+bool ReplacementFile::commit()
+{
+    return finish() && rename();
+}
+
+bool ReplacementFile::hold(const std::string& source)
+{
+    if (!valid())
+        return false;
+    const std::string linked = freshSibling(target_, sCounter.fetch_add(1));
+    if (link(source.c_str(), linked.c_str()) == 0) {
+        if (std::rename(linked.c_str(), path_.c_str()) == 0) {
+            close(descriptor_);
+            descriptor_ = -1;
+            finished_ = true;
+            return true;
+        }
+        unlink(linked.c_str());
+    }
+    return copyFrom(source) && finish();
+}
+
+bool commitTogether(std::span<ReplacementFile* const> files)
+{
+    for (ReplacementFile* file : files) {
+        if (!file->finish())
+            return false;
+    }
+    // The previous content of every target but the last, to put back should a later rename fail.
+    std::vector<std::unique_ptr<ReplacementFile>> previous;
+    for (std::size_t n = 0; n + 1 < files.size(); ++n) {
+        const std::string& target = files[n]->target();
+        if (permissionsOf(target) < 0) {
+            previous.push_back(nullptr);
+            continue;
+        }
+        auto held = std::make_unique<ReplacementFile>(target);
+        if (!held->hold(target))
+            return false;
+        previous.push_back(std::move(held));
+    }
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        if (files[n]->rename())
+            continue;
+        while (n-- > 0) {
+            if (previous[n])
+                previous[n]->rename();
+            else
+                unlink(files[n]->target().c_str());
+        }
         return false;
     }
     return true;
+}
+
+void removeStaleReplacements(const std::string& folder, const std::string& name)
+{
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string file = item.path().filename().string();
+        std::string_view owner;
+        const pid_t pid = ownerOf(file, owner);
+        if (pid == 0 || (!name.empty() && owner != name) || !item.is_regular_file(error) || item.is_symlink(error))
+            continue;
+        if (processGone(pid))
+            fs::remove(item.path(), error);
+    }
 }
 
 }  // namespace platform::media

@@ -1,8 +1,16 @@
-// Writing a file whole: the new content goes to a fresh file beside the target, created with the
-// user's umask, and only a complete, synchronised file is renamed over the target, so the old file
-// stays intact until its successor is safely written. An uncommitted file is removed. Any thread.
+// Writing a file whole: the new content goes to a fresh file beside the target, and only a
+// complete, synchronised file is renamed over the target, so the old file stays intact until its
+// successor is safely written. An uncommitted file is removed.
+//
+// - Fresh files are named ".<name>.<pid>.<n>.part". Making one first removes the files of that
+//   pattern beside the same target whose process is gone (left by a save that was killed).
+// - A file that replaces another takes the permissions of the file it replaces; a new file is
+//   created with the user's umask, or with the permissions of the file it copies (copyFrom).
+// - commitTogether replaces several targets as one: all of them, or none.
+// Any thread.
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace platform::media {
@@ -17,16 +25,37 @@ public:
 
     bool valid() const { return descriptor_ >= 0; }
     const std::string& path() const { return path_; }
+    const std::string& target() const { return target_; }
 
     // Writes all bytes at the current position; false on any failure.
     bool write(const std::string& bytes);
+    // Writes the whole content of the file at source, and gives the fresh file that file's
+    // permissions; false on any failure.
+    bool copyFrom(const std::string& source);
     // Synchronises the file and renames it over the target; false (target untouched) on failure.
     bool commit();
 
 private:
+    friend bool commitTogether(std::span<ReplacementFile* const> files);
+    // Synchronises and closes the file, with the permissions of the target it replaces.
+    bool finish();
+    bool rename();
+    // Makes the fresh file a hard link to source, or a copy where the file system has no links.
+    bool hold(const std::string& source);
+
     std::string target_;
     std::string path_;
     int descriptor_ = -1;
+    bool finished_ = false;
 };
+
+// Commits every file, or none: each is written out before any is renamed, and should a rename fail
+// the targets already replaced get their previous file back (held under a fresh name meanwhile).
+// True when every target was replaced; false when none was.
+bool commitTogether(std::span<ReplacementFile* const> files);
+
+// Removes the fresh files ".<name>.<pid>.<n>.part" in the folder whose process is gone; with an
+// empty name, those of every name. Other files, and those of live processes, stay.
+void removeStaleReplacements(const std::string& folder, const std::string& name);
 
 }  // namespace platform::media

@@ -1,5 +1,6 @@
-// QuickDraw over images: every call paints at once with a painter opened for that call (several
-// ports and contexts may share one image), aliased, in the port's local coordinates.
+// QuickDraw over canvases: every call paints at once, aliased, in the port's local coordinates,
+// through the canvas's shared painter (set up again only when the port's origin or clip changed or
+// another user drew meanwhile).
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QPainter>
@@ -27,31 +28,33 @@ bool recordingIn(GrafPtr port) { return gRecording && gRecording->port == port; 
 
 QRect portRect(GrafPtr port)
 {
-    return {port->origin.h, port->origin.v, port->image->width(), port->image->height()};
+    return {QPoint(port->origin.h, port->origin.v), port->canvas->size()};
 }
 
-// Runs draw with a painter in the port's local coordinates, clipped to the clip and the port
-// rectangle (or to the given region in local coordinates), then tells the port's owner.
+// Runs draw with the painter in the port's local coordinates, clipped to the port rectangle and
+// to the limit (a region in local coordinates, under the state serial), and records the changed
+// area, which lies within bounds (local coordinates).
 template <typename Draw>
-void paint(GrafPtr port, const QRegion& limit, Draw draw)
+void paint(GrafPtr port, const QRegion& limit, std::uint64_t serial, const QRect& bounds, Draw draw)
 {
-    if (!port || port->image->isNull())
+    if (!port)
         return;
-    {
-        QPainter painter(port->image.get());
-        painter.translate(-port->origin.h, -port->origin.v);
-        painter.setClipRegion(limit & QRegion(portRect(port)));
-        draw(painter);
-    }
-    if (port->changed)
-        port->changed();
+    const QRect frame = portRect(port);
+    QPainter* painter = port->canvas->painter(serial, [&](QPainter& p) {
+        p.translate(-port->origin.h, -port->origin.v);
+        p.setClipRegion(limit & QRegion(frame));
+    });
+    if (!painter)
+        return;
+    draw(*painter);
+    port->canvas->changed((bounds & limit.boundingRect() & frame).translated(-port->origin.h, -port->origin.v));
 }
 
 template <typename Draw>
-void paint(GrafPtr port, Draw draw)
+void paint(GrafPtr port, const QRect& bounds, Draw draw)
 {
     if (port)
-        paint(port, port->clip, draw);
+        paint(port, port->clip, port->stateSerial, bounds, draw);
 }
 
 // The pixels that a pen of the port's size covers along the line, both ends included.
@@ -92,7 +95,7 @@ QRegion penTrail(GrafPtr port, QPoint from, QPoint to)
 void fill(GrafPtr port, const QRegion& area, const RGBColor& color)
 {
     const QColor qcolor = platform::qd::toQColor(color);
-    paint(port, [&](QPainter& painter) {
+    paint(port, area.boundingRect(), [&](QPainter& painter) {
         for (const QRect& r : area)
             painter.fillRect(r, qcolor);
     });
@@ -111,10 +114,9 @@ void addToOutline(const QPainterPath& shape)
 
 }  // namespace
 
-OpaqueGrafPtr::OpaqueGrafPtr(QSize size, const QColor& fill)
-    : image(std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied)), clip(kWideOpen)
+OpaqueGrafPtr::OpaqueGrafPtr(QSize size, const QColor& fill, qreal devicePixelRatio) : clip(kWideOpen)
 {
-    image->fill(fill);
+    adopt(platform::Canvas::create(size, devicePixelRatio, fill));
 }
 
 OpaqueGrafPtr::~OpaqueGrafPtr()
@@ -123,18 +125,24 @@ OpaqueGrafPtr::~OpaqueGrafPtr()
         gCurrentPort = nullptr;
     if (recordingIn(this))
         gRecording.reset();
+    canvas->report = nullptr;
 }
 
-void OpaqueGrafPtr::resize(QSize size, const QColor& fill)
+void OpaqueGrafPtr::resize(QSize size, const QColor& fill, qreal devicePixelRatio)
 {
-    auto replacement = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
-    replacement->fill(fill);
-    {
-        QPainter painter(replacement.get());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, *image);
-    }
-    image = std::move(replacement);
+    adopt(canvas->resized(size, devicePixelRatio, fill));
+}
+
+void OpaqueGrafPtr::adopt(std::shared_ptr<platform::Canvas> replacement)
+{
+    if (canvas)
+        canvas->report = nullptr;
+    canvas = std::move(replacement);
+    canvas->report = [this](const QRect& area) {
+        if (changed)
+            changed(area);
+    };
+    stateChanged();
 }
 
 namespace platform::qd {
@@ -183,8 +191,10 @@ Rect* GetPortBounds(CGrafPtr port, Rect* bounds)
 
 void SetOrigin(SInt16 h, SInt16 v)
 {
-    if (gCurrentPort)
-        gCurrentPort->origin = {v, h};
+    if (!gCurrentPort)
+        return;
+    gCurrentPort->origin = {v, h};
+    gCurrentPort->stateChanged();
 }
 
 namespace {
@@ -327,7 +337,7 @@ void PaintOval(const Rect* r)
         return;
     const QColor color = platform::qd::toQColor(gCurrentPort->foreColor);
     const QRect area = toQRect(*r);
-    paint(gCurrentPort, [&](QPainter& painter) {
+    paint(gCurrentPort, area, [&](QPainter& painter) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
         painter.drawEllipse(QRectF(area));
@@ -352,13 +362,15 @@ void FrameOval(const Rect* r)
     if (inner.isValid())
         ring.addEllipse(inner);
     const QColor color = platform::qd::toQColor(gCurrentPort->foreColor);
-    paint(gCurrentPort, [&](QPainter& painter) { painter.fillPath(ring, color); });
+    paint(gCurrentPort, outer.toAlignedRect(), [&](QPainter& painter) { painter.fillPath(ring, color); });
 }
 
 void ClipRect(const Rect* r)
 {
-    if (gCurrentPort && r)
-        gCurrentPort->clip = QRegion(toQRect(*r));
+    if (!gCurrentPort || !r)
+        return;
+    gCurrentPort->clip = QRegion(toQRect(*r));
+    gCurrentPort->stateChanged();
 }
 
 void GetClip(RgnHandle region)
@@ -369,8 +381,10 @@ void GetClip(RgnHandle region)
 
 void SetClip(RgnHandle region)
 {
-    if (gCurrentPort && region)
-        gCurrentPort->clip = region->region;
+    if (!gCurrentPort || !region)
+        return;
+    gCurrentPort->clip = region->region;
+    gCurrentPort->stateChanged();
 }
 
 RgnHandle NewRgn()
@@ -473,10 +487,11 @@ void GetCPixel(SInt16 h, SInt16 v, RGBColor* color)
     *color = {0, 0, 0};
     if (!gCurrentPort)
         return;
-    const QPoint pixel(h - gCurrentPort->origin.h, v - gCurrentPort->origin.v);
-    if (!gCurrentPort->image->valid(pixel))
+    const QImage& image = gCurrentPort->canvas->image();
+    const QPoint pixel = QPointF(QPoint(h - gCurrentPort->origin.h, v - gCurrentPort->origin.v) * image.devicePixelRatio()).toPoint();
+    if (!image.valid(pixel))
         return;
-    const QRgba64 value = gCurrentPort->image->pixelColor(pixel).rgba64();
+    const QRgba64 value = image.pixelColor(pixel).rgba64();
     *color = {value.red(), value.green(), value.blue()};
 }
 
@@ -497,12 +512,15 @@ void CopyBits(const BitMap* source, const BitMap* destination, const Rect* srcRe
     if (sourceArea.isEmpty() || target.isEmpty())
         return;
     // A copy of the source pixels, so that a copy within one image reads what was there before.
-    const QImage pixels = from->image->copy(sourceArea);
+    const QImage& sourceImage = from->canvas->image();
+    const qreal ratio = sourceImage.devicePixelRatio();
+    const QImage pixels = sourceImage.copy(QRect(sourceArea.topLeft() * ratio, sourceArea.size() * ratio));
     QRegion limit = to == gCurrentPort ? to->clip : kWideOpen;
     if (mask)
         limit &= mask->region;
-    paint(to, limit, [&](QPainter& painter) {
+    paint(to, limit, platform::Canvas::newStateSerial(), target, [&](QPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QRectF(target), pixels);
     });
+    to->canvas->forgetState();
 }

@@ -1,8 +1,10 @@
 // QuickDraw: integer geometry with a top-left origin and y downwards, drawing ports with a pen, a
 // foreground and a background colour, a clip region and an origin, and regions.
-// A port draws into its pixel image at once; a window's port is the window's backing image, which
-// the window copies to the screen when it paints. Coordinates of the drawing calls are local to the
-// current port: pixel (0, 0) of the image is the top-left corner of the port rectangle.
+// A port draws into its image at once; a window's port is the window's backing image, which holds
+// the device pixels of the window's screen for each point, and whose changed part the window copies
+// to the screen soon after drawing (or at HIWindowFlush). Coordinates of the drawing calls are local
+// to the current port, in points: point (0, 0) of the image is the top-left corner of the port
+// rectangle.
 // Drawing with no current port does nothing. Main thread only.
 #pragma once
 
@@ -101,8 +103,8 @@ Boolean PtInRgn(Point p, RgnHandle region);
 Rect* GetRegionBounds(RgnHandle region, Rect* bounds);
 void PaintRgn(RgnHandle region);
 
-// The colour of pixel (h, v) of the current port (local coordinates); black outside the port or
-// without a current port.
+// The colour of point (h, v) of the current port (local coordinates; the top-left device pixel of
+// the point); black outside the port or without a current port.
 void GetCPixel(SInt16 h, SInt16 v, RGBColor* color);
 
 // Bit copy: the pixels of srcRect (local to the source port) scaled into dstRect (local to the

@@ -2,6 +2,7 @@
 // graphics contexts that draw into the same pixel images.
 #pragma once
 
+#include "platform/toolbox/canvas_qt.h"
 #include "platform/toolbox/quickdraw.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,20 +26,22 @@ struct OpaqueRgnHandle {
 };
 
 struct OpaqueGrafPtr {
-    // A port over a new image of the size, filled with the colour.
-    OpaqueGrafPtr(QSize size, const QColor& fill);
+    // A port over a new image of the size in points at the device pixel ratio, filled with the colour.
+    OpaqueGrafPtr(QSize size, const QColor& fill, qreal devicePixelRatio = 1);
     // Stops being the current port when it is.
     ~OpaqueGrafPtr();
     OpaqueGrafPtr(const OpaqueGrafPtr&) = delete;
     OpaqueGrafPtr& operator=(const OpaqueGrafPtr&) = delete;
 
-    // Gives the port a new image of the size: the old pixels stay at the top left, new ones are
-    // filled with the colour. Contexts still drawing into the old image keep it alive.
-    void resize(QSize size, const QColor& fill);
+    // Gives the port a new image of the size at the ratio: the old pixels stay at the top left,
+    // new ones are filled with the colour. Contexts still drawing into the old image keep it alive.
+    void resize(QSize size, const QColor& fill, qreal devicePixelRatio);
+    // After a change of origin or clip: the painter state is set up again before the next drawing.
+    void stateChanged() { stateSerial = platform::Canvas::newStateSerial(); }
 
-    std::shared_ptr<QImage> image;
+    std::shared_ptr<platform::Canvas> canvas;
     OpaqueWindowPtr* window = nullptr;           // the window whose port this is, or null
-    std::function<void()> changed;               // told after every drawing call
+    std::function<void(const QRect&)> changed;   // told the changed rectangle (image points) at each flush
     std::function<QPoint()> globalTopLeft;       // global position of pixel (0, 0); none: (0, 0)
     Point origin{0, 0};
     Point pen{0, 0};
@@ -46,7 +50,11 @@ struct OpaqueGrafPtr {
     RGBColor foreColor{0, 0, 0};
     RGBColor backColor{0xFFFF, 0xFFFF, 0xFFFF};
     QRegion clip;                                // local coordinates
+    std::uint64_t stateSerial = platform::Canvas::newStateSerial();   // of origin and clip
     BitMap bits{this};
+
+private:
+    void adopt(std::shared_ptr<platform::Canvas> replacement);
 };
 
 namespace platform::qd {

@@ -3,27 +3,25 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
-namespace {
-
-OSStatus repaint(WindowRef ref)
+OSStatus HIWindowFlush(WindowRef ref)
 {
     NSWindow* window = NSWindow::fromWindowRef(ref);
     if (!window)
         return errInvalidWindowPtr;
-    CGrafPtr port = window->port();
-    if (port->changed)
-        port->changed();
+    window->port()->canvas->flush();
     return noErr;
 }
 
-}  // namespace
-
-OSStatus HIWindowFlush(WindowRef window)
+OSStatus InvalWindowRect(WindowRef ref, const Rect* bounds)
 {
-    return repaint(window);
-}
-
-OSStatus InvalWindowRect(WindowRef window, const Rect* bounds)
-{
-    return bounds ? repaint(window) : paramErr;
+    NSWindow* window = NSWindow::fromWindowRef(ref);
+    if (!window)
+        return errInvalidWindowPtr;
+    if (!bounds)
+        return paramErr;
+    CGrafPtr port = window->port();
+    const QRect area = platform::qd::toQRect(*bounds).translated(-port->origin.h, -port->origin.v);
+    if (port->changed && !area.isEmpty())
+        port->changed(area);
+    return noErr;
 }

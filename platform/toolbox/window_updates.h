@@ -1,6 +1,6 @@
 // Showing what was drawn into a window's port. Drawing into a port reaches the screen when the
 // window next paints; these calls ask for that paint now (flush) or mark part of the window as
-// needing it (invalidate, which here repaints the whole window). A reference that is not live is
+// needing it (invalidate: that rectangle, in the port's local coordinates, repaints). A reference that is not live is
 // refused with errInvalidWindowPtr. Main thread only.
 #pragma once
 

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(MenuCommands, MenuBarHoldsTheApplicationAndFileMenusInOrder)
 {
-    ASSERT_EQ(NSMenu::mainMenu()->numberOfItems(), 2);
+    ASSERT_EQ(NSMenu::mainMenu()->numberOfItems(), 8);
     NSMenu* application = topLevelMenu(0);
     EXPECT_EQ(utf8(application->itemAtIndex(0)->title()).rfind("About Quillmatch ", 0), 0u);
     EXPECT_EQ(utf8(application->itemAtIndex(0)->action()), "showAboutWindow:");

@@ -3,6 +3,7 @@
 #include "app/preference_panes.h"
 #include "app/preference_store.h"
 #include "app/remote_command_access.h"
+#include "core/files_test_folder.h"
 #include "platform/appkit/color_archiving.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
@@ -235,6 +236,19 @@ TEST_F(PreferenceStore, FolderIsPrivate)
     struct stat st {};
     ASSERT_EQ(stat(folder_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(PreferenceStore, FreshPaneFilesOfKilledSavesAreRemovedAtStart)
+{
+    const fs::path stale =
+        folder_ / (".Movies_preferences.plist." + std::to_string(files_test::endedProcessId()) + ".3.part");
+    const fs::path live = folder_ / ".Movies_preferences.plist.1.3.part";
+    writeBytes(stale, "<?xml");
+    writeBytes(live, "<?xml");
+    Prefs::sharedQuillmatch_Preferences();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    fs::remove(live);
 }
 
 TEST_F(PreferenceStore, PasswordLivesInTheKeychainNeverInAFile)

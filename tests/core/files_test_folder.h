@@ -1,5 +1,6 @@
-// A private temporary folder (under $TMPDIR, canonical path) for the file-naming tests, removed
-// with its contents afterwards, and small helpers between UTF-8 and the string and name forms.
+// A private temporary folder (under $TMPDIR, canonical path) for the file tests, removed with its
+// contents afterwards, small helpers between UTF-8 and the string and name forms, and for reading
+// back what was written: contents, names in a folder, permissions.
 #pragma once
 
 #include "platform/cf/string.h"
@@ -8,11 +9,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace files_test {
 
@@ -85,6 +90,32 @@ inline std::u16string textOf(const HFSUniStr255& name) { return std::u16string(n
 inline bool isZero(const FSRef& ref)
 {
     return std::all_of(std::begin(ref.hidden), std::end(ref.hidden), [](UInt8 b) { return b == 0; });
+}
+
+inline std::string contentsOf(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The names of the folder's entries, sorted.
+inline std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The id of a process that has ended.
+inline pid_t endedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
 }
 
 inline mode_t permissionsOf(const fs::path& path)

@@ -3,33 +3,41 @@
 #include "timeline/saving.h"
 
 #include "app/quitting.h"
+#include "core/files_test_folder.h"
 #include "platform/appkit/window.h"
 #include "timeline/combining.h"
+#include "timeline/opening.h"
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 #include "ui/window_types.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using files_test::contentsOf;
+using files_test::namesIn;
+using files_test::permissionsOf;
+using files_test::ScopedUmask;
 
-bool failingWriter(const std::string&, const std::string&)
+bool failingWriter(platform::media::ReplacementFile&, const std::string&)
 {
     return false;
+}
+
+// Disk full on the package's copy only.
+bool copyFailingWriter(platform::media::ReplacementFile& file, const std::string& bytes)
+{
+    return !file.target().ends_with(".plist") && file.write(bytes);
 }
 
 class SavingTest : public TimelineTest {
@@ -51,6 +59,7 @@ protected:
     ~SavingTest() override
     {
         timeline::setFileWriter(nullptr);
+        timeline::setLargestTimelineFile(0);
         WINDOW_LIST_PRV__Remove_Window(window);
         timeline.ns_window = nullptr;
         timeline.window_ref = nullptr;
@@ -70,6 +79,20 @@ protected:
         const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
         return CFRef<CFDictionaryRef>::adopt(TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(url.get()));
+    }
+
+    SInt32 save() { return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0); }
+
+    fs::path backups() const
+    {
+        return fs::path(std::getenv("XDG_DATA_HOME")) / "Quillmatch" / "Backups" / "BACKUP folder";
+    }
+
+    // The one message shown, or "" when none or several were.
+    std::string shownMessage() const
+    {
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        return shown.size() == 1 ? shown[0].alert.messageText : std::string();
     }
 
     fs::path folder;
@@ -111,7 +134,7 @@ TEST_F(SavingTest, InsideAPackageTheCopyIsWrittenToo)
     saveAs(package / "Match.TLcodes");
     ASSERT_TRUE(fs::exists(package / "Match.TLcodes"));
     ASSERT_TRUE(fs::exists(package / "Match.TLcodes.plist"));
-    EXPECT_EQ(contents(package / "Match.TLcodes"), contents(package / "Match.TLcodes.plist"));
+    EXPECT_EQ(contentsOf(package / "Match.TLcodes"), contentsOf(package / "Match.TLcodes.plist"));
     EXPECT_EQ(CFStringToUTF8(window->title()), "Match");
 }
 
@@ -119,19 +142,102 @@ TEST_F(SavingTest, AFailedWriteKeepsTheOldFileAndTheFlagsAndTellsTheUser)
 {
     const fs::path file = folder / "Match.TLcodes";
     saveAs(file);
-    const std::string saved = contents(file);
+    const std::string saved = contentsOf(file);
     add(1, 7, 8);
     ASSERT_EQ(timeline.changed_since_save, 1);
 
     timeline::setFileWriter(failingWriter);
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
-    EXPECT_EQ(contents(file), saved);
+    EXPECT_EQ(contentsOf(file), saved);
     EXPECT_EQ(timeline.changed_since_save, 1);
     EXPECT_EQ(timeline.instances_changed, 1);
     const auto& shown = testsupport::scriptedPrompts().shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].alert.messageText.find("could not be saved"), std::string::npos);
     EXPECT_NE(shown[0].alert.messageText.find("Match.TLcodes"), std::string::npos);
+}
+
+TEST_F(SavingTest, InsideAPackageAFailedCopyChangesNeitherFile)
+{
+    const fs::path package = folder / "Match.GZpkg";
+    fs::create_directories(package);
+    const fs::path file = package / "Match.TLcodes";
+    saveAs(file);
+    const std::string saved = contentsOf(file);
+    add(1, 7, 8);
+
+    timeline::setFileWriter(copyFailingWriter);
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(contentsOf(file), saved);
+    EXPECT_EQ(contentsOf(package / "Match.TLcodes.plist"), saved);
+    EXPECT_EQ(namesIn(package), (std::vector<std::string>{"Match.TLcodes", "Match.TLcodes.plist"}));
+    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_NE(shownMessage().find("could not be saved. The previous version of its file is unchanged."),
+              std::string::npos);
+}
+
+TEST_F(SavingTest, AReplacedFileKeepsItsPermissionsANewOneFollowsTheUmask)
+{
+    ScopedUmask mask(022);
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    EXPECT_EQ(permissionsOf(file), 0644u);
+
+    chmod(file.c_str(), 0600);
+    add(1, 7, 8);
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(permissionsOf(file), 0600u);
+
+    // Save As over an existing file.
+    const fs::path other = folder / "Other.TLcodes";
+    std::ofstream(other) << "old";
+    chmod(other.c_str(), 0640);
+    saveAs(other);
+    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(permissionsOf(other), 0640u);
+}
+
+// The largest file a save writes is the largest the reader opens: at the limit the timeline saves,
+// one byte beyond it the save is refused, nothing on disk changes and the changes stay unsaved.
+TEST_F(SavingTest, ATimelineBeyondWhatOpensAgainIsNotSaved)
+{
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    const auto size = static_cast<CFIndex>(fs::file_size(file));
+
+    timeline.changed_since_save = 1;
+    timeline::setLargestTimelineFile(size);
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(shownMessage(), "");
+
+    const std::string saved = contentsOf(file);
+    add(1, 7, 8);
+    timeline::setLargestTimelineFile(static_cast<CFIndex>(saved.size()));
+    fs::remove_all(backups());
+    g_Done_so_QUIT = 1;
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(contentsOf(file), saved);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Match.TLcodes"});
+    EXPECT_FALSE(fs::exists(backups()));
+    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.instances_changed, 1);
+    EXPECT_EQ(g_Done_so_QUIT, 0);
+    EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
+    EXPECT_NE(shownMessage().find("Match.TLcodes"), std::string::npos);
+}
+
+TEST_F(SavingTest, ATimelineWithMoreRowsThanOpenIsNotSaved)
+{
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    const std::string saved = contentsOf(file);
+    rows(kMaximumDictionaryTimelineRows + 1);
+    EXPECT_EQ(save(), 0);
+    EXPECT_TRUE(contentsOf(file) == saved);
+    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
 }
 
 TEST_F(SavingTest, AChangedTimelineIsBackedUpBeforeItIsReplaced)
@@ -143,13 +249,13 @@ TEST_F(SavingTest, AChangedTimelineIsBackedUpBeforeItIsReplaced)
 
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);   // unchanged: no backup
     EXPECT_FALSE(fs::exists(backups));
-    const std::string before = contents(file);
+    const std::string before = contentsOf(file);
     add(1, 9, 10);
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
     ASSERT_TRUE(fs::exists(backups));
     ASSERT_EQ(std::distance(fs::directory_iterator(backups), fs::directory_iterator()), 1);
-    EXPECT_EQ(contents(fs::directory_iterator(backups)->path()), before);
-    EXPECT_NE(contents(file), before);
+    EXPECT_EQ(contentsOf(fs::directory_iterator(backups)->path()), before);
+    EXPECT_NE(contentsOf(file), before);
 }
 
 TEST_F(SavingTest, RefusalsAndSkips)

@@ -1,9 +1,14 @@
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/quickdraw_qt.h"
 #include "platform/toolbox/window.h"
+#include "platform/toolbox/window_updates.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <functional>
 #include <string>
@@ -12,6 +17,8 @@
 namespace {
 
 constexpr RGBColor kRed{0xFFFF, 0, 0};
+constexpr RGBColor kGreen{0, 0xFFFF, 0};
+constexpr RGBColor kBlue{0, 0, 0xFFFF};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 
 struct Pixel {
@@ -209,4 +216,142 @@ TEST_F(PortDrawing, DisposingTheWindowClearsTheCurrentPort)
     const Rect r{0, 0, 10, 10};
     PaintRect(&r);   // no current port: nothing happens
     CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &r, &window_);
+}
+
+TEST_F(PortDrawing, ContextsAndPortCallsInterleaveInOrderEachUnderItsOwnClip)
+{
+    CGrafPtr port = GetWindowPort(window_);
+    CGContextRef left = nullptr;
+    CGContextRef top = nullptr;
+    ASSERT_EQ(QDBeginCGContext(port, &left), noErr);
+    ASSERT_EQ(QDBeginCGContext(port, &top), noErr);
+    CGContextClipToRect(left, CGRectMake(0, 0, 100, 100));   // the left half
+    CGContextClipToRect(top, CGRectMake(0, 50, 200, 50));    // the top half
+    CGContextSetRGBFillColor(left, 0, 0, 1, 1);
+    CGContextSetRGBFillColor(top, 0, 1, 0, 1);
+
+    CGContextFillRect(left, CGRectMake(0, 0, 200, 100));
+    const Rect topLeftSquare{10, 10, 20, 20};
+    PaintRect(&topLeftSquare);
+    CGContextFillRect(top, CGRectMake(0, 0, 200, 100));
+    const Rect bottomRightSquare{60, 110, 70, 120};
+    PaintRect(&bottomRightSquare);
+    CGContextFillRect(left, CGRectMake(0, 0, 200, 20));   // rows 80 to 99
+
+    EXPECT_EQ(QDEndCGContext(port, &top), noErr);
+    EXPECT_EQ(QDEndCGContext(port, &left), noErr);
+    EXPECT_TRUE(is({15, 15}, kGreen));   // the port's square, painted over by the later context
+    EXPECT_TRUE(is({150, 30}, kGreen));
+    EXPECT_TRUE(is({50, 70}, kBlue));
+    EXPECT_TRUE(is({115, 65}, kRed));    // the port is not limited by the contexts' clips
+    EXPECT_TRUE(is({150, 90}, kWhite));  // outside the left context's clip
+    EXPECT_TRUE(is({50, 90}, kBlue));
+}
+
+TEST_F(PortDrawing, ContextClipFollowsSaveAndRestoreAcrossOtherDrawing)
+{
+    CGrafPtr port = GetWindowPort(window_);
+    CGContextRef context = nullptr;
+    QDBeginCGContext(port, &context);
+    CGContextClipToRect(context, CGRectMake(0, 0, 100, 100));   // the left half
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, CGRectMake(0, 0, 200, 50));    // and the bottom half
+    CGContextSetRGBFillColor(context, 0, 0, 1, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, 200, 100));
+    const Rect corner{0, 190, 10, 200};
+    PaintRect(&corner);   // the port draws between the context's calls
+    CGContextRestoreGState(context);
+    CGContextRestoreGState(context);   // nothing saved: no change
+    CGContextSetRGBFillColor(context, 0, 1, 0, 1);
+    CGContextFillRect(context, CGRectMake(0, 50, 200, 50));
+    QDEndCGContext(port, &context);
+
+    EXPECT_TRUE(is({50, 75}, kBlue));
+    EXPECT_TRUE(is({50, 25}, kGreen));
+    EXPECT_TRUE(is({150, 25}, kWhite));
+    EXPECT_TRUE(is({150, 75}, kWhite));
+    EXPECT_TRUE(is({195, 5}, kRed));
+}
+
+TEST_F(PortDrawing, ChangedRectanglesAreReportedOncePerFlush)
+{
+    CGrafPtr port = GetWindowPort(window_);
+    std::vector<QRect> reported;
+    port->changed = [&](const QRect& area) { reported.push_back(area); };
+    SetOrigin(100, 100);   // local coordinates are not image points
+    const Rect a{110, 120, 120, 130};
+    const Rect b{130, 140, 135, 150};
+    PaintRect(&a);
+    PaintRect(&b);
+    EXPECT_TRUE(reported.empty());
+    HIWindowFlush(window_);
+    EXPECT_EQ(reported, std::vector<QRect>{QRect(20, 10, 30, 25)});
+
+    reported.clear();
+    const Rect clip{110, 120, 115, 125};
+    ClipRect(&clip);
+    PaintRect(&a);
+    QCoreApplication::processEvents();   // nobody flushed: the event loop does
+    EXPECT_EQ(reported, std::vector<QRect>{QRect(20, 10, 5, 5)});
+
+    reported.clear();
+    InvalWindowRect(window_, &b);
+    EXPECT_EQ(reported, std::vector<QRect>{QRect(40, 30, 10, 5)});
+
+    reported.clear();
+    CGContextRef context = nullptr;
+    QDBeginCGContext(port, &context);
+    CGContextFillRect(context, CGRectMake(0, 0, 10, 10));
+    QDEndCGContext(port, &context);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].contains(QRect(0, 90, 10, 10)));
+    EXPECT_TRUE(QRect(0, 88, 12, 12).contains(reported[0]));
+}
+
+TEST_F(PortDrawing, TheBackingImageHasTheWindowsDevicePixels)
+{
+    NSWindow* window = NSWindow::fromWindowRef(window_);
+    const qreal ratio = window->backingScaleFactor();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    const QImage& image = window->port()->canvas->image();
+    EXPECT_EQ(image.size(), QSize(200, 100) * ratio);
+    EXPECT_EQ(image.devicePixelRatio(), ratio);
+}
+
+TEST(HiDpiPort, DrawsWholeDevicePixelsAtItsRatio)
+{
+    OpaqueGrafPtr port(QSize(20, 10), Qt::white, 2);
+    SetPort(&port);
+    const QImage& image = port.canvas->image();
+    ASSERT_EQ(image.size(), QSize(40, 20));
+    Rect bounds{};
+    GetPortBounds(&port, &bounds);
+    EXPECT_EQ(bounds.right, 20);
+    EXPECT_EQ(bounds.bottom, 10);
+
+    RGBForeColor(&kRed);
+    const Rect point{1, 1, 2, 2};
+    PaintRect(&point);
+    CGContextRef context = nullptr;
+    QDBeginCGContext(&port, &context);
+    CGContextSetRGBFillColor(context, 0, 0, 1, 1);
+    CGContextFillRect(context, CGRectMake(10.5, 0, 1, 10));   // half-point edges: whole device pixels
+    QDEndCGContext(&port, &context);
+
+    OpaqueGrafPtr copy(QSize(20, 10), Qt::white, 2);
+    const Rect area{0, 0, 10, 20};
+    CopyBits(GetPortBitMapForCopyBits(&port), GetPortBitMapForCopyBits(&copy), &area, &area, srcCopy, nullptr);
+    SetPort(nullptr);
+
+    for (const QImage& pixels : {port.canvas->image(), copy.canvas->image()}) {
+        EXPECT_EQ(pixels.pixel(2, 2), qRgb(255, 0, 0));
+        EXPECT_EQ(pixels.pixel(3, 3), qRgb(255, 0, 0));
+        EXPECT_EQ(pixels.pixel(4, 4), qRgb(255, 255, 255));
+        EXPECT_EQ(pixels.pixel(1, 1), qRgb(255, 255, 255));
+        EXPECT_EQ(pixels.pixel(20, 5), qRgb(255, 255, 255));
+        EXPECT_EQ(pixels.pixel(21, 5), qRgb(0, 0, 255));
+        EXPECT_EQ(pixels.pixel(22, 5), qRgb(0, 0, 255));
+        EXPECT_EQ(pixels.pixel(23, 5), qRgb(255, 255, 255));
+    }
 }

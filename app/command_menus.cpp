@@ -1,0 +1,283 @@
+// The Edit, Windows, Rows, Capture, Analysis and Help menus, as tables of items.
+#include "app/main_menu.h"
+#include "app/menu_tables.h"
+#include "app/window_menu_manager.h"
+#include "core/cocoa_extensions.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "ui/translation.h"
+
+namespace {
+
+using Kind = MenuTitleKind;
+
+constexpr NSMenuItemModifierMask kCmd = kMenuCommand;
+constexpr NSMenuItemModifierMask kOpt = kMenuOption;
+constexpr NSMenuItemModifierMask kCtl = kMenuControl;
+constexpr NSMenuItemModifierMask kShift = kMenuShift;
+// The full-screen coding item's mask: Command with bit 0 set.
+constexpr NSMenuItemModifierMask kCmdBit0 = kCmd | 1;
+
+// Undo to Select all: named actions of the application delegate, titles not remembered.
+constexpr MenuEntry delegateEdit(const char* english, const char* key, const char* action)
+{
+    return MenuEntry{english, Kind::notRemembered, key, action, nullptr, kCmd, true};
+}
+
+// A named action without target, titled with KQTranslate and the comment "main menu item".
+constexpr MenuEntry namedAction(const char* english, const char* action, const char* key = "",
+                                NSMenuItemModifierMask mask = kCmd)
+{
+    return MenuEntry{english, Kind::text, key, action, "main menu item", mask};
+}
+
+constexpr MenuEntry textThenMenu(const char* english, const char* key, NSMenuItemModifierMask mask, bool alternate = false)
+{
+    return MenuEntry{english, Kind::textThenMenu, key, nullptr, "", mask, false, alternate};
+}
+
+constexpr MenuEntry kAudioItems[] = {
+    menuCommand("Nudge sound track left", "l", kCtl | kOpt | kCmd),
+    menuCommand("Nudge sound track right", "r", kCtl | kOpt | kCmd),
+    menuCommand("Contract sound track", "l", kOpt | kCmd),
+    menuCommand("Expand sound track", "r", kOpt | kCmd),
+    menuCommand("Equalize track times"),
+    menuCommand("Multiply audio"),
+    menuCommand("Remove tracks except video and audio"),
+};
+
+constexpr MenuEntry kEditItems[] = {
+    delegateEdit("Undo", "z", "kqUndo:"),
+    delegateEdit("Redo", "Z", "kqRedo:"),
+    kMenuSeparator,
+    delegateEdit("Cut", "x", "kqCut:"),
+    delegateEdit("Copy", "c", "kqCopy:"),
+    delegateEdit("Paste", "v", "kqPaste:"),
+    delegateEdit("Select all", "a", "kqSelectAll:"),
+    kMenuSeparator,
+    menuCommand("Copy movie frame", "c", kCmd | kShift),
+    menuCommand("Copy movie frame to output"),
+    namedAction("Copy movie frame to drawing", "copyMovieFrameToDrawing:"),
+    kMenuSeparator,
+    menuCommand("Paste selected instances in Movie Organizer", "v", kCmd | kOpt),
+    menuCommand("Paste selected instances in Sorter", "V"),
+    textThenMenu("Paste selected instances in Transcription", "V", kCmd),
+    kMenuSeparator,
+    kMenuSeparator,
+    menuCommand("Instance adjustments...", "", kCtl),
+    menuCommand("Instance trim", "t", kCtl),
+    menuCommand("Instance split", "", kCtl),
+    kMenuSeparator,
+    menuCommand("Instance edit", "e", kCtl),
+    textThenMenu("Split instance edit", "s", kOpt | kShift),
+    textThenMenu("Split instance edit + new drawing row", "s", kCtl | kShift),
+    textThenMenu("Split instance edit + new drawing row + duplicate", "s", kCtl | kOpt | kShift, true),
+    menuCommand("Mark start time", "i", kCtl),
+    menuCommand("Mark end time", "o", kCtl),
+    menuCommand("Extend start time", "I", kCtl),
+    menuCommand("Extend end time", "O", kCtl),
+    kMenuSeparator,
+    menuCommand("Play backwards", "j", kCtl),
+    menuCommand("Stop movie", "k", kCtl),
+    menuCommand("Play movie", "l", kCtl),
+    kMenuSeparator,
+    menuCommand("Nudge all instances left", "L"),
+    menuCommand("Nudge all instances right", "R"),
+    menuCommand("Nudge all instances on the right of the playhead to the right", "R", kCmd | kOpt | kShift),
+    menuCommand("Remove unused instance time to the right of playhead", "L", kCmd | kOpt | kShift),
+    kMenuSeparator,
+    menuCommand("Find", "f"),
+    kMenuSeparator,
+    menuCommand("Instance labels...", "e"),
+    menuCommand("Instance note...", "n", kCtl),
+    kMenuSeparator,
+    menuCommand("Strip instance contents"),
+    namedAction("Remove drawings from selected instances", "stripDrawingsFromSelectedInstances:"),
+    menuCommand("Remove duplicate labels from selected instances"),
+    kMenuSeparator,
+    menuCommand("Set playheads to the same timecode"),
+    menuCommand("Set playheads to the same minimum timecode"),
+};
+
+constexpr MenuEntry kWindowsItems[] = {
+    menuCommand("Present movie", "m"),
+    menuCommand("Make movie", "m", kCmd | kOpt),
+    kMenuSeparator,
+    menuCommand("Combine instance movies"),
+    menuCommand("Stack instance movies", "y"),
+    menuCommand("Overlay instance movies", "y", kCmd | kOpt),
+    menuCommand("Flip movie horizontally"),
+    menuCommand("Rotate movie 90 degrees"),
+    kMenuSeparator,
+    menuCommand("Reduce movie size", "<"),
+    menuCommand("Increase movie size", ">"),
+    menuCommand("Natural movie size"),
+    menuCommand("Movie proportions 16 x 9"),
+    menuCommand("Movie proportions 4 x 3"),
+    menuCommand("Movie proportions - native"),
+    kMenuSeparator,
+    menuCommand("Close all instance movies", "i"),
+    kMenuSeparator,
+    menuCommand("Reduce transparency", "9", kCtl | kOpt),
+    menuCommand("Increase transparency", "0", kCtl | kOpt),
+    kMenuSeparator,
+    menuCommand("Full screen coding", "F", kCmdBit0),
+    menuCommand("Live notes", "=", kCtl),
+    kMenuSeparator,
+    menuCommand("Close window", "w"),
+    menuCommand("Cycle through windows", "`"),
+    kMenuSeparator,
+    menuCommand("Show labels tree...", "e", kCtl | kOpt),
+    menuCommand("Update Movie Organizer labels tree with all labels from Timeline"),
+    kMenuSeparator,
+};
+
+constexpr MenuEntry kWindowsDrawingItems[] = {
+    namedAction("Hide Drawings", "toggleDrawingOverlayVisibility:"),
+    kMenuSeparator,
+};
+
+constexpr MenuEntry kRowsItems[] = {
+    menuCommand("Add row", "n"),
+    menuCommand("New merged row"),
+    menuCommand("Create new row"),
+    kMenuSeparator,
+    menuCommand("Delete selected rows"),
+    menuCommand("Duplicate selected rows"),
+    kMenuSeparator,
+    menuCommand("Sort rows by name"),
+    menuCommand("Sort rows by color"),
+    menuCommand("Sort rows by color then by name"),
+    menuCommand("Sort rows by number of instances"),
+    menuCommand("Sort rows in reverse order"),
+};
+
+constexpr MenuEntry kCaptureItems[] = {
+    menuCommand("Open capture window", "r"),
+    menuCommand("Quickstart capture", "r", kCmd | kCtl),
+    menuCommand("Capture pause / resume", "k"),
+    menuCommand("Capture stop", "/"),
+    kMenuSeparator,
+    menuCommand("Mirror codes"),
+    menuCommand("iCal Capture..."),
+    menuCommand("IP Capture..."),
+};
+
+constexpr MenuEntry kAnalysisItems[] = {
+    menuCommand("Movie characteristics"),
+    menuCommand("Instance monitor"),
+    menuCommand("Key frames"),
+    MenuEntry{"Verify video tracks", Kind::textThenMenu, "", nullptr, ""},
+};
+
+constexpr MenuEntry kMeasurementItems[] = {
+    menuCommand("Line", "1", kCmd | kShift),
+    menuCommand("Angle", "2", kCmd | kShift),
+};
+
+constexpr MenuEntry kLookoutItems[] = {
+    MenuEntry{"New Project", Kind::text, "", "newFenwyLookoutProject:", "sub menu item"},
+    MenuEntry{"Open Project...", Kind::text, "", "openFenwyLookoutProject:", "sub menu item"},
+};
+
+constexpr MenuEntry kHelpItems[] = {
+    menuCommand("Open manual..."),
+    menuCommand("Statistical command help..."),
+    MenuEntry{"Support", Kind::text, "", nullptr, ""},
+    MenuEntry{"Remote Support Session", Kind::text, "", nullptr, ""},
+};
+
+// Builds a menu from its table and appends it as the last top-level item.
+SInt32 appendMenu(const char* englishName, std::span<const MenuEntry> items)
+{
+    if (!MENU_TABLE__Main_Menu_Has_Items())
+        return -1;
+    const CFRef<NSMenu*> menu = MENU_TABLE__Make_Menu(englishName);
+    MENU_TABLE__Add_Items(menu, items);
+    MENU_TABLE__Append_Top_Level_Menu(menu);
+    return 0;
+}
+
+// "Show Drawing Tools" from its property dictionary.
+void addDrawingToolsItem(NSMenu* menu)
+{
+    const NSUInteger optionMask = kOpt;
+    const CFRef<CFNumberRef> mask = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberLongLongType, &optionMask));
+    const CFRef<CFMutableDictionaryRef> properties = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(properties, CFSTR("title"), KQTranslate(CFSTR("Show Drawing Tools"), CFSTR("main menu item")));
+    CFDictionarySetValue(properties, CFSTR("action"), CFSTR("toggleDrawingToolbar:"));
+    CFDictionarySetValue(properties, CFSTR("keyEquivalent"), CFSTR("D"));
+    CFDictionarySetValue(properties, CFSTR("keyEquivalentModifierMask"), mask.get());
+    kq_addItemWithProperties(menu, properties);
+}
+
+}  // namespace
+
+SInt32 MENU_MAIN__Add__Items_to_AUDIO_submenu(NSMenu* menu)
+{
+    const CFRef<NSMenu*> audio = MENU_TABLE__Make_Menu("Audio tracks");
+    MENU_TABLE__Add_Items(audio, kAudioItems);
+    MENU_TABLE__Add_Submenu_Item(menu, audio);
+    MENU_TABLE__Add_Items(menu, std::span(&kMenuSeparator, 1));
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_EDIT_menu()
+{
+    if (!MENU_TABLE__Main_Menu_Has_Items())
+        return -1;
+    const CFRef<NSMenu*> edit = MENU_TABLE__Make_Menu("Edit");
+    MENU_MAIN__Add__Items_to_AUDIO_submenu(edit);
+    MENU_TABLE__Add_Items(edit, kEditItems);
+    MENU_TABLE__Append_Top_Level_Menu(edit);
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_WINDOWS_menu()
+{
+    if (!MENU_TABLE__Main_Menu_Has_Items())
+        return -1;
+    const CFRef<NSMenu*> windows = MENU_TABLE__Make_Menu("Windows");
+    MENU_TABLE__Add_Items(windows, kWindowsItems);
+    addDrawingToolsItem(windows);
+    MENU_TABLE__Add_Items(windows, kWindowsDrawingItems);
+    KQMenuWindowManager::createForMenu(windows);
+    MENU_TABLE__Append_Top_Level_Menu(windows);
+    return 0;
+}
+
+SInt32 MENU_MAIN__Add__Items_to_ROWS_menu()
+{
+    return appendMenu("Rows", kRowsItems);
+}
+
+void MENU_MAIN__Add__Items_to_CAPTURE_menu()
+{
+    appendMenu("Capture", kCaptureItems);
+}
+
+void MENU_MAIN__Add__Items_to_ANALYSIS_menu()
+{
+    if (!MENU_TABLE__Main_Menu_Has_Items())
+        return;
+    const CFRef<NSMenu*> analysis = MENU_TABLE__Make_Menu("Analysis");
+    MENU_TABLE__Add_Items(analysis, kAnalysisItems);
+    const CFRef<NSMenu*> measurement = MENU_TABLE__Make_Menu("Measurement");
+    MENU_TABLE__Add_Items(measurement, kMeasurementItems);
+    MENU_TABLE__Add_Submenu_Item(analysis, measurement);
+    if (NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("AllowFenwyLookout"))) {
+        MENU_TABLE__Add_Items(analysis, std::span(&kMenuSeparator, 1));
+        const CFRef<NSMenu*> lookout =
+            CFRef<NSMenu*>::adopt(new NSMenu(KQTranslate(CFSTR("Lookout"), CFSTR("main menu item"))));
+        MENU_TABLE__Add_Items(lookout, kLookoutItems);
+        MENU_TABLE__Add_Submenu_Item(analysis, lookout);
+    }
+    MENU_TABLE__Append_Top_Level_Menu(analysis);
+}
+
+void KQNainMenuAddHelpMenu()
+{
+    appendMenu("Help", kHelpItems);
+}

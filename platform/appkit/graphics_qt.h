@@ -1,0 +1,42 @@
+// Inside the platform layer only: a graphics context that draws through the painter of one paint.
+#pragma once
+
+#include "platform/appkit/graphics.h"
+
+#include <functional>
+
+class QPainter;
+class QRectF;
+
+namespace platform {
+
+// For the duration of one paint (a widget's paint event, a view's drawRect): a graphics context
+// that draws through the paint's painter, whose coordinates are the widget's (points, y down).
+// User point (x, y) is painter point (x, height - y); for a flipped view, (x, y). The painter's
+// clip and transformation when the scope begins stay in force below the context's own state.
+// While the scope lives, its context is the current context; the one current before comes back
+// when it ends, and so does the painter's state. Calls on the context after the scope has ended
+// (by code that kept it) do nothing.
+class PaintContext {
+public:
+    PaintContext(QPainter* painter, CGFloat height, bool flipped = false);
+    ~PaintContext();
+    PaintContext(const PaintContext&) = delete;
+    PaintContext& operator=(const PaintContext&) = delete;
+
+    NSGraphicsContext* context() const { return context_.get(); }
+    CGContextRef CGContext() const { return context_ ? context_.get()->CGContext() : nullptr; }
+
+private:
+    QPainter* painter_;
+    CFRef<NSGraphicsContext*> context_;
+    CFRef<NSGraphicsContext*> previous_;
+};
+
+// Draws on the context through draw(painter, box): the painter is set up with the context's clip,
+// in target coordinates (points, y down), and box is the rectangle (user space) mapped there, so
+// that what draw puts into box comes out upright whatever the flip. The painter's state may be
+// changed freely. Nothing for a null context or one whose paint has ended.
+void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<void(QPainter&, const QRectF&)>& draw);
+
+}  // namespace platform

@@ -1,0 +1,304 @@
+// The Edit, Windows, Rows, Capture, Analysis and Help menus as built, and the window list at the
+// end of the Windows menu.
+#include "app/command_dispatcher.h"
+#include "app/main_menu.h"
+#include "app/start_window.h"
+#include "app/window_menu_manager.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/toolbox/events.h"
+#include "support/environment.h"
+#include "ui/translation_support.h"
+#include "ui/window_registry.h"
+#include "ui/window_types.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using translation_test::utf8;
+
+constexpr NSUInteger kCmd = NSEventModifierFlagCommand;
+constexpr NSUInteger kOpt = NSEventModifierFlagOption;
+constexpr NSUInteger kCtl = NSEventModifierFlagControl;
+constexpr NSUInteger kShift = NSEventModifierFlagShift;
+
+NSMenu* topLevelMenu(const std::string& title)
+{
+    NSMenu* main = NSMenu::mainMenu();
+    for (NSInteger i = 0; i < main->numberOfItems(); ++i) {
+        NSMenu* menu = main->itemAtIndex(i)->submenu();
+        if (menu && utf8(menu->title()) == title)
+            return menu;
+    }
+    return nullptr;
+}
+
+NSMenuItem* itemTitled(NSMenu* menu, const std::string& title)
+{
+    for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i) {
+        if (utf8(menu->itemAtIndex(i)->title()) == title)
+            return menu->itemAtIndex(i);
+    }
+    return nullptr;
+}
+
+std::vector<std::string> titles(NSMenu* menu, NSInteger from = 0)
+{
+    std::vector<std::string> result;
+    for (NSInteger i = from; i < menu->numberOfItems(); ++i)
+        result.push_back(menu->itemAtIndex(i)->isSeparatorItem() ? "-" : utf8(menu->itemAtIndex(i)->title()));
+    return result;
+}
+
+class CommandMenus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Rebuild_Menu_Bar(); }
+};
+
+TEST_F(CommandMenus, MenuBarOrder)
+{
+    std::vector<std::string> names;
+    for (NSInteger i = 1; i < NSMenu::mainMenu()->numberOfItems(); ++i)
+        names.push_back(utf8(NSMenu::mainMenu()->itemAtIndex(i)->submenu()->title()));
+    EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Windows", "Rows", "Capture", "Analysis", "Help"}));
+}
+
+TEST_F(CommandMenus, KeyEquivalentsAndActions)
+{
+    struct Case {
+        const char* menu;
+        const char* item;
+        const char* key;
+        NSUInteger mask;
+        const char* action;
+    };
+    const Case cases[] = {
+        {"Edit", "Undo", "z", kCmd, "kqUndo:"},
+        {"Edit", "Redo", "Z", kCmd, "kqRedo:"},
+        {"Edit", "Select all", "a", kCmd, "kqSelectAll:"},
+        {"Edit", "Copy movie frame", "c", kCmd | kShift, "genericMainMenuItemSelected:"},
+        {"Edit", "Copy movie frame to drawing", "", kCmd, "copyMovieFrameToDrawing:"},
+        {"Edit", "Paste selected instances in Movie Organizer", "v", kCmd | kOpt, "genericMainMenuItemSelected:"},
+        {"Edit", "Paste selected instances in Sorter", "V", kCmd, "genericMainMenuItemSelected:"},
+        {"Edit", "Paste selected instances in Transcription", "V", kCmd, "genericMainMenuItemSelected:"},
+        {"Edit", "Instance adjustments...", "", kCtl, "genericMainMenuItemSelected:"},
+        {"Edit", "Split instance edit", "s", kOpt | kShift, "genericMainMenuItemSelected:"},
+        {"Edit", "Split instance edit + new drawing row + duplicate", "s", kCtl | kOpt | kShift, "genericMainMenuItemSelected:"},
+        {"Edit", "Extend end time", "O", kCtl, "genericMainMenuItemSelected:"},
+        {"Edit", "Remove unused instance time to the right of playhead", "L", kCmd | kOpt | kShift, "genericMainMenuItemSelected:"},
+        {"Edit", "Remove drawings from selected instances", "", kCmd, "stripDrawingsFromSelectedInstances:"},
+        {"Audio tracks", "Nudge sound track left", "l", kCtl | kOpt | kCmd, "genericMainMenuItemSelected:"},
+        {"Windows", "Make movie", "m", kCmd | kOpt, "genericMainMenuItemSelected:"},
+        {"Windows", "Full screen coding", "F", kCmd | 1, "genericMainMenuItemSelected:"},
+        {"Windows", "Reduce transparency", "9", kCtl | kOpt, "genericMainMenuItemSelected:"},
+        {"Windows", "Cycle through windows", "`", kCmd, "genericMainMenuItemSelected:"},
+        {"Windows", "Show Drawing Tools", "D", kOpt, "toggleDrawingToolbar:"},
+        {"Windows", "Hide Drawings", "", kCmd, "toggleDrawingOverlayVisibility:"},
+        {"Rows", "Add row", "n", kCmd, "genericMainMenuItemSelected:"},
+        {"Capture", "Quickstart capture", "r", kCmd | kCtl, "genericMainMenuItemSelected:"},
+        {"Capture", "Capture stop", "/", kCmd, "genericMainMenuItemSelected:"},
+        {"Measurement", "Angle", "2", kCmd | kShift, "genericMainMenuItemSelected:"},
+        {"Help", "Remote Support Session", "", kCmd, "genericMainMenuItemSelected:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const std::string name = c.menu;
+        NSMenu* menu = name == "Audio tracks"  ? itemTitled(topLevelMenu("Edit"), name)->submenu()
+                     : name == "Measurement" ? itemTitled(topLevelMenu("Analysis"), name)->submenu()
+                                               : topLevelMenu(name);
+        NSMenuItem* item = itemTitled(menu, c.item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(utf8(item->keyEquivalent()), c.key);
+        EXPECT_EQ(item->keyEquivalentModifierMask(), c.mask);
+        EXPECT_EQ(utf8(item->action()), c.action);
+    }
+}
+
+TEST_F(CommandMenus, EditMenuStructure)
+{
+    NSMenu* edit = topLevelMenu("Edit");
+    const std::vector<std::string> shown = titles(edit);
+    ASSERT_GE(shown.size(), 20u);
+    EXPECT_EQ(shown[0], "Audio tracks");
+    EXPECT_EQ(shown[1], "-");
+    EXPECT_EQ(shown[2], "Undo");
+    EXPECT_EQ(shown[17], "-");
+    EXPECT_EQ(shown[18], "-");
+    EXPECT_EQ(shown[19], "Instance adjustments...");
+    EXPECT_EQ(shown.back(), "Set playheads to the same minimum timecode");
+    EXPECT_TRUE(itemTitled(edit, "Split instance edit + new drawing row + duplicate")->isAlternate());
+    EXPECT_FALSE(itemTitled(edit, "Split instance edit + new drawing row")->isAlternate());
+    EXPECT_EQ(itemTitled(edit, "Undo")->target(), NSMenu::actionResponder());
+    EXPECT_EQ(itemTitled(edit, "Audio tracks")->submenu()->numberOfItems(), 7);
+}
+
+TEST_F(CommandMenus, AnalysisEndsWithMeasurementUnlessLookoutIsAllowed)
+{
+    EXPECT_EQ(titles(topLevelMenu("Analysis")).back(), "Measurement");
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("AllowFenwyLookout"));
+    Rebuild_Menu_Bar();
+    const std::vector<std::string> shown = titles(topLevelMenu("Analysis"));
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("AllowFenwyLookout"));
+    Rebuild_Menu_Bar();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], "-");
+    EXPECT_EQ(shown.back(), "Lookout");
+}
+
+TEST_F(CommandMenus, OpeningAMenuValidatesItsItems)
+{
+    NSMenu* application = NSMenu::mainMenu()->itemAtIndex(0)->submenu();
+    NSMenuItem* toggle = application->itemAtIndex(2);
+    application->beginTracking();
+    EXPECT_EQ(utf8(toggle->title()), "Show Startup Screen");
+    KQIntroWindow::show_intro_window(true);
+    application->beginTracking();
+    EXPECT_EQ(utf8(toggle->title()), "Hide Startup Screen");
+    KQIntroWindow::window()->close();
+    application->beginTracking();
+    EXPECT_EQ(utf8(toggle->title()), "Show Startup Screen");
+}
+
+TEST_F(CommandMenus, BuildersAddNothingWithoutAMainMenu)
+{
+    const auto saved = CFRef<NSMenu*>::retain(NSMenu::mainMenu());
+    NSMenu::setMainMenu(nullptr);
+    EXPECT_EQ(MENU_MAIN__Add__Items_to_EDIT_menu(), -1);
+    EXPECT_EQ(MENU_MAIN__Add__Items_to_WINDOWS_menu(), -1);
+    EXPECT_EQ(MENU_MAIN__Add__Items_to_ROWS_menu(), -1);
+    MENU_MAIN__Add__Items_to_CAPTURE_menu();
+    EXPECT_EQ(NSMenu::mainMenu(), nullptr);
+    NSMenu::setMainMenu(saved.get());
+}
+
+TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
+{
+    for (const char* name : {"Edit", "Windows", "Rows", "Capture", "Analysis", "Help"}) {
+        NSMenu* menu = topLevelMenu(name);
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            NSMenuItem* item = menu->itemAtIndex(i);
+            if (item->isSeparatorItem() || !item->action() || utf8(item->action()) != "genericMainMenuItemSelected:")
+                continue;
+            SCOPED_TRACE(utf8(item->title()));
+            testsupport::scriptedPrompts().reset();
+            EXPECT_TRUE(item->performAction());
+            EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);   // not available yet
+        }
+    }
+}
+
+// Windows of several kinds, registered under their types.
+class WindowList : public CommandMenus {
+protected:
+    NSWindow* open(const char* title, long type, bool carbon = false)
+    {
+        auto* window = new NSWindow(200, 100);
+        if (carbon) {
+            window->setCarbonClass(kDocumentWindowClass);
+            WINDOW_LIST_PRV__Add_Window(window->windowRef_(), type, nullptr, type);
+        } else if (type) {
+            WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
+        }
+        window->setTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
+        window->orderFront();
+        windows_.push_back(window);
+        return window;
+    }
+    void TearDown() override
+    {
+        for (NSWindow* window : windows_) {
+            if (NSWindow::isLive(window))
+                window->close();
+        }
+    }
+    std::vector<std::string> listed()
+    {
+        NSMenu* menu = topLevelMenu("Windows");
+        menu->beginTracking();
+        NSInteger first = menu->numberOfItems();
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            if (menu->itemAtIndex(i)->target() == KQMenuWindowManager::shared()) {
+                first = i;
+                break;
+            }
+        }
+        std::vector<std::string> result;
+        for (NSInteger i = first; i < menu->numberOfItems(); ++i) {
+            NSMenuItem* item = menu->itemAtIndex(i);
+            result.push_back(std::string(static_cast<std::size_t>(item->indentationLevel()), '>') + utf8(item->title()) +
+                             (item->action() ? "" : " (header)"));
+        }
+        return result;
+    }
+    std::vector<NSWindow*> windows_;
+};
+
+TEST_F(WindowList, NoListedWindowLeavesTheSeparatorLast)
+{
+    open("Console", NS_CONSOLE_WINDOW);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(topLevelMenu("Windows")->itemAtIndex(topLevelMenu("Windows")->numberOfItems() - 1)->isSeparatorItem());
+}
+
+TEST_F(WindowList, CategoriesAndTitlesSorted)
+{
+    open("/data/games/Final.TLcodes", TIMELINE_WINDOW);
+    open("Alpha.TLcodes", TIMELINE_WINDOW);
+    open("alpha.TLcodes", TIMELINE_WINDOW);
+    open("/x/Final.TLcodes", TIMELINE_WINDOW);   // same shown title: listed once
+    open("Codes", CODE_WINDOW_2);
+    open("Sheet", SPREAD_SHEET_WINDOW, true);
+    open("Matrix one", LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, true);
+    open("Helper", TIMELINE_WINDOW, true);       // a Carbon window of an unlisted type
+    open("Source", SOURCE_MOVIE_WINDOW);
+    open("Drawing", MOVIE_ORGANISER_WINDOW);
+    const std::vector<std::string> expected = {
+        "Code (header)", ">Codes", "Matrix (header)", ">Matrix one", "Timeline (header)", ">alpha", ">Alpha", ">Final",
+        "Drawing", "Sheet",
+    };
+    std::vector<std::string> got = listed();
+    // Titles equal but for case keep the order they were added in (front to back).
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(WindowList, ChoosingAnEntryBringsItsWindowForwardAndAClosedOneIsIgnored)
+{
+    NSWindow* back = open("Back sheet", SPREAD_SHEET_WINDOW, true);
+    NSWindow* front = open("Front", MOVIE_ORGANISER_WINDOW);
+    front->makeKeyAndOrderFront();
+    NSMenu* menu = topLevelMenu("Windows");
+    menu->beginTracking();
+    NSMenuItem* entry = itemTitled(menu, "Back sheet");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->performAction());
+    EXPECT_EQ(NSWindow::orderedWindows().front(), back);
+    const auto kept = CFRef<NSMenuItem*>::retain(entry);
+    back->close();
+    EXPECT_TRUE(kept->performAction());   // nothing happens
+    EXPECT_EQ(NSWindow::orderedWindows().front(), front);
+}
+
+TEST_F(WindowList, ListFollowsWindowsOpeningClosingAndRetitling)
+{
+    NSWindow* first = open("First", MOVIE_ORGANISER_WINDOW);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"First"}));
+    first->setTitle(CFSTR("Renamed"));
+    open("Second", MOVIE_ORGANISER_WINDOW);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Renamed", "Second"}));
+    first->close();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Second"}));
+}
+
+TEST_F(WindowList, NoWindowIsReportedAndAddsNothing)
+{
+    KQMenuWindowList list;
+    list.addWindow_category(nullptr, KQMenuWindowCategoryOther);
+    list.addWindowRef_category(nullptr, KQMenuWindowCategoryOther);
+    EXPECT_TRUE(list.categories().empty());
+}
+
+}  // namespace

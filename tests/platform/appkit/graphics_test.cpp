@@ -1,0 +1,78 @@
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/graphics_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kRed = qRgb(255, 0, 0);
+
+QImage whiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kWhite);
+    return image;
+}
+
+}  // namespace
+
+TEST(PaintContext, DrawsThroughThePaintersCoordinatesYUpOrFlipped)
+{
+    for (const bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "y up");
+        QImage image = whiteImage(40, 30);
+        {
+            QPainter painter(&image);
+            painter.translate(5, 0);   // the paint's own offset stays in force
+            platform::PaintContext paint(&painter, 30, flipped);
+            ASSERT_EQ(NSGraphicsContext::currentContext(), paint.context());
+            CGContextSetRGBFillColor(paint.CGContext(), 1, 0, 0, 1);
+            CGContextFillRect(paint.CGContext(), CGRectMake(0, 0, 10, 10));
+        }
+        EXPECT_EQ(image.pixel(7, flipped ? 2 : 27), kRed);
+        EXPECT_EQ(image.pixel(7, flipped ? 27 : 2), kWhite);
+        EXPECT_EQ(image.pixel(2, flipped ? 2 : 27), kWhite);
+    }
+}
+
+TEST(PaintContext, KeepsThePaintersClipAndRestoresItsStateAndTheCurrentContext)
+{
+    QImage image = whiteImage(40, 40);
+    NSGraphicsContext* before = NSGraphicsContext::currentContext();
+    QPainter painter(&image);
+    painter.setClipRect(0, 0, 20, 40);
+    {
+        platform::PaintContext paint(&painter, 40);
+        CGContextRef context = paint.CGContext();
+        CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+        CGContextSaveGState(context);
+        CGContextClipToRect(context, CGRectMake(0, 0, 40, 20));   // the lower half
+        CGContextFillRect(context, CGRectMake(0, 0, 40, 40));
+        CGContextRestoreGState(context);
+        CGContextSetLineWidth(context, 3);
+    }
+    EXPECT_EQ(NSGraphicsContext::currentContext(), before);
+    EXPECT_EQ(image.pixel(10, 30), kRed);     // lower left: inside both clips
+    EXPECT_EQ(image.pixel(10, 10), kWhite);   // upper left: outside the context's clip
+    EXPECT_EQ(image.pixel(30, 30), kWhite);   // lower right: outside the paint's clip
+    EXPECT_EQ(painter.clipBoundingRect(), QRectF(0, 0, 20, 40));
+    EXPECT_EQ(painter.pen().widthF(), 1);
+}
+
+TEST(PaintContext, AContextKeptAfterThePaintDrawsNothing)
+{
+    QImage image = whiteImage(10, 10);
+    CFRef<NSGraphicsContext*> kept;
+    {
+        QPainter painter(&image);
+        platform::PaintContext paint(&painter, 10);
+        kept = CFRef<NSGraphicsContext*>::retain(paint.context());
+    }
+    CGContextSetRGBFillColor(kept.get()->CGContext(), 1, 0, 0, 1);
+    CGContextFillRect(kept.get()->CGContext(), CGRectMake(0, 0, 10, 10));
+    EXPECT_EQ(image.pixel(5, 5), kWhite);
+}

@@ -1,0 +1,113 @@
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+// Records the rectangles that a widget paints.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+    std::vector<QRect> painted;
+};
+
+void settle()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100)
+        QApplication::processEvents();
+}
+
+// A shown document window of 200 × 100 points whose port is current, and its toolkit window.
+class WindowDrawing : public testing::Test {
+protected:
+    WindowDrawing()
+    {
+        platform::setScreenService(&screens_);
+        const Rect bounds{100, 100, 200, 300};
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_);
+        SetWindowTitleWithCFString(window_, CFSTR("Window drawing test"));
+        ShowWindow(window_);
+        SetPortWindowPort(window_);
+        settle();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle() == QLatin1String("Window drawing test"))
+                host_ = widget;
+    }
+    ~WindowDrawing() override
+    {
+        DisposeWindow(window_);
+        platform::setScreenService(nullptr);
+    }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 900)}}};
+    WindowRef window_ = nullptr;
+    QWidget* host_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WindowDrawing, PortDrawingRepaintsOnlyWhatChanged)
+{
+    ASSERT_NE(host_, nullptr);
+    PaintRecorder recorder;
+    host_->installEventFilter(&recorder);
+    const RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    const Rect square{10, 20, 20, 30};
+    PaintRect(&square);
+    settle();
+    host_->removeEventFilter(&recorder);
+    const int menuBar = host_->height() - 100;
+    ASSERT_FALSE(recorder.painted.empty());
+    for (const QRect& area : recorder.painted)
+        EXPECT_EQ(area, QRect(20, 10 + menuBar, 10, 10));
+}
+
+TEST_F(WindowDrawing, TheScreenShowsTheBackingImageAtItsDevicePixels)
+{
+    ASSERT_NE(host_, nullptr);
+    const RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    MoveTo(10, 10);
+    LineTo(40, 10);   // one point high
+    CGContextRef context = nullptr;
+    QDBeginCGContext(GetWindowPort(window_), &context);
+    CGContextSetRGBFillColor(context, 0, 0, 1, 1);
+    CGContextFillRect(context, CGRectMake(60.5, 0, 1, 100));   // edges on half points
+    QDEndCGContext(GetWindowPort(window_), &context);
+    settle();
+    const QImage shown = host_->grab().toImage();
+    const qreal ratio = NSWindow::fromWindowRef(window_)->backingScaleFactor();
+    ASSERT_EQ(shown.devicePixelRatio(), ratio);
+    const int menuBar = host_->height() - 100;
+    const int top = qRound((10 + menuBar) * ratio);
+    const int x = qRound(20 * ratio);
+    for (int row = top; row < top + qRound(ratio); ++row)
+        EXPECT_EQ(shown.pixel(x, row), qRgb(255, 0, 0)) << row;
+    EXPECT_EQ(shown.pixel(x, top - 1), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(x, top + qRound(ratio)), qRgb(255, 255, 255));
+    if (ratio == 2) {   // the half-point edges fall between device pixels
+        EXPECT_EQ(shown.pixel(120, top + 20), qRgb(255, 255, 255));
+        EXPECT_EQ(shown.pixel(121, top + 20), qRgb(0, 0, 255));
+        EXPECT_EQ(shown.pixel(122, top + 20), qRgb(0, 0, 255));
+        EXPECT_EQ(shown.pixel(123, top + 20), qRgb(255, 255, 255));
+    }
+}

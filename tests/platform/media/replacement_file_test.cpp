@@ -1,0 +1,140 @@
+// Files replaced whole: permissions kept or taken from the umask, several files replaced as one,
+// and fresh files left by killed processes removed.
+#include "platform/media/replacement_file.h"
+
+#include "core/files_test_folder.h"
+
+#include <vector>
+
+namespace {
+
+using namespace files_test;
+using platform::media::ReplacementFile;
+
+bool replace(const fs::path& target, const std::string& bytes)
+{
+    ReplacementFile file(target.string());
+    return file.write(bytes) && file.commit();
+}
+
+TEST(ReplacementFile, PermissionsOfTheReplacedFileOrFromTheUmask)
+{
+    struct Case {
+        const char* what;
+        int before;   // -1: no file yet
+        mode_t mask;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"private file stays private", 0600, 022, 0600},
+        {"group-readable stays so", 0640, 077, 0640},
+        {"executable stays so", 0755, 077, 0755},
+        {"new file under 022", -1, 022, 0644},
+        {"new file under 077", -1, 077, 0600},
+    };
+    TemporaryFolder temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = temp.path() / c.what;
+        if (c.before >= 0) {
+            temp.file(c.what, "old");
+            ASSERT_EQ(chmod(target.c_str(), static_cast<mode_t>(c.before)), 0);
+        }
+        ScopedUmask mask(c.mask);
+        ASSERT_TRUE(replace(target, "new"));
+        EXPECT_EQ(contentsOf(target), "new");
+        EXPECT_EQ(permissionsOf(target), c.after);
+    }
+}
+
+TEST(ReplacementFile, ACopyTakesTheContentAndPermissionsOfItsSource)
+{
+    TemporaryFolder temp;
+    const fs::path source = temp.file("source", std::string(200'000, 'x') + "end");
+    chmod(source.c_str(), 0600);
+    ScopedUmask mask(022);
+    {
+        ReplacementFile copy((temp.path() / "copy").string());
+        ASSERT_TRUE(copy.copyFrom(source.string()));
+        ASSERT_TRUE(copy.commit());
+    }
+    EXPECT_EQ(contentsOf(temp.path() / "copy"), contentsOf(source));
+    EXPECT_EQ(permissionsOf(temp.path() / "copy"), 0600u);
+
+    {
+        ReplacementFile missing((temp.path() / "other").string());
+        EXPECT_FALSE(missing.copyFrom((temp.path() / "missing").string()));
+    }
+    EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"copy", "source"}));
+}
+
+// Writes "new <name>" to both targets and commits them together.
+bool replaceBoth(const fs::path& first, const fs::path& second)
+{
+    ReplacementFile a(first.string());
+    ReplacementFile b(second.string());
+    if (!a.write("new " + first.filename().string()) || !b.write("new " + second.filename().string()))
+        return false;
+    const std::vector<ReplacementFile*> both{&a, &b};
+    return platform::media::commitTogether(both);
+}
+
+TEST(ReplacementFile, FilesCommittedTogetherAllChangeOrNone)
+{
+    TemporaryFolder temp;
+    const fs::path first = temp.file("first", "old first");
+    const fs::path second = temp.file("second", "old second");
+    ASSERT_TRUE(replaceBoth(first, second));
+    EXPECT_EQ(contentsOf(first), "new first");
+    EXPECT_EQ(contentsOf(second), "new second");
+
+    // The last rename fails (a folder is in the way): the first file gets its previous content back.
+    temp.file("first", "old first");
+    chmod(first.c_str(), 0600);
+    const fs::path blocked = temp.folder("blocked");
+    temp.file("blocked/inside", "x");
+    EXPECT_FALSE(replaceBoth(first, blocked));
+    EXPECT_EQ(contentsOf(first), "old first");
+    EXPECT_EQ(permissionsOf(first), 0600u);
+
+    // A first file that did not exist is removed again.
+    EXPECT_FALSE(replaceBoth(temp.path() / "fresh", blocked));
+    EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"blocked", "first", "second"}));
+}
+
+TEST(ReplacementFile, FreshFilesOfGoneProcessesAreRemovedAtTheNextSaveOfTheirTarget)
+{
+    TemporaryFolder temp;
+    const std::string gone = std::to_string(endedProcessId());
+    const std::vector<std::string> kept = {
+        ".Match.TLcodes.1.0.part",                      // a live process
+        ".Other.TLcodes." + gone + ".0.part",           // another target
+        "Match.TLcodes." + gone + ".0.part",            // not hidden
+        ".Match.TLcodes." + gone + ".x.part",           // not a number
+        ".Match.TLcodes." + gone + "..part",            // no number
+        ".Match.TLcodes." + gone + ".0.part.keep",      // another ending
+        ".Match.TLcodes." + gone + ".0",                // no ending
+        ".Match." + gone + ".0.part",                   // a shorter name
+    };
+    for (const std::string& name : kept)
+        temp.file(name, "x");
+    temp.file(".Match.TLcodes." + gone + ".0.part", "stale");
+    temp.file(".Match.TLcodes." + gone + ".17.part", "stale");
+    temp.folder(".Match.TLcodes." + gone + ".2.part");   // not a file
+
+    ASSERT_TRUE(replace(temp.path() / "Match.TLcodes", "saved"));
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("Match.TLcodes");
+    expected.push_back(".Match.TLcodes." + gone + ".2.part");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(temp.path()), expected);
+
+    // Every name: the others of gone processes go too.
+    platform::media::removeStaleReplacements(temp.path().string(), "");
+    EXPECT_FALSE(fs::exists(temp.path() / (".Other.TLcodes." + gone + ".0.part")));
+    EXPECT_FALSE(fs::exists(temp.path() / (".Match." + gone + ".0.part")));
+    EXPECT_TRUE(fs::exists(temp.path() / ".Match.TLcodes.1.0.part"));
+}
+
+}  // namespace
