@@ -316,9 +316,13 @@ void Quillmatch_Preferences::savePane(CFStringRef name, CFDictionaryRef values)
     storeSecrets(name, values);
     CFRef<CFMutableDictionaryRef> written = CFRef<CFMutableDictionaryRef>::adopt(createMutableCopy(values));
     const std::string pane = CFStringToUTF8(name);
-    for (const SecretKey& secret : kSecretKeys)
-        if (pane == secret.pane && CFDictionaryContainsKey(written, cfString(secret.key)))
-            CFDictionarySetValue(written, cfString(secret.key), CFSTR(""));
+    for (const SecretKey& secret : kSecretKeys) {
+        if (pane != secret.pane || !CFDictionaryContainsKey(written, cfString(secret.key)))
+            continue;
+        const std::string& clear = secrets_[pane + "." + secret.key].clearInFile;
+        CFRef<CFStringRef> kept = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(clear));
+        CFDictionarySetValue(written, cfString(secret.key), kept);
+    }
     const std::string path = paneFilePath(base_preferences_folder_, pane);
     if (!platform::writeSettingsFile(path, written))
         logText("save_preferences_dictionaries: could not write " + path);
@@ -334,21 +338,23 @@ SInt32 Quillmatch_Preferences::save_preferences_dictionaries()
 }
 
 // Passwords: an empty value in memory means none. A clear password from an older pane file stays in
-// memory and goes to the keychain at the first save.
+// memory and in the file, and goes to the keychain at the first save.
 void Quillmatch_Preferences::loadSecrets(CFStringRef name, CFMutableDictionaryRef values)
 {
     const std::string pane = CFStringToUTF8(name);
     for (const SecretKey& secret : kSecretKeys) {
         if (pane != secret.pane)
             continue;
-        CFTypeRef stored = CFDictionaryGetValue(values, cfString(secret.key));
-        if (isString(stored) && CFStringGetLength(static_cast<CFStringRef>(stored)) > 0)
-            continue;
         const std::string account = pane + "." + secret.key;
+        CFTypeRef stored = CFDictionaryGetValue(values, cfString(secret.key));
+        if (isString(stored) && CFStringGetLength(static_cast<CFStringRef>(stored)) > 0) {
+            secrets_[account].clearInFile = CFStringToUTF8(static_cast<CFStringRef>(stored));
+            continue;
+        }
         std::string password;
         if (platform::keychain().find(kKeychainService, account, &password) != platform::KeychainResult::success)
             continue;
-        keychainPasswords_[account] = password;
+        secrets_[account].inKeychain = password;
         CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(password));
         CFDictionarySetValue(values, cfString(secret.key), text);
     }
@@ -361,22 +367,40 @@ void Quillmatch_Preferences::storeSecrets(CFStringRef name, CFDictionaryRef valu
         if (pane != secret.pane)
             continue;
         CFTypeRef value = CFDictionaryGetValue(values, cfString(secret.key));
-        const std::string password = isString(value) ? CFStringToUTF8(static_cast<CFStringRef>(value)) : "";
-        const std::string account = pane + "." + secret.key;
-        if (keychainPasswords_[account] == password)
-            continue;
-        platform::KeychainService& keychain = platform::keychain();
-        platform::KeychainResult result = password.empty() ? keychain.remove(kKeychainService, account)
-                                                           : keychain.update(kKeychainService, account, password);
-        if (result == platform::KeychainResult::notFound)
-            result = password.empty() ? platform::KeychainResult::success
-                                      : keychain.add(kKeychainService, account, password);
-        if (result == platform::KeychainResult::success)
-            keychainPasswords_[account] = password;
-        else
-            logText("save_preferences_dictionaries: the keychain refused the password of " + account +
-                    "; it is kept for this run only");
+        storeSecret(pane + "." + secret.key, isString(value) ? CFStringToUTF8(static_cast<CFStringRef>(value)) : "");
     }
+}
+
+// Puts the password in the keychain (an empty one removes the item). A refused password stays in
+// memory for this run; the user is told once per password, and an older file keeps its clear one.
+void Quillmatch_Preferences::storeSecret(const std::string& account, const std::string& password)
+{
+    SecretState& state = secrets_[account];
+    if (password.empty())
+        state.clearInFile.clear();
+    if (state.inKeychain == password && state.clearInFile.empty())
+        return;
+    platform::KeychainService& keychain = platform::keychain();
+    platform::KeychainResult result = password.empty() ? keychain.remove(kKeychainService, account)
+                                                       : keychain.update(kKeychainService, account, password);
+    if (result == platform::KeychainResult::notFound)
+        result = password.empty() ? platform::KeychainResult::success : keychain.add(kKeychainService, account, password);
+    if (result == platform::KeychainResult::success) {
+        state.inKeychain = password;
+        state.clearInFile.clear();
+        state.refused.clear();
+        return;
+    }
+    logText("save_preferences_dictionaries: the keychain refused the password of " + account +
+            "; it is kept for this run only");
+    if (password.empty() || state.refused == password)
+        return;
+    state.refused = password;
+    Msg_cf2(password == state.clearInFile
+                ? CFSTR("The password from an older preferences file could not be moved to the keychain. It stays in "
+                        "that file until the keychain accepts it.")
+                : CFSTR("The password could not be stored in the keychain, so it is kept only until Quillmatch quits. "
+                        "Make sure the desktop's keyring is running and unlocked, then set the password again."));
 }
 
 // Migrations after loading.

@@ -8,7 +8,9 @@
 //   0, 0.0 or null; setters add a missing key to an existing pane and ignore a missing pane.
 // - Passwords among the preferences ("Communication" / "server_password") are kept in the
 //   keychain, never in a pane file: the file holds the empty string in their place, and a clear
-//   password found in an older file is moved to the keychain.
+//   password found in an older file is moved to the keychain. A password the keychain refuses is
+//   kept for this run only and the user is told; an older file keeps its clear password until the
+//   keychain has accepted it.
 // - A pane file that cannot be read is renamed aside (".damaged") and the pane starts from its
 //   defaults.
 // - Every value is reachable by key-value coding at "self.group.<pane>.<key>": observers of such a
@@ -114,6 +116,7 @@ private:
     void savePane(CFStringRef name, CFDictionaryRef values);
     void loadSecrets(CFStringRef name, CFMutableDictionaryRef values);
     void storeSecrets(CFStringRef name, CFDictionaryRef values);
+    void storeSecret(const std::string& account, const std::string& password);
     CFStringRef paneForDisplayName(CFStringRef displayName) const;
     void updaterSettingChanged();
     void generalUpdateCheckChanged();
@@ -125,6 +128,12 @@ private:
     CFRef<CFMutableDictionaryRef> preferences_cancel_Dictionary_;
     std::string base_preferences_folder_;
     CFRef<CFMutableDictionaryRef> group_;
-    // Passwords as last read from or written to the keychain, by "<pane>.<key>".
-    std::map<std::string, std::string> keychainPasswords_;
+    // A password's state, by "<pane>.<key>": as last read from or written to the keychain, as an
+    // older pane file holds it in clear until the keychain accepts it, and as last refused (told once).
+    struct SecretState {
+        std::string inKeychain;
+        std::string clearInFile;
+        std::string refused;
+    };
+    std::map<std::string, SecretState> secrets_;
 };

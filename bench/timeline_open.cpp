@@ -1,6 +1,9 @@
 // Opening a season-sized timeline file (50 rows, 100,000 instances with 3 labels each, written by
-// the model): the file read, parsed and built into a new timeline. The reference is a bare
-// libplist parse of the same file: read, XML parsed into libplist nodes, freed.
+// the model): the file read, parsed and built into a new timeline, and the timeline closed. The
+// reference is a bare libplist parse of the same file: read, XML parsed into libplist nodes,
+// freed. Both read the file from the page cache and neither writes or syncs anything.
+// Each reports the peak resident memory of its first repetition (peak_MiB, the process's high-water
+// mark reset just before) and what it grew by over the resident memory before it (grew_MiB).
 #include "core/file_paths.h"
 #include "platform/cf/plist.h"
 #include "timeline/opening.h"
@@ -11,6 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
 
+#include <malloc.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +34,7 @@ constexpr int kLabelsPerInstance = 3;
 const std::string& timelineFile()
 {
     static const std::string path = [] {
+        NSAutoreleasePool pool;
         std::vector<CFRef<CFStringRef>> names;
         for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Player 7", "Player 9", "Net"})
             names.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
@@ -60,48 +67,106 @@ const std::string& timelineFile()
     return path;
 }
 
-// The whole opening: file read, parsed, checked and built into a new timeline (its disposal untimed).
+constexpr int kRepetitions = 8;
+constexpr double kMiB = 1 << 20;
+
+// A line "<name>: <n> kB" of /proc/self/status, in bytes.
+double statusBytes(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(name + ":", 0) == 0)
+            return std::stod(line.substr(name.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+// The resident memory high-water mark of one piece of work, measured once per benchmark.
+class PeakMemory {
+public:
+    // Returns freed memory to the system and resets the high-water mark to what is resident now.
+    void start()
+    {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        before_ = statusBytes("VmRSS");
+    }
+    void stop(benchmark::State& state)
+    {
+        if (measured_)
+            return;
+        measured_ = true;
+        const double peak = statusBytes("VmHWM");
+        state.counters["peak_MiB"] = peak / kMiB;
+        state.counters["grew_MiB"] = (peak - before_) / kMiB;
+    }
+
+private:
+    double before_ = 0;
+    bool measured_ = false;
+};
+
+double fileMiB() { return static_cast<double>(std::filesystem::file_size(timelineFile())) / kMiB; }
+
+// The whole opening and the closing: file read, parsed, checked, built into a new timeline, freed.
 void BM_OpenTimelineFile(benchmark::State& state)
 {
     FSRef ref{};
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelineFile()));
     if (FILE__Copy_NSString_to_FSRef(path.get(), &ref) != 0)
         state.SkipWithError("no file");
+    PeakMemory peak;
+    std::chrono::duration<double, std::milli> closing{};
     for (auto _ : state) {
-        NSAutoreleasePool pool;
-        SInt32 result = 0;
-        auto opened = timeline::Open_Timeline_File(&ref, &result);
-        if (!opened || opened->count_number_of_instances_in_timeline() != kInstances)
-            state.SkipWithError("not opened");
-        state.PauseTiming();   // closing the timeline is not part of opening it
-        opened.reset();
-        state.ResumeTiming();
+        peak.start();
+        {
+            NSAutoreleasePool pool;
+            SInt32 result = 0;
+            auto opened = timeline::Open_Timeline_File(&ref, &result);
+            if (!opened || opened->count_number_of_instances_in_timeline() != kInstances)
+                state.SkipWithError("not opened");
+            const auto closeStart = std::chrono::steady_clock::now();
+            opened.reset();
+            closing += std::chrono::steady_clock::now() - closeStart;
+        }
+        peak.stop(state);
     }
-    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(timelineFile())) / (1 << 20);
+    state.counters["close_ms"] = benchmark::Counter(closing.count(), benchmark::Counter::kAvgIterations);
+    state.counters["file_MiB"] = fileMiB();
 }
-BENCHMARK(BM_OpenTimelineFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTimelineFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
 // The first part of the opening alone: the file read into a dictionary.
 void BM_ReadDictionary(benchmark::State& state)
 {
-    for (auto _ : state)
+    PeakMemory peak;
+    for (auto _ : state) {
+        peak.start();
         CFRelease(timeline::Read_Timeline_Dictionary_File(timelineFile()));
+        peak.stop(state);
+    }
 }
 BENCHMARK(BM_ReadDictionary)->Unit(benchmark::kMillisecond);
 
-// The reference: the same file read and parsed by libplist.
+// The reference: the same file read and parsed by libplist, and its nodes freed.
 void BM_BareLibplistParse(benchmark::State& state)
 {
+    PeakMemory peak;
     for (auto _ : state) {
+        peak.start();
         std::ifstream in(timelineFile(), std::ios::binary);
-        const std::string xml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string xml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         plist_t root = nullptr;
         plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
         if (!root)
             state.SkipWithError("parse failed");
+        xml = std::string();
         plist_free(root);
+        peak.stop(state);
     }
+    state.counters["file_MiB"] = fileMiB();
 }
-BENCHMARK(BM_BareLibplistParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLibplistParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/toolbox/types.h"
 #include "timeline/labels.h"
 
+#include <string>
+
 // Times of the deleted-instance rule, in seconds.
 inline constexpr double kInstanceDeletedTime = 36'000'000.0;        // a start at or above it: deleted
 inline constexpr double kInstanceDeletedEndTime = 36'000'001.0;     // end given by deletion and removal
@@ -22,6 +24,10 @@ inline constexpr double kInstanceTooSmallStartTime = 36'000'001.0;  // times of 
 inline constexpr double kInstanceTooSmallEndTime = 36'000'002.0;
 inline constexpr double kInstanceReimportedStartTime = 36'001'001.0;  // times of an instance whose XML
 inline constexpr double kInstanceReimportedEndTime = 36'001'002.0;    // file was imported again
+// Files are refused, with this message, when they hold an instance that would open at or after
+// kInstanceDeletedTime: it would be invisible and lost on the next save.
+inline constexpr char kLateInstancesMessage[] =
+    "This timeline file is damaged: it holds instances at 10,000 hours or later.";
 // No instance shorter than this is ever created.
 inline constexpr double kMinimumInstanceLength = 0.000001;
 // The longest instance text in bytes.
@@ -79,7 +85,7 @@ struct instance_STRUCT {
 
     // The unique id: empty until the timeline stamps or sets it (Time_Line__::Set_Instance_Unique_ID_if_0,
     // Time_Line__::Set_Instance_Unique_ID), so that the timeline's index of ids stays true.
-    ConstStr255Param unique_ID() const { return unique_ID_; }
+    ConstStr255Param unique_ID() const { return reinterpret_cast<ConstStr255Param>(unique_ID_.data()); }
 
     bool is_deleted() const { return start_time >= kInstanceDeletedTime; }
     bool is_visible() const { return start_time < kInstanceDeletedTime && end_time < kInstanceDeletedTime; }
@@ -88,7 +94,10 @@ private:
     friend class Time_Line__;
     friend struct row_struct;
 
-    Str255 unique_ID_{};
+    // The id as a length byte and its characters: most ids fit the string's own buffer.
+    void storeUniqueID(ConstStr255Param id) { unique_ID_.assign(reinterpret_cast<const char*>(id), id[0] + 1u); }
+
+    std::string unique_ID_ = std::string(1, '\0');
     row_struct* row_ = nullptr;   // the row holding the record, and its slot there (from 1)
     SInt32 slot_ = 0;
 };

@@ -21,13 +21,13 @@ std::string_view keyOf(ConstStr255Param id)
 
 void Time_Line__::indexInstanceID(instance_STRUCT& record)
 {
-    if (record.unique_ID_[0] > 0)
-        instances_by_id_.emplace(keyOf(record.unique_ID_), &record);
+    if (record.unique_ID()[0] > 0)
+        instances_by_id_.emplace(keyOf(record.unique_ID()), &record);
 }
 
 void Time_Line__::unindexInstanceID(const instance_STRUCT& record)
 {
-    const auto [first, last] = instances_by_id_.equal_range(keyOf(record.unique_ID_));
+    const auto [first, last] = instances_by_id_.equal_range(keyOf(record.unique_ID()));
     const auto entry = std::find_if(first, last, [&record](const auto& e) { return e.second == &record; });
     if (entry != last)
         instances_by_id_.erase(entry);
@@ -47,8 +47,10 @@ SInt32 Time_Line__::rowNumberOf(const row_struct* row) const
 SInt32 Time_Line__::Set_Instance_Unique_ID_if_0(SInt32 row, SInt32 instance)
 {
     instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
-    if (record && record->unique_ID_[0] == 0) {
-        Unique_ID_Time(record->unique_ID_);
+    if (record && record->unique_ID()[0] == 0) {
+        Str255 id;
+        Unique_ID_Time(id);
+        record->storeUniqueID(id);
         indexInstanceID(*record);
     }
     return 0;
@@ -62,7 +64,7 @@ SInt32 Time_Line__::Set_Instance_Unique_ID(SInt32 row, SInt32 instance, ConstStr
         return -1;
     }
     unindexInstanceID(*record);
-    Copy_(record->unique_ID_, id);
+    record->storeUniqueID(id);
     indexInstanceID(*record);
     return 0;
 }
@@ -72,7 +74,7 @@ SInt32 Time_Line__::Get_Instance_Unique_ID(SInt32 row, SInt32 instance, StringPt
     const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
     out[0] = 0;
     if (record)
-        Copy_(out, record->unique_ID_);
+        Copy_(out, record->unique_ID());
     return 0;
 }
 

@@ -237,9 +237,11 @@ private:
         SInt32 rows = 0;
         if (!integer(rows))
             return Stop::section;
+        if (rows < 0)
+            return refuse(kDamaged);
         if (rows > kMaximumLegacyTimelineRows)
             return refuse(kTooLarge);
-        text_.row_count = std::max(rows, 0);
+        text_.row_count = rows;
         field(text_.window_title);
         bool ok = false;
         text_.window = rect(ok);
@@ -286,9 +288,9 @@ private:
                 return Stop::section;
             if (text_.version >= 3)
                 row.colour_number = integer();
-            SInt32 count = std::max(integer(), 0);
+            SInt32 count = integer();
             // Each pair takes at least four bytes ("0" TAB "0" TAB).
-            if (SInt64{count} * 4 > remaining())
+            if (count < 0 || SInt64{count} * 4 > remaining())
                 return refuse(kDamaged);
             if (total + count > kMaximumLegacyTimelineInstances)
                 return refuse(kTooLarge);
@@ -300,6 +302,8 @@ private:
                     continue;
                 if (start > end)
                     std::swap(start, end);
+                if (end >= kInstanceDeletedTime)
+                    return refuse(kLateInstancesMessage);
                 if (end - start < kMinimumInstanceLength)
                     continue;
                 row.instances.push_back(Legacy_Timeline_Instance{start, end, {}, {}, {}, {}});
@@ -340,7 +344,9 @@ private:
 
     Stop readInstanceLabels(Legacy_Timeline_Instance& instance)
     {
-        SInt32 count = std::max(integer(), 0);
+        SInt32 count = integer();
+        if (count < 0)
+            return refuse(kDamaged);
         if (text_.version < 6) {
             if (count > remaining())
                 return refuse(kDamaged);
@@ -374,7 +380,8 @@ private:
         SInt32 length = 0;
         if (!integer(length))
             return stopWith(failure);
-        length = std::max(length, 0);
+        if (length < 0)
+            return refuse(kDamaged);
         if (length > remaining() || !bytes(length, out))
             return stopWith(failure);
         return Stop::none;
@@ -459,8 +466,11 @@ private:
         return Stop::none;
     }
 
+    // After the drawing information block: an empty line, "TL ID:" and the identifier.
     Stop readTimelineID()
     {
+        if (!search("<end DRAWING>"))
+            return Stop::section;
         std::string ignored;
         if (!field(ignored) || !field(ignored))
             return Stop::section;
@@ -475,7 +485,7 @@ private:
     {
         field();   // "<count>"
         SInt32 count = integer();
-        if (SInt64{count} * 4 > remaining())
+        if (count < 0 || SInt64{count} * 4 > remaining())
             return refuse(kDamaged);
         for (SInt32 k = 0; k < count; ++k) {
             SInt32 row = integer(), position = integer(), length = integer();
@@ -558,7 +568,7 @@ private:
                 return Stop::section;
             if (label.row < 1 || label.instance < 1)
                 return Stop::none;
-            if (count > kMaximumLegacyPathStrings)
+            if (count < 0 || count > kMaximumLegacyPathStrings)
                 return refuse(kDamaged);
             for (SInt32 k = 0; k < count; ++k)
                 label.path.push_back(unicodeString());
@@ -579,13 +589,17 @@ private:
         }
         field();
         SInt32 rows = integer(), columns = integer();
-        if (rows <= 0 || columns <= 0)
+        if (rows < 0 || columns < 0)
+            return refuse(kDamaged);
+        if (rows == 0 || columns == 0)
             return Stop::none;
         std::string next = field();
         while (!equalIgnoringCase(next, "</labels list data>") && next.size() <= 10) {
             std::string digits = next;
             SInt32 cells = std::atoi(digits.c_str());
-            if (cells <= 0) {
+            if (cells < 0)
+                return refuse(kDamaged);
+            if (cells == 0) {
                 Bug(PSTR("Labels list row without cells"));
                 return Stop::none;
             }
@@ -700,9 +714,10 @@ void loadRows(const Legacy_Timeline_Text& text, Time_Line__& timeline)
                     if (CFRef<CFStringRef> cf = stringOfBytes(label))
                         timeline.XLABEL__Add_CF_Array(r, n, cf.get(), 1, 0, 0, nullptr);
             if (!instance.older_label_text.empty()) {
-                record->note_text = NewHandle(static_cast<Size>(instance.older_label_text.size()));
-                if (record->note_text)
-                    std::memcpy(*record->note_text, instance.older_label_text.data(), instance.older_label_text.size());
+                const std::string& older = instance.older_label_text;
+                SetHandleSize(record->note_text, static_cast<Size>(older.size()));
+                if (MemError() == noErr)
+                    std::memcpy(*record->note_text, older.data(), older.size());
             }
             if (!instance.unique_ID.empty()) {
                 Str255 id;

@@ -4,12 +4,12 @@
 //
 // Reading is two steps. Read_Legacy_Timeline_Text parses the open file into a
 // Legacy_Timeline_Text, holding every count and length to the bounds below and to what the file
-// can hold; a file it refuses (not a timeline text, too large, counts beyond its size) yields
-// nothing but the refusal message. Load_Legacy_Timeline_Text_into_Time_Line then builds rows,
-// instances, labels and texts into an empty timeline. The source movie line is only parsed: the
-// movie is found and attached by the opener of timeline files. A file that ends, or whose sections
-// stop, before the last item of its version is read in part: what came before is kept, and the
-// timeline is marked opened_in_part so that it is never silently saved over its file.
+// can hold; a file it refuses (not a timeline text, too large, negative counts or counts beyond
+// its size) yields nothing but the refusal message. Load_Legacy_Timeline_Text_into_Time_Line then
+// builds rows, instances, labels and texts into an empty timeline. The source movie line is only
+// parsed: the movie is found and attached by the opener of timeline files. A file that ends, or
+// whose sections stop, before the last item of its version is read in part: what came before is
+// kept, and the timeline is marked opened_in_part so that it is never silently saved over its file.
 // Main thread.
 #pragma once
 

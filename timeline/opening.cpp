@@ -11,6 +11,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/null.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/source_movie.h"
@@ -120,54 +121,6 @@ CFStringRef fileURLValue(CFDictionaryRef dictionary, CFStringRef key)
     return text;
 }
 
-// ---- Bounds ----
-
-// Whether the label entries of an instance stay within the bounds, adding them to labels.
-bool labelsWithinBounds(CFArrayRef labelEntries, CFIndex& labels)
-{
-    labels += CFArrayGetCount(labelEntries);
-    if (labels > kMaximumDictionaryTimelineLabels)
-        return false;
-    for (CFIndex l = 0; l < CFArrayGetCount(labelEntries); ++l) {
-        const void* path = CFArrayGetValueAtIndex(labelEntries, l);
-        if (path && CFGetTypeID(path) == CFArrayGetTypeID() &&
-            CFArrayGetCount(static_cast<CFArrayRef>(path)) > kMaximumDictionaryLabelPathStrings)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool timeline::Dictionary_Within_Bounds(CFDictionaryRef dictionary)
-{
-    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
-    if (!rows)
-        return true;
-    if (CFArrayGetCount(rows) > kMaximumDictionaryTimelineRows)
-        return false;
-    const CFStringRef instancesKey = CFSTR("instances");
-    const CFStringRef labelsKey = CFSTR("labels");
-    CFIndex instances = 0;
-    CFIndex labels = 0;
-    for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
-        CFArrayRef entries = arrayValue(dictionaryAt(rows, r), instancesKey);
-        if (!entries)
-            continue;
-        instances += CFArrayGetCount(entries);
-        if (instances > kMaximumDictionaryTimelineInstances)
-            return false;
-        for (CFIndex n = 0; n < CFArrayGetCount(entries); ++n) {
-            CFArrayRef labelEntries = arrayValue(dictionaryAt(entries, n), labelsKey);
-            if (labelEntries && !labelsWithinBounds(labelEntries, labels))
-                return false;
-        }
-    }
-    return true;
-}
-
-namespace {
-
 // ---- Rows and instances ----
 
 // The keys of an instance entry, made once.
@@ -244,6 +197,76 @@ double realOf(const void* value)
         CFNumberGetValue(number, kCFNumberDoubleType, &real);
     return real;
 }
+
+// ---- Bounds ----
+
+// Whether the label entries of an instance stay within the bounds, adding them to labels.
+bool labelsWithinBounds(CFArrayRef labelEntries, CFIndex& labels)
+{
+    labels += CFArrayGetCount(labelEntries);
+    if (labels > kMaximumDictionaryTimelineLabels)
+        return false;
+    for (CFIndex l = 0; l < CFArrayGetCount(labelEntries); ++l) {
+        const void* path = CFArrayGetValueAtIndex(labelEntries, l);
+        if (path && CFGetTypeID(path) == CFArrayGetTypeID() &&
+            CFArrayGetCount(static_cast<CFArrayRef>(path)) > kMaximumDictionaryLabelPathStrings)
+            return false;
+    }
+    return true;
+}
+
+// An instance that would be added at or after the deleted-instance time: the model would hold it
+// as deleted, and the next save would drop it.
+bool isLate(const InstanceFields& entry, SInt32 selector)
+{
+    const double start = KQWobLoad(realOf(entry.start), selector);
+    const double end = KQWobLoad(realOf(entry.end), selector);
+    return end != 0 && end > start && end >= kInstanceDeletedTime;
+}
+
+enum class Verdict { readable, tooLarge, lateInstances };
+
+Verdict boundsVerdict(CFDictionaryRef dictionary)
+{
+    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
+    if (!rows)
+        return Verdict::readable;
+    if (CFArrayGetCount(rows) > kMaximumDictionaryTimelineRows)
+        return Verdict::tooLarge;
+    const SInt32 selector = static_cast<SInt32>(integerValue(dictionary, CFSTR("wob")));
+    const CFStringRef instancesKey = CFSTR("instances");
+    CFIndex instances = 0;
+    CFIndex labels = 0;
+    bool late = false;
+    for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
+        CFArrayRef entries = arrayValue(dictionaryAt(rows, r), instancesKey);
+        if (!entries)
+            continue;
+        instances += CFArrayGetCount(entries);
+        if (instances > kMaximumDictionaryTimelineInstances)
+            return Verdict::tooLarge;
+        for (CFIndex n = 0; n < CFArrayGetCount(entries); ++n) {
+            const CFDictionaryRef entry = dictionaryAt(entries, n);
+            if (!entry)
+                continue;
+            const InstanceFields fields = instanceFields(entry);
+            const auto labelEntries = static_cast<CFArrayRef>(ofType(fields.labels, CFArrayGetTypeID()));
+            if (labelEntries && !labelsWithinBounds(labelEntries, labels))
+                return Verdict::tooLarge;
+            late = late || isLate(fields, selector);
+        }
+    }
+    return late ? Verdict::lateInstances : Verdict::readable;
+}
+
+}  // namespace
+
+bool timeline::Dictionary_Within_Bounds(CFDictionaryRef dictionary)
+{
+    return boundsVerdict(dictionary) != Verdict::tooLarge;
+}
+
+namespace {
 
 bool isNonEmptyString(const void* element)
 {
@@ -434,8 +457,24 @@ void attachSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef window
 
 // ---- Reading ----
 
+// The "rows" array taken out of the dictionary, which becomes a copy without it. When the caller
+// held the only reference, each row is then held only by the array taken: setting it to null frees
+// that row's part of the document.
+CFRef<CFMutableArrayRef> takeRows(CFRef<CFDictionaryRef>& dictionary)
+{
+    CFArrayRef rows = arrayValue(dictionary.get(), CFSTR("rows"));
+    if (!rows)
+        return {};
+    auto taken = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, rows));
+    auto rest = CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, dictionary.get()));
+    CFDictionaryRemoveValue(rest.get(), CFSTR("rows"));
+    dictionary = CFRef<CFDictionaryRef>::retain(rest.get());
+    return taken;
+}
+
 // Everything that takes the timeline's own values; the file reference and the movie are the caller's.
-void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary)
+// Each row is let go of once it is built.
+void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArrayRef rows)
 {
     if (CFStringRef id = stringValue(dictionary, CFSTR("unique_ID_timeline")))
         copyUniqueID(id, timeline.unique_ID);
@@ -443,10 +482,10 @@ void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary)
         if (CFStringRef linked = fileURLValue(dictionary, CFSTR("path__linked_movie_path")))
             timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, linked));
     }
-    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
     for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
         if (CFDictionaryRef row = dictionaryAt(rows, r))
             timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
+        CFArraySetValueAtIndex(rows, r, NSNull::null());
     }
 }
 
@@ -484,8 +523,14 @@ SInt32 refusal(CFDictionaryRef dictionary)
         Msg(PSTR("This timeline file cannot be opened by this version.  Please upgrade to the latest version."));
         return 1;
     }
-    if (!timeline::Dictionary_Within_Bounds(dictionary)) {
+    switch (boundsVerdict(dictionary)) {
+    case Verdict::readable:
+        return 0;
+    case Verdict::tooLarge:
         Msg(PSTR("This timeline file is too large to open."));
+        return 1;
+    case Verdict::lateInstances:
+        Msg(PSTR(kLateInstancesMessage));
         return 1;
     }
     return 0;
@@ -517,13 +562,16 @@ void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file)
 namespace {
 
 // Reads the dictionary into the timeline; the window (may be null) gets its labels tree and movie.
-void readInto(Time_Line__& timeline, CFDictionaryRef dictionary, NSWindow* window, WindowRef windowRef,
+// A document handed over with its only reference is freed row by row as the rows are built.
+void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* window, WindowRef windowRef,
               const FSRef* file)
 {
+    const CFRef<CFMutableArrayRef> rows = takeRows(document);
+    const CFDictionaryRef dictionary = document.get();
     beginReading(timeline, dictionary);
     if (!g_QUICK_OPEN_TIMELINES_for_SEARCH)
         timeline::Fill_In_File_Reference(timeline, file);
-    applyValues(timeline, dictionary);
+    applyValues(timeline, dictionary, rows.get());
     if (!g_SKIP_WHEN_COMBINING_TIMELINES) {
         TIMELINE_DICTIONARY__Add_LABELS_TREE(window, windowRef, dictionary);
         setControls(timeline, dictionary);
@@ -567,7 +615,9 @@ SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CF
         instance_STRUCT* record = addInstance(*this, row, fields);
         const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()));
         if (record && id && CFStringGetLength(id) > 0) {
-            copyUniqueID(id, record->unique_ID_);
+            Str255 bytes;
+            copyUniqueID(id, bytes);
+            record->storeUniqueID(bytes);
             identified.push_back(record);
         }
     }
@@ -644,7 +694,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
     if (path.empty())
         return 0;
     NSAutoreleasePool pool;
-    const auto dictionary = CFRef<CFDictionaryRef>::adopt(timeline::Read_Timeline_Dictionary_File(path));
+    auto dictionary = CFRef<CFDictionaryRef>::adopt(timeline::Read_Timeline_Dictionary_File(path));
     if (!dictionary)
         return 0;
     if (!isTimelineWindow(window, windowRef)) {
@@ -662,7 +712,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
     if (!windowRef)
         windowRef = timeline.window_ref;
 
-    readInto(timeline, dictionary.get(), window, windowRef, file);
+    readInto(timeline, std::move(dictionary), window, windowRef, file);
     return 1;
 }
 
@@ -677,12 +727,11 @@ CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
     if (error || size > static_cast<std::uintmax_t>(kPropertyListMaxBytes))
         return nullptr;
     std::ifstream file(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(size)))
+    std::vector<UInt8> bytes(static_cast<std::size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return nullptr;
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-    bytes = std::string();
+    // The bytes are handed over, not copied: the file is held in memory once while it is parsed.
+    const auto data = CFRef<CFDataRef>::adopt(new NSData(std::move(bytes)));
     CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
     if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
         CFRelease(plist);
@@ -693,9 +742,14 @@ CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
 
 SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
-    if (!dictionary || refusal(dictionary) != 0)
+    return Apply_Timeline_Dictionary(timeline, CFRef<CFDictionaryRef>::retain(dictionary));
+}
+
+SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary)
+{
+    if (!dictionary || refusal(dictionary.get()) != 0)
         return 0;
-    readInto(timeline, dictionary, nullptr, nullptr, nullptr);
+    readInto(timeline, std::move(dictionary), nullptr, nullptr, nullptr);
     return 1;
 }
 

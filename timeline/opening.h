@@ -37,7 +37,8 @@ inline constexpr CFIndex kMaximumDictionaryPathLength = 4096;
 // Reads the timeline file into the timeline of the window. 1 when the file was a dictionary and
 // has been applied (also when the window is no timeline window: "This is not a Timeline window."),
 // else 0; with 0, refused says that the file must not be read any other way (no timeline object,
-// a transform selector of 6 or more, a file beyond the bounds; the user is told). No file at the
+// a transform selector of 6 or more, a file beyond the bounds, an instance at or after the
+// deleted-instance time; the user is told). No file at the
 // reference: 0, refused untouched. The three options are not used.
 SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movie__using_DICTIONARY__1104(
     NSWindow* window, WindowRef windowRef, const FSRef* file, long optionA, long optionB, long optionC,
@@ -76,7 +77,10 @@ bool Dictionary_Within_Bounds(CFDictionaryRef dictionary);
 void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file);
 
 // Applies a dictionary to a timeline without rows, as the file reader does, without a window and
-// without a movie search. 1 applied; 0 refused (selector of 6 or more, bounds; the user is told).
+// without a movie search. 1 applied; 0 refused (selector of 6 or more, bounds, late instances;
+// the user is told). Handed over with its only reference, the dictionary is freed row by row
+// while the rows are built.
 SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictionary);
+SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary);
 
 }  // namespace timeline

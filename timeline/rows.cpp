@@ -152,10 +152,11 @@ void Time_Line__::AddNRows(SInt32 n)
 
 CFMutableStringRef Time_Line__::Get_NEW_Row_Name_cfStr(SInt32 n) const
 {
-    CFMutableStringRef name =
-        CFStringCreateMutableCopy(kCFAllocatorDefault, 0, KQTranslate(CFSTR("code"), CFSTR("the name of a new row")));
-    CFStringAppendFormat(name, nullptr, CFSTR(" %03d"), static_cast<int>(n));
-    return name;
+    // Held until complete, so that a failed allocation while appending frees it.
+    auto name = CFRef<CFMutableStringRef>::adopt(
+        CFStringCreateMutableCopy(kCFAllocatorDefault, 0, KQTranslate(CFSTR("code"), CFSTR("the name of a new row"))));
+    CFStringAppendFormat(name.get(), nullptr, CFSTR(" %03d"), static_cast<int>(n));
+    return name.release();
 }
 
 void Time_Line__::Get_New_Row_Name_String_DEP(char (&out)[256], SInt32 n) const
@@ -307,7 +308,7 @@ SInt32 Time_Line__::Get_Row_Colour_v2(SInt32 row, RGBColor& colour) const
 {
     const row_struct* record = Get_Handle_to_row_struct(row);
     if (!record)
-        return -1;
+        return 0;
     if (!sameColour(record->c_RGB_row_Color, kRowNoOwnColour)) {
         colour = record->c_RGB_row_Color;
         return 0;
@@ -344,7 +345,7 @@ void Time_Line__::Set_Row_Colour_v2(SInt32 row, double red, double green, double
 SInt32 Time_Line__::Is_Row_Colour_Dark(SInt32 row) const
 {
     RGBColor colour;
-    if (Get_Row_Colour_v2(row, colour) != 0)
+    if (!Get_Handle_to_row_struct(row) || Get_Row_Colour_v2(row, colour) != 0)
         return 0;
     return SInt32{colour.red} + colour.green + colour.blue < g_MIN_TOTAL_COLOUR_FOR_BLACK_TEXT ? 1 : 0;
 }

@@ -4,19 +4,15 @@
 #include "core/console.h"
 #include "core/main_thread.h"
 #include "core/time.h"
-#include "core/window_types.h"
-#include "platform/appkit/bundle.h"
 #include "platform/appkit/window.h"
-#include "platform/cf/data.h"
 #include "platform/cf/number.h"
-#include "platform/cf/plist.h"
+#include "timeline/opening.h"
 #include "timeline/time_line.h"
+#include "ui/application_version.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -67,10 +63,12 @@ void setCopy(CFMutableDictionaryRef dictionary, CFStringRef key, CFStringRef tex
         setNew(dictionary, key, CFStringCreateCopy(nullptr, text));
 }
 
-// Unique ids are digits, stored as byte strings.
+// Ids are held as byte strings: UTF-8 as the dictionary reader keeps them, or the single bytes of
+// older files when they are no UTF-8.
 void setUniqueID(CFMutableDictionaryRef dictionary, CFStringRef key, ConstStr255Param id)
 {
-    setNew(dictionary, key, CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
+    CFStringRef text = CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingUTF8);
+    setNew(dictionary, key, text ? text : CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
 }
 
 Time_Line__* timelineOf(NSWindow* window, WindowRef windowRef)
@@ -174,28 +172,6 @@ MutableDictionary rectangleDictionary(WindowRef window)
     return entry;
 }
 
-// major x 1,000,000 + minor x 1,000 + patch of the bundle's short version; missing parts count 0.
-SInt32 applicationVersion()
-{
-    const auto text = CFRef<CFStringRef>::adopt(CFBundleCopyLocalizedString(
-        CFBundleGetMainBundle(), CFSTR("CFBundleShortVersionString"), nullptr, CFSTR("InfoPlist")));
-    const std::string version = CFStringToUTF8(text.get());
-    SInt32 result = 0;
-    SInt32 scale = 1'000'000;
-    std::size_t position = 0;
-    while (scale > 0 && position < version.size()) {
-        const std::size_t end = std::min(version.find('.', position), version.size());
-        const std::string part = version.substr(position, end - position);
-        if (part.empty() || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            part.size() > 3)
-            return 0;
-        result += std::stoi(part) * scale;
-        scale /= 1000;
-        position = end + 1;
-    }
-    return result;
-}
-
 // The attached movie's file, or else the movie the document named: a movie that was not found
 // keeps its link through the next save.
 CFStringRef linkedMoviePath(const Time_Line__& timeline)
@@ -236,24 +212,6 @@ std::string firstTimelineFile(const std::string& path)
             found.push_back(item.path().string());
     }
     return found.empty() ? std::string() : *std::min_element(found.begin(), found.end());
-}
-
-CFDictionaryRef readDictionaryFile(const std::string& path)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > static_cast<std::uintmax_t>(kPropertyListMaxBytes))
-        return nullptr;
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
-    if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
-        CFRelease(plist);
-        return nullptr;
-    }
-    return static_cast<CFDictionaryRef>(plist);
 }
 
 }  // namespace
@@ -319,7 +277,8 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
     CFDictionarySetValue(d, CFSTR("rows"), rows.get());
     setReal(d, CFSTR("movie_duration_seconds"), duration);
     setUniqueID(d, CFSTR("unique_ID_timeline"), timeline->unique_ID);
-    setInteger(d, CFSTR("application version"), applicationVersion());
+    const SInt64 version = NSApp__Get_Application_version();
+    setNew(d, CFSTR("application version"), CFNumberCreate(nullptr, kCFNumberSInt64Type, &version));
     setPaths(d, *timeline);
     CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
                          rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());
@@ -357,7 +316,7 @@ CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url, 
     const std::string file = firstTimelineFile(utf8Path(url));
     if (file.empty())
         return nullptr;
-    CFDictionaryRef dictionary = readDictionaryFile(file);
+    CFDictionaryRef dictionary = timeline::Read_Timeline_Dictionary_File(file);
     if (dictionary && readDirectly)
         *readDirectly = true;
     return dictionary;

@@ -40,7 +40,9 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -357,6 +359,8 @@ constexpr std::string_view kXMLHeader =
 constexpr std::string_view kXMLFooter = "</plist>\n";
 
 using RealText = std::array<char, 32>;
+// Every double of at most this many significant digits reads back as itself (DBL_DIG).
+constexpr int kLeastRealPrecision = std::numeric_limits<double>::digits10;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -375,7 +379,8 @@ std::string_view roundTripText(double value, int precision, RealText& text)
 }
 
 // The digits of a scientific text ("-d.ddde-5") in "%g"'s fixed layout, for an exponent from -4
-// up to the number of digits: the digits moved, not converted again.
+// up to kLeastRealPrecision - 1 or the number of digits: the digits moved (and zeros added up to
+// the units), not converted again.
 std::string_view fixedText(std::string_view scientific, int exponent, RealText& text)
 {
     std::string_view mantissa = scientific.substr(0, scientific.find('e'));
@@ -390,7 +395,8 @@ std::string_view fixedText(std::string_view scientific, int exponent, RealText& 
         at = std::copy(digits, digitsEnd, at);
     } else {
         char* const wholeEnd = digits + exponent + 1;
-        at = std::copy(digits, wholeEnd, at);
+        at = std::copy(digits, std::min(wholeEnd, digitsEnd), at);
+        at = std::fill_n(at, std::max<std::ptrdiff_t>(wholeEnd - digitsEnd, 0), '0');
         if (wholeEnd < digitsEnd) {
             *at++ = '.';
             at = std::copy(wholeEnd, digitsEnd, at);
@@ -399,11 +405,12 @@ std::string_view fixedText(std::string_view scientific, int exponent, RealText& 
     return {text.data(), at};
 }
 
-// The text of "%.<precision>g" with the smallest precision that reads back as the same double.
-// That is the shortest round-trip digits laid out as "%g" does: scientific when the exponent is
-// below -4 or not below the number of digits, else fixed. Next to a power of two (a zero
-// significand) the nearest decimal of that many digits may not read back, though a farther one
-// does; "%g" then needs more digits.
+// The text of "%.<precision>g" with the smallest precision of at least kLeastRealPrecision that
+// reads back as the same double. That is the shortest round-trip digits laid out as "%g" does:
+// scientific when the exponent is below -4 or not below the precision, else fixed, so whole
+// numbers below 10^15 have no exponent. Next to a power of two (a zero significand) the nearest
+// decimal of that many digits may not read back, though a farther one does; "%g" then needs more
+// digits.
 std::string_view realText(double value, RealText& text)
 {
     if (std::isnan(value))
@@ -416,12 +423,13 @@ std::string_view realText(double value, RealText& text)
     const size_t e = scientific.find('e');
     const auto digits = static_cast<int>(std::count_if(scientific.begin(), scientific.begin() + e, isDigit));
     constexpr auto kSignificandBits = (std::uint64_t{1} << (std::numeric_limits<double>::digits - 1)) - 1;
+    const int precision = std::max(digits, kLeastRealPrecision);
     if ((std::bit_cast<std::uint64_t>(value) & kSignificandBits) == 0)
-        return roundTripText(value, digits, text);
+        return roundTripText(value, precision, text);
     int exponent = 0;
     const size_t exponentStart = e + (scientific[e + 1] == '+' ? 2 : 1);
     std::from_chars(scientific.data() + exponentStart, scientific.data() + scientific.size(), exponent);
-    if (exponent < -4 || exponent >= digits)
+    if (exponent < -4 || exponent >= precision)
         return scientific;
     return fixedText(scientific, exponent, text);
 }
@@ -1118,6 +1126,15 @@ public:
           mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves)
     {
     }
+    ~XMLReader()
+    {
+        for (const auto& [text, string] : shared_)
+            CFRelease(string);
+        for (const auto& [elements, array] : sharedArrays_)
+            CFRelease(array);
+    }
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
 
     CFTypeRef read(std::string& problem)
     {
@@ -1140,6 +1157,37 @@ private:
     bool mutableLeaves_;
     std::string problem_;
     std::string buffer_;   // character data of the element being read
+
+    // Keys and the short texts that documents repeat (label names) are made once per reading and
+    // shared as immutable strings: the first kMostSharedStrings distinct texts of at most
+    // kLongestSharedString bytes, each held by the table until the reading ends.
+    static constexpr size_t kLongestSharedString = 64;
+    static constexpr size_t kMostSharedStrings = 4096;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, CFTypeRef, TextHash, std::equal_to<>> shared_;
+    // Immutable arrays of at most kLongestSharedArray shared strings (label paths) are shared the
+    // same way, found by their elements' addresses.
+    static constexpr size_t kLongestSharedArray = 4;
+    struct ElementsHash {
+        size_t operator()(const std::vector<const void*>& elements) const
+        {
+            size_t hash = elements.size();
+            for (const void* element : elements)
+                hash = hash * 31 + std::hash<const void*>{}(element);
+            return hash;
+        }
+    };
+    std::unordered_map<std::vector<const void*>, CFTypeRef, ElementsHash> sharedArrays_;
+    std::unordered_set<const void*> sharedElements_;   // the shared strings
+
+    bool isShareable(const std::vector<const void*>& values) const
+    {
+        return !mutableContainers_ && !values.empty() && values.size() <= kLongestSharedArray &&
+               std::all_of(values.begin(), values.end(), [this](const void* v) { return sharedElements_.contains(v); });
+    }
 
     CFTypeRef fail(const char* problem)
     {
@@ -1307,7 +1355,17 @@ private:
             releaseAll(values);
             return nullptr;
         }
-        return makeArray(values, mutableContainers_);
+        if (!isShareable(values))
+            return makeArray(values, mutableContainers_);
+        if (const auto found = sharedArrays_.find(values); found != sharedArrays_.end()) {
+            releaseAll(values);
+            return CFRetain(found->second);
+        }
+        std::vector<const void*> elements = values;
+        CFTypeRef made = makeArray(values, false);
+        if (sharedArrays_.size() < kMostSharedStrings)
+            sharedArrays_.emplace(std::move(elements), CFRetain(made));
+        return made;
     }
 
     CFTypeRef dictionary(const Tag& tag, CFIndex depth)
@@ -1436,6 +1494,20 @@ private:
     }
 
     CFTypeRef string(bool mutableLeaf)
+    {
+        if (mutableLeaf || buffer_.size() > kLongestSharedString)
+            return newString(mutableLeaf);
+        if (const auto found = shared_.find(std::string_view(buffer_)); found != shared_.end())
+            return CFRetain(found->second);
+        CFTypeRef made = newString(false);
+        if (made && shared_.size() < kMostSharedStrings) {
+            shared_.emplace(buffer_, CFRetain(made));
+            sharedElements_.insert(made);
+        }
+        return made;
+    }
+
+    CFTypeRef newString(bool mutableLeaf)
     {
         std::u16string characters;
         if (std::all_of(buffer_.begin(), buffer_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {

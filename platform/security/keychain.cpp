@@ -130,6 +130,8 @@ void setKeychain(KeychainService* replacement)
 KeychainResult InMemoryKeychain::add(const std::string& service, const std::string& account, const std::string& password)
 {
     std::lock_guard lock(mutex_);
+    if (refusal_ != KeychainResult::success)
+        return refusal_;
     return items_.try_emplace({service, account}, password).second ? KeychainResult::success
                                                                     : KeychainResult::duplicate;
 }
@@ -137,6 +139,8 @@ KeychainResult InMemoryKeychain::add(const std::string& service, const std::stri
 KeychainResult InMemoryKeychain::find(const std::string& service, const std::string& account, std::string* password)
 {
     std::lock_guard lock(mutex_);
+    if (refusal_ != KeychainResult::success)
+        return refusal_;
     auto item = items_.find({service, account});
     if (item == items_.end())
         return KeychainResult::notFound;
@@ -149,6 +153,8 @@ KeychainResult InMemoryKeychain::update(const std::string& service, const std::s
                                         const std::string& password)
 {
     std::lock_guard lock(mutex_);
+    if (refusal_ != KeychainResult::success)
+        return refusal_;
     auto item = items_.find({service, account});
     if (item == items_.end())
         return KeychainResult::notFound;
@@ -159,6 +165,8 @@ KeychainResult InMemoryKeychain::update(const std::string& service, const std::s
 KeychainResult InMemoryKeychain::remove(const std::string& service, const std::string& account)
 {
     std::lock_guard lock(mutex_);
+    if (refusal_ != KeychainResult::success)
+        return refusal_;
     return items_.erase({service, account}) ? KeychainResult::success : KeychainResult::notFound;
 }
 
@@ -166,6 +174,12 @@ std::size_t InMemoryKeychain::count() const
 {
     std::lock_guard lock(mutex_);
     return items_.size();
+}
+
+void InMemoryKeychain::refuseWith(KeychainResult refusal)
+{
+    std::lock_guard lock(mutex_);
+    refusal_ = refusal;
 }
 
 }  // namespace platform

@@ -38,7 +38,8 @@ KeychainService& keychain();
 // Installs a keychain (null restores the secret service). The caller keeps ownership.
 void setKeychain(KeychainService* replacement);
 
-// Items held in memory for the life of the object. Any thread.
+// Items held in memory for the life of the object. Any thread. refuseWith makes every call answer
+// the given result and change nothing, as a keychain without its service would; success ends it.
 class InMemoryKeychain : public KeychainService {
 public:
     KeychainResult add(const std::string& service, const std::string& account, const std::string& password) override;
@@ -46,9 +47,11 @@ public:
     KeychainResult update(const std::string& service, const std::string& account, const std::string& password) override;
     KeychainResult remove(const std::string& service, const std::string& account) override;
     std::size_t count() const;
+    void refuseWith(KeychainResult refusal);
 
 private:
     mutable std::mutex mutex_;
+    KeychainResult refusal_ = KeychainResult::success;
     std::map<std::pair<std::string, std::string>, std::string> items_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/security/keychain.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,61 @@ TEST_F(PreferenceStore, PasswordLivesInTheKeychainNeverInAFile)
     Prefs::sharedQuillmatch_Preferences()->set_defaults_preferences_dictionaries();
     EXPECT_FALSE(Incoming_remote_commands_allowed());
     EXPECT_EQ(keychain_.count(), 0u);
+}
+
+// Without a keychain that accepts it, a new password is kept for the run only and the user is told
+// once; no file ever holds it.
+TEST_F(PreferenceStore, RefusedPasswordIsToldAndNeverWrittenInClear)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    keychain_.refuseWith(platform::KeychainResult::unavailable);
+    Prefs::setString_forPane_withKey_withString(CFSTR("Communication"), CFSTR("server_password"), CFSTR("no-keyring"));
+    Prefs::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
+    Prefs::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_NE(prompts.shown()[0].alert.messageText.find("could not be stored in the keychain"), std::string::npos);
+    EXPECT_EQ(readBytes(paneFile("Communication")).find("no-keyring"), std::string::npos);
+    EXPECT_EQ(CFStringToUTF8(Prefs::string_forPane_withKey(CFSTR("Communication"), CFSTR("server_password"))),
+              "no-keyring");
+
+    // Once the keychain answers, the next save stores it without a word.
+    keychain_.refuseWith(platform::KeychainResult::success);
+    Prefs::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
+    std::string stored;
+    ASSERT_EQ(keychain_.find("Quillmatch", "Communication.server_password", &stored), platform::KeychainResult::success);
+    EXPECT_EQ(stored, "no-keyring");
+    EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+// A clear password of an older file stays in that file until the keychain accepts it, and a newer
+// password never replaces it there.
+TEST_F(PreferenceStore, OlderClearPasswordStaysOnDiskUntilTheKeychainAcceptsIt)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    writeBytes(paneFile("Communication"), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                          "<key>server_password</key><string>older-clear</string></dict></plist>");
+    keychain_.refuseWith(platform::KeychainResult::failed);
+    Prefs::sharedQuillmatch_Preferences();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_NE(prompts.shown()[0].alert.messageText.find("older preferences file"), std::string::npos);
+    EXPECT_NE(readBytes(paneFile("Communication")).find("older-clear"), std::string::npos);
+
+    Prefs::setString_forPane_withKey_withString(CFSTR("Communication"), CFSTR("server_password"), CFSTR("newer"));
+    Prefs::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
+    EXPECT_EQ(prompts.shown().size(), 2u);
+    EXPECT_NE(readBytes(paneFile("Communication")).find("older-clear"), std::string::npos);
+    EXPECT_EQ(readBytes(paneFile("Communication")).find("newer"), std::string::npos);
+
+    // The next start, with a keychain that answers, moves the file's password there and blanks the file.
+    Prefs::discardShared();
+    keychain_.refuseWith(platform::KeychainResult::success);
+    EXPECT_EQ(CFStringToUTF8(Prefs::string_forPane_withKey(CFSTR("Communication"), CFSTR("server_password"))),
+              "older-clear");
+    std::string stored;
+    ASSERT_EQ(keychain_.find("Quillmatch", "Communication.server_password", &stored), platform::KeychainResult::success);
+    EXPECT_EQ(stored, "older-clear");
+    EXPECT_EQ(readBytes(paneFile("Communication")).find("older-clear"), std::string::npos);
+    EXPECT_EQ(prompts.shown().size(), 2u);
 }
 
 TEST_F(PreferenceStore, PreferencesWindowButtons)

@@ -1,5 +1,6 @@
 // Legacy timeline texts from outside: any bytes are read or refused cleanly, and what is read
 // builds into a timeline.
+#include "platform/cf/base.h"
 #include "timeline/legacy_timeline_text.h"
 #include "timeline/time_line.h"
 
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    NSAutoreleasePool pool;
     FSIORefNum file = 0;
     if (FS_Open_Memory_File(std::string_view(reinterpret_cast<const char*>(data), size), file) != noErr)
         return 0;

@@ -6,6 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    NSAutoreleasePool pool;
     CFRef<CFDataRef> input = CFRef<CFDataRef>::adopt(CFDataCreate(kCFAllocatorDefault, data, static_cast<CFIndex>(size)));
     CFPropertyListFormat format = kCFPropertyListXMLFormat_v1_0;
     CFErrorRef error = nullptr;

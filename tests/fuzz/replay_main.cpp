@@ -1,7 +1,5 @@
 // Runs a fuzz target once over every file of the folders (or files) named on the command line,
 // so that CI replays the corpus without libFuzzer. Exits 1 when a path cannot be read.
-#include "platform/cf/base.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +18,6 @@ bool replayFile(const std::filesystem::path& path)
     if (!in)
         return false;
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    NSAutoreleasePool pool;
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     return true;
 }

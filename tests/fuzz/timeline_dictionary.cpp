@@ -10,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    NSAutoreleasePool pool;
     static platform::ScriptedPrompts prompts;
     platform::setPrompts(&prompts);
     prompts.reset();

@@ -306,3 +306,70 @@ TEST_F(LegacyTimelineText, AnUnknownRowsHeaderGivesTwoEmptyRows)
     EXPECT_EQ(timeline.Number_Code_Rows(), 2);
     EXPECT_EQ(timeline.opened_in_part, 1);
 }
+
+TEST_F(LegacyTimelineText, TakesTheTimelineIdentifierAfterTheDrawingBlock)
+{
+    struct Case {
+        const char* file;
+        const char* identifier;
+    };
+    // An identifier of 20 characters or more from the information block wins over the later one.
+    const Case cases[] = {
+        {"version_10_full.txt", "TL-0000000000000000000001"},
+        {"version_10_short_id.txt", "TL-from-item-19"},
+        {"version_8_full.txt", "TL-from-item-19"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Time_Line__ fresh;
+        MemoryFile file(fixture(c.file));
+        Legacy_Timeline_Text read;
+        ASSERT_EQ(Read_Legacy_Timeline_Text(file.ref, read), 0);
+        EXPECT_TRUE(read.complete);
+        EXPECT_EQ(read.unique_ID, c.identifier);
+        ASSERT_EQ(read.rows.size(), 2u);
+        EXPECT_EQ(utf8(read.rows[0].instances[1].free_text.get()), "note");
+        EXPECT_EQ(read.note_lines, 5);
+    }
+}
+
+namespace {
+
+// The text with its only occurrence of from replaced by to.
+std::string replacedOnce(std::string text, std::string_view from, std::string_view to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST_F(LegacyTimelineText, RefusesNegativeCountsAsDamage)
+{
+    const std::string full = fixture("version_10_full.txt");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"row count", replacedOnce(full, "\r2\rfinal.TLcodes", "\r-2\rfinal.TLcodes")},
+        {"instance count", replacedOnce(full, "Defence\t5\t1\t", "Defence\t5\t-1\t")},
+        {"label count", replacedOnce(full, "\t1\t2\t1\tShot", "\t1\t-2\t1\tShot")},
+        {"older label length", replacedOnce(fixture("version_5_older_labels.txt"), "\t2\t3\tAce", "\t2\t-3\tAce")},
+        {"menu list length", replacedOnce(full, "\r14\rShot", "\r-14\rShot")},
+        {"note length", replacedOnce(full, "\r9\rGood game", "\r-9\rGood game")},
+        {"free text count", replacedOnce(full, "<count>\t1\r1\t2", "<count>\t-1\r1\t2")},
+        {"label path count", replacedOnce(full, "<mutable array labels>\r1\t1\t2\t", "<mutable array labels>\r1\t1\t-2\t")},
+        {"labels list size", replacedOnce(full, "RC:\t2\t2", "RC:\t-2\t2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFile file(c.bytes);
+        Legacy_Timeline_Text refused;
+        EXPECT_EQ(Read_Legacy_Timeline_Text(file.ref, refused), -99);
+        EXPECT_EQ(refused.message, "This timeline file is damaged: it lists more than it holds.");
+        EXPECT_TRUE(refused.rows.empty());
+    }
+}

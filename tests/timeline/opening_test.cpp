@@ -311,6 +311,18 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
     for (CFIndex n = 0; n <= kMaximumDictionaryTimelineRows; ++n)
         manyRows += "<dict/>";
     manyRows += "</array></dict></plist>";
+    const auto oneInstance = [](const char* start, const char* end) {
+        return std::string("<plist version=\"1.0\"><dict><key>rows</key><array><dict><key>instances</key><array><dict>") +
+               "<key>start_time</key><real>" + start + "</real><key>end_time</key><real>" + end +
+               "</real></dict></array></dict></array></dict></plist>";
+    };
+    const auto legacyWith = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string legacy = fixture("version_10_full.txt");
+    const char* const late = "This timeline file is damaged: it holds instances at 10,000 hours or later.";
     struct Case {
         const char* name;
         std::string bytes;
@@ -330,6 +342,13 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
         {"legacy text with another header", fixture("not_a_timeline.txt"), -99, "This is not a valid file."},
         {"legacy text asking for too many rows", fixture("oversized_row_count.txt"), -99,
          "This timeline file is too large to open."},
+        {"instance at the deleted-instance time", oneInstance("36000000", "36000010"), -1, late},
+        {"instance ending at the deleted-instance time", oneInstance("35999999", "36000000"), -1, late},
+        {"legacy instance at the deleted-instance time",
+         legacyWith(legacy, "Defence\t5\t1\t2.0000000000\t3.0000000000", "Defence\t5\t1\t2.0000000000\t36000000.0000000000"),
+         -99, late},
+        {"legacy text with a negative instance count", legacyWith(legacy, "Defence\t5\t1\t", "Defence\t5\t-1\t"), -99,
+         "This timeline file is damaged: it lists more than it holds."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,6 +376,68 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
     EXPECT_EQ(result, -1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].rfind("Cannot open file '", 0), 0u);
+}
+
+// Ids that are not ASCII come back as they were read.
+TEST_F(OpeningTest, IdsRoundTripExactly)
+{
+    const std::string xml =
+        "<plist version=\"1.0\"><dict><key>unique_ID_timeline</key><string>TL-\u20ac-0001</string><key>rows</key><array>"
+        "<dict><key>row_name</key><string>R</string><key>unique_ID</key><string>row-\u00fc-\u20ac</string>"
+        "<key>instances</key><array><dict><key>start_time</key><real>1</real><key>end_time</key><real>2</real>"
+        "<key>unique_ID</key><string>\u20ac\u20ac-instance-\U0001F3BE</string></dict></array></dict></array></dict></plist>";
+    const auto read = CFRef<CFDictionaryRef>::adopt(static_cast<CFDictionaryRef>(CFPropertyListCreateWithData(
+        nullptr, CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(xml.data()), xml.size())).get(),
+        kCFPropertyListImmutable, nullptr, nullptr)));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(timeline, read.get()), 1);
+    const auto written =
+        CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
+    const auto rowOf = [](CFDictionaryRef d) {
+        return static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(CFDictionaryGetValue(d, CFSTR("rows"))), 0));
+    };
+    const auto instanceOf = [&](CFDictionaryRef d) {
+        return static_cast<CFDictionaryRef>(
+            CFArrayGetValueAtIndex(static_cast<CFArrayRef>(CFDictionaryGetValue(rowOf(d), CFSTR("instances"))), 0));
+    };
+    const auto text = [](CFDictionaryRef d, CFStringRef key) { return CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(d, key))); };
+    EXPECT_EQ(text(written.get(), CFSTR("unique_ID_timeline")), "TL-\u20ac-0001");
+    EXPECT_EQ(text(rowOf(written.get()), CFSTR("unique_ID")), "row-\u00fc-\u20ac");
+    EXPECT_EQ(text(instanceOf(written.get()), CFSTR("unique_ID")), "\u20ac\u20ac-instance-\U0001F3BE");
+}
+
+// A dictionary handed over with its only reference is let go of row by row; one the caller keeps
+// stays whole.
+TEST_F(OpeningTest, AHandedOverDictionaryIsFreedAsItsRowsAreBuilt)
+{
+    rows(2);
+    add(1, 1, 2);
+    add(2, 3, 4);
+    const std::string xml = xmlOf(CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline)).get());
+    const auto read = [&] {
+        return CFRef<CFDictionaryRef>::adopt(static_cast<CFDictionaryRef>(CFPropertyListCreateWithData(
+            nullptr, CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(xml.data()), xml.size())).get(),
+            kCFPropertyListImmutable, nullptr, nullptr)));
+    };
+    const auto firstRow = [](CFDictionaryRef d) {
+        return CFRef<CFDictionaryRef>::retain(static_cast<CFDictionaryRef>(
+            CFArrayGetValueAtIndex(static_cast<CFArrayRef>(CFDictionaryGetValue(d, CFSTR("rows"))), 0)));
+    };
+
+    auto handed = read();
+    const auto watchedHanded = firstRow(handed.get());
+    Time_Line__ opened;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(opened, std::move(handed)), 1);
+    EXPECT_EQ(CFGetRetainCount(watchedHanded.get()), 1);   // only the test holds it now
+    EXPECT_EQ(opened.Number_Code_Rows(), 2);
+
+    const auto kept = read();
+    const auto watchedKept = firstRow(kept.get());
+    Time_Line__ again;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(again, kept.get()), 1);
+    EXPECT_EQ(CFGetRetainCount(watchedKept.get()), 2);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(kept.get(), CFSTR("rows")))), 2);
+    EXPECT_EQ(again.Number_Code_Rows(), 2);
 }
 
 TEST_F(OpeningTest, ATimelineOpenedInPartIsNotSavedOverItsFileUnasked)

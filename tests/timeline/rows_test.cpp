@@ -151,6 +151,14 @@ TEST_F(TimelineTest, RowColours)
     timeline.Get_Row_Colour_v2(2, colour);
     EXPECT_EQ(colour.red, 35000);
     EXPECT_EQ(colour.green, 55000);
+
+    // A row out of range answers 0 and leaves the colour as it was.
+    for (SInt32 row : {0, 3, -1}) {
+        RGBColor untouched{1, 2, 3};
+        EXPECT_EQ(timeline.Get_Row_Colour_v2(row, untouched), 0);
+        EXPECT_EQ(untouched.red + untouched.green + untouched.blue, 6);
+        EXPECT_EQ(timeline.Is_Row_Colour_Dark(row), 0);
+    }
 }
 
 // Whatever allocation fails, the row count stays and every row stays whole.

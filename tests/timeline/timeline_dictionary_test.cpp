@@ -7,6 +7,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/timeline_fixture.h"
+#include "ui/application_version.h"
 #include "ui/window_registry.h"
 
 #include <cstring>
@@ -112,6 +113,9 @@ TEST_F(TimelineDictionaryTest, KeysHaveTheirStoredTypes)
         ASSERT_NE(at(c.in, c.key), nullptr);
         EXPECT_EQ(kindOf(at(c.in, c.key)), c.kind);
     }
+    SInt64 version = 0;
+    CFNumberGetValue(static_cast<CFNumberRef>(at(d.get(), "application version")), kCFNumberSInt64Type, &version);
+    EXPECT_EQ(version, NSApp__Get_Application_version());
     // Written only when there is something to write.
     EXPECT_EQ(at(d.get(), "window_title"), nullptr);
     EXPECT_EQ(at(d.get(), "path__timeline_path"), nullptr);

@@ -157,6 +157,47 @@ TEST(CFPropertyList, RealsRoundTripBitExactly)
     }
 }
 
+// The XML text of each real is "%g"'s layout with at least 15 significant digits, as few as read
+// back to the same double: whole numbers below 10^15 are written without an exponent.
+TEST(CFPropertyList, XMLRealsAreWrittenAsTheirShortestExactText)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {20, "20"},
+        {2, "2"},
+        {0, "0"},
+        {-0.0, "-0"},
+        {0.1, "0.1"},
+        {-1.5, "-1.5"},
+        {36'000'000, "36000000"},
+        {5400.123456789012, "5400.123456789012"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1e+15"},
+        {1e21, "1e+21"},
+        {1e300, "1e+300"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {1234567890123456789.0, "1.2345678901234568e+18"},
+        {1152921504606846976.0, "1.152921504606847e+18"},   // 2^60
+        {DBL_MAX, "1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string xml = textOf(write(real(c.value), kCFPropertyListXMLFormat_v1_0));
+        const size_t open = xml.find("<real>"), close = xml.find("</real>");
+        ASSERT_NE(close, std::string::npos);
+        EXPECT_EQ(xml.substr(open + 6, close - open - 6), c.text);
+        auto back = read(bytesData(xml));
+        ASSERT_TRUE(back);
+        const double got = static_cast<CFNumberRef>(back.get())->doubleValue();
+        EXPECT_EQ(std::memcmp(&got, &c.value, sizeof got), 0);
+    }
+}
+
 TEST(CFPropertyList, XMLIntegersAndDatesAreReadExactly)
 {
     std::string xml =
