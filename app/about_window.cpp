@@ -126,7 +126,7 @@ CFStringRef KQAboutWindowController::copyFfmpegCreditText()
                                           CFSTR("Displayed in the about window")));
 }
 
-CFStringRef KQAboutWindowController::copyAttributedText(CFRange* linkRange)
+CFStringRef KQAboutWindowController::copyAttributedText(CFRange* linkRange, CFRange* greyRange)
 {
     const CFRef<CFStringRef> version = CFRef<CFStringRef>::adopt(copyVersionText());
     const CFRef<CFStringRef> copyright = CFRef<CFStringRef>::adopt(copyCopyrightText());
@@ -134,10 +134,13 @@ CFStringRef KQAboutWindowController::copyAttributedText(CFRange* linkRange)
     CFMutableStringRef text = CFStringCreateMutable(nullptr, 0);
     CFStringAppend(text, version.get());
     CFStringAppend(text, CFSTR("\n\n\n"));
+    const CFIndex greyStart = CFStringGetLength(text);
     CFStringAppend(text, copyright.get());
     CFStringAppend(text, CFSTR("\n"));
     const CFIndex creditStart = CFStringGetLength(text);
     CFStringAppend(text, credit.get());
+    if (greyRange)
+        *greyRange = CFRangeMake(greyStart, CFStringGetLength(text) - greyStart);
     CFStringAppend(text, CFSTR("\n"));
     if (linkRange) {
         const CFRange here = CFStringFind(credit.get(), KQTranslate(CFSTR("here"), CFSTR("Displayed in the about window")), 0);
@@ -186,8 +189,11 @@ KQAboutWindow* KQAboutWindowController::makeWindow()
 
     auto* text = new NSTextView(NSMakeRect(kMargin, kControlStrip, W - 2 * kMargin, H - kControlStrip - kPictureTop));
     CFRange link{};
-    const CFRef<CFStringRef> whole = CFRef<CFStringRef>::adopt(copyAttributedText(&link));
+    CFRange grey{};
+    const CFRef<CFStringRef> whole = CFRef<CFStringRef>::adopt(copyAttributedText(&link, &grey));
     text->setString(whole.get());
+    text->setTextColor(NSColor::whiteColor());
+    text->setTextColor_range(NSColor::colorWithDeviceRed_green_blue_alpha(0.5, 0.5, 0.5, 1), grey);
     if (link.length > 0) {
         const CFRef<CFStringRef> address = utf8(kNoticesPage);
         const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, address.get(), nullptr));

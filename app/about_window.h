@@ -29,8 +29,9 @@ public:
     static CFStringRef copyVersionText();
     static CFStringRef copyCopyrightText();
     static CFStringRef copyFfmpegCreditText();
-    // The whole text; *linkRange receives the credit link's range ({0, 0} when none).
-    static CFStringRef copyAttributedText(CFRange* linkRange);
+    // The whole text; *linkRange receives the credit link's range ({0, 0} when none) and *greyRange
+    // the range of the legal notice and the credit, shown in grey.
+    static CFStringRef copyAttributedText(CFRange* linkRange, CFRange* greyRange);
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     void done(NSObject* sender);

@@ -3,6 +3,7 @@
 #include "platform/appkit/controls.h"
 
 #include "platform/appkit/bindings.h"
+#include "platform/appkit/color_qt.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image.h"
@@ -31,6 +32,8 @@
 #include <cmath>
 
 namespace {
+
+using platform::toQColor;
 
 constexpr CFTypeID kCellTypeID = 0x43454C4C;   // 'CELL'
 
@@ -81,12 +84,6 @@ CFRef<CFTypeRef> numberOfInteger(NSInteger value)
 CFRef<CFStringRef> textOfNumber(double value)
 {
     return CFRef<CFStringRef>::adopt(platform::newCFString(QString::number(value, 'g', 15)));
-}
-
-QColor toQColor(const NSColor* color)
-{
-    return QColor::fromRgbF(static_cast<float>(color->redComponent()), static_cast<float>(color->greenComponent()),
-                            static_cast<float>(color->blueComponent()), static_cast<float>(color->alphaComponent()));
 }
 
 // The font of a field: the given one at the field's size and weight.

@@ -1,5 +1,6 @@
 #include "platform/appkit/text_view.h"
 
+#include "platform/appkit/color_qt.h"
 #include "platform/cf/string_qt.h"
 
 #include <QTextBrowser>
@@ -12,14 +13,29 @@ void NSTextView::setString(CFStringRef text)
 {
     string_ = CFRef<CFStringRef>::adopt(text ? CFStringCreateCopy(kCFAllocatorDefault, text) : CFStringCreateWithUTF8(""));
     links_.clear();
+    colouredRanges_.clear();
+}
+
+bool NSTextView::isInsideText(CFRange range) const
+{
+    return range.location >= 0 && range.length > 0 && range.location + range.length <= CFStringGetLength(string_.get());
 }
 
 void NSTextView::addLink(CFRange range, CFURLRef url)
 {
-    const CFIndex length = CFStringGetLength(string_.get());
-    if (!url || range.location < 0 || range.length <= 0 || range.location + range.length > length)
-        return;
-    links_.push_back({range, CFRef<CFURLRef>::retain(url)});
+    if (url && isInsideText(range))
+        links_.push_back({range, CFRef<CFURLRef>::retain(url)});
+}
+
+void NSTextView::setTextColor(NSColor* color)
+{
+    textColor_ = CFRef<NSColor*>::retain(color);
+}
+
+void NSTextView::setTextColor_range(NSColor* color, CFRange range)
+{
+    if (color && isInsideText(range))
+        colouredRanges_.push_back({range, CFRef<NSColor*>::retain(color)});
 }
 
 QWidget* NSTextView::makeWidget_(QWidget* parent)
@@ -43,17 +59,31 @@ void NSTextView::widgetMade_()
     if (!drawsBackground_) {
         browser->setFrameShape(QFrame::NoFrame);
         browser->viewport()->setAutoFillBackground(false);
-        browser->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; color: white; }"));
+        browser->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
     }
     QTextCursor all(browser->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat block;
     block.setAlignment(alignment_ == NSTextAlignmentCenter ? Qt::AlignHCenter : Qt::AlignLeft);
     all.mergeBlockFormat(block);
+    if (textColor_) {
+        QTextCharFormat format;
+        format.setForeground(platform::toQColor(textColor_.get()));
+        all.mergeCharFormat(format);
+    }
+    const auto cursorOver = [browser](CFRange range) {
+        QTextCursor cursor(browser->document());
+        cursor.setPosition(static_cast<int>(range.location));
+        cursor.setPosition(static_cast<int>(range.location + range.length), QTextCursor::KeepAnchor);
+        return cursor;
+    };
+    for (const ColouredRange& coloured : colouredRanges_) {
+        QTextCharFormat format;
+        format.setForeground(platform::toQColor(coloured.color.get()));
+        cursorOver(coloured.range).mergeCharFormat(format);
+    }
     for (const Link& link : links_) {
-        QTextCursor range(browser->document());
-        range.setPosition(static_cast<int>(link.range.location));
-        range.setPosition(static_cast<int>(link.range.location + link.range.length), QTextCursor::KeepAnchor);
+        QTextCursor range = cursorOver(link.range);
         QTextCharFormat format;
         format.setAnchor(true);
         format.setAnchorHref(platform::toQString(CFURLGetString(link.url.get())));

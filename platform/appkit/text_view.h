@@ -1,6 +1,7 @@
 // Text views: a multi-line plain text, wrapped to the view's width and scrolled vertically when
-// longer (the toolkit's text browser), optionally selectable and editable, with an alignment and
-// links over ranges of the text (each a URL that a click on the range opens in the desktop's
+// longer (the toolkit's text browser), optionally selectable and editable, with an alignment, a
+// text colour (the toolkit's by default) with other colours over ranges, and links over ranges of
+// the text (each a URL that a click on the range opens in the desktop's
 // browser). The text is kept as a copy; a null text set counts as empty, and the text read is
 // never null and not owned by the caller. Main thread only.
 #pragma once
@@ -29,6 +30,18 @@ public:
     NSTextAlignment alignment() const { return alignment_; }
     void setAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
 
+    // The colour of the whole text; null for the toolkit's. Not owned by the caller.
+    NSColor* textColor() const { return textColor_.get(); }
+    void setTextColor(NSColor* color);
+    // The colour of a range inside the text (later ranges over earlier ones); a range outside the
+    // text is ignored. Dropped with the text.
+    void setTextColor_range(NSColor* color, CFRange range);
+    struct ColouredRange {
+        CFRange range;
+        CFRef<NSColor*> color;
+    };
+    const std::vector<ColouredRange>& colouredRanges() const { return colouredRanges_; }
+
     struct Link {
         CFRange range;
         CFRef<CFURLRef> url;
@@ -42,10 +55,14 @@ protected:
     void widgetMade_() override;
 
 private:
+    bool isInsideText(CFRange range) const;
+
     CFRef<CFStringRef> string_;
     bool editable_ = true;
     bool selectable_ = true;
     bool drawsBackground_ = true;
     NSTextAlignment alignment_ = NSTextAlignmentLeft;
     std::vector<Link> links_;
+    CFRef<NSColor*> textColor_;
+    std::vector<ColouredRange> colouredRanges_;
 };

@@ -96,6 +96,12 @@ TEST_F(AboutWindow, ViewTreeOverThePicture)
     const CFRange link = texts[0]->links()[0].range;
     const CFRef<CFStringRef> linked = CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, texts[0]->string(), link));
     EXPECT_EQ(utf8(linked.get()), "here");
+    ASSERT_EQ(texts[0]->colouredRanges().size(), 1u);   // the notice and the credit in grey 0.5
+    const NSTextView::ColouredRange& grey = texts[0]->colouredRanges()[0];
+    EXPECT_EQ(grey.color->redComponent(), 0.5);
+    const CFRef<CFStringRef> greyText = CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, texts[0]->string(), grey.range));
+    EXPECT_EQ(utf8(greyText.get()).rfind("Copyright", 0), 0u);
+    EXPECT_EQ(utf8(greyText.get()).back(), '.');
     EXPECT_TRUE(dismiss->performClick());
     EXPECT_FALSE(NSWindow::isLive(window));
 }
