@@ -112,7 +112,7 @@ TEST_F(MediaTest, TestPatternMovieHasOneVideoTrackOfItsLength)
     EXPECT_EQ(box.right, 96);
 }
 
-TEST_F(MediaTest, OneReaderServesEveryOpeningOfAFile)
+TEST_F(MediaTest, OneRecordServesEveryOpeningOfAFile)
 {
     fs::path path = pattern("clip.mov");
     std::shared_ptr<MediaFile> first = MediaFile::open(path.string());
