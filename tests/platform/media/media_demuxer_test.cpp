@@ -1,7 +1,7 @@
 // Shared file records and each player's own demuxer.
 #include "platform/media/media_demuxer.h"
 #include "platform/media/media_file.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/media_test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,13 @@ using platform::media::MediaDemuxer;
 using platform::media::MediaFile;
 using platform::media::MediaPacket;
 
-class MediaDemuxerTest : public testing::Test {
+class MediaDemuxerTest : public media_test::MediaFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "quillmatch-demuxer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = fs::canonical(pattern);
-        path_ = folder_ / "clip.mov";
-        ASSERT_TRUE(platform::media::WriteTestPatternMovie(path_.string(), {64, 48, 10, 20}));
+        MediaFolderTest::SetUp();
+        path_ = pattern("clip.mov", 20);
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     // The presentation times of the next count packets.
     static std::vector<SInt64> times(MediaDemuxer& demuxer, int count)
@@ -44,7 +40,6 @@ protected:
         return read;
     }
 
-    fs::path folder_;
     fs::path path_;
 };
 
