@@ -32,8 +32,9 @@ public:
     // The next packet of a playable stream of the file; nothing at the end of the file or on a
     // read error.
     std::optional<MediaPacket> read();
-    // Moves to the key frame of the stream at or before time (in the stream's time base); false
-    // when the stream is not a playable stream of the file or the file cannot seek there.
+    // Moves to the key frame of the stream at or before time (in the stream's time base, on the same
+    // axis as packet times and startTime); false when the stream is not a playable stream of the
+    // file or the file cannot seek there.
     bool seek(SInt32 stream, SInt64 time);
 
 private:
