@@ -1,29 +1,16 @@
-// Media files opened with libavformat and shared per file.
+// Media file records, probed with libavformat and shared per file.
 #include "platform/media/media_file.h"
 
+#include "platform/media/format_input.h"
 #include "platform/media/movie.h"
 
-#include "platform/media/ffmpeg.h"
-
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
 namespace platform::media {
 
-struct MediaFile::Reader {
-    AVFormatContext* context = nullptr;
-    ~Reader() { avformat_close_input(&context); }
-};
-
 namespace {
-
-// The libraries' own diagnostics follow the developer log: silent unless a developer asks.
-const bool sLibraryLogLevelSet = [] {
-    av_log_set_level(std::getenv("QUILLMATCH_DEVELOPER_LOG") ? AV_LOG_WARNING : AV_LOG_QUIET);
-    return true;
-}();
 
 std::mutex sRegistryLock;
 std::map<std::string, std::weak_ptr<MediaFile>> sRegistry;
@@ -54,6 +41,11 @@ SInt64 durationOf(const AVFormatContext* context, const AVStream* stream)
     return 0;
 }
 
+SInt64 startTimeOf(const AVStream* stream)
+{
+    return stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+}
+
 std::vector<MediaStream> streamsOf(const AVFormatContext* context)
 {
     std::vector<MediaStream> streams;
@@ -67,6 +59,7 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
         info.mediaType = type;
         info.timeBase = {stream->time_base.num, stream->time_base.den};
         info.duration = durationOf(context, stream);
+        info.startTime = startTimeOf(stream);
         if (type == VideoMediaType) {
             info.width = stream->codecpar->width;
             info.height = stream->codecpar->height;
@@ -76,14 +69,31 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
     return streams;
 }
 
-}  // namespace
-
-MediaFile::MediaFile(std::string path, std::unique_ptr<Reader> reader, std::vector<MediaStream> streams)
-    : path_(std::move(path)), reader_(std::move(reader)), streams_(std::move(streams))
+std::shared_ptr<MediaFile> published(const std::string& key)
 {
+    std::lock_guard lock(sRegistryLock);
+    std::erase_if(sRegistry, [](const auto& entry) { return entry.second.expired(); });
+    auto found = sRegistry.find(key);
+    return found != sRegistry.end() ? found->second.lock() : nullptr;
 }
 
-MediaFile::~MediaFile() = default;
+// The record published for key: the one given, unless another thread published one meanwhile.
+std::shared_ptr<MediaFile> publish(const std::string& key, std::shared_ptr<MediaFile> file)
+{
+    std::lock_guard lock(sRegistryLock);
+    std::weak_ptr<MediaFile>& entry = sRegistry[key];
+    if (std::shared_ptr<MediaFile> earlier = entry.lock())
+        return earlier;
+    entry = file;
+    return file;
+}
+
+}  // namespace
+
+MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams)
+    : path_(std::move(path)), streams_(std::move(streams))
+{
+}
 
 std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
 {
@@ -93,22 +103,14 @@ std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
         return nullptr;
     std::string key = canonical.string();
 
-    std::lock_guard lock(sRegistryLock);
-    std::erase_if(sRegistry, [](const auto& entry) { return entry.second.expired(); });
-    if (auto found = sRegistry.find(key); found != sRegistry.end())
-        return found->second.lock();
-
-    auto reader = std::make_unique<Reader>();
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int opened = avformat_open_input(&reader->context, ("file:" + key).c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0 || avformat_find_stream_info(reader->context, nullptr) < 0)
+    if (std::shared_ptr<MediaFile> file = published(key))
+        return file;
+    FormatInput input = openFormatInput(key);
+    if (!input)
         return nullptr;
-    std::vector<MediaStream> streams = streamsOf(reader->context);
-    std::shared_ptr<MediaFile> file(new MediaFile(key, std::move(reader), std::move(streams)));
-    sRegistry[key] = file;
-    return file;
+    std::shared_ptr<MediaFile> file(new MediaFile(key, streamsOf(input.get())));
+    input.reset();
+    return publish(key, std::move(file));
 }
 
 const MediaStream* MediaFile::stream(SInt32 index) const

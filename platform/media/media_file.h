@@ -1,6 +1,9 @@
-// Media files read with libavformat: the streams that movie tracks play. One reader is shared per
-// file: opening a file that a living reader already holds gives that reader. Files are opened only
-// as local files (protocol whitelist "file"), whatever their name looks like. Any thread.
+// Media files read with libavformat: the read-only facts of a file (its streams, durations and start
+// times), shared per file: opening a file that a living record already describes gives that record.
+// Packets are read by a MediaDemuxer of each player. The file is probed without the registry lock
+// held; when two threads probe the same file at once, the first record published serves both.
+// Files are opened only as local files (protocol whitelist "file"), whatever their name looks like.
+// Any thread.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -23,16 +26,16 @@ struct MediaStream {
     OSType mediaType = 0;           // 'vide', 'soun', 'text' or 'tmcd'
     MediaTimeBase timeBase;
     SInt64 duration = 0;            // in timeBase units
+    SInt64 startTime = 0;           // time of the first frame, in timeBase units
     SInt32 width = 0;               // source size of a video stream, else 0
     SInt32 height = 0;
 };
 
 class MediaFile {
 public:
-    // The shared reader of the file at path (made absolute and canonical); null when the file does
+    // The shared record of the file at path (made absolute and canonical); null when the file does
     // not exist or libavformat finds no media in it.
     static std::shared_ptr<MediaFile> open(const std::string& path);
-    ~MediaFile();
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
 
@@ -43,11 +46,9 @@ public:
     const MediaStream* stream(SInt32 index) const;
 
 private:
-    struct Reader;
-    MediaFile(std::string path, std::unique_ptr<Reader> reader, std::vector<MediaStream> streams);
+    MediaFile(std::string path, std::vector<MediaStream> streams);
 
     std::string path_;
-    std::unique_ptr<Reader> reader_;
     std::vector<MediaStream> streams_;
 };
 

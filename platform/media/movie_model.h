@@ -14,7 +14,7 @@ namespace platform::media {
 // One segment of a track's edit list: an empty stretch (no source) or a stretch of one stream.
 struct Edit {
     std::string source;                 // absolute path of the media file; empty for an empty edit
-    std::shared_ptr<MediaFile> media;   // the open file; null for an empty edit or a missing file
+    std::shared_ptr<MediaFile> media;   // the file's record; null for an empty edit or a missing file
     SInt32 stream = 0;                  // stream index in the file
     MediaTimeBase timeBase;             // of the stream
     SInt64 mediaStart = 0;              // in timeBase units from the start of the stream

@@ -4,6 +4,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
+#include "platform/media/media_test_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -63,27 +64,7 @@ std::string contentsOf(const fs::path& path)
     return text.str();
 }
 
-class MediaTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillmatch-media-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = fs::canonical(pattern);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    // A movie of `frames` frames at 10 per second (60 units of the movie time scale each).
-    fs::path pattern(const std::string& name, int frames = 10)
-    {
-        fs::path path = folder_ / name;
-        fs::create_directories(path.parent_path());
-        EXPECT_TRUE(platform::media::WriteTestPatternMovie(path.string(), {96, 64, 10, frames}));
-        return path;
-    }
-
-    fs::path folder_;
-};
+using MediaTest = media_test::MediaFolderTest;
 
 TEST_F(MediaTest, TestPatternMovieHasOneVideoTrackOfItsLength)
 {
@@ -112,7 +93,7 @@ TEST_F(MediaTest, TestPatternMovieHasOneVideoTrackOfItsLength)
     EXPECT_EQ(box.right, 96);
 }
 
-TEST_F(MediaTest, OneReaderServesEveryOpeningOfAFile)
+TEST_F(MediaTest, OneRecordServesEveryOpeningOfAFile)
 {
     fs::path path = pattern("clip.mov");
     std::shared_ptr<MediaFile> first = MediaFile::open(path.string());

@@ -1,0 +1,20 @@
+// Opening a media file with libavformat, for the files of this folder only.
+#pragma once
+
+#include "platform/media/ffmpeg.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::media {
+
+struct FormatInputCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using FormatInput = std::unique_ptr<AVFormatContext, FormatInputCloser>;
+
+// The file at the canonical path, opened as a local file only, its stream information read; null
+// when libavformat finds no media in it.
+FormatInput openFormatInput(const std::string& path);
+
+}  // namespace platform::media

@@ -1,0 +1,75 @@
+// A player's own demuxer over libavformat.
+#include "platform/media/media_demuxer.h"
+
+#include "platform/media/format_input.h"
+
+namespace platform::media {
+
+struct MediaDemuxer::Input {
+    FormatInput context;
+    AVPacket* packet = av_packet_alloc();
+    ~Input() { av_packet_free(&packet); }
+};
+
+namespace {
+
+MediaPacket packetOf(const AVPacket& packet)
+{
+    MediaPacket read;
+    read.stream = packet.stream_index;
+    read.timed = packet.pts != AV_NOPTS_VALUE || packet.dts != AV_NOPTS_VALUE;
+    if (read.timed) {
+        read.pts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        read.dts = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+    }
+    read.duration = packet.duration;
+    read.keyFrame = (packet.flags & AV_PKT_FLAG_KEY) != 0;
+    read.size = packet.size;
+    return read;
+}
+
+}  // namespace
+
+MediaDemuxer::MediaDemuxer(std::shared_ptr<const MediaFile> file, std::unique_ptr<Input> input)
+    : file_(std::move(file)), input_(std::move(input))
+{
+}
+
+MediaDemuxer::~MediaDemuxer() = default;
+
+std::unique_ptr<MediaDemuxer> MediaDemuxer::open(std::shared_ptr<const MediaFile> file)
+{
+    if (!file)
+        return nullptr;
+    auto input = std::make_unique<Input>();
+    input->context = openFormatInput(file->path());
+    if (!input->context || !input->packet)
+        return nullptr;
+    for (const MediaStream& stream : file->streams())
+        if (static_cast<unsigned>(stream.index) >= input->context->nb_streams)
+            return nullptr;
+    return std::unique_ptr<MediaDemuxer>(new MediaDemuxer(std::move(file), std::move(input)));
+}
+
+std::optional<MediaPacket> MediaDemuxer::read()
+{
+    AVPacket* packet = input_->packet;
+    while (av_read_frame(input_->context.get(), packet) >= 0) {
+        std::optional<MediaPacket> read;
+        if (file_->stream(packet->stream_index))
+            read = packetOf(*packet);
+        av_packet_unref(packet);
+        if (read)
+            return read;
+    }
+    return std::nullopt;
+}
+
+bool MediaDemuxer::seek(SInt32 stream, SInt64 time)
+{
+    if (!file_->stream(stream))
+        return false;
+    return av_seek_frame(input_->context.get(), stream, time, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,34 @@
+// A fixture with a private temporary folder for the media tests, and test-pattern movies written
+// into it.
+#pragma once
+
+#include "core/files_test_folder.h"
+#include "platform/media/test_pattern_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace media_test {
+
+namespace fs = std::filesystem;
+
+class MediaFolderTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
+
+    // A movie of `frames` frames at 10 per second (60 units of the movie time scale each).
+    fs::path pattern(const std::string& name, int frames = 10)
+    {
+        fs::path path = folder_ / name;
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(platform::media::WriteTestPatternMovie(path.string(), {96, 64, 10, frames}));
+        return path;
+    }
+
+    files_test::TemporaryFolder temporary_;
+    const fs::path folder_ = temporary_.path();
+};
+
+}  // namespace media_test
