@@ -285,6 +285,42 @@ TimeValue GetTrackDuration(Track track)
     return track ? clampToTimeValue(platform::media::trackDuration(*track)) : 0;
 }
 
+TimeValue GetTrackOffset(Track track)
+{
+    if (!track)
+        return 0;
+    SInt64 offset = 0;
+    for (const platform::media::Edit& edit : track->edits) {
+        if (!edit.source.empty())
+            break;
+        offset += edit.duration;
+    }
+    return clampToTimeValue(offset);
+}
+
+TimeScale GetTrackMediaTimeScale(Track track)
+{
+    if (!track)
+        return 0;
+    for (const platform::media::Edit& edit : track->edits) {
+        if (!edit.source.empty())
+            return edit.timeBase.num == 1 ? edit.timeBase.den : 0;
+    }
+    return 0;
+}
+
+OSErr RemoveMovieTrack(Movie movie, Track track)
+{
+    if (!movie)
+        return invalidMovie;
+    auto found = std::find_if(movie->tracks.begin(), movie->tracks.end(),
+                              [track](const auto& held) { return held.get() == track; });
+    if (!track || found == movie->tracks.end())
+        return invalidTrack;
+    movie->tracks.erase(found);
+    return noErr;
+}
+
 OSType GetTrackMediaType(Track track)
 {
     return track ? track->mediaType : 0;
