@@ -20,6 +20,29 @@ CFStringRef QuickTimeMovieHelper_Cocoa::stringFromFourCharCode(FourCharCode code
     return autoreleased(CFStringCreateWithUTF8(text));
 }
 
+CFArrayRef QuickTimeMovieHelper_Cocoa::referringMovieList(QTMovie* movie)
+{
+    CFMutableArrayRef paths = autoreleased(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    Movie qtMovie = movie ? movie->quickTimeMovie() : nullptr;
+    for (long index = 1; index <= GetMovieTrackCount(qtMovie); ++index) {
+        Track track = GetMovieIndTrack(qtMovie, index);
+        if (GetTrackMediaType(track) != VideoMediaType && GetTrackMediaType(track) != MPEGMediaType)
+            continue;
+        const long references = GetTrackDataRefCount(track);
+        if (references == 0)
+            break;
+        for (long reference = 1; reference <= references; ++reference) {
+            const std::string path = GetTrackDataRefPath(track, reference);
+            if (path.empty())
+                continue;
+            CFStringRef text = CFStringCreateWithUTF8(path);
+            CFArrayAppendValue(paths, text);
+            CFRelease(text);
+        }
+    }
+    return paths;
+}
+
 CFStringRef NSString_QuickTimeMovieHelper::stringWithRect(const Rect& rect)
 {
     return autoreleased(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%hd::%hd::%hd::%hd"), rect.top, rect.left,

@@ -2,7 +2,9 @@
 // No state: any thread.
 #pragma once
 
+#include "platform/cf/array.h"
 #include "platform/cf/string.h"
+#include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"
 
 // Class methods of QuickTimeMovieHelper_Cocoa.
@@ -11,6 +13,9 @@ public:
     // The code's four bytes, lowest first, as UTF-8 text; a zero byte ends it. Callers swap the
     // code's bytes to get the characters in reading order.
     static CFStringRef stringFromFourCharCode(FourCharCode code);
+    // The paths of the media files that the movie's video tracks play, track by track (paths may
+    // repeat; missing files are left out); the list ends at the first video track that plays none.
+    static CFArrayRef referringMovieList(QTMovie* movie);
 };
 
 // The string category NSString(QuickTimeMovieHelper); the instance method takes its receiver as

@@ -63,6 +63,11 @@ TimeValue GetTrackOffset(Track track);
 // The time scale of the stream that the track's first played segment plays (the stream's time
 // base as units per second); 0 when no segment plays a stream or the time base is not 1/n.
 TimeScale GetTrackMediaTimeScale(Track track);
+// The media files that the track's segments play, each once, in order of first use: their count,
+// and the path (UTF-8) of the one at index (from 1), "" outside 1..count or when that file is
+// missing.
+long GetTrackDataRefCount(Track track);
+std::string GetTrackDataRefPath(Track track, long index);
 // Removes the track from the movie and disposes of it; invalidTrack when the track is not one of
 // the movie's.
 OSErr RemoveMovieTrack(Movie movie, Track track);

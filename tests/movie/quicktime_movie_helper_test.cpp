@@ -2,6 +2,7 @@
 #include "movie/quicktime_movie_helper.h"
 
 #include "platform/cf/base.h"
+#include "tests/movie/track_movies.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,33 @@ TEST(QuickTimeMovieHelper, TextsWithoutFourPartsGiveTheEmptyRectangle)
     EXPECT_EQ(wide.top, 1);
     EXPECT_EQ(wide.left, -1);
     EXPECT_EQ(NSString_QuickTimeMovieHelper::rectValue(nullptr).bottom, 0);
+}
+
+using ReferringMovieListTest = TrackMoviesTest;
+
+std::vector<std::string> pathsOf(CFArrayRef paths)
+{
+    std::vector<std::string> texts;
+    for (CFIndex i = 0; i < CFArrayGetCount(paths); ++i)
+        texts.push_back(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(paths, i))));
+    return texts;
+}
+
+TEST_F(ReferringMovieListTest, ListsTheFilesOfVideoTracksUntilOneWithoutData)
+{
+    NSAutoreleasePool pool;
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "second.mov").string(), {}));
+    const std::string pattern = fs::canonical(folder_ / "pattern.mov").string();
+    const std::string second = fs::canonical(folder_ / "second.mov").string();
+
+    QTMovie* movie = movieOf({{VideoMediaType, 0, 600}, {SoundMediaType, 0, 600, 600, "second.mov"},
+                              {VideoMediaType, 0, 600, 600, "missing.mov"}, {MPEGMediaType, 0, 600, 600, "second.mov"},
+                              {VideoMediaType, 600, 0, 600, ""}, {VideoMediaType, 0, 600}});
+    EXPECT_EQ(pathsOf(QuickTimeMovieHelper_Cocoa::referringMovieList(movie)), (std::vector<std::string>{pattern, second}));
+
+    QTMovie* firstPlaysNothing = movieOf({{VideoMediaType, 600, 0, 600, ""}, {VideoMediaType, 0, 600}});
+    EXPECT_TRUE(pathsOf(QuickTimeMovieHelper_Cocoa::referringMovieList(firstPlaysNothing)).empty());
+    EXPECT_TRUE(pathsOf(QuickTimeMovieHelper_Cocoa::referringMovieList(nullptr)).empty());
 }
 
 }  // namespace
