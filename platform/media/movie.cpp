@@ -285,6 +285,74 @@ TimeValue GetTrackDuration(Track track)
     return track ? clampToTimeValue(platform::media::trackDuration(*track)) : 0;
 }
 
+TimeValue GetTrackOffset(Track track)
+{
+    if (!track)
+        return 0;
+    SInt64 offset = 0;
+    for (const platform::media::Edit& edit : track->edits) {
+        if (!edit.source.empty())
+            break;
+        offset += edit.duration;
+    }
+    return clampToTimeValue(offset);
+}
+
+TimeScale GetTrackMediaTimeScale(Track track)
+{
+    if (!track)
+        return 0;
+    for (const platform::media::Edit& edit : track->edits) {
+        if (!edit.source.empty())
+            return edit.timeBase.num == 1 ? edit.timeBase.den : 0;
+    }
+    return 0;
+}
+
+namespace {
+
+std::vector<const platform::media::Edit*> dataReferences(Track track)
+{
+    std::vector<const platform::media::Edit*> references;
+    if (!track)
+        return references;
+    for (const platform::media::Edit& edit : track->edits) {
+        const bool known = std::any_of(references.begin(), references.end(),
+                                       [&edit](const auto* reference) { return reference->source == edit.source; });
+        if (!edit.source.empty() && !known)
+            references.push_back(&edit);
+    }
+    return references;
+}
+
+}  // namespace
+
+long GetTrackDataRefCount(Track track)
+{
+    return static_cast<long>(dataReferences(track).size());
+}
+
+std::string GetTrackDataRefPath(Track track, long index)
+{
+    const std::vector<const platform::media::Edit*> references = dataReferences(track);
+    if (index < 1 || index > static_cast<long>(references.size()))
+        return {};
+    const platform::media::Edit* reference = references[static_cast<std::size_t>(index - 1)];
+    return reference->media ? reference->source : std::string();
+}
+
+OSErr RemoveMovieTrack(Movie movie, Track track)
+{
+    if (!movie)
+        return invalidMovie;
+    auto found = std::find_if(movie->tracks.begin(), movie->tracks.end(),
+                              [track](const auto& held) { return held.get() == track; });
+    if (!track || found == movie->tracks.end())
+        return invalidTrack;
+    movie->tracks.erase(found);
+    return noErr;
+}
+
 OSType GetTrackMediaType(Track track)
 {
     return track ? track->mediaType : 0;

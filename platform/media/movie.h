@@ -31,6 +31,7 @@ constexpr OSType TimeCodeMediaType = 0x746D6364;   // 'tmcd'
 constexpr OSType MPEGMediaType = 0x4D504547;       // 'MPEG'
 
 constexpr OSErr invalidMovie = -2010;
+constexpr OSErr invalidTrack = -2009;
 constexpr OSErr userDataItemNotFound = -2026;
 constexpr OSErr noMovieFound = -2048;
 
@@ -57,6 +58,19 @@ long GetMovieTrackCount(Movie movie);
 // The track at index (from 1); null outside 1..count.
 Track GetMovieIndTrack(Movie movie, long index);
 TimeValue GetTrackDuration(Track track);
+// The empty time before the track's first segment that plays a stream (all of it when none does).
+TimeValue GetTrackOffset(Track track);
+// The time scale of the stream that the track's first played segment plays (the stream's time
+// base as units per second); 0 when no segment plays a stream or the time base is not 1/n.
+TimeScale GetTrackMediaTimeScale(Track track);
+// The media files that the track's segments play, each once, in order of first use: their count,
+// and the path (UTF-8) of the one at index (from 1), "" outside 1..count or when that file is
+// missing.
+long GetTrackDataRefCount(Track track);
+std::string GetTrackDataRefPath(Track track, long index);
+// Removes the track from the movie and disposes of it; invalidTrack when the track is not one of
+// the movie's.
+OSErr RemoveMovieTrack(Movie movie, Track track);
 OSType GetTrackMediaType(Track track);
 // The source size of a video track's media; 0 x 0 for other tracks.
 void GetTrackSourceDimensions(Track track, SInt32* width, SInt32* height);

@@ -1,0 +1,67 @@
+#include "movie/quicktime_movie_helper.h"
+
+#include "core/cocoa_support.h"
+#include "platform/cf/array.h"
+
+#include <array>
+#include <string>
+
+using core::cocoa::autoreleased;
+
+CFStringRef QuickTimeMovieHelper_Cocoa::stringFromFourCharCode(FourCharCode code)
+{
+    std::string text;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const char byte = static_cast<char>((code >> shift) & 0xFF);
+        if (byte == 0)
+            break;
+        text.push_back(byte);
+    }
+    return autoreleased(CFStringCreateWithUTF8(text));
+}
+
+CFArrayRef QuickTimeMovieHelper_Cocoa::referringMovieList(QTMovie* movie)
+{
+    CFMutableArrayRef paths = autoreleased(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    Movie qtMovie = movie ? movie->quickTimeMovie() : nullptr;
+    for (long index = 1; index <= GetMovieTrackCount(qtMovie); ++index) {
+        Track track = GetMovieIndTrack(qtMovie, index);
+        if (GetTrackMediaType(track) != VideoMediaType && GetTrackMediaType(track) != MPEGMediaType)
+            continue;
+        const long references = GetTrackDataRefCount(track);
+        if (references == 0)
+            break;
+        for (long reference = 1; reference <= references; ++reference) {
+            const std::string path = GetTrackDataRefPath(track, reference);
+            if (path.empty())
+                continue;
+            CFStringRef text = CFStringCreateWithUTF8(path);
+            CFArrayAppendValue(paths, text);
+            CFRelease(text);
+        }
+    }
+    return paths;
+}
+
+CFStringRef NSString_QuickTimeMovieHelper::stringWithRect(const Rect& rect)
+{
+    return autoreleased(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%hd::%hd::%hd::%hd"), rect.top, rect.left,
+                                                 rect.bottom, rect.right));
+}
+
+Rect NSString_QuickTimeMovieHelper::rectValue(CFStringRef self)
+{
+    Rect rect{};
+    if (!self)
+        return rect;
+    CFArrayRef parts = CFStringCreateArrayBySeparatingStrings(nullptr, self, CFSTR("::"));
+    if (CFArrayGetCount(parts) == 4) {
+        std::array<SInt16, 4> values{};
+        for (CFIndex i = 0; i < 4; ++i)
+            values[i] = static_cast<SInt16>(CFStringGetIntValue(static_cast<CFStringRef>(CFArrayGetValueAtIndex(parts, i))));
+        rect = Rect{values[0], values[1], values[2], values[3]};
+    }
+    if (parts)
+        CFRelease(parts);
+    return rect;
+}

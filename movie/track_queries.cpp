@@ -1,0 +1,133 @@
+#include "movie/track_queries.h"
+
+#include "platform/cf/developer_log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr long kMostTracksRemovedByType = 100;
+constexpr TimeScale kLowestVideoMediaScale = 2500;
+constexpr TimeScale kHighestVideoMediaScale = 2997;
+
+struct Range {
+    double start = 0;
+    double end = 0;
+};
+
+bool isVideo(Track track)
+{
+    const OSType type = GetTrackMediaType(track);
+    return type == VideoMediaType || type == MPEGMediaType;
+}
+
+std::vector<Range> videoRanges(QTMovie* movie)
+{
+    std::vector<Range> ranges;
+    Movie qtMovie = movie ? movie->quickTimeMovie() : nullptr;
+    const double scale = GetMovieTimeScale(qtMovie);
+    if (scale <= 0)
+        return ranges;
+    for (long index = 1; index <= GetMovieTrackCount(qtMovie); ++index) {
+        Track track = GetMovieIndTrack(qtMovie, index);
+        if (isVideo(track))
+            ranges.push_back({GetTrackOffset(track) / scale, GetTrackDuration(track) / scale});
+    }
+    return ranges;
+}
+
+SInt32 countNear(const std::vector<Range>& ranges, double reference, double tolerance, double Range::*edge)
+{
+    return static_cast<SInt32>(std::count_if(ranges.begin(), ranges.end(), [&](const Range& range) {
+        return std::fabs(range.*edge - reference) <= tolerance;
+    }));
+}
+
+Track firstTrackOfType(Movie movie, OSType mediaType)
+{
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
+        Track track = GetMovieIndTrack(movie, index);
+        if (GetTrackMediaType(track) == mediaType)
+            return track;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+OSType TRACK__Get_Type(Track track)
+{
+    return GetTrackMediaType(track);
+}
+
+SInt32 KQCountVideoTracksAtEndOfMovie(QTMovie* movie, double tolerance)
+{
+    const std::vector<Range> ranges = videoRanges(movie);
+    double latestEnd = 0;
+    for (const Range& range : ranges)
+        latestEnd = std::max(latestEnd, range.end);
+    return countNear(ranges, latestEnd, tolerance, &Range::end);
+}
+
+SInt32 KQCountVideoTracksAtStartOfMovie(QTMovie* movie, double tolerance)
+{
+    const std::vector<Range> ranges = videoRanges(movie);
+    if (ranges.empty())
+        return 0;
+    double latestStart = ranges.front().start;
+    for (const Range& range : ranges)
+        latestStart = std::max(latestStart, range.start);
+    return countNear(ranges, latestStart, tolerance, &Range::start);
+}
+
+bool KQMovieANeedsNewTracks(QTMovie* a, QTMovie* b, double tolerance)
+{
+    if (!a || !b)
+        return false;
+    const SInt32 atEnd = KQCountVideoTracksAtEndOfMovie(a, tolerance);
+    if (atEnd == 0)
+        return false;
+    const SInt32 atStart = KQCountVideoTracksAtStartOfMovie(b, tolerance);
+    return atStart != 0 && atStart != atEnd;
+}
+
+TimeScale Get_Media_Time_Scale_for_first_non_zero_video_track_in_Movie(Movie movie)
+{
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
+        Track track = GetMovieIndTrack(movie, index);
+        const TimeScale scale = GetTrackMediaTimeScale(track);
+        if (GetTrackDuration(track) <= 0 || !isVideo(track) || scale <= 0)
+            continue;
+        const TimeScale kept = std::clamp(scale, kLowestVideoMediaScale, kHighestVideoMediaScale);
+        if (kept != scale)
+            platform::developerLog(platform::LogLevel::Note, "movie/track_queries", "media time scale error: %d", scale);
+        return kept;
+    }
+    return 0;
+}
+
+void KQQTTrackRemoveTracksOfType(QTMovie* movie, OSType mediaType)
+{
+    if (!movie)
+        return;
+    movie->setEditable(true);
+    Movie qtMovie = movie->quickTimeMovie();
+    for (long removed = 0; removed < kMostTracksRemovedByType; ++removed) {
+        Track track = firstTrackOfType(qtMovie, mediaType);
+        if (!track)
+            return;
+        RemoveMovieTrack(qtMovie, track);
+    }
+}
+
+OSErr Dispose_Tracks_with_zero_duration(Movie movie)
+{
+    for (long index = GetMovieTrackCount(movie); index >= 1; --index) {
+        Track track = GetMovieIndTrack(movie, index);
+        if (GetTrackDuration(track) <= 1)
+            RemoveMovieTrack(movie, track);
+    }
+    return noErr;
+}
