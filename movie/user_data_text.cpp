@@ -606,3 +606,48 @@ SInt32 MOVIE__Get_Proportions_best_method(Movie movie, double* width, double* he
         *height = h;
     return status;
 }
+
+namespace {
+
+constexpr RGBColor kKeyColour = {20000, 20000, 60000};
+constexpr RGBColor kBlack = {0, 0, 0};
+
+SInt32 printEntries(std::vector<UserDataTextRun>* text, const void* target, UserData userData, bool emptyFails)
+{
+    if (SInt32 status = statusOf(target, userData))
+        return status;
+    if (!text)
+        return -1;
+    if (emptyFails && GetNextUserDataType(userData, 0) == 0)
+        return -4;
+    text->push_back({"\r", kBlack});
+    bool first = true;
+    for (long type = GetNextUserDataType(userData, 0); type != 0; type = GetNextUserDataType(userData, type)) {
+        if (!first)
+            text->push_back({",  ", kBlack});
+        first = false;
+        const char name[4] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
+        CFRef<CFStringRef> key = CFRef<CFStringRef>::adopt(
+            CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(name), 4, kCFStringEncodingMacRoman, false));
+        text->push_back({CFStringToUTF8(key), kKeyColour});
+        Str255 bytes = {0};
+        if (std::optional<std::string> found = bytesOf(userData, static_cast<OSType>(type)))
+            toPascal(*found, bytes);
+        CFRef<CFStringRef> value =
+            CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(nullptr, bytes, kCFStringEncodingMacRoman));
+        text->push_back({" " + CFStringToUTF8(value), kBlack});
+    }
+    return 0;
+}
+
+}  // namespace
+
+SInt32 USER_DATA_TEXT__Print_Movie_User_Data(std::vector<UserDataTextRun>* text, Movie movie)
+{
+    return printEntries(text, movie, GetMovieUserData(movie), false);
+}
+
+SInt32 USER_DATA_TEXT__Print_Movie_Track_User_Data(std::vector<UserDataTextRun>* text, Track track)
+{
+    return printEntries(text, track, GetTrackUserData(track), true);
+}

@@ -11,6 +11,9 @@
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 
+#include <string>
+#include <vector>
+
 // across and down = the grid of the movie: the movie's own entries, raised to the largest of its
 // video tracks'; 1 x 1 when the positions used (p = 0 or 1) fill less, 2 x 2 for p = 4; 1 x 1 for
 // a movie with video tracks and no grid recorded. 0 x 0 without a movie. Returns 0.
@@ -87,3 +90,14 @@ SInt32 USER_DATA_TEXT__Get_Movie_Proportions_Info(Movie movie, double* width, do
 // The proportions when both are present and non-zero (0); else the box size, with -1 when the
 // entries were missing. 0 x 0 and 0 for a null movie.
 SInt32 MOVIE__Get_Proportions_best_method(Movie movie, double* width, double* height);
+
+// Printing: a run of text in one colour; the printers append to a list of runs.
+struct UserDataTextRun {
+    std::string text;   // UTF-8
+    RGBColor colour;
+};
+// Appends a carriage return, then per key in the order of the user data: ",  " before all but the
+// first, the key in blue, a blank and the entry's first 255 bytes (8-bit text) in black. -1 null
+// target; -2 no user data; for a track without entries -4 and nothing appended.
+SInt32 USER_DATA_TEXT__Print_Movie_User_Data(std::vector<UserDataTextRun>* text, Movie movie);
+SInt32 USER_DATA_TEXT__Print_Movie_Track_User_Data(std::vector<UserDataTextRun>* text, Track track);

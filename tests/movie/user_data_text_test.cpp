@@ -304,3 +304,32 @@ TEST_F(InstanceFileTest, UnwritableInstanceFileLeavesTheMovieAlone)
 }
 
 }  // namespace
+
+bool operator==(const UserDataTextRun& a, const UserDataTextRun& b)
+{
+    return a.text == b.text && a.colour.red == b.colour.red && a.colour.green == b.colour.green
+           && a.colour.blue == b.colour.blue;
+}
+
+namespace {
+
+TEST_F(UserDataTest, PrintingListsKeysInBlueAndValuesInBlack)
+{
+    USER_DATA_TEXT__Set_STANDARD_Rescaled_PIXEL_Size_for_Single_Track(movie_.get(), 320, 240);
+    std::vector<UserDataTextRun> text;
+    ASSERT_EQ(USER_DATA_TEXT__Print_Movie_User_Data(&text, movie_.get()), 0);
+    const RGBColor blue = {20000, 20000, 60000}, black = {0, 0, 0};
+    const std::vector<UserDataTextRun> expected = {
+        {"\r", black}, {"SC_H", blue}, {" 320", black}, {",  ", black}, {"SC_V", blue}, {" 240", black}};
+    EXPECT_EQ(text, expected);
+
+    text.clear();
+    EXPECT_EQ(USER_DATA_TEXT__Print_Movie_Track_User_Data(&text, track_), -4);
+    EXPECT_TRUE(text.empty());
+    MovieHolder empty(NewMovie(0));
+    EXPECT_EQ(USER_DATA_TEXT__Print_Movie_User_Data(&text, empty.get()), 0);
+    EXPECT_EQ(text.size(), 1u);
+    EXPECT_EQ(USER_DATA_TEXT__Print_Movie_User_Data(&text, nullptr), -1);
+}
+
+}  // namespace
