@@ -340,6 +340,16 @@ SInt32 readNumber(const void* target, UserData userData, OSType type, double* va
     return status;
 }
 
+// A formatted number in the encoding; a null target fails before anything is stored.
+SInt32 storeNumber(const void* target, UserData userData, OSType type, const std::string& number,
+                   CFStringEncoding encoding, UInt8 lossByte)
+{
+    if (!target)
+        return -1;
+    CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(number));
+    return store(target, userData, type, bytesIn(text, encoding, lossByte));
+}
+
 bool isInstanceKey(OSType type)
 {
     return type == key("U_IN");
@@ -414,10 +424,7 @@ SInt32 USER_DATA_TEXT__Set_Movie_Double(Movie movie, OSType key, double value, S
 SInt32 USER_DATA_TEXT__Set_Movie_Double_1005(Movie movie, OSType key, double value, SInt32 decimals,
                                             CFStringEncoding encoding)
 {
-    if (!movie)
-        return -1;
-    CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(formatted(value, decimals)));
-    return store(movie, GetMovieUserData(movie), key, bytesIn(text, encoding, '?'));
+    return storeNumber(movie, GetMovieUserData(movie), key, formatted(value, decimals), encoding, '?');
 }
 
 SInt32 USER_DATA_TEXT__Set_Movie_Track_Text(Track track, OSType key, CFStringRef text)
@@ -449,10 +456,7 @@ SInt32 USER_DATA_TEXT__Set_Movie_Track_Text(Track track, OSType key, SInt32 valu
 SInt32 USER_DATA_TEXT__Set_Movie_Track_Double_1005(Track track, OSType key, double value, SInt32 decimals,
                                                   CFStringEncoding encoding)
 {
-    if (!track)
-        return -1;
-    CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(formatted(value, decimals)));
-    return store(track, GetTrackUserData(track), key, bytesIn(text, encoding, ' '));
+    return storeNumber(track, GetTrackUserData(track), key, formatted(value, decimals), encoding, ' ');
 }
 
 SInt32 USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text(Movie movie, OSType key, ConstStr255Param text)

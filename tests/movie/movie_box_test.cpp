@@ -2,7 +2,8 @@
 #include "movie/movie_box.h"
 
 #include "movie/user_data_text.h"
-#include "platform/media/test_pattern_writer.h"
+
+#include "movie/movie_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr OSType code(const char (&text)[5])
-{
-    return (OSType(UInt8(text[0])) << 24) | (OSType(UInt8(text[1])) << 16) | (OSType(UInt8(text[2])) << 8)
-           | OSType(UInt8(text[3]));
-}
-
-struct MovieDeleter {
-    void operator()(Movie movie) const { DisposeMovie(movie); }
-};
-using MovieHolder = std::unique_ptr<MovieRecord, MovieDeleter>;
+using moviefixture::code;
+using moviefixture::MovieHolder;
 
 void setItem(Movie movie, OSType key, std::vector<UInt8> bytes)
 {
@@ -58,26 +51,7 @@ float storedFactor(Movie movie)
     return std::bit_cast<float>(bits);
 }
 
-class MovieBoxTest : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillmatch-box-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = fs::canonical(pattern);
-        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "clip.mov").string(), {32, 32, 10, 2}));
-    }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
-
-    MovieHolder clip()
-    {
-        Movie movie = nullptr;
-        EXPECT_EQ(NewMovieFromPath((folder_ / "clip.mov").string(), &movie), noErr);
-        return MovieHolder(movie);
-    }
-
-    static inline fs::path folder_;
-};
+using MovieBoxTest = moviefixture::ClipTest;
 
 TEST_F(MovieBoxTest, MovieWithoutVideoStoresTwiceTheBox)
 {

@@ -1,7 +1,8 @@
 // User-data entries of movies and tracks: stored forms, readers, removal and the instance file.
 #include "movie/user_data_text.h"
 
-#include "platform/media/test_pattern_writer.h"
+
+#include "movie/movie_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr OSType code(const char (&text)[5])
-{
-    return (OSType(UInt8(text[0])) << 24) | (OSType(UInt8(text[1])) << 16) | (OSType(UInt8(text[2])) << 8)
-           | OSType(UInt8(text[3]));
-}
-
-struct MovieDeleter {
-    void operator()(Movie movie) const { DisposeMovie(movie); }
-};
-using MovieHolder = std::unique_ptr<MovieRecord, MovieDeleter>;
+using moviefixture::code;
+using moviefixture::MovieHolder;
 
 using Text = CFRef<CFStringRef>;
 Text text(const char* utf8) { return Text::adopt(CFStringCreateWithUTF8(utf8)); }
@@ -59,27 +52,15 @@ std::string utf16(const char* ascii)
 
 std::string pascal(ConstStr255Param value) { return std::string(reinterpret_cast<const char*>(value + 1), value[0]); }
 
-class UserDataTest : public testing::Test {
+class UserDataTest : public moviefixture::ClipTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillmatch-udata-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = fs::canonical(pattern);
-        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "clip.mov").string(), {32, 32, 10, 2}));
-    }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
-
     void SetUp() override
     {
-        Movie opened = nullptr;
-        ASSERT_EQ(NewMovieFromPath((folder_ / "clip.mov").string(), &opened), noErr);
-        movie_.reset(opened);
+        movie_ = clip();
         track_ = GetMovieIndTrack(movie_.get(), 1);
         ASSERT_NE(track_, nullptr);
     }
 
-    static inline fs::path folder_;
     MovieHolder movie_;
     Track track_ = nullptr;
 };
