@@ -43,17 +43,26 @@ void setBytes(UserData userData, OSType type, const std::string& bytes)
     DisposeHandle(data);
 }
 
+// The text in the encoding: UTF-16 as external representation (byte-order mark, machine order).
+std::string bytesIn(CFStringRef text, CFStringEncoding encoding, UInt8 lossByte)
+{
+    bool external = encoding == kCFStringEncodingUTF16;
+    CFRange whole = CFRangeMake(0, CFStringGetLength(text));
+    CFIndex length = 0;
+    CFStringGetBytes(text, whole, encoding, lossByte, external, nullptr, 0, &length);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    CFStringGetBytes(text, whole, encoding, lossByte, external, reinterpret_cast<UInt8*>(bytes.data()), length,
+                     &length);
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+}
+
 std::string encoded(const std::string& utf8, Form form)
 {
     if (form != Form::utf16)
         return utf8;
     CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-    CFRange whole = CFRangeMake(0, CFStringGetLength(text));
-    CFIndex length = 0;
-    CFStringGetBytes(text, whole, kCFStringEncodingUTF16, 0, true, nullptr, 0, &length);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    CFStringGetBytes(text, whole, kCFStringEncodingUTF16, 0, true, reinterpret_cast<UInt8*>(bytes.data()), length, &length);
-    return bytes;
+    return bytesIn(text, kCFStringEncodingUTF16, '?');
 }
 
 // The number in fixed notation with the decimals, as the C library writes it.
@@ -252,20 +261,6 @@ SInt32 store(const void* target, UserData userData, OSType type, const std::stri
         logRefusal("adding", type, error);
     DisposeHandle(data);
     return 0;
-}
-
-// The text in the encoding: UTF-16 as external representation (byte-order mark, machine order).
-std::string bytesIn(CFStringRef text, CFStringEncoding encoding, UInt8 lossByte)
-{
-    bool external = encoding == kCFStringEncodingUTF16;
-    CFRange whole = CFRangeMake(0, CFStringGetLength(text));
-    CFIndex length = 0;
-    CFStringGetBytes(text, whole, encoding, lossByte, external, nullptr, 0, &length);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    CFStringGetBytes(text, whole, encoding, lossByte, external, reinterpret_cast<UInt8*>(bytes.data()), length,
-                     &length);
-    bytes.resize(static_cast<std::size_t>(length));
-    return bytes;
 }
 
 std::string pascalBytes(ConstStr255Param text)
