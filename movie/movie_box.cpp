@@ -1,12 +1,191 @@
-// The box of a movie.
+// The box of a movie and its metadata items.
 #include "movie/movie_box.h"
 
-void GetMovieBox_(Movie movie, Rect* box)
+#include "core/error_log.h"
+#include "movie/user_data_text.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr OSType kBoxFactor = 0x426F6663;     // 'Bofc'
+constexpr OSType kBoxExpanded = 0x426F7832;   // 'Box2'
+constexpr OSType kSplicedPosition = 0x53505F50;   // 'SP_P'
+constexpr OSType kZoom = 0x5A4F4F4D;              // 'ZOOM'
+
+bool userDataFormats(OSType storageFormat, OSType keyFormat)
 {
-    GetMovieBox(movie, box);
+    return storageFormat == kQTMetaDataStorageFormatUserData && keyFormat == kQTMetaDataKeyFormatUserData;
+}
+
+bool isVideo(Track track)
+{
+    OSType type = GetTrackMediaType(track);
+    return type == VideoMediaType || type == MPEGMediaType;
+}
+
+double trackNumber(Track track, OSType key)
+{
+    double value = 0;
+    USER_DATA_TEXT__Get_Movie_Track_Text(track, key, &value);
+    return value;
+}
+
+SInt32 zoomedCount(Movie movie)
+{
+    SInt32 count = 0;
+    for (long i = 1; i <= GetMovieTrackCount(movie); ++i)
+        if (Track track = GetMovieIndTrack(movie, i); isVideo(track) && trackNumber(track, kZoom) > 0)
+            ++count;
+    return count;
+}
+
+SInt16 clamped16(double value)
+{
+    return static_cast<SInt16>(std::clamp(std::trunc(value), -32768.0, 32767.0));
+}
+
+void storeFactor(Movie movie, float factor)
+{
+    UInt32 bits = std::bit_cast<UInt32>(factor);
+    const UInt8 bytes[4] = {UInt8(bits), UInt8(bits >> 8), UInt8(bits >> 16), UInt8(bits >> 24)};
+    CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, 4));
+    OSErr result = noErr;
+    QuickTimeMovieHelper::setDataWithMetaDataKey(movie, kBoxFactor, kQTMetaDataStorageFormatUserData,
+                                                 kQTMetaDataKeyFormatUserData, data, &result);
+    if (result)
+        Bug(CFSTR("Do not have UserQTMovieBoxFactor"));
+}
+
+// The stored factor; -1 when it cannot be read.
+float storedFactor(Movie movie)
+{
+    OSErr result = noErr;
+    CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(QuickTimeMovieHelper::getDataWithMetaDataKey(
+        movie, kBoxFactor, kQTMetaDataStorageFormatUserData, kQTMetaDataKeyFormatUserData, &result));
+    if (!data || data->bytes().size() != 4)
+        return -1;
+    const std::vector<UInt8>& b = data->bytes();
+    return std::bit_cast<float>(UInt32(b[0]) | UInt32(b[1]) << 8 | UInt32(b[2]) << 16 | UInt32(b[3]) << 24);
+}
+
+}  // namespace
+
+CFDataRef QuickTimeMovieHelper::getDataWithMetaDataKey(Movie movie, OSType key, OSType storageFormat,
+                                                       OSType keyFormat, OSErr* result)
+{
+    OSErr status = !movie ? invalidMovie : !userDataFormats(storageFormat, keyFormat) ? paramErr : noErr;
+    CFDataRef data = nullptr;
+    if (status == noErr) {
+        Handle bytes = NewHandle(0);
+        status = bytes ? GetUserDataText(GetMovieUserData(movie), bytes, key, 1, 0) : memFullErr;
+        if (status == noErr)
+            data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(*bytes), GetHandleSize(bytes));
+        DisposeHandle(bytes);
+    }
+    if (result)
+        *result = status;
+    return data;
+}
+
+void QuickTimeMovieHelper::setDataWithMetaDataKey(Movie movie, OSType key, OSType storageFormat, OSType keyFormat,
+                                                  CFDataRef data, OSErr* result)
+{
+    OSErr status = !movie ? invalidMovie : !userDataFormats(storageFormat, keyFormat) || !data ? paramErr : noErr;
+    if (status == noErr) {
+        UserData userData = GetMovieUserData(movie);
+        while (CountUserDataType(userData, key) > 0 && RemoveUserDataText(userData, key, 1, 0) == noErr) {
+        }
+        const std::vector<UInt8>& bytes = data->bytes();
+        Handle value = NewHandle(static_cast<Size>(bytes.size()));
+        if (value) {
+            std::memcpy(*value, bytes.data(), bytes.size());
+            AddUserDataText(userData, value, key, CountUserDataType(userData, key) + 1, 0);
+            DisposeHandle(value);
+        }
+    }
+    if (result)
+        *result = status;
+}
+
+SInt16 GetMinimumMovieTrackHeightOfAngle(Movie movie, SInt32 zoomedCount)
+{
+    SInt32 minimum = 0;
+    for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        if (!isVideo(track))
+            continue;
+        SInt32 position = static_cast<SInt32>(trackNumber(track, kSplicedPosition));
+        bool take = i == 1 && position == 0;
+        if (!take) {
+            if (position == 1)
+                minimum = 0;
+            if (i != 1 && position == 0)
+                continue;
+            bool current = GetTrackDuration(track) > 0;
+            take = current && (zoomedCount == 0 || trackNumber(track, kZoom) > 0);
+        }
+        if (!take)
+            continue;
+        SInt32 width = 0, height = 0;
+        GetTrackSourceDimensions(track, &width, &height);
+        if (minimum == 0)
+            minimum = height;
+        else
+            minimum = std::min(minimum, height);
+    }
+    return clamped16(minimum);
 }
 
 void SetMovieBox_(Movie movie, const Rect* box)
 {
-    SetMovieBox(movie, box);
+    if (!movie || !box)
+        return;
+    SInt32 across = 0, down = 0;
+    USER_DATA_TEXT__Get_MAXIUMUM_Horizontal_and_Vertical_Spliced_Tracks_Layout(movie, &across, &down);
+    SInt16 minimum = GetMinimumMovieTrackHeightOfAngle(movie, zoomedCount(movie));
+    SInt32 height = box->bottom - box->top;
+    SInt32 width = box->right - box->left;
+    float factor = 2;
+    if (minimum > 0 && height > 0)
+        factor = static_cast<float>(minimum) / static_cast<float>(height);
+    if (down > 1)
+        factor *= static_cast<float>(down);
+    factor = std::min(factor, 2.0f);
+    storeFactor(movie, factor);
+    Rect stored = *box;
+    stored.bottom = clamped16(box->top + static_cast<double>(static_cast<float>(height) * factor));
+    stored.right = clamped16(box->left + static_cast<double>(static_cast<float>(width) * factor));
+    SetMovieBox(movie, &stored);
+    CFRef<CFDataRef> mark = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("x"), 1));
+    OSErr result = noErr;
+    QuickTimeMovieHelper::setDataWithMetaDataKey(movie, kBoxExpanded, kQTMetaDataStorageFormatUserData,
+                                                 kQTMetaDataKeyFormatUserData, mark, &result);
+    if (result)
+        Bug(CFSTR("setMovieBoxExpanded"), result);
+}
+
+void GetMovieBox_(Movie movie, Rect* box)
+{
+    if (!box)
+        return;
+    GetMovieBox(movie, box);
+    float factor = storedFactor(movie);
+    OSErr result = noErr;
+    CFRef<CFDataRef> mark = CFRef<CFDataRef>::adopt(QuickTimeMovieHelper::getDataWithMetaDataKey(
+        movie, kBoxExpanded, kQTMetaDataStorageFormatUserData, kQTMetaDataKeyFormatUserData, &result));
+    if (result) {
+        Bug(CFSTR("isMovieBoxExpanded"), result);
+        return;
+    }
+    if (factor == -1)
+        factor = 2;
+    if (!std::isfinite(factor) || factor <= 0)
+        return;
+    box->bottom = clamped16(box->top + static_cast<float>(box->bottom - box->top) / factor);
+    box->right = clamped16(box->left + static_cast<float>(box->right - box->left) / factor);
 }

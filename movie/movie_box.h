@@ -1,8 +1,32 @@
-// The box of a movie, read and set by the rest of the program only through these two calls. No
-// movie of this program carries a box factor yet, so the box is the movie's own.
+// The box of a movie. The rest of the program reads and sets only the logical box, through
+// GetMovieBox_ and SetMovieBox_; the movie carries the stored box, the logical one with width and
+// height multiplied by its box factor (at most 2), and two metadata items that travel with it:
+// "Bofc" (the factor, a little-endian 32-bit float) and "Box2" (the mark that the stored box is
+// expanded). Metadata items live in the movie's user data; storage and key format are 'udta'.
 #pragma once
 
+#include "platform/cf/data.h"
 #include "platform/media/movie.h"
 
+constexpr OSType kQTMetaDataStorageFormatUserData = 0x75647461;   // 'udta'
+constexpr OSType kQTMetaDataKeyFormatUserData = 0x75647461;       // 'udta'
+
+class QuickTimeMovieHelper {
+public:
+    // A new copy of the first item's value, or null with a non-zero *result (missing item, null
+    // movie, other formats).
+    static CFDataRef getDataWithMetaDataKey(Movie movie, OSType key, OSType storageFormat, OSType keyFormat,
+                                            OSErr* result);
+    // Replaces every item of the key by one item holding the data.
+    static void setDataWithMetaDataKey(Movie movie, OSType key, OSType storageFormat, OSType keyFormat,
+                                       CFDataRef data, OSErr* result);
+};
+
+// The logical box: the stored box divided by the factor when "Box2" is present ("Bofc" missing
+// counts as 2); the stored box itself otherwise, or when the factor is not a positive number.
 void GetMovieBox_(Movie movie, Rect* box);
+// Stores the factor and the mark and sets the stored box. The factor is the minimum native height
+// of the shown video tracks over the box height, times the rows of a multi-angle grid, at most 2.
 void SetMovieBox_(Movie movie, const Rect* box);
+// The smallest native height of the video tracks of the angle shown; 0 when none counts.
+SInt16 GetMinimumMovieTrackHeightOfAngle(Movie movie, SInt32 zoomedCount);
