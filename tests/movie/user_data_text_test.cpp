@@ -3,6 +3,7 @@
 
 
 #include "movie/movie_fixture.h"
+#include "platform/media/user_data_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,6 @@ using moviefixture::MovieHolder;
 using Text = CFRef<CFStringRef>;
 Text text(const char* utf8) { return Text::adopt(CFStringCreateWithUTF8(utf8)); }
 
-std::string stored(UserData userData, OSType type)
-{
-    Handle data = NewHandle(0);
-    std::string bytes;
-    if (GetUserDataText(userData, data, type, 1, 0) == noErr)
-        bytes.assign(*data, static_cast<std::size_t>(GetHandleSize(data)));
-    DisposeHandle(data);
-    return bytes;
-}
-
-void storeRaw(UserData userData, OSType type, const std::string& bytes)
-{
-    Handle data = NewHandle(static_cast<Size>(bytes.size()));
-    std::memcpy(*data, bytes.data(), bytes.size());
-    ASSERT_EQ(AddUserDataText(userData, data, type, 1, 0), noErr);
-    DisposeHandle(data);
-}
 
 std::string utf16(const char* ascii)
 {
@@ -79,7 +63,7 @@ TEST_F(UserDataTest, TrackNumbersReadFromEveryStoredForm)
         {"UTF-16 not a number", utf16("abc"), 0},
     };
     for (const Case& c : cases) {
-        storeRaw(GetTrackUserData(track_), code("SP_P"), c.bytes);
+        mediatest::setBytes(GetTrackUserData(track_), code("SP_P"), c.bytes);
         double value = -1;
         EXPECT_EQ(USER_DATA_TEXT__Get_Movie_Track_Text(track_, code("SP_P"), &value), 0) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
@@ -105,22 +89,22 @@ TEST_F(UserDataTest, NumbersAreStoredWithTheirDecimalsInTheirForm)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(USER_DATA_TEXT__Set_Movie_Double_1005(movie_.get(), code("PR_H"), c.value, c.decimals, c.encoding), 0);
-        EXPECT_EQ(stored(GetMovieUserData(movie_.get()), code("PR_H")), c.bytes) << c.bytes;
+        EXPECT_EQ(mediatest::bytesOf(GetMovieUserData(movie_.get()), code("PR_H")), c.bytes) << c.bytes;
         double back = 0;
         EXPECT_EQ(USER_DATA_TEXT__Get_Movie_Double__1005(movie_.get(), code("PR_H"), &back, c.encoding), 0);
         EXPECT_NEAR(back, c.value, 1e-9);
         EXPECT_EQ(CountUserDataType(GetMovieUserData(movie_.get()), code("PR_H")), 1);
     }
     EXPECT_EQ(USER_DATA_TEXT__Set_Movie_Track_Text(track_, code("ZOOM"), 7), 0);
-    EXPECT_EQ(stored(GetTrackUserData(track_), code("ZOOM")), utf16("7"));
+    EXPECT_EQ(mediatest::bytesOf(GetTrackUserData(track_), code("ZOOM")), utf16("7"));
 }
 
 TEST_F(UserDataTest, GridChooserWritesTheMovieAndEveryVideoTrackInUTF8)
 {
     ASSERT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Set_Maximum_Horizontal_spliced_tracks(movie_.get(), 3, 2), 0);
     for (UserData userData : {GetMovieUserData(movie_.get()), GetTrackUserData(track_)}) {
-        EXPECT_EQ(stored(userData, code("SP_H")), "3.0");
-        EXPECT_EQ(stored(userData, code("SP_V")), "2.00");
+        EXPECT_EQ(mediatest::bytesOf(userData, code("SP_H")), "3.0");
+        EXPECT_EQ(mediatest::bytesOf(userData, code("SP_V")), "2.00");
     }
 }
 
@@ -161,19 +145,19 @@ TEST_F(UserDataTest, TextsReadBackInTheirEncodingWithLossMarks)
 
     ASSERT_EQ(USER_DATA_TEXT__Set_Movie_Text_cf__1005(movie_.get(), code("O_ID"), text("aж").get(),
                                                       kCFStringEncodingMacRoman), 0);
-    EXPECT_EQ(stored(GetMovieUserData(movie_.get()), code("O_ID")), "a?");
+    EXPECT_EQ(mediatest::bytesOf(GetMovieUserData(movie_.get()), code("O_ID")), "a?");
     ASSERT_EQ(USER_DATA_TEXT__Set_Movie_Track_Text_cf__1005(track_, code("U_ID"), text("aж").get(),
                                                             kCFStringEncodingMacRoman), 0);
-    EXPECT_EQ(stored(GetTrackUserData(track_), code("U_ID")), "a ");
+    EXPECT_EQ(mediatest::bytesOf(GetTrackUserData(track_), code("U_ID")), "a ");
 }
 
 TEST_F(UserDataTest, LengthPrefixedReadersDropATerminatorAndStopAt255)
 {
-    storeRaw(GetMovieUserData(movie_.get()), code("CAPS"), std::string("320\0", 4));
+    mediatest::setBytes(GetMovieUserData(movie_.get()), code("CAPS"), std::string("320\0", 4));
     Str255 out;
     ASSERT_EQ(USER_DATA_TEXT__Get_Movie_Text(movie_.get(), code("CAPS"), out), 0);
     EXPECT_EQ(pascal(out), "320");
-    storeRaw(GetTrackUserData(track_), code("U_ID"), std::string(300, 'a'));
+    mediatest::setBytes(GetTrackUserData(track_), code("U_ID"), std::string(300, 'a'));
     ASSERT_EQ(USER_DATA_TEXT__Get_Movie_Track_Text(track_, code("U_ID"), out), 0);
     EXPECT_EQ(pascal(out), std::string(255, 'a'));
 }

@@ -5,6 +5,7 @@
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "platform/media/media_test_folder.h"
+#include "platform/media/user_data_bytes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -38,23 +39,8 @@ MovieHolder open(const fs::path& path)
     return MovieHolder(movie);
 }
 
-std::string bytesOf(UserData userData, OSType type)
-{
-    Handle data = NewHandle(0);
-    std::string bytes;
-    if (GetUserDataText(userData, data, type, 1, 0) == noErr)
-        bytes.assign(*data, static_cast<std::size_t>(GetHandleSize(data)));
-    DisposeHandle(data);
-    return bytes;
-}
-
-void setBytes(UserData userData, OSType type, const std::string& bytes)
-{
-    Handle data = NewHandle(static_cast<Size>(bytes.size()));
-    std::memcpy(*data, bytes.data(), bytes.size());
-    EXPECT_EQ(AddUserDataText(userData, data, type, 1, 0), noErr);
-    DisposeHandle(data);
-}
+using mediatest::bytesOf;
+using mediatest::setBytes;
 
 std::string contentsOf(const fs::path& path)
 {
