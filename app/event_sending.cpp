@@ -256,7 +256,7 @@ void HANDLE_EVENT__Process_Custom_events__Step_2(NSEvent*, SInt32*, SInt32 flag)
     if (gEventRef_KIND == kEventMouseUp) {
         gEventRef_last_MOUSE_DOWN_STATE = 0;
     } else if (gEventRef_KIND == kEventMouseDown) {
-        gEvRef_MOUSE_BUTTON_CLICKED = g_EventRef->mouseButton ? g_EventRef->mouseButton : kPrimaryButtonNumber;
+        gEvRef_MOUSE_BUTTON_CLICKED = g_EventRef->mouseButton ? g_EventRef->mouseButton : static_cast<UInt16>(kPrimaryButtonNumber);
         gEventRef_last_MOUSE_DOWN_STATE = gEvRef_MOUSE_BUTTON_CLICKED;
         g_TheEvent.what = mouseDown;
     }

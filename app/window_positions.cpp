@@ -360,7 +360,7 @@ long Saved_Window_Position___Get_Rect_from_matching_specs(long type, const FSSpe
     rect = {};
     if (!g_table || type == 0)
         return 0;
-    const long searched = type == SOURCE_MOVIE_WINDOW ? TIMELINE_WINDOW : type;
+    const long searched = type == SOURCE_MOVIE_WINDOW ? static_cast<long>(TIMELINE_WINDOW) : type;
     for (bool sameVolume : {true, false}) {
         for (long position = 1; position <= kPositions; ++position) {
             if (matches(at(position), searched, file, sameVolume))
@@ -375,7 +375,7 @@ long Saved_Window_Position___Get_Rect_from_matching_specs(long type, CFStringRef
     rect = {};
     if (!g_table || type == 0 || !url)
         return 0;
-    const long searched = type == SOURCE_MOVIE_WINDOW ? TIMELINE_WINDOW : type;
+    const long searched = type == SOURCE_MOVIE_WINDOW ? static_cast<long>(TIMELINE_WINDOW) : type;
     for (long position = 1; position <= kPositions; ++position) {
         const Saved_Window_Position& entry = at(position);
         if (entry.window_type == searched && entry.path && CFEqual(entry.path.get(), url))

@@ -312,8 +312,9 @@ TEST_F(PortDrawing, TheBackingImageHasTheWindowsDevicePixels)
 {
     NSWindow* window = NSWindow::fromWindowRef(window_);
     const qreal ratio = window->backingScaleFactor();
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
     const QImage& image = window->port()->canvas->image();
     EXPECT_EQ(image.size(), QSize(200, 100) * ratio);
     EXPECT_EQ(image.devicePixelRatio(), ratio);
