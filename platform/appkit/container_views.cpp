@@ -28,18 +28,13 @@ constexpr CFTypeID kTableColumnTypeID = 0x54434F4C;   // 'TCOL'
 constexpr CGFloat kHeaderMargin = 6;   // left and right of a column's header title
 constexpr CGFloat kTabBarHeight = 26;  // the tabs above a tab view's content
 
-CFRef<CFStringRef> copyText(CFStringRef text)
-{
-    return CFRef<CFStringRef>::adopt(text ? CFStringCreateCopy(kCFAllocatorDefault, text) : CFStringCreateWithUTF8(""));
-}
-
 }  // namespace
 
-NSBox::NSBox(NSRect frame) : NSView(frame), title_(copyText(nullptr)) {}
+NSBox::NSBox(NSRect frame) : NSView(frame), title_(CFStringCopyOrEmpty(nullptr)) {}
 
 void NSBox::setTitle(CFStringRef title)
 {
-    title_ = copyText(title);
+    title_ = CFStringCopyOrEmpty(title);
     if (auto* group = qobject_cast<QGroupBox*>(widget_()))
         group->setTitle(platform::toQString(title_.get()));
 }
@@ -163,11 +158,11 @@ void NSScrollView::placeSubviewWidget_(NSView* subview)
         subview->widget_()->resize(platform::widgetRect(subview->frame()).size());
 }
 
-NSTabViewItem::NSTabViewItem() : label_(copyText(nullptr)) {}
+NSTabViewItem::NSTabViewItem() : label_(CFStringCopyOrEmpty(nullptr)) {}
 
 CFTypeID NSTabViewItem::typeID() const { return kTabViewItemTypeID; }
 
-void NSTabViewItem::setLabel(CFStringRef label) { label_ = copyText(label); }
+void NSTabViewItem::setLabel(CFStringRef label) { label_ = CFStringCopyOrEmpty(label); }
 
 void NSTabViewItem::setView(NSView* view) { view_ = CFRef<NSView*>::retain(view); }
 
@@ -234,7 +229,7 @@ void NSTabView::updateTabBar()
 }
 
 NSTableColumn::NSTableColumn(CFStringRef identifier)
-    : identifier_(copyText(identifier)), headerCell_(CFRef<NSCell*>::adopt(new NSCell))
+    : identifier_(CFStringCopyOrEmpty(identifier)), headerCell_(CFRef<NSCell*>::adopt(new NSCell))
 {
 }
 

@@ -43,11 +43,6 @@ constexpr CGFloat kButtonMarginY = 5;    // above and below it
 constexpr CGFloat kPopUpArrowWidth = 20;
 constexpr CGFloat kSegmentMargin = 8;    // left and right of a segment's label
 
-CFRef<CFStringRef> copyText(CFStringRef text)
-{
-    return CFRef<CFStringRef>::adopt(text ? CFStringCreateCopy(kCFAllocatorDefault, text) : CFStringCreateWithUTF8(""));
-}
-
 // The largest size of the texts; nothing without an application.
 std::optional<NSSize> largestTextSize(const std::vector<CFStringRef>& texts)
 {
@@ -152,17 +147,17 @@ private:
 
 }  // namespace
 
-NSCell::NSCell(CFStringRef title) : title_(copyText(title)) {}
+NSCell::NSCell(CFStringRef title) : title_(CFStringCopyOrEmpty(title)) {}
 
 CFTypeID NSCell::typeID() const { return kCellTypeID; }
 
-void NSCell::setTitle(CFStringRef title) { title_ = copyText(title); }
+void NSCell::setTitle(CFStringRef title) { title_ = CFStringCopyOrEmpty(title); }
 
-NSControl::NSControl(NSRect frame) : NSView(frame), stringValue_(copyText(nullptr)) {}
+NSControl::NSControl(NSRect frame) : NSView(frame), stringValue_(CFStringCopyOrEmpty(nullptr)) {}
 
 void NSControl::takeStringValue_(CFStringRef value)
 {
-    stringValue_ = copyText(value);
+    stringValue_ = CFStringCopyOrEmpty(value);
     doubleValue_ = CFStringGetDoubleValue(stringValue_.get());
 }
 
@@ -245,19 +240,19 @@ void NSControl::sizeToFit()
 }
 
 NSButton::NSButton(NSRect frame)
-    : NSControl(frame), title_(copyText(nullptr)), alternateTitle_(copyText(nullptr)), keyEquivalent_(copyText(nullptr))
+    : NSControl(frame), title_(CFStringCopyOrEmpty(nullptr)), alternateTitle_(CFStringCopyOrEmpty(nullptr)), keyEquivalent_(CFStringCopyOrEmpty(nullptr))
 {
 }
 
 void NSButton::setTitle(CFStringRef title)
 {
-    title_ = copyText(title);
+    title_ = CFStringCopyOrEmpty(title);
     updateWidget_();
 }
 
 void NSButton::setAlternateTitle(CFStringRef title)
 {
-    alternateTitle_ = copyText(title);
+    alternateTitle_ = CFStringCopyOrEmpty(title);
     updateWidget_();
 }
 
@@ -283,7 +278,7 @@ void NSButton::setState(NSInteger state)
 
 void NSButton::setKeyEquivalent(CFStringRef key)
 {
-    keyEquivalent_ = copyText(key);
+    keyEquivalent_ = CFStringCopyOrEmpty(key);
     updateWidget_();
 }
 
@@ -710,7 +705,7 @@ void NSSegmentedControl::setSegmentCount(NSInteger count)
     const std::size_t before = segments_.size();
     segments_.resize(static_cast<std::size_t>(std::max<NSInteger>(count, 0)));
     for (std::size_t i = before; i < segments_.size(); ++i)
-        segments_[i].label = copyText(nullptr);
+        segments_[i].label = CFStringCopyOrEmpty(nullptr);
     if (selected_ >= segmentCount())
         selected_ = -1;
     updateWidget_();
@@ -770,7 +765,7 @@ CFStringRef NSSegmentedControl::labelForSegment(NSInteger segment) const
 void NSSegmentedControl::setLabel_forSegment(CFStringRef label, NSInteger segment)
 {
     if (segment >= 0 && segment < segmentCount())
-        segments_[static_cast<std::size_t>(segment)].label = copyText(label);
+        segments_[static_cast<std::size_t>(segment)].label = CFStringCopyOrEmpty(label);
     updateWidget_();
 }
 

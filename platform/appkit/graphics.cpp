@@ -7,6 +7,7 @@
 
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/string_qt.h"
 #include "platform/toolbox/canvas_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
 #include "platform/toolbox/window.h"
@@ -297,11 +298,6 @@ QFont systemFont(const CGTextStyle& style)
     return font;
 }
 
-QString qText(CFStringRef text)
-{
-    return QString::fromUtf16(text->characters().data(), text->length());
-}
-
 }  // namespace
 
 void CGContextSaveGState(CGContextRef context)
@@ -471,7 +467,7 @@ CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style)
     if (!text || !hasGuiApplication())
         return {};
     const QFontMetricsF metrics(systemFont(style));
-    return {std::ceil(metrics.horizontalAdvance(qText(text))), std::ceil(metrics.height()), metrics.ascent(),
+    return {std::ceil(metrics.horizontalAdvance(platform::toQString(text))), std::ceil(metrics.height()), metrics.ascent(),
             -metrics.descent()};
 }
 
@@ -481,7 +477,7 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
         return;
     // Laid out in target coordinates, so that the text stays upright whatever the flip.
     const QRectF box = context->userToTarget().mapRect(toQRectF(rect));
-    const QString line = qText(text);
+    const QString line = platform::toQString(text);
     const QFont font = systemFont(style);
     const QRectF inked = QFontMetricsF(font).boundingRect(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
     draw(context, inked, [&](QPainter& painter) {

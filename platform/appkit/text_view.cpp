@@ -7,11 +7,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-NSTextView::NSTextView(NSRect frame) : NSView(frame), string_(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(""))) {}
+NSTextView::NSTextView(NSRect frame) : NSView(frame), string_(CFStringCopyOrEmpty(nullptr)) {}
 
 void NSTextView::setString(CFStringRef text)
 {
-    string_ = CFRef<CFStringRef>::adopt(text ? CFStringCreateCopy(kCFAllocatorDefault, text) : CFStringCreateWithUTF8(""));
+    string_ = CFStringCopyOrEmpty(text);
     links_.clear();
     colouredRanges_.clear();
 }

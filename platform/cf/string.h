@@ -131,3 +131,8 @@ CFStringRef CFStringCreateByCombiningStrings(CFAllocatorRef, const class NSArray
 // C++ conveniences: UTF-8 in and out.
 CFStringRef CFStringCreateWithUTF8(std::string_view text);   // new string (invalid bytes become U+FFFD); the caller releases it
 std::string CFStringToUTF8(CFStringRef text);                // "" for null
+// A copy held by the caller's reference; the empty string for null.
+inline CFRef<CFStringRef> CFStringCopyOrEmpty(CFStringRef text)
+{
+    return CFRef<CFStringRef>::adopt(text ? CFStringCreateCopy(kCFAllocatorDefault, text) : CFStringCreateWithUTF8(""));
+}
