@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -31,7 +32,8 @@ SInt64 rescale(SInt64 value, TimeScale from, TimeScale to)
 // The media time that lies `offset` movie units into the edit.
 SInt64 mediaTimeInto(const Edit& edit, SInt64 offset, TimeScale movieScale)
 {
-    return edit.mediaStart + av_rescale_q(offset, AVRational{1, movieScale}, AVRational{edit.timeBase.num, edit.timeBase.den});
+    const SInt64 mediaOffset = av_rescale_q(offset, AVRational{1, movieScale}, AVRational{edit.timeBase.num, edit.timeBase.den});
+    return edit.mediaStart + (edit.rate == 1.0 ? mediaOffset : std::llround(mediaOffset * edit.rate));
 }
 
 // The part of the edit that starts `offset` movie units into it and lasts `duration`.
@@ -180,6 +182,7 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
     for (const auto& track : dst.tracks)
         if (!receiving.count(track.get()) && trackDuration(*track) > dstIn)
             insertEdits(*track, dstIn, {emptyEdit(dstDuration)}, dst.timeScale);
+    movieChanged(dst, MovieChange::edits);
     return noErr;
 }
 

@@ -16,6 +16,22 @@
 
 using TimeValue = SInt32;
 using TimeScale = SInt32;
+using Fixed = SInt32;                 // 16.16 fixed point
+
+constexpr Fixed fixed1 = 0x00010000;
+inline Fixed X2Fix(double value) { return static_cast<Fixed>(value * fixed1 + (value < 0 ? -0.5 : 0.5)); }
+inline double Fix2X(Fixed value) { return static_cast<double>(value) / fixed1; }
+
+// A time of a movie: a value in units of 1/scale second.
+struct TimeRecord {
+    SInt64 value = 0;
+    TimeScale scale = 0;
+};
+
+// The 3 x 3 transformation of a track's picture (Fixed, the last column 2.30 as the toolbox keeps it).
+struct MatrixRecord {
+    Fixed matrix[3][3] = {{fixed1, 0, 0}, {0, fixed1, 0}, {0, 0, 0x40000000}};
+};
 
 struct MovieRecord;
 struct TrackRecord;
@@ -36,6 +52,26 @@ constexpr OSErr userDataItemNotFound = -2026;
 constexpr OSErr noMovieFound = -2048;
 
 constexpr TimeScale kDefaultMovieTimeScale = 600;
+
+// Play hints of a movie (the bits that this layer keeps; others are stored and ignored).
+enum : long {
+    hintsLoop = 1L << 1,
+    hintsHighQuality = 1L << 8,
+    hintsPalindrome = 1L << 9,
+    hintsSingleField = 1L << 20,
+    hintsDeinterlaceFields = 1L << 26,
+};
+
+// Flags of GetMovieNextInterestingTime.
+enum : short {
+    nextTimeMediaSample = 1 << 0,
+    nextTimeMediaEdit = 1 << 1,
+    nextTimeTrackEdit = 1 << 2,
+    nextTimeSyncSample = 1 << 3,
+    nextTimeStep = 1 << 4,
+    nextTimeEdgeOK = 1 << 14,
+    nextTimeIgnoreActiveSegment = static_cast<short>(1 << 15),
+};
 
 // A new empty movie of time scale 600 (flags are accepted and ignored).
 Movie NewMovie(long flags);
@@ -96,3 +132,60 @@ OSErr RemoveUserDataText(UserData userData, OSType udType, long index, SInt16 it
 SInt16 CountUserDataType(UserData userData, OSType udType);
 // The type after udType in the order types were first added (0 gives the first); 0 after the last.
 long GetNextUserDataType(UserData userData, OSType udType);
+
+// Playing. A movie has a current time, a rate (0 stopped, below 0 backwards), a preferred rate (the
+// rate StartMovie plays at, 1 unless set), an active segment (the whole movie unless set), a volume
+// (8.8 fixed point, 0x0100 full), play hints (hintsLoop, hintsPalindrome) and an active state.
+// While the rate is not 0 the current time moves with the movie's clock: the clock service
+// (platform/appkit/clock.h) unless the player's sound output drives it. Playing forwards it stops
+// exactly at the end of the active segment (backwards at its start), rate 0, unless it loops: then
+// it wraps to the other end (or turns round with hintsPalindrome). The calls answer at once from the
+// model; the picture and sound follow. Main thread.
+TimeValue GetMovieTime(Movie movie, TimeRecord* currentTime);
+// Moves the current time (clamped to the movie: 0 .. duration); the rate stays.
+void SetMovieTimeValue(Movie movie, TimeValue value);
+void SetMovieTime(Movie movie, const TimeRecord* time);
+Fixed GetMovieRate(Movie movie);
+void SetMovieRate(Movie movie, Fixed rate);
+Fixed GetMoviePreferredRate(Movie movie);
+void SetMoviePreferredRate(Movie movie, Fixed rate);
+// StartMovie plays at the preferred rate; StopMovie sets the rate 0.
+void StartMovie(Movie movie);
+void StopMovie(Movie movie);
+// Moves to the start (the end) of the active segment.
+void GoToBeginningOfMovie(Movie movie);
+void GoToEndOfMovie(Movie movie);
+// The active segment; start -1 (duration 0) when none is set, so the whole movie is active.
+void GetMovieActiveSegment(Movie movie, TimeValue* startTime, TimeValue* duration);
+// Sets the active segment (start -1 clears it); the current time is clamped into it.
+void SetMovieActiveSegment(Movie movie, TimeValue startTime, TimeValue duration);
+SInt16 GetMovieVolume(Movie movie);
+void SetMovieVolume(Movie movie, SInt16 volume);
+long GetMoviePlayHints(Movie movie);
+// Sets the hints of mask to those of flags.
+void SetMoviePlayHints(Movie movie, long flags, long flagsMask);
+Boolean GetMovieActive(Movie movie);
+void SetMovieActive(Movie movie, Boolean active);
+// Brings the current time of a playing movie up to the clock: reaches the end, stops or loops. The
+// getters do this too; views call it on their timer so that a movie nobody asks still stops.
+void MoviesTask(Movie movie, long maxMilliSecToUse);
+
+// The next time, from time in the direction of rate's sign, at which something of interest starts:
+// with nextTimeStep (or nextTimeMediaSample) the next frame edge of the movie's enabled video
+// tracks (of whichMediaTypes when given), in media time mapped through the edits; with
+// nextTimeMediaEdit/nextTimeTrackEdit the next edit boundary; with nextTimeSyncSample the next
+// key frame. With nextTimeEdgeOK, an edge at time itself counts. *interestingTime -1 when there is
+// none (inside the active segment unless nextTimeIgnoreActiveSegment).
+void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, const OSType* whichMediaTypes,
+                                 TimeValue time, Fixed rate, TimeValue* interestingTime, TimeValue* interestingDuration);
+
+// Tracks: enabled state (a disabled track neither shows nor sounds), volume, dimensions (the size
+// of the track's picture in the movie; the source size unless set) and matrix.
+Boolean GetTrackEnabled(Track track);
+void SetTrackEnabled(Track track, Boolean enabled);
+SInt16 GetTrackVolume(Track track);
+void SetTrackVolume(Track track, SInt16 volume);
+void GetTrackDimensions(Track track, Fixed* width, Fixed* height);
+void SetTrackDimensions(Track track, Fixed width, Fixed height);
+void GetTrackMatrix(Track track, MatrixRecord* matrix);
+void SetTrackMatrix(Track track, const MatrixRecord* matrix);

@@ -4,6 +4,7 @@
 #include "platform/media/media_file.h"
 #include "platform/media/movie.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ struct Edit {
     MediaTimeBase timeBase;             // of the stream
     SInt64 mediaStart = 0;              // in timeBase units from the start of the stream
     SInt64 duration = 0;                // in movie time units
+    double rate = 1.0;                  // media time played per unit of movie time (a scaled segment)
 };
 
 struct UserDataItem {
@@ -30,6 +32,25 @@ struct UserDataEntry {
     std::vector<UserDataItem> items;
 };
 
+// What changed in a movie, for its observers (the QTMovie over it, the player, the views).
+enum class MovieChange { rate, time, end, edits, volume, tracks, pictures };
+using MovieObserver = std::function<void(MovieChange change)>;
+
+// The play state of a movie (movie.h "Playing"): the time is anchorTime at anchorClock and moves at
+// rate from there.
+struct PlayState {
+    SInt64 anchorTime = 0;              // movie units
+    double anchorClock = 0;             // seconds of the movie's clock
+    double rate = 0;
+    double preferredRate = 1;
+    SInt64 segmentStart = -1;           // -1: no active segment
+    SInt64 segmentDuration = 0;
+    SInt16 volume = 0x0100;
+    long playHints = 0;
+    bool active = true;
+    std::function<double()> clock;      // null: the clock service's uptime
+};
+
 // Movie and track times are kept in 64 bits; the toolbox calls clamp them to TimeValue.
 SInt64 trackDuration(const TrackRecord& track);
 SInt64 movieDuration(const MovieRecord& movie);
@@ -37,6 +58,18 @@ SInt64 movieDuration(const MovieRecord& movie);
 OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt64 srcDuration, SInt64 dstIn);
 // A movie of one track per playable stream of the file.
 Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file);
+
+// The current time, brought up to the clock (reaching the end stops or loops the movie).
+SInt64 currentTime(MovieRecord& movie);
+// The active segment as [start, end) in movie units: the whole movie when none is set.
+std::pair<SInt64, SInt64> activeRange(const MovieRecord& movie);
+// Replaces the clock that moves the movie (seconds, never going back); the current time carries on
+// from where it stands. Null gives the clock service back.
+void setMovieClock(MovieRecord& movie, std::function<double()> clock);
+// Observers are called on the main thread, in the order added, after the change.
+UInt64 addMovieObserver(MovieRecord& movie, MovieObserver observer);
+void removeMovieObserver(MovieRecord& movie, UInt64 token);
+void movieChanged(MovieRecord& movie, MovieChange change);
 
 }  // namespace platform::media
 
@@ -49,6 +82,11 @@ struct TrackRecord {
     SInt32 sourceWidth = 0;
     SInt32 sourceHeight = 0;
     SInt16 layer = 0;
+    bool enabled = true;
+    SInt16 volume = 0x0100;
+    Fixed width = -1;                    // track dimensions; -1: the source size
+    Fixed height = -1;
+    MatrixRecord matrix;
     UserDataRecord userData;
     std::vector<platform::media::Edit> edits;
 };
@@ -58,4 +96,8 @@ struct MovieRecord {
     Rect box{};
     UserDataRecord userData;
     std::vector<std::unique_ptr<TrackRecord>> tracks;
+    platform::media::PlayState play;
+    std::map<UInt64, platform::media::MovieObserver> observers;
+    UInt64 nextObserver = 1;
+    std::shared_ptr<void> player;        // the movie's player (movie_player.h), made on demand
 };

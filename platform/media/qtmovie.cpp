@@ -1,15 +1,23 @@
 // QTMovie over the movie model.
 #include "platform/media/qtmovie.h"
 
-#include "platform/media/movie_model.h"
 #include "platform/media/reference_movie.h"
+
+#include "platform/appkit/notification_center.h"
 
 #include "platform/media/ffmpeg.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+
+const CFStringRef QTMovieRateDidChangeNotification = CFSTR("QTMovieRateDidChangeNotification");
+const CFStringRef QTMovieTimeDidChangeNotification = CFSTR("QTMovieTimeDidChangeNotification");
+const CFStringRef QTMovieDidEndNotification = CFSTR("QTMovieDidEndNotification");
+const CFStringRef QTMovieEditedNotification = CFSTR("QTMovieEditedNotification");
+const CFStringRef QTMovieVolumeDidChangeNotification = CFSTR("QTMovieVolumeDidChangeNotification");
 
 namespace {
 
@@ -39,11 +47,118 @@ bool timeInScale(QTTime time, TimeScale scale, SInt64& value)
 QTMovie::QTMovie(Movie movie, std::string file)
     : movie_(movie), file_(std::move(file)), fileIsReference_(!file_.empty() && platform::media::IsReferenceMovieFile(file_))
 {
+    if (movie_)
+        observer_ = platform::media::addMovieObserver(*movie_, [this](platform::media::MovieChange change) { postChange(change); });
 }
 
 QTMovie::~QTMovie()
 {
+    if (movie_)
+        platform::media::removeMovieObserver(*movie_, observer_);
     DisposeMovie(movie_);
+}
+
+void QTMovie::postChange(platform::media::MovieChange change)
+{
+    using platform::media::MovieChange;
+    CFStringRef name = nullptr;
+    switch (change) {
+    case MovieChange::rate: name = QTMovieRateDidChangeNotification; break;
+    case MovieChange::time: name = QTMovieTimeDidChangeNotification; break;
+    case MovieChange::end: name = QTMovieDidEndNotification; break;
+    case MovieChange::edits: name = QTMovieEditedNotification; break;
+    case MovieChange::volume: name = QTMovieVolumeDidChangeNotification; break;
+    default: return;
+    }
+    NSNotificationCenter::defaultCenter()->postNotificationName(name, this);
+}
+
+float QTMovie::rate() const
+{
+    return static_cast<float>(Fix2X(GetMovieRate(movie_)));
+}
+
+void QTMovie::setRate(float rate)
+{
+    SetMovieRate(movie_, X2Fix(rate));
+}
+
+void QTMovie::play()
+{
+    StartMovie(movie_);
+}
+
+void QTMovie::stop()
+{
+    StopMovie(movie_);
+}
+
+QTTime QTMovie::currentTime() const
+{
+    return QTMakeTime(movie_ ? platform::media::currentTime(*movie_) : 0, GetMovieTimeScale(movie_));
+}
+
+void QTMovie::setCurrentTime(QTTime time)
+{
+    SInt64 value = 0;
+    if (movie_ && timeInScale(time, movie_->timeScale, value)) {
+        TimeRecord record{value, movie_->timeScale};
+        SetMovieTime(movie_, &record);
+    }
+}
+
+void QTMovie::gotoBeginning()
+{
+    GoToBeginningOfMovie(movie_);
+}
+
+void QTMovie::gotoEnd()
+{
+    GoToEndOfMovie(movie_);
+}
+
+namespace {
+
+void step(Movie movie, Fixed direction)
+{
+    TimeValue next = -1;
+    GetMovieNextInterestingTime(movie, nextTimeStep, 0, nullptr, GetMovieTime(movie, nullptr), direction, &next, nullptr);
+    if (next >= 0)
+        SetMovieTimeValue(movie, next);
+}
+
+}  // namespace
+
+void QTMovie::stepForward()
+{
+    StopMovie(movie_);
+    step(movie_, fixed1);
+}
+
+void QTMovie::stepBackward()
+{
+    StopMovie(movie_);
+    step(movie_, -fixed1);
+}
+
+float QTMovie::volume() const
+{
+    return static_cast<float>(GetMovieVolume(movie_)) / 0x0100;
+}
+
+void QTMovie::setVolume(float volume)
+{
+    SetMovieVolume(movie_, static_cast<SInt16>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 0x0100)));
+}
+
+bool QTMovie::loops() const
+{
+    return GetMoviePlayHints(movie_) & hintsLoop;
+}
+
+void QTMovie::setLoops(bool loops)
+{
+    SetMoviePlayHints(movie_, loops ? hintsLoop : 0, hintsLoop);
 }
 
 CFTypeID QTMovie::typeID() const

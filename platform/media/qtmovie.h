@@ -7,9 +7,17 @@
 
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
+#include "platform/media/movie_model.h"
 #include "platform/media/qttime.h"
 
 #include <string>
+
+// Posted by the default notification centre with the QTMovie as object, on the main thread.
+extern const CFStringRef QTMovieRateDidChangeNotification;
+extern const CFStringRef QTMovieTimeDidChangeNotification;
+extern const CFStringRef QTMovieDidEndNotification;
+extern const CFStringRef QTMovieEditedNotification;
+extern const CFStringRef QTMovieVolumeDidChangeNotification;
 
 class QTMovie : public NSObject {
 public:
@@ -29,6 +37,24 @@ public:
     // The duration in the movie's time scale.
     QTTime duration() const;
 
+    // Playing (movie.h "Playing"): the rate, play at the preferred rate, stop, the current time in
+    // the movie's time scale, the ends of the active segment, one frame either way.
+    float rate() const;
+    void setRate(float rate);
+    void play();
+    void stop();
+    QTTime currentTime() const;
+    void setCurrentTime(QTTime time);
+    void gotoBeginning();
+    void gotoEnd();
+    void stepForward();
+    void stepBackward();
+    // 0 to 1.
+    float volume() const;
+    void setVolume(float volume);
+    bool loops() const;
+    void setLoops(bool loops);
+
     void setEditable(bool editable) { editable_ = editable; }
     // Inserts the range of source (in source's time scale) at time (in this movie's time scale);
     // nothing happens unless this movie is editable and both times are definite.
@@ -40,7 +66,10 @@ public:
     bool updateMovieFile();
 
 private:
+    void postChange(platform::media::MovieChange change);
+
     Movie movie_;
+    UInt64 observer_ = 0;
     std::string file_;
     bool fileIsReference_ = false;
     bool editable_ = false;
