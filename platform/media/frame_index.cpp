@@ -43,6 +43,7 @@ void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<F
             frame.time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             frame.duration = packet->duration;
             frame.keyFrame = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+            frame.position = packet->pos;
             frames.push_back(frame);
         }
         av_packet_unref(packet.get());

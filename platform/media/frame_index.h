@@ -17,6 +17,7 @@ struct FrameEntry {
     SInt64 time = 0;        // presentation time
     SInt64 duration = 0;    // up to the next frame's time (the last frame: its own duration)
     bool keyFrame = false;
+    SInt64 position = -1;   // byte offset of the frame's packet in the file when read by a scan
 };
 
 class FrameIndex {

@@ -72,7 +72,7 @@ struct VideoFrameSource::State {
     SInt64 lastTime = 0;
     long seeks = 0;
 
-    bool seekTo(SInt64 time);
+    bool seekTo(const FrameEntry& key);
     std::shared_ptr<const VideoFrame> decodeNext();
     std::shared_ptr<const VideoFrame> pictureOf(AVFrame* frame);
     std::shared_ptr<const VideoFrame> decodeTo(SInt64 target);
@@ -80,14 +80,20 @@ struct VideoFrameSource::State {
     std::shared_ptr<const VideoFrame> cached(SInt64 time) const;
 };
 
-bool VideoFrameSource::State::seekTo(SInt64 time)
+// Moves the reader to the key frame: to its packet's byte offset where the index knows it and the
+// file allows, else by its time.
+bool VideoFrameSource::State::seekTo(const FrameEntry& key)
 {
     ++seeks;
     positioned = false;
     draining = false;
     avcodec_flush_buffers(codec.get());
-    return av_seek_frame(input.get(), stream->index, time, AVSEEK_FLAG_BACKWARD) >= 0
-        || av_seek_frame(input.get(), stream->index, time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
+    AVFormatContext* context = input.get();
+    if (key.position >= 0 && !(context->iformat->flags & AVFMT_NO_BYTE_SEEK)
+        && av_seek_frame(context, stream->index, key.position, AVSEEK_FLAG_BYTE) >= 0)
+        return true;
+    return av_seek_frame(context, stream->index, key.time, AVSEEK_FLAG_BACKWARD) >= 0
+        || av_seek_frame(context, stream->index, key.time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
 }
 
 // The next picture of the stream in presentation order; null at the end or on a failure.
@@ -284,10 +290,10 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
     // lands after the target.
     std::shared_ptr<const VideoFrame> found;
     for (int attempt = 0; attempt <= kSeekRetries; ++attempt) {
-        if (!state.seekTo(index[key].time))
+        if (!state.seekTo(index[key]))
             return nullptr;
         found = state.decodeTo(target);
-        if (!found || found->time <= target || key == 0)
+        if ((found && found->time <= target) || key == 0)
             return found;
         key = index.keyFrameAt(index[key - 1].time);
     }
