@@ -37,6 +37,8 @@ constexpr SInt64 kMaxPixels = 64L << 20;
 constexpr int kMaxDecoderThreads = 4;
 // Key frames further back to try when a seek lands after the frame asked for.
 constexpr int kSeekRetries = 3;
+// Frames decoded on rather than seeking to a key frame that is that much closer to the target.
+constexpr long kDecodeOnFrames = 8;
 
 bool sensibleSize(int width, int height)
 {
@@ -67,7 +69,7 @@ struct VideoFrameSource::State {
     long cacheLimit = 0;
     SInt64 playHead = 0;
 
-    bool positioned = false;   // the decoder continues from lastTime without a seek
+    bool positioned = false;   // the decoder continues from lastTime (INT64_MIN: the start) without a seek
     bool draining = false;
     SInt64 lastTime = 0;
     long seeks = 0;
@@ -175,12 +177,13 @@ void VideoFrameSource::State::keep(const std::shared_ptr<const VideoFrame>& fram
         at->second = frame;
     }
     cacheBytes += frame->byteSize();
+    // Frames ahead of the play-head go first (decoding on gives them again cheaply), then the
+    // frames furthest behind it.
     while (cacheBytes > cacheLimit && cache.size() > 1) {
-        auto first = cache.begin();
         auto last = std::prev(cache.end());
-        auto farthest = playHead - first->first > last->first - playHead ? first : last;
-        cacheBytes -= farthest->second->byteSize();
-        cache.erase(farthest);
+        auto victim = last->first > playHead ? last : cache.begin();
+        cacheBytes -= victim->second->byteSize();
+        cache.erase(victim);
     }
 }
 
@@ -279,8 +282,11 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
     if (std::shared_ptr<const VideoFrame> kept = state.cached(target))
         return kept;
 
+    // Decoding on from the last frame decoded is worth it unless seeking to the target's key frame
+    // saves more than a few frames.
     long key = index.keyFrameAt(target);
-    bool decodeOn = state.positioned && state.lastTime < target && index[key].time <= std::max(state.lastTime, index.start());
+    long last = state.lastTime == INT64_MIN ? -1 : index.frameAt(state.lastTime);
+    bool decodeOn = state.positioned && state.lastTime < target && frame - last <= frame - key + kDecodeOnFrames;
     if (decodeOn) {
         std::shared_ptr<const VideoFrame> found = state.decodeTo(target);
         if (found && found->time <= target)
