@@ -36,6 +36,7 @@ using Resampler = std::unique_ptr<SwrContext, ResamplerDeleter>;
 
 constexpr SInt32 kMaxSampleRate = 768000;
 constexpr SInt32 kMaxChannels = 16;
+constexpr int kPrerollSamples = 1024;
 
 }  // namespace
 
@@ -205,8 +206,12 @@ bool AudioSource::seek(SInt64 time)
     state.ended = false;
     state.resampler.reset();
     avcodec_flush_buffers(state.codec.get());
-    if (av_seek_frame(state.input.get(), state.stream->index, time, AVSEEK_FLAG_BACKWARD) < 0
-        && av_seek_frame(state.input.get(), state.stream->index, time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0) {
+    // Decoders that overlap frames give good samples only from the second frame after a seek.
+    const AVCodecParameters* parameters = state.input->streams[state.stream->index]->codecpar;
+    SInt64 preroll = 2 * std::max(parameters->frame_size, kPrerollSamples) + std::max(parameters->seek_preroll, 0);
+    SInt64 from = time - av_rescale_q(preroll, AVRational{1, std::max(parameters->sample_rate, 1)}, state.timeBase);
+    if (av_seek_frame(state.input.get(), state.stream->index, from, AVSEEK_FLAG_BACKWARD) < 0
+        && av_seek_frame(state.input.get(), state.stream->index, from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0) {
         state.ended = true;
         return false;
     }
