@@ -162,7 +162,7 @@ std::unique_ptr<AudioSource> AudioSource::open(std::shared_ptr<const MediaFile> 
     state->sampleRate = sampleRate;
     state->channels = channels;
     av_channel_layout_default(&state->outputLayout, channels);
-    state->input = openFormatInput(file->path());
+    state->input = openFormatReader(file->path());
     if (!state->input || static_cast<unsigned>(stream) >= state->input->nb_streams || !state->packet || !state->decoded)
         return nullptr;
     AVStream* avStream = state->input->streams[stream];

@@ -23,7 +23,7 @@ FormatInput openStream(const MediaFile& file, SInt32 stream)
 {
     if (!file.stream(stream))
         return nullptr;
-    FormatInput input = openFormatInput(file.path());
+    FormatInput input = openFormatReader(file.path());
     if (!input || static_cast<unsigned>(stream) >= input->nb_streams)
         return nullptr;
     for (unsigned i = 0; i < input->nb_streams; ++i)
@@ -52,8 +52,9 @@ void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<F
 
 // The frames of the stream's sample table, on the presentation axis; empty when the table is not
 // complete or does not agree with the first packets.
-std::vector<FrameEntry> tableFrames(AVFormatContext* input, SInt32 stream)
+std::vector<FrameEntry> tableFrames(AVFormatContext* input, const MediaStream& facts)
 {
+    SInt32 stream = facts.index;
     AVStream* avStream = input->streams[stream];
     int count = avformat_index_get_entries_count(avStream);
     if (count <= 0 || avStream->nb_frames != count)
@@ -82,9 +83,8 @@ std::vector<FrameEntry> tableFrames(AVFormatContext* input, SInt32 stream)
         if (found == frames.end() || found->time != probe.time)
             return {};
     }
-    SInt64 end = avStream->start_time != AV_NOPTS_VALUE && avStream->duration > 0 ? avStream->start_time + avStream->duration : 0;
-    if (end > frames.back().time)
-        frames.back().duration = end - frames.back().time;
+    if (facts.startTime + facts.duration > frames.back().time)
+        frames.back().duration = facts.startTime + facts.duration - frames.back().time;
     return frames;
 }
 
@@ -112,7 +112,7 @@ std::shared_ptr<const FrameIndex> FrameIndex::build(const MediaFile& file, SInt3
     FormatInput input = openStream(file, stream);
     if (!input)
         return nullptr;
-    std::vector<FrameEntry> frames = tableFrames(input.get(), stream);
+    std::vector<FrameEntry> frames = tableFrames(input.get(), *file.stream(stream));
     if (!frames.empty())
         return indexOf(std::move(frames));
     return scan(file, stream);

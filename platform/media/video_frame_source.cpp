@@ -39,6 +39,8 @@ constexpr int kMaxDecoderThreads = 4;
 constexpr int kSeekRetries = 3;
 // Frames decoded on rather than seeking to a key frame that is that much closer to the target.
 constexpr long kDecodeOnFrames = 8;
+// Frames before the target kept in the cache after a jump, for short steps back.
+constexpr long kJumpKeepFrames = 30;
 
 bool sensibleSize(int width, int height)
 {
@@ -67,6 +69,7 @@ struct VideoFrameSource::State {
     std::map<SInt64, std::shared_ptr<const VideoFrame>> cache;
     long cacheBytes = 0;
     long cacheLimit = 0;
+    long frameBytes = 0;   // of the last frame decoded
     SInt64 playHead = 0;
 
     bool positioned = false;   // the decoder continues from lastTime (INT64_MIN: the start) without a seek
@@ -77,7 +80,7 @@ struct VideoFrameSource::State {
     bool seekTo(const FrameEntry& key);
     std::shared_ptr<const VideoFrame> decodeNext();
     std::shared_ptr<const VideoFrame> pictureOf(AVFrame* frame);
-    std::shared_ptr<const VideoFrame> decodeTo(SInt64 target);
+    std::shared_ptr<const VideoFrame> decodeTo(SInt64 target, long keepBehind);
     void keep(const std::shared_ptr<const VideoFrame>& frame);
     std::shared_ptr<const VideoFrame> cached(SInt64 time) const;
 };
@@ -193,13 +196,18 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::cached(SInt64 time) c
     return found != cache.end() ? found->second : nullptr;
 }
 
-// Decodes on to the frame at target, keeping what it decodes; the last frame before target when the
-// stream ends or fails first, null when no frame came at all.
-std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeTo(SInt64 target)
+// Decodes on to the frame at target, keeping it and up to keepBehind frames before it (as many as
+// the cache holds at most); the last frame before target when the stream ends or fails first, null
+// when no frame came at all.
+std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeTo(SInt64 target, long keepBehind)
 {
+    long behind = std::min(keepBehind, frameBytes > 0 ? cacheLimit / frameBytes : keepBehind);
+    SInt64 keepFrom = (*index)[std::max(0L, index->frameAt(target) - behind)].time;
     std::shared_ptr<const VideoFrame> last;
     while (std::shared_ptr<const VideoFrame> frame = decodeNext()) {
-        keep(frame);
+        frameBytes = frame->byteSize();
+        if (frame->time >= keepFrom)
+            keep(frame);
         positioned = true;
         lastTime = frame->time;
         if (frame->time >= target)
@@ -222,7 +230,7 @@ std::unique_ptr<VideoFrameSource> VideoFrameSource::open(std::shared_ptr<const M
     auto state = std::make_unique<State>();
     state->stream = found;
     state->cacheLimit = std::max(0L, cacheBytes);
-    state->input = openFormatInput(file->path());
+    state->input = openFormatReader(file->path());
     if (!state->input || static_cast<unsigned>(stream) >= state->input->nb_streams || !state->packet || !state->decoded)
         return nullptr;
     AVStream* avStream = state->input->streams[stream];
@@ -288,17 +296,21 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
     long last = state.lastTime == INT64_MIN ? -1 : index.frameAt(state.lastTime);
     bool decodeOn = state.positioned && state.lastTime < target && frame - last <= frame - key + kDecodeOnFrames;
     if (decodeOn) {
-        std::shared_ptr<const VideoFrame> found = state.decodeTo(target);
+        std::shared_ptr<const VideoFrame> found = state.decodeTo(target, kJumpKeepFrames);
         if (found && found->time <= target)
             return found;
     }
     // A precise seek: from the key frame at or before the target, or an earlier one when the file
-    // lands after the target.
+    // lands after the target. Going backwards frame by frame, the seek keeps all the frames up to
+    // the target that the cache holds; a jump keeps only a few (keeping more would cost memory
+    // traffic on every jump).
+    bool goingBack = frame + 1 < index.count() && state.cached(index[frame + 1].time);
+    long keepBehind = goingBack ? index.count() : kJumpKeepFrames;
     std::shared_ptr<const VideoFrame> found;
     for (int attempt = 0; attempt <= kSeekRetries; ++attempt) {
         if (!state.seekTo(index[key]))
             return nullptr;
-        found = state.decodeTo(target);
+        found = state.decodeTo(target, keepBehind);
         if ((found && found->time <= target) || key == 0)
             return found;
         key = index.keyFrameAt(index[key - 1].time);

@@ -16,7 +16,7 @@ namespace platform::media {
 class VideoFrameSource {
 public:
     // Bytes of decoded frames kept around the play-head unless told otherwise.
-    static constexpr long kDefaultCacheBytes = 192L << 20;
+    static constexpr long kDefaultCacheBytes = 96L << 20;
 
     // The source of a video stream of the file; null when the stream is not video, its codec is not
     // supported, its pictures are empty or larger than 16384 x 16384 or 64 megapixels, or the file
