@@ -1,8 +1,8 @@
 // Sound decoded with libavcodec and resampled with libswresample.
 #include "platform/media/audio_source.h"
 
-#include "platform/media/format_input.h"
 #include "platform/media/movie.h"
+#include "platform/media/stream_decoder.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -17,21 +17,9 @@ namespace platform::media {
 
 namespace {
 
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct ResamplerDeleter {
     void operator()(SwrContext* resampler) const { swr_free(&resampler); }
 };
-using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerDeleter>;
 
 constexpr SInt32 kMaxSampleRate = 768000;
@@ -46,17 +34,14 @@ struct AudioSource::State {
     AVRational timeBase{1, 1};
     SInt32 sampleRate = 0;
     SInt32 channels = 0;
-    FormatInput input;
-    Codec codec;
-    Packet packet{av_packet_alloc()};
-    Frame decoded{av_frame_alloc()};
+    std::unique_ptr<StreamDecoder> decoder;
+    FrameHandle decoded{av_frame_alloc()};
     Resampler resampler;
     AVChannelLayout outputLayout{};
 
     std::vector<float> pending;   // resampled samples not yet read, interleaved
     size_t pendingStart = 0;
     SInt64 dropBefore = AV_NOPTS_VALUE;   // samples before this time are dropped (after a seek)
-    bool draining = false;
     bool ended = false;
 
     bool openResampler(const AVFrame& frame);
@@ -111,35 +96,23 @@ void AudioSource::State::convert(const AVFrame& frame)
 // Decodes and resamples the next frame into pending; false at the end or on a failure.
 bool AudioSource::State::decodeMore()
 {
-    while (!ended) {
-        int received = avcodec_receive_frame(codec.get(), decoded.get());
-        if (received >= 0) {
-            convert(*decoded);
-            av_frame_unref(decoded.get());
-            return true;
+    if (ended)
+        return false;
+    if (decoder->next(decoded.get())) {
+        convert(*decoded);
+        av_frame_unref(decoded.get());
+        return true;
+    }
+    ended = true;
+    if (resampler) {   // what the resampler still holds
+        int room = swr_get_out_samples(resampler.get(), 0);
+        if (room > 0) {
+            size_t end = pending.size();
+            pending.resize(end + static_cast<size_t>(room) * channels);
+            uint8_t* output = reinterpret_cast<uint8_t*>(pending.data() + end);
+            int made = swr_convert(resampler.get(), &output, room, nullptr, 0);
+            pending.resize(end + static_cast<size_t>(std::max(made, 0)) * channels);
         }
-        if (received != AVERROR(EAGAIN) || draining) {
-            ended = true;
-            if (resampler) {   // what the resampler still holds
-                int room = swr_get_out_samples(resampler.get(), 0);
-                if (room > 0) {
-                    size_t end = pending.size();
-                    pending.resize(end + static_cast<size_t>(room) * channels);
-                    uint8_t* output = reinterpret_cast<uint8_t*>(pending.data() + end);
-                    int made = swr_convert(resampler.get(), &output, room, nullptr, 0);
-                    pending.resize(end + static_cast<size_t>(std::max(made, 0)) * channels);
-                }
-            }
-            return false;
-        }
-        if (av_read_frame(input.get(), packet.get()) < 0) {
-            draining = true;
-            avcodec_send_packet(codec.get(), nullptr);
-            continue;
-        }
-        if (packet->stream_index == stream->index)
-            avcodec_send_packet(codec.get(), packet.get());   // a damaged packet is skipped
-        av_packet_unref(packet.get());
     }
     return false;
 }
@@ -162,22 +135,10 @@ std::unique_ptr<AudioSource> AudioSource::open(std::shared_ptr<const MediaFile> 
     state->sampleRate = sampleRate;
     state->channels = channels;
     av_channel_layout_default(&state->outputLayout, channels);
-    state->input = openFormatReader(file->path());
-    if (!state->input || static_cast<unsigned>(stream) >= state->input->nb_streams || !state->packet || !state->decoded)
+    state->decoder = StreamDecoder::open(file->path(), stream, AVMEDIA_TYPE_AUDIO);
+    if (!state->decoder || !state->decoded)
         return nullptr;
-    AVStream* avStream = state->input->streams[stream];
-    const AVCodec* decoder = avcodec_find_decoder(avStream->codecpar->codec_id);
-    if (!decoder || avStream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
-        return nullptr;
-    for (unsigned i = 0; i < state->input->nb_streams; ++i)
-        state->input->streams[i]->discard = static_cast<int>(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    state->timeBase = avStream->time_base;
-    state->codec.reset(avcodec_alloc_context3(decoder));
-    if (!state->codec || avcodec_parameters_to_context(state->codec.get(), avStream->codecpar) < 0)
-        return nullptr;
-    state->codec->pkt_timebase = avStream->time_base;
-    if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0)
-        return nullptr;
+    state->timeBase = state->decoder->stream()->time_base;
     state->file = std::move(file);
     return std::unique_ptr<AudioSource>(new AudioSource(std::move(state)));
 }
@@ -202,16 +163,13 @@ bool AudioSource::seek(SInt64 time)
     State& state = *state_;
     state.pending.clear();
     state.pendingStart = 0;
-    state.draining = false;
     state.ended = false;
     state.resampler.reset();
-    avcodec_flush_buffers(state.codec.get());
     // Decoders that overlap frames give good samples only from the second frame after a seek.
-    const AVCodecParameters* parameters = state.input->streams[state.stream->index]->codecpar;
+    const AVCodecParameters* parameters = state.decoder->stream()->codecpar;
     SInt64 preroll = 2 * std::max(parameters->frame_size, kPrerollSamples) + std::max(parameters->seek_preroll, 0);
     SInt64 from = time - av_rescale_q(preroll, AVRational{1, std::max(parameters->sample_rate, 1)}, state.timeBase);
-    if (av_seek_frame(state.input.get(), state.stream->index, from, AVSEEK_FLAG_BACKWARD) < 0
-        && av_seek_frame(state.input.get(), state.stream->index, from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0) {
+    if (!state.decoder->seek(from, AVSEEK_FLAG_BACKWARD) && !state.decoder->seek(from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY)) {
         state.ended = true;
         return false;
     }

@@ -1,6 +1,7 @@
 // Frame indexes from libavformat's sample tables or from a pass over a stream's packets.
 #include "platform/media/frame_index.h"
 
+#include "platform/media/ffmpeg_handles.h"
 #include "platform/media/format_input.h"
 #include "platform/media/media_file.h"
 
@@ -9,11 +10,6 @@
 namespace platform::media {
 
 namespace {
-
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 // Packets read before the file's sample table is trusted: enough to cover any reordering.
 constexpr int kProbePackets = 48;
@@ -34,7 +30,7 @@ FormatInput openStream(const MediaFile& file, SInt32 stream)
 // Reads the stream's next packets into frames, up to limit of them (all when limit < 0).
 void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<FrameEntry>& frames)
 {
-    Packet packet(av_packet_alloc());
+    PacketHandle packet(av_packet_alloc());
     if (!packet)
         return;
     while ((limit < 0 || static_cast<long>(frames.size()) < limit) && av_read_frame(input, packet.get()) >= 0) {

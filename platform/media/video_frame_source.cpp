@@ -1,8 +1,8 @@
 // Exact video frames decoded with libavcodec, with a cache of decoded frames around the play-head.
 #include "platform/media/video_frame_source.h"
 
-#include "platform/media/format_input.h"
 #include "platform/media/movie.h"
+#include "platform/media/stream_decoder.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -16,21 +16,9 @@ namespace platform::media {
 
 namespace {
 
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct ScalerDeleter {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
-using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 constexpr int kMaxSide = 16384;
 constexpr SInt64 kMaxPixels = 64L << 20;
@@ -59,10 +47,8 @@ struct VideoFrameSource::State {
     std::shared_ptr<const MediaFile> file;
     const MediaStream* stream = nullptr;
     std::shared_ptr<const FrameIndex> index;
-    FormatInput input;
-    Codec codec;
-    Packet packet{av_packet_alloc()};
-    Frame decoded{av_frame_alloc()};
+    std::unique_ptr<StreamDecoder> decoder;
+    FrameHandle decoded{av_frame_alloc()};
     std::unique_ptr<SwsContext, ScalerDeleter> scaler;
     AVRational streamAspect{0, 1};
 
@@ -73,7 +59,6 @@ struct VideoFrameSource::State {
     SInt64 playHead = 0;
 
     bool positioned = false;   // the decoder continues from lastTime (INT64_MIN: the start) without a seek
-    bool draining = false;
     SInt64 lastTime = 0;
     long seeks = 0;
 
@@ -91,39 +76,21 @@ bool VideoFrameSource::State::seekTo(const FrameEntry& key)
 {
     ++seeks;
     positioned = false;
-    draining = false;
-    avcodec_flush_buffers(codec.get());
-    AVFormatContext* context = input.get();
-    if (key.position >= 0 && !(context->iformat->flags & AVFMT_NO_BYTE_SEEK)
-        && av_seek_frame(context, stream->index, key.position, AVSEEK_FLAG_BYTE) >= 0)
+    if (key.position >= 0 && !(decoder->input()->iformat->flags & AVFMT_NO_BYTE_SEEK) && decoder->seek(key.position, AVSEEK_FLAG_BYTE))
         return true;
-    return av_seek_frame(context, stream->index, key.time, AVSEEK_FLAG_BACKWARD) >= 0
-        || av_seek_frame(context, stream->index, key.time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
+    return decoder->seek(key.time, AVSEEK_FLAG_BACKWARD) || decoder->seek(key.time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
 }
 
 // The next picture of the stream in presentation order; null at the end or on a failure.
 std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeNext()
 {
-    for (;;) {
-        int received = avcodec_receive_frame(codec.get(), decoded.get());
-        if (received >= 0) {
-            std::shared_ptr<const VideoFrame> picture = pictureOf(decoded.get());
-            av_frame_unref(decoded.get());
-            if (picture)
-                return picture;
-            continue;
-        }
-        if (received != AVERROR(EAGAIN) || draining)
-            return nullptr;
-        if (av_read_frame(input.get(), packet.get()) < 0) {
-            draining = true;
-            avcodec_send_packet(codec.get(), nullptr);
-            continue;
-        }
-        if (packet->stream_index == stream->index)
-            avcodec_send_packet(codec.get(), packet.get());   // a damaged packet is skipped
-        av_packet_unref(packet.get());
+    while (decoder->next(decoded.get())) {
+        std::shared_ptr<const VideoFrame> picture = pictureOf(decoded.get());
+        av_frame_unref(decoded.get());
+        if (picture)
+            return picture;
     }
+    return nullptr;
 }
 
 // The decoder's picture as a shared 4:2:0 frame timed on the index; null for a picture of no
@@ -133,7 +100,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::pictureOf(AVFrame* fr
     SInt64 time = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
     if (time == AV_NOPTS_VALUE || !sensibleSize(frame->width, frame->height))
         return nullptr;
-    Frame planes;
+    FrameHandle planes;
     if (frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P) {
         planes.reset(av_frame_clone(frame));
     } else {
@@ -230,26 +197,13 @@ std::unique_ptr<VideoFrameSource> VideoFrameSource::open(std::shared_ptr<const M
     auto state = std::make_unique<State>();
     state->stream = found;
     state->cacheLimit = std::max(0L, cacheBytes);
-    state->input = openFormatReader(file->path());
-    if (!state->input || static_cast<unsigned>(stream) >= state->input->nb_streams || !state->packet || !state->decoded)
+    state->decoder = StreamDecoder::open(file->path(), stream, AVMEDIA_TYPE_VIDEO, decoderThreads());
+    if (!state->decoder || !state->decoded)
         return nullptr;
-    AVStream* avStream = state->input->streams[stream];
-    const AVCodecParameters* parameters = avStream->codecpar;
-    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
-    if (!decoder || parameters->codec_type != AVMEDIA_TYPE_VIDEO || !sensibleSize(parameters->width, parameters->height))
+    const AVStream* avStream = state->decoder->stream();
+    if (!sensibleSize(avStream->codecpar->width, avStream->codecpar->height))
         return nullptr;
-    for (unsigned i = 0; i < state->input->nb_streams; ++i)
-        state->input->streams[i]->discard = static_cast<int>(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    state->streamAspect = avStream->sample_aspect_ratio.num > 0 ? avStream->sample_aspect_ratio : parameters->sample_aspect_ratio;
-
-    state->codec.reset(avcodec_alloc_context3(decoder));
-    if (!state->codec || avcodec_parameters_to_context(state->codec.get(), parameters) < 0)
-        return nullptr;
-    state->codec->pkt_timebase = avStream->time_base;
-    state->codec->thread_count = decoderThreads();
-    state->codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0)
-        return nullptr;
+    state->streamAspect = avStream->sample_aspect_ratio.num > 0 ? avStream->sample_aspect_ratio : avStream->codecpar->sample_aspect_ratio;
 
     state->index = file->frameIndex(stream);
     if (!state->index)
