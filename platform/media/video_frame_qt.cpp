@@ -20,6 +20,8 @@ QImage toImage(const VideoFrame& frame)
         sws_freeContext(scaler);
         return {};
     }
+    const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(scaler, coefficients, frame.fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
     uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
     int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scaler, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);

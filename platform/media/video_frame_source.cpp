@@ -101,8 +101,10 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::pictureOf(AVFrame* fr
     if (time == AV_NOPTS_VALUE || !sensibleSize(frame->width, frame->height))
         return nullptr;
     FrameHandle planes;
+    bool fullRange = false;
     if (frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P) {
         planes.reset(av_frame_clone(frame));
+        fullRange = frame->format == AV_PIX_FMT_YUVJ420P || frame->color_range == AVCOL_RANGE_JPEG;
     } else {
         scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                           frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -124,6 +126,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::pictureOf(AVFrame* fr
         picture->planes[plane] = planes->data[plane];
         picture->strides[plane] = planes->linesize[plane];
     }
+    picture->fullRange = fullRange;
     picture->width = frame->width;
     picture->height = frame->height;
     AVRational aspect = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio : streamAspect;
