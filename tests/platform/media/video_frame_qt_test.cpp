@@ -10,17 +10,17 @@ namespace {
 using platform::media::toImage;
 using platform::media::VideoFrame;
 
-// A grey 8 x 4 picture of luma y.
+// A grey 8 x 4 picture of luma y, its rows padded as a decoder's are.
 VideoFrame grey(std::vector<std::uint8_t>& bytes, std::uint8_t y, bool fullRange)
 {
-    bytes.assign(8 * 4 + 2 * 4 * 2, 128);
-    std::fill(bytes.begin(), bytes.begin() + 8 * 4, y);
+    constexpr int kStride = 64;
+    bytes.assign(3 * kStride * 4, 128);
+    std::fill(bytes.begin(), bytes.begin() + kStride * 4, y);
     VideoFrame frame;
-    frame.planes[0] = bytes.data();
-    frame.planes[1] = bytes.data() + 32;
-    frame.planes[2] = bytes.data() + 40;
-    frame.strides[0] = 8;
-    frame.strides[1] = frame.strides[2] = 4;
+    for (int plane = 0; plane < 3; ++plane) {
+        frame.planes[plane] = bytes.data() + plane * kStride * 4;
+        frame.strides[plane] = kStride;
+    }
     frame.width = 8;
     frame.height = 4;
     frame.fullRange = fullRange;
