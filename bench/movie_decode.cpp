@@ -158,110 +158,113 @@ std::shared_ptr<MediaFile> movie()
     return file;
 }
 
-void seekEngine(benchmark::State& state, long cacheBytes)
+// A fresh reader of the movie, paused at a time, as the call that shows another time.
+using Show = std::function<void(SInt64)>;
+using Reader = std::function<Show(const std::shared_ptr<MediaFile>&, SInt64 paused)>;
+
+Reader engine(long cacheBytes)
+{
+    return [cacheBytes](const std::shared_ptr<MediaFile>& file, SInt64 paused) -> Show {
+        std::shared_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0, cacheBytes);
+        if (paused >= 0)
+            source->frameAt(paused);
+        return [source](SInt64 time) { benchmark::DoNotOptimize(source->frameAt(time)); };
+    };
+}
+
+Show bare(const std::shared_ptr<MediaFile>&, SInt64 paused)
+{
+    auto decoder = std::make_shared<BareDecoder>();
+    if (paused >= 0)
+        decoder->seek(paused);
+    return [decoder](SInt64 time) { decoder->seek(time); };
+}
+
+// Times showing each of the times with a fresh reader each iteration, paused at paused (-1: not).
+void showEach(benchmark::State& state, const Reader& reader, const std::function<std::vector<SInt64>(const MediaFile&)>& times,
+              SInt64 paused = -1)
 {
     std::shared_ptr<MediaFile> file = movie();
-    std::vector<SInt64> times = seekTimes(*file);
+    std::vector<SInt64> shown = times(*file);
     std::vector<double> each;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0, cacheBytes);
+        Show show = reader(file, paused);
         state.ResumeTiming();
-        for (SInt64 time : times)
-            each.push_back(timed([&] { benchmark::DoNotOptimize(source->frameAt(time)); }));
+        for (SInt64 time : shown)
+            each.push_back(timed([&] { show(time); }));
     }
     state.counters["median_ms"] = median(each);
 }
 
+// The paused position, and the frames of the 25 steps back from it.
+SInt64 pausedTime(const MediaFile& file)
+{
+    const FrameIndex& index = *file.frameIndex(0);
+    return index[index.frameAt(secondsInStream(file.streams()[0], kPausedAt))].time;
+}
+
+std::vector<SInt64> stepsBack(const MediaFile& file)
+{
+    const FrameIndex& index = *file.frameIndex(0);
+    std::vector<SInt64> times;
+    for (SInt64 time = pausedTime(file); static_cast<int>(times.size()) < kStepsBack && index.previousEdge(time, &time);)
+        times.push_back(time);
+    return times;
+}
+
 void BM_AccurateSeek_Engine(benchmark::State& state)
 {
-    seekEngine(state, VideoFrameSource::kDefaultCacheBytes);
+    showEach(state, engine(VideoFrameSource::kDefaultCacheBytes), seekTimes);
 }
 BENCHMARK(BM_AccurateSeek_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AccurateSeek_EngineWithoutCache(benchmark::State& state)
 {
-    seekEngine(state, 0);
+    showEach(state, engine(0), seekTimes);
 }
 BENCHMARK(BM_AccurateSeek_EngineWithoutCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AccurateSeek_Bare(benchmark::State& state)
 {
-    std::vector<SInt64> times = seekTimes(*movie());
-    std::vector<double> each;
-    for (auto _ : state) {
-        state.PauseTiming();
-        BareDecoder bare;
-        state.ResumeTiming();
-        for (SInt64 time : times)
-            each.push_back(timed([&] { bare.seek(time); }));
-    }
-    state.counters["median_ms"] = median(each);
+    showEach(state, bare, seekTimes);
 }
 BENCHMARK(BM_AccurateSeek_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StepBack_Engine(benchmark::State& state)
 {
-    std::shared_ptr<MediaFile> file = movie();
-    const FrameIndex& index = *file->frameIndex(0);
-    SInt64 paused = index[index.frameAt(secondsInStream(file->streams()[0], kPausedAt))].time;
-    std::vector<double> each;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0);
-        source->frameAt(paused);
-        state.ResumeTiming();
-        SInt64 time = paused;
-        for (int step = 0; step < kStepsBack && index.previousEdge(time, &time); ++step)
-            each.push_back(timed([&] { benchmark::DoNotOptimize(source->frameAt(time)); }));
-    }
-    state.counters["median_ms"] = median(each);
+    showEach(state, engine(VideoFrameSource::kDefaultCacheBytes), stepsBack, pausedTime(*movie()));
 }
 BENCHMARK(BM_StepBack_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StepBack_Bare(benchmark::State& state)
 {
-    std::shared_ptr<MediaFile> file = movie();
-    const FrameIndex& index = *file->frameIndex(0);
-    SInt64 paused = index[index.frameAt(secondsInStream(file->streams()[0], kPausedAt))].time;
-    std::vector<double> each;
-    for (auto _ : state) {
-        state.PauseTiming();
-        BareDecoder bare;
-        bare.seek(paused);
-        state.ResumeTiming();
-        SInt64 time = paused;
-        for (int step = 0; step < kStepsBack && index.previousEdge(time, &time); ++step)
-            each.push_back(timed([&] { bare.seek(time); }));
-    }
-    state.counters["median_ms"] = median(each);
+    showEach(state, bare, stepsBack, pausedTime(*movie()));
 }
 BENCHMARK(BM_StepBack_Bare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_OpenToFirstFrame_Engine(benchmark::State& state)
+// Times opening the movie to its first frame decoded.
+void openEach(benchmark::State& state, const std::function<void()>& open)
 {
     movieFile();
     std::vector<double> each;
     for (auto _ : state)
-        each.push_back(timed([&] {
-            std::shared_ptr<MediaFile> file = MediaFile::open(movieFile());
-            std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0);
-            benchmark::DoNotOptimize(source->frameAt(source->index().start()));
-        }));
+        each.push_back(timed(open));
     state.counters["median_ms"] = median(each);
+}
+
+void BM_OpenToFirstFrame_Engine(benchmark::State& state)
+{
+    openEach(state, [] {
+        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(MediaFile::open(movieFile()), 0);
+        benchmark::DoNotOptimize(source->frameAt(source->index().start()));
+    });
 }
 BENCHMARK(BM_OpenToFirstFrame_Engine)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_OpenToFirstFrame_Bare(benchmark::State& state)
 {
-    movieFile();
-    std::vector<double> each;
-    for (auto _ : state)
-        each.push_back(timed([&] {
-            BareDecoder bare;
-            bare.decodeTo(0);
-        }));
-    state.counters["median_ms"] = median(each);
+    openEach(state, [] { BareDecoder().decodeTo(0); });
 }
 BENCHMARK(BM_OpenToFirstFrame_Bare)->Unit(benchmark::kMillisecond)->Iterations(10);
 
