@@ -38,6 +38,9 @@ struct AudioSource::State {
     FrameHandle decoded{av_frame_alloc()};
     Resampler resampler;
     AVChannelLayout outputLayout{};
+    AVChannelLayout inputLayout{};   // the resampler's input: layout, format and rate
+    int inputFormat = -1;
+    int inputRate = 0;
 
     std::vector<float> pending;   // resampled samples not yet read, interleaved
     size_t pendingStart = 0;
@@ -47,16 +50,29 @@ struct AudioSource::State {
     bool openResampler(const AVFrame& frame);
     bool decodeMore();
     void convert(const AVFrame& frame);
+    void append(const uint8_t** inputs, int count);
 };
 
+// A resampler for the frame's sound, unless the one open already takes it.
 bool AudioSource::State::openResampler(const AVFrame& frame)
 {
+    if (resampler && frame.format == inputFormat && frame.sample_rate == inputRate
+        && av_channel_layout_compare(&frame.ch_layout, &inputLayout) == 0)
+        return true;
+    resampler.reset();
+    av_channel_layout_uninit(&inputLayout);
+    if (av_channel_layout_copy(&inputLayout, &frame.ch_layout) < 0)
+        return false;
+    inputFormat = frame.format;
+    inputRate = frame.sample_rate;
     SwrContext* made = nullptr;
     if (swr_alloc_set_opts2(&made, &outputLayout, AV_SAMPLE_FMT_FLT, sampleRate, const_cast<AVChannelLayout*>(&frame.ch_layout),
                             static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr) < 0)
         return false;
     resampler.reset(made);
-    return swr_init(made) >= 0;
+    if (swr_init(made) < 0)
+        resampler.reset();
+    return resampler != nullptr;
 }
 
 // Resamples the frame's samples after dropBefore onto the end of pending.
@@ -65,7 +81,7 @@ void AudioSource::State::convert(const AVFrame& frame)
     if (frame.sample_rate <= 0 || frame.sample_rate > kMaxSampleRate || frame.ch_layout.nb_channels <= 0
         || frame.ch_layout.nb_channels > kMaxChannels)
         return;
-    if (!resampler && !openResampler(frame))
+    if (!openResampler(frame))
         return;
     int skip = 0;
     SInt64 time = frame.best_effort_timestamp;
@@ -82,14 +98,19 @@ void AudioSource::State::convert(const AVFrame& frame)
     std::vector<const uint8_t*> inputs(static_cast<size_t>(planes));
     for (int plane = 0; plane < planes; ++plane)
         inputs[plane] = frame.extended_data[plane] + static_cast<size_t>(skip) * bytes * (planar ? 1 : frame.ch_layout.nb_channels);
-    int count = frame.nb_samples - skip;
+    append(inputs.data(), frame.nb_samples - skip);
+}
+
+// Resamples count input samples (none: what the resampler still holds) onto the end of pending.
+void AudioSource::State::append(const uint8_t** inputs, int count)
+{
     int room = swr_get_out_samples(resampler.get(), count);
     if (room <= 0)
         return;
     size_t end = pending.size();
     pending.resize(end + static_cast<size_t>(room) * channels);
     uint8_t* output = reinterpret_cast<uint8_t*>(pending.data() + end);
-    int made = swr_convert(resampler.get(), &output, room, inputs.data(), count);
+    int made = swr_convert(resampler.get(), &output, room, inputs, count);
     pending.resize(end + static_cast<size_t>(std::max(made, 0)) * channels);
 }
 
@@ -104,16 +125,8 @@ bool AudioSource::State::decodeMore()
         return true;
     }
     ended = true;
-    if (resampler) {   // what the resampler still holds
-        int room = swr_get_out_samples(resampler.get(), 0);
-        if (room > 0) {
-            size_t end = pending.size();
-            pending.resize(end + static_cast<size_t>(room) * channels);
-            uint8_t* output = reinterpret_cast<uint8_t*>(pending.data() + end);
-            int made = swr_convert(resampler.get(), &output, room, nullptr, 0);
-            pending.resize(end + static_cast<size_t>(std::max(made, 0)) * channels);
-        }
-    }
+    if (resampler)
+        append(nullptr, 0);
     return false;
 }
 
@@ -122,6 +135,7 @@ AudioSource::AudioSource(std::unique_ptr<State> state) : state_(std::move(state)
 AudioSource::~AudioSource()
 {
     av_channel_layout_uninit(&state_->outputLayout);
+    av_channel_layout_uninit(&state_->inputLayout);
 }
 
 std::unique_ptr<AudioSource> AudioSource::open(std::shared_ptr<const MediaFile> file, SInt32 stream, SInt32 sampleRate, SInt32 channels)
