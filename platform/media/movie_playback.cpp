@@ -11,6 +11,10 @@ using platform::media::MovieChange;
 
 namespace {
 
+// Movie units by which a time computed from clock seconds may fall short of a whole unit through
+// rounding (a clock advanced by 0.04 s moves 23.9999... units at scale 600).
+constexpr double kClockSlack = 1e-6;
+
 TimeValue clampToTimeValue(SInt64 value)
 {
     return static_cast<TimeValue>(std::clamp<SInt64>(value, 0, INT32_MAX));
@@ -78,7 +82,7 @@ SInt64 currentTime(MovieRecord& movie)
     if (movie.play.rate == 0)
         return movie.play.anchorTime;
     const auto [start, end] = activeRange(movie);
-    const double time = unboundedTime(movie);
+    const double time = unboundedTime(movie) + (movie.play.rate > 0 ? kClockSlack : -kClockSlack);
     if ((movie.play.rate > 0 && time >= static_cast<double>(end)) || (movie.play.rate < 0 && time <= static_cast<double>(start)))
         settleOutside(movie, time, start, end);
     else
@@ -323,13 +327,4 @@ void SetTrackMatrix(Track track, const MatrixRecord* matrix)
 {
     if (track)
         track->matrix = matrix ? *matrix : MatrixRecord{};
-}
-
-void GetMovieNextInterestingTime(Movie, short, short, const OSType*, TimeValue, Fixed, TimeValue* interestingTime,
-                                 TimeValue* interestingDuration)
-{
-    if (interestingTime)
-        *interestingTime = -1;
-    if (interestingDuration)
-        *interestingDuration = 0;
 }

@@ -92,7 +92,7 @@ public:
             return {std::max(time, timeline_->end() + 1), LLONG_MAX, nullptr};
         const TimelineSegment& played = timeline_->segment(segment);
         VideoFrameSource* source = played.plays() ? sourceFor(played.edit) : nullptr;
-        const auto span = timeline_->frameSpanAt(time, source ? &source->index() : nullptr);
+        const auto span = timeline_->frameSpanAt(time);
         StoredFrame stored{span.first, span.second, nullptr};
         if (source)
             stored.frame = source->frameAt(timeline_->mediaShownAt(segment, time));

@@ -101,7 +101,13 @@ SInt64 TrackTimeline::mediaShownAt(long segment, SInt64 time) const
     return mediaTimeAt(segment, std::min(time, this->segment(segment).end - 1));
 }
 
-std::pair<SInt64, SInt64> TrackTimeline::frameSpanAt(SInt64 time, const FrameIndex* index) const
+std::shared_ptr<const FrameIndex> TrackTimeline::frameIndex(long segment) const
+{
+    const TimelineSegment& played = this->segment(segment);
+    return played.plays() ? played.edit.media->frameIndex(played.edit.stream) : nullptr;
+}
+
+std::pair<SInt64, SInt64> TrackTimeline::frameSpanAt(SInt64 time) const
 {
     const long at = segmentAt(time);
     if (at < 0)
@@ -109,7 +115,8 @@ std::pair<SInt64, SInt64> TrackTimeline::frameSpanAt(SInt64 time, const FrameInd
     const TimelineSegment& segment = this->segment(at);
     const bool last = at + 1 == static_cast<long>(segments_.size());
     const SInt64 segmentEnd = segment.end + (last ? 1 : 0);
-    if (!segment.plays() || !index || index->empty())
+    const std::shared_ptr<const FrameIndex> index = frameIndex(at);
+    if (!index || index->empty())
         return {segment.start, segmentEnd};
     const FrameEntry& frame = (*index)[index->frameAt(mediaShownAt(at, time))];
     const SInt64 start = std::min(movieTimeOf(at, frame.time), std::min(time, segment.end - 1));

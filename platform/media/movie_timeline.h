@@ -48,10 +48,12 @@ public:
     SInt64 movieTimeOf(long segment, SInt64 media) const;
 
     // The movie times [first, second) during which the frame shown at time is shown: the frame of the
-    // stream's index that holds the media time, clipped to the segment; at the track's end the last
-    // frame's span reaches one unit past it. The whole segment for a segment that plays nothing or
-    // without an index; {-1, -1} outside the track.
-    std::pair<SInt64, SInt64> frameSpanAt(SInt64 time, const FrameIndex* index) const;
+    // stream's frame index that holds the media time, clipped to the segment; at the track's end the
+    // last frame's span reaches one unit past it. The whole segment for a segment that plays nothing
+    // or has no index; {-1, -1} outside the track. Builds the stream's frame index on first use.
+    std::pair<SInt64, SInt64> frameSpanAt(SInt64 time) const;
+    // The frame index of the stream that the segment plays; null when it plays none.
+    std::shared_ptr<const FrameIndex> frameIndex(long segment) const;
 
     bool operator==(const TrackTimeline& other) const;
 
