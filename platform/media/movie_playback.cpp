@@ -1,5 +1,6 @@
 // The play state of movies: current time, rate, active segment, looping, volume, track switches.
 #include "platform/media/movie_model.h"
+#include "platform/media/movie_player.h"
 
 #include "platform/appkit/clock.h"
 
@@ -146,6 +147,8 @@ void setRate(Movie movie, double rate)
 {
     if (movie->play.rate == rate)
         return;
+    if (rate != 0)
+        platform::media::moviePlayer(movie);   // the picture and sound follow the movie from here
     anchor(*movie, platform::media::currentTime(*movie));
     movie->play.rate = rate;
     platform::media::movieChanged(*movie, MovieChange::rate);

@@ -212,15 +212,18 @@ void MoviePlayer::Worker::run(const std::function<void()>& picturesReady)
     }
 }
 
-MoviePlayer::MoviePlayer(Movie movie) : movie_(movie), worker_(std::make_shared<Worker>())
+MoviePlayer::MoviePlayer(Movie movie)
+    : movie_(movie), worker_(std::make_shared<Worker>()), sound_(std::make_unique<MovieSound>(movie))
 {
     observer_ = addMovieObserver(*movie_, [this](MovieChange change) { changed(change); });
+    sound_->changed(MovieChange::rate);
     follow();
 }
 
 MoviePlayer::~MoviePlayer()
 {
     ticker_.reset();
+    sound_.reset();
     removeMovieObserver(*movie_, observer_);
     worker_->alive = false;
     {
@@ -234,8 +237,10 @@ MoviePlayer::~MoviePlayer()
 
 void MoviePlayer::changed(MovieChange change)
 {
-    if (change != MovieChange::pictures)
-        follow();
+    if (change == MovieChange::pictures)
+        return;
+    sound_->changed(change);
+    follow();
 }
 
 void MoviePlayer::follow()

@@ -7,6 +7,7 @@
 
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
+#include "platform/media/movie_sound.h"
 
 #include <memory>
 #include <vector>
@@ -43,6 +44,7 @@ private:
     std::vector<std::shared_ptr<const VideoFrame>> announced_;
     struct Ticker;
     std::unique_ptr<Ticker> ticker_;
+    std::unique_ptr<MovieSound> sound_;
 };
 
 // The movie's player, made on first use. Main thread.
