@@ -235,6 +235,13 @@ MoviePlayer::~MoviePlayer()
         worker_->thread.join();
 }
 
+SInt64 MoviePlayer::pictureTime()
+{
+    const SInt64 time = currentTime(*movie_);
+    const auto [start, end] = activeRange(*movie_);
+    return time >= end && end > start ? end - 1 : time;   // the end of the active segment shows its last frame
+}
+
 void MoviePlayer::changed(MovieChange change)
 {
     if (change == MovieChange::pictures)
@@ -245,14 +252,14 @@ void MoviePlayer::changed(MovieChange change)
 
 void MoviePlayer::follow()
 {
-    const SInt64 time = currentTime(*movie_);
+    const SInt64 time = pictureTime();
     refreshTracks();
     request(time);
     const bool playing = movie_->play.rate != 0;
     if (playing && !ticker_) {
         ticker_ = std::make_unique<Ticker>();
         ticker_->timer.callOnTimeout([this] {
-            request(currentTime(*movie_));
+            request(pictureTime());
             announceIfNew();
         });
         ticker_->timer.start(kFollowInterval);
@@ -316,7 +323,7 @@ void MoviePlayer::picturesDecoded()
 void MoviePlayer::announceIfNew()
 {
     std::vector<std::shared_ptr<const VideoFrame>> frames;
-    for (const TrackPicture& picture : picturesAt(currentTime(*movie_)))
+    for (const TrackPicture& picture : picturesAt(pictureTime()))
         frames.push_back(picture.frame);
     if (frames == announced_)
         return;
@@ -361,7 +368,7 @@ std::vector<TrackPicture> MoviePlayer::picturesAt(SInt64 time)
 
 std::vector<TrackPicture> MoviePlayer::pictures()
 {
-    const SInt64 time = currentTime(*movie_);
+    const SInt64 time = pictureTime();
     refreshTracks();
     request(time);
     return picturesAt(time);
@@ -369,7 +376,7 @@ std::vector<TrackPicture> MoviePlayer::pictures()
 
 bool MoviePlayer::waitForPictures(double timeoutSeconds)
 {
-    const SInt64 time = currentTime(*movie_);
+    const SInt64 time = pictureTime();
     refreshTracks();
     request(time);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(timeoutSeconds, 0.0));

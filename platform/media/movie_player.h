@@ -29,6 +29,8 @@ private:
     struct Worker;
     struct VideoTrack;
 
+    // The movie time whose pictures show now.
+    SInt64 pictureTime();
     void changed(MovieChange change);
     void follow();
     bool refreshTracks();

@@ -76,6 +76,20 @@ TEST_F(MoviePlayerTest, PlaysTwoEditsAcrossTheBoundaryAndStopsAtTheEndOnTheLastF
     EXPECT_EQ(reversed, (std::vector<int>{4, 3, 2, 1, 0, 14}));
 }
 
+TEST_F(MoviePlayerTest, StopsAtTheActiveSegmentsEndShowingItsLastFrame)
+{
+    testsupport::ScopedFakeClock clock;
+    MoviePointer movie = open("pattern.mov");
+    SetMovieActiveSegment(movie.get(), 48, 72);
+    StartMovie(movie.get());
+    clock.advance(0.08);
+    EXPECT_EQ(shown(movie.get()), 4);
+    clock.advance(0.5);
+    EXPECT_EQ(GetMovieTime(movie.get(), nullptr), 120);
+    EXPECT_EQ(GetMovieRate(movie.get()), 0);
+    EXPECT_EQ(shown(movie.get()), 4) << "the segment's last frame, not the one after it";
+}
+
 TEST_F(MoviePlayerTest, ScaledSegmentShowsTheFramesAtItsRate)
 {
     MoviePointer movie = open("pattern.mov");
