@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform::media {
@@ -44,40 +45,6 @@ const StoredFrame* storedAt(const FrameStore& store, SInt64 time)
     auto found = std::find_if(store.begin(), store.end(), [time](const StoredFrame& stored) { return stored.holds(time); });
     return found == store.end() ? nullptr : &*found;
 }
-
-}  // namespace
-
-struct MoviePlayer::Worker {
-    std::mutex lock;
-    std::condition_variable wake;       // the worker: a new request, new tracks or stop
-    std::condition_variable decoded;    // waiters: a frame stored
-    bool stop = false;
-    UInt64 version = 0;                 // of timelines; the store belongs to it
-    std::vector<TrackTimeline> timelines;
-    std::vector<FrameStore> store;
-    SInt64 target = 0;
-    double rate = 0;
-    UInt64 serial = 0;                  // of requests
-    std::thread thread;
-    bool alive = true;                  // main thread only: false once the player is going
-
-    void run(const std::function<void()>& picturesReady);
-    void put(UInt64 forVersion, size_t track, StoredFrame stored);
-    bool superseded(UInt64 forSerial);
-    bool allStoredAt(SInt64 time);
-};
-
-struct MoviePlayer::VideoTrack {
-    Track track = nullptr;
-    TrackTimeline timeline;
-    std::shared_ptr<const VideoFrame> shown;
-};
-
-struct MoviePlayer::Ticker {
-    QTimer timer;
-};
-
-namespace {
 
 // The decoding side of one track: a frame source per stream that its segments play, opened when
 // first reached (ahead of a boundary while decoding ahead).
@@ -115,6 +82,51 @@ private:
 
 }  // namespace
 
+struct MoviePlayer::Worker {
+    std::mutex lock;
+    std::condition_variable wake;       // the worker: a new request, new tracks or stop
+    std::condition_variable decoded;    // waiters: a frame stored
+    bool stop = false;
+    UInt64 version = 0;                 // of timelines; the store belongs to it
+    std::vector<TrackTimeline> timelines;
+    std::vector<FrameStore> store;
+    SInt64 target = 0;
+    double rate = 0;
+    UInt64 serial = 0;                  // of requests
+    std::thread thread;
+    bool alive = true;                  // main thread only: false once the player is going
+
+    // What the worker decodes for: the request it last took and its own copy of the timelines.
+    struct Job {
+        UInt64 version = 0;
+        UInt64 serial = 0;
+        SInt64 time = 0;
+        double rate = 0;
+        std::vector<TrackTimeline> timelines;
+        std::vector<TrackDecoder> decoders;
+    };
+
+    // Decodes until stopped, calling picturesReady when the pictures of a request are decoded.
+    void run(const std::function<void()>& picturesReady);
+    bool nextJob(Job& job);
+    bool decodeCurrent(Job& job);
+    void decodeAhead(Job& job);
+    std::optional<StoredFrame> storedFrame(size_t track, SInt64 time);
+    void put(UInt64 forVersion, size_t track, StoredFrame stored);
+    bool superseded(UInt64 forSerial);
+    bool allStoredAt(SInt64 time);
+};
+
+struct MoviePlayer::VideoTrack {
+    Track track = nullptr;
+    TrackTimeline timeline;
+    std::shared_ptr<const VideoFrame> shown;
+};
+
+struct MoviePlayer::Ticker {
+    QTimer timer;
+};
+
 void MoviePlayer::Worker::put(UInt64 forVersion, size_t track, StoredFrame stored)
 {
     std::lock_guard guard(lock);
@@ -150,65 +162,73 @@ bool MoviePlayer::Worker::allStoredAt(SInt64 time)
     return std::all_of(store.begin(), store.end(), [time](const FrameStore& frames) { return storedAt(frames, time); });
 }
 
+std::optional<StoredFrame> MoviePlayer::Worker::storedFrame(size_t track, SInt64 time)
+{
+    std::lock_guard guard(lock);
+    const StoredFrame* stored = track < store.size() ? storedAt(store[track], time) : nullptr;
+    return stored ? std::optional<StoredFrame>(*stored) : std::nullopt;
+}
+
+bool MoviePlayer::Worker::nextJob(Job& job)
+{
+    std::unique_lock guard(lock);
+    wake.wait(guard, [this, &job] { return stop || serial != job.serial; });
+    if (stop)
+        return false;
+    if (version != job.version || job.decoders.size() != timelines.size()) {
+        job.version = version;
+        job.decoders.clear();
+        job.timelines = timelines;
+        for (const TrackTimeline& timeline : job.timelines)
+            job.decoders.emplace_back(&timeline);
+    }
+    job.time = target;
+    job.rate = rate;
+    job.serial = serial;
+    return true;
+}
+
+bool MoviePlayer::Worker::decodeCurrent(Job& job)
+{
+    bool decodedAny = false;
+    for (size_t track = 0; track < job.decoders.size(); ++track) {
+        if (storedFrame(track, job.time))
+            continue;
+        put(job.version, track, job.decoders[track].decode(job.time));
+        decodedAny = true;
+    }
+    return decodedAny;
+}
+
+void MoviePlayer::Worker::decodeAhead(Job& job)
+{
+    const int ahead = job.rate != 0 ? kPlayingAhead : kStoppedAhead;
+    std::vector<SInt64> cursor(job.decoders.size(), job.time);
+    for (int step = 0; step < ahead && !superseded(job.serial); ++step) {
+        for (size_t track = 0; track < job.decoders.size(); ++track) {
+            if (cursor[track] == LLONG_MIN)
+                continue;
+            std::optional<StoredFrame> current = storedFrame(track, cursor[track]);
+            if (!current) {
+                current = job.decoders[track].decode(cursor[track]);
+                put(job.version, track, *current);
+            }
+            cursor[track] = job.rate >= 0 ? current->end : current->start - 1;
+            if (cursor[track] < 0 || cursor[track] > job.timelines[track].end())
+                cursor[track] = LLONG_MIN;
+        }
+        if (std::all_of(cursor.begin(), cursor.end(), [](SInt64 at) { return at == LLONG_MIN; }))
+            return;
+    }
+}
+
 void MoviePlayer::Worker::run(const std::function<void()>& picturesReady)
 {
-    UInt64 doneSerial = 0;
-    UInt64 ownVersion = 0;
-    std::vector<TrackTimeline> ownTimelines;
-    std::vector<TrackDecoder> decoders;
-    for (;;) {
-        SInt64 time = 0;
-        double playRate = 0;
-        UInt64 ownSerial = 0;
-        std::vector<SInt64> missing;
-        {
-            std::unique_lock guard(lock);
-            wake.wait(guard, [this, doneSerial] { return stop || serial != doneSerial; });
-            if (stop)
-                return;
-            if (version != ownVersion || decoders.size() != timelines.size()) {
-                ownVersion = version;
-                decoders.clear();
-                ownTimelines = timelines;
-                for (const TrackTimeline& timeline : ownTimelines)
-                    decoders.emplace_back(&timeline);
-            }
-            time = target;
-            playRate = rate;
-            ownSerial = serial;
-            for (const FrameStore& frames : store)
-                missing.push_back(storedAt(frames, time) ? 0 : 1);
-        }
-        for (size_t track = 0; track < decoders.size(); ++track)
-            if (missing[track])
-                put(ownVersion, track, decoders[track].decode(time));
-        picturesReady();
-
-        const int ahead = playRate != 0 ? kPlayingAhead : kStoppedAhead;
-        std::vector<SInt64> cursor(decoders.size(), time);
-        for (int step = 0; step < ahead && !superseded(ownSerial); ++step) {
-            for (size_t track = 0; track < decoders.size(); ++track) {
-                if (cursor[track] == LLONG_MIN)
-                    continue;
-                StoredFrame current;
-                {
-                    std::lock_guard guard(lock);
-                    const StoredFrame* stored = track < store.size() ? storedAt(store[track], cursor[track]) : nullptr;
-                    if (stored)
-                        current = *stored;
-                }
-                if (!current.frame && current.end == 0) {
-                    current = decoders[track].decode(cursor[track]);
-                    put(ownVersion, track, current);
-                }
-                cursor[track] = playRate >= 0 ? current.end : current.start - 1;
-                if (cursor[track] < 0 || cursor[track] > ownTimelines[track].end())
-                    cursor[track] = LLONG_MIN;
-            }
-            if (std::all_of(cursor.begin(), cursor.end(), [](SInt64 at) { return at == LLONG_MIN; }))
-                break;
-        }
-        doneSerial = ownSerial;
+    Job job;
+    while (nextJob(job)) {
+        if (decodeCurrent(job))
+            picturesReady();
+        decodeAhead(job);
     }
 }
 
