@@ -2,7 +2,8 @@
 // fake clock advanced one frame at a time, each picture waited for and checked to be the frame of
 // that time (frames dropped: goal 0). The reference is a bare libavformat/libavcodec loop decoding
 // the same video frames with as many decoder threads. Both report the time per frame. The movie is
-// written at the start of the run and removed at its end. Without a sound device (as in CI) the sound is not decoded.
+// written at the start of the run and removed at its end. Without a sound device (as in CI) the
+// player decodes no sound.
 #include "platform/appkit/clock.h"
 #include "platform/media/frame_index.h"
 #include "platform/media/media_file.h"

@@ -295,7 +295,9 @@ bool MoviePlayer::refreshTracks()
         if (track->mediaType == VideoMediaType && track->enabled)
             tracks.push_back({track.get(), TrackTimeline(*track, movie_->timeScale), nullptr});
     const bool same = std::equal(tracks.begin(), tracks.end(), tracks_.begin(), tracks_.end(),
-                                 [](const VideoTrack& a, const VideoTrack& b) { return a.track == b.track && a.timeline == b.timeline; });
+                                 [](const VideoTrack& a, const VideoTrack& b) {
+                                     return a.track == b.track && a.timeline == b.timeline;
+                                 });
     if (same)
         return false;
     tracks_ = std::move(tracks);

@@ -51,8 +51,10 @@ protected:
             primed_ = true;
         }
         for (long frame = 0; frame < frames; ++frame) {
-            for (int channel = 0; channel < kChannels; ++channel)
-                out[frame * kChannels + channel] = static_cast<float>(before_[channel] * (1.0 - phase_) + after_[channel] * phase_);
+            for (int channel = 0; channel < kChannels; ++channel) {
+                const double sample = before_[channel] * (1.0 - phase_) + after_[channel] * phase_;
+                out[frame * kChannels + channel] = static_cast<float>(sample);
+            }
             for (phase_ += rate_; phase_ >= 1.0; phase_ -= 1.0) {
                 std::copy(after_, after_ + kChannels, before_);
                 nextSample(after_);

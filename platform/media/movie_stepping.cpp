@@ -127,8 +127,9 @@ void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, 
                 best = candidate;
     }
     if (best) {
-        const auto [start, end] = (flags & nextTimeIgnoreActiveSegment) ? std::pair<SInt64, SInt64>{0, platform::media::movieDuration(*movie)}
-                                                                           : platform::media::activeRange(*movie);
+        const auto [start, end] = (flags & nextTimeIgnoreActiveSegment)
+            ? std::pair<SInt64, SInt64>{0, platform::media::movieDuration(*movie)}
+            : platform::media::activeRange(*movie);
         if (!search.forward && best->time < start && time > start)
             best = Found{start, best->duration - (start - best->time)};
         if (best->time < start || best->time >= end || best->time > INT32_MAX)
