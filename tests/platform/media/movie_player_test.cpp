@@ -168,6 +168,22 @@ TEST_F(MoviePlayerTest, PicturesArePlacedByTrackDimensionsAndMatrixAndAnnounced)
     EXPECT_DOUBLE_EQ(pictures[0].height, 32);
 }
 
+TEST_F(MoviePlayerTest, APlayingMovieAnnouncesItsPicturesAsTheClockMoves)
+{
+    testsupport::ScopedFakeClock clock;
+    MoviePointer movie = open("pattern.mov");
+    int announced = -1;
+    addMovieObserver(*movie, [&announced, &movie](MovieChange change) {
+        if (change == MovieChange::pictures && !moviePictures(movie.get()).empty())
+            announced = media_test::readFrameNumber(toImage(*moviePictures(movie.get()).front().frame));
+    });
+    StartMovie(movie.get());
+    clock.advance(0.2);
+    EXPECT_TRUE(testsupport::runUntil([&announced] { return announced == 5; })) << announced;
+    clock.advance(0.2);
+    EXPECT_TRUE(testsupport::runUntil([&announced] { return announced == 10; })) << announced;
+}
+
 TEST_F(MoviePlayerTest, DisposingOfAMovieWhileItsWorkerDecodesIsSafe)
 {
     movie("long.mov", {320, 240, 25, 100});
