@@ -1,8 +1,8 @@
 // Sound decoded with libavcodec and resampled with libswresample.
 #include "platform/media/audio_source.h"
 
-#include "platform/media/format_input.h"
 #include "platform/media/movie.h"
+#include "platform/media/stream_decoder.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -17,21 +17,9 @@ namespace platform::media {
 
 namespace {
 
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct ResamplerDeleter {
     void operator()(SwrContext* resampler) const { swr_free(&resampler); }
 };
-using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerDeleter>;
 
 constexpr SInt32 kMaxSampleRate = 768000;
@@ -46,32 +34,45 @@ struct AudioSource::State {
     AVRational timeBase{1, 1};
     SInt32 sampleRate = 0;
     SInt32 channels = 0;
-    FormatInput input;
-    Codec codec;
-    Packet packet{av_packet_alloc()};
-    Frame decoded{av_frame_alloc()};
+    std::unique_ptr<StreamDecoder> decoder;
+    FrameHandle decoded{av_frame_alloc()};
     Resampler resampler;
     AVChannelLayout outputLayout{};
+    AVChannelLayout inputLayout{};   // the resampler's input: layout, format and rate
+    int inputFormat = -1;
+    int inputRate = 0;
 
     std::vector<float> pending;   // resampled samples not yet read, interleaved
     size_t pendingStart = 0;
     SInt64 dropBefore = AV_NOPTS_VALUE;   // samples before this time are dropped (after a seek)
-    bool draining = false;
     bool ended = false;
 
     bool openResampler(const AVFrame& frame);
     bool decodeMore();
     void convert(const AVFrame& frame);
+    void append(const uint8_t** inputs, int count);
 };
 
+// A resampler for the frame's sound, unless the one open already takes it.
 bool AudioSource::State::openResampler(const AVFrame& frame)
 {
+    if (resampler && frame.format == inputFormat && frame.sample_rate == inputRate
+        && av_channel_layout_compare(&frame.ch_layout, &inputLayout) == 0)
+        return true;
+    resampler.reset();
+    av_channel_layout_uninit(&inputLayout);
+    if (av_channel_layout_copy(&inputLayout, &frame.ch_layout) < 0)
+        return false;
+    inputFormat = frame.format;
+    inputRate = frame.sample_rate;
     SwrContext* made = nullptr;
     if (swr_alloc_set_opts2(&made, &outputLayout, AV_SAMPLE_FMT_FLT, sampleRate, const_cast<AVChannelLayout*>(&frame.ch_layout),
                             static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr) < 0)
         return false;
     resampler.reset(made);
-    return swr_init(made) >= 0;
+    if (swr_init(made) < 0)
+        resampler.reset();
+    return resampler != nullptr;
 }
 
 // Resamples the frame's samples after dropBefore onto the end of pending.
@@ -80,7 +81,7 @@ void AudioSource::State::convert(const AVFrame& frame)
     if (frame.sample_rate <= 0 || frame.sample_rate > kMaxSampleRate || frame.ch_layout.nb_channels <= 0
         || frame.ch_layout.nb_channels > kMaxChannels)
         return;
-    if (!resampler && !openResampler(frame))
+    if (!openResampler(frame))
         return;
     int skip = 0;
     SInt64 time = frame.best_effort_timestamp;
@@ -97,50 +98,35 @@ void AudioSource::State::convert(const AVFrame& frame)
     std::vector<const uint8_t*> inputs(static_cast<size_t>(planes));
     for (int plane = 0; plane < planes; ++plane)
         inputs[plane] = frame.extended_data[plane] + static_cast<size_t>(skip) * bytes * (planar ? 1 : frame.ch_layout.nb_channels);
-    int count = frame.nb_samples - skip;
+    append(inputs.data(), frame.nb_samples - skip);
+}
+
+// Resamples count input samples (none: what the resampler still holds) onto the end of pending.
+void AudioSource::State::append(const uint8_t** inputs, int count)
+{
     int room = swr_get_out_samples(resampler.get(), count);
     if (room <= 0)
         return;
     size_t end = pending.size();
     pending.resize(end + static_cast<size_t>(room) * channels);
     uint8_t* output = reinterpret_cast<uint8_t*>(pending.data() + end);
-    int made = swr_convert(resampler.get(), &output, room, inputs.data(), count);
+    int made = swr_convert(resampler.get(), &output, room, inputs, count);
     pending.resize(end + static_cast<size_t>(std::max(made, 0)) * channels);
 }
 
 // Decodes and resamples the next frame into pending; false at the end or on a failure.
 bool AudioSource::State::decodeMore()
 {
-    while (!ended) {
-        int received = avcodec_receive_frame(codec.get(), decoded.get());
-        if (received >= 0) {
-            convert(*decoded);
-            av_frame_unref(decoded.get());
-            return true;
-        }
-        if (received != AVERROR(EAGAIN) || draining) {
-            ended = true;
-            if (resampler) {   // what the resampler still holds
-                int room = swr_get_out_samples(resampler.get(), 0);
-                if (room > 0) {
-                    size_t end = pending.size();
-                    pending.resize(end + static_cast<size_t>(room) * channels);
-                    uint8_t* output = reinterpret_cast<uint8_t*>(pending.data() + end);
-                    int made = swr_convert(resampler.get(), &output, room, nullptr, 0);
-                    pending.resize(end + static_cast<size_t>(std::max(made, 0)) * channels);
-                }
-            }
-            return false;
-        }
-        if (av_read_frame(input.get(), packet.get()) < 0) {
-            draining = true;
-            avcodec_send_packet(codec.get(), nullptr);
-            continue;
-        }
-        if (packet->stream_index == stream->index)
-            avcodec_send_packet(codec.get(), packet.get());   // a damaged packet is skipped
-        av_packet_unref(packet.get());
+    if (ended)
+        return false;
+    if (decoder->next(decoded.get())) {
+        convert(*decoded);
+        av_frame_unref(decoded.get());
+        return true;
     }
+    ended = true;
+    if (resampler)
+        append(nullptr, 0);
     return false;
 }
 
@@ -149,6 +135,7 @@ AudioSource::AudioSource(std::unique_ptr<State> state) : state_(std::move(state)
 AudioSource::~AudioSource()
 {
     av_channel_layout_uninit(&state_->outputLayout);
+    av_channel_layout_uninit(&state_->inputLayout);
 }
 
 std::unique_ptr<AudioSource> AudioSource::open(std::shared_ptr<const MediaFile> file, SInt32 stream, SInt32 sampleRate, SInt32 channels)
@@ -162,22 +149,10 @@ std::unique_ptr<AudioSource> AudioSource::open(std::shared_ptr<const MediaFile> 
     state->sampleRate = sampleRate;
     state->channels = channels;
     av_channel_layout_default(&state->outputLayout, channels);
-    state->input = openFormatInput(file->path());
-    if (!state->input || static_cast<unsigned>(stream) >= state->input->nb_streams || !state->packet || !state->decoded)
+    state->decoder = StreamDecoder::open(file->path(), stream, AVMEDIA_TYPE_AUDIO);
+    if (!state->decoder || !state->decoded)
         return nullptr;
-    AVStream* avStream = state->input->streams[stream];
-    const AVCodec* decoder = avcodec_find_decoder(avStream->codecpar->codec_id);
-    if (!decoder || avStream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
-        return nullptr;
-    for (unsigned i = 0; i < state->input->nb_streams; ++i)
-        state->input->streams[i]->discard = static_cast<int>(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    state->timeBase = avStream->time_base;
-    state->codec.reset(avcodec_alloc_context3(decoder));
-    if (!state->codec || avcodec_parameters_to_context(state->codec.get(), avStream->codecpar) < 0)
-        return nullptr;
-    state->codec->pkt_timebase = avStream->time_base;
-    if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0)
-        return nullptr;
+    state->timeBase = state->decoder->stream()->time_base;
     state->file = std::move(file);
     return std::unique_ptr<AudioSource>(new AudioSource(std::move(state)));
 }
@@ -202,16 +177,13 @@ bool AudioSource::seek(SInt64 time)
     State& state = *state_;
     state.pending.clear();
     state.pendingStart = 0;
-    state.draining = false;
     state.ended = false;
     state.resampler.reset();
-    avcodec_flush_buffers(state.codec.get());
     // Decoders that overlap frames give good samples only from the second frame after a seek.
-    const AVCodecParameters* parameters = state.input->streams[state.stream->index]->codecpar;
+    const AVCodecParameters* parameters = state.decoder->stream()->codecpar;
     SInt64 preroll = 2 * std::max(parameters->frame_size, kPrerollSamples) + std::max(parameters->seek_preroll, 0);
     SInt64 from = time - av_rescale_q(preroll, AVRational{1, std::max(parameters->sample_rate, 1)}, state.timeBase);
-    if (av_seek_frame(state.input.get(), state.stream->index, from, AVSEEK_FLAG_BACKWARD) < 0
-        && av_seek_frame(state.input.get(), state.stream->index, from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0) {
+    if (!state.decoder->seek(from, AVSEEK_FLAG_BACKWARD) && !state.decoder->seek(from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY)) {
         state.ended = true;
         return false;
     }

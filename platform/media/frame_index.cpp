@@ -1,6 +1,7 @@
 // Frame indexes from libavformat's sample tables or from a pass over a stream's packets.
 #include "platform/media/frame_index.h"
 
+#include "platform/media/ffmpeg_handles.h"
 #include "platform/media/format_input.h"
 #include "platform/media/media_file.h"
 
@@ -10,11 +11,6 @@ namespace platform::media {
 
 namespace {
 
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
-
 // Packets read before the file's sample table is trusted: enough to cover any reordering.
 constexpr int kProbePackets = 48;
 
@@ -23,7 +19,7 @@ FormatInput openStream(const MediaFile& file, SInt32 stream)
 {
     if (!file.stream(stream))
         return nullptr;
-    FormatInput input = openFormatInput(file.path());
+    FormatInput input = openFormatReader(file.path());
     if (!input || static_cast<unsigned>(stream) >= input->nb_streams)
         return nullptr;
     for (unsigned i = 0; i < input->nb_streams; ++i)
@@ -34,7 +30,7 @@ FormatInput openStream(const MediaFile& file, SInt32 stream)
 // Reads the stream's next packets into frames, up to limit of them (all when limit < 0).
 void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<FrameEntry>& frames)
 {
-    Packet packet(av_packet_alloc());
+    PacketHandle packet(av_packet_alloc());
     if (!packet)
         return;
     while ((limit < 0 || static_cast<long>(frames.size()) < limit) && av_read_frame(input, packet.get()) >= 0) {
@@ -52,8 +48,9 @@ void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<F
 
 // The frames of the stream's sample table, on the presentation axis; empty when the table is not
 // complete or does not agree with the first packets.
-std::vector<FrameEntry> tableFrames(AVFormatContext* input, SInt32 stream)
+std::vector<FrameEntry> tableFrames(AVFormatContext* input, const MediaStream& facts)
 {
+    SInt32 stream = facts.index;
     AVStream* avStream = input->streams[stream];
     int count = avformat_index_get_entries_count(avStream);
     if (count <= 0 || avStream->nb_frames != count)
@@ -82,9 +79,8 @@ std::vector<FrameEntry> tableFrames(AVFormatContext* input, SInt32 stream)
         if (found == frames.end() || found->time != probe.time)
             return {};
     }
-    SInt64 end = avStream->start_time != AV_NOPTS_VALUE && avStream->duration > 0 ? avStream->start_time + avStream->duration : 0;
-    if (end > frames.back().time)
-        frames.back().duration = end - frames.back().time;
+    if (facts.startTime + facts.duration > frames.back().time)
+        frames.back().duration = facts.startTime + facts.duration - frames.back().time;
     return frames;
 }
 
@@ -112,7 +108,7 @@ std::shared_ptr<const FrameIndex> FrameIndex::build(const MediaFile& file, SInt3
     FormatInput input = openStream(file, stream);
     if (!input)
         return nullptr;
-    std::vector<FrameEntry> frames = tableFrames(input.get(), stream);
+    std::vector<FrameEntry> frames = tableFrames(input.get(), *file.stream(stream));
     if (!frames.empty())
         return indexOf(std::move(frames));
     return scan(file, stream);

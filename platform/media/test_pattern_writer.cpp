@@ -3,7 +3,7 @@
 
 #include "platform/media/replacement_file.h"
 
-#include "platform/media/ffmpeg.h"
+#include "platform/media/ffmpeg_handles.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -28,20 +28,8 @@ struct OutputDeleter {
         avformat_free_context(context);
     }
 };
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 
 using Output = std::unique_ptr<AVFormatContext, OutputDeleter>;
-using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 constexpr uint8_t kBlack = 16;
 constexpr uint8_t kWhite = 235;
@@ -52,7 +40,7 @@ constexpr int kPcmFrameSamples = 1024;
 // One encoder writing to one stream of the output, its packets moved by offset (in the stream's
 // time base) so that the file starts at the pattern's start time.
 struct Track {
-    Codec codec;
+    CodecHandle codec;
     AVStream* stream = nullptr;
     SInt64 offset = 0;
 };
@@ -132,11 +120,11 @@ bool encode(Track& track, AVFormatContext* output, AVFrame* frame, AVPacket* pac
     }
 }
 
-Codec openVideoEncoder(const TestPattern& pattern, bool globalHeader)
+CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
 {
     bool h264 = pattern.codec == TestVideoCodec::H264;
     const AVCodec* encoder = h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    Codec codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->width = pattern.width;
@@ -162,11 +150,11 @@ Codec openVideoEncoder(const TestPattern& pattern, bool globalHeader)
     return opened < 0 ? nullptr : std::move(codec);
 }
 
-Codec openSoundEncoder(const TestPattern& pattern, bool globalHeader)
+CodecHandle openSoundEncoder(const TestPattern& pattern, bool globalHeader)
 {
     bool aac = pattern.sound == TestSound::SineAac;
     const AVCodec* encoder = avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
-    Codec codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->sample_rate = pattern.sampleRate;
@@ -182,7 +170,7 @@ Codec openSoundEncoder(const TestPattern& pattern, bool globalHeader)
     return codec;
 }
 
-bool addTrack(Track& track, Codec codec, AVFormatContext* output)
+bool addTrack(Track& track, CodecHandle codec, AVFormatContext* output)
 {
     track.codec = std::move(codec);
     track.stream = track.codec ? avformat_new_stream(output, nullptr) : nullptr;
@@ -197,7 +185,7 @@ bool writeSound(const TestPattern& pattern, Track& track, AVFormatContext* outpu
 {
     int frameSamples = track.codec->frame_size > 0 ? track.codec->frame_size : kPcmFrameSamples;
     while (written < end) {
-        Frame frame(av_frame_alloc());
+        FrameHandle frame(av_frame_alloc());
         if (!frame)
             return false;
         frame->format = track.codec->sample_fmt;
@@ -216,8 +204,8 @@ bool writeSound(const TestPattern& pattern, Track& track, AVFormatContext* outpu
 
 bool writeFrames(const TestPattern& pattern, Track& video, Track* sound, AVFormatContext* output)
 {
-    Frame frame(av_frame_alloc());
-    Packet packet(av_packet_alloc());
+    FrameHandle frame(av_frame_alloc());
+    PacketHandle packet(av_packet_alloc());
     if (!frame || !packet)
         return false;
     AVCodecContext* codec = video.codec.get();

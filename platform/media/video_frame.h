@@ -16,6 +16,7 @@ struct VideoFrame {
     SInt32 width = 0;
     SInt32 height = 0;
     double displayAspect = 0;       // width / height as displayed; 0 when the file does not say
+    bool fullRange = false;         // levels 0 to 255 rather than 16 to 235
     SInt64 time = 0;                // presentation time in the stream's time base
     SInt64 duration = 0;
     std::shared_ptr<const void> storage;   // owns the planes

@@ -7,7 +7,7 @@
 
 namespace platform::media {
 
-// The frame as an RGB32 image (BT.601, limited range); a null image for an empty frame.
+// The frame as an RGB32 image (BT.601 colours); a null image for an empty frame.
 QImage toImage(const VideoFrame& frame);
 
 }  // namespace platform::media

@@ -1,8 +1,8 @@
 // Exact video frames decoded with libavcodec, with a cache of decoded frames around the play-head.
 #include "platform/media/video_frame_source.h"
 
-#include "platform/media/format_input.h"
 #include "platform/media/movie.h"
+#include "platform/media/stream_decoder.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -16,21 +16,9 @@ namespace platform::media {
 
 namespace {
 
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct ScalerDeleter {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
-using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 constexpr int kMaxSide = 16384;
 constexpr SInt64 kMaxPixels = 64L << 20;
@@ -39,6 +27,8 @@ constexpr int kMaxDecoderThreads = 4;
 constexpr int kSeekRetries = 3;
 // Frames decoded on rather than seeking to a key frame that is that much closer to the target.
 constexpr long kDecodeOnFrames = 8;
+// Frames before the target kept in the cache after a jump, for short steps back.
+constexpr long kJumpKeepFrames = 30;
 
 bool sensibleSize(int width, int height)
 {
@@ -57,27 +47,25 @@ struct VideoFrameSource::State {
     std::shared_ptr<const MediaFile> file;
     const MediaStream* stream = nullptr;
     std::shared_ptr<const FrameIndex> index;
-    FormatInput input;
-    Codec codec;
-    Packet packet{av_packet_alloc()};
-    Frame decoded{av_frame_alloc()};
+    std::unique_ptr<StreamDecoder> decoder;
+    FrameHandle decoded{av_frame_alloc()};
     std::unique_ptr<SwsContext, ScalerDeleter> scaler;
     AVRational streamAspect{0, 1};
 
     std::map<SInt64, std::shared_ptr<const VideoFrame>> cache;
     long cacheBytes = 0;
     long cacheLimit = 0;
+    long frameBytes = 0;   // of the last frame decoded
     SInt64 playHead = 0;
 
     bool positioned = false;   // the decoder continues from lastTime (INT64_MIN: the start) without a seek
-    bool draining = false;
     SInt64 lastTime = 0;
     long seeks = 0;
 
     bool seekTo(const FrameEntry& key);
     std::shared_ptr<const VideoFrame> decodeNext();
     std::shared_ptr<const VideoFrame> pictureOf(AVFrame* frame);
-    std::shared_ptr<const VideoFrame> decodeTo(SInt64 target);
+    std::shared_ptr<const VideoFrame> decodeTo(SInt64 target, long keepBehind);
     void keep(const std::shared_ptr<const VideoFrame>& frame);
     std::shared_ptr<const VideoFrame> cached(SInt64 time) const;
 };
@@ -88,39 +76,21 @@ bool VideoFrameSource::State::seekTo(const FrameEntry& key)
 {
     ++seeks;
     positioned = false;
-    draining = false;
-    avcodec_flush_buffers(codec.get());
-    AVFormatContext* context = input.get();
-    if (key.position >= 0 && !(context->iformat->flags & AVFMT_NO_BYTE_SEEK)
-        && av_seek_frame(context, stream->index, key.position, AVSEEK_FLAG_BYTE) >= 0)
+    if (key.position >= 0 && !(decoder->input()->iformat->flags & AVFMT_NO_BYTE_SEEK) && decoder->seek(key.position, AVSEEK_FLAG_BYTE))
         return true;
-    return av_seek_frame(context, stream->index, key.time, AVSEEK_FLAG_BACKWARD) >= 0
-        || av_seek_frame(context, stream->index, key.time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
+    return decoder->seek(key.time, AVSEEK_FLAG_BACKWARD) || decoder->seek(key.time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
 }
 
 // The next picture of the stream in presentation order; null at the end or on a failure.
 std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeNext()
 {
-    for (;;) {
-        int received = avcodec_receive_frame(codec.get(), decoded.get());
-        if (received >= 0) {
-            std::shared_ptr<const VideoFrame> picture = pictureOf(decoded.get());
-            av_frame_unref(decoded.get());
-            if (picture)
-                return picture;
-            continue;
-        }
-        if (received != AVERROR(EAGAIN) || draining)
-            return nullptr;
-        if (av_read_frame(input.get(), packet.get()) < 0) {
-            draining = true;
-            avcodec_send_packet(codec.get(), nullptr);
-            continue;
-        }
-        if (packet->stream_index == stream->index)
-            avcodec_send_packet(codec.get(), packet.get());   // a damaged packet is skipped
-        av_packet_unref(packet.get());
+    while (decoder->next(decoded.get())) {
+        std::shared_ptr<const VideoFrame> picture = pictureOf(decoded.get());
+        av_frame_unref(decoded.get());
+        if (picture)
+            return picture;
     }
+    return nullptr;
 }
 
 // The decoder's picture as a shared 4:2:0 frame timed on the index; null for a picture of no
@@ -130,9 +100,11 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::pictureOf(AVFrame* fr
     SInt64 time = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
     if (time == AV_NOPTS_VALUE || !sensibleSize(frame->width, frame->height))
         return nullptr;
-    Frame planes;
+    FrameHandle planes;
+    bool fullRange = false;
     if (frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P) {
         planes.reset(av_frame_clone(frame));
+        fullRange = frame->format == AV_PIX_FMT_YUVJ420P || frame->color_range == AVCOL_RANGE_JPEG;
     } else {
         scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                           frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -154,6 +126,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::pictureOf(AVFrame* fr
         picture->planes[plane] = planes->data[plane];
         picture->strides[plane] = planes->linesize[plane];
     }
+    picture->fullRange = fullRange;
     picture->width = frame->width;
     picture->height = frame->height;
     AVRational aspect = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio : streamAspect;
@@ -193,13 +166,18 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::cached(SInt64 time) c
     return found != cache.end() ? found->second : nullptr;
 }
 
-// Decodes on to the frame at target, keeping what it decodes; the last frame before target when the
-// stream ends or fails first, null when no frame came at all.
-std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeTo(SInt64 target)
+// Decodes on to the frame at target, keeping it and up to keepBehind frames before it (as many as
+// the cache holds at most); the last frame before target when the stream ends or fails first, null
+// when no frame came at all.
+std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeTo(SInt64 target, long keepBehind)
 {
+    long behind = std::min(keepBehind, frameBytes > 0 ? cacheLimit / frameBytes : keepBehind);
+    SInt64 keepFrom = (*index)[std::max(0L, index->frameAt(target) - behind)].time;
     std::shared_ptr<const VideoFrame> last;
     while (std::shared_ptr<const VideoFrame> frame = decodeNext()) {
-        keep(frame);
+        frameBytes = frame->byteSize();
+        if (frame->time >= keepFrom)
+            keep(frame);
         positioned = true;
         lastTime = frame->time;
         if (frame->time >= target)
@@ -222,26 +200,13 @@ std::unique_ptr<VideoFrameSource> VideoFrameSource::open(std::shared_ptr<const M
     auto state = std::make_unique<State>();
     state->stream = found;
     state->cacheLimit = std::max(0L, cacheBytes);
-    state->input = openFormatInput(file->path());
-    if (!state->input || static_cast<unsigned>(stream) >= state->input->nb_streams || !state->packet || !state->decoded)
+    state->decoder = StreamDecoder::open(file->path(), stream, AVMEDIA_TYPE_VIDEO, decoderThreads());
+    if (!state->decoder || !state->decoded)
         return nullptr;
-    AVStream* avStream = state->input->streams[stream];
-    const AVCodecParameters* parameters = avStream->codecpar;
-    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
-    if (!decoder || parameters->codec_type != AVMEDIA_TYPE_VIDEO || !sensibleSize(parameters->width, parameters->height))
+    const AVStream* avStream = state->decoder->stream();
+    if (!sensibleSize(avStream->codecpar->width, avStream->codecpar->height))
         return nullptr;
-    for (unsigned i = 0; i < state->input->nb_streams; ++i)
-        state->input->streams[i]->discard = static_cast<int>(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    state->streamAspect = avStream->sample_aspect_ratio.num > 0 ? avStream->sample_aspect_ratio : parameters->sample_aspect_ratio;
-
-    state->codec.reset(avcodec_alloc_context3(decoder));
-    if (!state->codec || avcodec_parameters_to_context(state->codec.get(), parameters) < 0)
-        return nullptr;
-    state->codec->pkt_timebase = avStream->time_base;
-    state->codec->thread_count = decoderThreads();
-    state->codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    if (avcodec_open2(state->codec.get(), decoder, nullptr) < 0)
-        return nullptr;
+    state->streamAspect = avStream->sample_aspect_ratio.num > 0 ? avStream->sample_aspect_ratio : avStream->codecpar->sample_aspect_ratio;
 
     state->index = file->frameIndex(stream);
     if (!state->index)
@@ -288,17 +253,21 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
     long last = state.lastTime == INT64_MIN ? -1 : index.frameAt(state.lastTime);
     bool decodeOn = state.positioned && state.lastTime < target && frame - last <= frame - key + kDecodeOnFrames;
     if (decodeOn) {
-        std::shared_ptr<const VideoFrame> found = state.decodeTo(target);
+        std::shared_ptr<const VideoFrame> found = state.decodeTo(target, kJumpKeepFrames);
         if (found && found->time <= target)
             return found;
     }
     // A precise seek: from the key frame at or before the target, or an earlier one when the file
-    // lands after the target.
+    // lands after the target. Going backwards frame by frame, the seek keeps all the frames up to
+    // the target that the cache holds; a jump keeps only a few (keeping more would cost memory
+    // traffic on every jump).
+    bool goingBack = frame + 1 < index.count() && state.cached(index[frame + 1].time);
+    long keepBehind = goingBack ? index.count() : kJumpKeepFrames;
     std::shared_ptr<const VideoFrame> found;
     for (int attempt = 0; attempt <= kSeekRetries; ++attempt) {
         if (!state.seekTo(index[key]))
             return nullptr;
-        found = state.decodeTo(target);
+        found = state.decodeTo(target, keepBehind);
         if ((found && found->time <= target) || key == 0)
             return found;
         key = index.keyFrameAt(index[key - 1].time);

@@ -16,11 +16,13 @@ namespace platform::media {
 class VideoFrameSource {
 public:
     // Bytes of decoded frames kept around the play-head unless told otherwise.
-    static constexpr long kDefaultCacheBytes = 192L << 20;
+    static constexpr long kDefaultCacheBytes = 96L << 20;
 
     // The source of a video stream of the file; null when the stream is not video, its codec is not
     // supported, its pictures are empty or larger than 16384 x 16384 or 64 megapixels, or the file
     // cannot be read.
+    // The first source of a stream waits for the file's frame index of it (a pass over the file
+    // when the file has no complete sample table).
     static std::unique_ptr<VideoFrameSource> open(std::shared_ptr<const MediaFile> file, SInt32 stream,
                                                   long cacheBytes = kDefaultCacheBytes);
     ~VideoFrameSource();

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
 namespace {
 
 using namespace platform::media;
+namespace fs = std::filesystem;
 
 constexpr double kFrequency = 440;
 
@@ -80,6 +83,30 @@ TEST_F(AudioSourceTest, ResamplesToTheRateAndChannelsAskedFor)
     for (float sample : all)
         peak = std::max(peak, std::abs(sample));
     EXPECT_GT(peak, 0.4);
+}
+
+TEST_F(AudioSourceTest, FollowsTheSoundFormatWhenItChangesInTheStream)
+{
+    if (!TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    // Two transport streams one after the other, as a recording that changes programmes.
+    std::vector<char> joined;
+    for (SInt32 rate : {48000, 22050}) {
+        fs::path part = folder_ / ("part" + std::to_string(rate) + ".ts");
+        ASSERT_TRUE(WriteTestPatternMovie(part.string(), {96, 64, 25, 25, TestVideoCodec::H264, TestContainer::TransportStream, 0,
+                                                          TestSound::SineAac, 440, rate}));
+        std::ifstream in(part, std::ios::binary);
+        joined.insert(joined.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    fs::path path = folder_ / "joined.ts";
+    std::ofstream(path, std::ios::binary).write(joined.data(), static_cast<std::streamsize>(joined.size()));
+    std::shared_ptr<MediaFile> file = MediaFile::open(path.string());
+    ASSERT_TRUE(file);
+    std::unique_ptr<AudioSource> source = AudioSource::open(file, 1);
+    ASSERT_TRUE(source);
+    // Two seconds at 48 kHz, and the encoders' padding at both ends of both parts (a second part
+    // taken at the first part's rate would give 26,000 samples less).
+    EXPECT_NEAR(static_cast<double>(readAll(*source).size()) / 2, 2 * 48000 + 4000, 2500);
 }
 
 TEST_F(AudioSourceTest, OpensOnlySoundStreamsInSensibleFormats)
