@@ -235,6 +235,12 @@ void MoviePlayer::Worker::run(const std::function<void()>& picturesReady)
 MoviePlayer::MoviePlayer(Movie movie)
     : movie_(movie), worker_(std::make_shared<Worker>()), sound_(std::make_unique<MovieSound>(movie))
 {
+    ticker_ = std::make_unique<Ticker>();
+    ticker_->timer.setInterval(kFollowInterval);
+    ticker_->timer.callOnTimeout([this] {
+        request(pictureTime());
+        announceIfNew();
+    });
     observer_ = addMovieObserver(*movie_, [this](MovieChange change) { changed(change); });
     sound_->changed(MovieChange::rate);
     follow();
@@ -275,20 +281,14 @@ void MoviePlayer::follow()
     const SInt64 time = pictureTime();
     refreshTracks();
     request(time);
-    const bool playing = movie_->play.rate != 0;
-    if (playing && !ticker_) {
-        ticker_ = std::make_unique<Ticker>();
-        ticker_->timer.callOnTimeout([this] {
-            request(pictureTime());
-            announceIfNew();
-        });
-        ticker_->timer.start(kFollowInterval);
-    } else if (!playing) {
-        ticker_.reset();
-    }
+    // Stopped, not destroyed: the movie may stop inside the timer's own call.
+    if (movie_->play.rate == 0)
+        ticker_->timer.stop();
+    else if (!ticker_->timer.isActive())
+        ticker_->timer.start();
 }
 
-bool MoviePlayer::refreshTracks()
+void MoviePlayer::refreshTracks()
 {
     std::vector<VideoTrack> tracks;
     for (const auto& track : movie_->tracks)
@@ -299,7 +299,12 @@ bool MoviePlayer::refreshTracks()
                                      return a.track == b.track && a.timeline == b.timeline;
                                  });
     if (same)
-        return false;
+        return;
+    for (VideoTrack& track : tracks) {
+        auto kept = std::find_if(tracks_.begin(), tracks_.end(), [&track](const VideoTrack& old) { return old.track == track.track; });
+        if (kept != tracks_.end())
+            track.shown = kept->shown;   // until the new timeline's frame is decoded
+    }
     tracks_ = std::move(tracks);
     {
         std::lock_guard guard(worker_->lock);
@@ -322,7 +327,6 @@ bool MoviePlayer::refreshTracks()
         worker_->thread = std::thread([worker = worker_, picturesReady] { worker->run(picturesReady); });
     }
     worker_->wake.notify_all();
-    return true;
 }
 
 void MoviePlayer::request(SInt64 time)

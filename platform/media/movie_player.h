@@ -33,7 +33,7 @@ private:
     SInt64 pictureTime();
     void changed(MovieChange change);
     void follow();
-    bool refreshTracks();
+    void refreshTracks();
     void request(SInt64 time);
     void picturesDecoded();
     std::vector<TrackPicture> picturesAt(SInt64 time);

@@ -173,7 +173,9 @@ TEST_F(MoviePlayerTest, APlayingMovieAnnouncesItsPicturesAsTheClockMoves)
     testsupport::ScopedFakeClock clock;
     MoviePointer movie = open("pattern.mov");
     int announced = -1;
-    addMovieObserver(*movie, [&announced, &movie](MovieChange change) {
+    bool ended = false;
+    addMovieObserver(*movie, [&announced, &ended, &movie](MovieChange change) {
+        ended = ended || change == MovieChange::end;
         if (change == MovieChange::pictures && !moviePictures(movie.get()).empty())
             announced = media_test::readFrameNumber(toImage(*moviePictures(movie.get()).front().frame));
     });
@@ -182,6 +184,8 @@ TEST_F(MoviePlayerTest, APlayingMovieAnnouncesItsPicturesAsTheClockMoves)
     EXPECT_TRUE(testsupport::runUntil([&announced] { return announced == 5; })) << announced;
     clock.advance(0.2);
     EXPECT_TRUE(testsupport::runUntil([&announced] { return announced == 10; })) << announced;
+    clock.advance(1);
+    EXPECT_TRUE(testsupport::runUntil([&announced, &ended] { return ended && announced == 24; })) << announced;
 }
 
 TEST_F(MoviePlayerTest, DisposingOfAMovieWhileItsWorkerDecodesIsSafe)
