@@ -28,8 +28,7 @@ bool soundRate(double rate)
     return rate > 0 && rate <= kMaxSoundRate;
 }
 
-// The mixed sound at the movie's rate: movie samples read at rate per output sample, linearly
-// interpolated between the two samples around each output sample.
+// The mixed sound at the movie's rate, as the sink pulls it.
 class SoundFeed : public QIODevice {
 public:
     explicit SoundFeed(double rate) : rate_(rate) { open(QIODevice::ReadOnly); }
@@ -42,48 +41,15 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        constexpr int kChannels = SoundMixer::kChannels;
-        const long frames = static_cast<long>(maxSize / static_cast<qint64>(kChannels * sizeof(float)));
-        auto* out = reinterpret_cast<float*>(data);
-        if (!primed_) {
-            nextSample(before_);
-            nextSample(after_);
-            primed_ = true;
-        }
-        for (long frame = 0; frame < frames; ++frame) {
-            for (int channel = 0; channel < kChannels; ++channel) {
-                const double sample = before_[channel] * (1.0 - phase_) + after_[channel] * phase_;
-                out[frame * kChannels + channel] = static_cast<float>(sample);
-            }
-            for (phase_ += rate_; phase_ >= 1.0; phase_ -= 1.0) {
-                std::copy(after_, after_ + kChannels, before_);
-                nextSample(after_);
-            }
-        }
-        return frames * kChannels * static_cast<qint64>(sizeof(float));
+        constexpr qint64 kFrameBytes = SoundMixer::kChannels * sizeof(float);
+        const long frames = static_cast<long>(maxSize / kFrameBytes);
+        mixer.readAtRate(reinterpret_cast<float*>(data), frames, rate_);
+        return frames * kFrameBytes;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    static constexpr long kBlockFrames = 1024;
-
-    void nextSample(float* sample)
-    {
-        if (next_ == kBlockFrames) {
-            mixer.read(block_.data(), kBlockFrames);
-            next_ = 0;
-        }
-        std::copy_n(block_.data() + next_ * SoundMixer::kChannels, SoundMixer::kChannels, sample);
-        ++next_;
-    }
-
     double rate_;
-    double phase_ = 0;
-    bool primed_ = false;
-    std::vector<float> block_ = std::vector<float>(kBlockFrames * SoundMixer::kChannels);
-    long next_ = kBlockFrames;
-    float before_[SoundMixer::kChannels] = {};
-    float after_[SoundMixer::kChannels] = {};
 };
 
 }  // namespace

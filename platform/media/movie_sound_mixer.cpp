@@ -47,6 +47,10 @@ void SoundMixer::seek(SInt64 movieTime)
 {
     const TimeScale scale = playing_.empty() ? kDefaultMovieTimeScale : playing_.front().track.timeline.scale();
     position_ = sampleOf(std::max<SInt64>(movieTime, 0), scale);
+    primed_ = false;
+    phase_ = 0;
+    block_.clear();
+    nextInBlock_ = 0;
 }
 
 void SoundMixer::read(float* interleaved, long frames)
@@ -56,6 +60,34 @@ void SoundMixer::read(float* interleaved, long frames)
         mix(playing, interleaved, position_, frames);
     std::for_each(interleaved, interleaved + frames * kChannels, [](float& sample) { sample = std::clamp(sample, -1.0f, 1.0f); });
     position_ += frames;
+}
+
+void SoundMixer::nextSample(float* sample)
+{
+    if (nextInBlock_ * kChannels >= static_cast<long>(block_.size())) {
+        block_.resize(kBlockFrames * kChannels);
+        read(block_.data(), kBlockFrames);
+        nextInBlock_ = 0;
+    }
+    std::copy_n(block_.data() + nextInBlock_ * kChannels, kChannels, sample);
+    ++nextInBlock_;
+}
+
+void SoundMixer::readAtRate(float* interleaved, long frames, double rate)
+{
+    if (!primed_) {
+        nextSample(before_);
+        nextSample(after_);
+        primed_ = true;
+    }
+    for (long frame = 0; frame < frames; ++frame) {
+        for (int channel = 0; channel < kChannels; ++channel)
+            interleaved[frame * kChannels + channel] = static_cast<float>(before_[channel] * (1.0 - phase_) + after_[channel] * phase_);
+        for (phase_ += rate; phase_ >= 1.0; phase_ -= 1.0) {
+            std::copy_n(after_, kChannels, before_);
+            nextSample(after_);
+        }
+    }
 }
 
 AudioSource* SoundMixer::sourceFor(Playing& playing, const Edit& edit)

@@ -31,6 +31,9 @@ public:
     void seek(SInt64 movieTime);
     // Fills frames sample frames (interleaved stereo) from the position and moves past them.
     void read(float* interleaved, long frames);
+    // The same played at rate (0 < rate): rate samples of movie sound per sample given, linearly
+    // interpolated, so that the pitch follows the rate as on tape.
+    void readAtRate(float* interleaved, long frames, double rate);
 
     // The enabled sound tracks of the movie at their gains. Main thread.
     static std::vector<Track> tracksOf(const MovieRecord& movie);
@@ -44,11 +47,22 @@ private:
     };
 
     void mix(Playing& playing, float* interleaved, SInt64 from, long frames);
+    void nextSample(float* sample);
     AudioSource* sourceFor(Playing& playing, const Edit& edit);
 
     std::vector<Playing> playing_;
     SInt64 position_ = 0;           // samples from movie time 0
     std::vector<float> scratch_;
+
+    // readAtRate: the samples around the play position, the position between them, and a block of
+    // mixed samples read ahead.
+    static constexpr long kBlockFrames = 1024;
+    bool primed_ = false;
+    float before_[kChannels] = {};
+    float after_[kChannels] = {};
+    double phase_ = 0;
+    std::vector<float> block_;
+    long nextInBlock_ = 0;
 };
 
 }  // namespace platform::media

@@ -61,4 +61,24 @@ TEST_F(SoundMixerTest, MixesAtMovieAndTrackVolumeWithSilenceWhereNothingPlays)
     EXPECT_EQ(peak(*movie, 300, 0.5), 0.0f);
 }
 
+TEST_F(SoundMixerTest, PlayingAtARateChangesThePitchAsOnTape)
+{
+    ASSERT_TRUE(movie("tone.mov", {96, 64, 25, 50, TestVideoCodec::Mpeg4, TestContainer::QuickTime, 0, TestSound::SinePcm, 440}));
+    Movie opened = nullptr;
+    ASSERT_EQ(NewMovieFromPath((folder_ / "tone.mov").string(), &opened), noErr);
+    std::unique_ptr<MovieRecord, MovieDeleter> movie(opened);
+    for (double rate : {0.5, 1.0, 2.0}) {
+        SCOPED_TRACE(rate);
+        SoundMixer mixer;
+        mixer.setTracks(SoundMixer::tracksOf(*movie));
+        mixer.seek(60);
+        std::vector<float> samples(SoundMixer::kSampleRate / 2 * SoundMixer::kChannels);   // half a second
+        mixer.readAtRate(samples.data(), SoundMixer::kSampleRate / 2, rate);
+        int rises = 0;
+        for (size_t i = SoundMixer::kChannels; i < samples.size(); i += SoundMixer::kChannels)
+            rises += samples[i - SoundMixer::kChannels] < 0 && samples[i] >= 0;
+        EXPECT_NEAR(rises, 220 * rate, 3);
+    }
+}
+
 }  // namespace
