@@ -301,7 +301,8 @@ void MoviePlayer::refreshTracks()
     if (same)
         return;
     for (VideoTrack& track : tracks) {
-        auto kept = std::find_if(tracks_.begin(), tracks_.end(), [&track](const VideoTrack& old) { return old.track == track.track; });
+        auto kept = std::find_if(tracks_.begin(), tracks_.end(),
+                                 [&track](const VideoTrack& old) { return old.track == track.track; });
         if (kept != tracks_.end())
             track.shown = kept->shown;   // until the new timeline's frame is decoded
     }

@@ -81,8 +81,10 @@ void SoundMixer::readAtRate(float* interleaved, long frames, double rate)
         primed_ = true;
     }
     for (long frame = 0; frame < frames; ++frame) {
-        for (int channel = 0; channel < kChannels; ++channel)
-            interleaved[frame * kChannels + channel] = static_cast<float>(before_[channel] * (1.0 - phase_) + after_[channel] * phase_);
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const double sample = before_[channel] * (1.0 - phase_) + after_[channel] * phase_;
+            interleaved[frame * kChannels + channel] = static_cast<float>(sample);
+        }
         for (phase_ += rate; phase_ >= 1.0; phase_ -= 1.0) {
             std::copy_n(after_, kChannels, before_);
             nextSample(after_);
