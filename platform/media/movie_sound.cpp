@@ -11,7 +11,6 @@
 #include <QtMultimedia/QMediaDevices>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace platform::media {
