@@ -2,8 +2,10 @@
 // start of the run) through the video frame source, each against a bare libavformat/libavcodec
 // loop doing the same work with the same decoder threads:
 // - an accurate seek to 20 random times, the frame decoded (engine with its cache, engine without a
-//   cache, bare: seek to the key frame before, decode up to the time);
-// - 25 steps back one frame each from a paused position (engine; bare: one accurate seek a step);
+//   cache, bare: seek to the key frame before, decode up to the time), with one reader for the run
+//   as a player keeps one, and other times each iteration;
+// - 25 steps back one frame each from a paused position, a fresh reader each iteration (engine;
+//   bare: one accurate seek a step);
 // - opening the file to its first decoded frame.
 // Each reports the median milliseconds of one seek, step or open (median_ms).
 #include "platform/media/frame_index.h"
@@ -52,11 +54,12 @@ const std::string& movieFile()
     return path;
 }
 
-// The starts of the frames of 20 times spread at random over the movie, in the stream's time base.
-std::vector<SInt64> seekTimes(const MediaFile& file)
+// The starts of the frames of 20 times spread at random over the movie, in the stream's time base,
+// other ones each round.
+std::vector<SInt64> seekTimes(const MediaFile& file, int round)
 {
     const FrameIndex& index = *file.frameIndex(0);
-    std::mt19937 random(20);
+    std::mt19937 random(20 + round);
     std::uniform_int_distribution<SInt64> pick(index.start(), index.end() - 1);
     std::vector<SInt64> times(kSeeks);
     for (SInt64& time : times)
@@ -180,16 +183,21 @@ Show bare(const std::shared_ptr<MediaFile>&, SInt64 paused)
     return [decoder](SInt64 time) { decoder->seek(time); };
 }
 
-// Times showing each of the times with a fresh reader each iteration, paused at paused (-1: not).
-void showEach(benchmark::State& state, const Reader& reader, const std::function<std::vector<SInt64>(const MediaFile&)>& times,
-              SInt64 paused = -1)
+using Times = std::function<std::vector<SInt64>(const MediaFile&, int round)>;
+
+// Times showing the times of each round (iteration), with one reader for the run or a fresh one
+// each round, paused at paused (-1: not).
+void showEach(benchmark::State& state, const Reader& reader, const Times& times, bool freshReader, SInt64 paused = -1)
 {
     std::shared_ptr<MediaFile> file = movie();
-    std::vector<SInt64> shown = times(*file);
+    Show show = reader(file, paused);
     std::vector<double> each;
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Show show = reader(file, paused);
+        std::vector<SInt64> shown = times(*file, round++);
+        if (freshReader)
+            show = reader(file, paused);
         state.ResumeTiming();
         for (SInt64 time : shown)
             each.push_back(timed([&] { show(time); }));
@@ -204,7 +212,7 @@ SInt64 pausedTime(const MediaFile& file)
     return index[index.frameAt(secondsInStream(file.streams()[0], kPausedAt))].time;
 }
 
-std::vector<SInt64> stepsBack(const MediaFile& file)
+std::vector<SInt64> stepsBack(const MediaFile& file, int)
 {
     const FrameIndex& index = *file.frameIndex(0);
     std::vector<SInt64> times;
@@ -215,31 +223,31 @@ std::vector<SInt64> stepsBack(const MediaFile& file)
 
 void BM_AccurateSeek_Engine(benchmark::State& state)
 {
-    showEach(state, engine(VideoFrameSource::kDefaultCacheBytes), seekTimes);
+    showEach(state, engine(VideoFrameSource::kDefaultCacheBytes), seekTimes, false);
 }
-BENCHMARK(BM_AccurateSeek_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AccurateSeek_Engine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AccurateSeek_EngineWithoutCache(benchmark::State& state)
 {
-    showEach(state, engine(0), seekTimes);
+    showEach(state, engine(0), seekTimes, false);
 }
-BENCHMARK(BM_AccurateSeek_EngineWithoutCache)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AccurateSeek_EngineWithoutCache)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AccurateSeek_Bare(benchmark::State& state)
 {
-    showEach(state, bare, seekTimes);
+    showEach(state, bare, seekTimes, false);
 }
-BENCHMARK(BM_AccurateSeek_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AccurateSeek_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_StepBack_Engine(benchmark::State& state)
 {
-    showEach(state, engine(VideoFrameSource::kDefaultCacheBytes), stepsBack, pausedTime(*movie()));
+    showEach(state, engine(VideoFrameSource::kDefaultCacheBytes), stepsBack, true, pausedTime(*movie()));
 }
 BENCHMARK(BM_StepBack_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StepBack_Bare(benchmark::State& state)
 {
-    showEach(state, bare, stepsBack, pausedTime(*movie()));
+    showEach(state, bare, stepsBack, true, pausedTime(*movie()));
 }
 BENCHMARK(BM_StepBack_Bare)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -34,7 +34,9 @@ void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<F
     if (!packet)
         return;
     while ((limit < 0 || static_cast<long>(frames.size()) < limit) && av_read_frame(input, packet.get()) >= 0) {
-        if (packet->stream_index == stream && (packet->pts != AV_NOPTS_VALUE || packet->dts != AV_NOPTS_VALUE)) {
+        // Packets outside the file's edit list are decoded for reference only: they show no frame.
+        bool shown = !(packet->flags & AV_PKT_FLAG_DISCARD);
+        if (packet->stream_index == stream && shown && (packet->pts != AV_NOPTS_VALUE || packet->dts != AV_NOPTS_VALUE)) {
             FrameEntry frame;
             frame.time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             frame.duration = packet->duration;
@@ -47,7 +49,7 @@ void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<F
 }
 
 // The frames of the stream's sample table, on the presentation axis; empty when the table is not
-// complete or does not agree with the first packets.
+// complete, holds frames that are not shown, or does not agree with the first packets.
 std::vector<FrameEntry> tableFrames(AVFormatContext* input, const MediaStream& facts)
 {
     SInt32 stream = facts.index;
@@ -58,7 +60,7 @@ std::vector<FrameEntry> tableFrames(AVFormatContext* input, const MediaStream& f
     std::vector<FrameEntry> frames(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(avStream, i);
-        if (!entry || (i > 0 && entry->timestamp <= frames[i - 1].time))
+        if (!entry || (entry->flags & AVINDEX_DISCARD_FRAME) || (i > 0 && entry->timestamp <= frames[i - 1].time))
             return {};
         frames[i].time = entry->timestamp;
         frames[i].keyFrame = (entry->flags & AVINDEX_KEYFRAME) != 0;

@@ -27,7 +27,8 @@ struct TestPattern {
     TestSound sound = TestSound::None;   // a stereo tone over the whole movie (PCM not in a transport stream)
     SInt32 sineFrequency = 440;
     SInt32 sampleRate = 48000;
-    double startSeconds = 0;        // time of the first frame and sample
+    double startSeconds = 0;        // time of the first frame and sample; before 0, the frames
+                                    // before 0 are cut by the file's edit list (not in a transport stream)
     SInt32 frameRateDivisor = 1;
 };
 

@@ -124,6 +124,26 @@ TEST_F(VideoFrameSourceTest, StepsBackFromTheCacheOfDecodedFrames)
     }
 }
 
+TEST_F(VideoFrameSourceTest, AMovieCutInsideAGroupStartsAtTheFirstFrameOfItsEdit)
+{
+    std::vector<TestVideoCodec> codecs = {TestVideoCodec::Mpeg4};
+    if (TestPatternH264Available())
+        codecs.push_back(TestVideoCodec::H264);
+    for (TestVideoCodec codec : codecs) {
+        // The first 10 frames, before the movie's start, are there for decoding only.
+        std::shared_ptr<MediaFile> file =
+            movie("cut.mp4", {96, 64, 25, 40, codec, TestContainer::Mpeg4, 20, TestSound::None, 440, 48000, -0.4});
+        ASSERT_TRUE(file);
+        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0);
+        ASSERT_TRUE(source);
+        const FrameIndex& index = source->index();
+        ASSERT_EQ(index.count(), 30);
+        EXPECT_EQ(index.start(), 0);
+        for (long frame : {0L, 1L, 15L, 29L, 3L})
+            EXPECT_EQ(numberAt(*source, index[frame].time), frame + 10);
+    }
+}
+
 TEST_F(VideoFrameSourceTest, OpensOnlySensibleVideoStreams)
 {
     std::shared_ptr<MediaFile> file =
