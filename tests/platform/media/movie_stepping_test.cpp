@@ -5,7 +5,9 @@
 #include "platform/media/frame_number_probe.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie_pictures.h"
+#include "platform/media/qtmovie.h"
 #include "platform/media/video_frame_qt.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,26 @@ TEST_F(MovieSteppingTest, EditsKeyFramesAndTheActiveSegment)
     EXPECT_EQ(next(movie.get(), nextTimeStep, 48), -1) << "the last frame of the active segment";
     EXPECT_EQ(next(movie.get(), nextTimeStep | nextTimeIgnoreActiveSegment, 48), 72);
     EXPECT_EQ(next(movie.get(), nextTimeStep, 30, -fixed1), 24);
+}
+
+TEST_F(MovieSteppingTest, MovieObjectStepsOneFrameEitherWay)
+{
+    testsupport::ScopedFakeClock clock;
+    MoviePointer opened = open("steps.mov", {96, 64, 25, 12});
+    QTMovie* movie = new QTMovie(opened.release(), "");
+    movie->play();
+    movie->stepForward();
+    EXPECT_EQ(movie->rate(), 0) << "a step stops the movie";
+    movie->stepForward();
+    EXPECT_EQ(movie->currentTime().timeValue, 48);
+    movie->stepBackward();
+    EXPECT_EQ(movie->currentTime().timeValue, 24);
+    movie->gotoEnd();
+    movie->stepForward();
+    EXPECT_EQ(movie->currentTime().timeValue, 288) << "no frame after the last";
+    movie->stepBackward();
+    EXPECT_EQ(movie->currentTime().timeValue, 264);
+    CFRelease(movie);
 }
 
 }  // namespace
