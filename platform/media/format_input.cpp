@@ -13,19 +13,49 @@ const bool sLibraryLogLevelSet = [] {
     return true;
 }();
 
-}  // namespace
-
-FormatInput openFormatInput(const std::string& path)
+// The file opened and its header read, its stream information not yet; null when libavformat
+// does not know it.
+FormatInput openHeader(const std::string& path)
 {
     AVFormatContext* context = nullptr;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     int opened = avformat_open_input(&context, ("file:" + path).c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0)
+    return FormatInput(opened < 0 ? nullptr : context);
+}
+
+// Whether the header gave every stream with what its decoder needs.
+bool headerDescribesStreams(const AVFormatContext* context)
+{
+    if (context->ctx_flags & AVFMTCTX_NOHEADER)
+        return false;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVCodecParameters* parameters = context->streams[i]->codecpar;
+        if (parameters->codec_id == AV_CODEC_ID_NONE
+            || (parameters->codec_type == AVMEDIA_TYPE_VIDEO && (parameters->width <= 0 || parameters->height <= 0))
+            || (parameters->codec_type == AVMEDIA_TYPE_AUDIO && (parameters->sample_rate <= 0 || parameters->ch_layout.nb_channels <= 0)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FormatInput openFormatInput(const std::string& path)
+{
+    FormatInput input = openHeader(path);
+    if (!input || avformat_find_stream_info(input.get(), nullptr) < 0)
         return nullptr;
-    FormatInput input(context);
-    if (avformat_find_stream_info(context, nullptr) < 0)
+    return input;
+}
+
+FormatInput openFormatReader(const std::string& path)
+{
+    FormatInput input = openHeader(path);
+    if (!input || headerDescribesStreams(input.get()))
+        return input;
+    if (avformat_find_stream_info(input.get(), nullptr) < 0)
         return nullptr;
     return input;
 }

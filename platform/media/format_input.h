@@ -16,5 +16,8 @@ using FormatInput = std::unique_ptr<AVFormatContext, FormatInputCloser>;
 // The file at the canonical path, opened as a local file only, its stream information read; null
 // when libavformat finds no media in it.
 FormatInput openFormatInput(const std::string& path);
+// The same for a reader of packets of a file already probed: the stream information is read only
+// when the file's header does not give every stream and its codec.
+FormatInput openFormatReader(const std::string& path);
 
 }  // namespace platform::media

@@ -1,0 +1,24 @@
+// Owning handles of libavcodec's objects, for the files of this folder.
+#pragma once
+
+#include "platform/media/ffmpeg.h"
+
+#include <memory>
+
+namespace platform::media {
+
+struct CodecDeleter {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+using CodecHandle = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using FrameHandle = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketHandle = std::unique_ptr<AVPacket, PacketDeleter>;
+
+}  // namespace platform::media
