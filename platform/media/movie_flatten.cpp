@@ -1,6 +1,7 @@
 // Flattening a movie by copying the packets of its edits into a new file.
 #include "platform/media/movie_flatten.h"
 
+#include "platform/media/ffmpeg_handles.h"
 #include "platform/media/format_input.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/replacement_file.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -16,18 +18,8 @@ namespace platform::media {
 
 namespace {
 
-struct OutputDeleter {
-    void operator()(AVFormatContext* context) const
-    {
-        avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using Output = std::unique_ptr<AVFormatContext, OutputDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+using Output = OutputHandle;
+using Packet = PacketHandle;
 
 // One segment of a track that plays a stream, with where it starts in the movie.
 struct Segment {
@@ -112,6 +104,14 @@ public:
 private:
     bool video() const { return output_->codecpar->codec_type == AVMEDIA_TYPE_VIDEO; }
 
+    // A packet's presentation and decode times; the one the file gives for the other.
+    static SInt64 timeOf(const AVPacket& packet) { return packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts; }
+    static SInt64 decodeTimeOf(const AVPacket& packet) { return packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts; }
+
+    // A track's first segment at the start of the movie may begin before its start: the muxer hides
+    // the frames before time 0.
+    bool mayBeginEarly() const { return index_ == 0 && segments_[0].movieStart == 0; }
+
     bool openSegment(OSErr* error)
     {
         const Segment& segment = segments_[index_];
@@ -126,57 +126,91 @@ private:
         start_ = stream->startTime + edit.mediaStart;
         end_ = start_ + av_rescale_q(edit.duration, AVRational{1, movieScale_}, base);
         offset_ = av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, base);
-        started_ = false;
-        av_seek_frame(input_.get(), edit.stream, start_, AVSEEK_FLAG_BACKWARD);
+        queued_.clear();
+        if (video())
+            return findStart(error);
+        seekBefore(1);
         return true;
     }
 
-    // Reads the segment's next packet that belongs in the file; false at the segment's end.
-    bool readSegment(OSErr* error)
+    // Seeks to a little before the segment's start: files that seek by decode time or by position
+    // may land after it.
+    void seekBefore(SInt64 seconds)
     {
         const Edit& edit = *segments_[index_].edit;
-        AVPacket* packet = packet_.get();
+        AVRational base = timeBaseOf(edit);
+        av_seek_frame(input_.get(), edit.stream, start_ - av_rescale_q(seconds, AVRational{1, 1}, base), AVSEEK_FLAG_BACKWARD);
+    }
+
+    // The stream's next packet; false at the end of the file.
+    bool readStream(AVPacket* packet)
+    {
+        SInt32 stream = segments_[index_].edit->stream;
         while (av_read_frame(input_.get(), packet) >= 0) {
-            SInt64 time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            SInt64 decodeTime = packet->dts != AV_NOPTS_VALUE ? packet->dts : time;
-            if (packet->stream_index != edit.stream || time == AV_NOPTS_VALUE) {
-                av_packet_unref(packet);
-                continue;
-            }
-            bool past = video() ? decodeTime >= end_ : time >= end_;
-            if (past) {
-                av_packet_unref(packet);
-                return false;
-            }
-            if (keep(*packet, time, error))
+            if (packet->stream_index == stream && timeOf(*packet) != AV_NOPTS_VALUE)
                 return true;
             av_packet_unref(packet);
-            if (*error != noErr)
-                return false;
         }
         return false;
     }
 
-    // Whether the packet is played within the segment; a video segment must begin at a key frame,
-    // before its start only for a track's first segment at the start of the movie (the muxer hides
-    // the frames before time 0).
-    bool keep(const AVPacket& packet, SInt64 time, OSErr* error)
+    // Queues the packets from the last key frame at or before the segment's start up to the first
+    // packet decoded after the start (no key frame at or before the start can follow that one),
+    // seeking further back while none is found. movieNeedsEncodingErr when there is none, or when
+    // it lies before the start of a segment that may not begin early.
+    bool findStart(OSErr* error)
+    {
+        constexpr SInt64 kLongestSeekBack = 64;
+        AVPacket* packet = packet_.get();
+        for (SInt64 seconds = 1; seconds <= kLongestSeekBack && queued_.empty(); seconds *= 2) {
+            seekBefore(seconds);
+            while (readStream(packet)) {
+                if ((packet->flags & AV_PKT_FLAG_KEY) && timeOf(*packet) <= start_)
+                    queued_.clear();
+                if (!queued_.empty() || ((packet->flags & AV_PKT_FLAG_KEY) && timeOf(*packet) <= start_))
+                    queued_.emplace_back(av_packet_clone(packet));
+                bool after = decodeTimeOf(*packet) > start_;
+                av_packet_unref(packet);
+                if (after)
+                    break;
+            }
+        }
+        if (queued_.empty() || (timeOf(*queued_.front()) < start_ && !mayBeginEarly())) {
+            *error = movieNeedsEncodingErr;
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the segment's next packet that belongs in the file; false at the segment's end.
+    bool readSegment()
+    {
+        AVPacket* packet = packet_.get();
+        for (;;) {
+            if (!queued_.empty()) {
+                av_packet_move_ref(packet, queued_.front().get());
+                queued_.pop_front();
+            } else if (!readStream(packet)) {
+                return false;
+            }
+            SInt64 time = timeOf(*packet);
+            if (video() ? decodeTimeOf(*packet) >= end_ : time >= end_) {
+                av_packet_unref(packet);
+                return false;
+            }
+            if (keep(*packet, time))
+                return true;
+            av_packet_unref(packet);
+        }
+    }
+
+    // Whether the packet is played within the segment: video from the segment's key frame on,
+    // sound whose span reaches into the segment.
+    bool keep(const AVPacket& packet, SInt64 time) const
     {
         if (!video())
             return time < end_ && time + std::max<SInt64>(packet.duration, 0) > start_;
-        if (time >= end_)
-            return false;
-        if (!started_) {
-            if (!(packet.flags & AV_PKT_FLAG_KEY))
-                return false;
-            if (time < start_ && (index_ != 0 || segments_[0].movieStart != 0)) {
-                *error = movieNeedsEncodingErr;
-                return false;
-            }
-            started_ = true;
-            return true;
-        }
-        return time >= start_ || (index_ == 0 && segments_[0].movieStart == 0);
+        return time < end_ && (time >= start_ || mayBeginEarly());
     }
 
     bool advance(OSErr* error)
@@ -184,12 +218,10 @@ private:
         while (index_ < segments_.size()) {
             if (!input_ && !openSegment(error))
                 return false;
-            if (readSegment(error)) {
+            if (readSegment()) {
                 retime();
                 return true;
             }
-            if (*error != noErr)
-                return false;
             input_.reset();
             ++index_;
         }
@@ -201,10 +233,8 @@ private:
     {
         AVPacket* packet = packet_.get();
         AVRational base = timeBaseOf(*segments_[index_].edit);
-        SInt64 pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-        SInt64 dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : pts;
-        pts = av_rescale_q(pts - start_ + offset_, base, output_->time_base);
-        dts = av_rescale_q(dts - start_ + offset_, base, output_->time_base);
+        SInt64 pts = av_rescale_q(timeOf(*packet) - start_ + offset_, base, output_->time_base);
+        SInt64 dts = av_rescale_q(decodeTimeOf(*packet) - start_ + offset_, base, output_->time_base);
         if (lastDts_ != AV_NOPTS_VALUE && dts <= lastDts_)
             dts = lastDts_ + 1;
         packet->dts = lastDts_ = dts;
@@ -224,7 +254,7 @@ private:
     SInt64 start_ = 0;
     SInt64 end_ = 0;
     SInt64 offset_ = 0;
-    bool started_ = false;
+    std::deque<Packet> queued_;
     SInt64 lastDts_ = AV_NOPTS_VALUE;
 };
 
@@ -235,15 +265,6 @@ Output newOutput(const std::string& path)
     if (avformat_alloc_output_context2(&allocated, format ? format : av_guess_format("mov", nullptr, nullptr), nullptr, nullptr) < 0)
         return nullptr;
     return Output(allocated);
-}
-
-bool openFile(AVFormatContext* output, const std::string& path)
-{
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int opened = avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
-    av_dict_free(&options);
-    return opened >= 0 && avformat_write_header(output, nullptr) >= 0;
 }
 
 // The track whose next packet decodes first; null when every track has ended.
@@ -308,7 +329,7 @@ OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProg
         return paramErr;
 
     ReplacementFile file(path);
-    if (!file.valid() || !openFile(output.get(), file.path()))
+    if (!file.valid() || !openFormatOutput(output.get(), file.path()))
         return ioErr;
     double seconds = static_cast<double>(movieDuration(*movie)) / movie->timeScale;
     if (OSErr copied = copyPackets(tracks, output.get(), seconds, progress); copied != noErr)

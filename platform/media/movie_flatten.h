@@ -3,8 +3,9 @@
 // track that plays a stream becomes one stream of the file; text and timecode tracks are left out.
 // A stream copy is possible when every segment of a track plays the same kind of stream (codec,
 // picture size, sample rate and channels) at rate 1, and every video segment starts on a key frame
-// (the first segment of a track may start anywhere: the frames before its start are hidden by the
-// file's edit list). Sound is cut at packet edges. Empty time between segments is kept as a gap.
+// (the first segment of a track, at the start of the movie, may start anywhere: it is copied from
+// the key frame before its start, and the frames before the start are hidden by the file's edit
+// list). Sound is cut at packet edges. Empty time between segments is kept as a gap.
 // The file is written whole to a fresh name and renamed over path (replacement_file.h), with the
 // user's umask: a failed or cancelled flattening leaves an old file at path as it was. Any thread.
 #pragma once

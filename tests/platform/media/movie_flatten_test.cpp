@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -35,8 +37,8 @@ MovieHolder open(const fs::path& path)
     return MovieHolder(movie);
 }
 
-// The video packets of the file, in file order.
-std::vector<MediaPacket> videoPackets(const fs::path& path)
+// The packets of the file, in file order.
+std::vector<MediaPacket> filePackets(const fs::path& path)
 {
     std::vector<MediaPacket> packets;
     std::shared_ptr<MediaFile> file = MediaFile::open(path.string());
@@ -97,7 +99,7 @@ TEST_F(FlattenTest, WritesTheEditsAsOneSelfContainedMovie)
     EXPECT_EQ(stream.width, 96);
     EXPECT_EQ(stream.height, 64);
     EXPECT_NEAR(static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den, 3.0, 0.001);
-    std::vector<MediaPacket> packets = videoPackets(folder_ / "flat.mov");
+    std::vector<MediaPacket> packets = filePackets(folder_ / "flat.mov");
     ASSERT_EQ(packets.size(), 30u);
     EXPECT_TRUE(packets[0].keyFrame);
     EXPECT_TRUE(packets[20].keyFrame);
@@ -110,6 +112,37 @@ TEST_F(FlattenTest, WritesTheEditsAsOneSelfContainedMovie)
     MovieHolder read = open(folder_ / "flat.mov");
     ASSERT_TRUE(read);
     EXPECT_EQ(GetMovieDuration(read.get()), 1800);
+}
+
+TEST_F(FlattenTest, SoundAndVideoOfH264FilesAndTransportStreamsAreCopied)
+{
+    using platform::media::TestContainer;
+    using platform::media::TestPattern;
+    using platform::media::TestSound;
+    using platform::media::TestVideoCodec;
+    TestVideoCodec codec = platform::media::TestPatternH264Available() ? TestVideoCodec::H264 : TestVideoCodec::Mpeg4;
+    TestPattern quickTime{96, 64, 10, 30, codec, TestContainer::QuickTime, 10, TestSound::SineAac};
+    TestPattern transport{96, 64, 10, 30, codec, TestContainer::TransportStream, 10, TestSound::SineAac};
+    transport.startSeconds = 1.4;
+    for (const auto& [name, pattern] : {std::pair{"clip.mov", quickTime}, std::pair{"clip.ts", transport}}) {
+        ASSERT_TRUE(movie(name, pattern)) << name;
+        MovieHolder source = open(folder_ / name);
+        ASSERT_EQ(GetMovieTrackCount(source.get()), 2) << name;
+        MovieHolder edited(NewMovie(0));
+        ASSERT_EQ(InsertMovieSegment(source.get(), edited.get(), 1200, 600, 0), noErr);
+        ASSERT_EQ(InsertMovieSegment(source.get(), edited.get(), 0, 600, 600), noErr);
+        fs::path flat = folder_ / (std::string(name) + ".flat.mov");
+        ASSERT_EQ(FlattenMovieToPath(edited.get(), flat.string()), noErr) << name;
+
+        MovieHolder read = open(flat);
+        ASSERT_TRUE(read) << name;
+        ASSERT_EQ(GetMovieTrackCount(read.get()), 2) << name;
+        for (long index = 1; index <= 2; ++index)
+            EXPECT_NEAR(GetTrackDuration(GetMovieIndTrack(read.get(), index)), 1200, 30) << name << " track " << index;
+        std::vector<MediaPacket> packets = filePackets(flat);
+        long frames = std::count_if(packets.begin(), packets.end(), [](const MediaPacket& packet) { return packet.stream == 0; });
+        EXPECT_EQ(frames, 20) << name;
+    }
 }
 
 TEST_F(FlattenTest, AFirstSegmentMayStartBetweenKeyFrames)
