@@ -107,19 +107,6 @@ bool writeFlattened(QTMovie* movie, CFStringRef path, bool* cancelled)
     return written;
 }
 
-// The file URL of name (percent-escaped) relative to the folder, as a POSIX path; null when it
-// cannot be made.
-String pathInFolder(const FSRef* folder, CFStringRef name)
-{
-    CFRef<CFURLRef> folderURL = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, folder));
-    String escaped = String::adopt(
-        CFURLCreateStringByAddingPercentEscapes(nullptr, name, nullptr, CFSTR(":"), kCFStringEncodingUTF8));
-    if (!folderURL || !escaped)
-        return {};
-    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, escaped, folderURL));
-    return String::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
-}
-
 // A new empty, editable movie living in no file.
 QTMovie* newEmptyMovie()
 {
@@ -240,7 +227,7 @@ SInt32 QTMOVIE__Save_flattened_movie_with_progress_bar(QTMovie* movie, const FSR
     Zero_FSRef(out);
     if (!movie || !name || CFStringGetLength(name) == 0)
         return -1;
-    String path = pathInFolder(folder, name);
+    String path = String::adopt(MOVIE__Copy_path_in_folder(folder, name));
     bool userCancelled = false;
     bool written = path && writeFlattened(movie, path, &userCancelled);
     if (written) {

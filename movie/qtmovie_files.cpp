@@ -11,17 +11,6 @@
 
 namespace {
 
-// The file URL of name (percent-escaped) relative to the folder; null when either cannot be made.
-CFRef<CFURLRef> urlInFolder(const FSRef* folder, CFStringRef name)
-{
-    CFRef<CFURLRef> folderURL = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, folder));
-    CFRef<CFStringRef> escaped = CFRef<CFStringRef>::adopt(
-        CFURLCreateStringByAddingPercentEscapes(nullptr, name, nullptr, CFSTR(":"), kCFStringEncodingUTF8));
-    if (!folderURL || !escaped)
-        return {};
-    return CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, escaped, folderURL));
-}
-
 // Inserts the whole movie into a new movie that lives at path and writes that one.
 bool insertAndWrite(QTMovie* movie, CFStringRef path)
 {
@@ -80,8 +69,7 @@ SInt32 QTMOVIE__Save_as_Reference_Movie(QTMovie* movie, const FSRef* folder, CFS
         method = MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE;
     if (!movie || !name || CFStringGetLength(name) == 0)
         return -1;
-    CFRef<CFURLRef> url = urlInFolder(folder, name);
-    CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(MOVIE__Copy_path_in_folder(folder, name));
     if (!path) {
         Bug(CFSTR("QTMOVIE__Save_as_Reference_Movie - no path for the movie"));
         return 0;
@@ -132,4 +120,15 @@ SInt32 KQQTMovieSaveAsMovieDatabaseReference(QTMovie* movie, const FSRef* folder
 {
     QTMOVIE__Save_as_Reference_Movie(movie, folder, name, out, MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE);
     return 0;
+}
+
+CFStringRef MOVIE__Copy_path_in_folder(const FSRef* folder, CFStringRef name)
+{
+    CFRef<CFURLRef> folderURL = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, folder));
+    CFRef<CFStringRef> escaped = CFRef<CFStringRef>::adopt(
+        name ? CFURLCreateStringByAddingPercentEscapes(nullptr, name, nullptr, CFSTR(":"), kCFStringEncodingUTF8) : nullptr);
+    if (!folderURL || !escaped)
+        return nullptr;
+    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, escaped, folderURL));
+    return url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr;
 }

@@ -9,6 +9,10 @@
 // loaded, so the wait flag changes nothing.
 QTMovie* QTMOVIE__Open_Movie_from_Disk(const FSRef* file, SInt32 wait);
 
+// The POSIX path of name, percent-escaped and taken relative to the folder's URL (owned by the
+// caller); null when the folder has no URL or the name cannot be escaped.
+CFStringRef MOVIE__Copy_path_in_folder(const FSRef* folder, CFStringRef name);
+
 // The methods of saving a reference movie: a new movie file into which the whole movie is inserted
 // (100), the movie itself written (110), a copy of the movie written (120).
 constexpr SInt32 MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE = 100;

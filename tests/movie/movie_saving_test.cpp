@@ -257,6 +257,46 @@ TEST_F(MovieSavingTest, FlatteningWritesASelfContainedMovie)
     EXPECT_EQ(QTMOVIE__Save_flattened_movie_with_progress_bar(nullptr, &folder, CFSTR("flat.mov"), &written, &cancelled), -1);
 }
 
+TEST_F(MovieSavingTest, ADelegateThatSaysStopCancelsTheFlattening)
+{
+    struct Stopper : QTMovieDelegate {
+        bool movie_shouldContinueOperation_atPercent(QTMovie*, double) override { return false; }
+    } stopper;
+    QTMovie* movie = clip("clip.mov", 40);
+    movie->setDelegate(&stopper);
+    const void* keys[] = {QTMovieFlatten};
+    const void* values[] = {kCFBooleanTrue};
+    CFRef<CFDictionaryRef> flatten = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    EXPECT_FALSE(movie->writeToFile_withAttributes(cf((folder_ / "flat.mov").string()), flatten));
+    EXPECT_FALSE(fs::exists(folder_ / "flat.mov"));
+    EXPECT_EQ(partFiles(), 0);
+    movie->setDelegate(nullptr);
+}
+
+TEST_F(MovieSavingTest, OpeningAndPlayingAReferenceMovieNeverWritesIt)
+{
+    QTMovie* movie = clip();
+    FSRef folder = refOf(folder_);
+    FSRef written{};
+    ASSERT_EQ(QTMOVIE__Save_as_Reference_Movie(movie, &folder, CFSTR("ref.mov"), &written, MOVIE_REFERENCE_METHOD_WRITE), 0);
+    std::string before = contentsOf(folder_ / "ref.mov");
+    struct stat statBefore{};
+    ASSERT_EQ(stat((folder_ / "ref.mov").c_str(), &statBefore), 0);
+    {
+        CFRef<QTMovie*> opened = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(fileURL(folder_ / "ref.mov")));
+        ASSERT_TRUE(opened);
+        opened->setEditable(true);
+        opened->setCurrentTime(QTMakeTime(600, 600));
+        opened->setLoops(true);
+        opened->setVolume(0.5);
+    }
+    struct stat statAfter{};
+    ASSERT_EQ(stat((folder_ / "ref.mov").c_str(), &statAfter), 0);
+    EXPECT_TRUE(contentsOf(folder_ / "ref.mov") == before);
+    EXPECT_EQ(statBefore.st_ino, statAfter.st_ino);
+}
+
 TEST_F(MovieSavingTest, PackageReferencesTakeTheNextFreeIndex)
 {
     QTMovie* movie = clip();
