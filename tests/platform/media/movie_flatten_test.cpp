@@ -25,17 +25,8 @@ using platform::media::MediaDemuxer;
 using platform::media::MediaFile;
 using platform::media::MediaPacket;
 
-struct MovieDeleter {
-    void operator()(Movie movie) const { DisposeMovie(movie); }
-};
-using MovieHolder = std::unique_ptr<MovieRecord, MovieDeleter>;
-
-MovieHolder open(const fs::path& path)
-{
-    Movie movie = nullptr;
-    EXPECT_EQ(NewMovieFromPath(path.string(), &movie), noErr) << path;
-    return MovieHolder(movie);
-}
+using media_test::MovieHolder;
+using media_test::open;
 
 // The packets of the file, in file order.
 std::vector<MediaPacket> filePackets(const fs::path& path)

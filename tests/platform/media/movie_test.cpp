@@ -29,17 +29,8 @@ constexpr OSType code(const char (&text)[5])
     return (OSType(UInt8(text[0])) << 24) | (OSType(UInt8(text[1])) << 16) | (OSType(UInt8(text[2])) << 8) | OSType(UInt8(text[3]));
 }
 
-struct MovieDeleter {
-    void operator()(Movie movie) const { DisposeMovie(movie); }
-};
-using MovieHolder = std::unique_ptr<MovieRecord, MovieDeleter>;
-
-MovieHolder open(const fs::path& path)
-{
-    Movie movie = nullptr;
-    EXPECT_EQ(NewMovieFromPath(path.string(), &movie), noErr) << path;
-    return MovieHolder(movie);
-}
+using media_test::MovieHolder;
+using media_test::open;
 
 using mediatest::bytesOf;
 using mediatest::setBytes;
