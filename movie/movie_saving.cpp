@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -325,4 +326,16 @@ QTMovie* QTMOVIE_Create_from_Array_of_URLs(CFArrayRef urls, NSSize* size)
         append(movie, part);
     }
     return movie;
+}
+
+SInt32 Delete_All__files_in_TEMPORARY_application_Folder()
+{
+    FSRef folder{};
+    FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(&folder);
+    NSString* path = FILE__Does_File_or_Folder_Exist_FSRef(&folder) ? FILE__Copy_FSRef_to_NSString(&folder) : nullptr;
+    if (!path)
+        return -1;
+    std::error_code error;
+    std::filesystem::remove_all(CFStringToUTF8(static_cast<CFStringRef>(path)), error);
+    return 0;
 }

@@ -65,3 +65,7 @@ QTMovie* QTMOVIE__Create_movie_reference_ON_DISK_with_indexed_name_in_PACKAGE_v3
 // URLs that open and have a duration; *size (0 x 0 first) = the size of the first video track with
 // a duration, of the first movie that has one. Null for an empty array.
 QTMovie* QTMOVIE_Create_from_Array_of_URLs(CFArrayRef urls, NSSize* size);
+
+// Deletes the temporary folder with everything in it (at start-up and when the program quits).
+// 0, or -1 when the folder has no path.
+SInt32 Delete_All__files_in_TEMPORARY_application_Folder();

@@ -211,6 +211,11 @@ TEST_F(MovieSavingTest, TemporaryMoviesGoToTheTemporaryFolder)
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->duration().timeValue, 1200);
     EXPECT_EQ(QTMOVIE__Create_QTMovie_from_QuickTime_Movie_using_temp_file_on_disk(nullptr, nullptr), nullptr);
+
+    // The program removes the folder when it quits.
+    EXPECT_EQ(Delete_All__files_in_TEMPORARY_application_Folder(), 0);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(fs::exists(temporary.parent_path()));
 }
 
 TEST_F(MovieSavingTest, SelectionSpansFollowTheCutMarkers)
