@@ -310,6 +310,8 @@ OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProg
 {
     if (!movie)
         return invalidMovie;
+    if (MovieUsesMediaFile(movie, path))
+        return ioErr;
     Output output = newOutput(path);
     if (!output)
         return ioErr;

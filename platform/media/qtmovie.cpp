@@ -230,7 +230,7 @@ QTMovie* QTMovie::copy() const
 bool QTMovie::writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attributes)
 {
     std::string file = CFStringToUTF8(path);
-    if (!movie_ || file.empty() || MovieUsesMediaFile(movie_, file))
+    if (!movie_ || file.empty())
         return false;
     const void* flatten = attributes ? CFDictionaryGetValue(attributes, QTMovieFlatten) : nullptr;
     if (flatten != kCFBooleanTrue)

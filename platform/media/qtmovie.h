@@ -85,7 +85,7 @@ public:
     // Writes the movie to the file at path, whole: a reference movie, or a self-contained movie
     // with QTMovieFlatten (movie_flatten.h; the delegate follows it). The movie's own file stays as
     // it is. False, with an old file at path untouched, when the movie plays that file or the file
-    // cannot be written.
+    // cannot be written (reference_movie.h, movie_flatten.h).
     bool writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attributes);
     // Not retained; null for none.
     void setDelegate(QTMovieDelegate* delegate) { delegate_ = delegate; }

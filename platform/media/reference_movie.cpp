@@ -321,6 +321,8 @@ OSErr WriteReferenceMovie(Movie movie, const std::string& path)
 {
     if (!movie)
         return invalidMovie;
+    if (MovieUsesMediaFile(movie, path))
+        return ioErr;
     QByteArray description = describe(*movie, folderOf(path));
     ReplacementFile file(path);
     if (!file.write(description.toStdString()) || !file.commit())

@@ -23,7 +23,8 @@ bool IsReferenceMovieFile(const std::string& path);
 // cannot be read or is not a valid description.
 OSErr ReadReferenceMovie(const std::string& path, Movie* movie);
 // Writes the description of the movie to path, whole (replacement_file.h). invalidMovie for a null
-// movie, ioErr when the file cannot be written (an old file at path is then left as it was).
+// movie, ioErr when the file cannot be written or is a media file that the movie plays (an old file
+// at path is then left as it was).
 OSErr WriteReferenceMovie(Movie movie, const std::string& path);
 
 }  // namespace platform::media

@@ -142,7 +142,7 @@ TEST_F(MovieSavingTest, AFailedSaveLeavesTheOldFileWhole)
     FSRef folder = refOf(folder_);
     std::string media = contentsOf(folder_ / "clip.mov");
     // Written over the media file it plays, the movie would lose its own media.
-    for (SInt32 method : {MOVIE_REFERENCE_METHOD_WRITE, MOVIE_REFERENCE_METHOD_WRITE_V2}) {
+    for (SInt32 method : {MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE, MOVIE_REFERENCE_METHOD_WRITE, MOVIE_REFERENCE_METHOD_WRITE_V2}) {
         FSRef written{};
         EXPECT_EQ(QTMOVIE__Save_as_Reference_Movie(movie, &folder, CFSTR("clip.mov"), &written, method), -1) << method;
         EXPECT_TRUE(contentsOf(folder_ / "clip.mov") == media) << method;
