@@ -3,6 +3,7 @@
 #include "movie/movie_saving.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie_model.h"
@@ -258,7 +259,9 @@ TEST_F(MovieSavingTest, FlatteningWritesASelfContainedMovie)
 
     EXPECT_EQ(QTMOVIE__Save_flattened_movie_with_progress_bar_NSURL(movie, fileURL(folder_ / "url.mov"), nullptr), 0);
     EXPECT_EQ(durationOf(folder_ / "url.mov"), 1200);
+    std::size_t windows = NSWindow::windows().size();
     EXPECT_EQ(QTMOVIE__Save_flattened_movie_with_progress_bar_NSURL(movie, fileURL(folder_ / "missing" / "url.mov"), nullptr), -1);
+    EXPECT_EQ(NSWindow::windows().size(), windows);   // the progress window is closed
     EXPECT_EQ(QTMOVIE__Save_flattened_movie_with_progress_bar(nullptr, &folder, CFSTR("flat.mov"), &written, &cancelled), -1);
 }
 
