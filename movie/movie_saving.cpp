@@ -91,8 +91,10 @@ private:
 };
 
 // Writes the movie flattened to path with a progress window; the movie's delegate is set back after.
+// The movie is held meanwhile: events run during the writing, and its window may close.
 bool writeFlattened(QTMovie* movie, CFStringRef path, bool* cancelled)
 {
+    CFRef<QTMovie*> held = CFRef<QTMovie*>::retain(movie);
     FlatteningProgress progress;
     QTMovieDelegate* previous = movie->delegate();
     movie->setDelegate(&progress);
