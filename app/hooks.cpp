@@ -3,10 +3,12 @@
 #include "analysis/hooks.h"
 #include "app/application_events.h"
 #include "app/event_pumping.h"
+#include "app/quitting.h"
 #include "capture/hooks.h"
 #include "core/hooks.h"
 #include "drawing/hooks.h"
 #include "movie/hooks.h"
+#include "movie/movie_saving.h"
 #include "timeline/hooks.h"
 #include "ui/hooks.h"
 
@@ -23,4 +25,6 @@ void registerHooks()
     core.Create_QmEV_Event = Create_QmEV_Event;
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
+
+    KQTermination_Steps().emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
 }

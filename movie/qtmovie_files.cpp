@@ -2,20 +2,14 @@
 #include "movie/qtmovie_files.h"
 
 #include "core/error_log.h"
+#include "core/file_paths.h"
 #include "core/scripts_urls.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
+
+#include <filesystem>
 
 namespace {
-
-// The file URL of name (percent-escaped) relative to the folder; null when either cannot be made.
-CFRef<CFURLRef> urlInFolder(const FSRef* folder, CFStringRef name)
-{
-    CFRef<CFURLRef> folderURL = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, folder));
-    CFRef<CFStringRef> escaped = CFRef<CFStringRef>::adopt(
-        CFURLCreateStringByAddingPercentEscapes(nullptr, name, nullptr, CFSTR(":"), kCFStringEncodingUTF8));
-    if (!folderURL || !escaped)
-        return {};
-    return CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, escaped, folderURL));
-}
 
 // Inserts the whole movie into a new movie that lives at path and writes that one.
 bool insertAndWrite(QTMovie* movie, CFStringRef path)
@@ -25,6 +19,38 @@ bool insertAndWrite(QTMovie* movie, CFStringRef path)
         return false;
     written->insertSegmentOfMovie_timeRange_atTime(movie, QTMakeTimeRange(QTZeroTime, movie->duration()), QTZeroTime);
     return written->updateMovieFile();
+}
+
+// Writes a copy of the movie; when no copy can be made, a new movie with the whole movie appended.
+bool writeCopy(QTMovie* movie, CFStringRef path)
+{
+    CFRef<QTMovie*> copy = CFRef<QTMovie*>::adopt(movie->copy());
+    if (!copy) {
+        Bug(CFSTR("Failed to create destination movie when saving as a movie reference: - trying alternative"));
+        copy = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+        copy->setEditable(true);
+        copy->insertSegmentOfMovie_timeRange_atTime(movie, QTMakeTimeRange(QTZeroTime, movie->duration()), QTZeroTime);
+    }
+    return copy->writeToFile_withAttributes(path, nullptr);
+}
+
+bool writeByMethod(QTMovie* movie, CFStringRef path, SInt32 method)
+{
+    switch (method) {
+    case MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE: return insertAndWrite(movie, path);
+    case MOVIE_REFERENCE_METHOD_WRITE: return movie->writeToFile_withAttributes(path, nullptr);
+    case MOVIE_REFERENCE_METHOD_WRITE_V2: return writeCopy(movie, path);
+    default: return false;
+    }
+}
+
+long integerDefault(CFStringRef key)
+{
+    CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(key);
+    long number = 0;
+    if (value && CFGetTypeID(value) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberLongType, &number);
+    return number;
 }
 
 }  // namespace
@@ -43,13 +69,12 @@ SInt32 QTMOVIE__Save_as_Reference_Movie(QTMovie* movie, const FSRef* folder, CFS
         method = MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE;
     if (!movie || !name || CFStringGetLength(name) == 0)
         return -1;
-    CFRef<CFURLRef> url = urlInFolder(folder, name);
-    CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(MOVIE__Copy_path_in_folder(folder, name));
     if (!path) {
         Bug(CFSTR("QTMOVIE__Save_as_Reference_Movie - no path for the movie"));
         return 0;
     }
-    bool written = method == MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE && insertAndWrite(movie, path);
+    bool written = writeByMethod(movie, path, method);
 
     std::u16string units = name->characters().substr(0, 255);
     FSRef file{};
@@ -59,4 +84,51 @@ SInt32 QTMOVIE__Save_as_Reference_Movie(QTMovie* movie, const FSRef* folder, CFS
     if (found == noErr)
         MakeWritableByAll_(&file);
     return found == noErr && !written ? -1 : found;
+}
+
+SInt32 QTMOVIE__Save_as_Reference_Movie(QTMovie* movie, const FSRef* folder, CFStringRef name, FSRef* out)
+{
+    if (out)
+        *out = FSRef{};
+    if (!movie) {
+        Bug(CFSTR("QTMOVIE__Save_as_Reference_Movie - NULL movie"));
+        return 0;
+    }
+    long chosen = integerDefault(CFSTR("testMovieReferencesMethod"));
+    SInt32 method = chosen == 3 ? MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE
+                    : chosen == 2 ? MOVIE_REFERENCE_METHOD_WRITE
+                                  : MOVIE_REFERENCE_METHOD_WRITE_V2;
+    QTMOVIE__Save_as_Reference_Movie(movie, folder, name, out, method);
+    return 0;
+}
+
+SInt32 QTMOVIE__Save_as_Reference_Movie__NSURL(QTMovie* movie, CFURLRef url)
+{
+    CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(url ? CFURLCopyLastPathComponent(url) : nullptr);
+    if (!path || !name)
+        return 0;
+    std::string folderPath = std::filesystem::path(CFStringToUTF8(path)).parent_path().string();
+    FSRef folder{};
+    if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folderPath)), &folder) != 0)
+        return 0;
+    FSRef written{};
+    return QTMOVIE__Save_as_Reference_Movie(movie, &folder, name, &written);
+}
+
+SInt32 KQQTMovieSaveAsMovieDatabaseReference(QTMovie* movie, const FSRef* folder, CFStringRef name, FSRef* out)
+{
+    QTMOVIE__Save_as_Reference_Movie(movie, folder, name, out, MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE);
+    return 0;
+}
+
+CFStringRef MOVIE__Copy_path_in_folder(const FSRef* folder, CFStringRef name)
+{
+    CFRef<CFURLRef> folderURL = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, folder));
+    CFRef<CFStringRef> escaped = CFRef<CFStringRef>::adopt(
+        name ? CFURLCreateStringByAddingPercentEscapes(nullptr, name, nullptr, CFSTR(":"), kCFStringEncodingUTF8) : nullptr);
+    if (!folderURL || !escaped)
+        return nullptr;
+    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, escaped, folderURL));
+    return url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr;
 }

@@ -1,4 +1,4 @@
-// Owning handles of libavcodec's objects, for the files of this folder.
+// Owning handles of libavcodec's and libavformat's objects, for the files of this folder.
 #pragma once
 
 #include "platform/media/ffmpeg.h"
@@ -17,8 +17,18 @@ struct PacketDeleter {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
 
+// A muxer's context with its output file, closed together.
+struct OutputDeleter {
+    void operator()(AVFormatContext* context) const
+    {
+        avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+
 using CodecHandle = std::unique_ptr<AVCodecContext, CodecDeleter>;
 using FrameHandle = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketHandle = std::unique_ptr<AVPacket, PacketDeleter>;
+using OutputHandle = std::unique_ptr<AVFormatContext, OutputDeleter>;
 
 }  // namespace platform::media

@@ -60,4 +60,13 @@ FormatInput openFormatReader(const std::string& path)
     return input;
 }
 
+bool openFormatOutput(AVFormatContext* output, const std::string& path)
+{
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int opened = avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+    av_dict_free(&options);
+    return opened >= 0 && avformat_write_header(output, nullptr) >= 0;
+}
+
 }  // namespace platform::media

@@ -1,4 +1,4 @@
-// Opening a media file with libavformat, for the files of this folder only.
+// Opening a media file with libavformat, for reading or writing, for the files of this folder only.
 #pragma once
 
 #include "platform/media/ffmpeg.h"
@@ -19,5 +19,8 @@ FormatInput openFormatInput(const std::string& path);
 // The same for a reader of packets of a file already probed: the stream information is read only
 // when the file's header does not give every stream and its codec.
 FormatInput openFormatReader(const std::string& path);
+// Opens the file at path as a local file only for the muxer's output and writes the file's header;
+// false when either fails.
+bool openFormatOutput(AVFormatContext* output, const std::string& path);
 
 }  // namespace platform::media

@@ -210,6 +210,20 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
     return movie;
 }
 
+Movie copyMovie(const MovieRecord& movie)
+{
+    Movie copy = NewMovie(0);
+    copy->timeScale = movie.timeScale;
+    copy->box = movie.box;
+    copy->userData = movie.userData;
+    for (const auto& track : movie.tracks)
+        copy->tracks.push_back(std::make_unique<TrackRecord>(*track));
+    copy->play.preferredRate = movie.play.preferredRate;
+    copy->play.volume = movie.play.volume;
+    copy->play.playHints = movie.play.playHints;
+    return copy;
+}
+
 }  // namespace platform::media
 
 Movie NewMovie(long)

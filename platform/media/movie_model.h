@@ -70,6 +70,9 @@ void setMovieClock(MovieRecord& movie, std::function<double()> clock);
 UInt64 addMovieObserver(MovieRecord& movie, MovieObserver observer);
 void removeMovieObserver(MovieRecord& movie, UInt64 token);
 void movieChanged(MovieRecord& movie, MovieChange change);
+// A new movie with the time scale, box, user data, tracks and play settings (preferred rate,
+// volume, play hints) of movie; stopped at time 0, without observers or player.
+Movie copyMovie(const MovieRecord& movie);
 
 }  // namespace platform::media
 

@@ -1,9 +1,11 @@
 // QTMovie over the movie model.
 #include "platform/media/qtmovie.h"
 
+#include "platform/media/movie_flatten.h"
 #include "platform/media/reference_movie.h"
 
 #include "platform/appkit/notification_center.h"
+#include "platform/cf/number.h"
 
 #include "platform/media/ffmpeg.h"
 
@@ -18,6 +20,7 @@ const CFStringRef QTMovieTimeDidChangeNotification = CFSTR("QTMovieTimeDidChange
 const CFStringRef QTMovieDidEndNotification = CFSTR("QTMovieDidEndNotification");
 const CFStringRef QTMovieEditedNotification = CFSTR("QTMovieEditedNotification");
 const CFStringRef QTMovieVolumeDidChangeNotification = CFSTR("QTMovieVolumeDidChangeNotification");
+const CFStringRef QTMovieFlatten = CFSTR("QTMovieFlatten");
 
 namespace {
 
@@ -217,4 +220,23 @@ bool QTMovie::canUpdateMovieFile() const
 bool QTMovie::updateMovieFile()
 {
     return fileIsReference_ && platform::media::WriteReferenceMovie(movie_, file_) == noErr;
+}
+
+QTMovie* QTMovie::copy() const
+{
+    return movie_ ? new QTMovie(platform::media::copyMovie(*movie_), "") : nullptr;
+}
+
+bool QTMovie::writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attributes)
+{
+    std::string file = CFStringToUTF8(path);
+    if (!movie_ || file.empty())
+        return false;
+    const void* flatten = attributes ? CFDictionaryGetValue(attributes, QTMovieFlatten) : nullptr;
+    if (flatten != kCFBooleanTrue)
+        return platform::media::WriteReferenceMovie(movie_, file) == noErr;
+    platform::media::FlattenProgress progress;
+    if (delegate_)
+        progress = [this](double fraction) { return delegate_->movie_shouldContinueOperation_atPercent(this, fraction); };
+    return platform::media::FlattenMovieToPath(movie_, file, progress) == noErr;
 }

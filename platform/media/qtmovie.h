@@ -5,6 +5,7 @@
 // the user may write. One thread at a time per movie.
 #pragma once
 
+#include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_model.h"
@@ -18,6 +19,19 @@ extern const CFStringRef QTMovieTimeDidChangeNotification;
 extern const CFStringRef QTMovieDidEndNotification;
 extern const CFStringRef QTMovieEditedNotification;
 extern const CFStringRef QTMovieVolumeDidChangeNotification;
+
+// Writing attribute: kCFBooleanTrue writes a self-contained movie instead of a reference movie.
+extern const CFStringRef QTMovieFlatten;
+
+class QTMovie;
+
+// Told the progress of a long operation of a movie (writing a flattened movie).
+class QTMovieDelegate {
+public:
+    virtual ~QTMovieDelegate() = default;
+    // fraction: 0 to 1; answering false stops the operation.
+    virtual bool movie_shouldContinueOperation_atPercent(QTMovie* movie, double fraction) = 0;
+};
 
 class QTMovie : public NSObject {
 public:
@@ -65,6 +79,18 @@ public:
     // Writes the movie into its file, whole; false (the file as it was) when it cannot.
     bool updateMovieFile();
 
+    // A new movie (owned by the caller) with a copy of this movie's tracks, box, user data and
+    // play settings, living in no file.
+    QTMovie* copy() const;
+    // Writes the movie to the file at path, whole: a reference movie, or a self-contained movie
+    // with QTMovieFlatten (movie_flatten.h; the delegate follows it). The movie's own file stays as
+    // it is. False, with an old file at path untouched, when the movie plays that file or the file
+    // cannot be written (reference_movie.h, movie_flatten.h).
+    bool writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attributes);
+    // Not retained; null for none.
+    void setDelegate(QTMovieDelegate* delegate) { delegate_ = delegate; }
+    QTMovieDelegate* delegate() const { return delegate_; }
+
 private:
     void postChange(platform::media::MovieChange change);
 
@@ -73,4 +99,5 @@ private:
     std::string file_;
     bool fileIsReference_ = false;
     bool editable_ = false;
+    QTMovieDelegate* delegate_ = nullptr;
 };

@@ -1,5 +1,7 @@
 // Reference movies: ".mov" files that hold this layer's own description of a movie (time scale,
-// box, user data, tracks and their edit lists) instead of media. Every media file that an edit
+// box, user data, preferred rate, volume, play hints; tracks with their switches, volume,
+// dimensions, matrix and edit lists, each edit with its rate) instead of media. Descriptions of an
+// earlier version, without the play settings, read with their defaults. Every media file that an edit
 // plays is named twice: relative to the reference movie's folder, tried first, so that a package
 // can move, and absolute. Reading is bounded and validated: a file that is too large or describes
 // anything out of range is not a movie. A media file that is missing or unreadable leaves its
@@ -21,7 +23,8 @@ bool IsReferenceMovieFile(const std::string& path);
 // cannot be read or is not a valid description.
 OSErr ReadReferenceMovie(const std::string& path, Movie* movie);
 // Writes the description of the movie to path, whole (replacement_file.h). invalidMovie for a null
-// movie, ioErr when the file cannot be written (an old file at path is then left as it was).
+// movie, ioErr when the file cannot be written or is a media file that the movie plays (an old file
+// at path is then left as it was).
 OSErr WriteReferenceMovie(Movie movie, const std::string& path);
 
 }  // namespace platform::media

@@ -1,6 +1,7 @@
 // Test-pattern movies encoded with libavcodec and written with libavformat.
 #include "platform/media/test_pattern_writer.h"
 
+#include "platform/media/format_input.h"
 #include "platform/media/replacement_file.h"
 
 #include "platform/media/ffmpeg_handles.h"
@@ -21,15 +22,7 @@ namespace platform::media {
 
 namespace {
 
-struct OutputDeleter {
-    void operator()(AVFormatContext* context) const
-    {
-        avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
-
-using Output = std::unique_ptr<AVFormatContext, OutputDeleter>;
+using Output = OutputHandle;
 
 constexpr uint8_t kBlack = 16;
 constexpr uint8_t kWhite = 235;
@@ -269,11 +262,7 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
     if (withSound && !addTrack(sound, openSoundEncoder(pattern, globalHeader), output.get()))
         return false;
 
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int opened = avio_open2(&output->pb, ("file:" + file.path()).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0 || avformat_write_header(output.get(), nullptr) < 0)
+    if (!openFormatOutput(output.get(), file.path()))
         return false;
     // The muxer may have chosen other time bases.
     for (Track* track : {&video, &sound})

@@ -144,13 +144,15 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, UInt32 maximumObjects, UInt32* a
                            FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* fsSpecs,
                            HFSUniStr255* names);
 
-// Folders of the user: the home folder ($HOME) and the desktop (the XDG desktop folder). With
+// Folders of the user: the home folder ($HOME), the desktop and the documents folder (the XDG
+// folders). With
 // createFolder a missing folder is made; otherwise fnfErr.
 constexpr FSVolumeRefNum kOnAppropriateDisk = -32767;
 constexpr Boolean kCreateFolder = true;
 constexpr Boolean kDontCreateFolder = false;
 constexpr OSType kCurrentUserFolderType = 0x63757372;   // 'cusr'
 constexpr OSType kDesktopFolderType = 0x6465736B;       // 'desk'
+constexpr OSType kDocumentsFolderType = 0x646F6373;     // 'docs'
 OSErr FSFindFolder(FSVolumeRefNum vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);
 OSErr FindFolder(FSVolumeRefNum vRefNum, OSType folderType, Boolean createFolder, FSVolumeRefNum* foundVRefNum,
                  SInt32* foundDirID);

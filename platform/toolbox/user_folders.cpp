@@ -1,4 +1,4 @@
-// Folders of the user by type: the home folder and the XDG desktop folder.
+// Folders of the user by type: the home folder and the XDG desktop and documents folders.
 #include "platform/toolbox/files_internal.h"
 
 #include <QtCore/QStandardPaths>
@@ -17,6 +17,8 @@ std::string folderOfType(OSType folderType)
         return QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString();
     case kDesktopFolderType:
         return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+    case kDocumentsFolderType:
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     default:
         return {};
     }

@@ -4,6 +4,7 @@
 
 #include "core/files_test_folder.h"
 #include "platform/media/media_file.h"
+#include "platform/media/movie.h"
 #include "platform/media/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,19 @@
 namespace media_test {
 
 namespace fs = std::filesystem;
+
+struct MovieDeleter {
+    void operator()(Movie movie) const { DisposeMovie(movie); }
+};
+using MovieHolder = std::unique_ptr<MovieRecord, MovieDeleter>;
+
+// The movie of the file at path; null (a failed expectation) when it does not open.
+inline MovieHolder open(const fs::path& path)
+{
+    Movie movie = nullptr;
+    EXPECT_EQ(NewMovieFromPath(path.string(), &movie), noErr) << path;
+    return MovieHolder(movie);
+}
 
 class MediaFolderTest : public testing::Test {
 protected:

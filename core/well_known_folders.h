@@ -1,0 +1,14 @@
+// Folders found by their role: the program's user data folder "RavelStone User Data" in the user's
+// documents folder, and its temporary folder "temporary files". Missing folders are made on the
+// way, with the user's umask. Any thread.
+#pragma once
+
+#include "platform/cf/url.h"
+#include "platform/toolbox/files.h"
+
+// The path of subfolder inside folder inside the user's documents folder, both made when missing;
+// autoreleased; null when a name is null or the folders cannot be made.
+NSString* FILE__Get_path_to_Documents_SubFolder__1103(CFStringRef folder, CFStringRef subfolder);
+// *out (cleared first) = the temporary folder "temporary files" of the user data folder, made when
+// missing; a zero reference when it cannot be made. Always 0.
+SInt32 FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(FSRef* out);
