@@ -161,7 +161,7 @@ bool QTMovie::loops() const
 
 void QTMovie::setLoops(bool loops)
 {
-    SetMoviePlayHints(movie_, loops ? hintsLoop : 0, hintsLoop);
+    SetMoviePlayHints(movie_, loops ? long{hintsLoop} : 0L, hintsLoop);
 }
 
 CFTypeID QTMovie::typeID() const

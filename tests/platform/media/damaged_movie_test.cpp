@@ -37,8 +37,9 @@ protected:
             if (std::unique_ptr<VideoFrameSource> video = VideoFrameSource::open(file, stream.index)) {
                 const FrameIndex& index = video->index();
                 for (long frame = 0; frame < index.count(); ++frame)
-                    if (std::shared_ptr<const VideoFrame> picture = video->frameAt(index[frame].time))
+                    if (std::shared_ptr<const VideoFrame> picture = video->frameAt(index[frame].time)) {
                         EXPECT_TRUE(picture->width > 0 && picture->height > 0 && picture->planes[0]);
+                    }
                 for (long frame = index.count() - 1; frame >= 0; frame -= 7)
                     video->frameAt(index[frame].time);
             }

@@ -62,8 +62,9 @@ TEST_F(VideoFrameSourceTest, GivesTheFrameHoldingAnyTime)
         }
         for (long frame : {0L, 1L, 19L, 20L, 21L, 40L, 59L}) {
             EXPECT_EQ(numberAt(*source, index[frame].time), frame);
-            if (frame > 0)
+            if (frame > 0) {
                 EXPECT_EQ(numberAt(*source, index[frame].time - 1), frame - 1);
+            }
         }
         EXPECT_EQ(numberAt(*source, index.start() - 100000), 0);
         EXPECT_EQ(numberAt(*source, index.end()), 59);
