@@ -10,6 +10,7 @@
 #pragma once
 
 #include "movie/player/layer_based_movie_view.h"
+#include "platform/cf/array.h"
 
 #include <functional>
 

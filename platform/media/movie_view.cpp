@@ -257,6 +257,7 @@ void QTMovieView::mouseDown(const NSEvent* event)
 {
     const NSPoint point = convertPoint_fromView(event->locationInWindow(), nullptr);
     const NSRect bar = NSMakeRect(bounds().origin.x, bounds().origin.y, bounds().size.width, controllerBarHeight());
+    scrubbing_ = false;
     if (!movie_ || !NSPointInRect(point, bar)) {
         NSView::mouseDown(event);
         return;
@@ -279,6 +280,14 @@ void QTMovieView::mouseDragged(const NSEvent* event)
         return;
     }
     scrubTo(convertPoint_fromView(event->locationInWindow(), nullptr));
+}
+
+void QTMovieView::mouseUp(const NSEvent* event)
+{
+    if (scrubbing_)
+        scrubbing_ = false;
+    else
+        NSView::mouseUp(event);
 }
 
 void QTMovieView::scrubTo(NSPoint point)

@@ -63,12 +63,15 @@ public:
     // A click in the controller bar works the controller; elsewhere the event goes up the chain.
     void mouseDown(const NSEvent* event) override;
     void mouseDragged(const NSEvent* event) override;
+    void mouseUp(const NSEvent* event) override;
     bool isOpaque() const override { return true; }
 
     // Inside the layer: whether the view's widget draws through OpenGL (false before it has one).
     bool drawsWithOpenGL_() const { return openGL_; }
 
 protected:
+    // Whether the mouse is working the controller (from a press in its bar until the release).
+    bool tracksController_() const { return scrubbing_; }
     QWidget* makeWidget_(QWidget* parent) override;
 
 private:
