@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace platform::media;
@@ -55,6 +57,7 @@ protected:
 
     static QImage grab(QTMovieView* view)
     {
+        QApplication::processEvents();
         return view->widget_() ? view->widget_()->grab().toImage() : QImage();
     }
 
@@ -87,7 +90,8 @@ TEST_F(MovieViewTest, ShowsTheFrameOfTheCurrentTime)
     ASSERT_TRUE(movie);
     QTMovieView* view = addView({kWidth, kHeight + QTMovieView::kControllerBarHeight});
     view->setMovie(movie.get());
-    ASSERT_FALSE(view->drawsWithOpenGL_());
+    // The image path offscreen; OpenGL where the test run says a context can be made.
+    EXPECT_EQ(view->drawsWithOpenGL_(), std::getenv("QUILL_EXPECT_OPENGL") != nullptr);
     for (int frame : {0, 1, 17, 30, 49}) {
         setFrame(movie.get(), frame);
         EXPECT_EQ(shownNumber(view), frame);
