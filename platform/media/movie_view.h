@@ -1,6 +1,6 @@
 // QTMovieView: a view that shows a QTMovie. The picture fills the movie area (the bounds less the
-// controller bar at the bottom): each enabled video track's current frame, placed by the track's
-// dimensions and matrix, the whole scaled into the area (centred at the movie box's proportions
+// controller bar at the bottom): the pictures of the movie's player (movie_pictures.h), placed by
+// their tracks' rectangles, the whole scaled into the area (centred at the movie box's proportions
 // when the view preserves the aspect ratio, stretched otherwise), black where no picture is.
 //
 // - The picture is drawn beneath drawRect: subclasses draw over the movie, never instead of it.
@@ -75,8 +75,6 @@ protected:
     QWidget* makeWidget_(QWidget* parent) override;
 
 private:
-    struct Pictures;
-
     void observeMovie();
     void forgetMovie();
     void movieChanged(int change);
@@ -90,7 +88,6 @@ private:
     bool scrubbing_ = false;
     bool openGL_ = false;
     CFRef<NSObject*> playTimer_;
-    std::unique_ptr<Pictures> pictures_;
 
     friend struct QTMovieViewPainting;
 };

@@ -19,7 +19,7 @@ struct MoviePicture {
 };
 
 struct QTMovieViewPainting {
-    // The frames of the movie's enabled video tracks at its current time, front track last.
+    // The pictures of the movie's player now, back to front, placed in the widget.
     static std::vector<MoviePicture> currentPictures(QTMovieView& view);
     // Black over the movie area (the pictures drawn as images when asked), then the controller bar.
     static void paintMovieArea(QTMovieView& view, QPainter& painter, bool withPictures);

@@ -6,6 +6,7 @@
 #include "platform/appkit/view_hosting.h"
 #include "platform/media/frame_number_probe.h"
 #include "platform/media/media_test_folder.h"
+#include "platform/media/movie_pictures.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,11 @@ protected:
         return view;
     }
 
+    // The view's pixels once the pictures of the movie's current time are decoded and shown.
     static QImage grab(QTMovieView* view)
     {
+        if (QTMovie* movie = view->movie())
+            EXPECT_TRUE(waitForMoviePictures(movie->quickTimeMovie(), 20));
         QApplication::processEvents();
         return view->widget_() ? view->widget_()->grab().toImage() : QImage();
     }
