@@ -19,6 +19,16 @@ extern const CFStringRef QTMovieDidEndNotification;
 extern const CFStringRef QTMovieEditedNotification;
 extern const CFStringRef QTMovieVolumeDidChangeNotification;
 
+class QTMovie;
+
+// A movie's delegate, asked before the movie is given its time.
+class QTMovieDelegate {
+public:
+    virtual ~QTMovieDelegate() = default;
+    // True when the delegate gave the movie its time itself.
+    virtual bool movieShouldTask(QTMovie* movie) = 0;
+};
+
 class QTMovie : public NSObject {
 public:
     // Takes over the movie (disposed of with the object); file is the file it lives in, or "".
@@ -65,6 +75,18 @@ public:
     // Writes the movie into its file, whole; false (the file as it was) when it cannot.
     bool updateMovieFile();
 
+    bool isEditable() const { return editable_; }
+    // The selection, in the movie's time scale; empty (time 0, duration 0) until set.
+    QTTimeRange selection() const { return selection_; }
+    void setSelection(QTTimeRange selection) { selection_ = selection; }
+
+    // The delegate (not retained; null when none). Setting it announces a change of the key
+    // "delegate" to key-value observers.
+    NSObject* delegate() const { return delegate_; }
+    void setDelegate(NSObject* delegate);
+    // Gives the movie its time (MoviesTask), unless a delegate that is a QTMovieDelegate did.
+    void task();
+
 private:
     void postChange(platform::media::MovieChange change);
 
@@ -73,4 +95,6 @@ private:
     std::string file_;
     bool fileIsReference_ = false;
     bool editable_ = false;
+    QTTimeRange selection_{QTZeroTime, QTZeroTime};
+    NSObject* delegate_ = nullptr;
 };
