@@ -2,11 +2,13 @@
 
 #include "core/window_types.h"
 #include "movie/output_window.h"
+#include "movie/player/movie_view_factory.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
 
 void registerMovieHooks()
 {
+    registerMovieDisplayMovieView();
     uiHooks().outputWindowButtons = [](WindowRef window) -> INDEX_class* {
         auto* output = static_cast<OUTPUT_Class__*>(Object_Ptr_BASE(window, OUTPUT_WINDOW));
         return output ? &output->buttons : nullptr;

@@ -13,6 +13,7 @@
 #include "platform/cf/array.h"
 
 #include <functional>
+#include <memory>
 
 // What the movie view reads and changes of the object of the window that shows it. Each default
 // does nothing and answers 0.
@@ -46,10 +47,11 @@ public:
     virtual void typeTab() {}
 };
 
-// The object of a window of one type; null when the window has none.
-using MovieViewWindowObjectLookup = std::function<MovieViewWindowObject*(NSWindow* window)>;
+// The object of a window of one type, or an adapter over it, for the length of one call; null when
+// the window has none. The registered lookup is asked only for registered windows of its type.
+using MovieViewWindowObjectLookup = std::function<std::shared_ptr<MovieViewWindowObject>(NSWindow* window)>;
 void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLookup lookup);
-MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType);
+std::shared_ptr<MovieViewWindowObject> movieViewWindowObject(NSWindow* window, SInt32 windowType);
 
 // Services of other Parts of the movie player that the view calls.
 struct MovieViewHooks {
@@ -113,7 +115,7 @@ public:
 
 private:
     SInt32 windowType() const;
-    MovieViewWindowObject* windowObject() const;
+    std::shared_ptr<MovieViewWindowObject> windowObject() const;
 
     bool notificationsAdded_ = false;
     bool dontRecurse_ = false;

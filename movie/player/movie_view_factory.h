@@ -7,5 +7,7 @@
 
 // A new view (owned by the caller) showing the movie, with the frame.
 NSView* MovieDisplayMovieView(QTMovie* movie, NSRect frame);
-// The height of the view's controller bar.
+// The height of the view's controller bar; 0 for a view that is no movie view.
 CGFloat MovieDisplayControllerBarHeight(NSView* view);
+// The movie views find the objects of movie display windows (at start-up).
+void registerMovieDisplayMovieView();

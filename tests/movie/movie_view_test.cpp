@@ -3,7 +3,9 @@
 #include "movie/movie_view.h"
 
 #include "core/window_types.h"
+#include "movie/hooks.h"
 #include "movie/movie_fixture.h"
+#include "movie/player/movie_display.h"
 #include "platform/appkit/event.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
@@ -68,7 +70,11 @@ protected:
         view_->Add_movie_notifications(movie_.get());
         for (SInt32 type : {MOVIE_DISPLAY_WINDOW, INSTANCE_EDIT_POPUP_MOVIE_WINDOW})
             setMovieViewWindowObjectLookup(
-                type, [type](NSWindow* window) { return static_cast<RecordingObject*>(Object_Ptr(window, type)); });
+                type, [type](NSWindow* window) {
+                    // Not owning: the test owns the objects.
+                    return std::shared_ptr<MovieViewWindowObject>(std::shared_ptr<void>(),
+                                                                  static_cast<RecordingObject*>(Object_Ptr(window, type)));
+                });
         movieViewHooks() = MovieViewHooks{};
     }
     void TearDown() override
@@ -274,6 +280,45 @@ TEST_F(MovieViewTest, LayerBasedViewKeepsTheDelegateRoleAndRedrawsItsWindow)
     movie_.get()->setDelegate(other.get());
     EXPECT_EQ(movie_.get()->delegate(), other.get());
     movie_.get()->setDelegate(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A movie display window opened on a movie file shows it in the movie view, whose notifications
+// reach the window's object.
+TEST(MovieDisplayMovieView, OpenedMovieDisplayWindowShowsItsMovieInTheMovieView)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillmatch-display-view-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder / "clip.mov").string(), {64, 48, 25, 10}));
+    registerMovieHooks();
+    NSWindow* window = nullptr;
+    WindowRef ref = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
+    Movie_Display_Class__* display = Movie_Display_Object(ref);
+    ASSERT_NE(display, nullptr);
+    Movie movie = nullptr;
+    ASSERT_EQ(NewMovieFromPath((folder / "clip.mov").string(), &movie), noErr);
+    CFRef<QTMovie*> qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
+    ASSERT_EQ(display->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), nullptr, 1), 0);
+
+    auto* view = dynamic_cast<QTMovieView__MD_AM_Y*>(display->qt_Movie_View);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->movie(), qtMovie.get());
+    EXPECT_TRUE(view->isControllerVisible());
+    EXPECT_TRUE(view->c_notifications_added());
+    EXPECT_EQ(view->frame().size.height, 48 + view->controllerBarHeight());
+    qtMovie.get()->setRate(2);
+    EXPECT_EQ(display->last_Rate, 2);
+    EXPECT_TRUE(display->was_Playing);
+    qtMovie.get()->stop();
+    EXPECT_EQ(display->last_Rate, 0);
+    delete display;
+    EXPECT_EQ(qtMovie.get()->delegate(), nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
