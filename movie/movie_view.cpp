@@ -300,17 +300,20 @@ void QTMovieView__MD_AM_Y::drawRect(NSRect)
         object->hideControllerAndUpdateWindow();
 }
 
-bool QTMovieView__MD_AM_Y::performDragOperation(bool baseAnswer) const
+bool QTMovieView__MD_AM_Y::performDragOperation(CFArrayRef fileURLTexts)
 {
     QTMovie* shown = movie();
     if (!shown)
         return false;
     if (movieViewHooks().hasTextTrackWithHeight && movieViewHooks().hasTextTrackWithHeight(shown))
         return false;
-    return baseAnswer;
+    if (!KQMovieView::performDragOperation(fileURLTexts))
+        return false;
+    Handle_drag_movie_to_window_402(fileURLTexts, window());
+    return true;
 }
 
-void QTMovieView__MD_AM_Y::concludeDragOperation()
+void QTMovieView__MD_AM_Y::concludeDragOperation(CFArrayRef)
 {
     std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window(), MOVIE_DISPLAY_WINDOW);
     if (!object)

@@ -106,9 +106,11 @@ public:
     void endGestureWithEvent(const NSEvent* event);
     void drawRect(NSRect dirtyRect) override;
 
-    // Drops: refused without a movie and over a movie with instance notes.
-    bool performDragOperation(bool baseAnswer) const;
-    void concludeDragOperation();
+    // Drops of files: refused without a movie and over a movie with instance notes; otherwise
+    // the base's answer, and an accepted drop inserts the movies into a movie display window's.
+    bool performDragOperation(CFArrayRef fileURLTexts) override;
+    // Updates a movie display window after the drop.
+    void concludeDragOperation(CFArrayRef fileURLTexts) override;
     // Inserts each file URL of the drag into the movie display window; false.
     static bool Handle_drag_movie_to_window_402(CFArrayRef fileURLTexts, NSWindow* destination);
     static bool drag_file_to_window_window(CFStringRef urlText, NSWindow* window);

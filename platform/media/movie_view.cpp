@@ -4,12 +4,16 @@
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/timer.h"
+#include "platform/cf/string_qt.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_view_qt.h"
 #include "platform/media/video_frame_qt.h"
 #include "platform/media/movie_pictures.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPaintEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -230,6 +234,11 @@ void QTMovieView::scrubTo(NSPoint point)
     movie_.get()->setCurrentTime(QTMakeTime(std::llround(fraction * duration.timeValue), duration.timeScale));
 }
 
+bool QTMovieView::performDragOperation(CFArrayRef fileURLTexts)
+{
+    return movie_ && fileURLTexts && CFArrayGetCount(fileURLTexts) > 0;
+}
+
 QWidget* QTMovieView::makeWidget_(QWidget* parent)
 {
     openGL_ = platform::media::openGLAvailable();
@@ -328,6 +337,49 @@ void MovieImageWidget::paintEvent(QPaintEvent* event)
         QTMovieViewPainting::paintControllerBar(*movieView, painter);
     }
     ViewWidget::paintEvent(event);
+}
+
+void MovieImageWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptFileDrag(event);
+}
+
+void MovieImageWidget::dropEvent(QDropEvent* event)
+{
+    dropFiles(static_cast<QTMovieView*>(view()), event);
+}
+
+namespace {
+
+// The URL texts of the local files that the drag holds, in a new array.
+CFRef<CFArrayRef> fileURLTextsOf(const QMimeData* data)
+{
+    CFRef<CFMutableArrayRef> texts = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const QUrl& url : data ? data->urls() : QList<QUrl>()) {
+        if (!url.isLocalFile())
+            continue;
+        CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(newCFString(url.toString(QUrl::FullyEncoded)));
+        CFArrayAppendValue(texts.get(), text.get());
+    }
+    return CFRef<CFArrayRef>::retain(texts.get());
+}
+
+}  // namespace
+
+void acceptFileDrag(QDropEvent* event)
+{
+    CFRef<CFArrayRef> texts = fileURLTextsOf(event->mimeData());
+    if (CFArrayGetCount(texts.get()) > 0)
+        event->acceptProposedAction();
+}
+
+void dropFiles(QTMovieView* view, QDropEvent* event)
+{
+    CFRef<CFArrayRef> texts = fileURLTextsOf(event->mimeData());
+    if (!view || !view->performDragOperation(texts.get()))
+        return;
+    event->acceptProposedAction();
+    view->concludeDragOperation(texts.get());
 }
 
 }  // namespace platform::media

@@ -12,11 +12,14 @@
 // - The controller bar (16 points, visible unless hidden) holds a play/pause button at its left and
 //   a time slider: a click on the button plays or pauses, a click or drag on the slider moves the
 //   current time.
+// - Files dropped on the view come as their file URL texts ("file:///…"): performDragOperation
+//   decides, and concludeDragOperation follows an accepted drop.
 // - The view retains its movie; a movie released by everyone else lives on until the view lets it
 //   go. Main thread only.
 #pragma once
 
 #include "platform/appkit/view.h"
+#include "platform/cf/array.h"
 #include "platform/media/qtmovie.h"
 
 class QTMovieView : public NSView {
@@ -65,6 +68,11 @@ public:
     void mouseDragged(const NSEvent* event) override;
     void mouseUp(const NSEvent* event) override;
     bool isOpaque() const override { return true; }
+
+    // A drop of local files (their URL texts): whether the view takes it (here: when it shows a
+    // movie and at least one file is dropped), and what follows an accepted drop (nothing here).
+    virtual bool performDragOperation(CFArrayRef fileURLTexts);
+    virtual void concludeDragOperation(CFArrayRef fileURLTexts) {}
 
     // Inside the layer: whether the view's widget draws through OpenGL (false before it has one).
     bool drawsWithOpenGL_() const { return openGL_; }

@@ -3,6 +3,7 @@
 // and the view's drawRect are painted over them.
 #include "platform/media/movie_view_qt.h"
 
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -50,6 +51,7 @@ public:
     {
         setMouseTracking(true);
         setFocusPolicy(view->acceptsFirstResponder() ? Qt::ClickFocus : Qt::NoFocus);
+        setAcceptDrops(true);
     }
     void detach() { view_ = nullptr; }
     ~MovieGLWidget() override
@@ -101,6 +103,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { send(event); }
     void mouseMoveEvent(QMouseEvent* event) override { send(event); }
     void mouseReleaseEvent(QMouseEvent* event) override { send(event); }
+    void dragEnterEvent(QDragEnterEvent* event) override { acceptFileDrag(event); }
+    void dropEvent(QDropEvent* event) override { dropFiles(view_, event); }
     void wheelEvent(QWheelEvent* event) override
     {
         if (view_)

@@ -239,21 +239,28 @@ TEST_F(MovieViewTest, CurrentTimeIsDrawnAtMostEveryEightTicks)
 
 TEST_F(MovieViewTest, DropsAreRefusedOverInstanceNotesAndInsertedIntoTheDisplayedMovie)
 {
-    EXPECT_TRUE(view_->performDragOperation(true));
-    movieViewHooks().hasTextTrackWithHeight = [](QTMovie*) { return true; };
-    EXPECT_FALSE(view_->performDragOperation(true));
-    view_->setMovie(nullptr);
-    movieViewHooks().hasTextTrackWithHeight = nullptr;
-    EXPECT_FALSE(view_->performDragOperation(true));
-
     const std::string url = "file://" + (folder_ / "clip.mov").string();
     CFRef<CFStringRef> texts[] = {CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(url)),
                                   CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(url + ".missing"))};
     const void* values[] = {texts[0].get(), texts[1].get()};
-    CFRef<CFArrayRef> drag = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
-    EXPECT_FALSE(QTMovieView__MD_AM_Y::Handle_drag_movie_to_window_402(drag.get(), window_));
+    CFRef<CFArrayRef> drop = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
+
+    movieViewHooks().hasTextTrackWithHeight = [](QTMovie*) { return true; };
+    EXPECT_FALSE(view_->performDragOperation(drop.get()));
+    movieViewHooks().hasTextTrackWithHeight = nullptr;
+    EXPECT_TRUE(display_.insertedDurations.empty());
+
+    // The missing file is skipped; the other is inserted.
+    EXPECT_TRUE(view_->performDragOperation(drop.get()));
     ASSERT_EQ(display_.insertedDurations.size(), 1u);
     EXPECT_EQ(display_.insertedDurations[0], movie_.get()->duration().timeValue);
+
+    EXPECT_FALSE(QTMovieView__MD_AM_Y::Handle_drag_movie_to_window_402(drop.get(), window_));
+    EXPECT_EQ(display_.insertedDurations.size(), 2u);
+
+    view_->setMovie(nullptr);
+    EXPECT_FALSE(view_->performDragOperation(drop.get()));
+    EXPECT_EQ(display_.insertedDurations.size(), 2u);
 }
 
 TEST_F(MovieViewTest, LayerBasedViewKeepsTheDelegateRoleAndRedrawsItsWindow)

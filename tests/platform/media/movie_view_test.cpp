@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdlib>
@@ -207,6 +210,41 @@ TEST_F(MovieViewTest, SelectAllSelectsTheWholeMovie)
     view->selectAll(nullptr);
     EXPECT_EQ(movie.get()->selection().time.timeValue, 0);
     EXPECT_EQ(movie.get()->selection().duration.timeValue, movie.get()->duration().timeValue);
+}
+
+// Takes every drop, remembering the URL texts.
+class DropRecordingView : public QTMovieView {
+public:
+    using QTMovieView::QTMovieView;
+    bool performDragOperation(CFArrayRef texts) override
+    {
+        for (CFIndex i = 0; i < CFArrayGetCount(texts); ++i)
+            dropped.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(texts, i))));
+        return true;
+    }
+    void concludeDragOperation(CFArrayRef) override { ++concluded; }
+    std::vector<std::string> dropped;
+    int concluded = 0;
+};
+
+TEST_F(MovieViewTest, DroppedLocalFilesReachTheView)
+{
+    auto* view = new DropRecordingView(NSMakeRect(0, 0, 100, 80));
+    content_->addSubview(view);
+    view->release();
+    window_->makeKeyAndOrderFront();
+    QApplication::processEvents();
+    ASSERT_TRUE(view->widget_());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a b.mov"), QUrl("https://example.com/c.mov")});
+    QDragEnterEvent enter(QPoint(50, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->widget_(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->widget_(), &drop);
+    EXPECT_EQ(view->dropped, (std::vector<std::string>{"file:///tmp/a%20b.mov"}));
+    EXPECT_EQ(view->concluded, 1);
+    EXPECT_TRUE(drop.isAccepted());
 }
 
 }  // namespace
