@@ -6,6 +6,7 @@
 #include "platform/appkit/view_hosting.h"
 #include "platform/media/frame_number_probe.h"
 #include "platform/media/media_test_folder.h"
+#include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
 #include "support/environment.h"
 
@@ -149,6 +150,32 @@ TEST_F(MovieViewTest, ScalesThePictureIntoAViewOfAnotherShape)
     EXPECT_EQ(shownNumber(view), 21);
     image = grab(view);
     EXPECT_NE(image.pixel(2, 60), qRgb(0, 0, 0));
+}
+
+TEST_F(MovieViewTest, PlacesEachVideoTrackByItsMatrix)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    // A second track beside the first, ten frames later in the same file.
+    Movie model = movie.get()->quickTimeMovie();
+    ASSERT_EQ(model->tracks.size(), 1u);
+    auto beside = std::make_unique<TrackRecord>(*model->tracks[0]);
+    Edit& edit = beside->edits.at(0);
+    edit.mediaStart += 10 * edit.timeBase.den / (25 * edit.timeBase.num);
+    edit.duration -= 10 * 24;
+    MatrixRecord matrix;
+    matrix.matrix[2][0] = X2Fix(kWidth);
+    SetTrackMatrix(beside.get(), &matrix);
+    model->tracks.push_back(std::move(beside));
+    const Rect box{0, 0, kHeight, 2 * kWidth};
+    SetMovieBox(model, &box);
+
+    QTMovieView* view = addView({2 * kWidth, kHeight + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    setFrame(movie.get(), 3);
+    const QImage image = grab(view);
+    EXPECT_EQ(media_test::readFrameNumber(image.copy(0, 0, kWidth, kHeight)), 3);
+    EXPECT_EQ(media_test::readFrameNumber(image.copy(kWidth, 0, kWidth, kHeight)), 13);
 }
 
 TEST_F(MovieViewTest, ControllerBarTakesTheBottomOfTheView)
