@@ -222,40 +222,54 @@ void QTMovieView__MD_AM_Y::mouseDown(const NSEvent* event)
     if (mouseDownRunning)
         return;
     mouseDownRunning = true;
+    clickOnView(event);
+    mouseDownRunning = false;
+}
+
+void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
+{
     const MovieViewHooks& hooks = movieViewHooks();
     const NSEventModifierFlags flags = event->modifierFlags();
     NSWindow* host = window();
-    const NSPoint point = convertPoint_fromView(event->locationInWindow(), nullptr);
     if (only(flags, NSEventModifierFlagControl, NSEventModifierFlagOption | NSEventModifierFlagShift)) {
         if (hooks.trackArrangementMenu)
             hooks.trackArrangementMenu(this, event);
-    } else if (only(flags, NSEventModifierFlagShift | NSEventModifierFlagOption,
-                    NSEventModifierFlagControl | NSEventModifierFlagCommand) &&
-               hooks.moveTracksAround && hooks.moveTracksAround(host)) {
-    } else if (!host) {
-    } else if (point.y < bounds().origin.y + controllerBarHeight()) {
+        return;
+    }
+    if (only(flags, NSEventModifierFlagShift | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagCommand) &&
+        hooks.moveTracksAround && hooks.moveTracksAround(host))
+        return;
+    if (!host)
+        return;
+    const NSPoint point = convertPoint_fromView(event->locationInWindow(), nullptr);
+    if (point.y < bounds().origin.y + controllerBarHeight()) {
         QTMovieView::mouseDown(event);
-    } else if (event->clickCount() <= 1) {
+        return;
+    }
+    if (event->clickCount() <= 1) {
         pause(nullptr);
         setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(false, host);
         if (hooks.setMovieWasStartedManually)
             hooks.setMovieWasStartedManually(false);
-    } else {
-        const double rate = hooks.speedControlValue ? hooks.speedControlValue() : 1.0;
-        if (CFRef<QTMovie*> movie = CFRef<QTMovie*>::retain(this->movie())) {
-            if (isMovieCloseToEnd(movie.get()))
-                movie.get()->gotoBeginning();
-            platform::eventPump().dispatchNextEvent(0.2);
-            if (hooks.setRateOrPlay)
-                hooks.setRateOrPlay(movie.get(), static_cast<float>(rate));
-            else
-                movie.get()->setRate(static_cast<float>(rate));
-            setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(true, host);
-            if (hooks.setMovieWasStartedManually)
-                hooks.setMovieWasStartedManually(true);
-        }
+        return;
     }
-    mouseDownRunning = false;
+    const double rate = hooks.speedControlValue ? hooks.speedControlValue() : 1.0;
+    CFRef<QTMovie*> movie = CFRef<QTMovie*>::retain(this->movie());
+    if (!movie)
+        return;
+    if (isMovieCloseToEnd(movie.get()))
+        movie.get()->gotoBeginning();
+    // The window may close while events are dispatched: the view and window stay until the end.
+    const CFRef<NSView*> keepView = CFRef<NSView*>::retain(this);
+    const CFRef<NSWindow*> keepWindow = CFRef<NSWindow*>::retain(host);
+    platform::eventPump().dispatchNextEvent(0.2);
+    if (hooks.setRateOrPlay)
+        hooks.setRateOrPlay(movie.get(), static_cast<float>(rate));
+    else
+        movie.get()->setRate(static_cast<float>(rate));
+    setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(true, host);
+    if (hooks.setMovieWasStartedManually)
+        hooks.setMovieWasStartedManually(true);
 }
 
 void QTMovieView__MD_AM_Y::rightMouseDown(const NSEvent* event)

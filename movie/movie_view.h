@@ -116,6 +116,7 @@ public:
     static bool drag_file_to_window_window(CFStringRef urlText, NSWindow* window);
 
 private:
+    void clickOnView(const NSEvent* event);
     SInt32 windowType() const;
     std::shared_ptr<MovieViewWindowObject> windowObject() const;
 

@@ -59,7 +59,7 @@ void QTMovieView::observeMovie()
     if (!movie)
         return;
     movieObserver_ = platform::media::addMovieObserver(
-        *movie, [this](platform::media::MovieChange change) { movieChanged(static_cast<int>(change)); });
+        *movie, [this](platform::media::MovieChange change) { movieChanged(change); });
     updatePlayTimer();
 }
 
@@ -74,12 +74,12 @@ void QTMovieView::forgetMovie()
     movie_ = CFRef<QTMovie*>();
 }
 
-void QTMovieView::movieChanged(int change)
+void QTMovieView::movieChanged(platform::media::MovieChange change)
 {
     using platform::media::MovieChange;
-    if (change == static_cast<int>(MovieChange::rate) || change == static_cast<int>(MovieChange::end))
+    if (change == MovieChange::rate || change == MovieChange::end)
         updatePlayTimer();
-    if (change != static_cast<int>(MovieChange::volume))
+    if (change != MovieChange::volume)
         setNeedsDisplay(true);
 }
 

@@ -85,7 +85,7 @@ protected:
 private:
     void observeMovie();
     void forgetMovie();
-    void movieChanged(int change);
+    void movieChanged(platform::media::MovieChange change);
     void updatePlayTimer();
     void scrubTo(NSPoint pointInView);
 
