@@ -10,6 +10,7 @@
 #include "movie/layer/front_movie_start.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_control.h"
+#include "movie/player/movie_display.h"
 #include "movie/player/movie_info.h"
 #include "ui/window_registry.h"
 
@@ -324,6 +325,20 @@ SInt32 QTMOVIE__Set_Full_Screen_Movie_to_Quality_and_Field_to_Preferences(QTMovi
     if (qtMovie || movie)
         MOVIE__Set_Play_Hints_for_Preferences(qtMovie, movie);
     return 0;
+}
+
+Boolean Is_There_an_Instance_Movie_with_same_time_as_last_time_checked_and_not_playing()
+{
+    bool unchanged = false;
+    for (NSWindow* window : NSWindow::windows()) {
+        Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
+        if (!display)
+            continue;
+        const double now = display->q_Movie_MD ? GetMovieTime(display->q_Movie_MD, nullptr) : 0;
+        unchanged = unchanged || now == display->last_Seen_Time;
+        display->last_Seen_Time = now;
+    }
+    return unchanged;
 }
 
 NSWindow* KQGetFrontFullScreenMovieWindow()

@@ -71,5 +71,9 @@ SInt32 Set_Play_Hints_High_Quality(Movie movie, Boolean on);
 SInt32 MOVIE__Set_Play_Hints_for_Preferences(QTMovie* qtMovie, Movie movie);
 SInt32 QTMOVIE__Set_Full_Screen_Movie_to_Quality_and_Field_to_Preferences(QTMovie* qtMovie, Movie movie);
 
+// Stores each movie display window's current time (movie units) in its last_Seen_Time and
+// answers whether at least one of them had not moved since the previous call.
+Boolean Is_There_an_Instance_Movie_with_same_time_as_last_time_checked_and_not_playing();
+
 // The front-most movie display window that is a full-screen presentation, or null.
 NSWindow* KQGetFrontFullScreenMovieWindow();

@@ -7,6 +7,7 @@
 #include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
+#include "movie/player/movie_display.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/floating_dialog.h"
@@ -33,10 +34,12 @@ Source_Movie_Class__* sourceMovieObject(WindowRef window)
     return static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
 }
 
-// The movie display window's object: its movies, display kind and restarting flag.
-MovieWindowMovies movieDisplayMovies(WindowRef)
+MovieWindowMovies movieDisplayMovies(WindowRef window)
 {
-    return {};
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display)
+        return {};
+    return {window, display->qt_Movie_MD.get(), display->q_Movie_MD, true};
 }
 
 SInt32 floatingDialogVariation(WindowRef window)
@@ -124,19 +127,22 @@ void stopMovieDisplaysForCapture()
 
 }  // namespace
 
-SInt32 MOVIE__Display_Kind(WindowRef)
+SInt32 MOVIE__Display_Kind(WindowRef window)
 {
-    return 0;
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    return display ? display->variation : 0;
 }
 
 bool MOVIE__Is_Full_Screen_Display(WindowRef window)
 {
-    const SInt32 kind = MOVIE__Display_Kind(window);
-    return kind == 3 || kind == 6 || kind == 7 || kind == 8;
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    return display && display->full_Screen;
 }
 
-void MOVIE__Set_Restarting_Flag(WindowRef, bool)
+void MOVIE__Set_Restarting_Flag(WindowRef window, bool flag)
 {
+    if (Movie_Display_Class__* display = Movie_Display_Object(window))
+        display->restarting_Flag = flag;
 }
 
 WindowRef MOVIE__Movie_Display_Window_of_QTMovie(QTMovie* qtMovie)
@@ -205,7 +211,8 @@ WindowRef MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(Movie& movie, QTMov
         }
     }
     for (WindowRef window : list) {
-        if (windowType_F(window) == MOVIE_DISPLAY_WINDOW && MOVIE__Is_Full_Screen_Display(window)) {
+        const SInt32 kind = MOVIE__Display_Kind(window);
+        if (windowType_F(window) == MOVIE_DISPLAY_WINDOW && (kind == 3 || kind == 6 || kind == 7 || kind == 8)) {
             const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
             movie = found.movie;
             qtMovie = found.qtMovie;
@@ -346,6 +353,7 @@ SInt32 MOVIE__Stop(WindowRef window, SInt32 mode)
                 MOVIE__Set_Restarting_Flag(window, false);
                 found.qtMovie->stop();
             }
+            Movie_Display_Object(window)->was_Playing = false;
         }
         break;
     case SOURCE_MOVIE_WINDOW:

@@ -11,9 +11,9 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
-// The movie display window's object as this subsystem uses it: its display kind (3, 6, 7 and 8
-// are full-screen presentations; 0 without an object) and its restarting flag (while set, the
-// window starts its stopped movie again).
+// The movie display window's object as this subsystem uses it: its display kind (variation: 3,
+// 6, 7 and 8 are full-screen presentations; 0 without an object), whether it is a full-screen
+// presentation (full_Screen) and its restarting flag.
 SInt32 MOVIE__Display_Kind(WindowRef window);
 bool MOVIE__Is_Full_Screen_Display(WindowRef window);
 void MOVIE__Set_Restarting_Flag(WindowRef window, bool flag);
