@@ -6,6 +6,12 @@
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
 
+MovieHooks& movieHooks()
+{
+    static MovieHooks hooks;
+    return hooks;
+}
+
 void registerMovieHooks()
 {
     registerMovieDisplayMovieView();
