@@ -8,7 +8,6 @@
 #include "movie/movie_box.h"
 #include "movie/player/controller_slider.h"
 #include "movie/player/controller_window.h"
-#include "movie/player/movie_view_factory.h"
 
 #include <algorithm>
 
@@ -82,11 +81,16 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
 
     if (qtMovie) {
         const NSRect frame = NSMakeRect(1, 0, movie_Width, movie_Height + strip_Height + kInitialControllerBarHeight);
-        CFRef<NSView*> view = CFRef<NSView*>::adopt(MovieDisplayMovieView(qtMovie, frame));
-        if (qt_Movie_View)
+        const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(new QTMovieView__MD_AM_Y(frame));
+        if (qt_Movie_View) {
+            qt_Movie_View->Remove_movie_notifications();
             qt_Movie_View->removeFromSuperview();
+        }
         qt_Movie_View = view.get();
+        qt_Movie_View->setControllerVisible(true);
         NSWindow_contentView(c_ns_Window_MD)->addSubview(qt_Movie_View);
+        qt_Movie_View->setMovie(qtMovie);
+        qt_Movie_View->Add_movie_notifications(qtMovie);
         qtMovie->setEditable(false);
     }
     if (c_controller_Overlay_Window)
@@ -108,7 +112,7 @@ void Movie_Display_Class__::QTMOVIE__Reposition_Movie_and_Controller()
         return;
     Set_Movie_Rects();
     qt_Movie_View->setFrameSize({static_cast<CGFloat>(movie_Width),
-                                 static_cast<CGFloat>(movie_Height) + MovieDisplayControllerBarHeight(qt_Movie_View)});
+                                 static_cast<CGFloat>(movie_Height) + qt_Movie_View->controllerBarHeight()});
     qt_Movie_View->setFrameOrigin({1, static_cast<CGFloat>(strip_Height)});
     if (c_controller_Overlay_Window)
         c_controller_Overlay_Window->updatePosition();

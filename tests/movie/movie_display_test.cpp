@@ -254,7 +254,8 @@ TEST_F(MovieDisplay, AMovieWithoutVideoIsZoomedTo300AndNoMovieIsRefused)
 TEST_F(MovieDisplay, OldControllersAreHiddenAtMost51Times)
 {
     const Made made = create();
-    made.object->qt_Movie_View = NSWindow_contentView(made.window);
+    const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(new QTMovieView__MD_AM_Y(NSMakeRect(0, 0, 10, 10)));
+    made.object->qt_Movie_View = view.get();
     for (int i = 0; i < 60; ++i)
         made.object->hideOldControllers();
     EXPECT_EQ(made.object->hide_Old_Controllers_Count, 51);
