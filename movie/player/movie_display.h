@@ -153,6 +153,7 @@ public:
     NSWindow* c_overlay_Child_Window = nullptr;   // closed at destruction
     double overlay_Scale = 1.0;
     bool was_Playing = false;
+    bool restarting_Flag = false;   // while set, a stopped movie is started again before its end
     SInt64 tab_Target_Time = -1;
     double time_Display_Offset = 0;
     SInt32 last_Stop_Check_Tick = 0;

@@ -189,3 +189,8 @@ void GetTrackDimensions(Track track, Fixed* width, Fixed* height);
 void SetTrackDimensions(Track track, Fixed width, Fixed height);
 void GetTrackMatrix(Track track, MatrixRecord* matrix);
 void SetTrackMatrix(Track track, const MatrixRecord* matrix);
+
+// The play hints of a track's media (hintsSingleField, hintsDeinterlaceFields, hintsHighQuality);
+// 0 for null. Setting changes the hints of mask to those of flags.
+long GetTrackMediaPlayHints(Track track);
+void SetTrackMediaPlayHints(Track track, long flags, long flagsMask);
