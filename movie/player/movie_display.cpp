@@ -99,14 +99,10 @@ private:
 
 void registerMovieViewLookup()
 {
-    static const bool registered = [] {
-        setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
-            Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
-            return display ? display->movieViewObject() : nullptr;
-        });
-        return true;
-    }();
-    (void)registered;
+    setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
+        Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
+        return display ? display->movieViewObject() : nullptr;
+    });
 }
 
 void stopTimer(CFRef<NSTimer*>& timer)

@@ -5,6 +5,7 @@
 
 #include "core/error_log.h"
 #include "core/window_calls.h"
+#include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
 #include "movie/player/controller_slider.h"
 #include "movie/player/controller_window.h"
@@ -103,6 +104,8 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
         WINDOW__ShowWindow(c_ns_Window_MD, window_Ref_MD);
         WINDOW__SelectWindow(c_ns_Window_MD, window_Ref_MD);
     }
+    if (qtMovie)
+        KQMovieSetPreferredRateToDefault(qtMovie);
     return 0;
 }
 

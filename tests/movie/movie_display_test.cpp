@@ -231,6 +231,17 @@ TEST_F(MovieDisplay, AttachingLaysTheMovieOutAndShowsTheWindow)
         EXPECT_EQ(object->c_controller_Overlay_Window->controllerView()->frame().size.width, c.contentWidth);
         CFStringRef title = NSWindow::fromWindowRef(window)->title();
         EXPECT_EQ(CFStringToUTF8(title), c.file);
+        EXPECT_TRUE(movie->isEditable());
+        MovieViewWindowObject* viewObject = movieViewWindowObject(NSWindow::fromWindowRef(window), MOVIE_DISPLAY_WINDOW);
+        ASSERT_NE(viewObject, nullptr);
+        EXPECT_EQ(viewObject->qtMovie(), movie);
+        EXPECT_EQ(object->qt_Movie_View->movie(), movie);
+
+        // Attached by any other caller, a movie is left not editable.
+        const Made other = create();
+        other.object->QTMOVIE__Attach_Movie_to_Window(movie, nullptr, 1);
+        EXPECT_FALSE(movie->isEditable());
+        delete other.object;
         delete object;
     }
 }
