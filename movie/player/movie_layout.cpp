@@ -22,7 +22,6 @@ constexpr SInt32 kHideOldControllersLimit = 50;
 constexpr SInt16 kIconWidth = 16;
 constexpr SInt16 kIconHeight = 16;
 constexpr SInt16 kZoomOutIconGap = 10;
-constexpr OSType kMPEGMediaType = 0x4D504547;   // 'MPEG'
 
 Rect portRect(WindowRef window)
 {
@@ -130,7 +129,7 @@ void Movie_Display_Class__::Force_Zoom_to_Movie_Size()
     SInt16 width = static_cast<SInt16>(zoom.right - zoom.left);
     const SInt16 height = static_cast<SInt16>(zoom.bottom - zoom.top);
     if (MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(q_Movie_MD, VideoMediaType)
-            + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(q_Movie_MD, kMPEGMediaType)
+            + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(q_Movie_MD, MPEGMediaType)
         == 0)
         width = kWidthWithoutVideo;
     SizeWindow(window_Ref_MD, width, height, false);

@@ -17,12 +17,11 @@
 namespace {
 
 constexpr OSType kOverlayTextKey = 0x4F565458;   // 'OVTX'
-constexpr OSType kMPEGMediaType = 0x4D504547;    // 'MPEG'
 
 bool hasPlayableTrack(Movie movie)
 {
     return MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, VideoMediaType)
-               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, kMPEGMediaType)
+               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, MPEGMediaType)
                + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, SoundMediaType)
            > 0;
 }

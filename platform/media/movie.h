@@ -50,6 +50,7 @@ constexpr OSErr invalidMovie = -2010;
 constexpr OSErr invalidTrack = -2009;
 constexpr OSErr userDataItemNotFound = -2026;
 constexpr OSErr noMovieFound = -2048;
+constexpr OSErr couldNotResolveDataRef = -2000;   // a media file that the movie plays is missing
 
 constexpr TimeScale kDefaultMovieTimeScale = 600;
 
