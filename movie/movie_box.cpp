@@ -112,32 +112,40 @@ void QuickTimeMovieHelper::setDataWithMetaDataKey(Movie movie, OSType key, OSTyp
         *result = status;
 }
 
-SInt16 GetMinimumMovieTrackHeightOfAngle(Movie movie, SInt32 zoomedCount)
+SInt16 GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(Movie movie, SInt32 zoomedCount, SInt16* textHeight)
 {
-    SInt32 minimum = 0;
+    SInt32 minimum = 0, text = 0;
+    const TimeValue now = GetMovieTime(movie, nullptr);
     for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
         Track track = GetMovieIndTrack(movie, i);
+        if (GetTrackMediaType(track) == TextMediaType) {
+            Fixed width = 0, height = 0;
+            GetTrackDimensions(track, &width, &height);
+            if (height > 0 && GetTrackEnabled(track) && GetTrackLayer(track) <= 0)
+                text += static_cast<SInt32>(Fix2X(height));
+            continue;
+        }
         if (!isVideo(track))
             continue;
-        SInt32 position = static_cast<SInt32>(trackNumber(track, kSplicedPosition));
+        const SInt32 position = static_cast<SInt32>(trackNumber(track, kSplicedPosition));
+        const TimeValue offset = GetTrackOffset(track);
+        const bool shownNow = now >= offset && now < GetTrackDuration(track);
         bool take = i == 1 && position == 0;
         if (!take) {
             if (position == 1)
                 minimum = 0;
             if (i != 1 && position == 0)
                 continue;
-            bool current = GetTrackDuration(track) > 0;
-            take = current && (zoomedCount == 0 || trackNumber(track, kZoom) > 0);
+            take = shownNow && (zoomedCount == 0 || (offset >= 0 && trackNumber(track, kZoom) > 0));
         }
         if (!take)
             continue;
         SInt32 width = 0, height = 0;
         GetTrackSourceDimensions(track, &width, &height);
-        if (minimum == 0)
-            minimum = height;
-        else
-            minimum = std::min(minimum, height);
+        minimum = minimum == 0 ? height : std::min(minimum, height);
     }
+    if (textHeight)
+        *textHeight = clamped16(text);
     return clamped16(minimum);
 }
 
@@ -147,12 +155,18 @@ void SetMovieBox_(Movie movie, const Rect* box)
         return;
     SInt32 across = 0, down = 0;
     USER_DATA_TEXT__Get_MAXIUMUM_Horizontal_and_Vertical_Spliced_Tracks_Layout(movie, &across, &down);
-    SInt16 minimum = GetMinimumMovieTrackHeightOfAngle(movie, zoomedCount(movie));
+    SInt16 textHeight = 0;
+    SInt16 minimum = GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(movie, zoomedCount(movie), &textHeight);
     SInt32 height = box->bottom - box->top;
     SInt32 width = box->right - box->left;
+    Rect natural{};
+    GetMovieNaturalBoundsRect(movie, &natural);
+    const SInt32 naturalHeight = natural.bottom - natural.top;
+    const float textShare = naturalHeight == 0 ? 0.0f : static_cast<float>(textHeight) / static_cast<float>(naturalHeight);
+    const SInt16 scaledText = clamped16(std::rint(textShare * height));
     float factor = 2;
-    if (minimum > 0 && height > 0)
-        factor = static_cast<float>(minimum) / static_cast<float>(height);
+    if (minimum > 0 && height > scaledText)
+        factor = static_cast<float>(minimum) / static_cast<float>(height - scaledText);
     if (down > 1)
         factor *= static_cast<float>(down);
     factor = std::min(factor, 2.0f);

@@ -26,7 +26,9 @@ public:
 // counts as 2); the stored box itself otherwise, or when the factor is not a positive number.
 void GetMovieBox_(Movie movie, Rect* box);
 // Stores the factor and the mark and sets the stored box. The factor is the minimum native height
-// of the shown video tracks over the box height, times the rows of a multi-angle grid, at most 2.
+// of the shown video tracks over the box height left beside the instance notes text (its share of
+// the natural bounds), times the rows of a multi-angle grid, at most 2.
 void SetMovieBox_(Movie movie, const Rect* box);
-// The smallest native height of the video tracks of the angle shown; 0 when none counts.
-SInt16 GetMinimumMovieTrackHeightOfAngle(Movie movie, SInt32 zoomedCount);
+// The smallest native height of the video tracks of the angle shown at the current time; 0 when
+// none counts. *textHeight = the summed heights of the enabled text tracks on layer 0 or below.
+SInt16 GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(Movie movie, SInt32 zoomedCount, SInt16* textHeight);

@@ -215,3 +215,7 @@ OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, S
 // noErr when none. Process-wide.
 OSErr GetMoviesStickyError();
 void ClearMoviesStickyError();
+
+// The movie's natural bounds: at the origin, as wide and as tall as the largest dimensions of its
+// video and text tracks; the box size when it has none.
+void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 using platform::media::Edit;
 using platform::media::MediaStream;
@@ -89,4 +90,31 @@ OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, S
     }
     *dataSize = static_cast<SInt64>(bytes);
     return noErr;
+}
+
+void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds)
+{
+    if (!naturalBounds)
+        return;
+    *naturalBounds = Rect{};
+    if (!movie)
+        return;
+    Fixed width = 0, height = 0;
+    bool visual = false;
+    for (const auto& track : movie->tracks) {
+        if (track->mediaType != VideoMediaType && track->mediaType != MPEGMediaType && track->mediaType != TextMediaType)
+            continue;
+        Fixed trackWidth = 0, trackHeight = 0;
+        GetTrackDimensions(track.get(), &trackWidth, &trackHeight);
+        width = std::max(width, trackWidth);
+        height = std::max(height, trackHeight);
+        visual = true;
+    }
+    if (!visual) {
+        naturalBounds->bottom = static_cast<SInt16>(movie->box.bottom - movie->box.top);
+        naturalBounds->right = static_cast<SInt16>(movie->box.right - movie->box.left);
+        return;
+    }
+    naturalBounds->bottom = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(height)), 0, INT16_MAX));
+    naturalBounds->right = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(width)), 0, INT16_MAX));
 }

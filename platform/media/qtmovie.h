@@ -125,7 +125,7 @@ public:
     // The size of the movie's box; setting it keeps the box's top-left corner.
     NSSize currentSize() const;
     void setCurrentSize(NSSize size);
-    // The largest track dimensions of the visual tracks (the box size when there is none).
+    // The size of the movie's natural bounds (GetMovieNaturalBoundsRect).
     NSSize naturalSize() const;
 
     // The selection (in the movie's time scale; empty at 0 unless set). While the movie plays the

@@ -282,20 +282,9 @@ void QTMovie::setCurrentSize(NSSize size)
 
 NSSize QTMovie::naturalSize() const
 {
-    NSSize size = NSMakeSize(0, 0);
-    bool visual = false;
-    for (long i = 1; i <= GetMovieTrackCount(movie_); ++i) {
-        Track track = GetMovieIndTrack(movie_, i);
-        OSType type = GetTrackMediaType(track);
-        if (type != VideoMediaType && type != MPEGMediaType && type != TextMediaType)
-            continue;
-        Fixed width = 0, height = 0;
-        GetTrackDimensions(track, &width, &height);
-        size.width = std::max<double>(size.width, Fix2X(width));
-        size.height = std::max<double>(size.height, Fix2X(height));
-        visual = true;
-    }
-    return visual ? size : currentSize();
+    Rect bounds{};
+    GetMovieNaturalBoundsRect(movie_, &bounds);
+    return NSMakeSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
 }
 
 void QTMovie::setSelection(QTTimeRange selection)

@@ -4,6 +4,7 @@
 #include "movie/user_data_text.h"
 
 #include "movie/movie_fixture.h"
+#include "tests/movie/track_movies.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,38 @@ TEST_F(MovieBoxTest, WritingAnItemLeavesOneItemOfItsKey)
                                                            kQTMetaDataKeyFormatUserData, &result),
               nullptr);
     EXPECT_NE(result, noErr);
+}
+
+}  // namespace
+
+namespace {
+
+using MovieBoxTextTest = TrackMoviesTest;
+
+TEST_F(MovieBoxTextTest, InstanceNotesTextLeavesLessHeightForTheVideo)
+{
+    QTMovie* movie = movieOf({{VideoMediaType, 0, 600}, {TextMediaType, 0, 600, 600, ""}});
+    Movie toolbox = movie->quickTimeMovie();
+    Track text = GetMovieIndTrack(toolbox, 2);
+    SetTrackDimensions(text, X2Fix(160), X2Fix(30));   // a quarter of the natural height of 120
+    const Rect logical{0, 0, 100, 100};
+    struct Case {
+        bool enabled;
+        SInt16 layer;
+        SInt16 textHeight;
+        SInt16 storedHeight;   // 100 x 120 / (100 - 25) with the text, 100 x 120 / 100 without
+    };
+    for (const Case& c : {Case{true, 0, 30, 160}, Case{false, 0, 0, 120}, Case{true, 1, 0, 120}}) {
+        SetTrackEnabled(text, c.enabled);
+        SetTrackLayer(text, c.layer);
+        SInt16 textHeight = -1;
+        EXPECT_EQ(GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(toolbox, 0, &textHeight), 120);
+        EXPECT_EQ(textHeight, c.textHeight);
+        SetMovieBox_(toolbox, &logical);
+        Rect stored{};
+        GetMovieBox(toolbox, &stored);
+        EXPECT_EQ(stored.bottom, c.storedHeight) << c.enabled << " " << c.layer;
+    }
 }
 
 }  // namespace
