@@ -6,34 +6,14 @@
 #include "core/file_paths.h"
 #include "platform/cf/number.h"
 #include "platform/media/movie_files.h"
-#include "timeline/movie_seconds.h"
-#include "timeline/source_movie_window.h"
+#include "movie/player/movie_info.h"
+#include "movie/player/movie_control.h"
 #include "ui/window_registry.h"
 
 #include <cmath>
 #include <limits>
-#include <map>
 
 namespace {
-
-std::map<long, MOVIE_WINDOW__QTMovie_Reader>& movieReaders()
-{
-    static std::map<long, MOVIE_WINDOW__QTMovie_Reader> readers;
-    return readers;
-}
-
-QTMovie* sourceMovieOf(void* object)
-{
-    return object ? static_cast<Source_Movie_Class__*>(object)->qt_movie.get() : nullptr;
-}
-
-QTMovie* readMovie(long type, void* object)
-{
-    if (type == SOURCE_MOVIE_WINDOW)
-        return sourceMovieOf(object);
-    auto reader = movieReaders().find(type);
-    return reader != movieReaders().end() && reader->second && object ? reader->second(object) : nullptr;
-}
 
 bool showsMovies(long type)
 {
@@ -152,17 +132,6 @@ bool KQQTMovie_is_Movie_Valid_401(QTMovie* movie)
 
 void QTMOVIE__StepForward_and_BackWard_to_redraw_movie(NSView*, SInt32) {}
 
-void MOVIE_WINDOW__Set_QTMovie_Reader(long windowType, MOVIE_WINDOW__QTMovie_Reader reader)
-{
-    movieReaders()[windowType] = reader;
-}
-
-QTMovie* MOVIE_WINDOW__QTMovie_of_Window(NSWindow* window)
-{
-    const SInt32 type = windowType_FB(window);
-    return showsMovies(type) ? readMovie(type, Object_Ptr(window, type)) : nullptr;
-}
-
 QTMovie* QTMOVIE__get_partner_from_class(Movie movie, NSView** movieView)
 {
     if (movieView)
@@ -170,12 +139,11 @@ QTMovie* QTMOVIE__get_partner_from_class(Movie movie, NSView** movieView)
     if (!movie)
         return nullptr;
     for (NSWindow* window : NSWindow::windows()) {
-        const SInt32 type = windowType_F(window);
-        if (!showsMovies(type))
+        if (!showsMovies(windowType_F(window)))
             continue;
-        QTMovie* partner = readMovie(type, Object_Ptr(window, type));
-        if (partner && partner->quickTimeMovie() == movie)
-            return partner;
+        const MovieWindowMovies shown = MOVIE__Movies_of_Window(window->windowRef_());
+        if (shown.movie == movie)
+            return shown.qtMovie;
     }
     return nullptr;
 }

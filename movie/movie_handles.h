@@ -35,14 +35,6 @@ void QTMOVIE__StepForward_and_BackWard_to_redraw_movie(NSView* movieView, SInt32
 QTMovie* QTMOVIE__get_partner_from_class(Movie movie);
 QTMovie* QTMOVIE__get_partner_from_class(Movie movie, NSView** movieView);
 
-// The QTMovie that the object of a movie window of the type holds. The movie display (5) and
-// instance edit (114) window classes register theirs at start-up; the source movie window's (7) is
-// built in. Null reader: none.
-using MOVIE_WINDOW__QTMovie_Reader = QTMovie* (*)(void* windowObject);
-void MOVIE_WINDOW__Set_QTMovie_Reader(long windowType, MOVIE_WINDOW__QTMovie_Reader reader);
-// The QTMovie of a movie window (types 5, 7 and 114); null for other windows and without a movie.
-QTMovie* MOVIE_WINDOW__QTMovie_of_Window(NSWindow* window);
-
 // Seconds (value / scale; 0 for a null movie or a scale that is not positive).
 double KQMovieGetDuration(QTMovie* movie);
 double KQQTMovieGetDurationSeconds(QTMovie* movie);

@@ -23,6 +23,7 @@ public:
     FSVolumeRefNum movie_vRefNum = 0;       // classic location of the movie file; 0 when it has none
     SInt32 movie_parID = 0;
     WindowRef timeline_window = nullptr;    // the linked timeline's window, looked up before use
+    UInt8 c_loop = 0;                       // the movie loops
 
     // Holds the movie (quickTimeMovie() of qtMovie), titles the window and gives its content the
     // rectangle's size. -1 without a movie, else 0.

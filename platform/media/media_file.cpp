@@ -2,6 +2,7 @@
 #include "platform/media/media_file.h"
 
 #include "platform/media/format_input.h"
+#include "platform/media/frame_index.h"
 #include "platform/media/movie.h"
 
 #include <algorithm>
@@ -157,7 +158,7 @@ std::shared_ptr<MediaFile> publish(const std::string& key, std::shared_ptr<Media
 }  // namespace
 
 MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams)
-    : path_(std::move(path)), streams_(std::move(streams))
+    : path_(std::move(path)), streams_(std::move(streams)), indexes_(new IndexSlot[streams_.size()])
 {
 }
 
@@ -185,6 +186,16 @@ const MediaStream* MediaFile::stream(SInt32 index) const
         if (stream.index == index)
             return &stream;
     return nullptr;
+}
+
+std::shared_ptr<const FrameIndex> MediaFile::frameIndex(SInt32 index) const
+{
+    const MediaStream* found = stream(index);
+    if (!found)
+        return nullptr;
+    IndexSlot& slot = indexes_[static_cast<size_t>(found - streams_.data())];
+    std::call_once(slot.built, [&] { slot.index = FrameIndex::build(*this, index); });
+    return slot.index;
 }
 
 }  // namespace platform::media

@@ -9,10 +9,13 @@
 #include "platform/toolbox/types.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace platform::media {
+
+class FrameIndex;
 
 // A rational time base: one unit lasts num/den seconds.
 struct MediaTimeBase {
@@ -49,12 +52,22 @@ public:
     const std::vector<MediaStream>& streams() const { return streams_; }
     // The stream with that file index; null when the file has no playable stream of that index.
     const MediaStream* stream(SInt32 index) const;
+    // The frame index of the stream with that file index, built on first use (the callers of the
+    // same stream wait for it) and shared by every player of the file; null when the stream is not
+    // playable or has no frame.
+    std::shared_ptr<const FrameIndex> frameIndex(SInt32 index) const;
 
 private:
+    struct IndexSlot {
+        std::once_flag built;
+        std::shared_ptr<const FrameIndex> index;
+    };
+
     MediaFile(std::string path, std::vector<MediaStream> streams);
 
     std::string path_;
     std::vector<MediaStream> streams_;
+    std::unique_ptr<IndexSlot[]> indexes_;   // one per stream of streams_
 };
 
 }  // namespace platform::media

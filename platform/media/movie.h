@@ -219,3 +219,8 @@ void ClearMoviesStickyError();
 // The movie's natural bounds: at the origin, as wide and as tall as the largest dimensions of its
 // video and text tracks; the box size when it has none.
 void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds);
+
+// The play hints of a track's media (hintsSingleField, hintsDeinterlaceFields, hintsHighQuality);
+// 0 for null. Setting changes the hints of mask to those of flags.
+long GetTrackMediaPlayHints(Track track);
+void SetTrackMediaPlayHints(Track track, long flags, long flagsMask);

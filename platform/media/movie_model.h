@@ -89,6 +89,7 @@ struct TrackRecord {
     Fixed width = -1;                    // track dimensions; -1: the source size
     Fixed height = -1;
     MatrixRecord matrix;
+    long mediaPlayHints = 0;
     UserDataRecord userData;
     std::vector<platform::media::Edit> edits;
 };

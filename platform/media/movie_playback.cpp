@@ -325,6 +325,17 @@ void SetTrackMatrix(Track track, const MatrixRecord* matrix)
         track->matrix = matrix ? *matrix : MatrixRecord{};
 }
 
+long GetTrackMediaPlayHints(Track track)
+{
+    return track ? track->mediaPlayHints : 0;
+}
+
+void SetTrackMediaPlayHints(Track track, long flags, long flagsMask)
+{
+    if (track)
+        track->mediaPlayHints = (track->mediaPlayHints & ~flagsMask) | (flags & flagsMask);
+}
+
 void GetMovieNextInterestingTime(Movie, short, short, const OSType*, TimeValue, Fixed, TimeValue* interestingTime,
                                  TimeValue* interestingDuration)
 {

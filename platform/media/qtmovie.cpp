@@ -3,6 +3,7 @@
 
 #include "platform/media/reference_movie.h"
 
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
 
 #include "platform/media/ffmpeg.h"
@@ -224,4 +225,18 @@ bool QTMovie::canUpdateMovieFile() const
 bool QTMovie::updateMovieFile()
 {
     return fileIsReference_ && platform::media::WriteReferenceMovie(movie_, file_) == noErr;
+}
+
+void QTMovie::setDelegate(NSObject* delegate)
+{
+    NSKeyValueChangeScope change(this, CFSTR("delegate"));
+    delegate_ = delegate;
+}
+
+void QTMovie::task()
+{
+    auto* delegate = dynamic_cast<QTMovieDelegate*>(delegate_);
+    if (delegate && delegate->movieShouldTask(this))
+        return;
+    MoviesTask(movie_, 0);
 }

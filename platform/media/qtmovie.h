@@ -53,6 +53,15 @@ extern const CFStringRef QTMovieHasAudioAttribute;
 
 // Load states: movies open fully loaded, so a live movie is always complete.
 enum : long { QTMovieLoadStateError = -1, QTMovieLoadStateComplete = 100000 };
+class QTMovie;
+
+// A movie's delegate, asked before the movie is given its time.
+class QTMovieDelegate {
+public:
+    virtual ~QTMovieDelegate() = default;
+    // True when the delegate gave the movie its time itself.
+    virtual bool movieShouldTask(QTMovie* movie) = 0;
+};
 
 class QTMovie : public NSObject {
 public:
@@ -114,7 +123,6 @@ public:
     // Autoreleased dictionary of every attribute.
     CFDictionaryRef movieAttributes() const;
 
-    bool editable() const { return editable_; }
     // Whether the movie would give itself time; the program gives movies their time (MoviesTask), so
     // this changes nothing but the answer.
     bool idling() const { return idling_; }
@@ -141,6 +149,14 @@ public:
     // (QTMediaTypeVideo ...), in track order.
     CFArrayRef tracks();
     CFArrayRef tracksOfMediaType(CFStringRef mediaType);
+    bool isEditable() const { return editable_; }
+
+    // The delegate (not retained; null when none). Setting it announces a change of the key
+    // "delegate" to key-value observers.
+    NSObject* delegate() const { return delegate_; }
+    void setDelegate(NSObject* delegate);
+    // Gives the movie its time (MoviesTask), unless a delegate that is a QTMovieDelegate did.
+    void task();
 
 private:
     void postChange(platform::media::MovieChange change);
@@ -156,4 +172,5 @@ private:
     SInt16 mutedVolume_ = -1;                       // the volume before muting; -1 when not muted
     QTTimeRange selection_{QTZeroTime, QTZeroTime};
     CFRef<CFMutableDictionaryRef> otherAttributes_;   // keys the movie keeps as given
+    NSObject* delegate_ = nullptr;
 };

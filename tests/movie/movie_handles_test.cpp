@@ -1,6 +1,9 @@
 // Movie handles: opening, partners through the movie windows, times in seconds, the hooks.
 #include "movie/movie_handles.h"
 
+#include "movie/movie_box.h"
+#include "movie/player/movie_display.h"
+
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
@@ -34,7 +37,6 @@ protected:
             WINDOW_LIST_PRV__Remove_Window(window);
             window->close();
         }
-        MOVIE_WINDOW__Set_QTMovie_Reader(MOVIE_DISPLAY_WINDOW, nullptr);
         TrackMoviesTest::TearDown();
     }
 
@@ -54,7 +56,7 @@ TEST_F(MovieHandlesTest, OpensByPathWithTheAttributesAndEmptyWithTheDefaults)
     CFRef<QTMovie*> empty = CFRef<QTMovie*>::adopt(QTMOVIE__New_Movie(true));
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->loops());
-    EXPECT_TRUE(empty->editable());
+    EXPECT_TRUE(empty->isEditable());
     EXPECT_EQ(GetMovieTrackCount(empty->quickTimeMovie()), 0);
     EXPECT_FALSE(GetMoviePlayHints(empty->quickTimeMovie()) & hintsDeinterlaceFields);
 
@@ -92,26 +94,32 @@ TEST_F(MovieHandlesTest, FindsThePartnerInTheFirstWindowThatShowsTheMovie)
     EXPECT_EQ(QTMOVIE__get_partner_from_class(movie->quickTimeMovie()), nullptr);
     EXPECT_EQ(QTMOVIE__get_partner_from_class(nullptr), nullptr);
 
-    // A movie display window, through the reader that its class registers.
-    struct Display {
-        QTMovie* movie;
-    } display{movie};
-    MOVIE_WINDOW__Set_QTMovie_Reader(MOVIE_DISPLAY_WINDOW, [](void* object) { return static_cast<Display*>(object)->movie; });
-    NSWindow* displayWindow = movieWindow(MOVIE_DISPLAY_WINDOW, &display);
+    // A movie display window.
+    NSWindow* displayWindow = nullptr;
+    WindowRef displayRef = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(displayWindow, displayRef, 0), 0);
+    Movie_Display_Class__* display = Movie_Display_Object(displayRef);
+    ASSERT_NE(display, nullptr);
+    display->QTMOVIE__Attach_Movie_to_Window(movie, nullptr, 1);
     NSView* view = reinterpret_cast<NSView*>(1);
     EXPECT_EQ(QTMOVIE__get_partner_from_class(movie->quickTimeMovie(), &view), movie);
     EXPECT_EQ(view, nullptr);
-    EXPECT_EQ(MOVIE_WINDOW__QTMovie_of_Window(displayWindow), movie);
+    EXPECT_EQ(KQGetQTMovieFromWindow(displayWindow), movie);
+    EXPECT_EQ(KQGetQTMovieViewFromWindow(displayWindow), display->qt_Movie_View);
 
     // A source movie window showing the other movie; an unrelated window is skipped.
     Source_Movie_Class__ source;
     source.qt_movie = CFRef<QTMovie*>::retain(other);
-    movieWindow(SOURCE_MOVIE_WINDOW, &source);
+    NSWindow* sourceWindow = movieWindow(SOURCE_MOVIE_WINDOW, &source);
     int unrelated = 0;
     NSWindow* timelineWindow = movieWindow(TIMELINE_WINDOW, &unrelated);
     EXPECT_EQ(QTMOVIE__get_partner_from_class(other->quickTimeMovie()), other);
-    EXPECT_EQ(MOVIE_WINDOW__QTMovie_of_Window(timelineWindow), nullptr);
-    EXPECT_EQ(MOVIE_WINDOW__QTMovie_of_Window(nullptr), nullptr);
+    EXPECT_EQ(KQGetQTMovieFromWindow(sourceWindow), other);
+    EXPECT_EQ(KQGetQTMovieFromWindow(timelineWindow), nullptr);
+    EXPECT_EQ(KQGetQTMovieFromWindow(nullptr), nullptr);
+    EXPECT_EQ(KQGetQTMovieViewFromWindow(nullptr), nullptr);
+    delete display;
+    EXPECT_EQ(QTMOVIE__get_partner_from_class(movie->quickTimeMovie()), nullptr);
 }
 
 TEST_F(MovieHandlesTest, ReadsSecondsOfTimesAndMovies)
