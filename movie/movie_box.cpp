@@ -273,7 +273,7 @@ SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, KQMovieView* view, QTMovie* qtM
         return 0;
     if (window && view) {
         const NSRect frame = view->frame();
-        const CGFloat bar = KQMovieView::kControllerBarHeight;
+        const CGFloat bar = view->controllerBarHeight();
         box->left = truncated16(frame.origin.x);
         box->right = truncated16(frame.origin.x + frame.size.width);
         box->bottom = truncated16(contentHeight(window) - frame.origin.y - bar);

@@ -47,8 +47,8 @@ QTMovie* KQGetQTMovieFromWindow(NSWindow* window);
 // window's content (bottom-up). Then sets the box of the movie, or of the QTMovie's movie when
 // the movie is null (without a view: of a given movie only).
 void MOVIE__SetMovieBox(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, Movie movie, const Rect& box);
-// The box of what is shown: the view's place in the window less the controller bar (window and
-// view given), else the QTMovie's current size at the origin, else the movie's logical box. 0.
+// The box of what is shown: the view's place in the window less its visible controller bar (window
+// and view given), else the QTMovie's current size at the origin, else the movie's logical box. 0.
 SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, Movie movie, Rect* box);
 // The box of the window's movie view and QTMovie; *box cleared first. 0.
 SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, Rect* box);
