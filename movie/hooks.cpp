@@ -2,7 +2,6 @@
 
 #include "core/window_types.h"
 #include "movie/output_window.h"
-#include "movie/player/movie_view_factory.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
 
@@ -14,7 +13,6 @@ MovieHooks& movieHooks()
 
 void registerMovieHooks()
 {
-    registerMovieDisplayMovieView();
     uiHooks().outputWindowButtons = [](WindowRef window) -> INDEX_class* {
         auto* output = static_cast<OUTPUT_Class__*>(Object_Ptr_BASE(window, OUTPUT_WINDOW));
         return output ? &output->buttons : nullptr;

@@ -57,7 +57,7 @@ void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLook
         lookups().erase(windowType);
 }
 
-std::shared_ptr<MovieViewWindowObject> movieViewWindowObject(NSWindow* window, SInt32 windowType)
+MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType)
 {
     auto found = lookups().find(windowType);
     if (!window || found == lookups().end() || windowType_F(window) != windowType)
@@ -73,7 +73,7 @@ MovieViewHooks& movieViewHooks()
 
 void KQMovieDrawCurrentMovieTimeInMovie(NSWindow* window)
 {
-    std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);
+    MovieViewWindowObject* object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);
     if (!object)
         return;
     const UInt32 now = ticksNow();
@@ -95,7 +95,7 @@ SInt32 QTMovieView__MD_AM_Y::windowType() const
     return windowType_F(window());
 }
 
-std::shared_ptr<MovieViewWindowObject> QTMovieView__MD_AM_Y::windowObject() const
+MovieViewWindowObject* QTMovieView__MD_AM_Y::windowObject() const
 {
     return movieViewWindowObject(window(), windowType());
 }
@@ -141,13 +141,13 @@ bool QTMovieView__MD_AM_Y::isMovieCloseToEnd(QTMovie* movie)
 
 void QTMovieView__MD_AM_Y::setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(bool playing, NSWindow* window)
 {
-    if (std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW))
+    if (MovieViewWindowObject* object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW))
         object->setWasPlaying(playing);
 }
 
 void QTMovieView__MD_AM_Y::rememberLastRate_rate(NSWindow* window, double rate)
 {
-    if (std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW))
+    if (MovieViewWindowObject* object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW))
         object->setLastRate(rate);
 }
 
@@ -156,7 +156,7 @@ void QTMovieView__MD_AM_Y::tabToNextInstanceIfFullScreenMovieAndPlayingEditInsta
     const auto& behaviour = movieViewHooks().editInstanceMovieSorterBehaviour;
     if (!behaviour || behaviour() == 0 || !movie || movie->rate() != 0)
         return;
-    std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);
+    MovieViewWindowObject* object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);
     if (!object || !object->fullScreen() || object->tabbingToNextInstance())
         return;
     // A movie that was not playing before has not stopped by itself: no tab, and no flag left set
@@ -166,12 +166,12 @@ void QTMovieView__MD_AM_Y::tabToNextInstanceIfFullScreenMovieAndPlayingEditInsta
     object->setTabbingToNextInstance(true);
     CFRef<NSWindow*> host = CFRef<NSWindow*>::retain(window);
     after(kTabDelaySeconds, [host] {
-        if (std::shared_ptr<MovieViewWindowObject> popup =
+        if (MovieViewWindowObject* popup =
                 movieViewWindowObject(Front_NSWindow_Of_Type(INSTANCE_EDIT_POPUP_MOVIE_WINDOW), INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
             popup->typeTab();
         if (!NSWindow::isLive(host.get()))
             return;
-        if (std::shared_ptr<MovieViewWindowObject> display = movieViewWindowObject(host.get(), MOVIE_DISPLAY_WINDOW))
+        if (MovieViewWindowObject* display = movieViewWindowObject(host.get(), MOVIE_DISPLAY_WINDOW))
             display->setTabbingToNextInstance(false);
     });
 }
@@ -195,7 +195,7 @@ void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieEditedNotification(QTMovie*)
     after(kSelectAllDelaySeconds, [retained] {
         if (!NSWindow::isLive(retained.get()) || !Window_Exists(retained.get()))
             return;
-        std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(retained.get(), MOVIE_DISPLAY_WINDOW);
+        MovieViewWindowObject* object = movieViewWindowObject(retained.get(), MOVIE_DISPLAY_WINDOW);
         if (QTMovie* movie = object ? object->qtMovie() : nullptr)
             movie->setSelection(QTMakeTimeRange(QTMakeTime(0, movie->duration().timeScale), movie->duration()));
     });
@@ -205,7 +205,7 @@ void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieTimeDidChangeNotification(QTMovi
 {
     setMovieTimeBackFromTheFullDurationToAvoidQuickTimeBugWithSmallChapterMarkers();
     NSWindow* host = window();
-    std::shared_ptr<MovieViewWindowObject> display = movieViewWindowObject(host, MOVIE_DISPLAY_WINDOW);
+    MovieViewWindowObject* display = movieViewWindowObject(host, MOVIE_DISPLAY_WINDOW);
     const bool synchronising = display && display->synchronising();
     KQMovieDrawCurrentMovieTimeInMovie(host);
     if (!synchronising && movieViewHooks().synchronizeFullScreenMovie)
@@ -290,13 +290,13 @@ void QTMovieView__MD_AM_Y::mouseDragged(const NSEvent* event)
     const SInt32 type = windowType();
     if (type != MOVIE_DISPLAY_WINDOW && type != INSTANCE_EDIT_POPUP_MOVIE_WINDOW && type != SOURCE_MOVIE_WINDOW)
         return;
-    if (std::shared_ptr<MovieViewWindowObject> object = windowObject())
+    if (MovieViewWindowObject* object = windowObject())
         object->dragMovie(event);
 }
 
 void QTMovieView__MD_AM_Y::beginGestureWithEvent(const NSEvent*)
 {
-    if (std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window(), SOURCE_MOVIE_WINDOW)) {
+    if (MovieViewWindowObject* object = movieViewWindowObject(window(), SOURCE_MOVIE_WINDOW)) {
         object->setGestureStart(Secs());
         object->setGestureEnd(0);
     }
@@ -304,13 +304,13 @@ void QTMovieView__MD_AM_Y::beginGestureWithEvent(const NSEvent*)
 
 void QTMovieView__MD_AM_Y::endGestureWithEvent(const NSEvent*)
 {
-    if (std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window(), SOURCE_MOVIE_WINDOW))
+    if (MovieViewWindowObject* object = movieViewWindowObject(window(), SOURCE_MOVIE_WINDOW))
         object->setGestureEnd(Secs());
 }
 
 void QTMovieView__MD_AM_Y::drawRect(NSRect)
 {
-    if (std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window(), INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
+    if (MovieViewWindowObject* object = movieViewWindowObject(window(), INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
         object->hideControllerAndUpdateWindow();
 }
 
@@ -329,7 +329,7 @@ bool QTMovieView__MD_AM_Y::performDragOperation(CFArrayRef fileURLTexts)
 
 void QTMovieView__MD_AM_Y::concludeDragOperation(CFArrayRef)
 {
-    std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window(), MOVIE_DISPLAY_WINDOW);
+    MovieViewWindowObject* object = movieViewWindowObject(window(), MOVIE_DISPLAY_WINDOW);
     if (!object)
         return;
     Disable_Screen_Updates(100);
@@ -359,7 +359,7 @@ bool QTMovieView__MD_AM_Y::drag_file_to_window_window(CFStringRef urlText, NSWin
     QTMovie* dropped = QTMovie::movieWithURL(url.get());
     if (!dropped)
         return false;
-    std::shared_ptr<MovieViewWindowObject> object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);
+    MovieViewWindowObject* object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);
     if (object && object->qtMovie())
         object->insertMovie(dropped);
     return false;

@@ -13,7 +13,6 @@
 #include "platform/cf/array.h"
 
 #include <functional>
-#include <memory>
 
 // What the movie view reads and changes of the object of the window that shows it. Each default
 // does nothing and answers 0.
@@ -47,11 +46,11 @@ public:
     virtual void typeTab() {}
 };
 
-// The object of a window of one type, or an adapter over it, for the length of one call; null when
-// the window has none. The registered lookup is asked only for registered windows of its type.
-using MovieViewWindowObjectLookup = std::function<std::shared_ptr<MovieViewWindowObject>(NSWindow* window)>;
+// The object of a window of one type; null when the window has none. The registered lookup is
+// asked only for registered windows of its type.
+using MovieViewWindowObjectLookup = std::function<MovieViewWindowObject*(NSWindow* window)>;
 void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLookup lookup);
-std::shared_ptr<MovieViewWindowObject> movieViewWindowObject(NSWindow* window, SInt32 windowType);
+MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType);
 
 // Services of other Parts of the movie player that the view calls.
 struct MovieViewHooks {
@@ -118,7 +117,7 @@ public:
 private:
     void clickOnView(const NSEvent* event);
     SInt32 windowType() const;
-    std::shared_ptr<MovieViewWindowObject> windowObject() const;
+    MovieViewWindowObject* windowObject() const;
 
     bool notificationsAdded_ = false;
     bool dontRecurse_ = false;

@@ -20,6 +20,11 @@ const CFStringRef QTMovieDidEndNotification = CFSTR("QTMovieDidEndNotification")
 const CFStringRef QTMovieEditedNotification = CFSTR("QTMovieEditedNotification");
 const CFStringRef QTMovieVolumeDidChangeNotification = CFSTR("QTMovieVolumeDidChangeNotification");
 
+namespace platform::media {
+// Adds the movie to the live movies (qtmovie_attributes.cpp), or removes it.
+void registerLiveMovie(const QTMovie* movie, bool live);
+}  // namespace platform::media
+
 namespace {
 
 constexpr CFTypeID kMovieTypeID = 0x51544D56;   // 'QTMV'
@@ -50,10 +55,12 @@ QTMovie::QTMovie(Movie movie, std::string file)
 {
     if (movie_)
         observer_ = platform::media::addMovieObserver(*movie_, [this](platform::media::MovieChange change) { postChange(change); });
+    platform::media::registerLiveMovie(this, true);
 }
 
 QTMovie::~QTMovie()
 {
+    platform::media::registerLiveMovie(this, false);
     if (movie_)
         platform::media::removeMovieObserver(*movie_, observer_);
     DisposeMovie(movie_);

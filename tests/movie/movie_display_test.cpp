@@ -231,6 +231,17 @@ TEST_F(MovieDisplay, AttachingLaysTheMovieOutAndShowsTheWindow)
         EXPECT_EQ(object->c_controller_Overlay_Window->controllerView()->frame().size.width, c.contentWidth);
         CFStringRef title = NSWindow::fromWindowRef(window)->title();
         EXPECT_EQ(CFStringToUTF8(title), c.file);
+        EXPECT_TRUE(movie->isEditable());
+        MovieViewWindowObject* viewObject = movieViewWindowObject(NSWindow::fromWindowRef(window), MOVIE_DISPLAY_WINDOW);
+        ASSERT_NE(viewObject, nullptr);
+        EXPECT_EQ(viewObject->qtMovie(), movie);
+        EXPECT_EQ(object->qt_Movie_View->movie(), movie);
+
+        // Attached by any other caller, a movie is left not editable.
+        const Made other = create();
+        other.object->QTMOVIE__Attach_Movie_to_Window(movie, nullptr, 1);
+        EXPECT_FALSE(movie->isEditable());
+        delete other.object;
         delete object;
     }
 }
@@ -254,7 +265,8 @@ TEST_F(MovieDisplay, AMovieWithoutVideoIsZoomedTo300AndNoMovieIsRefused)
 TEST_F(MovieDisplay, OldControllersAreHiddenAtMost51Times)
 {
     const Made made = create();
-    made.object->qt_Movie_View = NSWindow_contentView(made.window);
+    const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(new QTMovieView__MD_AM_Y(NSMakeRect(0, 0, 10, 10)));
+    made.object->qt_Movie_View = view.get();
     for (int i = 0; i < 60; ++i)
         made.object->hideOldControllers();
     EXPECT_EQ(made.object->hide_Old_Controllers_Count, 51);

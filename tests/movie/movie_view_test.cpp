@@ -70,11 +70,7 @@ protected:
         view_->Add_movie_notifications(movie_.get());
         for (SInt32 type : {MOVIE_DISPLAY_WINDOW, INSTANCE_EDIT_POPUP_MOVIE_WINDOW})
             setMovieViewWindowObjectLookup(
-                type, [type](NSWindow* window) {
-                    // Not owning: the test owns the objects.
-                    return std::shared_ptr<MovieViewWindowObject>(std::shared_ptr<void>(),
-                                                                  static_cast<RecordingObject*>(Object_Ptr(window, type)));
-                });
+                type, [type](NSWindow* window) { return static_cast<RecordingObject*>(Object_Ptr(window, type)); });
         movieViewHooks() = MovieViewHooks{};
     }
     void TearDown() override
