@@ -15,6 +15,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
+#include "movie/quicktime_movie_helper.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"
@@ -59,7 +60,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {12, nullptr, "System information...", nullptr, true},
     {13, nullptr, "Public IP...", nullptr, true},
     {14, nullptr, "Disable all displays except main", nullptr, true},
-    {15, nullptr, "Modernize Package", nullptr, false},
+    {15, nullptr, "Modernize Package", GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize, false},
     {16, nullptr, "Test disk speed...", nullptr, true},
     {17, nullptr, "End user license agreement...", nullptr, true},
     {18, nullptr, "Open capture window", nullptr, false},

@@ -3,8 +3,16 @@
 
 #include "core/error_log.h"
 #include "core/scripts_urls.h"
+#include "movie/instance_notes_tracks.h"
+#include "movie/movie_box.h"
+#include "movie/movie_resize.h"
+#include "movie/user_data_text.h"
+#include "platform/media/reference_movie.h"
 
 namespace {
+
+constexpr OSType kProportionWidth = 0x50525F48;    // 'PR_H'
+constexpr OSType kProportionHeight = 0x50525F56;   // 'PR_V'
 
 // The file URL of name (percent-escaped) relative to the folder; null when either cannot be made.
 CFRef<CFURLRef> urlInFolder(const FSRef* folder, CFStringRef name)
@@ -25,6 +33,37 @@ bool insertAndWrite(QTMovie* movie, CFStringRef path)
         return false;
     written->insertSegmentOfMovie_timeRange_atTime(movie, QTMakeTimeRange(QTZeroTime, movie->duration()), QTZeroTime);
     return written->updateMovieFile();
+}
+
+// Writes the movie itself as a reference movie at path.
+bool writeReference(Movie movie, const std::string& path)
+{
+    return platform::media::WriteReferenceMovie(movie, path) == noErr;
+}
+
+// Writes a copy of the movie, its instance notes tracks enabled, as a reference movie at path.
+bool writeCopyWithNotes(Movie movie, const std::string& path)
+{
+    Movie copy = nullptr;
+    if (!writeReference(movie, path) || platform::media::ReadReferenceMovie(path, &copy) != noErr) {
+        Bug(CFSTR("Failed to create destination movie when saving as a movie reference: - trying alternative"));
+        copy = NewMovie(0);
+        InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0);
+    }
+    setInstanceNotesTracksEnabled(copy, true);
+    const bool written = writeReference(copy, path);
+    DisposeMovie(copy);
+    return written;
+}
+
+bool writeByMethod(QTMovie* movie, CFStringRef path, SInt32 method)
+{
+    switch (method) {
+    case MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE: return insertAndWrite(movie, path);
+    case MOVIE_REFERENCE_METHOD_WRITE: return writeReference(movie->quickTimeMovie(), CFStringToUTF8(path));
+    case MOVIE_REFERENCE_METHOD_WRITE_V2: return writeCopyWithNotes(movie->quickTimeMovie(), CFStringToUTF8(path));
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -49,7 +88,7 @@ SInt32 QTMOVIE__Save_as_Reference_Movie(QTMovie* movie, const FSRef* folder, CFS
         Bug(CFSTR("QTMOVIE__Save_as_Reference_Movie - no path for the movie"));
         return 0;
     }
-    bool written = method == MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE && insertAndWrite(movie, path);
+    bool written = writeByMethod(movie, path, method);
 
     std::u16string units = name->characters().substr(0, 255);
     FSRef file{};
@@ -59,4 +98,24 @@ SInt32 QTMOVIE__Save_as_Reference_Movie(QTMovie* movie, const FSRef* folder, CFS
     if (found == noErr)
         MakeWritableByAll_(&file);
     return found == noErr && !written ? -1 : found;
+}
+
+SInt32 QTMOVIE__CopyMovieSettings_(QTMovie* source, QTMovie* destination)
+{
+    if (!source || !destination)
+        return -1;
+    Movie from = source->quickTimeMovie();
+    Movie to = destination->quickTimeMovie();
+    double width = 0, height = 0;
+    USER_DATA_TEXT__Get_Movie_Double(from, kProportionWidth, &width);
+    USER_DATA_TEXT__Get_Movie_Double(from, kProportionHeight, &height);
+    if (width > 0 && height > 0)
+        USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(destination, to, width, height);
+    Rect box{};
+    GetMovieBox_(from, &box);
+    SetMovieBox_(to, &box);
+    GetMovieBox_(to, &box);
+    MOVIE_RESIZE__Rescale_Rect_to_be_less_than_Maximum_Screen_Rect__y702(&box);
+    SetMovieBox_(to, &box);
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/window_types.h"
 #include "movie/hooks.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/movie_handles.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"

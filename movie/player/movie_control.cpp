@@ -295,14 +295,6 @@ SInt32 MOVIE__Get_Window_from_Movie(Movie movie, WindowRef& window)
     return -1;
 }
 
-QTMovie* QTMOVIE__get_partner_from_class(Movie movie)
-{
-    WindowRef window = nullptr;
-    if (MOVIE__Get_Window_from_Movie(movie, window) != 0)
-        return nullptr;
-    return MOVIE__Movies_of_Window(window).qtMovie;
-}
-
 void MOVIE__Stop(QTMovie* qtMovie)
 {
     if (qtMovie)

@@ -56,8 +56,6 @@ SInt32 MOVIE__Get_Movie_from_Window(WindowRef window, Movie& movie, QTMovie*& qt
 // The first window of type 5, 7 or 114 showing the movie: 0 found, -1 not found or no movie (the
 // out is not cleared).
 SInt32 MOVIE__Get_Window_from_Movie(Movie movie, WindowRef& window);
-// The QTMovie over the movie in a movie window; null when none shows it.
-QTMovie* QTMOVIE__get_partner_from_class(Movie movie);
 
 // Stopping and starting.
 void MOVIE__Stop(QTMovie* qtMovie);

@@ -79,6 +79,32 @@ void deleteTemporaryFile(const FSSpec& spec)
         Bug(CFSTR("Movie display: a temporary movie file could not be deleted"));
 }
 
+// The movie view's side of a window object.
+class MovieDisplayViewObject : public MovieViewWindowObject {
+public:
+    explicit MovieDisplayViewObject(Movie_Display_Class__& display) : display_(display) {}
+
+    QTMovie* qtMovie() const override { return display_.qt_Movie_MD.get(); }
+    bool synchronising() const override { return display_.synchronising; }
+    void setWasPlaying(bool playing) override { display_.was_Playing = playing; }
+    double lastRate() const override { return display_.last_Rate; }
+    void setLastRate(double rate) override { display_.last_Rate = rate; }
+    bool fullScreen() const override { return display_.full_Screen; }
+    bool tabbingToNextInstance() const override { return display_.tabbing_To_Next_Instance; }
+    void setTabbingToNextInstance(bool tabbing) override { display_.tabbing_To_Next_Instance = tabbing; }
+
+private:
+    Movie_Display_Class__& display_;
+};
+
+void registerMovieViewLookup()
+{
+    setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
+        Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
+        return display ? display->movieViewObject() : nullptr;
+    });
+}
+
 void stopTimer(CFRef<NSTimer*>& timer)
 {
     if (timer)
@@ -117,7 +143,8 @@ void Movie_Display_Cocoa_Class::stopTimeDisplayTimer()
 
 Movie_Display_Class__::Movie_Display_Class__()
     : c_Cocoa_MD(CFRef<Movie_Display_Cocoa_Class*>::adopt(new Movie_Display_Cocoa_Class)),
-      ribbon_Height(g_MOVIE_DISPLAY_RIBBON_HEIGHT)
+      ribbon_Height(g_MOVIE_DISPLAY_RIBBON_HEIGHT),
+      movieViewObject_(std::make_unique<MovieDisplayViewObject>(*this))
 {
 }
 
@@ -137,6 +164,8 @@ Movie_Display_Class__::~Movie_Display_Class__()
     if (qt_Movie_MD)
         qt_Movie_MD->stop();
     if (qt_Movie_View) {
+        qt_Movie_View->Remove_movie_notifications();
+        qt_Movie_View->setMovie(nullptr);
         qt_Movie_View->removeFromSuperview();
         qt_Movie_View = nullptr;
     }
@@ -258,6 +287,7 @@ SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef
     const SInt16 left = static_cast<SInt16>(kWindowLeft + offset);
     const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(copyUniqueWindowName());
 
+    registerMovieViewLookup();
     auto* object = new Movie_Display_Class__;
     g_MOVIE_DISPLAY_uses_QTMovies = true;
     auto* host = new NSWindow(NSMakeRect(0, 0, kWindowWidth, kWindowHeight),

@@ -10,6 +10,7 @@
 // the object again from its host window through the registry. Main thread only.
 #pragma once
 
+#include "movie/movie_view.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
@@ -18,6 +19,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
 
+#include <memory>
 #include <vector>
 
 class KQMovieControllerOverlayNSWindow;
@@ -70,6 +72,9 @@ public:
     // Closing the host window deletes the object.
     void windowWillClose(NSWindow* window) override;
 
+    // What the movie view of the window reads and changes of it.
+    MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }
+
     // Small members.
     // 1 when the tick count differs from the last check (stored), 0 within the same tick.
     SInt32 Movie_Not_recently_checked_for_stop();
@@ -112,7 +117,7 @@ public:
     Movie q_Movie_MD = nullptr;       // the QTMovie's movie, or a plain movie owned by the window
     CFRef<QTMovie*> qt_Movie_MD;
     double last_Rate = 0;
-    NSView* qt_Movie_View = nullptr;  // a subview of the host window's content view
+    QTMovieView__MD_AM_Y* qt_Movie_View = nullptr;   // a subview of the host window's content view
     bool no_Slider_Knob = false;
     SInt32 hide_Old_Controllers_Count = 0;
     double cut_Marker_1 = 1.0;
@@ -174,6 +179,7 @@ public:
     SInt16 ribbon_Divider_X = 0;
 
 private:
+    std::unique_ptr<MovieViewWindowObject> movieViewObject_;
     std::vector<double> c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW{0.0};   // from index 1
 };
 

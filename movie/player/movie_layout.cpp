@@ -5,10 +5,10 @@
 
 #include "core/error_log.h"
 #include "core/window_calls.h"
+#include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
 #include "movie/player/controller_slider.h"
 #include "movie/player/controller_window.h"
-#include "movie/player/movie_view_factory.h"
 
 #include <algorithm>
 
@@ -22,7 +22,6 @@ constexpr SInt32 kHideOldControllersLimit = 50;
 constexpr SInt16 kIconWidth = 16;
 constexpr SInt16 kIconHeight = 16;
 constexpr SInt16 kZoomOutIconGap = 10;
-constexpr OSType kMPEGMediaType = 0x4D504547;   // 'MPEG'
 
 Rect portRect(WindowRef window)
 {
@@ -82,11 +81,16 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
 
     if (qtMovie) {
         const NSRect frame = NSMakeRect(1, 0, movie_Width, movie_Height + strip_Height + kInitialControllerBarHeight);
-        CFRef<NSView*> view = CFRef<NSView*>::adopt(MovieDisplayMovieView(qtMovie, frame));
-        if (qt_Movie_View)
+        const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(new QTMovieView__MD_AM_Y(frame));
+        if (qt_Movie_View) {
+            qt_Movie_View->Remove_movie_notifications();
             qt_Movie_View->removeFromSuperview();
+        }
         qt_Movie_View = view.get();
+        qt_Movie_View->setControllerVisible(true);
         NSWindow_contentView(c_ns_Window_MD)->addSubview(qt_Movie_View);
+        qt_Movie_View->setMovie(qtMovie);
+        qt_Movie_View->Add_movie_notifications(qtMovie);
         qtMovie->setEditable(false);
     }
     if (c_controller_Overlay_Window)
@@ -99,6 +103,8 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
         WINDOW__ShowWindow(c_ns_Window_MD, window_Ref_MD);
         WINDOW__SelectWindow(c_ns_Window_MD, window_Ref_MD);
     }
+    if (qtMovie)
+        KQMovieSetPreferredRateToDefault(qtMovie);
     return 0;
 }
 
@@ -108,7 +114,7 @@ void Movie_Display_Class__::QTMOVIE__Reposition_Movie_and_Controller()
         return;
     Set_Movie_Rects();
     qt_Movie_View->setFrameSize({static_cast<CGFloat>(movie_Width),
-                                 static_cast<CGFloat>(movie_Height) + MovieDisplayControllerBarHeight(qt_Movie_View)});
+                                 static_cast<CGFloat>(movie_Height) + qt_Movie_View->controllerBarHeight()});
     qt_Movie_View->setFrameOrigin({1, static_cast<CGFloat>(strip_Height)});
     if (c_controller_Overlay_Window)
         c_controller_Overlay_Window->updatePosition();
@@ -123,7 +129,7 @@ void Movie_Display_Class__::Force_Zoom_to_Movie_Size()
     SInt16 width = static_cast<SInt16>(zoom.right - zoom.left);
     const SInt16 height = static_cast<SInt16>(zoom.bottom - zoom.top);
     if (MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(q_Movie_MD, VideoMediaType)
-            + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(q_Movie_MD, kMPEGMediaType)
+            + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(q_Movie_MD, MPEGMediaType)
         == 0)
         width = kWidthWithoutVideo;
     SizeWindow(window_Ref_MD, width, height, false);

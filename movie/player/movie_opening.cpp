@@ -5,6 +5,7 @@
 #include "core/file_paths.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
+#include "movie/layer/front_movie_start.h"
 #include "movie/player/movie_display.h"
 #include "movie/qtmovie_files.h"
 #include "movie/user_data_text.h"
@@ -16,12 +17,11 @@
 namespace {
 
 constexpr OSType kOverlayTextKey = 0x4F565458;   // 'OVTX'
-constexpr OSType kMPEGMediaType = 0x4D504547;    // 'MPEG'
 
 bool hasPlayableTrack(Movie movie)
 {
     return MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, VideoMediaType)
-               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, kMPEGMediaType)
+               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, MPEGMediaType)
                + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, SoundMediaType)
            > 0;
 }
@@ -88,6 +88,7 @@ Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeS
         qtMovie->setCurrentTime(QTMakeTime(start, static_cast<long>(scale)));
     }
     SetMovieActive(movie, true);
+    MOVIE__Set_Play_Hints__(movie);
     *returnWindow = window;
     if (qtMovieOut)
         *qtMovieOut = qtMovie;

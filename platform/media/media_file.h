@@ -9,10 +9,13 @@
 #include "platform/toolbox/types.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace platform::media {
+
+class FrameIndex;
 
 // A rational time base: one unit lasts num/den seconds.
 struct MediaTimeBase {
@@ -29,6 +32,11 @@ struct MediaStream {
     SInt64 startTime = 0;           // time of the first frame, in timeBase units
     SInt32 width = 0;               // source size of a video stream, else 0
     SInt32 height = 0;
+    SInt64 sampleCount = 0;         // frames (sound: packets) the container lists, else estimated from the rate
+    OSType codecType = 0;           // four-character code of the codec ('avc1', 'mp4v', 'mp4a' ...), 0 unknown
+    OSType codecVendor = 0;         // four-character vendor code the file gives, 0 none
+    std::string codecName;          // readable codec name ("H.264"), at most 31 characters
+    SInt64 bitRate = 0;             // bits per second, 0 unknown
 };
 
 class MediaFile {
@@ -44,12 +52,22 @@ public:
     const std::vector<MediaStream>& streams() const { return streams_; }
     // The stream with that file index; null when the file has no playable stream of that index.
     const MediaStream* stream(SInt32 index) const;
+    // The frame index of the stream with that file index, built on first use (the callers of the
+    // same stream wait for it) and shared by every player of the file; null when the stream is not
+    // playable or has no frame.
+    std::shared_ptr<const FrameIndex> frameIndex(SInt32 index) const;
 
 private:
+    struct IndexSlot {
+        std::once_flag built;
+        std::shared_ptr<const FrameIndex> index;
+    };
+
     MediaFile(std::string path, std::vector<MediaStream> streams);
 
     std::string path_;
     std::vector<MediaStream> streams_;
+    std::unique_ptr<IndexSlot[]> indexes_;   // one per stream of streams_
 };
 
 }  // namespace platform::media

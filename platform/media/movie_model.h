@@ -70,6 +70,8 @@ void setMovieClock(MovieRecord& movie, std::function<double()> clock);
 UInt64 addMovieObserver(MovieRecord& movie, MovieObserver observer);
 void removeMovieObserver(MovieRecord& movie, UInt64 token);
 void movieChanged(MovieRecord& movie, MovieChange change);
+// Records error as the sticky movie error unless one is recorded already.
+void noteMovieError(OSErr error);
 
 }  // namespace platform::media
 

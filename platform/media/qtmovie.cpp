@@ -3,6 +3,7 @@
 
 #include "platform/media/reference_movie.h"
 
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
 
 #include "platform/media/ffmpeg.h"
@@ -18,6 +19,11 @@ const CFStringRef QTMovieTimeDidChangeNotification = CFSTR("QTMovieTimeDidChange
 const CFStringRef QTMovieDidEndNotification = CFSTR("QTMovieDidEndNotification");
 const CFStringRef QTMovieEditedNotification = CFSTR("QTMovieEditedNotification");
 const CFStringRef QTMovieVolumeDidChangeNotification = CFSTR("QTMovieVolumeDidChangeNotification");
+
+namespace platform::media {
+// Adds the movie to the live movies (qtmovie_attributes.cpp), or removes it.
+void registerLiveMovie(const QTMovie* movie, bool live);
+}  // namespace platform::media
 
 namespace {
 
@@ -49,10 +55,12 @@ QTMovie::QTMovie(Movie movie, std::string file)
 {
     if (movie_)
         observer_ = platform::media::addMovieObserver(*movie_, [this](platform::media::MovieChange change) { postChange(change); });
+    platform::media::registerLiveMovie(this, true);
 }
 
 QTMovie::~QTMovie()
 {
+    platform::media::registerLiveMovie(this, false);
     if (movie_)
         platform::media::removeMovieObserver(*movie_, observer_);
     DisposeMovie(movie_);
@@ -217,4 +225,18 @@ bool QTMovie::canUpdateMovieFile() const
 bool QTMovie::updateMovieFile()
 {
     return fileIsReference_ && platform::media::WriteReferenceMovie(movie_, file_) == noErr;
+}
+
+void QTMovie::setDelegate(NSObject* delegate)
+{
+    NSKeyValueChangeScope change(this, CFSTR("delegate"));
+    delegate_ = delegate;
+}
+
+void QTMovie::task()
+{
+    auto* delegate = dynamic_cast<QTMovieDelegate*>(delegate_);
+    if (delegate && delegate->movieShouldTask(this))
+        return;
+    MoviesTask(movie_, 0);
 }

@@ -12,6 +12,7 @@
 #include <QtCore/QJsonObject>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -22,7 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const QString kFormatName = QStringLiteral("Quillmatch reference movie");
-constexpr int kFormatVersion = 1;
+// Version 2 added the play settings of the movie and its tracks and the rate of an edit; each is
+// optional, so that version 1 files read with their defaults.
+constexpr int kFormatVersion = 2;
+constexpr double kMaxRate = 1e6;
 constexpr SInt64 kMaxTime = SInt64(1) << 60;
 
 QString text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
@@ -66,6 +70,7 @@ QJsonObject editJson(const Edit& edit, const fs::path& folder)
     json["stream"] = edit.stream;
     json["timeBase"] = QJsonArray{edit.timeBase.num, edit.timeBase.den};
     json["mediaStart"] = static_cast<qint64>(edit.mediaStart);
+    json["rate"] = edit.rate;
     return json;
 }
 
@@ -74,10 +79,19 @@ QJsonObject trackJson(const TrackRecord& track, const fs::path& folder)
     QJsonArray edits;
     for (const Edit& edit : track.edits)
         edits.append(editJson(edit, folder));
+    QJsonArray matrix;
+    for (const auto& row : track.matrix.matrix)
+        for (Fixed value : row)
+            matrix.append(value);
     return QJsonObject{{"mediaType", static_cast<qint64>(track.mediaType)},
                        {"sourceWidth", track.sourceWidth},
                        {"sourceHeight", track.sourceHeight},
                        {"layer", track.layer},
+                       {"enabled", track.enabled},
+                       {"volume", track.volume},
+                       {"width", track.width},
+                       {"height", track.height},
+                       {"matrix", matrix},
                        {"userData", userDataJson(track.userData)},
                        {"edits", edits}};
 }
@@ -91,12 +105,63 @@ QByteArray describe(const MovieRecord& movie, const fs::path& folder)
                      {"version", kFormatVersion},
                      {"timeScale", movie.timeScale},
                      {"box", QJsonArray{movie.box.top, movie.box.left, movie.box.bottom, movie.box.right}},
+                     {"preferredRate", movie.play.preferredRate},
+                     {"volume", movie.play.volume},
+                     {"playHints", static_cast<qint64>(movie.play.playHints)},
                      {"userData", userDataJson(movie.userData)},
                      {"tracks", tracks}};
     return QJsonDocument(json).toJson(QJsonDocument::Indented);
 }
 
-// Reading: every function answers false for anything out of range.
+// Reading: every function answers false for anything out of range. An absent optional key keeps
+// the field's default.
+
+template <typename Field>
+bool optionalWhole(const QJsonValue& value, SInt64 low, SInt64 high, Field& field)
+{
+    if (value.isUndefined())
+        return true;
+    std::optional<SInt64> number = whole(value, low, high);
+    if (number)
+        field = static_cast<Field>(*number);
+    return number.has_value();
+}
+
+// A finite rate within ±kMaxRate; with positive, above 0.
+bool optionalRate(const QJsonValue& value, bool positive, double& field)
+{
+    if (value.isUndefined())
+        return true;
+    double rate = value.toDouble(0);
+    if (!value.isDouble() || !(std::abs(rate) <= kMaxRate) || (positive && !(rate > 0)))
+        return false;
+    field = rate;
+    return true;
+}
+
+bool optionalFlag(const QJsonValue& value, bool& field)
+{
+    if (value.isUndefined())
+        return true;
+    field = value.toBool();
+    return value.isBool();
+}
+
+bool readMatrix(const QJsonValue& json, MatrixRecord& matrix)
+{
+    if (json.isUndefined())
+        return true;
+    QJsonArray values = json.toArray();
+    if (!json.isArray() || values.size() != 9)
+        return false;
+    for (int i = 0; i < 9; ++i) {
+        std::optional<SInt64> value = whole(values.at(i), INT32_MIN, INT32_MAX);
+        if (!value)
+            return false;
+        matrix.matrix[i / 3][i % 3] = static_cast<Fixed>(*value);
+    }
+    return true;
+}
 
 bool readUserData(const QJsonValue& json, UserDataRecord& userData)
 {
@@ -150,7 +215,7 @@ bool readEdit(const QJsonValue& json, const fs::path& folder, SInt64& trackTotal
     std::optional<SInt64> den = whole(timeBase.at(1), 1, INT32_MAX);
     std::optional<SInt64> mediaStart = whole(json["mediaStart"], 0, kMaxTime);
     if (!json["source"].isString() || !json["absoluteSource"].isString() || !stream || timeBase.size() != 2 || !num
-        || !den || !mediaStart)
+        || !den || !mediaStart || !optionalRate(json["rate"], true, edit.rate))
         return false;
     edit.source = sourcePath(json["source"], json["absoluteSource"], folder);
     if (edit.source.empty() || edit.source.find('\0') != std::string::npos)
@@ -170,7 +235,10 @@ bool readTrack(const QJsonValue& json, const fs::path& folder, TrackRecord& trac
     std::optional<SInt64> width = whole(json["sourceWidth"], 0, UINT16_MAX);
     std::optional<SInt64> height = whole(json["sourceHeight"], 0, UINT16_MAX);
     std::optional<SInt64> layer = whole(json["layer"], INT16_MIN, INT16_MAX);
-    if (!type || !width || !height || !layer || !json["edits"].isArray() || !readUserData(json["userData"], track.userData))
+    if (!type || !width || !height || !layer || !json["edits"].isArray() || !readUserData(json["userData"], track.userData)
+        || !optionalFlag(json["enabled"], track.enabled) || !optionalWhole(json["volume"], INT16_MIN, INT16_MAX, track.volume)
+        || !optionalWhole(json["width"], -1, INT32_MAX, track.width)
+        || !optionalWhole(json["height"], -1, INT32_MAX, track.height) || !readMatrix(json["matrix"], track.matrix))
         return false;
     track.mediaType = static_cast<OSType>(*type);
     track.sourceWidth = static_cast<SInt32>(*width);
@@ -188,11 +256,14 @@ bool readTrack(const QJsonValue& json, const fs::path& folder, TrackRecord& trac
 
 bool readMovie(const QJsonObject& json, const fs::path& folder, MovieRecord& movie)
 {
-    std::optional<SInt64> version = whole(json["version"], kFormatVersion, kFormatVersion);
+    std::optional<SInt64> version = whole(json["version"], 1, kFormatVersion);
     std::optional<SInt64> timeScale = whole(json["timeScale"], 1, INT32_MAX);
     QJsonArray box = json["box"].toArray();
     if (json["format"].toString() != kFormatName || !version || !timeScale || box.size() != 4
-        || !json["tracks"].isArray() || !readUserData(json["userData"], movie.userData))
+        || !json["tracks"].isArray() || !readUserData(json["userData"], movie.userData)
+        || !optionalRate(json["preferredRate"], false, movie.play.preferredRate)
+        || !optionalWhole(json["volume"], INT16_MIN, INT16_MAX, movie.play.volume)
+        || !optionalWhole(json["playHints"], LONG_MIN, LONG_MAX, movie.play.playHints))
         return false;
     SInt16 sides[4];
     for (int i = 0; i < 4; ++i) {

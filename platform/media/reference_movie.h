@@ -1,5 +1,7 @@
 // Reference movies: ".mov" files that hold this layer's own description of a movie (time scale,
-// box, user data, tracks and their edit lists) instead of media. Every media file that an edit
+// box, user data, preferred rate, volume, play hints; tracks with their switches, volume,
+// dimensions, matrix and edit lists, each edit with its rate) instead of media. Descriptions of an
+// earlier version, without the play settings, read with their defaults. Every media file that an edit
 // plays is named twice: relative to the reference movie's folder, tried first, so that a package
 // can move, and absolute. Reading is bounded and validated: a file that is too large or describes
 // anything out of range is not a movie. A media file that is missing or unreadable leaves its

@@ -5,7 +5,17 @@
 
 #include "platform/media/ffmpeg.h"
 
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 namespace platform::media {
 
@@ -33,51 +43,138 @@ using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
 using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
 using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
-// Diagonal bands that move by four pixels a frame, on a constant colour.
+constexpr uint8_t kBlack = 16;
+constexpr uint8_t kWhite = 235;
+constexpr double kSineLevel = 0.5;
+constexpr int kSoundChannels = 2;
+constexpr int kPcmFrameSamples = 1024;
+
+// One encoder writing to one stream of the output, its packets moved by offset (in the stream's
+// time base) so that the file starts at the pattern's start time.
+struct Track {
+    Codec codec;
+    AVStream* stream = nullptr;
+    SInt64 offset = 0;
+};
+
+const char* formatName(TestContainer container)
+{
+    switch (container) {
+    case TestContainer::Mpeg4:
+        return "mp4";
+    case TestContainer::TransportStream:
+        return "mpegts";
+    case TestContainer::QuickTime:
+        break;
+    }
+    return "mov";
+}
+
+// Diagonal bands that move by four pixels a frame on a constant colour, the frame number on top.
 void paint(AVFrame* frame, int index)
 {
+    std::vector<uint8_t> stripe(static_cast<size_t>(frame->width) + 16);
+    for (size_t x = 0; x < stripe.size(); ++x)
+        stripe[x] = (x / 8 % 2) ? 200 : 40;
     for (int y = 0; y < frame->height; ++y)
-        for (int x = 0; x < frame->width; ++x)
-            frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(((x + y + 4 * index) / 8 % 2) ? 200 : 40);
-    for (int y = 0; y < frame->height / 2; ++y)
-        for (int x = 0; x < frame->width / 2; ++x) {
-            frame->data[1][y * frame->linesize[1] + x] = 96;
-            frame->data[2][y * frame->linesize[2] + x] = 160;
+        std::memcpy(frame->data[0] + y * frame->linesize[0], stripe.data() + (y + 4 * index) % 16, static_cast<size_t>(frame->width));
+    for (int y = 0; y < frame->height / 2; ++y) {
+        std::memset(frame->data[1] + y * frame->linesize[1], 96, static_cast<size_t>(frame->width / 2));
+        std::memset(frame->data[2] + y * frame->linesize[2], 160, static_cast<size_t>(frame->width / 2));
+    }
+    for (int bit = 0; bit < kTestPatternNumberBits; ++bit) {
+        TestPatternBlock block = TestPatternNumberBlock(frame->width, frame->height, bit);
+        uint8_t luma = (index >> (kTestPatternNumberBits - 1 - bit)) & 1 ? kWhite : kBlack;
+        for (int y = block.top; y < block.top + block.height; ++y)
+            std::memset(frame->data[0] + y * frame->linesize[0] + block.left, luma, static_cast<size_t>(block.width));
+        for (int y = block.top / 2; y < (block.top + block.height) / 2; ++y) {
+            std::memset(frame->data[1] + y * frame->linesize[1] + block.left / 2, 128, static_cast<size_t>(block.width / 2));
+            std::memset(frame->data[2] + y * frame->linesize[2] + block.left / 2, 128, static_cast<size_t>(block.width / 2));
         }
+    }
+}
+
+// A stereo sine from sample first on, in the frame's sample format (planar float or 16-bit).
+void fillSine(AVFrame* frame, const TestPattern& pattern, SInt64 first)
+{
+    for (int i = 0; i < frame->nb_samples; ++i) {
+        double value = kSineLevel * std::sin(2 * std::numbers::pi * pattern.sineFrequency * static_cast<double>(first + i) / pattern.sampleRate);
+        for (int channel = 0; channel < kSoundChannels; ++channel) {
+            if (frame->format == AV_SAMPLE_FMT_FLTP)
+                reinterpret_cast<float*>(frame->data[channel])[i] = static_cast<float>(value);
+            else
+                reinterpret_cast<int16_t*>(frame->data[0])[i * kSoundChannels + channel] = static_cast<int16_t>(std::lround(value * 32767));
+        }
+    }
 }
 
 // Sends the frame (null: the end) and writes every packet the encoder gives back.
-bool encode(AVCodecContext* codec, AVFormatContext* output, AVStream* stream, AVFrame* frame, AVPacket* packet)
+bool encode(Track& track, AVFormatContext* output, AVFrame* frame, AVPacket* packet)
 {
-    if (avcodec_send_frame(codec, frame) < 0)
+    if (avcodec_send_frame(track.codec.get(), frame) < 0)
         return false;
     for (;;) {
-        int received = avcodec_receive_packet(codec, packet);
+        int received = avcodec_receive_packet(track.codec.get(), packet);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return true;
         if (received < 0)
             return false;
         if (packet->duration == 0)
             packet->duration = 1;
-        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-        packet->stream_index = stream->index;
+        av_packet_rescale_ts(packet, track.codec->time_base, track.stream->time_base);
+        if (packet->pts != AV_NOPTS_VALUE)
+            packet->pts += track.offset;
+        if (packet->dts != AV_NOPTS_VALUE)
+            packet->dts += track.offset;
+        packet->stream_index = track.stream->index;
         if (av_interleaved_write_frame(output, packet) < 0)
             return false;
     }
 }
 
-Codec openEncoder(const TestPattern& pattern, bool globalHeader)
+Codec openVideoEncoder(const TestPattern& pattern, bool globalHeader)
 {
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    bool h264 = pattern.codec == TestVideoCodec::H264;
+    const AVCodec* encoder = h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     Codec codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->width = pattern.width;
     codec->height = pattern.height;
-    codec->time_base = AVRational{1, pattern.framesPerSecond};
-    codec->framerate = AVRational{pattern.framesPerSecond, 1};
+    codec->time_base = AVRational{pattern.frameRateDivisor, pattern.framesPerSecond};
+    codec->framerate = AVRational{pattern.framesPerSecond, pattern.frameRateDivisor};
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->gop_size = pattern.framesPerSecond;
+    codec->gop_size = pattern.keyFrameInterval > 0 ? pattern.keyFrameInterval
+                                                   : std::max(1, pattern.framesPerSecond / pattern.frameRateDivisor);
+    if (globalHeader)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    if (h264) {
+        av_dict_set(&options, "preset", "superfast", 0);
+        av_dict_set(&options, "crf", "20", 0);
+        av_dict_set(&options, "x264-params", "scenecut=0:threads=2", 0);
+    } else {
+        codec->flags |= AV_CODEC_FLAG_QSCALE;
+        codec->global_quality = FF_QP2LAMBDA * 3;
+    }
+    int opened = avcodec_open2(codec.get(), encoder, &options);
+    av_dict_free(&options);
+    return opened < 0 ? nullptr : std::move(codec);
+}
+
+Codec openSoundEncoder(const TestPattern& pattern, bool globalHeader)
+{
+    bool aac = pattern.sound == TestSound::SineAac;
+    const AVCodec* encoder = avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
+    Codec codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    if (!codec)
+        return nullptr;
+    codec->sample_rate = pattern.sampleRate;
+    codec->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+    av_channel_layout_default(&codec->ch_layout, kSoundChannels);
+    codec->time_base = AVRational{1, pattern.sampleRate};
+    if (aac)
+        codec->bit_rate = 128000;
     if (globalHeader)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(codec.get(), encoder, nullptr) < 0)
@@ -85,45 +182,104 @@ Codec openEncoder(const TestPattern& pattern, bool globalHeader)
     return codec;
 }
 
-bool writeFrames(const TestPattern& pattern, AVCodecContext* codec, AVFormatContext* output, AVStream* stream)
+bool addTrack(Track& track, Codec codec, AVFormatContext* output)
+{
+    track.codec = std::move(codec);
+    track.stream = track.codec ? avformat_new_stream(output, nullptr) : nullptr;
+    if (!track.stream || avcodec_parameters_from_context(track.stream->codecpar, track.codec.get()) < 0)
+        return false;
+    track.stream->time_base = track.codec->time_base;
+    return true;
+}
+
+// Writes the sound up to sample end.
+bool writeSound(const TestPattern& pattern, Track& track, AVFormatContext* output, SInt64& written, SInt64 end, AVPacket* packet)
+{
+    int frameSamples = track.codec->frame_size > 0 ? track.codec->frame_size : kPcmFrameSamples;
+    while (written < end) {
+        Frame frame(av_frame_alloc());
+        if (!frame)
+            return false;
+        frame->format = track.codec->sample_fmt;
+        frame->sample_rate = pattern.sampleRate;
+        frame->nb_samples = frameSamples;
+        if (av_channel_layout_copy(&frame->ch_layout, &track.codec->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
+            return false;
+        fillSine(frame.get(), pattern, written);
+        frame->pts = written;
+        written += frameSamples;
+        if (!encode(track, output, frame.get(), packet))
+            return false;
+    }
+    return true;
+}
+
+bool writeFrames(const TestPattern& pattern, Track& video, Track* sound, AVFormatContext* output)
 {
     Frame frame(av_frame_alloc());
     Packet packet(av_packet_alloc());
     if (!frame || !packet)
         return false;
+    AVCodecContext* codec = video.codec.get();
     frame->format = codec->pix_fmt;
     frame->width = codec->width;
     frame->height = codec->height;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return false;
+    SInt64 samples = 0;
     for (int index = 0; index < pattern.frameCount; ++index) {
+        SInt64 soundEnd = av_rescale_q(index + 1, codec->time_base, AVRational{1, pattern.sampleRate});
+        if (sound && !writeSound(pattern, *sound, output, samples, soundEnd, packet.get()))
+            return false;
         if (av_frame_make_writable(frame.get()) < 0)
             return false;
         paint(frame.get(), index);
         frame->pts = index;
-        if (!encode(codec, output, stream, frame.get(), packet.get()))
+        if (!encode(video, output, frame.get(), packet.get()))
             return false;
     }
-    return encode(codec, output, stream, nullptr, packet.get());
+    return encode(video, output, nullptr, packet.get()) && (!sound || encode(*sound, output, nullptr, packet.get()));
+}
+
+bool sensible(const TestPattern& pattern)
+{
+    return pattern.width > 0 && pattern.height > 0 && pattern.width % 2 == 0 && pattern.height % 2 == 0
+        && pattern.framesPerSecond > 0 && pattern.frameRateDivisor > 0 && pattern.frameCount > 0 && pattern.keyFrameInterval >= 0
+        && pattern.startSeconds >= 0 && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
+        && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream);
 }
 
 }  // namespace
 
+bool TestPatternH264Available()
+{
+    return avcodec_find_encoder_by_name("libx264") != nullptr;
+}
+
+TestPatternBlock TestPatternNumberBlock(SInt32 width, SInt32 height, int bit)
+{
+    SInt32 blockWidth = width / kTestPatternNumberBits / 2 * 2;
+    SInt32 blockHeight = std::max(8, height / 8) / 2 * 2;
+    return {bit * blockWidth, 0, blockWidth, std::min(blockHeight, height)};
+}
+
 bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
 {
-    if (pattern.width <= 0 || pattern.height <= 0 || pattern.width % 2 || pattern.height % 2 || pattern.framesPerSecond <= 0
-        || pattern.frameCount <= 0)
+    if (!sensible(pattern))
         return false;
     ReplacementFile file(path);
     AVFormatContext* allocated = nullptr;
-    if (!file.valid() || avformat_alloc_output_context2(&allocated, nullptr, "mov", nullptr) < 0)
+    if (!file.valid() || avformat_alloc_output_context2(&allocated, nullptr, formatName(pattern.container), nullptr) < 0)
         return false;
     Output output(allocated);
-    Codec codec = openEncoder(pattern, output->oformat->flags & AVFMT_GLOBALHEADER);
-    AVStream* stream = avformat_new_stream(output.get(), nullptr);
-    if (!codec || !stream || avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0)
+    bool globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
+    Track video;
+    Track sound;
+    if (!addTrack(video, openVideoEncoder(pattern, globalHeader), output.get()))
         return false;
-    stream->time_base = codec->time_base;
+    bool withSound = pattern.sound != TestSound::None;
+    if (withSound && !addTrack(sound, openSoundEncoder(pattern, globalHeader), output.get()))
+        return false;
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -131,7 +287,11 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
     av_dict_free(&options);
     if (opened < 0 || avformat_write_header(output.get(), nullptr) < 0)
         return false;
-    if (!writeFrames(pattern, codec.get(), output.get(), stream) || av_write_trailer(output.get()) < 0)
+    // The muxer may have chosen other time bases.
+    for (Track* track : {&video, &sound})
+        if (track->stream)
+            track->offset = std::llround(pattern.startSeconds * track->stream->time_base.den / track->stream->time_base.num);
+    if (!writeFrames(pattern, video, withSound ? &sound : nullptr, output.get()) || av_write_trailer(output.get()) < 0)
         return false;
     return avio_closep(&output->pb) >= 0 && file.commit();
 }

@@ -1,6 +1,9 @@
-// Small movie files of a generated test pattern (moving diagonal bands), for tests: one MPEG-4
-// video stream in a QuickTime container, written with libavformat and libavcodec, whole (the file
-// appears only once complete) and with the user's umask. Any thread.
+// Small movie files of a generated test pattern (moving diagonal bands), for tests and benchmarks:
+// one video stream (MPEG-4 part 2, or H.264 where the encoder exists) and optionally a sine tone,
+// in a QuickTime, MPEG-4 or MPEG transport stream file, written with libavformat and libavcodec,
+// whole (the file appears only once complete) and with the user's umask. Each picture carries its
+// frame number as a row of 16 black or white blocks across the top (most significant bit first,
+// white for one), large enough to survive compression. Any thread.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -9,14 +12,40 @@
 
 namespace platform::media {
 
+enum class TestVideoCodec { Mpeg4, H264 };
+enum class TestContainer { QuickTime, Mpeg4, TransportStream };
+enum class TestSound { None, SineAac, SinePcm };
+
 struct TestPattern {
     SInt32 width = 160;             // even
     SInt32 height = 120;            // even
-    SInt32 framesPerSecond = 25;
+    SInt32 framesPerSecond = 25;    // divided by frameRateDivisor: 30000 / 1001 is 29.97
     SInt32 frameCount = 25;
+    TestVideoCodec codec = TestVideoCodec::Mpeg4;
+    TestContainer container = TestContainer::QuickTime;
+    SInt32 keyFrameInterval = 0;    // in frames; 0: one key frame a second
+    TestSound sound = TestSound::None;   // a stereo tone over the whole movie (PCM not in a transport stream)
+    SInt32 sineFrequency = 440;
+    SInt32 sampleRate = 48000;
+    double startSeconds = 0;        // time of the first frame and sample
+    SInt32 frameRateDivisor = 1;
 };
 
-// Writes the pattern to path (UTF-8); false when a step of the encoding or writing fails.
+// Whether H.264 movies can be written here.
+bool TestPatternH264Available();
+
+// Writes the pattern to path (UTF-8); false when a step of the encoding or writing fails or the
+// pattern asks for what cannot be written.
 bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern);
+
+// The block of a picture of width x height that shows bit (0: the most significant of 16).
+struct TestPatternBlock {
+    SInt32 left = 0;
+    SInt32 top = 0;
+    SInt32 width = 0;
+    SInt32 height = 0;
+};
+constexpr int kTestPatternNumberBits = 16;
+TestPatternBlock TestPatternNumberBlock(SInt32 width, SInt32 height, int bit);
 
 }  // namespace platform::media

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "core/files_test_folder.h"
+#include "platform/media/media_file.h"
 #include "platform/media/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace media_test {
@@ -25,6 +27,14 @@ protected:
         fs::create_directories(path.parent_path());
         EXPECT_TRUE(platform::media::WriteTestPatternMovie(path.string(), {96, 64, 10, frames}));
         return path;
+    }
+
+    // The shared record of a movie of the pattern written under name; null when it fails.
+    std::shared_ptr<platform::media::MediaFile> movie(const std::string& name, const platform::media::TestPattern& pattern)
+    {
+        fs::path path = folder_ / name;
+        EXPECT_TRUE(platform::media::WriteTestPatternMovie(path.string(), pattern)) << name;
+        return platform::media::MediaFile::open(path.string());
     }
 
     files_test::TemporaryFolder temporary_;

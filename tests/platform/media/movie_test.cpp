@@ -1,6 +1,7 @@
 // The movie model over media files: test-pattern movies, insertion, reference movies.
 #include "platform/media/media_file.h"
 #include "platform/media/movie.h"
+#include "platform/media/movie_model.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -180,7 +182,12 @@ TEST_F(MediaTest, DamagedDescriptionsAreNoMovies)
         {"\"timeScale\": 600", "\"timeScale\": 0"},
         {"\"duration\": 600", "\"duration\": -600"},
         {"\"duration\": 600", "\"duration\": 1.5"},
-        {"\"version\": 1", "\"version\": 2"},
+        {"\"version\": 2", "\"version\": 3"},
+        {"\"rate\": 1", "\"rate\": 0"},
+        {"\"enabled\": true", "\"enabled\": 1"},
+        {"\"volume\": 256", "\"volume\": 70000"},
+        {"\"matrix\": [", "\"matrix\": [1,"},
+        {"\"preferredRate\": 1", "\"preferredRate\": 1e300"},
         {"Quillmatch reference movie", "another description"},
         {"\"layer\": 0", "\"layer\": 40000"},
         {"\"stream\": 0", "\"stream\": \"0\""},
@@ -194,6 +201,78 @@ TEST_F(MediaTest, DamagedDescriptionsAreNoMovies)
         EXPECT_EQ(NewMovieFromPath((folder_ / "damaged.mov").string(), &read), noMovieFound) << c.replacement;
         DisposeMovie(read);
     }
+}
+
+TEST_F(MediaTest, ReferenceMovieKeepsThePlaySettingsOfTheMovieAndItsTracks)
+{
+    MovieHolder part = open(pattern("part.mov"));
+    MovieHolder movie(NewMovie(0));
+    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    Track track = GetMovieIndTrack(movie.get(), 1);
+    SetTrackEnabled(track, false);
+    SetTrackVolume(track, 0x0080);
+    SetTrackDimensions(track, X2Fix(320.5), X2Fix(240));
+    MatrixRecord matrix;
+    matrix.matrix[0][0] = X2Fix(2);
+    matrix.matrix[2][0] = X2Fix(-15.25);
+    matrix.matrix[2][1] = X2Fix(7);
+    SetTrackMatrix(track, &matrix);
+    track->edits[1].rate = 0.5;
+    SetMoviePreferredRate(movie.get(), X2Fix(1.5));
+    SetMovieVolume(movie.get(), 0x0040);
+    SetMoviePlayHints(movie.get(), hintsLoop | hintsPalindrome, hintsLoop | hintsPalindrome);
+    ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
+
+    MovieHolder read = open(folder_ / "ref.mov");
+    ASSERT_TRUE(read);
+    Track readTrack = GetMovieIndTrack(read.get(), 1);
+    EXPECT_FALSE(GetTrackEnabled(readTrack));
+    EXPECT_EQ(GetTrackVolume(readTrack), 0x0080);
+    Fixed width = 0, height = 0;
+    GetTrackDimensions(readTrack, &width, &height);
+    EXPECT_EQ(width, X2Fix(320.5));
+    EXPECT_EQ(height, X2Fix(240));
+    MatrixRecord readMatrix;
+    GetTrackMatrix(readTrack, &readMatrix);
+    EXPECT_EQ(std::memcmp(&readMatrix, &matrix, sizeof matrix), 0);
+    ASSERT_EQ(readTrack->edits.size(), 2u);
+    EXPECT_EQ(readTrack->edits[0].rate, 1.0);
+    EXPECT_EQ(readTrack->edits[1].rate, 0.5);
+    EXPECT_EQ(GetMoviePreferredRate(read.get()), X2Fix(1.5));
+    EXPECT_EQ(GetMovieVolume(read.get()), 0x0040);
+    EXPECT_EQ(GetMoviePlayHints(read.get()), hintsLoop | hintsPalindrome);
+}
+
+TEST_F(MediaTest, FirstVersionDescriptionsReadWithDefaultPlaySettings)
+{
+    MovieHolder part = open(pattern("part.mov"));
+    MovieHolder movie(NewMovie(0));
+    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
+    std::string text = contentsOf(folder_ / "ref.mov");
+    text.replace(text.find("\"version\": 2"), 12, "\"version\": 1");
+    for (const char* key : {"\"preferredRate\"", "\"volume\"", "\"playHints\"", "\"enabled\"", "\"volume\"", "\"width\"",
+                            "\"height\"", "\"rate\""}) {
+        std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        text.erase(at, text.find('\n', at) + 1 - at);
+    }
+    std::size_t matrix = text.find("\"matrix\"");
+    text.erase(matrix, text.find(']', matrix) + 2 - matrix);
+    text = std::regex_replace(text, std::regex(",(\\s*)\\}"), "$1}");
+    std::ofstream(folder_ / "old.mov", std::ios::trunc) << text;
+
+    MovieHolder read = open(folder_ / "old.mov");
+    ASSERT_TRUE(read) << text;
+    Track track = GetMovieIndTrack(read.get(), 1);
+    EXPECT_TRUE(GetTrackEnabled(track));
+    EXPECT_EQ(GetTrackVolume(track), 0x0100);
+    EXPECT_EQ(track->width, -1);
+    EXPECT_EQ(track->edits[0].rate, 1.0);
+    EXPECT_EQ(GetMoviePreferredRate(read.get()), fixed1);
+    EXPECT_EQ(GetMoviePlayHints(read.get()), 0);
+    EXPECT_EQ(GetMovieDuration(read.get()), 600);
 }
 
 TEST_F(MediaTest, OnlyReferenceMoviesCanBeUpdated)

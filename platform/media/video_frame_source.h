@@ -1,0 +1,47 @@
+// The decoded pictures of one video stream for one player: exact frames by time, decoding on from
+// the previous frame when playing forwards, a precise seek from the key frame at or before a time
+// otherwise, and a cache of decoded frames around the play-head (bounded in bytes) so that steps
+// back and reverse rates do not seek for every frame. Owns its own reader of the file and its own
+// decoder. One thread at a time.
+#pragma once
+
+#include "platform/media/frame_index.h"
+#include "platform/media/media_file.h"
+#include "platform/media/video_frame.h"
+
+#include <memory>
+
+namespace platform::media {
+
+class VideoFrameSource {
+public:
+    // Bytes of decoded frames kept around the play-head unless told otherwise.
+    static constexpr long kDefaultCacheBytes = 192L << 20;
+
+    // The source of a video stream of the file; null when the stream is not video, its codec is not
+    // supported, its pictures are empty or larger than 16384 x 16384 or 64 megapixels, or the file
+    // cannot be read.
+    static std::unique_ptr<VideoFrameSource> open(std::shared_ptr<const MediaFile> file, SInt32 stream,
+                                                  long cacheBytes = kDefaultCacheBytes);
+    ~VideoFrameSource();
+    VideoFrameSource(const VideoFrameSource&) = delete;
+    VideoFrameSource& operator=(const VideoFrameSource&) = delete;
+
+    const MediaFile& file() const;
+    const MediaStream& stream() const;
+    const FrameIndex& index() const;
+
+    // The frame whose interval holds time (in the stream's time base): the first frame for times
+    // before it, the last for times after the end; null when the frame cannot be decoded.
+    std::shared_ptr<const VideoFrame> frameAt(SInt64 time);
+    // Repositionings of the reader so far (for tests and statistics).
+    long seekCount() const;
+
+private:
+    struct State;
+    explicit VideoFrameSource(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform::media

@@ -1,0 +1,174 @@
+// Flattening movies into self-contained files by copying packets.
+#include "platform/media/media_demuxer.h"
+#include "platform/media/media_file.h"
+#include "platform/media/media_test_folder.h"
+#include "platform/media/movie.h"
+#include "platform/media/movie_flatten.h"
+#include "platform/media/movie_model.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::media::FlattenMovieToPath;
+using platform::media::MediaDemuxer;
+using platform::media::MediaFile;
+using platform::media::MediaPacket;
+
+struct MovieDeleter {
+    void operator()(Movie movie) const { DisposeMovie(movie); }
+};
+using MovieHolder = std::unique_ptr<MovieRecord, MovieDeleter>;
+
+MovieHolder open(const fs::path& path)
+{
+    Movie movie = nullptr;
+    EXPECT_EQ(NewMovieFromPath(path.string(), &movie), noErr) << path;
+    return MovieHolder(movie);
+}
+
+// The video packets of the file, in file order.
+std::vector<MediaPacket> videoPackets(const fs::path& path)
+{
+    std::vector<MediaPacket> packets;
+    std::shared_ptr<MediaFile> file = MediaFile::open(path.string());
+    std::unique_ptr<MediaDemuxer> demuxer = MediaDemuxer::open(file);
+    if (!demuxer)
+        return packets;
+    while (auto packet = demuxer->read())
+        packets.push_back(*packet);
+    return packets;
+}
+
+std::string contentsOf(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class FlattenTest : public media_test::MediaFolderTest {
+protected:
+    // Two seconds of one movie (key frames each second) followed by one second of another.
+    MovieHolder twoPartMovie()
+    {
+        first_ = open(pattern("first.mov", 20));
+        second_ = open(pattern("second.mov", 20));
+        MovieHolder movie(NewMovie(0));
+        EXPECT_EQ(InsertMovieSegment(first_.get(), movie.get(), 0, 1200, 0), noErr);
+        EXPECT_EQ(InsertMovieSegment(second_.get(), movie.get(), 600, 600, 1200), noErr);
+        return movie;
+    }
+
+    MovieHolder first_;
+    MovieHolder second_;
+};
+
+TEST_F(FlattenTest, WritesTheEditsAsOneSelfContainedMovie)
+{
+    MovieHolder movie = twoPartMovie();
+    mode_t previous = umask(027);
+    std::vector<double> fractions;
+    OSErr flattened = FlattenMovieToPath(movie.get(), (folder_ / "flat.mov").string(), [&](double fraction) {
+        fractions.push_back(fraction);
+        return true;
+    });
+    umask(previous);
+    ASSERT_EQ(flattened, noErr);
+    struct stat st{};
+    ASSERT_EQ(stat((folder_ / "flat.mov").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_EQ(fractions.back(), 1.0);
+
+    std::shared_ptr<MediaFile> file = MediaFile::open((folder_ / "flat.mov").string());
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->streams().size(), 1u);
+    const platform::media::MediaStream& stream = file->streams()[0];
+    EXPECT_EQ(stream.width, 96);
+    EXPECT_EQ(stream.height, 64);
+    EXPECT_NEAR(static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den, 3.0, 0.001);
+    std::vector<MediaPacket> packets = videoPackets(folder_ / "flat.mov");
+    ASSERT_EQ(packets.size(), 30u);
+    EXPECT_TRUE(packets[0].keyFrame);
+    EXPECT_TRUE(packets[20].keyFrame);
+
+    // The flattened file plays by itself: the sources may go.
+    first_.reset();
+    second_.reset();
+    fs::remove(folder_ / "first.mov");
+    fs::remove(folder_ / "second.mov");
+    MovieHolder read = open(folder_ / "flat.mov");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(GetMovieDuration(read.get()), 1800);
+}
+
+TEST_F(FlattenTest, AFirstSegmentMayStartBetweenKeyFrames)
+{
+    MovieHolder source = open(pattern("clip.mov", 20));
+    MovieHolder movie(NewMovie(0));
+    ASSERT_EQ(InsertMovieSegment(source.get(), movie.get(), 300, 600, 0), noErr);
+    ASSERT_EQ(FlattenMovieToPath(movie.get(), (folder_ / "flat.mov").string()), noErr);
+    MovieHolder read = open(folder_ / "flat.mov");
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(GetMovieDuration(read.get()), 600, 1);
+}
+
+TEST_F(FlattenTest, CutsThatNeedEncodingWriteNothing)
+{
+    MovieHolder source = open(pattern("clip.mov", 20));
+    MovieHolder other = open(pattern("other.mov", 10));
+    struct Case {
+        const char* what;
+        std::function<void(Movie)> make;
+    };
+    const Case cases[] = {
+        {"a later segment starting between key frames",
+         [&](Movie movie) {
+             InsertMovieSegment(source.get(), movie, 0, 600, 0);
+             InsertMovieSegment(source.get(), movie, 300, 300, 600);
+         }},
+        {"a scaled segment",
+         [&](Movie movie) {
+             InsertMovieSegment(source.get(), movie, 0, 600, 0);
+             movie->tracks[0]->edits[0].rate = 2;
+         }},
+        {"a missing media file",
+         [&](Movie movie) {
+             InsertMovieSegment(source.get(), movie, 0, 600, 0);
+             movie->tracks[0]->edits[0].media.reset();
+         }},
+    };
+    std::ofstream(folder_ / "flat.mov") << "old";
+    for (const Case& c : cases) {
+        MovieHolder movie(NewMovie(0));
+        c.make(movie.get());
+        EXPECT_EQ(FlattenMovieToPath(movie.get(), (folder_ / "flat.mov").string()), platform::media::movieNeedsEncodingErr)
+            << c.what;
+        EXPECT_TRUE(contentsOf(folder_ / "flat.mov") == "old") << c.what;
+    }
+    EXPECT_EQ(FlattenMovieToPath(nullptr, (folder_ / "flat.mov").string()), invalidMovie);
+    MovieHolder empty(NewMovie(0));
+    EXPECT_EQ(FlattenMovieToPath(empty.get(), (folder_ / "flat.mov").string()), paramErr);
+}
+
+TEST_F(FlattenTest, CancellingKeepsTheOldFileAndLeavesNoOtherFile)
+{
+    MovieHolder movie = twoPartMovie();
+    std::ofstream(folder_ / "flat.mov") << "old";
+    EXPECT_EQ(FlattenMovieToPath(movie.get(), (folder_ / "flat.mov").string(), [](double) { return false; }),
+              platform::media::flattenCancelledErr);
+    EXPECT_TRUE(contentsOf(folder_ / "flat.mov") == "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Exact frames from the video frame source: the frame number drawn into each test picture must be
+// the one of the index frame asked for, however the source gets there.
+#include "platform/media/video_frame_source.h"
+
+#include "platform/media/frame_number_probe.h"
+#include "platform/media/media_test_folder.h"
+#include "platform/media/video_frame_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using namespace platform::media;
+
+class VideoFrameSourceTest : public media_test::MediaFolderTest {
+protected:
+    // The frame number shown by the frame at time; -2 when there is no frame.
+    static int numberAt(VideoFrameSource& source, SInt64 time)
+    {
+        std::shared_ptr<const VideoFrame> frame = source.frameAt(time);
+        return frame ? media_test::readFrameNumber(toImage(*frame)) : -2;
+    }
+
+    std::vector<std::pair<const char*, TestPattern>> kinds() const
+    {
+        std::vector<std::pair<const char*, TestPattern>> kinds = {
+            {"mpeg4.mov", {96, 64, 25, 60, TestVideoCodec::Mpeg4, TestContainer::QuickTime, 12}},
+        };
+        if (TestPatternH264Available()) {
+            kinds.push_back({"h264.mp4", {96, 64, 25, 60, TestVideoCodec::H264, TestContainer::Mpeg4, 20, TestSound::SineAac}});
+            kinds.push_back({"late.ts", {96, 64, 25, 60, TestVideoCodec::H264, TestContainer::TransportStream, 20, TestSound::SineAac,
+                                         440, 48000, 1.4}});
+        }
+        return kinds;
+    }
+};
+
+TEST_F(VideoFrameSourceTest, GivesTheFrameHoldingAnyTime)
+{
+    std::mt19937 random(12);
+    for (const auto& [name, pattern] : kinds()) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<MediaFile> file = movie(name, pattern);
+        ASSERT_TRUE(file);
+        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0);
+        ASSERT_TRUE(source);
+        const FrameIndex& index = source->index();
+        ASSERT_EQ(index.count(), 60);
+        std::uniform_int_distribution<SInt64> times(index.start(), index.end() - 1);
+        for (int i = 0; i < 30; ++i) {
+            SInt64 time = times(random);
+            long frame = index.frameAt(time);
+            std::shared_ptr<const VideoFrame> picture = source->frameAt(time);
+            ASSERT_TRUE(picture) << time;
+            EXPECT_EQ(picture->time, index[frame].time);
+            EXPECT_EQ(picture->duration, index[frame].duration);
+            EXPECT_EQ(picture->width, 96);
+            EXPECT_EQ(picture->height, 64);
+            EXPECT_EQ(media_test::readFrameNumber(toImage(*picture)), frame) << time;
+        }
+        for (long frame : {0L, 1L, 19L, 20L, 21L, 40L, 59L}) {
+            EXPECT_EQ(numberAt(*source, index[frame].time), frame);
+            if (frame > 0)
+                EXPECT_EQ(numberAt(*source, index[frame].time - 1), frame - 1);
+        }
+        EXPECT_EQ(numberAt(*source, index.start() - 100000), 0);
+        EXPECT_EQ(numberAt(*source, index.end()), 59);
+        EXPECT_EQ(numberAt(*source, index.end() + 100000), 59);
+    }
+}
+
+TEST_F(VideoFrameSourceTest, StepsFrameByFrameBothWaysThroughTheIndex)
+{
+    for (const auto& [name, pattern] : kinds()) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(movie(name, pattern), 0);
+        ASSERT_TRUE(source);
+        const FrameIndex& index = source->index();
+        std::vector<int> forward;
+        for (SInt64 time = index.start(); time < index.end(); index.nextEdge(time, &time))
+            forward.push_back(numberAt(*source, time));
+        EXPECT_EQ(source->seekCount(), 0);   // playing on from the start never seeks
+        std::vector<int> backward;
+        for (SInt64 time = index.end(); index.previousEdge(time, &time);)
+            backward.push_back(numberAt(*source, time));
+        ASSERT_EQ(forward.size(), 60u);
+        ASSERT_EQ(backward.size(), 60u);
+        for (int frame = 0; frame < 60; ++frame) {
+            EXPECT_EQ(forward[frame], frame);
+            EXPECT_EQ(backward[frame], 59 - frame);
+        }
+    }
+}
+
+TEST_F(VideoFrameSourceTest, StepsBackFromTheCacheOfDecodedFrames)
+{
+    TestPattern pattern{96, 64, 25, 100, TestVideoCodec::Mpeg4, TestContainer::QuickTime, 50};
+    if (TestPatternH264Available())
+        pattern.codec = TestVideoCodec::H264;
+    std::shared_ptr<MediaFile> file = movie("long.mov", pattern);
+    ASSERT_TRUE(file);
+    struct CacheCase {
+        long cacheFrames;   // room for so many frames
+        long maxSeeks;      // for the first frame and 25 steps back
+    };
+    std::shared_ptr<const VideoFrame> first = VideoFrameSource::open(file, 0)->frameAt(0);
+    ASSERT_TRUE(first);
+    for (CacheCase test : {CacheCase{200, 1}, CacheCase{10, 4}}) {
+        SCOPED_TRACE(test.cacheFrames);
+        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0, test.cacheFrames * first->byteSize());
+        ASSERT_TRUE(source);
+        const FrameIndex& index = source->index();
+        ASSERT_EQ(numberAt(*source, index[90].time), 90);
+        for (long frame = 89; frame >= 65; --frame)
+            ASSERT_EQ(numberAt(*source, index[frame].time), frame);
+        EXPECT_LE(source->seekCount(), test.maxSeeks);
+        // Back past the cache and key frame: the previous group is decoded once.
+        long seeks = source->seekCount();
+        for (long frame = 49; frame >= 45; --frame)
+            ASSERT_EQ(numberAt(*source, index[frame].time), frame);
+        EXPECT_EQ(source->seekCount(), seeks + 1);
+    }
+}
+
+TEST_F(VideoFrameSourceTest, OpensOnlySensibleVideoStreams)
+{
+    std::shared_ptr<MediaFile> file =
+        movie("sound.mov", {96, 64, 10, 10, TestVideoCodec::Mpeg4, TestContainer::QuickTime, 0, TestSound::SinePcm});
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->streams().size(), 2u);
+    EXPECT_TRUE(VideoFrameSource::open(file, 0));
+    EXPECT_FALSE(VideoFrameSource::open(file, 1));
+    EXPECT_FALSE(VideoFrameSource::open(file, 7));
+    EXPECT_FALSE(VideoFrameSource::open(nullptr, 0));
+}
+
+}  // namespace
