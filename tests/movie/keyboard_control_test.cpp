@@ -7,6 +7,7 @@
 #include "movie_windows_fixture.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
 
@@ -209,6 +210,37 @@ TEST_F(KeyboardControl, FullScreenMovieTakesKeysOfOtherWindows)
     ASSERT_EQ(WINDOW_LIST_PRV__Add_Window(other.get(), SEARCH_WINDOW, &object, SEARCH_WINDOW), 1);
     EXPECT_EQ(Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(30, other->windowRef_()), 1);
     other->close();
+}
+
+TEST_F(KeyboardControl, TimelineInFrontGivesItsSourceMovieAndTheSpaceBarMarksTheStart)
+{
+    auto movie = openMovie();
+    WindowRef sourceRef = nullptr;
+    NSWindow* source = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, source), 0);
+    windows_.push_back(source);
+    static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW))
+        ->QTMOVIE__Attach_Movie_to_Window(movie.get(), CFSTR("Match"), {0, 0, 120, 160});
+    source->orderFront();
+    Time_Line__ timeline;
+    auto timelineWindow = CFRef<NSWindow*>::retain(new NSWindow(300, 200));
+    ASSERT_EQ(WINDOW_LIST_PRV__Add_Window(timelineWindow.get(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW), 1);
+    ASSERT_EQ(Link_Timeline_and_Source_Movie_Windows(timelineWindow->windowRef_(), sourceRef, 0), 0);
+    timelineWindow->makeKeyAndOrderFront();
+
+    Movie found = nullptr;
+    QTMovie* qtMovie = nullptr;
+    EXPECT_EQ(MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(found, qtMovie), sourceRef);
+    EXPECT_EQ(qtMovie, movie.get());
+    EXPECT_EQ(g_KEYBOARD_CONTROL_preferred_movie_windowPtr, timelineWindow->windowRef_());
+
+    ASSERT_TRUE(platform::injectKeyStroke(kSpaceKey, 0));
+    EXPECT_EQ(movie->rate(), 1.0f);
+    EXPECT_EQ(timeline.c_movie_started_manually, 1);
+    ASSERT_TRUE(platform::injectKeyStroke(kSpaceKey, 0));
+    EXPECT_EQ(movie->rate(), 0.0f);
+    EXPECT_EQ(timeline.c_movie_started_manually, 0);
+    timelineWindow->close();
 }
 
 TEST_F(KeyboardControl, PauseBetweenStepsByModifiers)

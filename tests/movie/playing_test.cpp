@@ -309,4 +309,21 @@ TEST_F(Playing, BoardSimulatesFastRatesWithoutPlaying)
     EXPECT_FALSE(display->restarting_Flag);
 }
 
+TEST_F(Playing, FullScreenMovieFollowsTheTimeOfAnInstanceMovie)
+{
+    auto fullScreen = openMovie();
+    auto instance = openMovie();
+    showInDisplayWindow(fullScreen.get())->full_Screen = true;
+    NSWindow* fullScreenWindow = windows_.back();
+    Movie_Display_Class__* display = showInDisplayWindow(instance.get());
+    setSeconds(instance.get(), 2.5);
+    KQSynchronizeFullScreenMovieWithInstanceMovieTime(windows_.back());
+    EXPECT_NEAR(seconds(fullScreen.get()), 2.5, 0.01);
+    EXPECT_FALSE(display->dont_Drag_Movie);
+    setSeconds(fullScreen.get(), 1);
+    KQSynchronizeFullScreenMovieWithInstanceMovieTime(fullScreenWindow);   // itself: nothing
+    EXPECT_NEAR(seconds(fullScreen.get()), 1.0, 0.01);
+    EXPECT_EQ(KQGetFrontFullScreenMovieWindow(), fullScreenWindow);
+}
+
 }  // namespace
