@@ -5,6 +5,10 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "movie/hooks.h"
+#include "movie/layer/playing.h"
+#include "movie/player/keyboard_control.h"
+#include "movie/track_queries.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/timer.h"
@@ -153,8 +157,8 @@ void QTMovieView__MD_AM_Y::rememberLastRate_rate(NSWindow* window, double rate)
 
 void QTMovieView__MD_AM_Y::tabToNextInstanceIfFullScreenMovieAndPlayingEditInstanceMovie_mov(NSWindow* window, QTMovie* movie)
 {
-    const auto& behaviour = movieViewHooks().editInstanceMovieSorterBehaviour;
-    if (!behaviour || behaviour() == 0 || !movie || movie->rate() != 0)
+    if (movieHooks().preferenceInteger(CFSTR("Windows"), CFSTR("EDIT_INSTANCE_MOVIE_SORTER__behaviour")) == 0 || !movie ||
+        movie->rate() != 0)
         return;
     MovieViewWindowObject* object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);
     if (!object || !object->fullScreen() || object->tabbingToNextInstance())
@@ -208,8 +212,8 @@ void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieTimeDidChangeNotification(QTMovi
     MovieViewWindowObject* display = movieViewWindowObject(host, MOVIE_DISPLAY_WINDOW);
     const bool synchronising = display && display->synchronising();
     KQMovieDrawCurrentMovieTimeInMovie(host);
-    if (!synchronising && movieViewHooks().synchronizeFullScreenMovie)
-        movieViewHooks().synchronizeFullScreenMovie(host);
+    if (!synchronising)
+        KQSynchronizeFullScreenMovieWithInstanceMovieTime(host);
 }
 
 void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieDidEndNotification(QTMovie*)
@@ -249,8 +253,7 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
     if (event->clickCount() <= 1) {
         pause(nullptr);
         setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(false, host);
-        if (hooks.setMovieWasStartedManually)
-            hooks.setMovieWasStartedManually(false);
+        KQSetMovieWasStartedManually(nullptr, false);
         return;
     }
     const double rate = hooks.speedControlValue ? hooks.speedControlValue() : 1.0;
@@ -263,13 +266,9 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
     const CFRef<NSView*> keepView = CFRef<NSView*>::retain(this);
     const CFRef<NSWindow*> keepWindow = CFRef<NSWindow*>::retain(host);
     platform::eventPump().dispatchNextEvent(0.2);
-    if (hooks.setRateOrPlay)
-        hooks.setRateOrPlay(movie.get(), static_cast<float>(rate));
-    else
-        movie.get()->setRate(static_cast<float>(rate));
+    QTMovie_play::kqSetRateOrPlay(movie.get(), static_cast<float>(rate));
     setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(true, host);
-    if (hooks.setMovieWasStartedManually)
-        hooks.setMovieWasStartedManually(true);
+    KQSetMovieWasStartedManually(nullptr, true);
 }
 
 void QTMovieView__MD_AM_Y::rightMouseDown(const NSEvent* event)
@@ -319,7 +318,7 @@ bool QTMovieView__MD_AM_Y::performDragOperation(CFArrayRef fileURLTexts)
     QTMovie* shown = movie();
     if (!shown)
         return false;
-    if (movieViewHooks().hasTextTrackWithHeight && movieViewHooks().hasTextTrackWithHeight(shown))
+    if (QTTRACK__is_there_a_TEXT_track_with_some_HEIGHT(shown))
         return false;
     if (!KQMovieView::performDragOperation(fileURLTexts))
         return false;

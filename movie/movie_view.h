@@ -52,22 +52,14 @@ using MovieViewWindowObjectLookup = std::function<MovieViewWindowObject*(NSWindo
 void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLookup lookup);
 MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType);
 
-// Services of other Parts of the movie player that the view calls.
+// Services of the movie player that the view calls and that others provide.
 struct MovieViewHooks {
-    // Plays the movie at a rate (default: the movie's setRate).
-    std::function<void(QTMovie* movie, float rate)> setRateOrPlay;
-    std::function<void(bool manually)> setMovieWasStartedManually;
     // The toolbar's speed control (default 1).
     std::function<double()> speedControlValue;
     // The track-arrangement menu for the click.
     std::function<void(NSView* view, const NSEvent* event)> trackArrangementMenu;
     // Lets the user move the angles of a multi-angle movie; true when it handled the click.
     std::function<bool(NSWindow* window)> moveTracksAround;
-    std::function<void(NSWindow* window)> synchronizeFullScreenMovie;
-    // Whether the movie has a text track with a height above 0 (instance notes).
-    std::function<bool(QTMovie* movie)> hasTextTrackWithHeight;
-    // The integer preference "Windows" / "EDIT_INSTANCE_MOVIE_SORTER__behaviour".
-    std::function<long()> editInstanceMovieSorterBehaviour;
 };
 MovieViewHooks& movieViewHooks();
 

@@ -6,6 +6,7 @@
 #include "movie/hooks.h"
 #include "movie/movie_fixture.h"
 #include "movie/player/movie_display.h"
+#include "platform/media/movie_model.h"
 #include "platform/appkit/event.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
@@ -72,6 +73,7 @@ protected:
             setMovieViewWindowObjectLookup(
                 type, [type](NSWindow* window) { return static_cast<RecordingObject*>(Object_Ptr(window, type)); });
         movieViewHooks() = MovieViewHooks{};
+        preferences_ = movieHooks();
     }
     void TearDown() override
     {
@@ -81,6 +83,7 @@ protected:
         setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, nullptr);
         setMovieViewWindowObjectLookup(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, nullptr);
         movieViewHooks() = MovieViewHooks{};
+        movieHooks() = preferences_;
     }
 
     NSWindow* openWindow(SInt32 type, RecordingObject* object)
@@ -108,26 +111,23 @@ protected:
     QTMovieView__MD_AM_Y* view_ = nullptr;
     CFRef<QTMovie*> movie_;
     std::vector<NSWindow*> windows_;
+    MovieHooks preferences_;
 };
 
 TEST_F(MovieViewTest, SingleClickPausesDoubleClickAtTheEndPlaysFromTheStartAtTheToolbarSpeed)
 {
-    bool manually = true;
-    movieViewHooks().setMovieWasStartedManually = [&](bool value) { manually = value; };
     movieViewHooks().speedControlValue = [] { return 2.0; };
     movie_.get()->play();
     EXPECT_TRUE(display_.wasPlaying);
     send(NSEventTypeLeftMouseDown, kPicture);
     EXPECT_EQ(movie_.get()->rate(), 0);
     EXPECT_FALSE(display_.wasPlaying);
-    EXPECT_FALSE(manually);
 
     movie_.get()->gotoEnd();
     send(NSEventTypeLeftMouseDown, kPicture, 0, 2);
     EXPECT_EQ(movie_.get()->rate(), 2);
     EXPECT_LT(movie_.get()->currentTime().timeValue, movie_.get()->duration().timeValue);
     EXPECT_TRUE(display_.wasPlaying);
-    EXPECT_TRUE(manually);
 }
 
 TEST_F(MovieViewTest, ClickInTheControllerBarReachesTheController)
@@ -191,7 +191,9 @@ TEST_F(MovieViewTest, FullScreenInstanceMovieTabsOnWhenItStopsByItself)
     RecordingObject popup;
     openWindow(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, &popup);
     display_.full = true;
-    movieViewHooks().editInstanceMovieSorterBehaviour = [] { return 1L; };
+    movieHooks().preferenceInteger = [](CFStringRef pane, CFStringRef key) -> long {
+        return CFStringToUTF8(pane) == "Windows" && CFStringToUTF8(key) == "EDIT_INSTANCE_MOVIE_SORTER__behaviour";
+    };
     // Stopping a stopped movie does not tab, and leaves later tabs possible.
     movie_.get()->stop();
     EXPECT_FALSE(display_.tabbing);
@@ -241,9 +243,14 @@ TEST_F(MovieViewTest, DropsAreRefusedOverInstanceNotesAndInsertedIntoTheDisplaye
     const void* values[] = {texts[0].get(), texts[1].get()};
     CFRef<CFArrayRef> drop = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
 
-    movieViewHooks().hasTextTrackWithHeight = [](QTMovie*) { return true; };
+    // Instance notes: a text track with a height.
+    Movie model = movie_.get()->quickTimeMovie();
+    auto notes = std::make_unique<TrackRecord>();
+    notes->mediaType = TextMediaType;
+    SetTrackDimensions(notes.get(), X2Fix(96), X2Fix(20));
+    model->tracks.push_back(std::move(notes));
     EXPECT_FALSE(view_->performDragOperation(drop.get()));
-    movieViewHooks().hasTextTrackWithHeight = nullptr;
+    model->tracks.pop_back();
     EXPECT_TRUE(display_.insertedDurations.empty());
 
     // The missing file is skipped; the other is inserted.
