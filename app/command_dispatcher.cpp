@@ -14,6 +14,8 @@
 #include "core/time.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "movie/layer/playing.h"
+#include "movie/quicktime_movie_helper.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"
@@ -46,9 +48,9 @@ void DoMenu_Windows_Selection()
 constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {1, nullptr, "Line", nullptr, false},
     {2, nullptr, "Angle", nullptr, false},
-    {3, nullptr, "Play backwards", nullptr, false},
-    {4, nullptr, "Stop movie", nullptr, false},
-    {5, nullptr, "Play movie", nullptr, false},
+    {3, nullptr, "Play backwards", [] { Movie_Play_Backwards(); }, false},
+    {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
+    {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},
     {6, nullptr, "Live notes", nullptr, false},
     {7, nullptr, "Redo", nullptr, true},
     {8, nullptr, "Undo", nullptr, true},
@@ -58,7 +60,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {12, nullptr, "System information...", nullptr, true},
     {13, nullptr, "Public IP...", nullptr, true},
     {14, nullptr, "Disable all displays except main", nullptr, true},
-    {15, nullptr, "Modernize Package", nullptr, false},
+    {15, nullptr, "Modernize Package", GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize, false},
     {16, nullptr, "Test disk speed...", nullptr, true},
     {17, nullptr, "End user license agreement...", nullptr, true},
     {18, nullptr, "Open capture window", nullptr, false},

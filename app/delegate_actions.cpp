@@ -8,8 +8,10 @@
 #include "app/start_window.h"
 #include "core/cf_strings.h"
 #include "core/flags.h"
+#include "movie/player/movie_opening.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "ui/translation.h"
 
@@ -27,8 +29,8 @@ constexpr std::array<std::string_view, 9> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 16> kUnavailableActions = {
-    "openDocument:", "openUntitledDrawingDocument:", "openUntitledCodeWindowDocument:",
+constexpr std::array<std::string_view, 15> kUnavailableActions = {
+    "openUntitledDrawingDocument:", "openUntitledCodeWindowDocument:",
     "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:", "copyMovieFrameToDrawing:",
     "createNewMoviePackage:", "convertMovieFast:", "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "kqSelectAll:", "hide:", "hideOtherApplications:",
@@ -104,6 +106,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         genericMainMenuItemSelected(sender);
     else if (name == "toggleIntroWindow:")
         toggleIntroWindow(sender);
+    else if (name == "openDocument:")
+        openDocument(sender);
     else if (name == "showAboutWindow:")
         KQAboutWindowController::showAboutWindow();
     else if (name == "terminate:")
@@ -151,10 +155,23 @@ void KQApplicationDelegateActions::toggleIntroWindow(NSObject*)
         KQIntroWindow::show_intro_window(true);
 }
 
+void KQApplicationDelegateActions::openDocument(NSObject*)
+{
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel({});
+    if (!answer.confirmed)
+        return;
+    const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
+    const CFRef<CFURLRef> url =
+        CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+    openDocumentAtURL(url.get());
+}
+
 void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
 {
-    if (url)
-        notAvailable("openDocument:", nullptr);
+    if (!url)
+        return;
+    const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+    MOVIE_DISPLAY__Open_Movie_File(path.get());
 }
 
 bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)

@@ -27,7 +27,10 @@ public:
     void toggleIntroWindow(NSObject* sender);
     // The delegate's terminate: (app/quitting.h); the application's own without a delegate.
     void terminate(NSObject* sender);
-    // The one road by which a file is opened.
+    // Asks for a file with the open panel and opens it.
+    void openDocument(NSObject* sender);
+    // The one road by which a file is opened: movie files open in a movie display window; any
+    // other file is told to the user as not a movie.
     void openDocumentAtURL(CFURLRef url);
     // Sets the dynamic titles (the start-window toggle) and enables the item: true.
     bool validateMenuItem(NSMenuItem* item);

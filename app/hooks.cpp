@@ -4,6 +4,7 @@
 #include "app/application_events.h"
 #include "app/event_pumping.h"
 #include "app/quitting.h"
+#include "app/preference_store.h"
 #include "capture/hooks.h"
 #include "core/hooks.h"
 #include "drawing/hooks.h"
@@ -20,6 +21,10 @@ void registerHooks()
     registerAnalysisHooks();
     registerCaptureHooks();
     registerDrawingHooks();
+
+    MovieHooks& movie = movieHooks();
+    movie.preferenceBool = Quillmatch_Preferences::bool_forPane_withKey;
+    movie.preferenceInteger = Quillmatch_Preferences::integer_forPane_withKey;
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;

@@ -1,13 +1,17 @@
-// The program's entry: the standard-error filter, the application and its delegate, launching,
-// then the main loop until the user quits.
+// The program's entry: the standard-error filter, the application and its delegate, the files
+// named on the command line (opened once launching is done), launching, then the main loop until
+// the user quits.
 #include "app/application_delegate.h"
 #include "app/startup.h"
 #include "app/stderr_filter.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/base.h"
+#include "platform/cf/string.h"
 
-int main()
+#include <vector>
+
+int main(int argc, char** argv)
 {
     KQSetConsoleWarningLevel();
     setPipe();
@@ -19,6 +23,10 @@ int main()
     }
     NSAutoreleasePool pool;
     KQApplicationDelegate* delegate = KQApplicationDelegate::sharedDelegate();
+    std::vector<CFRef<CFStringRef>> files;
+    for (int i = 1; i < argc; ++i)
+        files.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(argv[i])));
+    delegate->handleOpenDocumentEvent(std::vector<CFStringRef>(files.begin(), files.end()));
     delegate->applicationWillFinishLaunching();
     dispatch_async_main([delegate] { delegate->applicationDidFinishLaunching(); });
     NSApplication::sharedApplication()->run();

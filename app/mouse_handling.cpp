@@ -12,12 +12,12 @@
 #include "ui/window_registry.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "movie/player/movie_control.h"
 
 #include <map>
 #include <utility>
 
 SInt32 g_EVENT__ignore_mouse_down_events = 0;
-WindowRef g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
 
 namespace {
 

@@ -31,8 +31,8 @@ enum : SInt16 {
 
 // Coming mouse-downs to ignore; counted down by Do_Mouse_Down.
 extern SInt32 g_EVENT__ignore_mouse_down_events;
-// The movie window that keyboard movie control prefers; cleared on every change of window.
-extern WindowRef g_KEYBOARD_CONTROL_preferred_movie_windowPtr;
+// The movie window that keyboard movie control prefers (movie/player/movie_control.h) is cleared
+// on every change of window.
 
 // What a window kind does with a mouse-down in one part of its window (window, the mouse-down
 // record, the part).

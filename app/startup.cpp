@@ -5,6 +5,7 @@
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
 #include "app/delayed_events.h"
+#include "app/delegate_actions.h"
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
 #include "app/hooks.h"
@@ -47,10 +48,16 @@ constexpr double kKitVersionWithNewCapture = 1504;
 std::optional<std::vector<CFRef<CFStringRef>>> g_files_to_load_at_startup__ns_mut_array;
 std::optional<std::vector<CFRef<CFStringRef>>> g_array_of_files_to_open;
 
-// Documents open through the delegate's document actions, which are not built yet.
-void openDocumentAtURL(CFStringRef url)
+// A file URL string or a POSIX path, opened through the delegate's document actions.
+void openDocumentAtURL(CFStringRef urlOrPath)
 {
-    Bug(CFSTR("Opening documents is not available yet"), url ? 1 : 0);
+    if (!urlOrPath)
+        return;
+    const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(
+        CFStringHasPrefix(urlOrPath, CFSTR("file:"))
+            ? CFURLCreateWithString(nullptr, urlOrPath, nullptr)
+            : CFURLCreateWithFileSystemPath(nullptr, urlOrPath, kCFURLPOSIXPathStyle, false));
+    KQApplicationDelegateActions::shared()->openDocumentAtURL(url.get());
 }
 
 void showOverlayWindow()

@@ -28,6 +28,9 @@ extern SInt32 g_SKIP_WHEN_COMBINING_TIMELINES;
 // Non-zero while a full-screen movie presentation is running.
 extern SInt32 g_FULL_SCREEN__MOVIES_ON;
 
+// The loop option of the floating toolbar: movies at their end may loop back to the start.
+extern SInt32 g_PREFERENCE_option_LOOP_ON;
+
 // Failed expectations of the Cocoa code: writes the banner, the expression and the place (the last
 // component of file, the line and the function) to standard error, framed by blank lines. The
 // caller then returns an empty result and carries on. Any thread.

@@ -4,6 +4,7 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "core/translation.h"
+#include "platform/media/qtmovie.h"
 
 #include <algorithm>
 #include <charconv>
@@ -426,6 +427,21 @@ SInt32 Long_to_CFString(long n, CFStringRef* out)
 CFStringRef Long_long_to_CFString(SInt64 n)
 {
     return newString(decimal(n));
+}
+
+CFStringRef QTMovie_to_CFStringRef(const QTMovie* movie)
+{
+    return newString(std::to_string(reinterpret_cast<std::uintptr_t>(movie)));
+}
+
+QTMovie* CFStringRef_to_QTMovie(CFStringRef text)
+{
+    const std::string digits = CFStringToUTF8(text);
+    UInt64 address = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), address);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return nullptr;
+    return QTMovie::liveMovieWithAddress(address);
 }
 
 SInt32 CFString__Append_Long(CFMutableStringRef text, long n)

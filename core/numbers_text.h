@@ -49,6 +49,13 @@ SInt32 CFString__Append_Long_Long(CFMutableStringRef text, SInt64 n);
 long CFString_to_long(CFStringRef text);
 SInt64 CFString_to_long_long(CFStringRef text);
 
+// Movies named by number: QTMovie_to_CFStringRef gives a new string of the movie's address in
+// decimal; CFStringRef_to_QTMovie gives the live movie of that number, null for a null string, text
+// that is not a plain decimal number, or a number that names no live movie.
+class QTMovie;
+CFStringRef QTMovie_to_CFStringRef(const QTMovie* movie);
+QTMovie* CFStringRef_to_QTMovie(CFStringRef text);
+
 // Reading numbers: white space skipped, an optional sign, digits with "." as decimal point, up to
 // the first other character; 0 for null, empty or unreadable text.
 double pString_to_Double(ConstStr255Param s);

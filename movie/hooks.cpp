@@ -5,6 +5,12 @@
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
 
+MovieHooks& movieHooks()
+{
+    static MovieHooks hooks;
+    return hooks;
+}
+
 void registerMovieHooks()
 {
     uiHooks().outputWindowButtons = [](WindowRef window) -> INDEX_class* {

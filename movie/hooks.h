@@ -1,4 +1,20 @@
 #pragma once
 
+#include "platform/cf/string.h"
+#include "platform/toolbox/types.h"
+
+// Calls from the movie subsystem into the application above it, set at start-up
+// (registerHooks, app/hooks.h). Until then every preference reads as off or 0. Main thread only.
+struct MovieHooks {
+    // A value of the preference store by pane and key.
+    Boolean (*preferenceBool)(CFStringRef pane, CFStringRef key) = [](CFStringRef, CFStringRef) -> Boolean {
+        return 0;
+    };
+    long (*preferenceInteger)(CFStringRef pane, CFStringRef key) = [](CFStringRef, CFStringRef) -> long { return 0; };
+};
+
+// The hooks of this process.
+MovieHooks& movieHooks();
+
 // Sets the ui hooks that the movie windows implement.
 void registerMovieHooks();

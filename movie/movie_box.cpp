@@ -1,7 +1,13 @@
 // The box of a movie and its metadata items.
 #include "movie/movie_box.h"
 
+#include "core/cocoa_support.h"
 #include "core/error_log.h"
+#include "core/window_types.h"
+#include "movie/player/layer_based_movie_view.h"
+#include "movie/player/movie_control.h"
+#include "movie/player/movie_display.h"
+#include "ui/window_registry.h"
 #include "movie/user_data_text.h"
 
 #include <algorithm>
@@ -112,32 +118,40 @@ void QuickTimeMovieHelper::setDataWithMetaDataKey(Movie movie, OSType key, OSTyp
         *result = status;
 }
 
-SInt16 GetMinimumMovieTrackHeightOfAngle(Movie movie, SInt32 zoomedCount)
+SInt16 GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(Movie movie, SInt32 zoomedCount, SInt16* textHeight)
 {
-    SInt32 minimum = 0;
+    SInt32 minimum = 0, text = 0;
+    const TimeValue now = GetMovieTime(movie, nullptr);
     for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
         Track track = GetMovieIndTrack(movie, i);
+        if (GetTrackMediaType(track) == TextMediaType) {
+            Fixed width = 0, height = 0;
+            GetTrackDimensions(track, &width, &height);
+            if (height > 0 && GetTrackEnabled(track) && GetTrackLayer(track) <= 0)
+                text += static_cast<SInt32>(Fix2X(height));
+            continue;
+        }
         if (!isVideo(track))
             continue;
-        SInt32 position = static_cast<SInt32>(trackNumber(track, kSplicedPosition));
+        const SInt32 position = static_cast<SInt32>(trackNumber(track, kSplicedPosition));
+        const TimeValue offset = GetTrackOffset(track);
+        const bool shownNow = now >= offset && now < GetTrackDuration(track);
         bool take = i == 1 && position == 0;
         if (!take) {
             if (position == 1)
                 minimum = 0;
             if (i != 1 && position == 0)
                 continue;
-            bool current = GetTrackDuration(track) > 0;
-            take = current && (zoomedCount == 0 || trackNumber(track, kZoom) > 0);
+            take = shownNow && (zoomedCount == 0 || (offset >= 0 && trackNumber(track, kZoom) > 0));
         }
         if (!take)
             continue;
         SInt32 width = 0, height = 0;
         GetTrackSourceDimensions(track, &width, &height);
-        if (minimum == 0)
-            minimum = height;
-        else
-            minimum = std::min(minimum, height);
+        minimum = minimum == 0 ? height : std::min(minimum, height);
     }
+    if (textHeight)
+        *textHeight = clamped16(text);
     return clamped16(minimum);
 }
 
@@ -147,12 +161,18 @@ void SetMovieBox_(Movie movie, const Rect* box)
         return;
     SInt32 across = 0, down = 0;
     USER_DATA_TEXT__Get_MAXIUMUM_Horizontal_and_Vertical_Spliced_Tracks_Layout(movie, &across, &down);
-    SInt16 minimum = GetMinimumMovieTrackHeightOfAngle(movie, zoomedCount(movie));
+    SInt16 textHeight = 0;
+    SInt16 minimum = GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(movie, zoomedCount(movie), &textHeight);
     SInt32 height = box->bottom - box->top;
     SInt32 width = box->right - box->left;
+    Rect natural{};
+    GetMovieNaturalBoundsRect(movie, &natural);
+    const SInt32 naturalHeight = natural.bottom - natural.top;
+    const float textShare = naturalHeight == 0 ? 0.0f : static_cast<float>(textHeight) / static_cast<float>(naturalHeight);
+    const SInt16 scaledText = clamped16(std::rint(textShare * height));
     float factor = 2;
-    if (minimum > 0 && height > 0)
-        factor = static_cast<float>(minimum) / static_cast<float>(height);
+    if (minimum > 0 && height > scaledText)
+        factor = static_cast<float>(minimum) / static_cast<float>(height - scaledText);
     if (down > 1)
         factor *= static_cast<float>(down);
     factor = std::min(factor, 2.0f);
@@ -188,4 +208,93 @@ void GetMovieBox_(Movie movie, Rect* box)
         return;
     box->bottom = clamped16(box->top + static_cast<float>(box->bottom - box->top) / factor);
     box->right = clamped16(box->left + static_cast<float>(box->right - box->left) / factor);
+}
+
+namespace {
+
+bool isMovieWindow(SInt32 type)
+{
+    return type == MOVIE_DISPLAY_WINDOW || type == SOURCE_MOVIE_WINDOW || type == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
+}
+
+CGFloat contentHeight(NSWindow* window)
+{
+    return window ? window->contentRectForFrameRect(window->frame()).size.height : 0;
+}
+
+SInt16 truncated16(CGFloat value)
+{
+    return clamped16(static_cast<double>(value));
+}
+
+}  // namespace
+
+KQMovieView* KQGetQTMovieViewFromWindow(NSWindow* window)
+{
+    if (!window) {
+        core::cocoa::assertionFailed("window");
+        return nullptr;
+    }
+    const SInt32 type = windowType_FB(window);
+    if (!isMovieWindow(type)) {
+        core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
+        return nullptr;
+    }
+    Movie_Display_Class__* display = type == MOVIE_DISPLAY_WINDOW ? Movie_Display_Object(window->windowRef_()) : nullptr;
+    return display ? display->qt_Movie_View : nullptr;
+}
+
+QTMovie* KQGetQTMovieFromWindow(NSWindow* window)
+{
+    const SInt32 type = window ? windowType_FB(window) : 0;
+    if (!isMovieWindow(type)) {
+        core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
+        return nullptr;
+    }
+    return MOVIE__Movies_of_Window(window->windowRef_()).qtMovie;
+}
+
+void MOVIE__SetMovieBox(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, Movie movie, const Rect& box)
+{
+    if (view) {
+        const CGFloat bar = view->controllerBarHeight();
+        view->setFrameSize(NSMakeSize(box.right - box.left, box.bottom - box.top + bar));
+        view->setFrameOrigin(NSMakePoint(box.left, contentHeight(window) - box.bottom - bar));
+        if (!movie && qtMovie)
+            movie = qtMovie->quickTimeMovie();
+    }
+    if (movie)
+        SetMovieBox_(movie, &box);
+}
+
+SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, Movie movie, Rect* box)
+{
+    if (!box)
+        return 0;
+    if (window && view) {
+        const NSRect frame = view->frame();
+        const CGFloat bar = view->controllerBarHeight();
+        box->left = truncated16(frame.origin.x);
+        box->right = truncated16(frame.origin.x + frame.size.width);
+        box->bottom = truncated16(contentHeight(window) - frame.origin.y - bar);
+        box->top = truncated16(box->bottom - frame.size.height + bar);
+    } else if (qtMovie) {
+        const NSSize size = qtMovie->currentSize();
+        *box = Rect{0, 0, truncated16(size.height), truncated16(size.width)};
+    } else if (movie) {
+        GetMovieBox_(movie, box);
+    }
+    return 0;
+}
+
+SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, Rect* box)
+{
+    if (box)
+        *box = Rect{};
+    if (!window)
+        return 0;
+    const SInt32 type = windowType_FB(window);
+    KQMovieView* view = isMovieWindow(type) ? KQGetQTMovieViewFromWindow(window) : nullptr;
+    QTMovie* qtMovie = isMovieWindow(type) ? KQGetQTMovieFromWindow(window) : nullptr;
+    return MOVIE__GetMovieBox_SIZE(window, view, qtMovie, nullptr, box);
 }

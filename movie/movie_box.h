@@ -6,7 +6,11 @@
 #pragma once
 
 #include "platform/cf/data.h"
+#include "platform/appkit/window.h"
 #include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+
+class KQMovieView;
 
 constexpr OSType kQTMetaDataStorageFormatUserData = 0x75647461;   // 'udta'
 constexpr OSType kQTMetaDataKeyFormatUserData = 0x75647461;       // 'udta'
@@ -26,7 +30,25 @@ public:
 // counts as 2); the stored box itself otherwise, or when the factor is not a positive number.
 void GetMovieBox_(Movie movie, Rect* box);
 // Stores the factor and the mark and sets the stored box. The factor is the minimum native height
-// of the shown video tracks over the box height, times the rows of a multi-angle grid, at most 2.
+// of the shown video tracks over the box height left beside the instance notes text (its share of
+// the natural bounds), times the rows of a multi-angle grid, at most 2.
 void SetMovieBox_(Movie movie, const Rect* box);
-// The smallest native height of the video tracks of the angle shown; 0 when none counts.
-SInt16 GetMinimumMovieTrackHeightOfAngle(Movie movie, SInt32 zoomedCount);
+// The smallest native height of the video tracks of the angle shown at the current time; 0 when
+// none counts. *textHeight = the summed heights of the enabled text tracks on layer 0 or below.
+SInt16 GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(Movie movie, SInt32 zoomedCount, SInt16* textHeight);
+
+// The movie view and the QTMovie of a movie window (movie display, source movie, instance edit
+// movie); null for other windows, whose lookup is a failed expectation, and without a movie or
+// view. The source movie window has no movie view yet.
+KQMovieView* KQGetQTMovieViewFromWindow(NSWindow* window);
+QTMovie* KQGetQTMovieFromWindow(NSWindow* window);
+
+// With a view: sizes it to the box plus its visible controller bar and places it at the box in the
+// window's content (bottom-up). Then sets the box of the movie, or of the QTMovie's movie when
+// the movie is null (without a view: of a given movie only).
+void MOVIE__SetMovieBox(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, Movie movie, const Rect& box);
+// The box of what is shown: the view's place in the window less its visible controller bar (window
+// and view given), else the QTMovie's current size at the origin, else the movie's logical box. 0.
+SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, Movie movie, Rect* box);
+// The box of the window's movie view and QTMovie; *box cleared first. 0.
+SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, Rect* box);

@@ -1,6 +1,8 @@
 // Track dimensions of movies.
 #include "movie/movie_resize.h"
 
+#include "ui/port_accessors.h"
+
 #include <algorithm>
 
 void MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(Movie movie, SInt32* width, SInt32* height)
@@ -22,4 +24,20 @@ void MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(Movie movie, SInt32
         *width = largestWidth;
     if (height)
         *height = largestHeight;
+}
+
+SInt32 MOVIE_RESIZE__Rescale_Rect_to_be_less_than_Maximum_Screen_Rect__y702(Rect* rect)
+{
+    const Rect screen = Get_Biggest_Screen_Rect();
+    const int screenWidth = screen.right - screen.left, screenHeight = screen.bottom - screen.top;
+    if (!rect || screenHeight < 100 || rect->bottom - rect->top < 100)
+        return 0;
+    int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    while (width > screenWidth || height > screenHeight) {
+        width /= 2;
+        height /= 2;
+    }
+    rect->right = static_cast<SInt16>(rect->left + width);
+    rect->bottom = static_cast<SInt16>(rect->top + height);
+    return 0;
 }

@@ -58,18 +58,25 @@ Movie wholeCopy(Movie source)
     return copy;
 }
 
-// The temporary folder and a unique movie name in it; false when there is no folder.
+// The temporary folder and a movie name that no file in it has; false when there is no folder.
+// Names made within one hundredth of a second under other prefixes can repeat an earlier one.
 bool temporaryPlace(CFStringRef name, FSRef* folder, String* fileName)
 {
     FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(folder);
-    *fileName = String::adopt(Unique_Movie_file_Name_Date(name));
+    CFStringRef folderPath = FILE__Copy_FSRef_to_NSString(folder);
+    std::error_code error;
+    do {
+        *fileName = String::adopt(Unique_Movie_file_Name_Date(name));
+    } while (folderPath && std::filesystem::exists(std::filesystem::path(CFStringToUTF8(folderPath)) / CFStringToUTF8(*fileName), error));
     return FILE__Does_File_or_Folder_Exist_FSRef(folder) != 0;
 }
 
 // Keeps the progress window of a flattening up to date, lets events run, and stops the writing
 // when Cancel was clicked.
-class FlatteningProgress : public QTMovieDelegate {
+class FlatteningProgress : public NSObject, public QTMovieDelegate {
 public:
+    CFTypeID typeID() const override { return 0x4B514650; }   // 'KQFP'
+
     FlatteningProgress()
     {
         if (NSWindow* shown = window_.window())
@@ -96,7 +103,7 @@ bool writeFlattened(QTMovie* movie, CFStringRef path, bool* cancelled)
 {
     CFRef<QTMovie*> held = CFRef<QTMovie*>::retain(movie);
     FlatteningProgress progress;
-    QTMovieDelegate* previous = movie->delegate();
+    NSObject* previous = movie->delegate();
     movie->setDelegate(&progress);
     const void* keys[] = {QTMovieFlatten};
     const void* values[] = {kCFBooleanTrue};

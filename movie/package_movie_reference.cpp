@@ -133,6 +133,7 @@ SInt32 PACKAGE__Add_Movie_Part_to_Movie_Reference_inside_package__1003(const FSR
         Msg(PSTR("Cannot update movie resource."));
         return -5;
     }
+    QTMOVIE__CopyMovieSettings_(partMovie, packageMovie);
     Rect box{};
     GetMovieBox_(partQT, &box);
     SetMovieBox_(packageQT, &box);

@@ -4,12 +4,19 @@
 #include "core/error_log.h"
 #include "core/file_paths.h"
 #include "core/scripts_urls.h"
+#include "movie/instance_notes_tracks.h"
+#include "movie/movie_box.h"
+#include "movie/movie_resize.h"
+#include "movie/user_data_text.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 
 #include <filesystem>
 
 namespace {
+
+constexpr OSType kProportionWidth = 0x50525F48;    // 'PR_H'
+constexpr OSType kProportionHeight = 0x50525F56;   // 'PR_V'
 
 // Inserts the whole movie into a new movie that lives at path and writes that one.
 bool insertAndWrite(QTMovie* movie, CFStringRef path)
@@ -21,7 +28,8 @@ bool insertAndWrite(QTMovie* movie, CFStringRef path)
     return written->updateMovieFile();
 }
 
-// Writes a copy of the movie; when no copy can be made, a new movie with the whole movie appended.
+// Writes a copy of the movie with its instance notes tracks enabled; when no copy can be made, a new
+// movie with the whole movie appended.
 bool writeCopy(QTMovie* movie, CFStringRef path)
 {
     CFRef<QTMovie*> copy = CFRef<QTMovie*>::adopt(movie->copy());
@@ -31,6 +39,7 @@ bool writeCopy(QTMovie* movie, CFStringRef path)
         copy->setEditable(true);
         copy->insertSegmentOfMovie_timeRange_atTime(movie, QTMakeTimeRange(QTZeroTime, movie->duration()), QTZeroTime);
     }
+    setInstanceNotesTracksEnabled(copy->quickTimeMovie(), true);
     return copy->writeToFile_withAttributes(path, nullptr);
 }
 
@@ -131,4 +140,24 @@ CFStringRef MOVIE__Copy_path_in_folder(const FSRef* folder, CFStringRef name)
         return nullptr;
     CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, escaped, folderURL));
     return url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr;
+}
+
+SInt32 QTMOVIE__CopyMovieSettings_(QTMovie* source, QTMovie* destination)
+{
+    if (!source || !destination)
+        return -1;
+    Movie from = source->quickTimeMovie();
+    Movie to = destination->quickTimeMovie();
+    double width = 0, height = 0;
+    USER_DATA_TEXT__Get_Movie_Double(from, kProportionWidth, &width);
+    USER_DATA_TEXT__Get_Movie_Double(from, kProportionHeight, &height);
+    if (width > 0 && height > 0)
+        USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(destination, to, width, height);
+    Rect box{};
+    GetMovieBox_(from, &box);
+    SetMovieBox_(to, &box);
+    GetMovieBox_(to, &box);
+    MOVIE_RESIZE__Rescale_Rect_to_be_less_than_Maximum_Screen_Rect__y702(&box);
+    SetMovieBox_(to, &box);
+    return 0;
 }

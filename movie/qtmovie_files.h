@@ -14,7 +14,8 @@ QTMovie* QTMOVIE__Open_Movie_from_Disk(const FSRef* file, SInt32 wait);
 CFStringRef MOVIE__Copy_path_in_folder(const FSRef* folder, CFStringRef name);
 
 // The methods of saving a reference movie: a new movie file into which the whole movie is inserted
-// (100), the movie itself written (110), a copy of the movie written (120).
+// (100), the movie itself written (110), a copy of the movie with its instance notes tracks enabled
+// written (120).
 constexpr SInt32 MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE = 100;
 constexpr SInt32 MOVIE_REFERENCE_METHOD_WRITE = 110;
 constexpr SInt32 MOVIE_REFERENCE_METHOD_WRITE_V2 = 120;
@@ -35,3 +36,8 @@ SInt32 QTMOVIE__Save_as_Reference_Movie(QTMovie* movie, const FSRef* folder, CFS
 SInt32 QTMOVIE__Save_as_Reference_Movie__NSURL(QTMovie* movie, CFURLRef url);
 // Saves with method 100. 0.
 SInt32 KQQTMovieSaveAsMovieDatabaseReference(QTMovie* movie, const FSRef* folder, CFStringRef name, FSRef* out);
+
+// Copies the user proportions ("PR_H", "PR_V", when both are above 0) and the box of source onto
+// destination, then halves destination's box until it fits the largest screen. 0; -1 when either
+// movie is null.
+SInt32 QTMOVIE__CopyMovieSettings_(QTMovie* source, QTMovie* destination);

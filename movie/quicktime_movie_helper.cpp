@@ -1,7 +1,12 @@
 #include "movie/quicktime_movie_helper.h"
 
 #include "core/cocoa_support.h"
+#include "core/error_log.h"
+#include "core/window_types.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/array.h"
+#include "timeline/source_movie_window.h"
+#include "ui/window_registry.h"
 
 #include <array>
 #include <string>
@@ -64,4 +69,52 @@ Rect NSString_QuickTimeMovieHelper::rectValue(CFStringRef self)
     if (parts)
         CFRelease(parts);
     return rect;
+}
+
+namespace {
+
+// The text of the first item of each type, as it decodes from UTF-16 with its byte order mark.
+void logUserData(UserData userData)
+{
+    if (!userData)
+        return;
+    for (long type = GetNextUserDataType(userData, 0); type != 0; type = GetNextUserDataType(userData, type)) {
+        CFRef<CFStringRef> value;
+        if (Handle data = NewHandle(0)) {
+            if (GetUserDataText(userData, data, static_cast<OSType>(type), 1, 0) == noErr)
+                value = CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
+                    nullptr, reinterpret_cast<const UInt8*>(*data), GetHandleSize(data), kCFStringEncodingUTF16, true));
+            DisposeHandle(data);
+        }
+        CFStringRef name = QuickTimeMovieHelper_Cocoa::stringFromFourCharCode(__builtin_bswap32(static_cast<UInt32>(type)));
+        Bug(autoreleased(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("Track userdata type = %@, value = %@"), name,
+                                                  value ? value.get() : CFSTR("(null)"))));
+    }
+}
+
+}  // namespace
+
+void QuickTimeMovieHelper_Cocoa::logAllMovieUserData(Movie movie)
+{
+    logUserData(movie ? GetMovieUserData(movie) : nullptr);
+}
+
+void QuickTimeMovieHelper_Cocoa::logAllTrackUserData(Track track)
+{
+    logUserData(track ? GetTrackUserData(track) : nullptr);
+}
+
+void GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize()
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        if (windowType_F(window) != SOURCE_MOVIE_WINDOW)
+            continue;
+        auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
+        QTMovie* movie = source ? source->qt_movie.get() : nullptr;
+        if (!movie)
+            return;
+        Bug(autoreleased(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@"), movie->movieAttributes())));
+        movie->setCurrentSize(movie->naturalSize());
+        return;
+    }
 }

@@ -1,5 +1,5 @@
 // Text forms of the movie helper: four-character codes and rectangles. Results are autoreleased.
-// No state: any thread.
+// No state: any thread, but for the fixing tool.
 #pragma once
 
 #include "platform/cf/array.h"
@@ -16,6 +16,18 @@ public:
     // The paths of the media files that the movie's video tracks play, track by track (paths may
     // repeat; missing files are left out); the list ends at the first video track that plays none.
     static CFArrayRef referringMovieList(QTMovie* movie);
+    // One developer-log line "Track userdata type = <type>, value = <text>" per user-data type of
+    // the movie (or track), in the order of its types: the first item decoded as UTF-16 text by its
+    // byte order mark. Nothing for null.
+    static void logAllMovieUserData(Movie movie);
+    static void logAllTrackUserData(Track track);
+};
+
+// "Modernize Package": logs the attributes of the front source movie window's movie and gives it
+// its natural size. Main thread.
+class GZTMovieFixingTool {
+public:
+    static void fixMoviePixelationCausedByCurrentSize();
 };
 
 // The string category NSString(QuickTimeMovieHelper); the instance method takes its receiver as

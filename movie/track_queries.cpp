@@ -1,5 +1,7 @@
 #include "movie/track_queries.h"
 
+#include "core/error_log.h"
+#include "movie/quicktime_movie_helper.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>
@@ -130,4 +132,113 @@ OSErr Dispose_Tracks_with_zero_duration(Movie movie)
             RemoveMovieTrack(movie, track);
     }
     return noErr;
+}
+
+namespace {
+
+double secondsOf(QTTime time)
+{
+    return time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0;
+}
+
+QTTrack* trackAt(CFArrayRef tracks, CFIndex index)
+{
+    return static_cast<QTTrack*>(const_cast<void*>(CFArrayGetValueAtIndex(tracks, index)));
+}
+
+// The first video track for which the test holds; null when none.
+template <typename Test>
+QTTrack* firstVideoTrack(QTMovie* movie, Test test)
+{
+    if (!movie)
+        return nullptr;
+    CFArrayRef tracks = movie->tracksOfMediaType(QTMediaTypeVideo);
+    for (CFIndex i = 0; i < CFArrayGetCount(tracks); ++i)
+        if (test(trackAt(tracks, i)))
+            return trackAt(tracks, i);
+    return nullptr;
+}
+
+bool lasts(QTTrack* track)
+{
+    return QTTRACK__Get_Duration_seconds(track) > 0;
+}
+
+}  // namespace
+
+double QTTRACK__Get_Offset_seconds(QTTrack* track)
+{
+    return track ? secondsOf(track->range().time) : 0;
+}
+
+double QTTRACK__Get_Duration_seconds(QTTrack* track)
+{
+    return track ? secondsOf(track->range().duration) : 0;
+}
+
+double KQQTTrackGetTrackDuration(QTTrack* track)
+{
+    return track ? secondsOf(track->mediaDuration()) : 0;
+}
+
+QTTrack* QTTRACK__getQTTrackfromTrack(QTMovie* movie, Track track)
+{
+    if (!movie || !track)
+        return nullptr;
+    CFArrayRef tracks = movie->tracks();
+    for (CFIndex i = 0; i < CFArrayGetCount(tracks); ++i)
+        if (trackAt(tracks, i)->quickTimeTrack() == track)
+            return trackAt(tracks, i);
+    return nullptr;
+}
+
+QTTrack* QTTRACK__Get_First_Video_Track(QTMovie* movie)
+{
+    return firstVideoTrack(movie, [](QTTrack*) { return true; });
+}
+
+QTTrack* KQQTTrackGetFirstVideoTrackWithNonZeroDuration(QTMovie* movie)
+{
+    return firstVideoTrack(movie, lasts);
+}
+
+NSSize QTTRACK__Get_Size_of_first_Video_Track(QTMovie* movie)
+{
+    QTTrack* track = firstVideoTrack(movie, lasts);
+    return track ? track->apertureModeDimensionsForMode(QTMovieApertureModeClassic) : NSMakeSize(0, 0);
+}
+
+bool QTTRACK__is_there_a_TEXT_track_with_some_HEIGHT(QTMovie* movie)
+{
+    if (!movie)
+        return false;
+    CFArrayRef tracks = movie->tracksOfMediaType(QTMediaTypeText);
+    for (CFIndex i = 0; i < CFArrayGetCount(tracks); ++i)
+        if (trackAt(tracks, i)->dimensions().height > 0)
+            return true;
+    return false;
+}
+
+void QTMovieGetMovieScaleForTracks(QTMovie*, NSView*, double* xScale, double* yScale)
+{
+    if (xScale)
+        *xScale = 1.0;
+    if (yScale)
+        *yScale = 1.0;
+}
+
+SInt32 Trim_Audio_Tracks_To_Match_Video(Movie movie)
+{
+    const long count = GetMovieTrackCount(movie);
+    if (count < 2)
+        return -1;
+    for (long i = 1; i <= count; ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        CFStringRef type = QuickTimeMovieHelper_Cocoa::stringFromFourCharCode(__builtin_bswap32(GetTrackMediaType(track)));
+        CFRef<CFStringRef> line = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
+            nullptr, nullptr, CFSTR("Track %ld offset %ld duration %ld type %@"), i, long(GetTrackOffset(track)),
+            long(GetTrackDuration(track)), type));
+        Bug(line);
+    }
+    return 0;
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "platform/media/movie.h"
+#include "platform/appkit/view.h"
 #include "platform/media/qtmovie.h"
+#include "platform/media/qttrack.h"
 
 // The track's media type; 0 for null.
 OSType TRACK__Get_Type(Track track);
@@ -26,3 +28,24 @@ TimeScale Get_Media_Time_Scale_for_first_non_zero_video_track_in_Movie(Movie mov
 void KQQTTrackRemoveTracksOfType(QTMovie* movie, OSType mediaType);
 // Removes every track of at most one time unit; 0.
 OSErr Dispose_Tracks_with_zero_duration(Movie movie);
+
+// QTTrack queries. The video tracks of a QTMovie are its tracks of QTMediaTypeVideo, in order.
+// Start and duration of the track's range in seconds; 0 for null or a scale that is not positive.
+double QTTRACK__Get_Offset_seconds(QTTrack* track);
+double QTTRACK__Get_Duration_seconds(QTTrack* track);
+// The duration of the track's media in seconds; 0 for null or a scale of 0.
+double KQQTTrackGetTrackDuration(QTTrack* track);
+// The movie's QTTrack (autoreleased) of the toolbox track; null when it is not one of the movie's.
+QTTrack* QTTRACK__getQTTrackfromTrack(QTMovie* movie, Track track);
+// The first video track, and the first whose range lasts more than 0 s; null when none.
+QTTrack* QTTRACK__Get_First_Video_Track(QTMovie* movie);
+QTTrack* KQQTTrackGetFirstVideoTrackWithNonZeroDuration(QTMovie* movie);
+// The classic aperture dimensions of the first video track lasting more than 0 s; 0 x 0 without.
+NSSize QTTRACK__Get_Size_of_first_Video_Track(QTMovie* movie);
+// True when a text track has a height above 0.
+bool QTTRACK__is_there_a_TEXT_track_with_some_HEIGHT(QTMovie* movie);
+// Both scales 1.0: the movie view keeps no track scaling of its own.
+void QTMovieGetMovieScaleForTracks(QTMovie* movie, NSView* movieView, double* xScale, double* yScale);
+
+// Logs the offset, duration and type of every track; changes nothing. 0; -1 below two tracks.
+SInt32 Trim_Audio_Tracks_To_Match_Video(Movie movie);

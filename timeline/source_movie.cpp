@@ -5,6 +5,7 @@
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/package_movie.h"
+#include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/prompt.h"
@@ -239,6 +240,22 @@ bool rememberedPlaceStep(const Time_Line__& timeline, FSRef* movie)
 {
     const auto path = localPath(timeline.c_file_ref__linked_Movie.url_path_cf);
     return path && refToFile(*path, movie);
+}
+
+// True when the file opens as a movie and a media file that one of its tracks plays is missing.
+bool movieDataIsMissing(const std::string& path)
+{
+    Movie movie = nullptr;
+    if (NewMovieFromPath(path, &movie) != noErr)
+        return false;
+    bool missing = false;
+    for (long i = 1; i <= GetMovieTrackCount(movie) && !missing; ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        for (long reference = 1; reference <= GetTrackDataRefCount(track) && !missing; ++reference)
+            missing = GetTrackDataRefPath(track, reference).empty();
+    }
+    DisposeMovie(movie);
+    return missing;
 }
 
 void setInsert(CFMutableStringRef& slot, CFStringRef value)
@@ -572,6 +589,8 @@ SInt32 SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(NSWindow* ns
         SelectWindow(movieWindow);
     }
     Link_Timeline_and_Source_Movie_Windows(window, movieWindow, 1);
+    SetMovieActive(qtMovie->quickTimeMovie(), true);
+    MOVIE__Set_Play_Hints__(qtMovie->quickTimeMovie());
     if (movie_window)
         *movie_window = movieWindow;
     return 0;
@@ -592,12 +611,20 @@ SInt32 SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_worki
     const FSSpec movie = olderMovieLocation(*timeline, *timeline_fss, *movie_fss);
     FSRef movieRef;
     if (isPlainName(nameOf(movie)) && FSpMakeFSRef(&movie, &movieRef) == noErr && namesFile(&movieRef)) {
+        const std::string folder = lastComponent(folderOf(pathOf(&movieRef)));
+        auto setInserts = [&](OSErr error) {
+            setInsert(g_Msg_REPLACE_1_cfMut, nameText(movie).get());
+            setInsert(g_Msg_REPLACE_2_cfMut, text(std::to_string(error)).get());
+            setInsert(g_Msg_REPLACE_3_cfMut, text(folder.empty() ? "unknown" : folder).get());
+        };
+        if (movieDataIsMissing(pathOf(&movieRef))) {
+            setInserts(couldNotResolveDataRef);
+            MSG_trans(PSTR("Could not find all the movie data for '**1**' from '**3**'.  The movie data may be on a device "
+                           "that is not currently connected, or the movie data may be corrupt or missing.  Error **2**."));
+        }
         if (SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(nullptr, window, &movieRef, nullptr, rect) == 0)
             return 0;
-        const std::string folder = lastComponent(folderOf(pathOf(&movieRef)));
-        setInsert(g_Msg_REPLACE_1_cfMut, nameText(movie).get());
-        setInsert(g_Msg_REPLACE_2_cfMut, text(std::to_string(noMovieFound)).get());
-        setInsert(g_Msg_REPLACE_3_cfMut, text(folder.empty() ? "unknown" : folder).get());
+        setInserts(noMovieFound);
         MSG_trans(PSTR("Error making movie from file '**1**' in '**3**'.  Error **2**."));
         return -1;
     }

@@ -2,6 +2,7 @@
 #include "timeline/source_movie_window.h"
 
 #include "core/window_types.h"
+#include "movie/movie_view.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
 
@@ -16,6 +17,24 @@ Source_Movie_Class__* sourceMovie(WindowRef window)
 {
     Source_Movie_Class__* source = nullptr;
     return window && Get_Window_Object_Ptr(window, &source) ? source : nullptr;
+}
+
+// The movie view's side of a source movie window.
+class SourceMovieViewObject : public MovieViewWindowObject {
+public:
+    explicit SourceMovieViewObject(const Source_Movie_Class__& source) : source_(source) {}
+    QTMovie* qtMovie() const override { return source_.qt_movie.get(); }
+
+private:
+    const Source_Movie_Class__& source_;
+};
+
+void registerMovieViewLookup()
+{
+    setMovieViewWindowObjectLookup(SOURCE_MOVIE_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
+        Source_Movie_Class__* source = window ? sourceMovie(window->windowRef_()) : nullptr;
+        return source ? source->movieViewObject() : nullptr;
+    });
 }
 
 double durationSeconds(const QTMovie* movie)
@@ -35,11 +54,26 @@ SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, C
     if (rect.right > rect.left && rect.bottom > rect.top)
         SizeWindow(window_ref, static_cast<SInt16>(rect.right - rect.left), static_cast<SInt16>(rect.bottom - rect.top),
                    false);
+    const NSRect content = ns_window->contentRectForFrameRect(ns_window->frame());
+    const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(
+        new QTMovieView__MD_AM_Y(NSMakeRect(0, 0, content.size.width, content.size.height)));
+    NSWindow_setContentView(ns_window, view.get());
+    view->setMovie(qtMovie);
+    view->Add_movie_notifications(qtMovie);
+    movie_view = view.get();
     return 0;
 }
 
+Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique<SourceMovieViewObject>(*this)) {}
+
+Source_Movie_Class__::~Source_Movie_Class__() = default;
+
 void Source_Movie_Class__::windowWillClose(NSWindow*)
 {
+    if (movie_view) {
+        movie_view->Remove_movie_notifications();
+        movie_view->setMovie(nullptr);
+    }
     delete this;
 }
 
@@ -47,6 +81,7 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
 {
     window = nullptr;
     nsWindow = new NSWindow(kDefaultWidth, kDefaultHeight);
+    registerMovieViewLookup();
     auto* source = new Source_Movie_Class__;
     source->ns_window = nsWindow;
     source->window_ref = nsWindow->windowRef_();

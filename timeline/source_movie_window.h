@@ -1,8 +1,8 @@
 // The source movie window of a timeline, as far as attaching a movie needs it: a window of type 7
 // registered with its object, which holds the movie, the movie file's name and classic location,
-// and the timeline window it belongs to. The movie view, its controller, the bottom ribbon and
-// play hints are not built: the window shows its title only. The object lives as long as its
-// window: closing the window deletes it. Main thread.
+// and the timeline window it belongs to. The movie shows in a movie view that fills the window's
+// content; the bottom ribbon is not built. The object lives as long as its window: closing the
+// window deletes it. Main thread.
 #pragma once
 
 #include "platform/appkit/window.h"
@@ -11,11 +11,19 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
 
+#include <memory>
+
 // While true, timelines and source movie windows are opened without being shown or selected.
 extern bool TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening;
 
+class MovieViewWindowObject;
+class QTMovieView__MD_AM_Y;
+
 class Source_Movie_Class__ : public NSWindowDelegate {
 public:
+    Source_Movie_Class__();
+    ~Source_Movie_Class__() override;
+
     NSWindow* ns_window = nullptr;
     WindowRef window_ref = nullptr;
     CFRef<QTMovie*> qt_movie;               // the attached movie, retained; null before attaching
@@ -23,12 +31,19 @@ public:
     FSVolumeRefNum movie_vRefNum = 0;       // classic location of the movie file; 0 when it has none
     SInt32 movie_parID = 0;
     WindowRef timeline_window = nullptr;    // the linked timeline's window, looked up before use
+    UInt8 c_loop = 0;                       // the movie loops
+    QTMovieView__MD_AM_Y* movie_view = nullptr;   // the window's content view once a movie is attached
 
-    // Holds the movie (quickTimeMovie() of qtMovie), titles the window and gives its content the
-    // rectangle's size. -1 without a movie, else 0.
+    // Holds the movie (quickTimeMovie() of qtMovie), titles the window, gives its content the
+    // rectangle's size and shows the movie in a new movie view. -1 without a movie, else 0.
     SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, CFStringRef title, Rect rect);
 
     void windowWillClose(NSWindow* window) override;
+    // What the movie view of the window reads of it.
+    MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }
+
+private:
+    std::unique_ptr<MovieViewWindowObject> movieViewObject_;
 };
 
 // A new hidden source movie window with its object, registered as type 7. 0, or -1 when the window

@@ -400,6 +400,7 @@ public:
     UInt8 dont_show_windows = 0;             // a movie window attached meanwhile is neither shown nor selected
     UInt8 movie_moved = 0;                   // the movie was found where it had moved with the timeline
     WindowRef source_movie_window = nullptr; // looked up in the window registry before use
+    UInt8 c_movie_started_manually = 0;      // the analyst started the movie from the keyboard
 
     // ---- Opening from a timeline dictionary (timeline/opening.h) ----
     double load_time_offset = 0;           // seconds added to every time read while combining

@@ -90,6 +90,16 @@ Rect Get_Available_Window_Position_Rect_For_DisplayID(UInt32 displayID)
     return globalRect(screens[displayID].visibleFrame);
 }
 
+Rect Get_Biggest_Screen_Rect()
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    const platform::ScreenFrames* widest = nullptr;
+    for (const platform::ScreenFrames& screen : screens)
+        if (!widest || screen.frame.size.width > widest->frame.size.width)
+            widest = &screen;
+    return widest ? globalRect(widest->visibleFrame) : Rect{0, 0, 0, 0};
+}
+
 WindowRef Get_Port_Window()
 {
     GrafPtr port = nullptr;

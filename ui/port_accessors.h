@@ -24,6 +24,8 @@ Rect Get_Available_Window_Position_Rect_2_screens();
 // The available area of the screen with that number (0 is the main screen), each coordinate
 // truncated towards zero; empty for a number with no screen.
 Rect Get_Available_Window_Position_Rect_For_DisplayID(UInt32 displayID);
+// The available rectangle of the widest screen (the first of equally wide ones); zero without screens.
+Rect Get_Biggest_Screen_Rect();
 
 // The current port.
 WindowRef Get_Port_Window();

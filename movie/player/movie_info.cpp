@@ -1,6 +1,7 @@
 // Durations and shapes of movies.
 #include "movie/player/movie_info.h"
 
+#include <algorithm>
 #include <cmath>
 
 double MOVIE__Get_Movie_Duration_Seconds(QTMovie* movie)
@@ -13,6 +14,44 @@ double MOVIE__Get_Movie_Duration_Seconds(Movie movie)
 {
     TimeScale scale = GetMovieTimeScale(movie);
     return scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0.0;
+}
+
+double MOVIE__Get_Movie_Duration_Seconds(QTMovie* qtMovie, Movie movie)
+{
+    if (qtMovie)
+        return MOVIE__Get_Movie_Duration_Seconds(qtMovie);
+    return movie ? MOVIE__Get_Movie_Duration_Seconds(movie) : 0.0;
+}
+
+double GetMovieDuration_Seconds(Movie movie)
+{
+    return MOVIE__Get_Movie_Duration_Seconds(movie);
+}
+
+double MOVIE__Get_seconds_from_QTTime(QTTime time)
+{
+    return time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0.0;
+}
+
+double GetMovieTime_Seconds(Movie movie)
+{
+    const TimeScale scale = GetMovieTimeScale(movie);
+    return movie && scale > 0 ? static_cast<double>(GetMovieTime(movie, nullptr)) / scale : 0.0;
+}
+
+TimeValue TimeValue_from_Seconds(double seconds, TimeScale scale)
+{
+    return static_cast<TimeValue>(scale * seconds + 0.5);
+}
+
+SInt32 SetMovieTime_Seconds(Movie movie, double seconds)
+{
+    if (!movie)
+        return -1;
+    const TimeValue duration = GetMovieDuration(movie);
+    const TimeValue value = TimeValue_from_Seconds(seconds, GetMovieTimeScale(movie));
+    SetMovieTimeValue(movie, std::clamp<TimeValue>(value, 0, duration));
+    return 0;
 }
 
 double MOVIE__Get_Ideal_movie_ratio(const Rect& box)

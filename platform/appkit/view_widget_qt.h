@@ -36,6 +36,9 @@ public:
     void detach() { view_ = nullptr; }
 
 protected:
+    // The view shown; null once it left.
+    NSView* view() const { return view_; }
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -5,6 +5,9 @@
 #include "platform/media/frame_index.h"
 #include "platform/media/movie.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -47,6 +50,61 @@ SInt64 startTimeOf(const AVStream* stream)
     return stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
 }
 
+constexpr OSType code(const char (&text)[5])
+{
+    return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 | OSType(UInt8(text[2])) << 8 | UInt8(text[3]);
+}
+
+OSType fourCharCodeOf(const char* text)
+{
+    if (!text || std::strlen(text) != 4)
+        return 0;
+    return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 | OSType(UInt8(text[2])) << 8 | UInt8(text[3]);
+}
+
+// Codec tags of the containers this layer writes, for codecs whose files carry none.
+OSType codecTypeOf(const AVCodecParameters* parameters)
+{
+    const UInt32 tag = parameters->codec_tag;   // first character in the lowest byte
+    const char text[5] = {char(tag), char(tag >> 8), char(tag >> 16), char(tag >> 24), 0};
+    if (std::all_of(text, text + 4, [](char c) { return std::isprint(UInt8(c)); }))
+        return fourCharCodeOf(text);
+    switch (parameters->codec_id) {
+    case AV_CODEC_ID_H264: return code("avc1");
+    case AV_CODEC_ID_HEVC: return code("hvc1");
+    case AV_CODEC_ID_MPEG4: return code("mp4v");
+    case AV_CODEC_ID_MJPEG: return code("jpeg");
+    case AV_CODEC_ID_MPEG2VIDEO: return code("m2v1");
+    case AV_CODEC_ID_MPEG1VIDEO: return code("m1v ");
+    case AV_CODEC_ID_PRORES: return code("apcn");
+    case AV_CODEC_ID_AAC: return code("mp4a");
+    case AV_CODEC_ID_MP2: return code(".mp2");
+    case AV_CODEC_ID_MP3: return code(".mp3");
+    case AV_CODEC_ID_PCM_S16LE: return code("sowt");
+    case AV_CODEC_ID_PCM_S16BE: return code("twos");
+    default: return 0;
+    }
+}
+
+std::string codecNameOf(const AVCodecParameters* parameters)
+{
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(parameters->codec_id);
+    std::string name = descriptor ? descriptor->name : "";
+    if (descriptor && parameters->codec_id == AV_CODEC_ID_H264)
+        name = "H.264";
+    return name.substr(0, 31);
+}
+
+SInt64 sampleCountOf(const AVStream* stream, SInt64 duration)
+{
+    if (stream->nb_frames > 0)
+        return stream->nb_frames;
+    const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0 || duration <= 0)
+        return 0;
+    return av_rescale_q(duration, stream->time_base, av_inv_q(rate));
+}
+
 std::vector<MediaStream> streamsOf(const AVFormatContext* context)
 {
     std::vector<MediaStream> streams;
@@ -64,6 +122,14 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
         if (type == VideoMediaType) {
             info.width = stream->codecpar->width;
             info.height = stream->codecpar->height;
+        }
+        if (type == VideoMediaType || type == SoundMediaType) {
+            info.sampleCount = sampleCountOf(stream, info.duration);
+            info.codecType = codecTypeOf(stream->codecpar);
+            info.codecName = codecNameOf(stream->codecpar);
+            const AVDictionaryEntry* vendor = av_dict_get(stream->metadata, "vendor_id", nullptr, 0);
+            info.codecVendor = fourCharCodeOf(vendor ? vendor->value : nullptr);
+            info.bitRate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : 0;
         }
         streams.push_back(info);
     }

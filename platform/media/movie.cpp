@@ -241,11 +241,16 @@ OSErr NewMovieFromPath(const std::string& path, Movie* movie)
     if (!movie)
         return paramErr;
     *movie = nullptr;
-    if (platform::media::IsReferenceMovieFile(path))
-        return platform::media::ReadReferenceMovie(path, movie);
+    if (platform::media::IsReferenceMovieFile(path)) {
+        OSErr result = platform::media::ReadReferenceMovie(path, movie);
+        platform::media::noteMovieError(result);
+        return result;
+    }
     std::shared_ptr<MediaFile> file = MediaFile::open(path);
-    if (!file || file->streams().empty())
+    if (!file || file->streams().empty()) {
+        platform::media::noteMovieError(noMovieFound);
         return noMovieFound;
+    }
     *movie = platform::media::newMovieFromMediaFile(file);
     return noErr;
 }

@@ -50,6 +50,7 @@ constexpr OSErr invalidMovie = -2010;
 constexpr OSErr invalidTrack = -2009;
 constexpr OSErr userDataItemNotFound = -2026;
 constexpr OSErr noMovieFound = -2048;
+constexpr OSErr couldNotResolveDataRef = -2000;   // a media file that the movie plays is missing
 
 constexpr TimeScale kDefaultMovieTimeScale = 600;
 
@@ -189,3 +190,38 @@ void GetTrackDimensions(Track track, Fixed* width, Fixed* height);
 void SetTrackDimensions(Track track, Fixed width, Fixed height);
 void GetTrackMatrix(Track track, MatrixRecord* matrix);
 void SetTrackMatrix(Track track, const MatrixRecord* matrix);
+
+// The first sample description of a track's media (the stream its first played segment plays):
+// codec type and vendor (four-character codes, 0 unknown), codec name, source size (0 x 0 for
+// sound), the number of samples, and the media's duration as value / scale seconds.
+struct TrackMediaDescription {
+    OSType codecType = 0;
+    OSType vendor = 0;
+    std::string codecName;
+    SInt16 width = 0;
+    SInt16 height = 0;
+    SInt64 sampleCount = 0;
+    SInt64 duration = 0;
+    SInt64 durationScale = 0;
+};
+// invalidTrack for null; invalidMedia when the track plays no stream (description cleared).
+constexpr OSErr invalidMedia = -2008;
+OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description);
+
+// The bytes of media that the movie plays in [startTime, startTime + duration), estimated from the
+// streams' bit rates (0 for streams without one). invalidMovie for null.
+OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, SInt64* dataSize);
+
+// The first error of the movie calls since it was last cleared (noMovieFound of a failed open);
+// noErr when none. Process-wide.
+OSErr GetMoviesStickyError();
+void ClearMoviesStickyError();
+
+// The movie's natural bounds: at the origin, as wide and as tall as the largest dimensions of its
+// video and text tracks; the box size when it has none.
+void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds);
+
+// The play hints of a track's media (hintsSingleField, hintsDeinterlaceFields, hintsHighQuality);
+// 0 for null. Setting changes the hints of mask to those of flags.
+long GetTrackMediaPlayHints(Track track);
+void SetTrackMediaPlayHints(Track track, long flags, long flagsMask);

@@ -73,6 +73,8 @@ void movieChanged(MovieRecord& movie, MovieChange change);
 // A new movie with the time scale, box, user data, tracks and play settings (preferred rate,
 // volume, play hints) of movie; stopped at time 0, without observers or player.
 Movie copyMovie(const MovieRecord& movie);
+// Records error as the sticky movie error unless one is recorded already.
+void noteMovieError(OSErr error);
 
 }  // namespace platform::media
 
@@ -90,6 +92,7 @@ struct TrackRecord {
     Fixed width = -1;                    // track dimensions; -1: the source size
     Fixed height = -1;
     MatrixRecord matrix;
+    long mediaPlayHints = 0;
     UserDataRecord userData;
     std::vector<platform::media::Edit> edits;
 };

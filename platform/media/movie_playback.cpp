@@ -331,3 +331,14 @@ void SetTrackMatrix(Track track, const MatrixRecord* matrix)
     if (track)
         track->matrix = matrix ? *matrix : MatrixRecord{};
 }
+
+long GetTrackMediaPlayHints(Track track)
+{
+    return track ? track->mediaPlayHints : 0;
+}
+
+void SetTrackMediaPlayHints(Track track, long flags, long flagsMask)
+{
+    if (track)
+        track->mediaPlayHints = (track->mediaPlayHints & ~flagsMask) | (flags & flagsMask);
+}

@@ -4,6 +4,7 @@
 #include "platform/media/movie_flatten.h"
 #include "platform/media/reference_movie.h"
 
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/number.h"
 
@@ -21,6 +22,11 @@ const CFStringRef QTMovieDidEndNotification = CFSTR("QTMovieDidEndNotification")
 const CFStringRef QTMovieEditedNotification = CFSTR("QTMovieEditedNotification");
 const CFStringRef QTMovieVolumeDidChangeNotification = CFSTR("QTMovieVolumeDidChangeNotification");
 const CFStringRef QTMovieFlatten = CFSTR("QTMovieFlatten");
+
+namespace platform::media {
+// Adds the movie to the live movies (qtmovie_attributes.cpp), or removes it.
+void registerLiveMovie(const QTMovie* movie, bool live);
+}  // namespace platform::media
 
 namespace {
 
@@ -52,10 +58,12 @@ QTMovie::QTMovie(Movie movie, std::string file)
 {
     if (movie_)
         observer_ = platform::media::addMovieObserver(*movie_, [this](platform::media::MovieChange change) { postChange(change); });
+    platform::media::registerLiveMovie(this, true);
 }
 
 QTMovie::~QTMovie()
 {
+    platform::media::registerLiveMovie(this, false);
     if (movie_)
         platform::media::removeMovieObserver(*movie_, observer_);
     DisposeMovie(movie_);
@@ -236,7 +244,21 @@ bool QTMovie::writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attri
     if (flatten != kCFBooleanTrue)
         return platform::media::WriteReferenceMovie(movie_, file) == noErr;
     platform::media::FlattenProgress progress;
-    if (delegate_)
-        progress = [this](double fraction) { return delegate_->movie_shouldContinueOperation_atPercent(this, fraction); };
+    if (auto* delegate = dynamic_cast<QTMovieDelegate*>(delegate_))
+        progress = [this, delegate](double fraction) { return delegate->movie_shouldContinueOperation_atPercent(this, fraction); };
     return platform::media::FlattenMovieToPath(movie_, file, progress) == noErr;
+}
+
+void QTMovie::setDelegate(NSObject* delegate)
+{
+    NSKeyValueChangeScope change(this, CFSTR("delegate"));
+    delegate_ = delegate;
+}
+
+void QTMovie::task()
+{
+    auto* delegate = dynamic_cast<QTMovieDelegate*>(delegate_);
+    if (delegate && delegate->movieShouldTask(this))
+        return;
+    MoviesTask(movie_, 0);
 }

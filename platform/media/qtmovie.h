@@ -5,6 +5,8 @@
 // the user may write. One thread at a time per movie.
 #pragma once
 
+#include "platform/appkit/geometry.h"
+#include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
@@ -20,17 +22,51 @@ extern const CFStringRef QTMovieDidEndNotification;
 extern const CFStringRef QTMovieEditedNotification;
 extern const CFStringRef QTMovieVolumeDidChangeNotification;
 
+// Attributes of attributeForKey / setAttribute_forKey, as CF values: FileName a string (the path);
+// Loops, OpenForPlayback, OpenAsyncOK, IsActive, AskUnresolvedDataRefs, FrameImageHighQuality,
+// FrameImageDeinterlaceFields, Editable, PlaysSelectionOnly, Muted, HasVideo, HasAudio booleans;
+// LoadState, Rate, Volume, PreferredRate, TimeScale numbers; NaturalSize and CurrentSize
+// dictionaries of "width" and "height"; Duration and CurrentTime the text of a QTTime
+// (QTStringFromTime). Keys the movie does not know are kept as given.
+extern const CFStringRef QTMovieFileNameAttribute;
+extern const CFStringRef QTMovieLoopsAttribute;
+extern const CFStringRef QTMovieOpenForPlaybackAttribute;
+extern const CFStringRef QTMovieOpenAsyncOKAttribute;
+extern const CFStringRef QTMovieIsActiveAttribute;
+extern const CFStringRef QTMovieAskUnresolvedDataRefsAttribute;
+extern const CFStringRef QTMovieFrameImageHighQuality;
+extern const CFStringRef QTMovieFrameImageDeinterlaceFields;
+extern const CFStringRef QTMovieLoadStateAttribute;
+extern const CFStringRef QTMovieEditableAttribute;
+extern const CFStringRef QTMoviePlaysSelectionOnlyAttribute;
+extern const CFStringRef QTMovieRateAttribute;
+extern const CFStringRef QTMovieVolumeAttribute;
+extern const CFStringRef QTMovieMutedAttribute;
+extern const CFStringRef QTMoviePreferredRateAttribute;
+extern const CFStringRef QTMovieTimeScaleAttribute;
+extern const CFStringRef QTMovieNaturalSizeAttribute;
+extern const CFStringRef QTMovieCurrentSizeAttribute;
+extern const CFStringRef QTMovieDurationAttribute;
+extern const CFStringRef QTMovieCurrentTimeAttribute;
+extern const CFStringRef QTMovieHasVideoAttribute;
+extern const CFStringRef QTMovieHasAudioAttribute;
+
+// Load states: movies open fully loaded, so a live movie is always complete.
+enum : long { QTMovieLoadStateError = -1, QTMovieLoadStateComplete = 100000 };
+class QTMovie;
+
 // Writing attribute: kCFBooleanTrue writes a self-contained movie instead of a reference movie.
 extern const CFStringRef QTMovieFlatten;
 
-class QTMovie;
-
-// Told the progress of a long operation of a movie (writing a flattened movie).
+// What a movie's delegate (an NSObject that is also a QTMovieDelegate) is asked.
 class QTMovieDelegate {
 public:
     virtual ~QTMovieDelegate() = default;
-    // fraction: 0 to 1; answering false stops the operation.
-    virtual bool movie_shouldContinueOperation_atPercent(QTMovie* movie, double fraction) = 0;
+    // True when the delegate gave the movie its time itself.
+    virtual bool movieShouldTask(QTMovie* movie) { return false; }
+    // The progress of a long operation (writing a flattened movie), fraction 0 to 1; answering
+    // false stops the operation.
+    virtual bool movie_shouldContinueOperation_atPercent(QTMovie* movie, double fraction) { return true; }
 };
 
 class QTMovie : public NSObject {
@@ -87,17 +123,68 @@ public:
     // it is. False, with an old file at path untouched, when the movie plays that file or the file
     // cannot be written (reference_movie.h, movie_flatten.h).
     bool writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attributes);
-    // Not retained; null for none.
-    void setDelegate(QTMovieDelegate* delegate) { delegate_ = delegate; }
-    QTMovieDelegate* delegate() const { return delegate_; }
+    // A new movie (owned by the caller) made from the attributes: the file of
+    // QTMovieFileNameAttribute, else a new empty editable movie; the other attributes are then set
+    // in the dictionary's order. Null (with *error, when given, the movie error) when the file holds
+    // no movie; *error is noErr otherwise.
+    static QTMovie* initWithAttributes_error(CFDictionaryRef attributes, OSErr* error);
+    // The live movie whose address is the number; null when no live movie has it.
+    static QTMovie* liveMovieWithAddress(UInt64 address);
+
+    // Autoreleased value of the attribute; null for a key the movie neither knows nor was given.
+    CFTypeRef attributeForKey(CFStringRef key) const;
+    void setAttribute_forKey(CFTypeRef value, CFStringRef key);
+    // Autoreleased dictionary of every attribute.
+    CFDictionaryRef movieAttributes() const;
+
+    // Whether the movie would give itself time; the program gives movies their time (MoviesTask), so
+    // this changes nothing but the answer.
+    bool idling() const { return idling_; }
+    void setIdling(bool idling) { idling_ = idling; }
+    bool muted() const { return mutedVolume_ >= 0; }
+    // Muting keeps the volume to give back when unmuted.
+    void setMuted(bool muted);
+    // The size of the movie's box; setting it keeps the box's top-left corner.
+    NSSize currentSize() const;
+    void setCurrentSize(NSSize size);
+    // The size of the movie's natural bounds (GetMovieNaturalBoundsRect).
+    NSSize naturalSize() const;
+
+    // The selection (in the movie's time scale; empty at 0 unless set). While the movie plays the
+    // selection only, the selection is its active segment.
+    QTTimeRange selection() const { return selection_; }
+    QTTime selectionStart() const { return selection_.time; }
+    QTTime selectionDuration() const { return selection_.duration; }
+    void setSelection(QTTimeRange selection);
+    bool playsSelectionOnly() const { return playsSelectionOnly_; }
+    void setPlaysSelectionOnly(bool only);
+
+    // Autoreleased arrays of QTTrack (qttrack.h): every track, and those of a media type
+    // (QTMediaTypeVideo ...), in track order.
+    CFArrayRef tracks();
+    CFArrayRef tracksOfMediaType(CFStringRef mediaType);
+    bool isEditable() const { return editable_; }
+
+    // The delegate (not retained; null when none). Setting it announces a change of the key
+    // "delegate" to key-value observers.
+    NSObject* delegate() const { return delegate_; }
+    void setDelegate(NSObject* delegate);
+    // Gives the movie its time (MoviesTask), unless a delegate that is a QTMovieDelegate did.
+    void task();
 
 private:
     void postChange(platform::media::MovieChange change);
+    void applyActiveSegment();
 
     Movie movie_;
     UInt64 observer_ = 0;
     std::string file_;
     bool fileIsReference_ = false;
     bool editable_ = false;
-    QTMovieDelegate* delegate_ = nullptr;
+    bool idling_ = true;
+    bool playsSelectionOnly_ = false;
+    SInt16 mutedVolume_ = -1;                       // the volume before muting; -1 when not muted
+    QTTimeRange selection_{QTZeroTime, QTZeroTime};
+    CFRef<CFMutableDictionaryRef> otherAttributes_;   // keys the movie keeps as given
+    NSObject* delegate_ = nullptr;
 };

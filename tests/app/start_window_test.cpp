@@ -179,17 +179,26 @@ TEST_F(StartWindow, ButtonsReachTheDelegateActions)
 {
     struct Case {
         long tag;
-        const char* command;   // named in the "not available yet" message
+        const char* command;   // named in the "not available yet" message; null: the open panel shows
         bool closes;
     };
-    for (const Case& c : {Case{2, "Drawing window", true}, {3, "Code window", true}, {4, "Open...", true},
-                          {5, "Open...", true}, {6, "Capture", true}, {7, "New movie package...", false}}) {
+    for (const Case& c : {Case{2, "Drawing window", true}, {3, "Code window", true}, {4, nullptr, true},
+                          {5, nullptr, true}, {6, "Capture", true}, {7, "New movie package...", false}}) {
         KQIntroWindow* window = openFromMenu();
         ASSERT_NE(window, nullptr);
-        const std::size_t before = testsupport::scriptedPrompts().shown().size();
+        auto& prompts = testsupport::scriptedPrompts();
+        const std::size_t before = prompts.shown().size();
+        const std::size_t panelsBefore = prompts.shownOpenPanels().size();
+        if (!c.command)
+            prompts.queueOpenPanelAnswer({});
         window->processButton(c.tag);
-        EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), before + 1) << c.tag;
-        EXPECT_NE(lastMessage().find(c.command), std::string::npos) << c.tag << ": " << lastMessage();
+        if (c.command) {
+            EXPECT_EQ(prompts.shown().size(), before + 1) << c.tag;
+            EXPECT_NE(lastMessage().find(c.command), std::string::npos) << c.tag << ": " << lastMessage();
+        } else {
+            EXPECT_EQ(prompts.shownOpenPanels().size(), panelsBefore + 1) << c.tag;
+            EXPECT_EQ(prompts.shown().size(), before) << c.tag;
+        }
         EXPECT_EQ(KQIntroWindow::window() == nullptr, c.closes) << c.tag;
         KQIntroWindow::finishUpIntroWindow(false);
     }
@@ -386,11 +395,11 @@ TEST_F(StartWindow, InjectedClicksOnItsButtonsReachTheDelegate)
 {
     KQIntroWindow* window = openFromMenu();
     ASSERT_TRUE(shownOnScreen());
-    const std::size_t before = testsupport::scriptedPrompts().shown().size();
+    const std::size_t panelsBefore = testsupport::scriptedPrompts().shownOpenPanels().size();
+    testsupport::scriptedPrompts().queueOpenPanelAnswer({});
     KQIntroButtonView* open = buttonsOf(window)[3];
     ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, centreOf(open)), 0));
-    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), before + 1);
-    EXPECT_NE(lastMessage().find("Open..."), std::string::npos) << lastMessage();
+    EXPECT_EQ(testsupport::scriptedPrompts().shownOpenPanels().size(), panelsBefore + 1);
     EXPECT_EQ(KQIntroWindow::window(), nullptr);
 
     window = openFromMenu();

@@ -1,6 +1,7 @@
 #include "core/numbers_text.h"
 
 #include "core/flags.h"
+#include "platform/media/qtmovie.h"
 #include "tests/core/pstring_helpers.h"
 #include "ui/translation.h"
 
@@ -299,6 +300,28 @@ TEST(NumbersText, TimeTextsIntoSeconds)
     EXPECT_EQ(Get_seconds_from_Hours_Min_Secs_Hundredths_cfStr(cf(""), &out), -1);
     EXPECT_EQ(out, 0);
     EXPECT_EQ(Get_seconds_from_Hours_Min_Secs_Hundredths_cfStr(nullptr, &out), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumbersText, MoviesByNumberAreLookedUpAmongLiveMovies)
+{
+    auto* movie = new QTMovie(NewMovie(0), "");
+    CFRef<CFStringRef> number = CFRef<CFStringRef>::adopt(QTMovie_to_CFStringRef(movie));
+    EXPECT_EQ(utf8(number), std::to_string(reinterpret_cast<std::uintptr_t>(movie)));
+    EXPECT_EQ(CFStringRef_to_QTMovie(number), movie);
+
+    const std::string digits = utf8(number);
+    for (const std::string& text : {std::string(), " " + digits, digits + "x", "-" + digits, std::string("0"),
+                                    std::to_string(reinterpret_cast<std::uintptr_t>(movie) + 8),
+                                    std::string("99999999999999999999999")})
+        EXPECT_EQ(CFStringRef_to_QTMovie(cf(text.c_str())), nullptr) << text;
+    EXPECT_EQ(CFStringRef_to_QTMovie(nullptr), nullptr);
+
+    CFRelease(movie);   // a released movie is no longer found by its number
+    EXPECT_EQ(CFStringRef_to_QTMovie(number), nullptr);
 }
 
 }  // namespace

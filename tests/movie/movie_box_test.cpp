@@ -1,9 +1,11 @@
 // The logical and stored box of a movie, and metadata items by key.
 #include "movie/movie_box.h"
 
+#include "movie/player/layer_based_movie_view.h"
 #include "movie/user_data_text.h"
 
 #include "movie/movie_fixture.h"
+#include "tests/movie/track_movies.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,76 @@ TEST_F(MovieBoxTest, WritingAnItemLeavesOneItemOfItsKey)
                                                            kQTMetaDataKeyFormatUserData, &result),
               nullptr);
     EXPECT_NE(result, noErr);
+}
+
+}  // namespace
+
+namespace {
+
+using MovieBoxTextTest = TrackMoviesTest;
+
+TEST_F(MovieBoxTextTest, InstanceNotesTextLeavesLessHeightForTheVideo)
+{
+    QTMovie* movie = movieOf({{VideoMediaType, 0, 600}, {TextMediaType, 0, 600, 600, ""}});
+    Movie toolbox = movie->quickTimeMovie();
+    Track text = GetMovieIndTrack(toolbox, 2);
+    SetTrackDimensions(text, X2Fix(160), X2Fix(30));   // a quarter of the natural height of 120
+    const Rect logical{0, 0, 100, 100};
+    struct Case {
+        bool enabled;
+        SInt16 layer;
+        SInt16 textHeight;
+        SInt16 storedHeight;   // 100 x 120 / (100 - 25) with the text, 100 x 120 / 100 without
+    };
+    for (const Case& c : {Case{true, 0, 30, 160}, Case{false, 0, 0, 120}, Case{true, 1, 0, 120}}) {
+        SetTrackEnabled(text, c.enabled);
+        SetTrackLayer(text, c.layer);
+        SInt16 textHeight = -1;
+        EXPECT_EQ(GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(toolbox, 0, &textHeight), 120);
+        EXPECT_EQ(textHeight, c.textHeight);
+        SetMovieBox_(toolbox, &logical);
+        Rect stored{};
+        GetMovieBox(toolbox, &stored);
+        EXPECT_EQ(stored.bottom, c.storedHeight) << c.enabled << " " << c.layer;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using MovieViewBoxTest = TrackMoviesTest;
+
+TEST_F(MovieViewBoxTest, AViewPlacedAtABoxGivesTheBoxBack)
+{
+    QTMovie* movie = movieOf({{VideoMediaType, 0, 600}});
+    auto* window = new NSWindow(NSMakeRect(0, 0, 400, 300), NSWindowStyleMaskTitled);
+    auto* view = new KQMovieView(NSMakeRect(0, 0, 10, 10));
+    const Rect box{10, 20, 110, 220};
+    for (bool controllerVisible : {true, false}) {
+        view->setControllerVisible(controllerVisible);
+        MOVIE__SetMovieBox(window, view, movie, nullptr, box);
+        const CGFloat bar = controllerVisible ? 16 : 0;
+        EXPECT_EQ(view->frame().size.width, 200);
+        EXPECT_EQ(view->frame().size.height, 100 + bar);
+        EXPECT_EQ(view->frame().origin.x, 20);
+        EXPECT_EQ(view->frame().origin.y, 300 - 110 - bar);
+        Rect shown{};
+        EXPECT_EQ(MOVIE__GetMovieBox_SIZE(window, view, nullptr, nullptr, &shown), 0);
+        EXPECT_EQ(shown.top, 10) << controllerVisible;
+        EXPECT_EQ(shown.left, 20);
+        EXPECT_EQ(shown.bottom, 110) << controllerVisible;
+        EXPECT_EQ(shown.right, 220);
+        Rect logical{};
+        GetMovieBox_(movie->quickTimeMovie(), &logical);   // set on the QTMovie's movie
+        EXPECT_NEAR(logical.right - logical.left, 200, 1);   // the factor truncates both ways
+    }
+    Rect size{};
+    MOVIE__GetMovieBox_SIZE(nullptr, nullptr, movie, nullptr, &size);
+    EXPECT_EQ(size.top, 0);
+    EXPECT_EQ(size.right, movie->currentSize().width);
+    CFRelease(view);
+    window->close();
 }
 
 }  // namespace

@@ -267,7 +267,8 @@ TEST_F(MovieSavingTest, FlatteningWritesASelfContainedMovie)
 
 TEST_F(MovieSavingTest, ADelegateThatSaysStopCancelsTheFlattening)
 {
-    struct Stopper : QTMovieDelegate {
+    struct Stopper : NSObject, QTMovieDelegate {
+        CFTypeID typeID() const override { return 0; }
         bool movie_shouldContinueOperation_atPercent(QTMovie*, double) override { return false; }
     } stopper;
     QTMovie* movie = clip("clip.mov", 40);

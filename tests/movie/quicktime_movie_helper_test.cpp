@@ -2,7 +2,10 @@
 #include "movie/quicktime_movie_helper.h"
 
 #include "platform/cf/base.h"
+#include "core/window_types.h"
 #include "tests/movie/track_movies.h"
+#include "timeline/source_movie_window.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,31 @@ TEST_F(ReferringMovieListTest, ListsTheFilesOfVideoTracksUntilOneWithoutData)
     QTMovie* firstPlaysNothing = movieOf({{VideoMediaType, 600, 0, 600, ""}, {VideoMediaType, 0, 600}});
     EXPECT_TRUE(pathsOf(QuickTimeMovieHelper_Cocoa::referringMovieList(firstPlaysNothing)).empty());
     EXPECT_TRUE(pathsOf(QuickTimeMovieHelper_Cocoa::referringMovieList(nullptr)).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using MovieFixingTool = TrackMoviesTest;
+
+TEST_F(MovieFixingTool, GivesTheFrontSourceMovieItsNaturalSize)
+{
+    NSAutoreleasePool pool;
+    QTMovie* movie = movieOf({{VideoMediaType, 0, 600}});   // tracks 160 x 120
+    movie->setCurrentSize(NSMakeSize(40, 30));
+    Source_Movie_Class__ source;
+    source.qt_movie = CFRef<QTMovie*>::retain(movie);
+    auto* window = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    WINDOW_LIST_PRV__Add_Window(window, SOURCE_MOVIE_WINDOW, &source, SOURCE_MOVIE_WINDOW);
+
+    GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize();
+    EXPECT_EQ(movie->currentSize().width, 160);
+    EXPECT_EQ(movie->currentSize().height, 120);
+
+    WINDOW_LIST_PRV__Remove_Window(window);
+    window->close();
+    GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize();   // no source movie window: nothing
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "core/file_paths.h"
 #include "core/window_types.h"
+#include "movie/movie_view.h"
 #include "platform/appkit/window.h"
+#include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
@@ -116,6 +118,45 @@ TEST_F(SourceMovieTest, MovieAtItsStoredPlaceIsFoundAndAttached)
     EXPECT_NEAR(timeline.movie_duration, 0.2, 1e-3);
     EXPECT_EQ(CFStringToUTF8(NSWindow::fromWindowRef(movieWindow)->title()), "Match day.mov");
     EXPECT_FALSE(NSWindow::fromWindowRef(movieWindow)->isVisible());
+    Source_Movie_Class__* source = nullptr;
+    ASSERT_EQ(Get_Window_Object_Ptr(movieWindow, &source), 1);
+    ASSERT_NE(source->movie_view, nullptr);
+    EXPECT_EQ(NSWindow_contentView(source->ns_window), source->movie_view);
+    EXPECT_EQ(source->movie_view->movie(), source->qt_movie.get());
+    EXPECT_TRUE(GetMovieActive(source->qt_movie->quickTimeMovie()));
+}
+
+TEST_F(SourceMovieTest, MissingMovieDataIsToldAndTheMovieStillOpens)
+{
+    const fs::path media = movie("Video/clip.mov");
+    Movie clip = nullptr;
+    ASSERT_EQ(NewMovieFromPath(media.string(), &clip), noErr);
+    const fs::path reference = folder / "Analysis/Match.mov";
+    fs::create_directories(reference.parent_path());
+    ASSERT_EQ(platform::media::WriteReferenceMovie(clip, reference.string()), noErr);
+    DisposeMovie(clip);
+    fs::remove(media);
+    timelineAt("Analysis/Match.TLcodes", urlOf(reference));
+
+    FSSpec timelineFss{};
+    FSRef ref;
+    FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &ref);
+    FSRef_to_FFSpec(&ref, &timelineFss);
+    FSSpec movieFss = timelineFss;
+    movieFss.name[0] = 9;
+    std::memcpy(movieFss.name + 1, "Match.mov", 9);
+    SInt32 linkedAnew = 1;
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueAnswer(0);
+    EXPECT_EQ(SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
+                  timeline.window_ref, &timelineFss, &movieFss, 1, Rect{0, 0, 0, 0}, linkedAnew),
+              0);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText,
+              "Could not find all the movie data for 'Match.mov' from 'Analysis'.  The movie data may be on a device "
+              "that is not currently connected, or the movie data may be corrupt or missing.  Error -2000.");
+    EXPECT_NE(timeline.source_movie_window, nullptr);
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 
 TEST_F(SourceMovieTest, MovieThatMovedWithTheTimelineIsFoundByItsRelativePath)

@@ -1,0 +1,63 @@
+// The custom controller of a movie display window: a bar along the bottom 15 points of the host
+// window's content with a play button, the slider track with its chapter or instance markers, the
+// cut section and the thumb. The layer has no child windows, so the controller is the frontmost
+// view of the host window's content; it is hidden while its alpha is 0 (before a movie is
+// attached). A click on the button plays or stops; a click or drag on the track moves the movie.
+// Main thread only.
+#pragma once
+
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/base.h"
+
+class Movie_Display_Class__;
+
+class KQMovieControllerView : public NSView {
+public:
+    explicit KQMovieControllerView(NSWindow* host);
+
+    // The slider track, in the view's coordinates.
+    NSRect getInsideControllerRect() const;
+    void drawRect(NSRect dirtyRect) override;
+    void mouseDown(const NSEvent* event) override;
+    void mouseDragged(const NSEvent* event) override;
+
+    void drawChapterMarkers(CGContextRef context, NSRect track);
+    void drawCutPastCopyStrip(CGContextRef context, NSRect track);
+    void fillCutPastCopyStrip(CGContextRef context, NSRect rect);
+
+private:
+    Movie_Display_Class__* display() const;
+    void moveToPoint(NSPoint inWindow);
+
+    NSInteger hostNumber_;
+};
+
+class KQMovieControllerOverlayNSWindow {
+public:
+    // The controller of the host window; null for a null host.
+    static KQMovieControllerOverlayNSWindow* createKQMovieControllerOverlayNSWindow(NSWindow* host);
+
+    // 0 hides the controller, anything above shows it.
+    void setAlphaValue(CGFloat alpha);
+    CGFloat alphaValue() const { return alpha_; }
+    // Places the bar along the bottom 15 points of the host's content, in front of its views.
+    void updatePosition();
+    void positionThumb();
+    void redrawChapters();
+    NSRect getInsideControllerRect() const;
+    KQMovieControllerView* controllerView() const { return view_.get(); }
+    // Takes the bar out of the window and deletes this object.
+    void finishUp();
+
+private:
+    explicit KQMovieControllerOverlayNSWindow(NSWindow* host);
+
+    NSWindow* host_;
+    CFRef<KQMovieControllerView*> view_;
+    CGFloat alpha_ = 1;
+};
+
+// Height of the controller bar.
+constexpr CGFloat kMovieControllerBarHeight = 15;

@@ -1,0 +1,159 @@
+// The playback controller of one movie and the list of live boards.
+#include "movie/player/movie_board.h"
+
+#include "core/time.h"
+#include "movie/hooks.h"
+#include "movie/player/movie_controller_additions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+std::vector<KQMovieBoard*>& liveBoards()
+{
+    static std::vector<KQMovieBoard*> boards;
+    return boards;
+}
+
+// Moves the movie by the seconds, forwards or backwards, within its duration.
+void stepMovie(QTMovie* movie, double seconds, bool forward)
+{
+    Movie m = movie->quickTimeMovie();
+    const TimeValue delta = static_cast<TimeValue>(seconds * GetMovieTimeScale(m) + 0.5);
+    const TimeValue now = GetMovieTime(m, nullptr);
+    SetMovieTimeValue(m, std::clamp<TimeValue>(forward ? now + delta : now - delta, 0, GetMovieDuration(m)));
+}
+
+}  // namespace
+
+KQMovieBoard* KQMovieBoard::cachedMovieBoardWithQTMovie(QTMovie* movie)
+{
+    if (!movie)
+        return nullptr;
+    for (KQMovieBoard* board : liveBoards()) {
+        if (board->movie() == movie)
+            return board;
+    }
+    return nullptr;
+}
+
+KQMovieBoard* KQMovieBoard::nonCachedMovieBoardWithQTMovie(QTMovie* movie)
+{
+    if (!movie)
+        return nullptr;
+    if (KQMovieBoard* board = cachedMovieBoardWithQTMovie(movie))
+        return board;
+    auto* board = new KQMovieBoard(movie);
+    CFAutorelease(board);
+    return board;
+}
+
+KQMovieBoard::KQMovieBoard(QTMovie* movie) : movie_(CFRef<QTMovie*>::retain(movie))
+{
+    liveBoards().push_back(this);
+}
+
+KQMovieBoard::~KQMovieBoard()
+{
+    cancelStepMovie();
+    auto& boards = liveBoards();
+    if (auto it = std::find(boards.begin(), boards.end(), this); it != boards.end())
+        boards.erase(it);
+}
+
+CFTypeID KQMovieBoard::typeID() const
+{
+    return 0x4B514D42;   // 'KQMB'
+}
+
+float KQMovieBoard::rate() const
+{
+    if (playMovieTimer_)
+        return movieRate_;
+    return movie_ ? movie_->rate() : 0.0f;
+}
+
+void KQMovieBoard::setRate(float rate)
+{
+    if (!movie_)
+        return;
+    SetMoviePreferredRate(movie_->quickTimeMovie(), X2Fix(rate));
+    if (rate != 0 && std::fabs(rate) >= noSoundRate()) {
+        if (playMovieTimer_ && rate == movieRate_)
+            return;
+        cancelStepMovie();
+        simulatePlayMovie(rate);
+        return;
+    }
+    const bool changes = movie_->rate() != rate;
+    movie_->setRate(rate);
+    if (changes)
+        cancelStepMovie();
+}
+
+float KQMovieBoard::noSoundRate() const
+{
+    const MovieHooks& hooks = movieHooks();
+    if (!hooks.preferenceBool(CFSTR("Movies"), CFSTR("Dont_play_sound_if_movie_playback_speed_is_greater_than_enabled")))
+        return std::numeric_limits<float>::max();
+    return static_cast<float>(
+               hooks.preferenceInteger(CFSTR("Movies"),
+                                       CFSTR("Dont_play_sound_if_movie_playback_speed_is_greater_than_percent"))) /
+           100.0f;
+}
+
+void KQMovieBoard::play()
+{
+    if (!movie_)
+        return;
+    const float preferred = static_cast<float>(Fix2X(GetMoviePreferredRate(movie_->quickTimeMovie())));
+    if (rate() != preferred)
+        setRate(preferred);
+    QTMovie_KQMovieControllerAdditions::setKq_restartingFlag(movie_.get(), true);
+}
+
+void KQMovieBoard::pause()
+{
+    cancelStepMovie();
+    if (!movie_)
+        return;
+    QTMovie_KQMovieControllerAdditions::setKq_restartingFlag(movie_.get(), false);
+    movie_->stop();
+}
+
+void KQMovieBoard::simulatePlayMovie(float rate)
+{
+    if (!movie_)
+        return;
+    QTMovie_KQMovieControllerAdditions::setKq_restartingFlag(movie_.get(), false);
+    movie_->setRate(0);
+    movieRate_ = rate;
+    const double start = Secs();
+    auto steps = std::make_shared<unsigned long>(1);
+    QTMovie* movie = movie_.get();
+    auto step = [movie, rate, start, steps](NSTimer*) {
+        const double elapsed = Secs() - start;
+        const double measured = elapsed > 0 ? *steps / elapsed : 0;
+        const double perSecond = measured > 0 && measured < KQMovieBoardRefreshRate ? measured : KQMovieBoardRefreshRate;
+        stepMovie(movie, std::fabs(rate) / perSecond, rate > 0);
+        ++*steps;
+    };
+    playMovieTimer_ = CFRef<NSTimer*>::retain(
+        NSTimer::scheduledTimerWithTimeInterval(1.0 / KQMovieBoardRefreshRate, true, step));
+    step(nullptr);
+}
+
+bool KQMovieBoard::cancelStepMovie()
+{
+    if (!playMovieTimer_)
+        return false;
+    playMovieTimer_->invalidate();
+    if (movie_ && movie_->rate() != 0)
+        QTMovie_KQMovieControllerAdditions::setKq_restartingFlag(movie_.get(), true);
+    playMovieTimer_ = {};
+    movieRate_ = 0;
+    return true;
+}

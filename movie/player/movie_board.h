@@ -1,0 +1,49 @@
+// KQMovieBoard: the playback controller of one QTMovie. Rates other than 0 and 1 of the newer
+// controls go through it: at or above the no-sound rate of the preferences the movie is not
+// played (no sound) but moved on a 60-per-second timer by the distance the rate asks for; below
+// it the movie plays at the rate itself. At most one live board exists per movie; a board leaves
+// the list of live boards when it is freed. Main thread only.
+#pragma once
+
+#include "platform/appkit/timer.h"
+#include "platform/cf/base.h"
+#include "platform/media/qtmovie.h"
+
+class KQMovieBoard : public NSObject {
+public:
+    // Steps per second of a simulated play.
+    static constexpr unsigned KQMovieBoardRefreshRate = 60;
+
+    // The live board of the movie; null for no movie or none.
+    static KQMovieBoard* cachedMovieBoardWithQTMovie(QTMovie* movie);
+    // The live board, else a new autoreleased one; null for no movie.
+    static KQMovieBoard* nonCachedMovieBoardWithQTMovie(QTMovie* movie);
+
+    // Retains the movie and joins the list of live boards.
+    explicit KQMovieBoard(QTMovie* movie);
+    ~KQMovieBoard() override;
+    CFTypeID typeID() const override;
+
+    QTMovie* movie() const { return movie_.get(); }
+    // The simulated rate while a simulated play runs, else the movie's own rate.
+    float rate() const;
+    // Stores the rate as the movie's preferred rate; simulates it at or above the no-sound rate,
+    // else sets it on the movie (which ends a simulated play).
+    void setRate(float rate);
+    // The preference's percent / 100 when simulated play is enabled, else the largest float.
+    float noSoundRate() const;
+    // Plays at the preferred rate and sets the movie's restarting flag.
+    void play();
+    // Ends a simulated play, clears the restarting flag and stops the movie.
+    void pause();
+    // A simulated play at the rate: 60 steps a second, each moving the movie by |rate| / f
+    // seconds, f the measured steps per second when between 0 and 60, else 60.
+    void simulatePlayMovie(float rate);
+    // Stops a running simulated play; false when none ran.
+    bool cancelStepMovie();
+
+private:
+    CFRef<QTMovie*> movie_;
+    float movieRate_ = 0;
+    CFRef<NSTimer*> playMovieTimer_;
+};

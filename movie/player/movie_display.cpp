@@ -1,0 +1,333 @@
+// The movie display window object: creation and registration, construction and destruction, and
+// its small members.
+#include "movie/player/movie_display.h"
+
+#include "core/error_log.h"
+#include "core/file_paths.h"
+#include "core/window_calls.h"
+#include "core/window_types.h"
+#include "movie/player/controller_window.h"
+#include "platform/appkit/clock.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/string.h"
+#include "ui/play_head_line_window.h"
+#include "ui/translation.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+SInt16 g_MOVIE_DISPLAY_RIBBON_HEIGHT = 20;
+bool g_MOVIE_DISPLAY_uses_QTMovies = false;
+SInt32 g_OVERLAY_TEXT_block_access = 0;
+
+namespace {
+
+constexpr CFTypeID kCocoaCompanionTypeID = 0x4D44434F;   // 'MDCO'
+constexpr SInt16 kWindowLeft = 30;
+constexpr SInt16 kWindowWidth = 370;
+constexpr SInt16 kWindowHeight = 300;
+constexpr SInt16 kBelowToolbar = 23;
+constexpr double kTimeDisplayStartDelay = 1.0;
+constexpr double kTimeDisplayInterval = 0.5;
+constexpr double kChapterRedrawDelays[] = {0.5, 2.0};
+constexpr SInt32 kStripGap = 15;
+constexpr SInt32 kZoomExtraHeight = 19;
+constexpr RGBColor kBlack{0, 0, 0};
+
+// The bottom of the floating toolbar in global coordinates; the top of the screen without one.
+SInt16 toolbarBottom()
+{
+    for (const window_Identification_Struct* entry = g_first_window_Identification_Struct; entry; entry = entry->next) {
+        if (entry->type_FULL != TOOLBAR_WINDOW || !entry->window_ref)
+            continue;
+        Rect bounds{};
+        if (GetWindowBounds(entry->window_ref, kWindowStructureRgn, &bounds) == noErr)
+            return bounds.bottom;
+    }
+    return 0;
+}
+
+CFStringRef copyUniqueWindowName()
+{
+    static int counter = 0;
+    return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %d"), KQTranslate(CFSTR("Movie"), CFSTR("window title")),
+                                    ++counter);
+}
+
+// Runs work after a delay with the object of the host window, when both still exist.
+void afterDelayWithObject(double seconds, NSWindow* host, std::function<void(Movie_Display_Class__*)> work)
+{
+    const NSInteger number = host->windowNumber();
+    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [number, work = std::move(work)](NSTimer*) {
+        NSWindow* window = NSWindow::windowWithWindowNumber(number);
+        if (Movie_Display_Class__* object = window ? Movie_Display_Object(window->windowRef_()) : nullptr)
+            work(object);
+    });
+}
+
+void deleteTemporaryFile(const FSSpec& spec)
+{
+    if (spec.name[0] == 0)
+        return;
+    FSRef ref{};
+    if (FSSpec_to_FSRef(&spec, &ref) != 0)
+        return;
+    std::error_code error;
+    if (!std::filesystem::remove(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(&ref)), error))
+        Bug(CFSTR("Movie display: a temporary movie file could not be deleted"));
+}
+
+// The movie view's side of a window object.
+class MovieDisplayViewObject : public MovieViewWindowObject {
+public:
+    explicit MovieDisplayViewObject(Movie_Display_Class__& display) : display_(display) {}
+
+    QTMovie* qtMovie() const override { return display_.qt_Movie_MD.get(); }
+    bool synchronising() const override { return display_.synchronising; }
+    void setWasPlaying(bool playing) override { display_.was_Playing = playing; }
+    double lastRate() const override { return display_.last_Rate; }
+    void setLastRate(double rate) override { display_.last_Rate = rate; }
+    bool fullScreen() const override { return display_.full_Screen; }
+    bool tabbingToNextInstance() const override { return display_.tabbing_To_Next_Instance; }
+    void setTabbingToNextInstance(bool tabbing) override { display_.tabbing_To_Next_Instance = tabbing; }
+
+private:
+    Movie_Display_Class__& display_;
+};
+
+void registerMovieViewLookup()
+{
+    setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
+        Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
+        return display ? display->movieViewObject() : nullptr;
+    });
+}
+
+void stopTimer(CFRef<NSTimer*>& timer)
+{
+    if (timer)
+        timer->invalidate();
+    timer = {};
+}
+
+}  // namespace
+
+Movie_Display_Cocoa_Class::~Movie_Display_Cocoa_Class()
+{
+    stopLinkTimer();
+    stopPlaybackTimer();
+    stopTimeDisplayTimer();
+}
+
+CFTypeID Movie_Display_Cocoa_Class::typeID() const
+{
+    return kCocoaCompanionTypeID;
+}
+
+void Movie_Display_Cocoa_Class::stopLinkTimer()
+{
+    stopTimer(c_nsTimer__linked_to_source_instances);
+}
+
+void Movie_Display_Cocoa_Class::stopPlaybackTimer()
+{
+    stopTimer(playback_timer);
+}
+
+void Movie_Display_Cocoa_Class::stopTimeDisplayTimer()
+{
+    stopTimer(timer_update_movie_time_403);
+}
+
+Movie_Display_Class__::Movie_Display_Class__()
+    : c_Cocoa_MD(CFRef<Movie_Display_Cocoa_Class*>::adopt(new Movie_Display_Cocoa_Class)),
+      ribbon_Height(g_MOVIE_DISPLAY_RIBBON_HEIGHT),
+      movieViewObject_(std::make_unique<MovieDisplayViewObject>(*this))
+{
+}
+
+Movie_Display_Class__::~Movie_Display_Class__()
+{
+    if (terminating)
+        return;
+    Timer_Finish_timer_update_movie_time_403();
+    terminating = true;
+    if (c_controller_Overlay_Window) {
+        c_controller_Overlay_Window->setAlphaValue(0);
+        c_controller_Overlay_Window->finishUp();
+        c_controller_Overlay_Window = nullptr;
+    }
+    g_OVERLAY_TEXT_block_access = 1;
+    overlay_Text_Off = 1;
+    if (qt_Movie_MD)
+        qt_Movie_MD->stop();
+    if (qt_Movie_View) {
+        qt_Movie_View->Remove_movie_notifications();
+        qt_Movie_View->setMovie(nullptr);
+        qt_Movie_View->removeFromSuperview();
+        qt_Movie_View = nullptr;
+    }
+    qt_Movie_MD = {};
+    q_Movie_MD = nullptr;
+    if (c_ns_Window_MD)
+        WINDOW_LIST_PRV__Remove_Window(c_ns_Window_MD);
+    if (c_overlay_Child_Window) {
+        c_overlay_Child_Window->close();
+        c_overlay_Child_Window = nullptr;
+    }
+    if (c_ns_Window_MD) {
+        c_ns_Window_MD->setDelegate(nullptr);
+        WINDOW__DisposeWindow_Safely(c_ns_Window_MD, window_Ref_MD);
+    }
+    c_ns_Window_MD = nullptr;
+    window_Ref_MD = nullptr;
+    if (temp_Movie_File_Exists && !keep_Temp_Movie_File)
+        deleteTemporaryFile(temp_Movie_FSSpec);
+    if (!keep_Temp_Text_Movies) {
+        deleteTemporaryFile(temp_movie_on_disk_for_IN_MOVIE_STRINGS);
+        deleteTemporaryFile(c_FSSpec_temp_movie_on_disk_for_TEXT_TRACKS);
+        deleteTemporaryFile(c_FSSpec_temp_movie_on_disk_for_STATIC_TEXT_v2_Movie);
+    }
+    c_Cocoa_MD = {};
+    c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW.assign(1, 0.0);
+    marker_Count = 0;
+    g_OVERLAY_TEXT_block_access = 0;
+}
+
+void Movie_Display_Class__::windowWillClose(NSWindow* window)
+{
+    if (window != c_ns_Window_MD || terminating)
+        return;
+    // The window is closing already: the destructor must not close it again.
+    WINDOW_LIST_PRV__Remove_Window(c_ns_Window_MD);
+    c_ns_Window_MD->setDelegate(nullptr);
+    c_ns_Window_MD = nullptr;
+    window_Ref_MD = nullptr;
+    delete this;
+}
+
+SInt32 Movie_Display_Class__::Movie_Not_recently_checked_for_stop()
+{
+    const auto tick = static_cast<SInt32>(platform::clock().ticks());
+    if (tick == last_Stop_Check_Tick)
+        return 0;
+    last_Stop_Check_Tick = tick;
+    return 1;
+}
+
+SInt32 Movie_Display_Class__::Get_Centre_Strip_of_Movie_Display(Rect& r)
+{
+    Rect port{};
+    GetWindowPortBounds(window_Ref_MD, &port);
+    r.top = static_cast<SInt16>(ribbon_Height + 2);
+    r.left = port.left;
+    r.right = port.right;
+    r.bottom = static_cast<SInt16>(port.bottom - strip_Height - kStripGap);
+    return r.left;
+}
+
+void Movie_Display_Class__::Get_Zoom_Rect_for_movie_Display_Window(Rect& r)
+{
+    Rect content{};
+    if (window_Ref_MD)
+        GetWindowBounds(window_Ref_MD, kWindowContentRgn, &content);
+    r.top = std::max(content.top, toolbarBottom());
+    r.left = content.left;
+    r.bottom = static_cast<SInt16>(r.top + ribbon_Height + movie_Height + strip_Height + kZoomExtraHeight);
+    r.right = static_cast<SInt16>(r.left + std::max(movie_Width + 2, minimum_Width));
+}
+
+SInt32 Movie_Display_Class__::Timer_Start_timer_update_movie_time_403()
+{
+    if (terminating || !NSWindow::isLive(c_ns_Window_MD))
+        return -1;
+    if (!c_Cocoa_MD) {
+        Bug(CFSTR("Movie display: no timer companion"));
+        return -1;
+    }
+    c_Cocoa_MD->stopTimeDisplayTimer();
+    const NSInteger number = c_ns_Window_MD->windowNumber();
+    c_Cocoa_MD->timer_update_movie_time_403 = CFRef<NSTimer*>::retain(
+        NSTimer::scheduledTimerWithTimeInterval(kTimeDisplayInterval, true, [number](NSTimer*) {
+            NSWindow* window = NSWindow::windowWithWindowNumber(number);
+            if (Movie_Display_Class__* object = window ? Movie_Display_Object(window->windowRef_()) : nullptr)
+                object->drawCustomMovieControllerWithChapterMarkersAndThumb();
+        }));
+    return 0;
+}
+
+SInt32 Movie_Display_Class__::Timer_Finish_timer_update_movie_time_403()
+{
+    if (c_Cocoa_MD)
+        c_Cocoa_MD->stopTimeDisplayTimer();
+    return 0;
+}
+
+void Movie_Display_Class__::setMarkerProportions(std::vector<double> proportions)
+{
+    marker_Count = static_cast<SInt32>(proportions.size());
+    proportions.insert(proportions.begin(), 0.0);
+    c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW = std::move(proportions);
+}
+
+Movie_Display_Class__* Movie_Display_Object(WindowRef window)
+{
+    if (!window || windowType_BASE(window) != MOVIE_DISPLAY_WINDOW)
+        return nullptr;
+    return static_cast<Movie_Display_Class__*>(Object_Ptr_BASE(window, MOVIE_DISPLAY_WINDOW));
+}
+
+SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef& windowRef, SInt32 offset)
+{
+    window = nullptr;
+    windowRef = nullptr;
+    const SInt16 top = static_cast<SInt16>(toolbarBottom() + kBelowToolbar);
+    const SInt16 left = static_cast<SInt16>(kWindowLeft + offset);
+    const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(copyUniqueWindowName());
+
+    registerMovieViewLookup();
+    auto* object = new Movie_Display_Class__;
+    g_MOVIE_DISPLAY_uses_QTMovies = true;
+    auto* host = new NSWindow(NSMakeRect(0, 0, kWindowWidth, kWindowHeight),
+                              NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable);
+    object->c_ns_Window_MD = host;
+    object->window_Ref_MD = host->windowRef_();
+    host->setDelegate(object);
+    NSWindow_setContentView(host, CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, kWindowWidth, kWindowHeight))).get());
+    window = host;
+
+    object->c_controller_Overlay_Window = KQMovieControllerOverlayNSWindow::createKQMovieControllerOverlayNSWindow(host);
+    auto* child = new NSWindow__no_display_event_YL(NSMakeRect(0, 800, 300, 100), NSWindowStyleMaskBorderless);
+    child->setLevel(NSFloatingWindowLevel);
+    child->setAlphaValue(0.8);
+    child->setOpaque(false);
+    object->c_overlay_Child_Window = child;
+
+    windowRef = host->windowRef_();
+    object->c_controller_Overlay_Window->setAlphaValue(0);
+    host->setContentColor(kBlack);
+    SetWindowTitleWithCFString(windowRef, title.get());
+    MoveWindow(windowRef, left, top, false);
+    SizeWindow(windowRef, kWindowWidth, kWindowHeight, false);
+    if (WINDOW_LIST_PRV__Add_Window(host, MOVIE_DISPLAY_WINDOW, object, MOVIE_DISPLAY_WINDOW) != 1) {
+        delete object;
+        window = nullptr;
+        windowRef = nullptr;
+        return -1;
+    }
+    object->c_controller_Overlay_Window->updatePosition();
+
+    afterDelayWithObject(kTimeDisplayStartDelay, host, [](Movie_Display_Class__* display) {
+        if (!display->terminating && display->c_Cocoa_MD)
+            display->Timer_Start_timer_update_movie_time_403();
+    });
+    for (double delay : kChapterRedrawDelays) {
+        afterDelayWithObject(delay, host, [](Movie_Display_Class__* display) {
+            if (display->c_controller_Overlay_Window)
+                display->c_controller_Overlay_Window->redrawChapters();
+        });
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+// Opening movie files into movie display windows.
+#include "movie/player/movie_opening.h"
+
+#include "core/error_log.h"
+#include "core/file_paths.h"
+#include "core/translation.h"
+#include "core/window_calls.h"
+#include "movie/layer/front_movie_start.h"
+#include "movie/player/movie_display.h"
+#include "movie/qtmovie_files.h"
+#include "movie/user_data_text.h"
+#include "platform/cf/url.h"
+#include "ui/messages.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr OSType kOverlayTextKey = 0x4F565458;   // 'OVTX'
+
+bool hasPlayableTrack(Movie movie)
+{
+    return MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, VideoMediaType)
+               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, MPEGMediaType)
+               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, SoundMediaType)
+           > 0;
+}
+
+CFStringRef copyFileName(const FSRef* ref)
+{
+    NSString* path = FILE__Copy_FSRef_to_NSString(ref);
+    if (!path)
+        return nullptr;
+    const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
+    return url ? CFURLCopyLastPathComponent(url.get()) : nullptr;
+}
+
+void tellNotAMovie(CFStringRef name)
+{
+    if (g_Msg_REPLACE_1_cfMut)
+        CFRelease(g_Msg_REPLACE_1_cfMut);
+    g_Msg_REPLACE_1_cfMut = CFStringCreateMutableCopy(nullptr, 0, name ? name : CFSTR(""));
+    const CFRef<CFMutableStringRef> text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
+        nullptr, 0,
+        KQTranslate(CFSTR("“**1**” could not be opened as a movie. The file may be damaged, or its format cannot be played."),
+                    CFSTR("message"))));
+    Msg_cf(text.get());
+}
+
+}  // namespace
+
+Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeStartSecs, double activeEndSecs,
+                                         WindowRef* returnWindow, long, QTMovie** qtMovieOut)
+{
+    *returnWindow = nullptr;
+    if (qtMovieOut)
+        *qtMovieOut = nullptr;
+    if (!movieFSRef || !FILE__Copy_FSRef_to_NSString(movieFSRef)) {
+        Bug(CFSTR("Open_Movie_with_Window_Using_FSRef: the file does not exist"));
+        return nullptr;
+    }
+    QTMovie* qtMovie = QTMOVIE__Open_Movie_from_Disk(movieFSRef, 1);
+    if (!qtMovie || !hasPlayableTrack(qtMovie->quickTimeMovie()))
+        return nullptr;
+    Movie movie = qtMovie->quickTimeMovie();
+
+    NSWindow* host = nullptr;
+    WindowRef window = nullptr;
+    if (MOVIE__Create_new_Movie_Display_Class_Window(host, window, 0) != 0)
+        return nullptr;
+    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(copyFileName(movieFSRef));
+    WINDOW__Set_Window_Title(host, window, name.get());
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display)
+        return nullptr;
+    FSRef_to_FFSpec(movieFSRef, &display->movie_FSSpec);
+    display->strip_Height = 0;
+    display->QTMOVIE__Attach_Movie_to_Window(qtMovie, movie, 0, 1, nullptr);
+    double overlayTextOff = 0;
+    if (USER_DATA_TEXT__Get_Movie_Double(movie, kOverlayTextKey, &overlayTextOff) == 0)
+        display->overlay_Text_Off = static_cast<SInt32>(overlayTextOff);
+    qtMovie->setEditable(true);
+    if (activeStartSecs != 0 || activeEndSecs != 0) {
+        const double scale = GetMovieTimeScale(movie);
+        const auto start = static_cast<TimeValue>(std::trunc(scale * activeStartSecs));
+        const auto length = static_cast<TimeValue>(std::trunc((activeEndSecs - activeStartSecs) * scale));
+        SetMovieActiveSegment(movie, start, length);
+        qtMovie->setCurrentTime(QTMakeTime(start, static_cast<long>(scale)));
+    }
+    SetMovieActive(movie, true);
+    MOVIE__Set_Play_Hints__(movie);
+    *returnWindow = window;
+    if (qtMovieOut)
+        *qtMovieOut = qtMovie;
+    return movie;
+}
+
+Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeStartSecs, double activeEndSecs,
+                                         WindowRef* returnWindow, long dontRepair)
+{
+    return Open_Movie_with_Window_Using_FSRef(movieFSRef, activeStartSecs, activeEndSecs, returnWindow, dontRepair,
+                                              nullptr);
+}
+
+Movie Open_Movie_with_Window_Using_FSSpec(const FSSpec* movieFSSpec, double activeStartSecs, double activeEndSecs,
+                                          WindowRef* returnWindow, long dontRepair)
+{
+    *returnWindow = nullptr;
+    FSRef ref{};
+    if (!movieFSSpec || FSSpec_to_FSRef(movieFSSpec, &ref) != 0)
+        return nullptr;
+    return Open_Movie_with_Window_Using_FSRef(&ref, activeStartSecs, activeEndSecs, returnWindow, dontRepair);
+}
+
+WindowRef MOVIE_DISPLAY__Open_Movie_File(CFStringRef posixPath)
+{
+    FSRef ref{};
+    if (FILE__Copy_NSString_to_FSRef(posixPath, &ref) != 0) {
+        const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(
+            CFURLCreateWithFileSystemPath(nullptr, posixPath ? posixPath : CFSTR(""), kCFURLPOSIXPathStyle, false));
+        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(url ? CFURLCopyLastPathComponent(url.get()) : nullptr);
+        tellNotAMovie(name.get());
+        return nullptr;
+    }
+    WindowRef window = nullptr;
+    if (!Open_Movie_with_Window_Using_FSRef(&ref, 0, 0, &window, 0)) {
+        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(copyFileName(&ref));
+        tellNotAMovie(name.get());
+    }
+    return window;
+}

@@ -1,0 +1,120 @@
+// Media facts of tracks and movies, and the sticky movie error.
+#include "platform/media/movie_model.h"
+
+#include "platform/media/ffmpeg.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+using platform::media::Edit;
+using platform::media::MediaStream;
+
+namespace {
+
+std::atomic<OSErr> sStickyError{noErr};
+
+const Edit* firstPlayedEdit(const TrackRecord& track)
+{
+    for (const Edit& edit : track.edits)
+        if (edit.media && edit.media->stream(edit.stream))
+            return &edit;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace platform::media {
+
+void noteMovieError(OSErr error)
+{
+    OSErr none = noErr;
+    if (error != noErr)
+        sStickyError.compare_exchange_strong(none, error);
+}
+
+}  // namespace platform::media
+
+OSErr GetMoviesStickyError()
+{
+    return sStickyError.load();
+}
+
+void ClearMoviesStickyError()
+{
+    sStickyError.store(noErr);
+}
+
+OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description)
+{
+    if (description)
+        *description = TrackMediaDescription{};
+    if (!track)
+        return invalidTrack;
+    const Edit* edit = firstPlayedEdit(*track);
+    if (!edit)
+        return invalidMedia;
+    if (!description)
+        return noErr;
+    const MediaStream& stream = *edit->media->stream(edit->stream);
+    description->codecType = stream.codecType;
+    description->vendor = stream.codecVendor;
+    description->codecName = stream.codecName;
+    description->width = static_cast<SInt16>(std::clamp(stream.width, 0, INT16_MAX));
+    description->height = static_cast<SInt16>(std::clamp(stream.height, 0, INT16_MAX));
+    description->sampleCount = stream.sampleCount;
+    description->duration = stream.duration * stream.timeBase.num;
+    description->durationScale = stream.timeBase.den;
+    return noErr;
+}
+
+OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, SInt64* dataSize)
+{
+    if (dataSize)
+        *dataSize = 0;
+    if (!movie)
+        return invalidMovie;
+    if (!dataSize || duration <= 0 || movie->timeScale <= 0)
+        return noErr;
+    const SInt64 from = startTime, to = SInt64(startTime) + duration;
+    double bytes = 0;
+    for (const auto& track : movie->tracks) {
+        SInt64 at = 0;
+        for (const Edit& edit : track->edits) {
+            const SInt64 overlap = std::min(to, at + edit.duration) - std::max(from, at);
+            const MediaStream* stream = edit.media ? edit.media->stream(edit.stream) : nullptr;
+            if (stream && overlap > 0)
+                bytes += stream->bitRate / 8.0 * overlap * edit.rate / movie->timeScale;
+            at += edit.duration;
+        }
+    }
+    *dataSize = static_cast<SInt64>(bytes);
+    return noErr;
+}
+
+void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds)
+{
+    if (!naturalBounds)
+        return;
+    *naturalBounds = Rect{};
+    if (!movie)
+        return;
+    Fixed width = 0, height = 0;
+    bool visual = false;
+    for (const auto& track : movie->tracks) {
+        if (track->mediaType != VideoMediaType && track->mediaType != MPEGMediaType && track->mediaType != TextMediaType)
+            continue;
+        Fixed trackWidth = 0, trackHeight = 0;
+        GetTrackDimensions(track.get(), &trackWidth, &trackHeight);
+        width = std::max(width, trackWidth);
+        height = std::max(height, trackHeight);
+        visual = true;
+    }
+    if (!visual) {
+        naturalBounds->bottom = static_cast<SInt16>(movie->box.bottom - movie->box.top);
+        naturalBounds->right = static_cast<SInt16>(movie->box.right - movie->box.left);
+        return;
+    }
+    naturalBounds->bottom = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(height)), 0, INT16_MAX));
+    naturalBounds->right = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(width)), 0, INT16_MAX));
+}

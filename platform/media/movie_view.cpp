@@ -1,0 +1,385 @@
+// The movie view: its model, the pictures of its movie at the current time, the controller bar and
+// the choice of widget.
+#include "platform/media/movie_view.h"
+
+#include "platform/appkit/event.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/string_qt.h"
+#include "platform/media/movie_model.h"
+#include "platform/media/movie_view_qt.h"
+#include "platform/media/video_frame_qt.h"
+#include "platform/media/movie_pictures.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPaintEvent>
+#include <QUrl>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr CFTypeID kMovieViewTypeID = 0x514D5657;   // 'QMVW'
+constexpr double kPlayTimerSeconds = 1.0 / 60;
+constexpr CGFloat kPlayButtonWidth = 16;
+constexpr CGFloat kSliderInset = 6;
+
+}  // namespace
+
+QTMovieView::QTMovieView(NSRect frame) : NSView(frame) {}
+
+QTMovieView::~QTMovieView()
+{
+    if (openGL_ && widget_())
+        platform::media::detachMovieGLWidget(widget_());
+    forgetMovie();
+}
+
+CFTypeID QTMovieView::typeID() const
+{
+    return kMovieViewTypeID;
+}
+
+void QTMovieView::setMovie(QTMovie* movie)
+{
+    if (movie == movie_.get())
+        return;
+    forgetMovie();
+    movie_ = CFRef<QTMovie*>::retain(movie);
+    observeMovie();
+    setNeedsDisplay(true);
+}
+
+void QTMovieView::observeMovie()
+{
+    Movie movie = movie_ ? movie_.get()->quickTimeMovie() : nullptr;
+    if (!movie)
+        return;
+    movieObserver_ = platform::media::addMovieObserver(
+        *movie, [this](platform::media::MovieChange change) { movieChanged(change); });
+    updatePlayTimer();
+}
+
+void QTMovieView::forgetMovie()
+{
+    if (Movie movie = movie_ ? movie_.get()->quickTimeMovie() : nullptr)
+        platform::media::removeMovieObserver(*movie, movieObserver_);
+    movieObserver_ = 0;
+    if (playTimer_)
+        static_cast<NSTimer*>(playTimer_.get())->invalidate();
+    playTimer_ = CFRef<NSObject*>();
+    movie_ = CFRef<QTMovie*>();
+}
+
+void QTMovieView::movieChanged(platform::media::MovieChange change)
+{
+    using platform::media::MovieChange;
+    if (change == MovieChange::rate || change == MovieChange::end)
+        updatePlayTimer();
+    if (change != MovieChange::volume)
+        setNeedsDisplay(true);
+}
+
+void QTMovieView::updatePlayTimer()
+{
+    const bool playing = movie_ && movie_.get()->rate() != 0;
+    if (playing == static_cast<bool>(playTimer_))
+        return;
+    if (!playing) {
+        static_cast<NSTimer*>(playTimer_.get())->invalidate();
+        playTimer_ = CFRef<NSObject*>();
+        return;
+    }
+    playTimer_ = CFRef<NSObject*>::retain(NSTimer::scheduledTimerWithTimeInterval(kPlayTimerSeconds, true, [this](NSTimer*) {
+        if (QTMovie* movie = movie_.get())
+            movie->task();
+        setNeedsDisplay(true);
+    }));
+}
+
+void QTMovieView::setControllerVisible(bool visible)
+{
+    if (controllerVisible_ == visible)
+        return;
+    controllerVisible_ = visible;
+    setNeedsDisplay(true);
+}
+
+void QTMovieView::setPreservesAspectRatio(bool preserves)
+{
+    preservesAspectRatio_ = preserves;
+    setNeedsDisplay(true);
+}
+
+NSRect QTMovieView::movieBounds() const
+{
+    NSRect area = bounds();
+    const CGFloat bar = std::min(controllerBarHeight(), area.size.height);
+    area.origin.y += bar;
+    area.size.height -= bar;
+    return area;
+}
+
+NSRect QTMovieView::movieControllerBounds() const
+{
+    return NSMakeRect(0, 0, frame().size.width, kControllerBarHeight);
+}
+
+NSRect QTMovieView::pictureRect() const
+{
+    Movie movie = movie_ ? movie_.get()->quickTimeMovie() : nullptr;
+    const NSRect area = movieBounds();
+    if (!movie || area.size.width <= 0 || area.size.height <= 0)
+        return NSRect{};
+    if (!preservesAspectRatio_)
+        return area;
+    Rect box{};
+    GetMovieBox(movie, &box);
+    const QSizeF shape(box.right - box.left, box.bottom - box.top);
+    if (shape.isEmpty())
+        return area;
+    const double scale = std::min(area.size.width / shape.width(), area.size.height / shape.height());
+    const NSSize size{shape.width() * scale, shape.height() * scale};
+    return NSMakeRect(area.origin.x + (area.size.width - size.width) / 2, area.origin.y + (area.size.height - size.height) / 2,
+                      size.width, size.height);
+}
+
+bool QTMovieView::isEditable() const
+{
+    return movie_ && movie_.get()->isEditable();
+}
+
+void QTMovieView::setEditable(bool editable)
+{
+    if (movie_)
+        movie_.get()->setEditable(editable);
+}
+
+void QTMovieView::play(NSObject*)
+{
+    if (movie_)
+        movie_.get()->play();
+}
+
+void QTMovieView::pause(NSObject*)
+{
+    if (movie_)
+        movie_.get()->stop();
+}
+
+void QTMovieView::stepForward(NSObject*)
+{
+    if (movie_)
+        movie_.get()->stepForward();
+}
+
+void QTMovieView::stepBackward(NSObject*)
+{
+    if (movie_)
+        movie_.get()->stepBackward();
+}
+
+void QTMovieView::selectAll(NSObject*)
+{
+    if (QTMovie* movie = movie_.get())
+        movie->setSelection(QTMakeTimeRange(QTMakeTime(0, movie->duration().timeScale), movie->duration()));
+}
+
+void QTMovieView::mouseDown(const NSEvent* event)
+{
+    const NSPoint point = convertPoint_fromView(event->locationInWindow(), nullptr);
+    const NSRect bar = NSMakeRect(bounds().origin.x, bounds().origin.y, bounds().size.width, controllerBarHeight());
+    scrubbing_ = false;
+    if (!movie_ || !NSPointInRect(point, bar)) {
+        NSView::mouseDown(event);
+        return;
+    }
+    if (point.x - bar.origin.x < kPlayButtonWidth) {
+        if (movie_.get()->rate() != 0)
+            pause(nullptr);
+        else
+            play(nullptr);
+        return;
+    }
+    scrubbing_ = true;
+    scrubTo(point);
+}
+
+void QTMovieView::mouseDragged(const NSEvent* event)
+{
+    if (!scrubbing_ || !movie_) {
+        NSView::mouseDragged(event);
+        return;
+    }
+    scrubTo(convertPoint_fromView(event->locationInWindow(), nullptr));
+}
+
+void QTMovieView::mouseUp(const NSEvent* event)
+{
+    if (scrubbing_)
+        scrubbing_ = false;
+    else
+        NSView::mouseUp(event);
+}
+
+void QTMovieView::scrubTo(NSPoint point)
+{
+    const CGFloat left = bounds().origin.x + kPlayButtonWidth + kSliderInset;
+    const CGFloat width = bounds().size.width - kPlayButtonWidth - 2 * kSliderInset;
+    const double fraction = width > 0 ? std::clamp((point.x - left) / width, 0.0, 1.0) : 0;
+    const QTTime duration = movie_.get()->duration();
+    movie_.get()->setCurrentTime(QTMakeTime(std::llround(fraction * duration.timeValue), duration.timeScale));
+}
+
+bool QTMovieView::performDragOperation(CFArrayRef fileURLTexts)
+{
+    return movie_ && fileURLTexts && CFArrayGetCount(fileURLTexts) > 0;
+}
+
+QWidget* QTMovieView::makeWidget_(QWidget* parent)
+{
+    openGL_ = platform::media::openGLAvailable();
+    if (openGL_)
+        return platform::media::makeMovieGLWidget(this, parent);
+    return new platform::media::MovieImageWidget(this, parent);
+}
+
+// Painting.
+
+std::vector<MoviePicture> QTMovieViewPainting::currentPictures(QTMovieView& view)
+{
+    std::vector<MoviePicture> shown;
+    QTMovie* qtMovie = view.movie_.get();
+    const NSRect picture = view.pictureRect();
+    if (!qtMovie || picture.size.width <= 0 || picture.size.height <= 0)
+        return shown;
+    const std::vector<platform::media::TrackPicture> pictures = platform::media::moviePictures(qtMovie->quickTimeMovie());
+    // The tracks' pictures together fill the picture rectangle.
+    QRectF natural;
+    for (const platform::media::TrackPicture& track : pictures)
+        natural = natural.united(QRectF(track.left, track.top, track.width, track.height));
+    if (natural.isEmpty())
+        return shown;
+    const NSRect topDown = view.topDownRectFromLocal_(picture);
+    const double sx = topDown.size.width / natural.width();
+    const double sy = topDown.size.height / natural.height();
+    for (const platform::media::TrackPicture& track : pictures)
+        shown.push_back({track.frame, QRectF(topDown.origin.x + (track.left - natural.x()) * sx,
+                                             topDown.origin.y + (track.top - natural.y()) * sy, track.width * sx,
+                                             track.height * sy)});
+    return shown;
+}
+
+void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, bool withPictures)
+{
+    const NSRect area = view.topDownRectFromLocal_(view.movieBounds());
+    const QRectF areaRect(area.origin.x, area.origin.y, area.size.width, area.size.height);
+    painter.fillRect(areaRect, Qt::black);
+    if (!withPictures)
+        return;
+    painter.save();
+    painter.setClipRect(areaRect, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const MoviePicture& picture : currentPictures(view))
+        painter.drawImage(picture.target, platform::media::toImage(*picture.frame));
+    painter.restore();
+}
+
+void QTMovieViewPainting::paintControllerBar(QTMovieView& view, QPainter& painter)
+{
+    const CGFloat height = view.controllerBarHeight();
+    if (height <= 0)
+        return;
+    const NSRect bar = view.topDownRectFromLocal_(
+        NSMakeRect(view.bounds().origin.x, view.bounds().origin.y, view.bounds().size.width, height));
+    const QRectF barRect(bar.origin.x, bar.origin.y, bar.size.width, bar.size.height);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(barRect, QColor(48, 48, 48));
+    QTMovie* movie = view.movie();
+    const QRectF button(barRect.left(), barRect.top(), kPlayButtonWidth, barRect.height());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(230, 230, 230));
+    if (movie && movie->rate() != 0) {
+        painter.drawRect(QRectF(button.left() + 4, button.top() + 4, 3, button.height() - 8));
+        painter.drawRect(QRectF(button.left() + 9, button.top() + 4, 3, button.height() - 8));
+    } else {
+        QPainterPath triangle;
+        triangle.moveTo(button.left() + 5, button.top() + 4);
+        triangle.lineTo(button.right() - 3, button.center().y());
+        triangle.lineTo(button.left() + 5, button.bottom() - 4);
+        triangle.closeSubpath();
+        painter.drawPath(triangle);
+    }
+    const double left = barRect.left() + kPlayButtonWidth + kSliderInset;
+    const double width = barRect.width() - kPlayButtonWidth - 2 * kSliderInset;
+    if (width > 0) {
+        painter.fillRect(QRectF(left, barRect.center().y() - 1, width, 2), QColor(140, 140, 140));
+        double fraction = 0;
+        if (movie && movie->duration().timeValue > 0)
+            fraction = std::clamp(static_cast<double>(movie->currentTime().timeValue) / movie->duration().timeValue, 0.0, 1.0);
+        painter.drawEllipse(QPointF(left + fraction * width, barRect.center().y()), 4, 4);
+    }
+    painter.restore();
+}
+
+namespace platform::media {
+
+void MovieImageWidget::paintEvent(QPaintEvent* event)
+{
+    if (auto* movieView = static_cast<QTMovieView*>(view())) {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        QTMovieViewPainting::paintMovieArea(*movieView, painter, true);
+        QTMovieViewPainting::paintControllerBar(*movieView, painter);
+    }
+    ViewWidget::paintEvent(event);
+}
+
+void MovieImageWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptFileDrag(event);
+}
+
+void MovieImageWidget::dropEvent(QDropEvent* event)
+{
+    dropFiles(static_cast<QTMovieView*>(view()), event);
+}
+
+namespace {
+
+// The URL texts of the local files that the drag holds, in a new array.
+CFRef<CFArrayRef> fileURLTextsOf(const QMimeData* data)
+{
+    CFRef<CFMutableArrayRef> texts = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const QUrl& url : data ? data->urls() : QList<QUrl>()) {
+        if (!url.isLocalFile())
+            continue;
+        CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(newCFString(url.toString(QUrl::FullyEncoded)));
+        CFArrayAppendValue(texts.get(), text.get());
+    }
+    return CFRef<CFArrayRef>::retain(texts.get());
+}
+
+}  // namespace
+
+void acceptFileDrag(QDropEvent* event)
+{
+    CFRef<CFArrayRef> texts = fileURLTextsOf(event->mimeData());
+    if (CFArrayGetCount(texts.get()) > 0)
+        event->acceptProposedAction();
+}
+
+void dropFiles(QTMovieView* view, QDropEvent* event)
+{
+    CFRef<CFArrayRef> texts = fileURLTextsOf(event->mimeData());
+    if (!view || !view->performDragOperation(texts.get()))
+        return;
+    event->acceptProposedAction();
+    view->concludeDragOperation(texts.get());
+}
+
+}  // namespace platform::media

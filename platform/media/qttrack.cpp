@@ -1,0 +1,133 @@
+// QTTrack over the tracks of the movie model.
+#include "platform/media/qttrack.h"
+
+#include "platform/cf/array.h"
+
+const CFStringRef QTMediaTypeVideo = CFSTR("vide");
+const CFStringRef QTMediaTypeSound = CFSTR("soun");
+const CFStringRef QTMediaTypeText = CFSTR("text");
+const CFStringRef QTMediaTypeTimeCode = CFSTR("tmcd");
+const CFStringRef QTMediaTypeMPEG = CFSTR("MPEG");
+const CFStringRef QTMediaCharacteristicVisual = CFSTR("eyes");
+const CFStringRef QTMovieApertureModeClassic = CFSTR("classic");
+
+namespace {
+
+constexpr CFTypeID kTrackTypeID = 0x51545452;   // 'QTTR'
+
+OSType typeOfText(CFStringRef text)
+{
+    std::string code = CFStringToUTF8(text);
+    if (code.size() != 4)
+        return 0;
+    return OSType(UInt8(code[0])) << 24 | OSType(UInt8(code[1])) << 16 | OSType(UInt8(code[2])) << 8 | UInt8(code[3]);
+}
+
+bool isVisual(OSType type)
+{
+    return type == VideoMediaType || type == MPEGMediaType || type == TextMediaType;
+}
+
+}  // namespace
+
+QTTrack::QTTrack(QTMovie* movie, Track track) : movie_(CFRef<QTMovie*>::retain(movie)), track_(track) {}
+
+CFTypeID QTTrack::typeID() const
+{
+    return kTrackTypeID;
+}
+
+Track QTTrack::quickTimeTrack() const
+{
+    Movie movie = movie_ ? movie_->quickTimeMovie() : nullptr;
+    for (long i = 1; i <= GetMovieTrackCount(movie); ++i)
+        if (GetMovieIndTrack(movie, i) == track_)
+            return track_;
+    return nullptr;
+}
+
+OSType QTTrack::mediaType() const
+{
+    return GetTrackMediaType(quickTimeTrack());
+}
+
+bool QTTrack::hasMediaCharacteristic(CFStringRef characteristic) const
+{
+    return CFEqual(characteristic, QTMediaCharacteristicVisual) && isVisual(mediaType());
+}
+
+QTTimeRange QTTrack::range() const
+{
+    Track track = quickTimeTrack();
+    if (!track)
+        return QTMakeTimeRange(QTZeroTime, QTZeroTime);
+    const long scale = GetMovieTimeScale(movie_->quickTimeMovie());
+    const TimeValue offset = GetTrackOffset(track);
+    return QTMakeTimeRange(QTMakeTime(offset, scale), QTMakeTime(GetTrackDuration(track) - offset, scale));
+}
+
+QTTime QTTrack::mediaDuration() const
+{
+    TrackMediaDescription media;
+    if (GetTrackMediaDescription(quickTimeTrack(), &media) != noErr || media.durationScale <= 0)
+        return QTZeroTime;
+    return QTMakeTime(media.duration, static_cast<long>(media.durationScale));
+}
+
+NSSize QTTrack::dimensions() const
+{
+    Fixed width = 0, height = 0;
+    if (Track track = quickTimeTrack())
+        GetTrackDimensions(track, &width, &height);
+    return NSMakeSize(Fix2X(width), Fix2X(height));
+}
+
+NSSize QTTrack::apertureModeDimensionsForMode(CFStringRef) const
+{
+    return dimensions();
+}
+
+bool QTTrack::isEnabled() const
+{
+    Track track = quickTimeTrack();
+    return track && GetTrackEnabled(track);
+}
+
+void QTTrack::setEnabled(bool enabled)
+{
+    if (Track track = quickTimeTrack())
+        SetTrackEnabled(track, enabled);
+}
+
+namespace {
+
+CFArrayRef tracksWhere(QTMovie* movie, OSType type)
+{
+    CFMutableArrayRef tracks = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    Movie quickTimeMovie = movie->quickTimeMovie();
+    for (long i = 1; i <= GetMovieTrackCount(quickTimeMovie); ++i) {
+        Track track = GetMovieIndTrack(quickTimeMovie, i);
+        if (type != 0 && GetTrackMediaType(track) != type)
+            continue;
+        CFRef<QTTrack*> object = CFRef<QTTrack*>::adopt(new QTTrack(movie, track));
+        CFArrayAppendValue(tracks, object.get());
+    }
+    return static_cast<CFArrayRef>(CFAutorelease(tracks));
+}
+
+}  // namespace
+
+CFArrayRef QTMovie::tracks()
+{
+    return tracksWhere(this, 0);
+}
+
+CFArrayRef QTMovie::tracksOfMediaType(CFStringRef mediaType)
+{
+    OSType type = typeOfText(mediaType);
+    if (type == 0) {
+        CFMutableArrayRef none = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+        return static_cast<CFArrayRef>(CFAutorelease(none));
+    }
+    return tracksWhere(this, type);
+}

@@ -1,0 +1,43 @@
+// QTTrack of the Cocoa movie layer: one track of a QTMovie, which it retains. A track removed from
+// its movie leaves the object answering as a null track (quickTimeTrack() null, empty values).
+// Media types are four-character texts ("vide" ...). One thread at a time per movie.
+#pragma once
+
+#include "platform/media/qtmovie.h"
+
+extern const CFStringRef QTMediaTypeVideo;
+extern const CFStringRef QTMediaTypeSound;
+extern const CFStringRef QTMediaTypeText;
+extern const CFStringRef QTMediaTypeTimeCode;
+extern const CFStringRef QTMediaTypeMPEG;
+// The characteristic of the tracks that show pictures (video, MPEG and text tracks).
+extern const CFStringRef QTMediaCharacteristicVisual;
+
+extern const CFStringRef QTMovieApertureModeClassic;
+
+class QTTrack : public NSObject {
+public:
+    QTTrack(QTMovie* movie, Track track);
+    CFTypeID typeID() const override;
+
+    QTMovie* movie() const { return movie_.get(); }
+    // The track, or null once it no longer belongs to the movie.
+    Track quickTimeTrack() const;
+    OSType mediaType() const;
+    bool hasMediaCharacteristic(CFStringRef characteristic) const;
+    // The range (QTTrackRangeAttribute): the offset and the played rest of the track, in the movie's
+    // time scale.
+    QTTimeRange range() const;
+    // The media's duration (QTMediaDurationAttribute) in the media's own units.
+    QTTime mediaDuration() const;
+    // The track dimensions (QTTrackDimensionsAttribute).
+    NSSize dimensions() const;
+    // The dimensions of an aperture mode; this layer keeps one aperture, the track dimensions.
+    NSSize apertureModeDimensionsForMode(CFStringRef mode) const;
+    bool isEnabled() const;
+    void setEnabled(bool enabled);
+
+private:
+    CFRef<QTMovie*> movie_;
+    Track track_;
+};

@@ -1,0 +1,353 @@
+// The movie display window: creation, lookup and destruction, the zoom and layout of an attached
+// movie, the controller's conversions and marker places, and opening files into such windows.
+#include "app/delegate_actions.h"
+#include "core/file_paths.h"
+#include "core/window_types.h"
+#include "movie/player/controller_slider.h"
+#include "movie/player/controller_window.h"
+#include "movie/player/movie_display.h"
+#include "movie/player/movie_opening.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "platform/media/test_pattern_writer.h"
+#include "support/environment.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Made {
+    NSWindow* window = nullptr;
+    WindowRef ref = nullptr;
+    Movie_Display_Class__* object = nullptr;
+};
+
+class MovieDisplay : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quillmatch-display-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = fs::canonical(pattern);
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "clip.mov").string(), {320, 240, 25, 10}));
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "narrow.mov").string(), {30, 24, 25, 5}));
+        std::ofstream(folder_ / "damaged.mov") << "this is no movie at all";
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+    void TearDown() override
+    {
+        for (NSWindow* window : NSWindow::windows()) {
+            if (Movie_Display_Class__* object = Movie_Display_Object(window->windowRef_()))
+                delete object;
+        }
+    }
+
+    static Made create(SInt32 offset = 0)
+    {
+        Made made;
+        EXPECT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(made.window, made.ref, offset), 0);
+        made.object = Movie_Display_Object(made.ref);
+        return made;
+    }
+
+    static QTMovie* openMovie(const char* name)
+    {
+        FSRef ref{};
+        const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder_ / name).string()));
+        EXPECT_EQ(FILE__Copy_NSString_to_FSRef(path.get(), &ref), 0);
+        WindowRef window = nullptr;
+        QTMovie* movie = nullptr;
+        Open_Movie_with_Window_Using_FSRef(&ref, 0, 0, &window, 0, &movie);
+        return movie;
+    }
+
+    static Rect contentBounds(WindowRef window)
+    {
+        Rect bounds{};
+        GetWindowBounds(window, kWindowContentRgn, &bounds);
+        return bounds;
+    }
+
+    static int movieDisplayWindowCount()
+    {
+        int count = 0;
+        for (NSWindow* window : NSWindow::windows())
+            count += Movie_Display_Object(window->windowRef_()) ? 1 : 0;
+        return count;
+    }
+
+    static inline fs::path folder_;
+};
+
+TEST_F(MovieDisplay, CreatedWindowsAreRegisteredPlacedAndEmpty)
+{
+    struct Case {
+        SInt32 offset;
+        SInt16 left;
+    };
+    for (const Case& c : {Case{0, 30}, Case{40, 70}}) {
+        const Made made = create(c.offset);
+        ASSERT_NE(made.object, nullptr) << c.offset;
+        EXPECT_EQ(windowType_F(made.ref), MOVIE_DISPLAY_WINDOW);
+        Movie_Display_Class__* found = nullptr;
+        EXPECT_EQ(Get_Window_Object_Ptr(made.ref, &found), 1);
+        EXPECT_EQ(found, made.object);
+        const Rect bounds = contentBounds(made.ref);
+        EXPECT_EQ(bounds.left, c.left) << c.offset;
+        EXPECT_EQ(bounds.top, 23) << c.offset;
+        EXPECT_EQ(bounds.right - bounds.left, 370);
+        EXPECT_EQ(bounds.bottom - bounds.top, 300);
+        EXPECT_FALSE(made.window->isVisible());
+        EXPECT_EQ(made.object->c_controller_Overlay_Window->alphaValue(), 0);
+        EXPECT_EQ(made.object->cut_Marker_1, 1.0);
+        EXPECT_EQ(made.object->tab_Target_Time, -1);
+        EXPECT_EQ(made.object->ribbon_Height, 20);
+    }
+}
+
+TEST_F(MovieDisplay, ClosingTheWindowDeletesTheObjectAndDeletingTheObjectClosesTheWindow)
+{
+    Made closed = create();
+    const NSInteger closedNumber = closed.window->windowNumber();
+    closed.window->close();
+    EXPECT_EQ(NSWindow::windowWithWindowNumber(closedNumber), nullptr);
+    EXPECT_EQ(movieDisplayWindowCount(), 0);
+
+    Made deleted = create();
+    const NSInteger deletedNumber = deleted.window->windowNumber();
+    delete deleted.object;
+    EXPECT_EQ(NSWindow::windowWithWindowNumber(deletedNumber), nullptr);
+    EXPECT_EQ(movieDisplayWindowCount(), 0);
+    // The delayed redraws and timer start find no object and do nothing.
+    testsupport::runUntil([] { return false; }, 0.6);
+}
+
+TEST_F(MovieDisplay, TemporaryTextMoviesStayOnlyWhenKept)
+{
+    for (SInt32 keep : {0, 1}) {
+        const fs::path file = folder_ / ("strings" + std::to_string(keep) + ".mov");
+        std::ofstream(file) << "x";
+        Made made = create();
+        FSRef ref{};
+        const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file.string()));
+        ASSERT_EQ(FILE__Copy_NSString_to_FSRef(path.get(), &ref), 0);
+        ASSERT_EQ(FSRef_to_FFSpec(&ref, &made.object->temp_movie_on_disk_for_IN_MOVIE_STRINGS), 0);
+        made.object->keep_Temp_Text_Movies = keep;
+        delete made.object;
+        EXPECT_EQ(fs::exists(file), keep == 1) << keep;
+    }
+}
+
+TEST_F(MovieDisplay, ZoomWidthHasAMinimum)
+{
+    struct Case {
+        SInt32 movieWidth;
+        SInt16 zoomWidth;
+    };
+    const Made made = create();
+    for (const Case& c : {Case{100, 102}, Case{30, 50}, Case{48, 50}, Case{49, 51}}) {
+        made.object->movie_Width = c.movieWidth;
+        made.object->movie_Height = 100;
+        Rect zoom{};
+        made.object->Get_Zoom_Rect_for_movie_Display_Window(zoom);
+        EXPECT_EQ(zoom.right - zoom.left, c.zoomWidth) << c.movieWidth;
+        EXPECT_EQ(zoom.bottom - zoom.top, 100 + 20 + 19);
+    }
+}
+
+TEST_F(MovieDisplay, StopChecksHappenOncePerTick)
+{
+    testsupport::ScopedFakeClock clock;
+    const Made made = create();
+    EXPECT_EQ(made.object->Movie_Not_recently_checked_for_stop(), 1);
+    EXPECT_EQ(made.object->Movie_Not_recently_checked_for_stop(), 0);
+    clock.advance(1.0 / 60.0);
+    EXPECT_EQ(made.object->Movie_Not_recently_checked_for_stop(), 1);
+}
+
+TEST_F(MovieDisplay, MovieRectangleHalvesTowardZero)
+{
+    struct Case {
+        SInt16 portWidth, portHeight;
+        SInt32 movieWidth, movieHeight, strip;
+        Rect expected;   // top, left, bottom, right
+    };
+    const Made made = create();
+    for (const Case& c : {Case{322, 279, 320, 240, 0, {23, 1, 263, 321}}, Case{101, 100, 50, 40, 0, {33, 25, 73, 75}},
+                          Case{50, 100, 30, 40, 5, {31, 10, 71, 40}},
+                          Case{100, 100, 101, 40, 0, {33, 0, 73, 101}}}) {
+        SizeWindow(made.ref, c.portWidth, c.portHeight, false);
+        made.object->movie_Width = c.movieWidth;
+        made.object->movie_Height = c.movieHeight;
+        made.object->strip_Height = c.strip;
+        made.object->Set_Movie_Rects();
+        const Rect& r = made.object->movie_Rect;
+        EXPECT_EQ((std::array<SInt16, 4>{r.top, r.left, r.bottom, r.right}),
+                  (std::array<SInt16, 4>{c.expected.top, c.expected.left, c.expected.bottom, c.expected.right}))
+            << c.portWidth << " x " << c.portHeight;
+    }
+}
+
+TEST_F(MovieDisplay, AttachingLaysTheMovieOutAndShowsTheWindow)
+{
+    struct Case {
+        const char* file;
+        SInt16 contentWidth, contentHeight;
+        Rect movieRect;
+    };
+    for (const Case& c : {Case{"clip.mov", 322, 279, {23, 1, 263, 321}}, Case{"narrow.mov", 50, 63, {23, 10, 47, 40}}}) {
+        QTMovie* movie = openMovie(c.file);
+        ASSERT_NE(movie, nullptr) << c.file;
+        WindowRef window = nullptr;
+        for (NSWindow* w : NSWindow::windows()) {
+            Movie_Display_Class__* object = Movie_Display_Object(w->windowRef_());
+            if (object && object->qt_Movie_MD.get() == movie)
+                window = w->windowRef_();
+        }
+        ASSERT_NE(window, nullptr);
+        Movie_Display_Class__* object = Movie_Display_Object(window);
+        const Rect bounds = contentBounds(window);
+        EXPECT_EQ(bounds.right - bounds.left, c.contentWidth) << c.file;
+        EXPECT_EQ(bounds.bottom - bounds.top, c.contentHeight) << c.file;
+        const Rect& r = object->movie_Rect;
+        EXPECT_EQ((std::array<SInt16, 4>{r.top, r.left, r.bottom, r.right}),
+                  (std::array<SInt16, 4>{c.movieRect.top, c.movieRect.left, c.movieRect.bottom, c.movieRect.right}))
+            << c.file;
+        ASSERT_NE(object->qt_Movie_View, nullptr);
+        EXPECT_EQ(object->qt_Movie_View->frame().origin.x, 1);
+        EXPECT_EQ(object->qt_Movie_View->frame().origin.y, 0);
+        EXPECT_TRUE(NSWindow::fromWindowRef(window)->isVisible());
+        EXPECT_EQ(object->c_controller_Overlay_Window->alphaValue(), 1);
+        EXPECT_EQ(object->c_controller_Overlay_Window->controllerView()->frame().size.width, c.contentWidth);
+        CFStringRef title = NSWindow::fromWindowRef(window)->title();
+        EXPECT_EQ(CFStringToUTF8(title), c.file);
+        EXPECT_TRUE(movie->isEditable());
+        MovieViewWindowObject* viewObject = movieViewWindowObject(NSWindow::fromWindowRef(window), MOVIE_DISPLAY_WINDOW);
+        ASSERT_NE(viewObject, nullptr);
+        EXPECT_EQ(viewObject->qtMovie(), movie);
+        EXPECT_EQ(object->qt_Movie_View->movie(), movie);
+
+        // Attached by any other caller, a movie is left not editable.
+        const Made other = create();
+        other.object->QTMOVIE__Attach_Movie_to_Window(movie, nullptr, 1);
+        EXPECT_FALSE(movie->isEditable());
+        delete other.object;
+        delete object;
+    }
+}
+
+TEST_F(MovieDisplay, AMovieWithoutVideoIsZoomedTo300AndNoMovieIsRefused)
+{
+    const Made made = create();
+    EXPECT_EQ(made.object->QTMOVIE__Attach_Movie_to_Window(nullptr, nullptr, 1), -1);
+    Movie empty = NewMovie(0);
+    const Rect box{0, 0, 50, 100};
+    SetMovieBox(empty, &box);
+    EXPECT_EQ(made.object->QTMOVIE__Attach_Movie_to_Window(nullptr, empty, 1), 0);
+    const Rect bounds = contentBounds(made.ref);
+    EXPECT_EQ(bounds.right - bounds.left, 300);
+    EXPECT_EQ(bounds.bottom - bounds.top, 50 + 20 + 19);
+    EXPECT_FALSE(made.window->isVisible());
+    delete made.object;
+    DisposeMovie(empty);
+}
+
+TEST_F(MovieDisplay, OldControllersAreHiddenAtMost51Times)
+{
+    const Made made = create();
+    const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(new QTMovieView__MD_AM_Y(NSMakeRect(0, 0, 10, 10)));
+    made.object->qt_Movie_View = view.get();
+    for (int i = 0; i < 60; ++i)
+        made.object->hideOldControllers();
+    EXPECT_EQ(made.object->hide_Old_Controllers_Count, 51);
+    made.object->qt_Movie_View = nullptr;
+}
+
+TEST(MovieTimes, SecondsAndMovieTimes)
+{
+    struct Case {
+        QTTime time;
+        double seconds;
+    };
+    for (const Case& c : {Case{{900, 600, 0}, 1.5}, Case{{900, 0, 0}, 0}, Case{{900, -600, 0}, 0}, Case{{-300, 600, 0}, -0.5}})
+        EXPECT_DOUBLE_EQ(KQGetSecondsFromQTTime(c.time), c.seconds) << c.time.timeValue << "/" << c.time.timeScale;
+
+    const QTTime none = KQGetQTTimeFromSeconds(nullptr, 1.5);
+    EXPECT_EQ(none.timeValue, 0);
+    EXPECT_EQ(none.timeScale, 1);
+    EXPECT_EQ(KQCurrentProportionThroughMovieV2(nullptr), 0);
+
+    QTMovie movie(NewMovie(0), "");
+    struct SecondsCase {
+        double seconds;
+        long long value;
+    };
+    for (const SecondsCase& c : {SecondsCase{1.5, 900}, SecondsCase{0.00999, 5}, SecondsCase{0, 0}, SecondsCase{-0.5, -300}}) {
+        const QTTime time = KQGetQTTimeFromSeconds(&movie, c.seconds);
+        EXPECT_EQ(time.timeValue, c.value) << c.seconds;
+        EXPECT_EQ(time.timeScale, 600);
+    }
+}
+
+TEST(MovieControllerMarkers, PlacesOnTheTrack)
+{
+    struct Case {
+        std::vector<double> proportions;
+        double x, w;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {{0.25}, 0, 200, {50.5}},
+        {{0.25}, 22, 200, {72.5}},
+        {{0.0, 0.5}, 0, 100, {50.5}},              // a marker at 0 is never drawn
+        {{0.5, 0.501, 0.6}, 0, 100, {50.5, 60.5}},  // one pixel is drawn once
+        {{0.6, 0.5}, 0, 100, {60.5}},               // left of the previous one: skipped
+        {{}, 0, 100, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KQMarkerPositions(c.proportions, c.x, c.w), c.expected);
+}
+
+TEST_F(MovieDisplay, FileOpenShowsTheChosenMovieInAMovieDisplayWindow)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueOpenPanelAnswer({true, (folder_ / "clip.mov").string()});
+    ASSERT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("openDocument:"), nullptr));
+    ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+    ASSERT_EQ(movieDisplayWindowCount(), 1);
+    EXPECT_TRUE(prompts.shown().empty());
+    for (NSWindow* window : NSWindow::windows()) {
+        if (Movie_Display_Class__* object = Movie_Display_Object(window->windowRef_())) {
+            EXPECT_EQ(CFStringToUTF8(window->title()), "clip.mov");
+            ASSERT_NE(object->qt_Movie_MD.get(), nullptr);
+            EXPECT_GT(object->qt_Movie_MD->duration().timeValue, 0);
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+}
+
+TEST_F(MovieDisplay, FilesThatAreNoMoviesAreToldAndOpenNoWindow)
+{
+    for (const char* name : {"damaged.mov", "missing.mov"}) {
+        auto& prompts = testsupport::scriptedPrompts();
+        const std::size_t before = prompts.shown().size();
+        prompts.queueOpenPanelAnswer({true, (folder_ / name).string()});
+        ASSERT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("openDocument:"), nullptr));
+        EXPECT_EQ(movieDisplayWindowCount(), 0) << name;
+        ASSERT_EQ(prompts.shown().size(), before + 1) << name;
+        EXPECT_NE(prompts.shown().back().alert.messageText.find(name), std::string::npos)
+            << prompts.shown().back().alert.messageText;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The movie view shows the frame of its movie's current time, placed and scaled into the view,
+// through the image path of the offscreen platform; its controller bar plays and scrubs.
+#include "platform/media/movie_view.h"
+
+#include "platform/appkit/event.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/media/frame_number_probe.h"
+#include "platform/media/media_test_folder.h"
+#include "platform/media/movie_model.h"
+#include "platform/media/movie_pictures.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace platform::media;
+
+constexpr SInt32 kWidth = 160;
+constexpr SInt32 kHeight = 120;
+
+class MovieViewTest : public media_test::MediaFolderTest {
+protected:
+    void SetUp() override
+    {
+        MediaFolderTest::SetUp();
+        window_ = new NSWindow(NSMakeRect(100, 100, 400, 300), NSWindowStyleMaskTitled);
+        content_ = new NSView(NSZeroRect);
+        NSWindow_setContentView(window_, content_);
+        content_->release();
+    }
+    void TearDown() override { window_->close(); }
+
+    // A retained movie of 50 frames at 25 per second, frame numbers drawn in.
+    CFRef<QTMovie*> openMovie()
+    {
+        const std::filesystem::path path = folder_ / "pattern.mov";
+        EXPECT_TRUE(WriteTestPatternMovie(path.string(), {kWidth, kHeight, 25, 50}));
+        CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+            nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string())).get(), kCFURLPOSIXPathStyle, false));
+        return CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
+    }
+
+    // A shown view of the size, in the window's content.
+    QTMovieView* addView(NSSize size)
+    {
+        auto* view = new QTMovieView(NSMakeRect(0, 0, size.width, size.height));
+        content_->addSubview(view);
+        view->release();
+        window_->makeKeyAndOrderFront();
+        QApplication::processEvents();
+        return view;
+    }
+
+    // The view's pixels once the pictures of the movie's current time are decoded and shown.
+    static QImage grab(QTMovieView* view)
+    {
+        if (QTMovie* movie = view->movie()) {
+            EXPECT_TRUE(waitForMoviePictures(movie->quickTimeMovie(), 20));
+        }
+        QApplication::processEvents();
+        return view->widget_() ? view->widget_()->grab().toImage() : QImage();
+    }
+
+    // The frame number shown by the view's picture, read back at the movie's size.
+    static int shownNumber(QTMovieView* view)
+    {
+        const NSRect picture = view->topDownRectFromLocal_(view->pictureRect());
+        const QImage image = grab(view).copy(QRectF(picture.origin.x, picture.origin.y, picture.size.width,
+                                                    picture.size.height).toAlignedRect());
+        return media_test::readFrameNumber(image.scaled(kWidth, kHeight));
+    }
+
+    static void setFrame(QTMovie* movie, int frame) { movie->setCurrentTime(QTMakeTime(frame * 24, 600)); }
+
+    void click(QTMovieView* view, NSPoint local, NSEventType type = NSEventTypeLeftMouseDown)
+    {
+        const NSPoint location = view->convertPoint_toView(local, nullptr);
+        window_->sendEvent(
+            NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+                type, location, 0, 0, window_->windowNumber(), nullptr, 0, 1, 1));
+    }
+
+    NSWindow* window_ = nullptr;
+    NSView* content_ = nullptr;
+};
+
+TEST_F(MovieViewTest, ShowsTheFrameOfTheCurrentTime)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    QTMovieView* view = addView({kWidth, kHeight + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    // The image path offscreen; OpenGL where the test run says a context can be made.
+    EXPECT_EQ(view->drawsWithOpenGL_(), std::getenv("QUILL_EXPECT_OPENGL") != nullptr);
+    for (int frame : {0, 1, 17, 30, 49}) {
+        setFrame(movie.get(), frame);
+        EXPECT_EQ(shownNumber(view), frame);
+    }
+    movie.get()->gotoEnd();
+    EXPECT_EQ(shownNumber(view), 49);
+}
+
+TEST_F(MovieViewTest, FollowsAPlayingMovieUnderTheClock)
+{
+    testsupport::ScopedFakeClock clock;
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    QTMovieView* view = addView({kWidth, kHeight + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    movie.get()->play();
+    clock.advance(0.5);
+    EXPECT_EQ(shownNumber(view), 12);
+    clock.advance(0.98);
+    EXPECT_EQ(shownNumber(view), 37);
+    clock.advance(10);
+    EXPECT_EQ(shownNumber(view), 49);
+    EXPECT_EQ(movie.get()->rate(), 0);
+}
+
+TEST_F(MovieViewTest, ScalesThePictureIntoAViewOfAnotherShape)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    // Movie area 320 x 120: the 4:3 picture is 160 x 120 in the middle, black bars either side.
+    QTMovieView* view = addView({320, 120 + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    setFrame(movie.get(), 21);
+    const NSRect picture = view->pictureRect();
+    EXPECT_DOUBLE_EQ(picture.origin.x, 80);
+    EXPECT_DOUBLE_EQ(picture.origin.y, QTMovieView::kControllerBarHeight);
+    EXPECT_DOUBLE_EQ(picture.size.width, 160);
+    EXPECT_DOUBLE_EQ(picture.size.height, 120);
+    EXPECT_EQ(shownNumber(view), 21);
+    QImage image = grab(view);
+    for (int x : {2, 70, 250, 317})
+        EXPECT_EQ(image.pixel(x, 60), qRgb(0, 0, 0)) << x;
+
+    view->setPreservesAspectRatio(false);
+    const NSRect stretched = view->pictureRect();
+    EXPECT_DOUBLE_EQ(stretched.origin.x, 0);
+    EXPECT_DOUBLE_EQ(stretched.size.width, 320);
+    EXPECT_EQ(shownNumber(view), 21);
+    image = grab(view);
+    EXPECT_NE(image.pixel(2, 60), qRgb(0, 0, 0));
+}
+
+TEST_F(MovieViewTest, PlacesEachVideoTrackByItsMatrix)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    // A second track beside the first, ten frames later in the same file.
+    Movie model = movie.get()->quickTimeMovie();
+    ASSERT_EQ(model->tracks.size(), 1u);
+    auto beside = std::make_unique<TrackRecord>(*model->tracks[0]);
+    Edit& edit = beside->edits.at(0);
+    edit.mediaStart += 10 * edit.timeBase.den / (25 * edit.timeBase.num);
+    edit.duration -= 10 * 24;
+    MatrixRecord matrix;
+    matrix.matrix[2][0] = X2Fix(kWidth);
+    SetTrackMatrix(beside.get(), &matrix);
+    model->tracks.push_back(std::move(beside));
+    const Rect box{0, 0, kHeight, 2 * kWidth};
+    SetMovieBox(model, &box);
+
+    QTMovieView* view = addView({2 * kWidth, kHeight + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    setFrame(movie.get(), 3);
+    const QImage image = grab(view);
+    EXPECT_EQ(media_test::readFrameNumber(image.copy(0, 0, kWidth, kHeight)), 3);
+    EXPECT_EQ(media_test::readFrameNumber(image.copy(kWidth, 0, kWidth, kHeight)), 13);
+}
+
+TEST_F(MovieViewTest, ControllerBarTakesTheBottomOfTheView)
+{
+    QTMovieView* view = addView({200, 100});
+    EXPECT_TRUE(view->isControllerVisible());
+    EXPECT_EQ(view->controllerBarHeight(), 16);
+    EXPECT_EQ(view->movieBounds(), NSMakeRect(0, 16, 200, 84));
+    EXPECT_EQ(view->movieControllerBounds(), NSMakeRect(0, 0, 200, 16));
+    view->setControllerVisible(false);
+    EXPECT_EQ(view->controllerBarHeight(), 0);
+    EXPECT_EQ(view->movieBounds(), NSMakeRect(0, 0, 200, 100));
+    EXPECT_EQ(view->pictureRect(), NSRect{});
+}
+
+TEST_F(MovieViewTest, ControllerBarPlaysPausesAndScrubs)
+{
+    testsupport::ScopedFakeClock clock;
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    QTMovieView* view = addView({200, 100});
+    view->setMovie(movie.get());
+    click(view, {8, 8});
+    EXPECT_EQ(movie.get()->rate(), 1);
+    click(view, {8, 8});
+    EXPECT_EQ(movie.get()->rate(), 0);
+    // The slider runs from 22 to 194: its middle is half the movie.
+    click(view, {108, 8});
+    click(view, {108, 8}, NSEventTypeLeftMouseUp);
+    EXPECT_EQ(movie.get()->currentTime().timeValue, movie.get()->duration().timeValue / 2);
+    setFrame(movie.get(), 0);
+    click(view, {100, 50});
+    EXPECT_EQ(movie.get()->currentTime().timeValue, 0);
+}
+
+TEST_F(MovieViewTest, SurvivesItsMovieBeingReleased)
+{
+    QTMovieView* view = addView({kWidth, kHeight + QTMovieView::kControllerBarHeight});
+    {
+        CFRef<QTMovie*> movie = openMovie();
+        ASSERT_TRUE(movie);
+        view->setMovie(movie.get());
+        setFrame(movie.get(), 5);
+    }
+    ASSERT_TRUE(view->movie());
+    EXPECT_EQ(shownNumber(view), 5);
+    view->setMovie(nullptr);
+    const QImage image = grab(view);
+    EXPECT_EQ(image.pixel(80, 60), qRgb(0, 0, 0));
+}
+
+TEST_F(MovieViewTest, SelectAllSelectsTheWholeMovie)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    QTMovieView* view = addView({200, 100});
+    view->selectAll(nullptr);
+    view->setMovie(movie.get());
+    view->selectAll(nullptr);
+    EXPECT_EQ(movie.get()->selection().time.timeValue, 0);
+    EXPECT_EQ(movie.get()->selection().duration.timeValue, movie.get()->duration().timeValue);
+}
+
+// Takes every drop, remembering the URL texts.
+class DropRecordingView : public QTMovieView {
+public:
+    using QTMovieView::QTMovieView;
+    bool performDragOperation(CFArrayRef texts) override
+    {
+        for (CFIndex i = 0; i < CFArrayGetCount(texts); ++i)
+            dropped.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(texts, i))));
+        return true;
+    }
+    void concludeDragOperation(CFArrayRef) override { ++concluded; }
+    std::vector<std::string> dropped;
+    int concluded = 0;
+};
+
+TEST_F(MovieViewTest, DroppedLocalFilesReachTheView)
+{
+    auto* view = new DropRecordingView(NSMakeRect(0, 0, 100, 80));
+    content_->addSubview(view);
+    view->release();
+    window_->makeKeyAndOrderFront();
+    QApplication::processEvents();
+    ASSERT_TRUE(view->widget_());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a b.mov"), QUrl("https://example.com/c.mov")});
+    QDragEnterEvent enter(QPoint(50, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->widget_(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->widget_(), &drop);
+    EXPECT_EQ(view->dropped, (std::vector<std::string>{"file:///tmp/a%20b.mov"}));
+    EXPECT_EQ(view->concluded, 1);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+}  // namespace
