@@ -309,6 +309,19 @@ TEST_F(Playing, BoardSimulatesFastRatesWithoutPlaying)
     EXPECT_FALSE(display->restarting_Flag);
 }
 
+TEST_F(Playing, SimulatedPlayEndsWhenTheMovieWindowCloses)
+{
+    auto movie = openMovie();
+    showInDisplayWindow(movie.get());
+    auto board = CFRef<KQMovieBoard*>::adopt(new KQMovieBoard(movie.get()));
+    setSeconds(movie.get(), 1);
+    board->setRate(-5);
+    EXPECT_EQ(board->rate(), -5.0f);
+    EXPECT_LT(seconds(movie.get()), 1.0);
+    windows_.back()->close();
+    EXPECT_TRUE(testsupport::runUntil([&] { return board->rate() == 0; }, 2.0));
+}
+
 TEST_F(Playing, FullScreenMovieFollowsTheTimeOfAnInstanceMovie)
 {
     auto fullScreen = openMovie();
