@@ -322,7 +322,8 @@ SInt32 MOVIE__Stop(WindowRef window, SInt32 mode)
     switch (windowType_BASE(window)) {
     case MOVIE_DISPLAY_WINDOW:
         if (found.hasObject) {
-            wasPlaying = MOVIE__Is_Movie_Playing(found.qtMovie, found.movie);
+            wasPlaying = Movie_Display_Object(window)->Movie_Not_recently_checked_for_stop() &&
+                         MOVIE__Is_Movie_Playing(found.qtMovie, found.movie);
             if ((forced || wasPlaying) && found.qtMovie) {
                 MOVIE__Set_Restarting_Flag(window, false);
                 found.qtMovie->stop();

@@ -60,7 +60,8 @@ SInt32 MOVIE__Get_Window_from_Movie(Movie movie, WindowRef& window);
 // Stopping and starting.
 void MOVIE__Stop(QTMovie* qtMovie);
 SInt32 MOVIE__Stop(Movie movie);
-// Stops the movie of one window; modes 3 and 4 force the stop, others stop only a playing movie.
+// Stops the movie of one window; modes 3 and 4 force the stop, others stop only a playing movie
+// (a movie display window tests that at most once per tick).
 // 1 when a movie was playing (or a fake play runs), else 0.
 SInt32 MOVIE__Stop(WindowRef window, SInt32 mode);
 // Stops the movie of every movie window (mode 0, or the given mode).
