@@ -30,6 +30,9 @@ extern SInt32 g_suspend_Stop_Movie;
 // Raised by every stop: a simulated fast play ends.
 extern SInt32 g_FAKE_FAST_MOVIE_PLAY___stop_now;
 
+// Whether the type is one of the movie windows: movie display, source movie, instance edit movie.
+bool MOVIE__Is_Movie_Window_Type(SInt32 type);
+
 // The movies of a movie window: its QTMovie and the QuickTime movie under it. Windows of types 5,
 // 7 and 114 answer their own; a timeline answers its source movie window's; others nothing.
 struct MovieWindowMovies {
