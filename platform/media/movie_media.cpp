@@ -33,6 +33,13 @@ void noteMovieError(OSErr error)
         sStickyError.compare_exchange_strong(none, error);
 }
 
+OSType fourCharCodeOf(std::string_view text)
+{
+    if (text.size() != 4)
+        return 0;
+    return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 | OSType(UInt8(text[2])) << 8 | UInt8(text[3]);
+}
+
 }  // namespace platform::media
 
 OSErr GetMoviesStickyError()

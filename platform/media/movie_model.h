@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::media {
@@ -72,6 +73,8 @@ void removeMovieObserver(MovieRecord& movie, UInt64 token);
 void movieChanged(MovieRecord& movie, MovieChange change);
 // Records error as the sticky movie error unless one is recorded already.
 void noteMovieError(OSErr error);
+// The four-character code of a text of exactly four bytes, first byte highest; 0 otherwise.
+OSType fourCharCodeOf(std::string_view text);
 
 }  // namespace platform::media
 
