@@ -242,3 +242,35 @@ SInt32 Trim_Audio_Tracks_To_Match_Video(Movie movie)
     }
     return 0;
 }
+
+OSErr Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(Movie movie, double tolerance)
+{
+    constexpr OSType kAudioMediaType = 0x61756469;   // 'audi'
+    if (!movie)
+        return 1;
+    const long count = GetMovieTrackCount(movie);
+    if (count < 2)
+        return -1;
+    long reference = 0;
+    for (long i = 1; i <= count; ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        if (GetTrackOffset(track) > 0)
+            SetTrackOffset(track, 0);
+        if (reference == 0 && isVideo(track))
+            reference = i;
+    }
+    reference = reference ? reference : 1;
+    const TimeValue referenceDuration = GetTrackDuration(GetMovieIndTrack(movie, reference));
+    OSErr result = noErr;
+    for (long i = 1; i <= count && referenceDuration > 0; ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        const OSType type = GetTrackMediaType(track);
+        if (i == reference || (type != SoundMediaType && type != kAudioMediaType))
+            continue;
+        const TimeValue duration = GetTrackDuration(track);
+        const double ratio = static_cast<double>(duration) / referenceDuration;
+        if (ratio > 1 - tolerance && ratio < 1 + tolerance)
+            result = ScaleTrackSegment(track, 0, duration, referenceDuration);
+    }
+    return result;
+}

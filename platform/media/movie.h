@@ -224,3 +224,10 @@ void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds);
 // 0 for null. Setting changes the hints of mask to those of flags.
 long GetTrackMediaPlayHints(Track track);
 void SetTrackMediaPlayHints(Track track, long flags, long flagsMask);
+
+// Sets the empty time before the track's first played segment (its offset), in movie units.
+void SetTrackOffset(Track track, TimeValue movieOffsetTime);
+// Scales the stretch [startTime, startTime + oldDuration) of the track to newDuration, its segments
+// played faster or slower to fit. The stretch must begin and end on segment boundaries (paramErr
+// otherwise, and for durations that are not positive); invalidTrack for null.
+OSErr ScaleTrackSegment(Track track, TimeValue startTime, TimeValue oldDuration, TimeValue newDuration);

@@ -125,3 +125,51 @@ void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds)
     naturalBounds->bottom = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(height)), 0, INT16_MAX));
     naturalBounds->right = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(width)), 0, INT16_MAX));
 }
+
+void SetTrackOffset(Track track, TimeValue movieOffsetTime)
+{
+    if (!track)
+        return;
+    auto firstPlayed = std::find_if(track->edits.begin(), track->edits.end(),
+                                    [](const Edit& edit) { return !edit.source.empty(); });
+    track->edits.erase(track->edits.begin(), firstPlayed);
+    if (movieOffsetTime > 0) {
+        Edit empty;
+        empty.duration = movieOffsetTime;
+        track->edits.insert(track->edits.begin(), empty);
+    }
+}
+
+OSErr ScaleTrackSegment(Track track, TimeValue startTime, TimeValue oldDuration, TimeValue newDuration)
+{
+    if (!track)
+        return invalidTrack;
+    if (startTime < 0 || oldDuration <= 0 || newDuration <= 0)
+        return paramErr;
+    const SInt64 end = SInt64(startTime) + oldDuration;
+    SInt64 at = 0;
+    const std::size_t none = track->edits.size() + 1;
+    std::size_t first = none, last = none;
+    for (std::size_t i = 0; i < track->edits.size(); ++i) {
+        if (at == startTime)
+            first = i;
+        at += track->edits[i].duration;
+        if (at == end) {
+            last = i + 1;
+            break;
+        }
+    }
+    if (first == none || last == none || first >= last)
+        return paramErr;
+    const double factor = static_cast<double>(newDuration) / oldDuration;
+    SInt64 passed = 0, placed = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        Edit& edit = track->edits[i];
+        passed += edit.duration;
+        const SInt64 scaledEnd = std::llround(passed * factor);
+        edit.duration = scaledEnd - placed;
+        edit.rate /= factor;
+        placed = scaledEnd;
+    }
+    return noErr;
+}
