@@ -231,9 +231,7 @@ void MoviesTask_(Movie movie, long)
     if (!movie)
         return;
     if (!core::isMainThread()) {
-        for (NSWindow* window : NSWindow::windows())
-            if (window->isVisible())
-                Bug(CFSTR("windowType_F called from background thread"));
+        Bug(CFSTR("windowType_F called from background thread"));   // the window list is the main thread's
         return;
     }
     MoviesTask(movie, 0);

@@ -151,3 +151,33 @@ TEST_F(MediaInfoTest, QTTrackQueries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MediaInfoTest, TrackRectanglesFollowTheMatrix)
+{
+    QTMovie* movie = movieOf({{VideoMediaType, 0, 600}, {SoundMediaType, 0, 600}});
+    Track video = GetMovieIndTrack(movie->quickTimeMovie(), 1);
+    MatrixRecord matrix;
+    matrix.matrix[0][0] = X2Fix(0.5);   // half size, moved 100 right and 20 down
+    matrix.matrix[1][1] = X2Fix(0.5);
+    matrix.matrix[2][0] = X2Fix(100);
+    matrix.matrix[2][1] = X2Fix(20);
+    SetTrackMatrix(video, &matrix);
+    Rect rect{};
+    EXPECT_EQ(Get_Track_Clip_Region_Rect(video, &rect), 0);
+    EXPECT_EQ(rect.bottom, 120);
+    EXPECT_EQ(rect.right, 160);
+    EXPECT_EQ(Get_Track_Bounds_Rect(video, &rect), 0);
+    EXPECT_EQ(rect.top, 20);
+    EXPECT_EQ(rect.left, 100);
+    EXPECT_EQ(rect.bottom, 80);
+    EXPECT_EQ(rect.right, 180);
+    EXPECT_EQ(Get_Track_Display_Bounding_Rect(video, &rect), 0);
+    EXPECT_EQ(rect.right, 180);
+    EXPECT_EQ(Get_Track_Bounds_Rect(GetMovieIndTrack(movie->quickTimeMovie(), 2), &rect), -1);   // no picture
+    EXPECT_EQ(rect.right, 0);
+    EXPECT_EQ(Get_Track_Bounds_Rect(nullptr, &rect), -1);
+}
+
+}  // namespace
