@@ -192,7 +192,8 @@ void SetTrackMatrix(Track track, const MatrixRecord* matrix);
 
 // The first sample description of a track's media (the stream its first played segment plays):
 // codec type and vendor (four-character codes, 0 unknown), codec name, source size (0 x 0 for
-// sound), the number of samples, and the media's duration as value / scale seconds.
+// sound), the number of samples (of a video stream: the frames of its frame index), and the media's
+// duration as value / scale seconds.
 struct TrackMediaDescription {
     OSType codecType = 0;
     OSType vendor = 0;

@@ -2,6 +2,7 @@
 #include "platform/media/movie_model.h"
 
 #include "platform/media/ffmpeg.h"
+#include "platform/media/frame_index.h"
 
 #include <algorithm>
 #include <atomic>
@@ -70,6 +71,9 @@ OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description)
     description->width = static_cast<SInt16>(std::clamp(stream.width, 0, INT16_MAX));
     description->height = static_cast<SInt16>(std::clamp(stream.height, 0, INT16_MAX));
     description->sampleCount = stream.sampleCount;
+    if (stream.mediaType == VideoMediaType)
+        if (std::shared_ptr<const platform::media::FrameIndex> index = edit->media->frameIndex(edit->stream); index && !index->empty())
+            description->sampleCount = index->count();
     description->duration = stream.duration * stream.timeBase.num;
     description->durationScale = stream.timeBase.den;
     return noErr;

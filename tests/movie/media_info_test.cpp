@@ -56,6 +56,17 @@ TEST_F(MediaInfoTest, RatesAndFramesOfGeneratedMovies)
         EXPECT_NEAR(Get_Average_FPS_for_all_Video_Tracks(movie, &count, &expected), c.fps, 0.01);
         EXPECT_EQ(count, 1);
     }
+    // 29.97 frames a second in a transport stream, which lists no frame count.
+    platform::media::TestPattern ntsc{64, 48, 30000, 60};
+    ntsc.frameRateDivisor = 1001;
+    ntsc.container = platform::media::TestContainer::TransportStream;
+    Movie transport = pattern("ntsc.ts", ntsc);
+    Track track = GetMovieIndTrack(transport, 1);
+    SInt32 transportFrames = 0;
+    EXPECT_EQ(Get_Total_frames_for_Track(track, &transportFrames), noErr);
+    EXPECT_EQ(transportFrames, 60);
+    EXPECT_DOUBLE_EQ(Get_expected_FPS(track), 29.97);
+
     SInt32 frames = 7, count = 7;
     double expected = 7;
     EXPECT_EQ(Get_Total_frames_for_Track(nullptr, &frames), noErr);
