@@ -3,6 +3,7 @@
 
 #include "movie/movie_box.h"
 #include "movie/movie_wrappers.h"
+#include "movie/player/movie_info.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,9 +178,8 @@ OSErr Get_Info_about_Movie_File(const FSSpec* file, SInt32* width, SInt32* heigh
         return result;
     Movie movie = nullptr;
     if (NewMovieFromFile(&movie, number, nullptr, nullptr, 0, nullptr) == noErr && movie) {
-        const TimeScale scale = GetMovieTimeScale(movie);
         if (seconds)
-            *seconds = scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
+            *seconds = MOVIE__Get_Movie_Duration_Seconds(movie);
         for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
             Track track = GetMovieIndTrack(movie, i);
             if (!isVideo(track) || GetTrackDuration(track) == 0)

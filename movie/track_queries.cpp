@@ -1,6 +1,7 @@
 #include "movie/track_queries.h"
 
 #include "core/error_log.h"
+#include "movie/player/movie_info.h"
 #include "movie/quicktime_movie_helper.h"
 #include "platform/cf/developer_log.h"
 
@@ -136,11 +137,6 @@ OSErr Dispose_Tracks_with_zero_duration(Movie movie)
 
 namespace {
 
-double secondsOf(QTTime time)
-{
-    return time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0;
-}
-
 QTTrack* trackAt(CFArrayRef tracks, CFIndex index)
 {
     return static_cast<QTTrack*>(const_cast<void*>(CFArrayGetValueAtIndex(tracks, index)));
@@ -168,17 +164,17 @@ bool lasts(QTTrack* track)
 
 double QTTRACK__Get_Offset_seconds(QTTrack* track)
 {
-    return track ? secondsOf(track->range().time) : 0;
+    return track ? MOVIE__Get_seconds_from_QTTime(track->range().time) : 0;
 }
 
 double QTTRACK__Get_Duration_seconds(QTTrack* track)
 {
-    return track ? secondsOf(track->range().duration) : 0;
+    return track ? MOVIE__Get_seconds_from_QTTime(track->range().duration) : 0;
 }
 
 double KQQTTrackGetTrackDuration(QTTrack* track)
 {
-    return track ? secondsOf(track->mediaDuration()) : 0;
+    return track ? MOVIE__Get_seconds_from_QTTime(track->mediaDuration()) : 0;
 }
 
 QTTrack* QTTRACK__getQTTrackfromTrack(QTMovie* movie, Track track)
