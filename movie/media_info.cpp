@@ -3,8 +3,10 @@
 
 #include "movie/movie_box.h"
 #include "movie/movie_wrappers.h"
+#include "movie/player/movie_info.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -176,9 +178,8 @@ OSErr Get_Info_about_Movie_File(const FSSpec* file, SInt32* width, SInt32* heigh
         return result;
     Movie movie = nullptr;
     if (NewMovieFromFile(&movie, number, nullptr, nullptr, 0, nullptr) == noErr && movie) {
-        const TimeScale scale = GetMovieTimeScale(movie);
         if (seconds)
-            *seconds = scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
+            *seconds = MOVIE__Get_Movie_Duration_Seconds(movie);
         for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
             Track track = GetMovieIndTrack(movie, i);
             if (!isVideo(track) || GetTrackDuration(track) == 0)
@@ -196,4 +197,53 @@ OSErr Get_Info_about_Movie_File(const FSSpec* file, SInt32* width, SInt32* heigh
         DisposeMovie(movie);
     }
     return CloseMovieFile(number);
+}
+
+namespace {
+
+SInt16 coordinate(double value)
+{
+    return static_cast<SInt16>(std::clamp(std::lround(value), -32768L, 32767L));
+}
+
+// The track's picture, at the origin or placed by its matrix; false without a picture.
+bool trackPicture(Track track, bool placed, Rect* rect)
+{
+    if (rect)
+        *rect = Rect{};
+    Fixed width = 0, height = 0;
+    GetTrackDimensions(track, &width, &height);
+    const bool visual = isVideo(track) || GetTrackMediaType(track) == TextMediaType;
+    if (!visual || !rect || width <= 0 || height <= 0)
+        return false;
+    double corners[2][2] = {{0, 0}, {Fix2X(width), Fix2X(height)}};
+    if (placed) {
+        MatrixRecord m;
+        GetTrackMatrix(track, &m);
+        for (auto& corner : corners) {
+            const double x = corner[0], y = corner[1];
+            corner[0] = x * Fix2X(m.matrix[0][0]) + y * Fix2X(m.matrix[1][0]) + Fix2X(m.matrix[2][0]);
+            corner[1] = x * Fix2X(m.matrix[0][1]) + y * Fix2X(m.matrix[1][1]) + Fix2X(m.matrix[2][1]);
+        }
+    }
+    *rect = Rect{coordinate(std::min(corners[0][1], corners[1][1])), coordinate(std::min(corners[0][0], corners[1][0])),
+                 coordinate(std::max(corners[0][1], corners[1][1])), coordinate(std::max(corners[0][0], corners[1][0]))};
+    return true;
+}
+
+}  // namespace
+
+SInt32 Get_Track_Clip_Region_Rect(Track track, Rect* rect)
+{
+    return trackPicture(track, false, rect) ? 0 : -1;
+}
+
+SInt32 Get_Track_Bounds_Rect(Track track, Rect* rect)
+{
+    return trackPicture(track, true, rect) ? 0 : -1;
+}
+
+SInt32 Get_Track_Display_Bounding_Rect(Track track, Rect* rect)
+{
+    return Get_Track_Bounds_Rect(track, rect);
 }

@@ -35,3 +35,10 @@ SInt32 GetMovie_Codec_Type_and_Vendor_Numbers(Movie movie, OSType* type, OSType*
 // that has a duration and, only when there is one, its logical box. Outputs cleared first. The
 // result of closing the file (0), or the error of opening it.
 OSErr Get_Info_about_Movie_File(const FSSpec* file, SInt32* width, SInt32* height, Rect* box, double* seconds);
+
+// Rectangles of a track: its clip region (its own picture, from the origin), its bounds and its
+// display bounds (the picture placed in the movie by the track's matrix; no clipping is kept).
+// 0; -1 with the empty rectangle for a null track or one without a picture.
+SInt32 Get_Track_Clip_Region_Rect(Track track, Rect* rect);
+SInt32 Get_Track_Bounds_Rect(Track track, Rect* rect);
+SInt32 Get_Track_Display_Bounding_Rect(Track track, Rect* rect);

@@ -2,12 +2,12 @@
 #include "movie/movie_handles.h"
 
 #include "core/error_log.h"
-#include "core/main_thread.h"
 #include "core/file_paths.h"
+#include "core/main_thread.h"
+#include "movie/player/movie_control.h"
+#include "movie/player/movie_info.h"
 #include "platform/cf/number.h"
 #include "platform/media/movie_files.h"
-#include "movie/player/movie_info.h"
-#include "movie/player/movie_control.h"
 #include "ui/window_registry.h"
 
 #include <cmath>
@@ -18,22 +18,6 @@ namespace {
 bool showsMovies(long type)
 {
     return type == MOVIE_DISPLAY_WINDOW || type == SOURCE_MOVIE_WINDOW || type == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
-}
-
-double secondsOf(QTTime time)
-{
-    return time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0;
-}
-
-double secondsOf(Movie movie, TimeValue value)
-{
-    const TimeScale scale = GetMovieTimeScale(movie);
-    return scale > 0 ? static_cast<double>(value) / scale : 0;
-}
-
-void addAttribute(CFMutableDictionaryRef attributes, CFStringRef key, CFTypeRef value)
-{
-    CFDictionarySetValue(attributes, key, value);
 }
 
 CFTypeRef boolean(bool value)
@@ -48,14 +32,14 @@ QTMovie* QTMOVIE__Open_Movie_from_Disk(CFStringRef path, bool loops, bool, bool 
     CFRef<CFMutableDictionaryRef> attributes = CFRef<CFMutableDictionaryRef>::adopt(
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     if (path) {
-        addAttribute(attributes, QTMovieFileNameAttribute, path);
-        addAttribute(attributes, QTMovieLoopsAttribute, boolean(loops));
-        addAttribute(attributes, QTMovieOpenForPlaybackAttribute, kCFBooleanFalse);
-        addAttribute(attributes, QTMovieOpenAsyncOKAttribute, kCFBooleanFalse);
-        addAttribute(attributes, QTMovieIsActiveAttribute, kCFBooleanTrue);
-        addAttribute(attributes, QTMovieAskUnresolvedDataRefsAttribute, kCFBooleanTrue);
-        addAttribute(attributes, QTMovieFrameImageHighQuality, kCFBooleanTrue);
-        addAttribute(attributes, QTMovieFrameImageDeinterlaceFields, boolean(deinterlace));
+        CFDictionarySetValue(attributes, QTMovieFileNameAttribute, path);
+        CFDictionarySetValue(attributes, QTMovieLoopsAttribute, boolean(loops));
+        CFDictionarySetValue(attributes, QTMovieOpenForPlaybackAttribute, kCFBooleanFalse);
+        CFDictionarySetValue(attributes, QTMovieOpenAsyncOKAttribute, kCFBooleanFalse);
+        CFDictionarySetValue(attributes, QTMovieIsActiveAttribute, kCFBooleanTrue);
+        CFDictionarySetValue(attributes, QTMovieAskUnresolvedDataRefsAttribute, kCFBooleanTrue);
+        CFDictionarySetValue(attributes, QTMovieFrameImageHighQuality, kCFBooleanTrue);
+        CFDictionarySetValue(attributes, QTMovieFrameImageDeinterlaceFields, boolean(deinterlace));
     }
     OSErr error = noErr;
     QTMovie* movie = QTMovie::initWithAttributes_error(attributes, &error);
@@ -155,7 +139,7 @@ QTMovie* QTMOVIE__get_partner_from_class(Movie movie)
 
 double KQMovieGetDuration(QTMovie* movie)
 {
-    return movie ? secondsOf(movie->duration()) : 0;
+    return movie ? MOVIE__Get_seconds_from_QTTime(movie->duration()) : 0;
 }
 
 double KQQTMovieGetDurationSeconds(QTMovie* movie)
@@ -165,7 +149,7 @@ double KQQTMovieGetDurationSeconds(QTMovie* movie)
 
 double KQMovieGetCurrentTime(QTMovie* movie)
 {
-    return movie ? secondsOf(movie->currentTime()) : 0;
+    return movie ? MOVIE__Get_seconds_from_QTTime(movie->currentTime()) : 0;
 }
 
 double KQQTMovieGetCurrentSeconds(QTMovie* movie)
@@ -194,7 +178,7 @@ double Get_Movie_time_seconds(Movie movie)
 
 double GetMovie_current_time_In_seconds(Movie movie)
 {
-    return movie ? secondsOf(movie, GetMovieTime(movie, nullptr)) : 0;
+    return GetMovieTime_Seconds(movie);
 }
 
 double MOVIE__Set_Movie_Time(Movie movie, double seconds)
@@ -231,9 +215,7 @@ void MoviesTask_(Movie movie, long)
     if (!movie)
         return;
     if (!core::isMainThread()) {
-        for (NSWindow* window : NSWindow::windows())
-            if (window->isVisible())
-                Bug(CFSTR("windowType_F called from background thread"));
+        Bug(CFSTR("windowType_F called from background thread"));   // the window list is the main thread's
         return;
     }
     MoviesTask(movie, 0);

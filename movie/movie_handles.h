@@ -56,8 +56,8 @@ void MOVIE__SetMovieTimeValue_Seconds(QTMovie* qtMovie, Movie movie, double seco
 void NSLog_Movie_Error_Clear_Sticky_Value(OSErr code);
 // 0; changes nothing.
 SInt32 NSLog_Movie_Error(CFStringRef text = nullptr);
-// Gives the movie its time (it stops at its end or loops). Off the main thread it only logs a line
-// per visible window.
+// Gives the movie its time (it stops at its end or loops). Off the main thread it only logs one line
+// and leaves the windows alone.
 void MoviesTask_(Movie movie, long unused);
 // Hooks kept for older callers; they do nothing.
 void Movie_Tasks(long unused);

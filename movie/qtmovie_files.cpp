@@ -67,7 +67,10 @@ long integerDefault(CFStringRef key)
 QTMovie* QTMOVIE__Open_Movie_from_Disk(const FSRef* file, SInt32)
 {
     CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, file));
-    return url ? QTMovie::movieWithURL(url) : nullptr;
+    QTMovie* movie = url ? QTMovie::movieWithURL(url) : nullptr;
+    if (movie)
+        movie->setIdling(false);
+    return movie;
 }
 
 SInt32 QTMOVIE__Save_as_Reference_Movie(QTMovie* movie, const FSRef* folder, CFStringRef name, FSRef* out, SInt32 method)

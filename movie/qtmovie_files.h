@@ -5,8 +5,8 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
 
-// The movie of the file, autoreleased; null when the file holds none. Movies always open fully
-// loaded, so the wait flag changes nothing.
+// The movie of the file, autoreleased, with idling off; null when the file holds none. Movies always
+// open fully loaded, so the wait flag changes nothing.
 QTMovie* QTMOVIE__Open_Movie_from_Disk(const FSRef* file, SInt32 wait);
 
 // The POSIX path of name, percent-escaped and taken relative to the folder's URL (owned by the

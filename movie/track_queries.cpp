@@ -1,6 +1,7 @@
 #include "movie/track_queries.h"
 
 #include "core/error_log.h"
+#include "movie/player/movie_info.h"
 #include "movie/quicktime_movie_helper.h"
 #include "platform/cf/developer_log.h"
 
@@ -136,11 +137,6 @@ OSErr Dispose_Tracks_with_zero_duration(Movie movie)
 
 namespace {
 
-double secondsOf(QTTime time)
-{
-    return time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0;
-}
-
 QTTrack* trackAt(CFArrayRef tracks, CFIndex index)
 {
     return static_cast<QTTrack*>(const_cast<void*>(CFArrayGetValueAtIndex(tracks, index)));
@@ -168,17 +164,17 @@ bool lasts(QTTrack* track)
 
 double QTTRACK__Get_Offset_seconds(QTTrack* track)
 {
-    return track ? secondsOf(track->range().time) : 0;
+    return track ? MOVIE__Get_seconds_from_QTTime(track->range().time) : 0;
 }
 
 double QTTRACK__Get_Duration_seconds(QTTrack* track)
 {
-    return track ? secondsOf(track->range().duration) : 0;
+    return track ? MOVIE__Get_seconds_from_QTTime(track->range().duration) : 0;
 }
 
 double KQQTTrackGetTrackDuration(QTTrack* track)
 {
-    return track ? secondsOf(track->mediaDuration()) : 0;
+    return track ? MOVIE__Get_seconds_from_QTTime(track->mediaDuration()) : 0;
 }
 
 QTTrack* QTTRACK__getQTTrackfromTrack(QTMovie* movie, Track track)
@@ -241,4 +237,36 @@ SInt32 Trim_Audio_Tracks_To_Match_Video(Movie movie)
         Bug(line);
     }
     return 0;
+}
+
+OSErr Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(Movie movie, double tolerance)
+{
+    constexpr OSType kAudioMediaType = 0x61756469;   // 'audi'
+    if (!movie)
+        return 1;
+    const long count = GetMovieTrackCount(movie);
+    if (count < 2)
+        return -1;
+    long reference = 0;
+    for (long i = 1; i <= count; ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        if (GetTrackOffset(track) > 0)
+            SetTrackOffset(track, 0);
+        if (reference == 0 && isVideo(track))
+            reference = i;
+    }
+    reference = reference ? reference : 1;
+    const TimeValue referenceDuration = GetTrackDuration(GetMovieIndTrack(movie, reference));
+    OSErr result = noErr;
+    for (long i = 1; i <= count && referenceDuration > 0; ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        const OSType type = GetTrackMediaType(track);
+        if (i == reference || (type != SoundMediaType && type != kAudioMediaType))
+            continue;
+        const TimeValue duration = GetTrackDuration(track);
+        const double ratio = static_cast<double>(duration) / referenceDuration;
+        if (ratio > 1 - tolerance && ratio < 1 + tolerance)
+            result = ScaleTrackSegment(track, 0, duration, referenceDuration);
+    }
+    return result;
 }

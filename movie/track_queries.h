@@ -49,3 +49,8 @@ void QTMovieGetMovieScaleForTracks(QTMovie* movie, NSView* movieView, double* xS
 
 // Logs the offset, duration and type of every track; changes nothing. 0; -1 below two tracks.
 SInt32 Trim_Audio_Tracks_To_Match_Video(Movie movie);
+
+// Takes every track's offset away and scales each sound track ('soun' or 'audi') whose duration
+// lies within the relative tolerance of the first video track's (track 1 without video) to that
+// duration. The result of the last scaling (0 when none); 1 for a null movie; -1 below two tracks.
+OSErr Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(Movie movie, double tolerance);

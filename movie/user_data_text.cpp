@@ -573,6 +573,19 @@ SInt32 USER_DATA__Track_Contains_User_Data_info(Track track)
     return 0;
 }
 
+SInt32 USER_DATA__Movie_Contains_User_Data_info(Movie movie)
+{
+    if (!movie)
+        return 0;
+    for (OSType type : {key("PR_H"), key("PR_V"), key("U_ID"), key("SC_H"), key("SC_V")})
+        if (std::optional<std::string> bytes = bytesOf(GetMovieUserData(movie), type); bytes && !bytes->empty())
+            return -1;
+    for (long i = 1; i <= GetMovieTrackCount(movie); ++i)
+        if (USER_DATA__Track_Contains_User_Data_info(GetMovieIndTrack(movie, i)))
+            return 1;
+    return 0;
+}
+
 SInt32 USER_DATA_TEXT__Get_Movie_Proportions_Info(Movie movie, double* width, double* height)
 {
     std::optional<std::string> h = movie ? bytesOf(GetMovieUserData(movie), key("PR_H")) : std::nullopt;

@@ -83,6 +83,9 @@ SInt32 USER_DATA_TEXT__CopyValuesOfTrackType(QTMovie* qtMovie, OSType sourceKey,
 // 1 when the track carries layout information ("FULL", "PR_H", "PR_V", "SP_P", "SP_H", "SP_V" not
 // 0, or any of those or "U_ID" not empty), else 0.
 SInt32 USER_DATA__Track_Contains_User_Data_info(Track track);
+// -1 when one of the movie's "PR_H", "PR_V", "U_ID", "SC_H", "SC_V" holds text; else 1 when a track
+// carries layout information; else 0 (also for null). Any value but 0 means yes.
+SInt32 USER_DATA__Movie_Contains_User_Data_info(Movie movie);
 
 // Proportions "PR_H" x "PR_V" of a movie, read in any stored form: both outputs 0 and -1 when either
 // is missing.

@@ -3,11 +3,10 @@
 
 #include "platform/media/format_input.h"
 #include "platform/media/frame_index.h"
-#include "platform/media/movie.h"
+#include "platform/media/movie_model.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -55,20 +54,13 @@ constexpr OSType code(const char (&text)[5])
     return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 | OSType(UInt8(text[2])) << 8 | UInt8(text[3]);
 }
 
-OSType fourCharCodeOf(const char* text)
-{
-    if (!text || std::strlen(text) != 4)
-        return 0;
-    return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 | OSType(UInt8(text[2])) << 8 | UInt8(text[3]);
-}
-
 // Codec tags of the containers this layer writes, for codecs whose files carry none.
 OSType codecTypeOf(const AVCodecParameters* parameters)
 {
     const UInt32 tag = parameters->codec_tag;   // first character in the lowest byte
     const char text[5] = {char(tag), char(tag >> 8), char(tag >> 16), char(tag >> 24), 0};
     if (std::all_of(text, text + 4, [](char c) { return std::isprint(UInt8(c)); }))
-        return fourCharCodeOf(text);
+        return fourCharCodeOf(std::string_view(text, 4));
     switch (parameters->codec_id) {
     case AV_CODEC_ID_H264: return code("avc1");
     case AV_CODEC_ID_HEVC: return code("hvc1");
@@ -128,7 +120,7 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
             info.codecType = codecTypeOf(stream->codecpar);
             info.codecName = codecNameOf(stream->codecpar);
             const AVDictionaryEntry* vendor = av_dict_get(stream->metadata, "vendor_id", nullptr, 0);
-            info.codecVendor = fourCharCodeOf(vendor ? vendor->value : nullptr);
+            info.codecVendor = vendor ? fourCharCodeOf(vendor->value) : 0;
             info.bitRate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : 0;
         }
         streams.push_back(info);

@@ -193,7 +193,8 @@ void SetTrackMatrix(Track track, const MatrixRecord* matrix);
 
 // The first sample description of a track's media (the stream its first played segment plays):
 // codec type and vendor (four-character codes, 0 unknown), codec name, source size (0 x 0 for
-// sound), the number of samples, and the media's duration as value / scale seconds.
+// sound), the number of samples (of a video stream: the frames of its frame index), and the media's
+// duration as value / scale seconds.
 struct TrackMediaDescription {
     OSType codecType = 0;
     OSType vendor = 0;
@@ -225,3 +226,10 @@ void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds);
 // 0 for null. Setting changes the hints of mask to those of flags.
 long GetTrackMediaPlayHints(Track track);
 void SetTrackMediaPlayHints(Track track, long flags, long flagsMask);
+
+// Sets the empty time before the track's first played segment (its offset), in movie units.
+void SetTrackOffset(Track track, TimeValue movieOffsetTime);
+// Scales the stretch [startTime, startTime + oldDuration) of the track to newDuration, its segments
+// played faster or slower to fit. The stretch must begin and end on segment boundaries (paramErr
+// otherwise, and for durations that are not positive); invalidTrack for null.
+OSErr ScaleTrackSegment(Track track, TimeValue startTime, TimeValue oldDuration, TimeValue newDuration);

@@ -2,6 +2,7 @@
 #include "platform/media/movie_model.h"
 
 #include "platform/media/ffmpeg.h"
+#include "platform/media/frame_index.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +32,13 @@ void noteMovieError(OSErr error)
     OSErr none = noErr;
     if (error != noErr)
         sStickyError.compare_exchange_strong(none, error);
+}
+
+OSType fourCharCodeOf(std::string_view text)
+{
+    if (text.size() != 4)
+        return 0;
+    return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 | OSType(UInt8(text[2])) << 8 | UInt8(text[3]);
 }
 
 }  // namespace platform::media
@@ -63,6 +71,9 @@ OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description)
     description->width = static_cast<SInt16>(std::clamp(stream.width, 0, INT16_MAX));
     description->height = static_cast<SInt16>(std::clamp(stream.height, 0, INT16_MAX));
     description->sampleCount = stream.sampleCount;
+    if (stream.mediaType == VideoMediaType)
+        if (std::shared_ptr<const platform::media::FrameIndex> index = edit->media->frameIndex(edit->stream); index && !index->empty())
+            description->sampleCount = index->count();
     description->duration = stream.duration * stream.timeBase.num;
     description->durationScale = stream.timeBase.den;
     return noErr;
@@ -117,4 +128,52 @@ void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds)
     }
     naturalBounds->bottom = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(height)), 0, INT16_MAX));
     naturalBounds->right = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(width)), 0, INT16_MAX));
+}
+
+void SetTrackOffset(Track track, TimeValue movieOffsetTime)
+{
+    if (!track)
+        return;
+    auto firstPlayed = std::find_if(track->edits.begin(), track->edits.end(),
+                                    [](const Edit& edit) { return !edit.source.empty(); });
+    track->edits.erase(track->edits.begin(), firstPlayed);
+    if (movieOffsetTime > 0) {
+        Edit empty;
+        empty.duration = movieOffsetTime;
+        track->edits.insert(track->edits.begin(), empty);
+    }
+}
+
+OSErr ScaleTrackSegment(Track track, TimeValue startTime, TimeValue oldDuration, TimeValue newDuration)
+{
+    if (!track)
+        return invalidTrack;
+    if (startTime < 0 || oldDuration <= 0 || newDuration <= 0)
+        return paramErr;
+    const SInt64 end = SInt64(startTime) + oldDuration;
+    SInt64 at = 0;
+    const std::size_t none = track->edits.size() + 1;
+    std::size_t first = none, last = none;
+    for (std::size_t i = 0; i < track->edits.size(); ++i) {
+        if (at == startTime)
+            first = i;
+        at += track->edits[i].duration;
+        if (at == end) {
+            last = i + 1;
+            break;
+        }
+    }
+    if (first == none || last == none || first >= last)
+        return paramErr;
+    const double factor = static_cast<double>(newDuration) / oldDuration;
+    SInt64 passed = 0, placed = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        Edit& edit = track->edits[i];
+        passed += edit.duration;
+        const SInt64 scaledEnd = std::llround(passed * factor);
+        edit.duration = scaledEnd - placed;
+        edit.rate /= factor;
+        placed = scaledEnd;
+    }
+    return noErr;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::media {
@@ -75,6 +76,8 @@ void movieChanged(MovieRecord& movie, MovieChange change);
 Movie copyMovie(const MovieRecord& movie);
 // Records error as the sticky movie error unless one is recorded already.
 void noteMovieError(OSErr error);
+// The four-character code of a text of exactly four bytes, first byte highest; 0 otherwise.
+OSType fourCharCodeOf(std::string_view text);
 
 }  // namespace platform::media
 

@@ -2,6 +2,7 @@
 #include "platform/media/qttrack.h"
 
 #include "platform/cf/array.h"
+#include "platform/media/movie_model.h"
 
 const CFStringRef QTMediaTypeVideo = CFSTR("vide");
 const CFStringRef QTMediaTypeSound = CFSTR("soun");
@@ -14,14 +15,6 @@ const CFStringRef QTMovieApertureModeClassic = CFSTR("classic");
 namespace {
 
 constexpr CFTypeID kTrackTypeID = 0x51545452;   // 'QTTR'
-
-OSType typeOfText(CFStringRef text)
-{
-    std::string code = CFStringToUTF8(text);
-    if (code.size() != 4)
-        return 0;
-    return OSType(UInt8(code[0])) << 24 | OSType(UInt8(code[1])) << 16 | OSType(UInt8(code[2])) << 8 | UInt8(code[3]);
-}
 
 bool isVisual(OSType type)
 {
@@ -124,7 +117,7 @@ CFArrayRef QTMovie::tracks()
 
 CFArrayRef QTMovie::tracksOfMediaType(CFStringRef mediaType)
 {
-    OSType type = typeOfText(mediaType);
+    OSType type = platform::media::fourCharCodeOf(CFStringToUTF8(mediaType));
     if (type == 0) {
         CFMutableArrayRef none = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
         return static_cast<CFArrayRef>(CFAutorelease(none));

@@ -56,6 +56,17 @@ TEST_F(MediaInfoTest, RatesAndFramesOfGeneratedMovies)
         EXPECT_NEAR(Get_Average_FPS_for_all_Video_Tracks(movie, &count, &expected), c.fps, 0.01);
         EXPECT_EQ(count, 1);
     }
+    // 29.97 frames a second in a transport stream, which lists no frame count.
+    platform::media::TestPattern ntsc{64, 48, 30000, 60};
+    ntsc.frameRateDivisor = 1001;
+    ntsc.container = platform::media::TestContainer::TransportStream;
+    Movie transport = pattern("ntsc.ts", ntsc);
+    Track track = GetMovieIndTrack(transport, 1);
+    SInt32 transportFrames = 0;
+    EXPECT_EQ(Get_Total_frames_for_Track(track, &transportFrames), noErr);
+    EXPECT_EQ(transportFrames, 60);
+    EXPECT_DOUBLE_EQ(Get_expected_FPS(track), 29.97);
+
     SInt32 frames = 7, count = 7;
     double expected = 7;
     EXPECT_EQ(Get_Total_frames_for_Track(nullptr, &frames), noErr);
@@ -148,6 +159,36 @@ TEST_F(MediaInfoTest, QTTrackQueries)
     QTMovieGetMovieScaleForTracks(movie, nullptr, &x, &y);
     EXPECT_EQ(x, 1.0);
     EXPECT_EQ(y, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediaInfoTest, TrackRectanglesFollowTheMatrix)
+{
+    QTMovie* movie = movieOf({{VideoMediaType, 0, 600}, {SoundMediaType, 0, 600}});
+    Track video = GetMovieIndTrack(movie->quickTimeMovie(), 1);
+    MatrixRecord matrix;
+    matrix.matrix[0][0] = X2Fix(0.5);   // half size, moved 100 right and 20 down
+    matrix.matrix[1][1] = X2Fix(0.5);
+    matrix.matrix[2][0] = X2Fix(100);
+    matrix.matrix[2][1] = X2Fix(20);
+    SetTrackMatrix(video, &matrix);
+    Rect rect{};
+    EXPECT_EQ(Get_Track_Clip_Region_Rect(video, &rect), 0);
+    EXPECT_EQ(rect.bottom, 120);
+    EXPECT_EQ(rect.right, 160);
+    EXPECT_EQ(Get_Track_Bounds_Rect(video, &rect), 0);
+    EXPECT_EQ(rect.top, 20);
+    EXPECT_EQ(rect.left, 100);
+    EXPECT_EQ(rect.bottom, 80);
+    EXPECT_EQ(rect.right, 180);
+    EXPECT_EQ(Get_Track_Display_Bounding_Rect(video, &rect), 0);
+    EXPECT_EQ(rect.right, 180);
+    EXPECT_EQ(Get_Track_Bounds_Rect(GetMovieIndTrack(movie->quickTimeMovie(), 2), &rect), -1);   // no picture
+    EXPECT_EQ(rect.right, 0);
+    EXPECT_EQ(Get_Track_Bounds_Rect(nullptr, &rect), -1);
 }
 
 }  // namespace

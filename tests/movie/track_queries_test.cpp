@@ -89,3 +89,39 @@ TEST_F(TrackQueriesTest, TrackOffsetIsTheEmptyTimeBeforeThePlayedSegment)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrackQueriesTest, EqualisesSoundTracksCloseToTheVideoDuration)
+{
+    // Video of 10 s after an offset of 1 s; sound of 10.2 s and of 12 s; text of 9 s.
+    QTMovie* movie = movieOf({{SoundMediaType, 0, 6120}, {VideoMediaType, 600, 6000}, {SoundMediaType, 0, 7200},
+                              {TextMediaType, 0, 5400}});
+    Movie toolbox = movie->quickTimeMovie();
+    EXPECT_EQ(Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(toolbox, 0.05), noErr);
+    EXPECT_EQ(GetTrackOffset(GetMovieIndTrack(toolbox, 2)), 0);
+    EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(toolbox, 2)), 6000);
+    EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(toolbox, 1)), 6000);   // scaled to the video
+    EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(toolbox, 3)), 7200);   // 20 % longer: left
+    EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(toolbox, 4)), 5400);   // not sound
+
+    EXPECT_EQ(Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(nullptr, 0.05), 1);
+    EXPECT_EQ(Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(
+                  movieOf({{VideoMediaType, 0, 600}})->quickTimeMovie(), 0.05),
+              -1);
+}
+
+TEST_F(TrackQueriesTest, ScalingATrackSegmentNeedsItsBoundaries)
+{
+    QTMovie* movie = movieOf({{SoundMediaType, 600, 1200}});
+    Track track = GetMovieIndTrack(movie->quickTimeMovie(), 1);
+    EXPECT_EQ(ScaleTrackSegment(track, 0, 1000, 500), paramErr);   // ends inside a segment
+    EXPECT_EQ(ScaleTrackSegment(track, 600, 1200, 600), noErr);
+    EXPECT_EQ(GetTrackDuration(track), 1200);
+    EXPECT_EQ(ScaleTrackSegment(nullptr, 0, 1, 1), invalidTrack);
+    SetTrackOffset(track, 300);
+    EXPECT_EQ(GetTrackOffset(track), 300);
+    EXPECT_EQ(GetTrackDuration(track), 900);
+}
+
+}  // namespace

@@ -183,6 +183,19 @@ TEST_F(UserDataTest, LayoutInformationOfATrack)
     EXPECT_EQ(USER_DATA__Track_Contains_User_Data_info(track_), 1);
 }
 
+TEST_F(UserDataTest, LayoutInformationOfAMovie)
+{
+    Movie movie = movie_.get();
+    EXPECT_EQ(USER_DATA__Movie_Contains_User_Data_info(movie), 0);
+    EXPECT_EQ(USER_DATA__Movie_Contains_User_Data_info(nullptr), 0);
+    USER_DATA_TEXT__Set_Movie_Track_Text(track_, code("SP_P"), 2);
+    EXPECT_EQ(USER_DATA__Movie_Contains_User_Data_info(movie), 1);   // from a track
+    USER_DATA_TEXT__Set_Movie_Text(movie, code("SC_H"), PSTR("320"));
+    EXPECT_EQ(USER_DATA__Movie_Contains_User_Data_info(movie), -1);   // the movie's own entries first
+    USER_DATA_TEXT__Set_Movie_Text(movie, code("SC_H"), PSTR(""));
+    EXPECT_EQ(USER_DATA__Movie_Contains_User_Data_info(movie), 1);   // empty text does not count
+}
+
 TEST_F(UserDataTest, ProportionsFallBackToTheBox)
 {
     Rect box;
