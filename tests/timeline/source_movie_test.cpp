@@ -6,6 +6,7 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
@@ -124,6 +125,27 @@ TEST_F(SourceMovieTest, MovieAtItsStoredPlaceIsFoundAndAttached)
     EXPECT_EQ(NSWindow_contentView(source->ns_window), source->movie_view);
     EXPECT_EQ(source->movie_view->movie(), source->qt_movie.get());
     EXPECT_TRUE(GetMovieActive(source->qt_movie->quickTimeMovie()));
+}
+
+TEST_F(SourceMovieTest, AMovieWindowLargerThanTheLargestScreenIsHalvedUntilItFits)
+{
+    platform::FixedScreens screen({{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 780)}});
+    platform::setScreenService(&screen);
+    const fs::path stored = movie("Video/Match.mov");
+    timelineAt("Match.TLcodes", urlOf(stored));
+    FSRef movieRef;
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stored.string()));
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(path.get(), &movieRef), 0);
+    WindowRef movieWindow = nullptr;
+    // 1200 high and, from the movie's 4:3 box, 1600 wide: halved once.
+    ASSERT_EQ(SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, nullptr, &movieRef, &movieWindow,
+                                                                          Rect{60, 20, 1260, 0}),
+              0);
+    Rect bounds{};
+    GetWindowBounds(movieWindow, kWindowContentRgn, &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 800);
+    EXPECT_EQ(bounds.bottom - bounds.top, 600);
+    platform::setScreenService(nullptr);
 }
 
 TEST_F(SourceMovieTest, MissingMovieDataIsToldAndTheMovieStillOpens)
