@@ -18,12 +18,13 @@ namespace {
 
 constexpr OSType kOverlayTextKey = 0x4F565458;   // 'OVTX'
 
-bool hasPlayableTrack(Movie movie)
+// A track to play, and pictures that decode.
+bool isPlayable(Movie movie)
 {
-    return MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, VideoMediaType)
-               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, MPEGMediaType)
-               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, SoundMediaType)
-           > 0;
+    const SInt32 tracks = MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, VideoMediaType)
+                          + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, MPEGMediaType)
+                          + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, SoundMediaType);
+    return tracks > 0 && MovieFirstPicturesDecode(movie);
 }
 
 CFStringRef copyFileName(const FSRef* ref)
@@ -60,7 +61,7 @@ Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeS
         return nullptr;
     }
     QTMovie* qtMovie = QTMOVIE__Open_Movie_from_Disk(movieFSRef, 1);
-    if (!qtMovie || !hasPlayableTrack(qtMovie->quickTimeMovie()))
+    if (!qtMovie || !isPlayable(qtMovie->quickTimeMovie()))
         return nullptr;
     Movie movie = qtMovie->quickTimeMovie();
 

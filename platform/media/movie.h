@@ -225,3 +225,8 @@ void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds);
 // 0 for null. Setting changes the hints of mask to those of flags.
 long GetTrackMediaPlayHints(Track track);
 void SetTrackMediaPlayHints(Track track, long flags, long flagsMask);
+
+// True when the first picture of every enabled video track decodes (tracks whose media files are
+// missing count as decoding); false for a null movie or a picture that cannot be decoded (a damaged
+// stream, an unsupported codec, empty or oversized pictures).
+Boolean MovieFirstPicturesDecode(Movie movie);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -41,8 +42,30 @@ protected:
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "clip.mov").string(), {320, 240, 25, 10}));
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "narrow.mov").string(), {30, 24, 25, 5}));
         std::ofstream(folder_ / "damaged.mov") << "this is no movie at all";
+        std::ofstream(folder_ / "empty.mov");
+        std::ifstream whole(folder_ / "clip.mov", std::ios::binary);
+        std::string start(1500, '\0');
+        whole.read(start.data(), static_cast<std::streamsize>(start.size()));
+        std::ofstream(folder_ / "truncated.mov", std::ios::binary) << start;
+        writeWithBlankPictures(folder_ / "clip.mov", folder_ / "blank pictures.mov");
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+    // A copy of the movie whose media data (the payload of its 'mdat' box) is all zeros.
+    static void writeWithBlankPictures(const fs::path& from, const fs::path& to)
+    {
+        std::ifstream in(from, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t box = bytes.find("mdat");
+        ASSERT_NE(box, std::string::npos);
+        const auto size = static_cast<std::size_t>(static_cast<unsigned char>(bytes[box - 4])) << 24
+                          | static_cast<std::size_t>(static_cast<unsigned char>(bytes[box - 3])) << 16
+                          | static_cast<std::size_t>(static_cast<unsigned char>(bytes[box - 2])) << 8
+                          | static_cast<std::size_t>(static_cast<unsigned char>(bytes[box - 1]));
+        ASSERT_GE(size, 8u);
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(box + 4), size - 8, '\0');
+        std::ofstream(to, std::ios::binary) << bytes;
+    }
 
     void TearDown() override
     {
@@ -338,7 +361,7 @@ TEST_F(MovieDisplay, FileOpenShowsTheChosenMovieInAMovieDisplayWindow)
 
 TEST_F(MovieDisplay, FilesThatAreNoMoviesAreToldAndOpenNoWindow)
 {
-    for (const char* name : {"damaged.mov", "missing.mov"}) {
+    for (const char* name : {"damaged.mov", "missing.mov", "empty.mov", "truncated.mov", "blank pictures.mov"}) {
         auto& prompts = testsupport::scriptedPrompts();
         const std::size_t before = prompts.shown().size();
         prompts.queueOpenPanelAnswer({true, (folder_ / name).string()});
