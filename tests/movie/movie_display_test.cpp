@@ -1,6 +1,7 @@
 // The movie display window: creation, lookup and destruction, the zoom and layout of an attached
 // movie, the controller's conversions and marker places, and opening files into such windows.
 #include "app/delegate_actions.h"
+#include "app/startup.h"
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/player/controller_slider.h"
@@ -357,6 +358,20 @@ TEST_F(MovieDisplay, FileOpenShowsTheChosenMovieInAMovieDisplayWindow)
             EXPECT_TRUE(window->isVisible());
         }
     }
+}
+
+TEST_F(MovieDisplay, FilesNamedAtLaunchOpenOnceLaunchingIsDone)
+{
+    const UInt8 launching = g_application_is_still_launching;
+    KQSetApplicationIsStillLaunching(1);
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder_ / "clip.mov").string()));
+    KQRememberFilesFromApplicationEvent({path.get()});
+    EXPECT_EQ(movieDisplayWindowCount(), 0);
+    KQSetApplicationIsStillLaunching(0);
+    KQOpenFilesRememberedFromApplicationCarbonEvent();
+    EXPECT_EQ(movieDisplayWindowCount(), 1);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    KQSetApplicationIsStillLaunching(launching);
 }
 
 TEST_F(MovieDisplay, FilesThatAreNoMoviesAreToldAndOpenNoWindow)
