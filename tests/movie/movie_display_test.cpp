@@ -8,6 +8,8 @@
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_opening.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/media/test_pattern_writer.h"
@@ -295,6 +297,38 @@ TEST_F(MovieDisplay, OldControllersAreHiddenAtMost51Times)
         made.object->hideOldControllers();
     EXPECT_EQ(made.object->hide_Old_Controllers_Count, 51);
     made.object->qt_Movie_View = nullptr;
+}
+
+// A global point (y down from the top of the main screen) of a point in the window's base coordinates.
+Point globalPoint(const NSWindow* window, NSPoint inWindow)
+{
+    const NSRect content = window->contentRectForFrameRect(window->frame());
+    return Point{static_cast<SInt16>(platform::mainScreenHeight() - (content.origin.y + inWindow.y)),
+                 static_cast<SInt16>(content.origin.x + inWindow.x)};
+}
+
+TEST_F(MovieDisplay, ClicksOnTheControllerPlayStopAndMoveTheMovie)
+{
+    testsupport::ScopedFakeClock clock;
+    QTMovie* movie = openMovie("clip.mov");
+    ASSERT_NE(movie, nullptr);
+    NSWindow* window = nullptr;
+    for (NSWindow* w : NSWindow::windows()) {
+        if (Movie_Display_Class__* object = Movie_Display_Object(w->windowRef_()); object && object->qt_Movie_MD.get() == movie)
+            window = w;
+    }
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([window] { return window->isVisible(); }, 3));
+    KQMovieControllerView* controller = Movie_Display_Object(window->windowRef_())->c_controller_Overlay_Window->controllerView();
+    const NSRect track = controller->convertRect_toView(controller->getInsideControllerRect(), nullptr);
+
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {10, 7}), 0));
+    EXPECT_EQ(movie->rate(), 1.0f);
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {10, 7}), 0));
+    EXPECT_EQ(movie->rate(), 0.0f);
+
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {track.origin.x + 0.75 * track.size.width, 7}), 0));
+    EXPECT_NEAR(KQCurrentProportionThroughMovieV2(movie), 0.75, 0.02);
 }
 
 TEST(MovieTimes, SecondsAndMovieTimes)
