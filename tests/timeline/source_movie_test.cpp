@@ -86,6 +86,20 @@ protected:
         timeline.linked_movie_path = CFRef<CFStringRef>::retain(linkedMovie);
     }
 
+    // The older search for "Match.mov" beside the timeline's file.
+    SInt32 older(SInt32 noDialog, SInt32& linkedAnew)
+    {
+        FSSpec timelineFss{};
+        FSRef timelineRef;
+        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &timelineRef);
+        FSRef_to_FFSpec(&timelineRef, &timelineFss);
+        FSSpec movieFss = timelineFss;
+        movieFss.name[0] = 9;
+        std::memcpy(movieFss.name + 1, "Match.mov", 9);
+        return SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
+            timeline.window_ref, &timelineFss, &movieFss, noDialog, Rect{0, 0, 0, 0}, linkedAnew);
+    }
+
     SInt32 search(FSRef& found_movie, SInt32& found)
     {
         return SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901(timeline.window_ref,
@@ -160,19 +174,10 @@ TEST_F(SourceMovieTest, MissingMovieDataIsToldAndTheMovieStillOpens)
     fs::remove(media);
     timelineAt("Analysis/Match.TLcodes", urlOf(reference));
 
-    FSSpec timelineFss{};
-    FSRef ref;
-    FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &ref);
-    FSRef_to_FFSpec(&ref, &timelineFss);
-    FSSpec movieFss = timelineFss;
-    movieFss.name[0] = 9;
-    std::memcpy(movieFss.name + 1, "Match.mov", 9);
-    SInt32 linkedAnew = 1;
     auto& prompts = testsupport::scriptedPrompts();
     prompts.queueAnswer(0);
-    EXPECT_EQ(SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
-                  timeline.window_ref, &timelineFss, &movieFss, 1, Rect{0, 0, 0, 0}, linkedAnew),
-              0);
+    SInt32 linkedAnew = 1;
+    EXPECT_EQ(older(1, linkedAnew), 0);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText,
               "Could not find all the movie data for 'Match.mov' from 'Analysis'.  The movie data may be on a device "
@@ -240,26 +245,15 @@ TEST_F(SourceMovieTest, MovieFoundNowhereLeavesTheTimelineAndAsksTheUser)
     EXPECT_EQ(found, 0);
     EXPECT_EQ(timeline.c_file_ref__linked_Movie.url_path_cf, nullptr);
 
-    FSSpec timelineFss{};
-    FSRef timelineRef;
-    FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &timelineRef);
-    FSRef_to_FFSpec(&timelineRef, &timelineFss);
-    FSSpec movieFss = timelineFss;
-    movieFss.name[0] = 9;
-    std::memcpy(movieFss.name + 1, "Match.mov", 9);
     SInt32 linkedAnew = 1;
-    auto older = [&](SInt32 noDialog) {
-        return SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
-            timeline.window_ref, &timelineFss, &movieFss, noDialog, Rect{0, 0, 0, 0}, linkedAnew);
-    };
     auto& prompts = testsupport::scriptedPrompts();
 
-    EXPECT_EQ(older(1), -1);
+    EXPECT_EQ(older(1, linkedAnew), -1);
     EXPECT_TRUE(prompts.shown().empty());
 
     prompts.queueAnswer(0);
     prompts.queueOpenPanelAnswer({});
-    EXPECT_EQ(older(0), -1);
+    EXPECT_EQ(older(0, linkedAnew), -1);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText,
               "Cannot find 'file://" + (folder / "gone/Match day.mov").string() + "'.  Please locate it.");
@@ -269,7 +263,7 @@ TEST_F(SourceMovieTest, MovieFoundNowhereLeavesTheTimelineAndAsksTheUser)
     const fs::path chosen = movie("Elsewhere/Match.mov");
     prompts.queueAnswer(0);
     prompts.queueOpenPanelAnswer({true, chosen.string()});
-    EXPECT_EQ(older(0), 0);
+    EXPECT_EQ(older(0, linkedAnew), 0);
     EXPECT_EQ(linkedAnew, 1);
     EXPECT_NE(timeline.source_movie_window, nullptr);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
