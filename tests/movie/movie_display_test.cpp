@@ -44,6 +44,9 @@ protected:
         folder_ = fs::canonical(pattern);
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "clip.mov").string(), {320, 240, 25, 10}));
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "narrow.mov").string(), {30, 24, 25, 5}));
+        platform::media::TestPattern withSound{64, 48, 25, 10};
+        withSound.sound = platform::media::TestSound::SinePcm;
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "sound.mov").string(), withSound));
         std::ofstream(folder_ / "damaged.mov") << "this is no movie at all";
         std::ofstream(folder_ / "empty.mov");
         std::ifstream whole(folder_ / "clip.mov", std::ios::binary);
@@ -86,15 +89,25 @@ protected:
         return made;
     }
 
-    static QTMovie* openMovie(const char* name)
+    static QTMovie* openMovie(const char* name, double activeStart = 0, double activeEnd = 0)
     {
         FSRef ref{};
         const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder_ / name).string()));
         EXPECT_EQ(FILE__Copy_NSString_to_FSRef(path.get(), &ref), 0);
         WindowRef window = nullptr;
         QTMovie* movie = nullptr;
-        Open_Movie_with_Window_Using_FSRef(&ref, 0, 0, &window, 0, &movie);
+        Open_Movie_with_Window_Using_FSRef(&ref, activeStart, activeEnd, &window, 0, &movie);
         return movie;
+    }
+
+    static Movie_Display_Class__* displayOf(QTMovie* movie)
+    {
+        for (NSWindow* w : NSWindow::windows()) {
+            Movie_Display_Class__* object = Movie_Display_Object(w->windowRef_());
+            if (object && object->qt_Movie_MD.get() == movie)
+                return object;
+        }
+        return nullptr;
     }
 
     static Rect contentBounds(WindowRef window)
@@ -270,6 +283,52 @@ TEST_F(MovieDisplay, AttachingLaysTheMovieOutAndShowsTheWindow)
         delete other.object;
         delete object;
     }
+}
+
+TEST_F(MovieDisplay, OpeningWithActiveTimesPlaysOnlyThatStretch)
+{
+    struct Case {
+        double start, end;
+        TimeValue segmentStart, segmentLength;   // -1 and 0: the whole movie
+    };
+    for (const Case& c : {Case{0, 0, -1, 0}, Case{0.125, 0.375, 75, 150}, Case{0, 0.25, 0, 150}}) {
+        QTMovie* movie = openMovie("clip.mov", c.start, c.end);
+        ASSERT_NE(movie, nullptr);
+        TimeValue start = 0;
+        TimeValue length = 0;
+        GetMovieActiveSegment(movie->quickTimeMovie(), &start, &length);
+        EXPECT_EQ(start, c.segmentStart) << c.start << " " << c.end;
+        EXPECT_EQ(length, c.segmentLength) << c.start << " " << c.end;
+        EXPECT_TRUE(GetMovieActive(movie->quickTimeMovie()));
+        delete displayOf(movie);
+    }
+}
+
+TEST_F(MovieDisplay, RibbonAndIconRectangles)
+{
+    QTMovie* movie = openMovie("sound.mov");
+    ASSERT_NE(movie, nullptr);
+    Movie_Display_Class__* display = displayOf(movie);
+    ASSERT_NE(display, nullptr);
+    Rect ribbon{};
+    display->Get_Rect_Ribbon(ribbon);
+    EXPECT_EQ((std::array<SInt16, 4>{ribbon.top, ribbon.left, ribbon.bottom, ribbon.right}),
+              (std::array<SInt16, 4>{0, 0, 20, 66}));
+    struct Case {
+        SInt16 n, left, right;
+    };
+    for (const Case& c : {Case{1, 215, 231}, Case{2, 238, 254}, Case{3, 261, 277}}) {
+        const Rect icon = display->Get_Nth_Rect_for_Sound_Track_Icon(c.n);
+        EXPECT_EQ(icon.left, c.left) << c.n;
+        EXPECT_EQ(icon.right, c.right) << c.n;
+        EXPECT_EQ(icon.top, 2) << c.n;   // centred on half the ribbon
+    }
+    const Rect all = display->Get_Rect_for_All_Sound_Track_Icons();
+    EXPECT_EQ(all.left, 215);
+    EXPECT_EQ(all.right, 231);   // one sound track
+    const Rect zoomOut = display->Get_Rect_Icon_for_Zoom_out_Pic();
+    EXPECT_EQ(zoomOut.right, 205);
+    EXPECT_EQ(zoomOut.left, 189);
 }
 
 TEST_F(MovieDisplay, AMovieWithoutVideoIsZoomedTo300AndNoMovieIsRefused)
