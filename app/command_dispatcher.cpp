@@ -14,6 +14,7 @@
 #include "core/time.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "movie/layer/playing.h"
 #include "movie/quicktime_movie_helper.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
@@ -47,9 +48,9 @@ void DoMenu_Windows_Selection()
 constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {1, nullptr, "Line", nullptr, false},
     {2, nullptr, "Angle", nullptr, false},
-    {3, nullptr, "Play backwards", nullptr, false},
-    {4, nullptr, "Stop movie", nullptr, false},
-    {5, nullptr, "Play movie", nullptr, false},
+    {3, nullptr, "Play backwards", [] { Movie_Play_Backwards(); }, false},
+    {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
+    {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},
     {6, nullptr, "Live notes", nullptr, false},
     {7, nullptr, "Redo", nullptr, true},
     {8, nullptr, "Undo", nullptr, true},

@@ -6,6 +6,7 @@
 #include "core/error_log.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
+#include "movie/player/keyboard_control.h"
 #include "platform/appkit/window.h"
 #include "ui/front_windows.h"
 #include "ui/keyboard_focus.h"
@@ -46,7 +47,7 @@ bool isControlBlocked(UInt8 character, UInt16 keyCode)
     return false;
 }
 
-SInt32 keyboardRule()
+SInt32 keyboardRule(NSEvent* event)
 {
     if (gEventRef_KIND == kHotKeyPressed || gEventRef_KIND == kHotKeyReleased || !g_EventRef)
         return 0;
@@ -60,7 +61,9 @@ SInt32 keyboardRule()
     if (g_Handle_Event__Get_EVENT_handle_myself_if_this_key &&
         g_Handle_Event__Get_EVENT_handle_myself_if_this_key == character)
         return 1;
-    return 0;
+    NSWindow* window = EVENT__window_of_event(event);
+    return Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(static_cast<SInt8>(character),
+                                                                 window ? window->windowRef_() : nullptr);
 }
 
 bool isSpecialKey(SInt8 character, SInt16 keyCode, bool control)
@@ -88,7 +91,7 @@ SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
         return 1;
     SInt32 handled = 0;
     if (gEventRef_CLASS == kEventClassKeyboard)
-        handled = keyboardRule();
+        handled = keyboardRule(event);
     if (g_EventRef && Block_Menu_Keyboard_combination(g_EventRef))
         handled = 1;
     if (g_EventRef && EVENT_Is_this_a_repeat_event(g_EventRef))

@@ -3,6 +3,8 @@
 #include "app/application_events.h"
 #include "app/event_sending.h"
 #include "core/window_types.h"
+#include "movie/player/keyboard_control.h"
+#include "movie/player/movie_control.h"
 #include "platform/appkit/window.h"
 #include "ui/command_targets.h"
 #include "ui/front_windows.h"
@@ -72,6 +74,13 @@ SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
 
     NSWindow* keystrokeWindow = KQgetFrontWindowForKeyStrokeIgnoringToolBarsAndEditInstanceWindow();
     WindowRef target = keystrokeWindow ? keystrokeWindow->windowRef_() : nullptr;
+    const bool movieKey = Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(keyChar, target) != 0;
+    if (movieKey) {
+        Movie movie = nullptr;
+        QTMovie* qtMovie = nullptr;
+        if (WindowRef movieWindow = MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(movie, qtMovie))
+            target = movieWindow;
+    }
     if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
         target = g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
     if (!target)
@@ -84,6 +93,8 @@ SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
     }
     if (keyCode == kF8KeyCode)
         return kKEY_DOWN_copied_to_movie_organiser;
+    if (movieKey)
+        KEYDOWN__Handle_Movie_control_from_keyboard(keyChar, static_cast<SInt16>(keyCode), 0);
     if (keyChar == kBackspace) {
         if (WindowRef deleteTarget = FrontWindow_for_DELETE_Key())
             target = deleteTarget;

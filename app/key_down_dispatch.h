@@ -3,7 +3,8 @@
 // while a modal dialog is simulated), applies the program-wide keys first (Command-Delete is left
 // to the menus, Command keys in styled-text windows too, key codes 102 and 104 do nothing), then
 // routes the key to the key-down operation of the target's object, chosen by the window's
-// registered base type. Windows whose objects are not built yet receive nothing. Main thread only.
+// registered base type. A movie key (movie/player/keyboard_control.h) goes to the movie for
+// keyboard control first, and that movie's window becomes the target. Windows whose objects are not built yet receive nothing. Main thread only.
 #pragma once
 
 #include "platform/toolbox/types.h"

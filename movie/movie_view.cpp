@@ -5,6 +5,10 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "movie/hooks.h"
+#include "movie/layer/playing.h"
+#include "movie/player/keyboard_control.h"
+#include "movie/track_queries.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/timer.h"
@@ -153,8 +157,8 @@ void QTMovieView__MD_AM_Y::rememberLastRate_rate(NSWindow* window, double rate)
 
 void QTMovieView__MD_AM_Y::tabToNextInstanceIfFullScreenMovieAndPlayingEditInstanceMovie_mov(NSWindow* window, QTMovie* movie)
 {
-    const auto& behaviour = movieViewHooks().editInstanceMovieSorterBehaviour;
-    if (!behaviour || behaviour() == 0 || !movie || movie->rate() != 0)
+    if (movieHooks().preferenceInteger(CFSTR("Windows"), CFSTR("EDIT_INSTANCE_MOVIE_SORTER__behaviour")) == 0 || !movie ||
+        movie->rate() != 0)
         return;
     MovieViewWindowObject* object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);
     if (!object || !object->fullScreen() || object->tabbingToNextInstance())
@@ -208,8 +212,8 @@ void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieTimeDidChangeNotification(QTMovi
     MovieViewWindowObject* display = movieViewWindowObject(host, MOVIE_DISPLAY_WINDOW);
     const bool synchronising = display && display->synchronising();
     KQMovieDrawCurrentMovieTimeInMovie(host);
-    if (!synchronising && movieViewHooks().synchronizeFullScreenMovie)
-        movieViewHooks().synchronizeFullScreenMovie(host);
+    if (!synchronising)
+        KQSynchronizeFullScreenMovieWithInstanceMovieTime(host);
 }
 
 void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieDidEndNotification(QTMovie*)
@@ -222,40 +226,49 @@ void QTMovieView__MD_AM_Y::mouseDown(const NSEvent* event)
     if (mouseDownRunning)
         return;
     mouseDownRunning = true;
+    clickOnView(event);
+    mouseDownRunning = false;
+}
+
+void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
+{
     const MovieViewHooks& hooks = movieViewHooks();
     const NSEventModifierFlags flags = event->modifierFlags();
     NSWindow* host = window();
-    const NSPoint point = convertPoint_fromView(event->locationInWindow(), nullptr);
     if (only(flags, NSEventModifierFlagControl, NSEventModifierFlagOption | NSEventModifierFlagShift)) {
         if (hooks.trackArrangementMenu)
             hooks.trackArrangementMenu(this, event);
-    } else if (only(flags, NSEventModifierFlagShift | NSEventModifierFlagOption,
-                    NSEventModifierFlagControl | NSEventModifierFlagCommand) &&
-               hooks.moveTracksAround && hooks.moveTracksAround(host)) {
-    } else if (!host) {
-    } else if (point.y < bounds().origin.y + controllerBarHeight()) {
+        return;
+    }
+    if (only(flags, NSEventModifierFlagShift | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagCommand) &&
+        hooks.moveTracksAround && hooks.moveTracksAround(host))
+        return;
+    if (!host)
+        return;
+    const NSPoint point = convertPoint_fromView(event->locationInWindow(), nullptr);
+    if (point.y < bounds().origin.y + controllerBarHeight()) {
         QTMovieView::mouseDown(event);
-    } else if (event->clickCount() <= 1) {
+        return;
+    }
+    if (event->clickCount() <= 1) {
         pause(nullptr);
         setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(false, host);
-        if (hooks.setMovieWasStartedManually)
-            hooks.setMovieWasStartedManually(false);
-    } else {
-        const double rate = hooks.speedControlValue ? hooks.speedControlValue() : 1.0;
-        if (CFRef<QTMovie*> movie = CFRef<QTMovie*>::retain(this->movie())) {
-            if (isMovieCloseToEnd(movie.get()))
-                movie.get()->gotoBeginning();
-            platform::eventPump().dispatchNextEvent(0.2);
-            if (hooks.setRateOrPlay)
-                hooks.setRateOrPlay(movie.get(), static_cast<float>(rate));
-            else
-                movie.get()->setRate(static_cast<float>(rate));
-            setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(true, host);
-            if (hooks.setMovieWasStartedManually)
-                hooks.setMovieWasStartedManually(true);
-        }
+        KQSetMovieWasStartedManually(nullptr, false);
+        return;
     }
-    mouseDownRunning = false;
+    const double rate = hooks.speedControlValue ? hooks.speedControlValue() : 1.0;
+    CFRef<QTMovie*> movie = CFRef<QTMovie*>::retain(this->movie());
+    if (!movie)
+        return;
+    if (isMovieCloseToEnd(movie.get()))
+        movie.get()->gotoBeginning();
+    // The window may close while events are dispatched: the view and window stay until the end.
+    const CFRef<NSView*> keepView = CFRef<NSView*>::retain(this);
+    const CFRef<NSWindow*> keepWindow = CFRef<NSWindow*>::retain(host);
+    platform::eventPump().dispatchNextEvent(0.2);
+    QTMovie_play::kqSetRateOrPlay(movie.get(), static_cast<float>(rate));
+    setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(true, host);
+    KQSetMovieWasStartedManually(nullptr, true);
 }
 
 void QTMovieView__MD_AM_Y::rightMouseDown(const NSEvent* event)
@@ -300,17 +313,20 @@ void QTMovieView__MD_AM_Y::drawRect(NSRect)
         object->hideControllerAndUpdateWindow();
 }
 
-bool QTMovieView__MD_AM_Y::performDragOperation(bool baseAnswer) const
+bool QTMovieView__MD_AM_Y::performDragOperation(CFArrayRef fileURLTexts)
 {
     QTMovie* shown = movie();
     if (!shown)
         return false;
-    if (movieViewHooks().hasTextTrackWithHeight && movieViewHooks().hasTextTrackWithHeight(shown))
+    if (QTTRACK__is_there_a_TEXT_track_with_some_HEIGHT(shown))
         return false;
-    return baseAnswer;
+    if (!KQMovieView::performDragOperation(fileURLTexts))
+        return false;
+    Handle_drag_movie_to_window_402(fileURLTexts, window());
+    return true;
 }
 
-void QTMovieView__MD_AM_Y::concludeDragOperation()
+void QTMovieView__MD_AM_Y::concludeDragOperation(CFArrayRef)
 {
     MovieViewWindowObject* object = movieViewWindowObject(window(), MOVIE_DISPLAY_WINDOW);
     if (!object)

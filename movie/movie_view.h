@@ -46,27 +46,20 @@ public:
     virtual void typeTab() {}
 };
 
-// The object of a window of one type; null when the window has none.
+// The object of a window of one type; null when the window has none. The registered lookup is
+// asked only for registered windows of its type.
 using MovieViewWindowObjectLookup = std::function<MovieViewWindowObject*(NSWindow* window)>;
 void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLookup lookup);
 MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType);
 
-// Services of other Parts of the movie player that the view calls.
+// Services of the movie player that the view calls and that others provide.
 struct MovieViewHooks {
-    // Plays the movie at a rate (default: the movie's setRate).
-    std::function<void(QTMovie* movie, float rate)> setRateOrPlay;
-    std::function<void(bool manually)> setMovieWasStartedManually;
     // The toolbar's speed control (default 1).
     std::function<double()> speedControlValue;
     // The track-arrangement menu for the click.
     std::function<void(NSView* view, const NSEvent* event)> trackArrangementMenu;
     // Lets the user move the angles of a multi-angle movie; true when it handled the click.
     std::function<bool(NSWindow* window)> moveTracksAround;
-    std::function<void(NSWindow* window)> synchronizeFullScreenMovie;
-    // Whether the movie has a text track with a height above 0 (instance notes).
-    std::function<bool(QTMovie* movie)> hasTextTrackWithHeight;
-    // The integer preference "Windows" / "EDIT_INSTANCE_MOVIE_SORTER__behaviour".
-    std::function<long()> editInstanceMovieSorterBehaviour;
 };
 MovieViewHooks& movieViewHooks();
 
@@ -104,14 +97,17 @@ public:
     void endGestureWithEvent(const NSEvent* event);
     void drawRect(NSRect dirtyRect) override;
 
-    // Drops: refused without a movie and over a movie with instance notes.
-    bool performDragOperation(bool baseAnswer) const;
-    void concludeDragOperation();
+    // Drops of files: refused without a movie and over a movie with instance notes; otherwise
+    // the base's answer, and an accepted drop inserts the movies into a movie display window's.
+    bool performDragOperation(CFArrayRef fileURLTexts) override;
+    // Updates a movie display window after the drop.
+    void concludeDragOperation(CFArrayRef fileURLTexts) override;
     // Inserts each file URL of the drag into the movie display window; false.
     static bool Handle_drag_movie_to_window_402(CFArrayRef fileURLTexts, NSWindow* destination);
     static bool drag_file_to_window_window(CFStringRef urlText, NSWindow* window);
 
 private:
+    void clickOnView(const NSEvent* event);
     SInt32 windowType() const;
     MovieViewWindowObject* windowObject() const;
 

@@ -5,6 +5,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "core/hooks.h"
 #include "core/window_types.h"
 #include "movie/hooks.h"
 #include "movie/layer/front_movie_start.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr double kNearStart = 0.1;
 constexpr float kFastestRate = 4;
 constexpr SInt32 kSingleFieldMinimumHeight = 288;
+constexpr double kSynchroniseEventWait = 0.001;
 
 constexpr UInt16 kKeyboardEvents = (1 << 3) | (1 << 5);   // key-downs and auto-repeats
 
@@ -351,4 +353,30 @@ NSWindow* KQGetFrontFullScreenMovieWindow()
             return window;
     }
     return nullptr;
+}
+
+void KQSynchronizeFullScreenMovieWithInstanceMovieTime(NSWindow* window)
+{
+    static bool sg_synchronising = false;
+    NSWindow* fullScreen = KQGetFrontFullScreenMovieWindow();
+    if (!window || !fullScreen || fullScreen == window || sg_synchronising)
+        return;
+    sg_synchronising = true;
+    Movie_Display_Class__* source = Movie_Display_Object(window->windowRef_());
+    if (source && source->qt_Movie_MD) {
+        source->dont_Drag_Movie = true;
+        const QTTime time = source->qt_Movie_MD->currentTime();
+        for (int pass = 0; pass < 2; ++pass) {
+            Movie_Display_Class__* target = Movie_Display_Object(fullScreen->windowRef_());
+            if (!target || !target->qt_Movie_MD)
+                break;
+            target->qt_Movie_MD->setCurrentTime(time);
+            coreHooks().Handle_Event__Get_and_Send_EVENT(kSynchroniseEventWait);
+            if (!NSWindow::isLive(fullScreen) || !NSWindow::isLive(window))
+                break;
+        }
+        if (NSWindow::isLive(window))
+            source->dont_Drag_Movie = false;
+    }
+    sg_synchronising = false;
 }

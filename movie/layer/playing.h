@@ -77,3 +77,7 @@ Boolean Is_There_an_Instance_Movie_with_same_time_as_last_time_checked_and_not_p
 
 // The front-most movie display window that is a full-screen presentation, or null.
 NSWindow* KQGetFrontFullScreenMovieWindow();
+// Brings the front full-screen movie to the current time of the movie display window given
+// (twice, dispatching an event between); nothing for the full-screen window itself, other window
+// types, or a call made while one runs.
+void KQSynchronizeFullScreenMovieWithInstanceMovieTime(NSWindow* window);

@@ -63,6 +63,16 @@ void choosePreferred(WindowRef window, Movie movie)
     g_KEYBOARD_CONTROL_preferred_movie = movie;
 }
 
+// Answers the window with the movies found, remembering it as the preferred one when asked.
+WindowRef choose(WindowRef window, const MovieWindowMovies& found, Movie& movie, QTMovie*& qtMovie, bool preferred)
+{
+    movie = found.movie;
+    qtMovie = found.qtMovie;
+    if (preferred)
+        choosePreferred(window, movie);
+    return window;
+}
+
 // The text and search windows that take the keyboard themselves.
 bool takesKeyboard(SInt32 type)
 {
@@ -87,12 +97,9 @@ WindowRef keyboardWindowFromList(Movie& movie, QTMovie*& qtMovie)
         }
         if (isMovieWindowType(type)) {
             const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
-            if (!found.hasObject)
-                continue;
-            movie = found.movie;
-            qtMovie = found.qtMovie;
-            choosePreferred(window, movie);
-            return window;
+            if (found.hasObject)
+                return choose(window, found, movie, qtMovie, true);
+            continue;
         }
         if (type == TIMELINE_WINDOW) {
             if (!Object_Ptr(window, TIMELINE_WINDOW))
@@ -100,9 +107,7 @@ WindowRef keyboardWindowFromList(Movie& movie, QTMovie*& qtMovie)
             const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
             if (!found.movie)
                 continue;
-            movie = found.movie;
-            qtMovie = found.qtMovie;
-            choosePreferred(window, movie);
+            choose(window, found, movie, qtMovie, true);
             return found.window;
         }
         if (takesKeyboard(type))
@@ -123,6 +128,30 @@ void stopMovieDisplaysForCapture()
             found.qtMovie->stop();
     }
     g_FAKE_FAST_MOVIE_PLAY___stop_now = 1;
+}
+
+// The first visible window of an accepted type whose object exists, in window order: 1 found,
+// 0 none (all outputs null). A timeline answers its source movie window.
+SInt32 firstOrderedMovieWindow(bool (*accepts)(SInt32 type), NSWindow*& nsWindow, QTMovie*& qtMovie,
+                               WindowRef& window, Movie& movie)
+{
+    nsWindow = nullptr;
+    qtMovie = nullptr;
+    window = nullptr;
+    movie = nullptr;
+    for (NSWindow* candidate : NSWindow::orderedWindows()) {
+        if (!accepts(windowType_FB(candidate)))
+            continue;
+        const MovieWindowMovies found = MOVIE__Movies_of_Window(candidate->windowRef_());
+        if (!found.hasObject)
+            continue;
+        window = found.window;
+        nsWindow = NSWindow::fromWindowRef(found.window);
+        qtMovie = found.qtMovie;
+        movie = found.movie;
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -192,43 +221,26 @@ WindowRef MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(Movie& movie, QTMov
             if (windowType_F(window) != INSTANCE_EDIT_POPUP_MOVIE_WINDOW)
                 continue;
             const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
-            if (!found.hasObject)
-                continue;
-            movie = found.movie;
-            qtMovie = found.qtMovie;
-            choosePreferred(window, movie);
-            return window;
+            if (found.hasObject)
+                return choose(window, found, movie, qtMovie, true);
         }
     }
     if (g_CAPTURING) {
         for (WindowRef window : list) {
-            if (windowType_F(window) != MOVIE_DISPLAY_WINDOW)
-                continue;
-            const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
-            movie = found.movie;
-            qtMovie = found.qtMovie;
-            return window;
+            if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
+                return choose(window, MOVIE__Movies_of_Window(window), movie, qtMovie, false);
         }
     }
     for (WindowRef window : list) {
         const SInt32 kind = MOVIE__Display_Kind(window);
-        if (windowType_F(window) == MOVIE_DISPLAY_WINDOW && (kind == 3 || kind == 6 || kind == 7 || kind == 8)) {
-            const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
-            movie = found.movie;
-            qtMovie = found.qtMovie;
-            choosePreferred(window, movie);
-            return window;
-        }
+        if (windowType_F(window) == MOVIE_DISPLAY_WINDOW && (kind == 3 || kind == 6 || kind == 7 || kind == 8))
+            return choose(window, MOVIE__Movies_of_Window(window), movie, qtMovie, true);
     }
     const SInt32 codingMode = CODING_MODE__Get_Coding_mode_of_front_Code_Window();
     if (codingMode == 1 || codingMode == 2 || codingMode == 4) {
         for (WindowRef window : list) {
-            if (!isMovieWindowType(windowType_F(window)))
-                continue;
-            const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
-            movie = found.movie;
-            qtMovie = found.qtMovie;
-            return window;
+            if (isMovieWindowType(windowType_F(window)))
+                return choose(window, MOVIE__Movies_of_Window(window), movie, qtMovie, false);
         }
         return nullptr;
     }
@@ -238,46 +250,16 @@ WindowRef MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(Movie& movie, QTMov
 SInt32 QTMOVIE__Get_Front_Movie_Window_and_Movie(NSWindow*& nsWindow, QTMovie*& qtMovie, WindowRef& window,
                                                  Movie& movie)
 {
-    nsWindow = nullptr;
-    qtMovie = nullptr;
-    window = nullptr;
-    movie = nullptr;
-    for (NSWindow* candidate : NSWindow::orderedWindows()) {
-        const SInt32 type = windowType_FB(candidate);
-        if (!isMovieWindowType(type) && type != TIMELINE_WINDOW)
-            continue;
-        const MovieWindowMovies found = MOVIE__Movies_of_Window(candidate->windowRef_());
-        if (!found.hasObject)
-            continue;
-        window = found.window;
-        nsWindow = NSWindow::fromWindowRef(found.window);
-        qtMovie = found.qtMovie;
-        movie = found.movie;
-        return 1;
-    }
-    return 0;
+    return firstOrderedMovieWindow(
+        [](SInt32 type) { return isMovieWindowType(type) || type == TIMELINE_WINDOW; }, nsWindow, qtMovie, window,
+        movie);
 }
 
 SInt32 QTMOVIE__GetFrontMovieDisplayWindowAndMovie(NSWindow*& nsWindow, QTMovie*& qtMovie, WindowRef& window,
                                                   Movie& movie)
 {
-    nsWindow = nullptr;
-    qtMovie = nullptr;
-    window = nullptr;
-    movie = nullptr;
-    for (NSWindow* candidate : NSWindow::orderedWindows()) {
-        if (windowType_FB(candidate) != MOVIE_DISPLAY_WINDOW)
-            continue;
-        const MovieWindowMovies found = MOVIE__Movies_of_Window(candidate->windowRef_());
-        if (!found.hasObject)
-            continue;
-        nsWindow = candidate;
-        window = candidate->windowRef_();
-        qtMovie = found.qtMovie;
-        movie = found.movie;
-        return 1;
-    }
-    return 0;
+    return firstOrderedMovieWindow([](SInt32 type) { return type == MOVIE_DISPLAY_WINDOW; }, nsWindow, qtMovie,
+                                   window, movie);
 }
 
 SInt32 Get_Front_Movie_Window_and_Movie(WindowRef& window, Movie& movie)

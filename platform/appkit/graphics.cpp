@@ -295,6 +295,7 @@ QFont systemFont(const CGTextStyle& style)
     QFont font = QGuiApplication::font();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(style.fontSize))));
     font.setItalic(style.oblique);
+    font.setBold(style.bold);
     return font;
 }
 

@@ -69,6 +69,7 @@ void CGContextFlush(CGContextRef context);
 struct CGTextStyle {
     CGFloat fontSize = 11;
     bool oblique = false;
+    bool bold = false;
 };
 // The line's width and height (ascent + descent + leading) rounded up to whole points, and the
 // font's ascent (above the baseline, positive) and descender (below it, negative). All 0 for a

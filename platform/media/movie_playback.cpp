@@ -1,5 +1,6 @@
 // The play state of movies: current time, rate, active segment, looping, volume, track switches.
 #include "platform/media/movie_model.h"
+#include "platform/media/movie_player.h"
 
 #include "platform/appkit/clock.h"
 
@@ -10,6 +11,10 @@
 using platform::media::MovieChange;
 
 namespace {
+
+// Movie units by which a time computed from clock seconds may fall short of a whole unit through
+// rounding (a clock advanced by 0.04 s moves 23.9999... units at scale 600).
+constexpr double kClockSlack = 1e-6;
 
 TimeValue clampToTimeValue(SInt64 value)
 {
@@ -78,7 +83,7 @@ SInt64 currentTime(MovieRecord& movie)
     if (movie.play.rate == 0)
         return movie.play.anchorTime;
     const auto [start, end] = activeRange(movie);
-    const double time = unboundedTime(movie);
+    const double time = unboundedTime(movie) + (movie.play.rate > 0 ? kClockSlack : -kClockSlack);
     if ((movie.play.rate > 0 && time >= static_cast<double>(end)) || (movie.play.rate < 0 && time <= static_cast<double>(start)))
         settleOutside(movie, time, start, end);
     else
@@ -142,6 +147,8 @@ void setRate(Movie movie, double rate)
 {
     if (movie->play.rate == rate)
         return;
+    if (rate != 0)
+        platform::media::moviePlayer(movie);   // the picture and sound follow the movie from here
     anchor(*movie, platform::media::currentTime(*movie));
     movie->play.rate = rate;
     platform::media::movieChanged(*movie, MovieChange::rate);
@@ -334,13 +341,4 @@ void SetTrackMediaPlayHints(Track track, long flags, long flagsMask)
 {
     if (track)
         track->mediaPlayHints = (track->mediaPlayHints & ~flagsMask) | (flags & flagsMask);
-}
-
-void GetMovieNextInterestingTime(Movie, short, short, const OSType*, TimeValue, Fixed, TimeValue* interestingTime,
-                                 TimeValue* interestingDuration)
-{
-    if (interestingTime)
-        *interestingTime = -1;
-    if (interestingDuration)
-        *interestingDuration = 0;
 }

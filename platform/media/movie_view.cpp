@@ -4,18 +4,21 @@
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/timer.h"
+#include "platform/cf/string_qt.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_view_qt.h"
 #include "platform/media/video_frame_qt.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/movie_pictures.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPaintEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace {
 
@@ -24,72 +27,9 @@ constexpr double kPlayTimerSeconds = 1.0 / 60;
 constexpr CGFloat kPlayButtonWidth = 16;
 constexpr CGFloat kSliderInset = 6;
 
-using platform::media::Edit;
-using platform::media::VideoFrameSource;
-
-bool isVideo(const TrackRecord& track)
-{
-    return (track.mediaType == VideoMediaType || track.mediaType == MPEGMediaType) && track.enabled;
-}
-
-// The track's picture in the movie's own coordinates: its dimensions moved and scaled by its matrix.
-QRectF trackRect(const TrackRecord& track)
-{
-    Fixed width = 0;
-    Fixed height = 0;
-    GetTrackDimensions(const_cast<Track>(&track), &width, &height);
-    const auto& m = track.matrix.matrix;
-    return QRectF(Fix2X(m[2][0]), Fix2X(m[2][1]), Fix2X(width) * Fix2X(m[0][0]), Fix2X(height) * Fix2X(m[1][1]));
-}
-
-// The union of the pictures of the shown video tracks; empty when there is none.
-QRectF naturalRect(const MovieRecord& movie)
-{
-    QRectF natural;
-    for (const auto& track : movie.tracks)
-        if (isVideo(*track))
-            natural = natural.united(trackRect(*track));
-    return natural;
-}
-
-// The edit of the track playing at time (movie units) and the stream time it plays there; null
-// when the track shows nothing then.
-const Edit* editAt(const TrackRecord& track, SInt64 time, TimeScale scale, SInt64* streamTime)
-{
-    SInt64 start = 0;
-    for (const Edit& edit : track.edits) {
-        if (time < start + edit.duration) {
-            if (!edit.media || scale <= 0)
-                return nullptr;
-            const platform::media::MediaStream* stream = edit.media->stream(edit.stream);
-            if (!stream || edit.timeBase.num <= 0)
-                return nullptr;
-            const double seconds = static_cast<double>(time - start) / scale * edit.rate;
-            *streamTime = stream->startTime + edit.mediaStart +
-                          static_cast<SInt64>(std::floor(seconds * edit.timeBase.den / edit.timeBase.num));
-            return &edit;
-        }
-        start += edit.duration;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
-// The decoders of the view's movie, one per stream shown.
-struct QTMovieView::Pictures {
-    std::map<std::pair<std::string, SInt32>, std::unique_ptr<VideoFrameSource>> sources;
-
-    std::shared_ptr<const platform::media::VideoFrame> frameOf(const Edit& edit, SInt64 streamTime)
-    {
-        std::unique_ptr<VideoFrameSource>& source = sources[{edit.source, edit.stream}];
-        if (!source)
-            source = VideoFrameSource::open(edit.media, edit.stream);
-        return source ? source->frameAt(streamTime) : nullptr;
-    }
-};
-
-QTMovieView::QTMovieView(NSRect frame) : NSView(frame), pictures_(std::make_unique<Pictures>()) {}
+QTMovieView::QTMovieView(NSRect frame) : NSView(frame) {}
 
 QTMovieView::~QTMovieView()
 {
@@ -119,7 +59,7 @@ void QTMovieView::observeMovie()
     if (!movie)
         return;
     movieObserver_ = platform::media::addMovieObserver(
-        *movie, [this](platform::media::MovieChange change) { movieChanged(static_cast<int>(change)); });
+        *movie, [this](platform::media::MovieChange change) { movieChanged(change); });
     updatePlayTimer();
 }
 
@@ -131,18 +71,15 @@ void QTMovieView::forgetMovie()
     if (playTimer_)
         static_cast<NSTimer*>(playTimer_.get())->invalidate();
     playTimer_ = CFRef<NSObject*>();
-    pictures_->sources.clear();
     movie_ = CFRef<QTMovie*>();
 }
 
-void QTMovieView::movieChanged(int change)
+void QTMovieView::movieChanged(platform::media::MovieChange change)
 {
     using platform::media::MovieChange;
-    if (change == static_cast<int>(MovieChange::edits) || change == static_cast<int>(MovieChange::tracks))
-        pictures_->sources.clear();
-    if (change == static_cast<int>(MovieChange::rate) || change == static_cast<int>(MovieChange::end))
+    if (change == MovieChange::rate || change == MovieChange::end)
         updatePlayTimer();
-    if (change != static_cast<int>(MovieChange::volume))
+    if (change != MovieChange::volume)
         setNeedsDisplay(true);
 }
 
@@ -201,9 +138,7 @@ NSRect QTMovieView::pictureRect() const
         return area;
     Rect box{};
     GetMovieBox(movie, &box);
-    QSizeF shape(box.right - box.left, box.bottom - box.top);
-    if (shape.isEmpty())
-        shape = naturalRect(*movie).size();
+    const QSizeF shape(box.right - box.left, box.bottom - box.top);
     if (shape.isEmpty())
         return area;
     const double scale = std::min(area.size.width / shape.width(), area.size.height / shape.height());
@@ -299,6 +234,11 @@ void QTMovieView::scrubTo(NSPoint point)
     movie_.get()->setCurrentTime(QTMakeTime(std::llround(fraction * duration.timeValue), duration.timeScale));
 }
 
+bool QTMovieView::performDragOperation(CFArrayRef fileURLTexts)
+{
+    return movie_ && fileURLTexts && CFArrayGetCount(fileURLTexts) > 0;
+}
+
 QWidget* QTMovieView::makeWidget_(QWidget* parent)
 {
     openGL_ = platform::media::openGLAvailable();
@@ -311,38 +251,26 @@ QWidget* QTMovieView::makeWidget_(QWidget* parent)
 
 std::vector<MoviePicture> QTMovieViewPainting::currentPictures(QTMovieView& view)
 {
-    std::vector<MoviePicture> pictures;
+    std::vector<MoviePicture> shown;
     QTMovie* qtMovie = view.movie_.get();
-    Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
     const NSRect picture = view.pictureRect();
-    const QRectF natural = movie ? naturalRect(*movie) : QRectF();
-    if (!movie || natural.isEmpty() || picture.size.width <= 0 || picture.size.height <= 0)
-        return pictures;
+    if (!qtMovie || picture.size.width <= 0 || picture.size.height <= 0)
+        return shown;
+    const std::vector<platform::media::TrackPicture> pictures = platform::media::moviePictures(qtMovie->quickTimeMovie());
+    // The tracks' pictures together fill the picture rectangle.
+    QRectF natural;
+    for (const platform::media::TrackPicture& track : pictures)
+        natural = natural.united(QRectF(track.left, track.top, track.width, track.height));
+    if (natural.isEmpty())
+        return shown;
     const NSRect topDown = view.topDownRectFromLocal_(picture);
     const double sx = topDown.size.width / natural.width();
     const double sy = topDown.size.height / natural.height();
-    const SInt64 duration = platform::media::movieDuration(*movie);
-    const SInt64 time = std::min(platform::media::currentTime(*movie), std::max<SInt64>(duration - 1, 0));
-    std::vector<const TrackRecord*> tracks;
-    for (const auto& track : movie->tracks)
-        if (isVideo(*track))
-            tracks.push_back(track.get());
-    // Lower layers are in front: draw them last.
-    std::stable_sort(tracks.begin(), tracks.end(), [](const TrackRecord* a, const TrackRecord* b) { return a->layer > b->layer; });
-    for (const TrackRecord* track : tracks) {
-        SInt64 streamTime = 0;
-        const Edit* edit = editAt(*track, time, movie->timeScale, &streamTime);
-        if (!edit)
-            continue;
-        std::shared_ptr<const platform::media::VideoFrame> frame = view.pictures_->frameOf(*edit, streamTime);
-        if (!frame)
-            continue;
-        const QRectF rect = trackRect(*track);
-        pictures.push_back({frame, QRectF(topDown.origin.x + (rect.x() - natural.x()) * sx,
-                                          topDown.origin.y + (rect.y() - natural.y()) * sy, rect.width() * sx,
-                                          rect.height() * sy)});
-    }
-    return pictures;
+    for (const platform::media::TrackPicture& track : pictures)
+        shown.push_back({track.frame, QRectF(topDown.origin.x + (track.left - natural.x()) * sx,
+                                             topDown.origin.y + (track.top - natural.y()) * sy, track.width * sx,
+                                             track.height * sy)});
+    return shown;
 }
 
 void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, bool withPictures)
@@ -409,6 +337,49 @@ void MovieImageWidget::paintEvent(QPaintEvent* event)
         QTMovieViewPainting::paintControllerBar(*movieView, painter);
     }
     ViewWidget::paintEvent(event);
+}
+
+void MovieImageWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptFileDrag(event);
+}
+
+void MovieImageWidget::dropEvent(QDropEvent* event)
+{
+    dropFiles(static_cast<QTMovieView*>(view()), event);
+}
+
+namespace {
+
+// The URL texts of the local files that the drag holds, in a new array.
+CFRef<CFArrayRef> fileURLTextsOf(const QMimeData* data)
+{
+    CFRef<CFMutableArrayRef> texts = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const QUrl& url : data ? data->urls() : QList<QUrl>()) {
+        if (!url.isLocalFile())
+            continue;
+        CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(newCFString(url.toString(QUrl::FullyEncoded)));
+        CFArrayAppendValue(texts.get(), text.get());
+    }
+    return CFRef<CFArrayRef>::retain(texts.get());
+}
+
+}  // namespace
+
+void acceptFileDrag(QDropEvent* event)
+{
+    CFRef<CFArrayRef> texts = fileURLTextsOf(event->mimeData());
+    if (CFArrayGetCount(texts.get()) > 0)
+        event->acceptProposedAction();
+}
+
+void dropFiles(QTMovieView* view, QDropEvent* event)
+{
+    CFRef<CFArrayRef> texts = fileURLTextsOf(event->mimeData());
+    if (!view || !view->performDragOperation(texts.get()))
+        return;
+    event->acceptProposedAction();
+    view->concludeDragOperation(texts.get());
 }
 
 }  // namespace platform::media

@@ -1,6 +1,6 @@
 // QTMovieView: a view that shows a QTMovie. The picture fills the movie area (the bounds less the
-// controller bar at the bottom): each enabled video track's current frame, placed by the track's
-// dimensions and matrix, the whole scaled into the area (centred at the movie box's proportions
+// controller bar at the bottom): the pictures of the movie's player (movie_pictures.h), placed by
+// their tracks' rectangles, the whole scaled into the area (centred at the movie box's proportions
 // when the view preserves the aspect ratio, stretched otherwise), black where no picture is.
 //
 // - The picture is drawn beneath drawRect: subclasses draw over the movie, never instead of it.
@@ -12,11 +12,14 @@
 // - The controller bar (16 points, visible unless hidden) holds a play/pause button at its left and
 //   a time slider: a click on the button plays or pauses, a click or drag on the slider moves the
 //   current time.
+// - Files dropped on the view come as their file URL texts ("file:///…"): performDragOperation
+//   decides, and concludeDragOperation follows an accepted drop.
 // - The view retains its movie; a movie released by everyone else lives on until the view lets it
 //   go. Main thread only.
 #pragma once
 
 #include "platform/appkit/view.h"
+#include "platform/cf/array.h"
 #include "platform/media/qtmovie.h"
 
 class QTMovieView : public NSView {
@@ -66,6 +69,11 @@ public:
     void mouseUp(const NSEvent* event) override;
     bool isOpaque() const override { return true; }
 
+    // A drop of local files (their URL texts): whether the view takes it (here: when it shows a
+    // movie and at least one file is dropped), and what follows an accepted drop (nothing here).
+    virtual bool performDragOperation(CFArrayRef fileURLTexts);
+    virtual void concludeDragOperation(CFArrayRef fileURLTexts) {}
+
     // Inside the layer: whether the view's widget draws through OpenGL (false before it has one).
     bool drawsWithOpenGL_() const { return openGL_; }
 
@@ -75,11 +83,9 @@ protected:
     QWidget* makeWidget_(QWidget* parent) override;
 
 private:
-    struct Pictures;
-
     void observeMovie();
     void forgetMovie();
-    void movieChanged(int change);
+    void movieChanged(platform::media::MovieChange change);
     void updatePlayTimer();
     void scrubTo(NSPoint pointInView);
 
@@ -90,7 +96,6 @@ private:
     bool scrubbing_ = false;
     bool openGL_ = false;
     CFRef<NSObject*> playTimer_;
-    std::unique_ptr<Pictures> pictures_;
 
     friend struct QTMovieViewPainting;
 };

@@ -3,6 +3,7 @@
 // and the view's drawRect are painted over them.
 #include "platform/media/movie_view_qt.h"
 
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -50,6 +51,7 @@ public:
     {
         setMouseTracking(true);
         setFocusPolicy(view->acceptsFirstResponder() ? Qt::ClickFocus : Qt::NoFocus);
+        setAcceptDrops(true);
     }
     void detach() { view_ = nullptr; }
     ~MovieGLWidget() override
@@ -71,6 +73,7 @@ protected:
         program_.bindAttributeLocation("texturePoint", 1);
         program_.link();
         glGenTextures(3, textures_.data());
+        uploaded_.reset();
         for (GLuint texture : textures_) {
             glBindTexture(GL_TEXTURE_2D, texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -88,7 +91,7 @@ protected:
         QTMovieViewPainting::paintMovieArea(*view_, painter, false);
         painter.beginNativePainting();
         for (const MoviePicture& picture : QTMovieViewPainting::currentPictures(*view_))
-            drawFrame(*picture.frame, picture.target);
+            drawFrame(picture.frame, picture.target);
         painter.endNativePainting();
         QTMovieViewPainting::paintControllerBar(*view_, painter);
         PaintContext context(&painter, height(), view_->isFlipped());
@@ -100,6 +103,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { send(event); }
     void mouseMoveEvent(QMouseEvent* event) override { send(event); }
     void mouseReleaseEvent(QMouseEvent* event) override { send(event); }
+    void dragEnterEvent(QDragEnterEvent* event) override { acceptFileDrag(event); }
+    void dropEvent(QDropEvent* event) override { dropFiles(view_, event); }
     void wheelEvent(QWheelEvent* event) override
     {
         if (view_)
@@ -136,12 +141,20 @@ private:
     }
 
     // Draws the frame into target (widget points, y down).
-    void drawFrame(const VideoFrame& frame, const QRectF& target)
+    void drawFrame(const std::shared_ptr<const VideoFrame>& picture, const QRectF& target)
     {
+        const VideoFrame& frame = *picture;
         if (target.isEmpty() || frame.width <= 0 || frame.height <= 0 || !program_.isLinked())
             return;
-        for (int plane = 0; plane < 3; ++plane)
-            upload(plane, frame);
+        if (picture != uploaded_) {
+            for (int plane = 0; plane < 3; ++plane)
+                upload(plane, frame);
+            uploaded_ = picture;
+        }
+        for (int plane = 0; plane < 3; ++plane) {
+            glActiveTexture(GL_TEXTURE0 + plane);
+            glBindTexture(GL_TEXTURE_2D, textures_[plane]);
+        }
         const double w = width();
         const double h = height();
         const std::array<GLfloat, 8> positions = {
@@ -169,6 +182,8 @@ private:
     QTMovieView* view_;
     QOpenGLShaderProgram program_;
     std::array<GLuint, 3> textures_{};
+    // The frame whose planes the textures hold.
+    std::shared_ptr<const VideoFrame> uploaded_;
 };
 
 }  // namespace

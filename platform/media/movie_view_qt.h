@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QDropEvent;
 class QPainter;
 
 // One picture of the movie at its current time: a track's frame and where it goes in the widget.
@@ -19,7 +20,7 @@ struct MoviePicture {
 };
 
 struct QTMovieViewPainting {
-    // The frames of the movie's enabled video tracks at its current time, front track last.
+    // The pictures of the movie's player now, back to front, placed in the widget.
     static std::vector<MoviePicture> currentPictures(QTMovieView& view);
     // Black over the movie area (the pictures drawn as images when asked), then the controller bar.
     static void paintMovieArea(QTMovieView& view, QPainter& painter, bool withPictures);
@@ -27,6 +28,10 @@ struct QTMovieViewPainting {
 };
 
 namespace platform::media {
+
+// The widgets of movie views take drags of local files and hand drops to the view.
+void acceptFileDrag(QDropEvent* event);
+void dropFiles(QTMovieView* view, QDropEvent* event);
 
 // Whether an OpenGL context can be made on this display (asked once per process).
 bool openGLAvailable();
@@ -39,8 +44,10 @@ void detachMovieGLWidget(QWidget* widget);
 // The widget of a movie view that paints frames as images, then the view's drawRect.
 class MovieImageWidget : public ViewWidget {
 public:
-    MovieImageWidget(QTMovieView* view, QWidget* parent) : ViewWidget(view, parent) {}
+    MovieImageWidget(QTMovieView* view, QWidget* parent) : ViewWidget(view, parent) { setAcceptDrops(true); }
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 }  // namespace platform::media

@@ -248,6 +248,22 @@ protected:
     }
 };
 
+// The character codes that the platform gives the keys without text.
+UniChar functionKeyCharacter(UInt16 keyCode)
+{
+    switch (keyCode) {
+    case 115: return 1;     // Home
+    case 119: return 4;     // End
+    case 116: return 11;    // Page Up
+    case 121: return 12;    // Page Down
+    case 123: return 28;    // left arrow
+    case 124: return 29;    // right arrow
+    case 126: return 30;    // up arrow
+    case 125: return 31;    // down arrow
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 namespace platform {
@@ -318,6 +334,8 @@ std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event)
     record.keyCode = *code;
     if (!event.text().isEmpty())
         record.character = event.text().at(0).unicode();
+    else
+        record.character = functionKeyCharacter(*code);
     if (const Qt::KeyboardModifier own = modifierOfKey(event.key()); own != Qt::NoModifier) {
         modifiers.setFlag(own, down);
         record.eventKind = kEventRawKeyModifiersChanged;

@@ -105,7 +105,8 @@ struct OpaqueEventRef {
     unsigned long cocoaType = 0;       // NSEventType
     EventTime time = 0;
     UInt16 keyCode = 0;                // keyboard events: the virtual key code
-    UniChar character = 0;             // keyboard events: the character typed, 0 for none
+    UniChar character = 0;             // keyboard events: the character typed (arrows 28 to 31, Home 1,
+                                       // End 4, Page Up 11, Page Down 12), 0 for none
     UInt32 carbonModifiers = 0;        // cmdKey, shiftKey, optionKey, controlKey
     unsigned long modifierFlags = 0;   // NSEventModifierFlag…
     UInt32 physicalModifiers = 0;      // kPhysical…Key

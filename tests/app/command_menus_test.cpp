@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,7 +186,11 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
             SCOPED_TRACE(utf8(item->title()));
             testsupport::scriptedPrompts().reset();
             EXPECT_TRUE(item->performAction());
-            EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);   // not available yet
+            const auto table = MENU_MAIN__Command_Table();
+            const bool built = std::any_of(table.begin(), table.end(), [&](const MenuCommandRow& row) {
+                return row.item && row.handler && utf8(item->title()) == row.item;
+            });
+            EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), built ? 0u : 1u);   // else not available yet
         }
     }
 }

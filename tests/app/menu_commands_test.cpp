@@ -168,7 +168,7 @@ TEST_F(MenuCommands, FullScreenMoviesLetOnlyTheFirstRowsRun)
     g_FULL_SCREEN__MOVIES_ON = 1;
     MENU_MAIN__Process_Command__811(CFSTR("File"), CFSTR("Save"), 1, 1);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
-    MENU_MAIN__Process_Command__811(CFSTR("Edit"), CFSTR("Play movie"), 1, 1);
+    MENU_MAIN__Process_Command__811(CFSTR("Edit"), CFSTR("Live notes"), 1, 1);
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     g_FULL_SCREEN__MOVIES_ON = 0;
     EXPECT_EQ(g_dont_allow_toolbar_click, 0);

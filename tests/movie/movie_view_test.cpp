@@ -3,7 +3,10 @@
 #include "movie/movie_view.h"
 
 #include "core/window_types.h"
+#include "movie/hooks.h"
 #include "movie/movie_fixture.h"
+#include "movie/player/movie_display.h"
+#include "platform/media/movie_model.h"
 #include "platform/appkit/event.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
@@ -70,6 +73,7 @@ protected:
             setMovieViewWindowObjectLookup(
                 type, [type](NSWindow* window) { return static_cast<RecordingObject*>(Object_Ptr(window, type)); });
         movieViewHooks() = MovieViewHooks{};
+        preferences_ = movieHooks();
     }
     void TearDown() override
     {
@@ -79,6 +83,7 @@ protected:
         setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, nullptr);
         setMovieViewWindowObjectLookup(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, nullptr);
         movieViewHooks() = MovieViewHooks{};
+        movieHooks() = preferences_;
     }
 
     NSWindow* openWindow(SInt32 type, RecordingObject* object)
@@ -106,26 +111,23 @@ protected:
     QTMovieView__MD_AM_Y* view_ = nullptr;
     CFRef<QTMovie*> movie_;
     std::vector<NSWindow*> windows_;
+    MovieHooks preferences_;
 };
 
 TEST_F(MovieViewTest, SingleClickPausesDoubleClickAtTheEndPlaysFromTheStartAtTheToolbarSpeed)
 {
-    bool manually = true;
-    movieViewHooks().setMovieWasStartedManually = [&](bool value) { manually = value; };
     movieViewHooks().speedControlValue = [] { return 2.0; };
     movie_.get()->play();
     EXPECT_TRUE(display_.wasPlaying);
     send(NSEventTypeLeftMouseDown, kPicture);
     EXPECT_EQ(movie_.get()->rate(), 0);
     EXPECT_FALSE(display_.wasPlaying);
-    EXPECT_FALSE(manually);
 
     movie_.get()->gotoEnd();
     send(NSEventTypeLeftMouseDown, kPicture, 0, 2);
     EXPECT_EQ(movie_.get()->rate(), 2);
     EXPECT_LT(movie_.get()->currentTime().timeValue, movie_.get()->duration().timeValue);
     EXPECT_TRUE(display_.wasPlaying);
-    EXPECT_TRUE(manually);
 }
 
 TEST_F(MovieViewTest, ClickInTheControllerBarReachesTheController)
@@ -189,7 +191,9 @@ TEST_F(MovieViewTest, FullScreenInstanceMovieTabsOnWhenItStopsByItself)
     RecordingObject popup;
     openWindow(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, &popup);
     display_.full = true;
-    movieViewHooks().editInstanceMovieSorterBehaviour = [] { return 1L; };
+    movieHooks().preferenceInteger = [](CFStringRef pane, CFStringRef key) -> long {
+        return CFStringToUTF8(pane) == "Windows" && CFStringToUTF8(key) == "EDIT_INSTANCE_MOVIE_SORTER__behaviour";
+    };
     // Stopping a stopped movie does not tab, and leaves later tabs possible.
     movie_.get()->stop();
     EXPECT_FALSE(display_.tabbing);
@@ -233,21 +237,33 @@ TEST_F(MovieViewTest, CurrentTimeIsDrawnAtMostEveryEightTicks)
 
 TEST_F(MovieViewTest, DropsAreRefusedOverInstanceNotesAndInsertedIntoTheDisplayedMovie)
 {
-    EXPECT_TRUE(view_->performDragOperation(true));
-    movieViewHooks().hasTextTrackWithHeight = [](QTMovie*) { return true; };
-    EXPECT_FALSE(view_->performDragOperation(true));
-    view_->setMovie(nullptr);
-    movieViewHooks().hasTextTrackWithHeight = nullptr;
-    EXPECT_FALSE(view_->performDragOperation(true));
-
     const std::string url = "file://" + (folder_ / "clip.mov").string();
     CFRef<CFStringRef> texts[] = {CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(url)),
                                   CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(url + ".missing"))};
     const void* values[] = {texts[0].get(), texts[1].get()};
-    CFRef<CFArrayRef> drag = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
-    EXPECT_FALSE(QTMovieView__MD_AM_Y::Handle_drag_movie_to_window_402(drag.get(), window_));
+    CFRef<CFArrayRef> drop = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
+
+    // Instance notes: a text track with a height.
+    Movie model = movie_.get()->quickTimeMovie();
+    auto notes = std::make_unique<TrackRecord>();
+    notes->mediaType = TextMediaType;
+    SetTrackDimensions(notes.get(), X2Fix(96), X2Fix(20));
+    model->tracks.push_back(std::move(notes));
+    EXPECT_FALSE(view_->performDragOperation(drop.get()));
+    model->tracks.pop_back();
+    EXPECT_TRUE(display_.insertedDurations.empty());
+
+    // The missing file is skipped; the other is inserted.
+    EXPECT_TRUE(view_->performDragOperation(drop.get()));
     ASSERT_EQ(display_.insertedDurations.size(), 1u);
     EXPECT_EQ(display_.insertedDurations[0], movie_.get()->duration().timeValue);
+
+    EXPECT_FALSE(QTMovieView__MD_AM_Y::Handle_drag_movie_to_window_402(drop.get(), window_));
+    EXPECT_EQ(display_.insertedDurations.size(), 2u);
+
+    view_->setMovie(nullptr);
+    EXPECT_FALSE(view_->performDragOperation(drop.get()));
+    EXPECT_EQ(display_.insertedDurations.size(), 2u);
 }
 
 TEST_F(MovieViewTest, LayerBasedViewKeepsTheDelegateRoleAndRedrawsItsWindow)
@@ -274,6 +290,45 @@ TEST_F(MovieViewTest, LayerBasedViewKeepsTheDelegateRoleAndRedrawsItsWindow)
     movie_.get()->setDelegate(other.get());
     EXPECT_EQ(movie_.get()->delegate(), other.get());
     movie_.get()->setDelegate(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A movie display window opened on a movie file shows it in the movie view, whose notifications
+// reach the window's object.
+TEST(MovieDisplayMovieView, OpenedMovieDisplayWindowShowsItsMovieInTheMovieView)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillmatch-display-view-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder / "clip.mov").string(), {64, 48, 25, 10}));
+    registerMovieHooks();
+    NSWindow* window = nullptr;
+    WindowRef ref = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
+    Movie_Display_Class__* display = Movie_Display_Object(ref);
+    ASSERT_NE(display, nullptr);
+    Movie movie = nullptr;
+    ASSERT_EQ(NewMovieFromPath((folder / "clip.mov").string(), &movie), noErr);
+    CFRef<QTMovie*> qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
+    ASSERT_EQ(display->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), nullptr, 1), 0);
+
+    auto* view = dynamic_cast<QTMovieView__MD_AM_Y*>(display->qt_Movie_View);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->movie(), qtMovie.get());
+    EXPECT_TRUE(view->isControllerVisible());
+    EXPECT_TRUE(view->c_notifications_added());
+    EXPECT_EQ(view->frame().size.height, 48 + view->controllerBarHeight());
+    qtMovie.get()->setRate(2);
+    EXPECT_EQ(display->last_Rate, 2);
+    EXPECT_TRUE(display->was_Playing);
+    qtMovie.get()->stop();
+    EXPECT_EQ(display->last_Rate, 0);
+    delete display;
+    EXPECT_EQ(qtMovie.get()->delegate(), nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

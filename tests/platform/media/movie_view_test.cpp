@@ -6,12 +6,19 @@
 #include "platform/appkit/view_hosting.h"
 #include "platform/media/frame_number_probe.h"
 #include "platform/media/media_test_folder.h"
+#include "platform/media/movie_model.h"
+#include "platform/media/movie_pictures.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace {
 
@@ -53,8 +60,12 @@ protected:
         return view;
     }
 
+    // The view's pixels once the pictures of the movie's current time are decoded and shown.
     static QImage grab(QTMovieView* view)
     {
+        if (QTMovie* movie = view->movie())
+            EXPECT_TRUE(waitForMoviePictures(movie->quickTimeMovie(), 20));
+        QApplication::processEvents();
         return view->widget_() ? view->widget_()->grab().toImage() : QImage();
     }
 
@@ -87,7 +98,8 @@ TEST_F(MovieViewTest, ShowsTheFrameOfTheCurrentTime)
     ASSERT_TRUE(movie);
     QTMovieView* view = addView({kWidth, kHeight + QTMovieView::kControllerBarHeight});
     view->setMovie(movie.get());
-    ASSERT_FALSE(view->drawsWithOpenGL_());
+    // The image path offscreen; OpenGL where the test run says a context can be made.
+    EXPECT_EQ(view->drawsWithOpenGL_(), std::getenv("QUILL_EXPECT_OPENGL") != nullptr);
     for (int frame : {0, 1, 17, 30, 49}) {
         setFrame(movie.get(), frame);
         EXPECT_EQ(shownNumber(view), frame);
@@ -138,6 +150,32 @@ TEST_F(MovieViewTest, ScalesThePictureIntoAViewOfAnotherShape)
     EXPECT_EQ(shownNumber(view), 21);
     image = grab(view);
     EXPECT_NE(image.pixel(2, 60), qRgb(0, 0, 0));
+}
+
+TEST_F(MovieViewTest, PlacesEachVideoTrackByItsMatrix)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    // A second track beside the first, ten frames later in the same file.
+    Movie model = movie.get()->quickTimeMovie();
+    ASSERT_EQ(model->tracks.size(), 1u);
+    auto beside = std::make_unique<TrackRecord>(*model->tracks[0]);
+    Edit& edit = beside->edits.at(0);
+    edit.mediaStart += 10 * edit.timeBase.den / (25 * edit.timeBase.num);
+    edit.duration -= 10 * 24;
+    MatrixRecord matrix;
+    matrix.matrix[2][0] = X2Fix(kWidth);
+    SetTrackMatrix(beside.get(), &matrix);
+    model->tracks.push_back(std::move(beside));
+    const Rect box{0, 0, kHeight, 2 * kWidth};
+    SetMovieBox(model, &box);
+
+    QTMovieView* view = addView({2 * kWidth, kHeight + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    setFrame(movie.get(), 3);
+    const QImage image = grab(view);
+    EXPECT_EQ(media_test::readFrameNumber(image.copy(0, 0, kWidth, kHeight)), 3);
+    EXPECT_EQ(media_test::readFrameNumber(image.copy(kWidth, 0, kWidth, kHeight)), 13);
 }
 
 TEST_F(MovieViewTest, ControllerBarTakesTheBottomOfTheView)
@@ -199,6 +237,41 @@ TEST_F(MovieViewTest, SelectAllSelectsTheWholeMovie)
     view->selectAll(nullptr);
     EXPECT_EQ(movie.get()->selection().time.timeValue, 0);
     EXPECT_EQ(movie.get()->selection().duration.timeValue, movie.get()->duration().timeValue);
+}
+
+// Takes every drop, remembering the URL texts.
+class DropRecordingView : public QTMovieView {
+public:
+    using QTMovieView::QTMovieView;
+    bool performDragOperation(CFArrayRef texts) override
+    {
+        for (CFIndex i = 0; i < CFArrayGetCount(texts); ++i)
+            dropped.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(texts, i))));
+        return true;
+    }
+    void concludeDragOperation(CFArrayRef) override { ++concluded; }
+    std::vector<std::string> dropped;
+    int concluded = 0;
+};
+
+TEST_F(MovieViewTest, DroppedLocalFilesReachTheView)
+{
+    auto* view = new DropRecordingView(NSMakeRect(0, 0, 100, 80));
+    content_->addSubview(view);
+    view->release();
+    window_->makeKeyAndOrderFront();
+    QApplication::processEvents();
+    ASSERT_TRUE(view->widget_());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a b.mov"), QUrl("https://example.com/c.mov")});
+    QDragEnterEvent enter(QPoint(50, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->widget_(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->widget_(), &drop);
+    EXPECT_EQ(view->dropped, (std::vector<std::string>{"file:///tmp/a%20b.mov"}));
+    EXPECT_EQ(view->concluded, 1);
+    EXPECT_TRUE(drop.isAccepted());
 }
 
 }  // namespace

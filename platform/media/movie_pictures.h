@@ -1,0 +1,36 @@
+// The pictures of a movie for its views, decoded by the movie's player (movie_player.h) in the
+// background. Main thread.
+#pragma once
+
+#include "platform/media/movie.h"
+#include "platform/media/video_frame.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::media {
+
+// The frame that a video track shows, and where: the track's rectangle in the movie's coordinates
+// (its dimensions, the source size unless set, moved and scaled by its matrix), which the movie box
+// shows.
+struct TrackPicture {
+    Track track = nullptr;
+    std::shared_ptr<const VideoFrame> frame;
+    SInt16 layer = 0;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The pictures to show at the movie's current time, back to front (highest layer first): one for each
+// enabled video track that plays a stream there and has a decoded frame. Never waits: while the frame
+// for the current time is being decoded, a track keeps the picture it last showed. When new
+// pictures become ready the movie's observers hear MovieChange::pictures.
+std::vector<TrackPicture> moviePictures(Movie movie);
+
+// Waits until the pictures of the current time are decoded (for tests, frame grabs and exports),
+// at most timeoutSeconds of real time; false on time-out or for a null movie.
+bool waitForMoviePictures(Movie movie, double timeoutSeconds);
+
+}  // namespace platform::media

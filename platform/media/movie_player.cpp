@@ -1,0 +1,404 @@
+// The movie player: pictures decoded on a worker thread ahead of the play-head, handed to the main
+// thread through a store of frames by movie time.
+#include "platform/media/movie_player.h"
+
+#include "platform/appkit/main_queue.h"
+#include "platform/media/movie_timeline.h"
+#include "platform/media/video_frame_source.h"
+
+#include <QtCore/QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform::media {
+
+namespace {
+
+// Frames decoded ahead of the play-head while playing, and while stopped (for a step forward).
+constexpr int kPlayingAhead = 8;
+constexpr int kStoppedAhead = 2;
+// Frames kept per track in the store.
+constexpr size_t kStoredFrames = 16;
+// How often a playing movie's time is followed, in milliseconds.
+constexpr int kFollowInterval = 5;
+
+// A frame and the movie times [start, end) during which it shows; a null frame shows nothing there.
+struct StoredFrame {
+    SInt64 start = 0;
+    SInt64 end = 0;
+    std::shared_ptr<const VideoFrame> frame;
+    bool holds(SInt64 time) const { return start <= time && time < end; }
+};
+
+using FrameStore = std::deque<StoredFrame>;
+
+const StoredFrame* storedAt(const FrameStore& store, SInt64 time)
+{
+    auto found = std::find_if(store.begin(), store.end(), [time](const StoredFrame& stored) { return stored.holds(time); });
+    return found == store.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+struct MoviePlayer::Worker {
+    std::mutex lock;
+    std::condition_variable wake;       // the worker: a new request, new tracks or stop
+    std::condition_variable decoded;    // waiters: a frame stored
+    bool stop = false;
+    UInt64 version = 0;                 // of timelines; the store belongs to it
+    std::vector<TrackTimeline> timelines;
+    std::vector<FrameStore> store;
+    SInt64 target = 0;
+    double rate = 0;
+    UInt64 serial = 0;                  // of requests
+    std::thread thread;
+    bool alive = true;                  // main thread only: false once the player is going
+
+    void run(const std::function<void()>& picturesReady);
+    void put(UInt64 forVersion, size_t track, StoredFrame stored);
+    bool superseded(UInt64 forSerial);
+    bool allStoredAt(SInt64 time);
+};
+
+struct MoviePlayer::VideoTrack {
+    Track track = nullptr;
+    TrackTimeline timeline;
+    std::shared_ptr<const VideoFrame> shown;
+};
+
+struct MoviePlayer::Ticker {
+    QTimer timer;
+};
+
+namespace {
+
+// The decoding side of one track: a frame source per stream that its segments play, opened when
+// first reached (ahead of a boundary while decoding ahead).
+class TrackDecoder {
+public:
+    explicit TrackDecoder(const TrackTimeline* timeline) : timeline_(timeline) {}
+
+    StoredFrame decode(SInt64 time)
+    {
+        const long segment = timeline_->segmentAt(time);
+        if (segment < 0)
+            return {std::max(time, timeline_->end() + 1), LLONG_MAX, nullptr};
+        const TimelineSegment& played = timeline_->segment(segment);
+        VideoFrameSource* source = played.plays() ? sourceFor(played.edit) : nullptr;
+        const auto span = timeline_->frameSpanAt(time);
+        StoredFrame stored{span.first, span.second, nullptr};
+        if (source)
+            stored.frame = source->frameAt(timeline_->mediaShownAt(segment, time));
+        return stored;
+    }
+
+private:
+    VideoFrameSource* sourceFor(const Edit& edit)
+    {
+        const std::string key = edit.media->path() + '#' + std::to_string(edit.stream);
+        auto found = sources_.find(key);
+        if (found == sources_.end())
+            found = sources_.emplace(key, VideoFrameSource::open(edit.media, edit.stream)).first;
+        return found->second.get();
+    }
+
+    const TrackTimeline* timeline_;
+    std::map<std::string, std::unique_ptr<VideoFrameSource>> sources_;
+};
+
+}  // namespace
+
+void MoviePlayer::Worker::put(UInt64 forVersion, size_t track, StoredFrame stored)
+{
+    std::lock_guard guard(lock);
+    if (forVersion != version || track >= store.size())
+        return;
+    FrameStore& frames = store[track];
+    std::erase_if(frames, [&stored](const StoredFrame& old) { return old.start < stored.end && stored.start < old.end; });
+    frames.insert(std::upper_bound(frames.begin(), frames.end(), stored.start,
+                                   [](SInt64 start, const StoredFrame& old) { return start < old.start; }),
+                  std::move(stored));
+    // Frames wholly behind the play-head go first, then those furthest ahead.
+    const bool backwards = rate < 0;
+    std::erase_if(frames, [this, backwards](const StoredFrame& old) {
+        return !old.holds(target) && (backwards ? old.start > target : old.end <= target);
+    });
+    while (frames.size() > kStoredFrames) {
+        if (backwards)
+            frames.pop_front();
+        else
+            frames.pop_back();
+    }
+    decoded.notify_all();
+}
+
+bool MoviePlayer::Worker::superseded(UInt64 forSerial)
+{
+    std::lock_guard guard(lock);
+    return stop || serial != forSerial;
+}
+
+bool MoviePlayer::Worker::allStoredAt(SInt64 time)
+{
+    return std::all_of(store.begin(), store.end(), [time](const FrameStore& frames) { return storedAt(frames, time); });
+}
+
+void MoviePlayer::Worker::run(const std::function<void()>& picturesReady)
+{
+    UInt64 doneSerial = 0;
+    UInt64 ownVersion = 0;
+    std::vector<TrackTimeline> ownTimelines;
+    std::vector<TrackDecoder> decoders;
+    for (;;) {
+        SInt64 time = 0;
+        double playRate = 0;
+        UInt64 ownSerial = 0;
+        std::vector<SInt64> missing;
+        {
+            std::unique_lock guard(lock);
+            wake.wait(guard, [this, doneSerial] { return stop || serial != doneSerial; });
+            if (stop)
+                return;
+            if (version != ownVersion || decoders.size() != timelines.size()) {
+                ownVersion = version;
+                decoders.clear();
+                ownTimelines = timelines;
+                for (const TrackTimeline& timeline : ownTimelines)
+                    decoders.emplace_back(&timeline);
+            }
+            time = target;
+            playRate = rate;
+            ownSerial = serial;
+            for (const FrameStore& frames : store)
+                missing.push_back(storedAt(frames, time) ? 0 : 1);
+        }
+        for (size_t track = 0; track < decoders.size(); ++track)
+            if (missing[track])
+                put(ownVersion, track, decoders[track].decode(time));
+        picturesReady();
+
+        const int ahead = playRate != 0 ? kPlayingAhead : kStoppedAhead;
+        std::vector<SInt64> cursor(decoders.size(), time);
+        for (int step = 0; step < ahead && !superseded(ownSerial); ++step) {
+            for (size_t track = 0; track < decoders.size(); ++track) {
+                if (cursor[track] == LLONG_MIN)
+                    continue;
+                StoredFrame current;
+                {
+                    std::lock_guard guard(lock);
+                    const StoredFrame* stored = track < store.size() ? storedAt(store[track], cursor[track]) : nullptr;
+                    if (stored)
+                        current = *stored;
+                }
+                if (!current.frame && current.end == 0) {
+                    current = decoders[track].decode(cursor[track]);
+                    put(ownVersion, track, current);
+                }
+                cursor[track] = playRate >= 0 ? current.end : current.start - 1;
+                if (cursor[track] < 0 || cursor[track] > ownTimelines[track].end())
+                    cursor[track] = LLONG_MIN;
+            }
+            if (std::all_of(cursor.begin(), cursor.end(), [](SInt64 at) { return at == LLONG_MIN; }))
+                break;
+        }
+        doneSerial = ownSerial;
+    }
+}
+
+MoviePlayer::MoviePlayer(Movie movie)
+    : movie_(movie), worker_(std::make_shared<Worker>()), sound_(std::make_unique<MovieSound>(movie))
+{
+    observer_ = addMovieObserver(*movie_, [this](MovieChange change) { changed(change); });
+    sound_->changed(MovieChange::rate);
+    follow();
+}
+
+MoviePlayer::~MoviePlayer()
+{
+    ticker_.reset();
+    sound_.reset();
+    removeMovieObserver(*movie_, observer_);
+    worker_->alive = false;
+    {
+        std::lock_guard guard(worker_->lock);
+        worker_->stop = true;
+    }
+    worker_->wake.notify_all();
+    if (worker_->thread.joinable())
+        worker_->thread.join();
+}
+
+SInt64 MoviePlayer::pictureTime()
+{
+    const SInt64 time = currentTime(*movie_);
+    const auto [start, end] = activeRange(*movie_);
+    return time >= end && end > start ? end - 1 : time;   // the end of the active segment shows its last frame
+}
+
+void MoviePlayer::changed(MovieChange change)
+{
+    if (change == MovieChange::pictures)
+        return;
+    sound_->changed(change);
+    follow();
+}
+
+void MoviePlayer::follow()
+{
+    const SInt64 time = pictureTime();
+    refreshTracks();
+    request(time);
+    const bool playing = movie_->play.rate != 0;
+    if (playing && !ticker_) {
+        ticker_ = std::make_unique<Ticker>();
+        ticker_->timer.callOnTimeout([this] {
+            request(pictureTime());
+            announceIfNew();
+        });
+        ticker_->timer.start(kFollowInterval);
+    } else if (!playing) {
+        ticker_.reset();
+    }
+}
+
+bool MoviePlayer::refreshTracks()
+{
+    std::vector<VideoTrack> tracks;
+    for (const auto& track : movie_->tracks)
+        if (track->mediaType == VideoMediaType && track->enabled)
+            tracks.push_back({track.get(), TrackTimeline(*track, movie_->timeScale), nullptr});
+    const bool same = std::equal(tracks.begin(), tracks.end(), tracks_.begin(), tracks_.end(),
+                                 [](const VideoTrack& a, const VideoTrack& b) { return a.track == b.track && a.timeline == b.timeline; });
+    if (same)
+        return false;
+    tracks_ = std::move(tracks);
+    {
+        std::lock_guard guard(worker_->lock);
+        ++worker_->version;
+        worker_->timelines.clear();
+        for (const VideoTrack& track : tracks_)
+            worker_->timelines.push_back(track.timeline);
+        worker_->store.assign(tracks_.size(), {});
+        ++worker_->serial;
+    }
+    if (!tracks_.empty() && !worker_->thread.joinable()) {
+        std::weak_ptr<Worker> weak = worker_;
+        auto picturesReady = [weak, this] {
+            dispatch_async_main([weak, this] {
+                std::shared_ptr<Worker> worker = weak.lock();
+                if (worker && worker->alive)
+                    picturesDecoded();
+            });
+        };
+        worker_->thread = std::thread([worker = worker_, picturesReady] { worker->run(picturesReady); });
+    }
+    worker_->wake.notify_all();
+    return true;
+}
+
+void MoviePlayer::request(SInt64 time)
+{
+    std::lock_guard guard(worker_->lock);
+    const double rate = movie_->play.rate;
+    if (time == worker_->target && rate == worker_->rate)
+        return;
+    worker_->target = time;
+    worker_->rate = rate;
+    ++worker_->serial;
+    worker_->wake.notify_all();
+}
+
+void MoviePlayer::picturesDecoded()
+{
+    announceIfNew();
+}
+
+void MoviePlayer::announceIfNew()
+{
+    std::vector<std::shared_ptr<const VideoFrame>> frames;
+    for (const TrackPicture& picture : picturesAt(pictureTime()))
+        frames.push_back(picture.frame);
+    if (frames == announced_)
+        return;
+    announced_ = std::move(frames);
+    movieChanged(*movie_, MovieChange::pictures);
+}
+
+namespace {
+
+TrackPicture placed(Track track, std::shared_ptr<const VideoFrame> frame)
+{
+    Fixed width = 0;
+    Fixed height = 0;
+    GetTrackDimensions(track, &width, &height);
+    const auto& matrix = track->matrix.matrix;
+    TrackPicture picture{track, std::move(frame), track->layer};
+    picture.left = Fix2X(matrix[2][0]);
+    picture.top = Fix2X(matrix[2][1]);
+    picture.width = Fix2X(width) * Fix2X(matrix[0][0]);
+    picture.height = Fix2X(height) * Fix2X(matrix[1][1]);
+    return picture;
+}
+
+}  // namespace
+
+std::vector<TrackPicture> MoviePlayer::picturesAt(SInt64 time)
+{
+    std::vector<TrackPicture> pictures;
+    {
+        std::lock_guard guard(worker_->lock);
+        for (size_t track = 0; track < tracks_.size() && track < worker_->store.size(); ++track)
+            if (const StoredFrame* stored = storedAt(worker_->store[track], time))
+                tracks_[track].shown = stored->frame;
+    }
+    for (const VideoTrack& track : tracks_)
+        if (track.shown)
+            pictures.push_back(placed(track.track, track.shown));
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const TrackPicture& a, const TrackPicture& b) { return a.layer > b.layer; });
+    return pictures;
+}
+
+std::vector<TrackPicture> MoviePlayer::pictures()
+{
+    const SInt64 time = pictureTime();
+    refreshTracks();
+    request(time);
+    return picturesAt(time);
+}
+
+bool MoviePlayer::waitForPictures(double timeoutSeconds)
+{
+    const SInt64 time = pictureTime();
+    refreshTracks();
+    request(time);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(timeoutSeconds, 0.0));
+    std::unique_lock guard(worker_->lock);
+    return worker_->decoded.wait_until(guard, deadline, [this, time] { return worker_->allStoredAt(time); });
+}
+
+MoviePlayer& moviePlayer(Movie movie)
+{
+    if (!movie->player)
+        movie->player = std::make_shared<MoviePlayer>(movie);
+    return *static_cast<MoviePlayer*>(movie->player.get());
+}
+
+std::vector<TrackPicture> moviePictures(Movie movie)
+{
+    return movie ? moviePlayer(movie).pictures() : std::vector<TrackPicture>{};
+}
+
+bool waitForMoviePictures(Movie movie, double timeoutSeconds)
+{
+    return movie && moviePlayer(movie).waitForPictures(timeoutSeconds);
+}
+
+}  // namespace platform::media

@@ -1,0 +1,55 @@
+// The player of a movie: decodes the pictures of its enabled video tracks on a worker thread, ahead
+// of the play-head in the direction of the rate, and plays its enabled sound tracks (movie_sound.h).
+// One per movie, made on first use and kept with the movie (MovieRecord::player), which destroys it
+// (worker stopped and joined first). The player observes the movie; its calls stay on the main
+// thread and never wait for decoding, except waitForPictures.
+#pragma once
+
+#include "platform/media/movie_model.h"
+#include "platform/media/movie_pictures.h"
+#include "platform/media/movie_sound.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::media {
+
+class MoviePlayer {
+public:
+    explicit MoviePlayer(Movie movie);
+    ~MoviePlayer();
+    MoviePlayer(const MoviePlayer&) = delete;
+    MoviePlayer& operator=(const MoviePlayer&) = delete;
+
+    // moviePictures and waitForMoviePictures (movie_pictures.h).
+    std::vector<TrackPicture> pictures();
+    bool waitForPictures(double timeoutSeconds);
+
+private:
+    struct Worker;
+    struct VideoTrack;
+
+    // The movie time whose pictures show now.
+    SInt64 pictureTime();
+    void changed(MovieChange change);
+    void follow();
+    bool refreshTracks();
+    void request(SInt64 time);
+    void picturesDecoded();
+    std::vector<TrackPicture> picturesAt(SInt64 time);
+    void announceIfNew();
+
+    Movie movie_;
+    UInt64 observer_ = 0;
+    std::shared_ptr<Worker> worker_;
+    std::vector<VideoTrack> tracks_;
+    std::vector<std::shared_ptr<const VideoFrame>> announced_;
+    struct Ticker;
+    std::unique_ptr<Ticker> ticker_;
+    std::unique_ptr<MovieSound> sound_;
+};
+
+// The movie's player, made on first use. Main thread.
+MoviePlayer& moviePlayer(Movie movie);
+
+}  // namespace platform::media

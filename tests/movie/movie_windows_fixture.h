@@ -1,0 +1,80 @@
+// Movies shown in movie display windows, under a fake clock, for the tests of playing and
+// keyboard control: a 4 s test pattern (10 frames a second, time scale 600 after opening) and
+// windows made and closed per test.
+#pragma once
+
+#include "core/flags.h"
+#include "movie/player/movie_control.h"
+#include "movie/player/movie_display.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/test_pattern_writer.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class MovieWindowsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmatch-play-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = std::filesystem::canonical(pattern);
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(path("clip.mov"), {32, 32, 10, 40}));
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+    void TearDown() override
+    {
+        for (NSWindow* window : windows_) {
+            if (NSWindow::isLive(window))
+                window->close();
+        }
+        g_PREFERENCE_option_LOOP_ON = 0;
+        g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
+        g_KEYBOARD_CONTROL_preferred_movie = nullptr;
+    }
+
+    static std::string path(const char* name) { return (folder_ / name).string(); }
+
+    // A new QTMovie of a pattern file of the folder (written on first use for other sizes).
+    static CFRef<QTMovie*> openMovie(const char* name = "clip.mov")
+    {
+        Movie movie = nullptr;
+        EXPECT_EQ(NewMovieFromPath(path(name), &movie), noErr);
+        return CFRef<QTMovie*>::adopt(new QTMovie(movie, path(name)));
+    }
+
+    // A visible movie display window showing the movie, in front of the others.
+    Movie_Display_Class__* showInDisplayWindow(QTMovie* movie)
+    {
+        NSWindow* window = nullptr;
+        WindowRef ref = nullptr;
+        EXPECT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
+        windows_.push_back(window);
+        Movie_Display_Class__* display = Movie_Display_Object(ref);
+        display->QTMOVIE__Attach_Movie_to_Window(movie, movie->quickTimeMovie(), 1);
+        window->makeKeyAndOrderFront();
+        return display;
+    }
+
+    static double seconds(QTMovie* movie)
+    {
+        const QTTime time = movie->currentTime();
+        return static_cast<double>(time.timeValue) / time.timeScale;
+    }
+
+    static void setSeconds(QTMovie* movie, double seconds)
+    {
+        const TimeScale scale = GetMovieTimeScale(movie->quickTimeMovie());
+        SetMovieTimeValue(movie->quickTimeMovie(), static_cast<TimeValue>(seconds * scale + 0.5));
+    }
+
+    testsupport::ScopedFakeClock clock_;
+    std::vector<NSWindow*> windows_;
+    static inline std::filesystem::path folder_;
+};

@@ -1,0 +1,184 @@
+// Movies played by their player: the picture shown for each movie time (read back from the frame
+// number drawn into the test pattern), across edits, at the ends, under a fake clock.
+#include "platform/media/movie_player.h"
+
+#include "platform/media/frame_number_probe.h"
+#include "platform/media/media_test_folder.h"
+#include "platform/media/video_frame_qt.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::media;
+
+struct MovieDeleter {
+    void operator()(Movie movie) const { DisposeMovie(movie); }
+};
+using MoviePointer = std::unique_ptr<MovieRecord, MovieDeleter>;
+
+class MoviePlayerTest : public media_test::MediaFolderTest {
+protected:
+    // A movie of a 25 fps pattern (24 units of 600 a frame).
+    MoviePointer open(const std::string& name, TestPattern pattern = {96, 64, 25, 25})
+    {
+        if (!std::filesystem::exists(folder_ / name)) {
+            EXPECT_TRUE(movie(name, pattern)) << name;
+        }
+        Movie opened = nullptr;
+        EXPECT_EQ(NewMovieFromPath((folder_ / name).string(), &opened), noErr);
+        return MoviePointer(opened);
+    }
+
+    // The frame number that the movie's first picture shows once decoded; -2 without a picture.
+    static int shown(Movie movie)
+    {
+        EXPECT_TRUE(waitForMoviePictures(movie, 20));
+        std::vector<TrackPicture> pictures = moviePictures(movie);
+        return pictures.empty() ? -2 : media_test::readFrameNumber(toImage(*pictures.front().frame));
+    }
+
+    static int shownAt(Movie movie, TimeValue time)
+    {
+        SetMovieTimeValue(movie, time);
+        return shown(movie);
+    }
+};
+
+TEST_F(MoviePlayerTest, PlaysTwoEditsAcrossTheBoundaryAndStopsAtTheEndOnTheLastFrame)
+{
+    testsupport::ScopedFakeClock clock;
+    MoviePointer source = open("pattern.mov");
+    MoviePointer movie(NewMovie(0));
+    ASSERT_EQ(InsertMovieSegment(source.get(), movie.get(), 240, 120, 0), noErr);   // frames 10 to 14
+    ASSERT_EQ(InsertMovieSegment(source.get(), movie.get(), 0, 120, 120), noErr);   // frames 0 to 4
+
+    std::vector<int> played;
+    played.push_back(shown(movie.get()));
+    StartMovie(movie.get());
+    for (int frame = 1; frame < 10; ++frame) {
+        clock.advance(0.04);
+        played.push_back(shown(movie.get()));
+    }
+    EXPECT_EQ(played, (std::vector<int>{10, 11, 12, 13, 14, 0, 1, 2, 3, 4}));
+    clock.advance(1);
+    EXPECT_EQ(GetMovieTime(movie.get(), nullptr), 240);
+    EXPECT_EQ(GetMovieRate(movie.get()), 0);
+    EXPECT_EQ(shown(movie.get()), 4) << "the last frame stays at the end";
+
+    SetMovieRate(movie.get(), -X2Fix(1));
+    std::vector<int> reversed;
+    for (int frame = 0; frame < 6; ++frame) {
+        clock.advance(0.04);
+        reversed.push_back(shown(movie.get()));
+    }
+    EXPECT_EQ(reversed, (std::vector<int>{4, 3, 2, 1, 0, 14}));
+}
+
+TEST_F(MoviePlayerTest, StopsAtTheActiveSegmentsEndShowingItsLastFrame)
+{
+    testsupport::ScopedFakeClock clock;
+    MoviePointer movie = open("pattern.mov");
+    SetMovieActiveSegment(movie.get(), 48, 72);
+    StartMovie(movie.get());
+    clock.advance(0.08);
+    EXPECT_EQ(shown(movie.get()), 4);
+    clock.advance(0.5);
+    EXPECT_EQ(GetMovieTime(movie.get(), nullptr), 120);
+    EXPECT_EQ(GetMovieRate(movie.get()), 0);
+    EXPECT_EQ(shown(movie.get()), 4) << "the segment's last frame, not the one after it";
+}
+
+TEST_F(MoviePlayerTest, ScaledSegmentShowsTheFramesAtItsRate)
+{
+    MoviePointer movie = open("pattern.mov");
+    Track track = GetMovieIndTrack(movie.get(), 1);
+    track->edits.front().rate = 2;
+    track->edits.front().duration /= 2;
+    std::vector<int> frames;
+    for (TimeValue time : {0, 12, 24, 48, 299})
+        frames.push_back(shownAt(movie.get(), time));
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 4, 24}));
+}
+
+TEST_F(MoviePlayerTest, TransportStreamStartingLateShowsItsFirstFrameAtTimeZero)
+{
+    if (!TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    MoviePointer movie = open("late.ts", {96, 64, 25, 25, TestVideoCodec::H264, TestContainer::TransportStream, 10,
+                                          TestSound::SineAac, 440, 48000, 1.4});
+    EXPECT_EQ(shownAt(movie.get(), 0), 0);
+    EXPECT_EQ(shownAt(movie.get(), 24), 1);
+    EXPECT_EQ(shownAt(movie.get(), 240), 10);
+}
+
+TEST_F(MoviePlayerTest, TwoMoviesOfOneFilePlayIndependently)
+{
+    MoviePointer first = open("pattern.mov");
+    MoviePointer second = open("pattern.mov");
+    SetMovieTimeValue(first.get(), 48);
+    SetMovieTimeValue(second.get(), 480);
+    EXPECT_EQ(shown(first.get()), 2);
+    EXPECT_EQ(shown(second.get()), 20);
+    EXPECT_EQ(shownAt(first.get(), 120), 5);
+    EXPECT_EQ(shown(second.get()), 20);
+}
+
+TEST_F(MoviePlayerTest, DisabledTrackAndEmptyTimeShowNothing)
+{
+    MoviePointer source = open("pattern.mov");
+    MoviePointer movie(NewMovie(0));
+    ASSERT_EQ(InsertMovieSegment(source.get(), movie.get(), 0, 120, 0), noErr);
+    Track track = GetMovieIndTrack(movie.get(), 1);
+    Edit empty;
+    empty.duration = 120;
+    track->edits.insert(track->edits.begin(), empty);
+
+    EXPECT_EQ(shownAt(movie.get(), 60), -2) << "empty time";
+    EXPECT_EQ(shownAt(movie.get(), 144), 1);
+    SetTrackEnabled(track, false);
+    EXPECT_EQ(shown(movie.get()), -2);
+    SetTrackEnabled(track, true);
+    EXPECT_EQ(shown(movie.get()), 1);
+}
+
+TEST_F(MoviePlayerTest, PicturesArePlacedByTrackDimensionsAndMatrixAndAnnounced)
+{
+    MoviePointer movie = open("pattern.mov");
+    Track track = GetMovieIndTrack(movie.get(), 1);
+    std::vector<MovieChange> changes;
+    addMovieObserver(*movie, [&changes](MovieChange change) { changes.push_back(change); });
+    SetTrackDimensions(track, 48 * fixed1, 32 * fixed1);
+    MatrixRecord matrix;
+    matrix.matrix[0][0] = 2 * fixed1;
+    matrix.matrix[2][0] = 10 * fixed1;
+    matrix.matrix[2][1] = 5 * fixed1;
+    SetTrackMatrix(track, &matrix);
+
+    moviePictures(movie.get());
+    ASSERT_TRUE(testsupport::runUntil([&changes] { return !changes.empty(); }));
+    EXPECT_EQ(changes.back(), MovieChange::pictures);
+    std::vector<TrackPicture> pictures = moviePictures(movie.get());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].track, track);
+    EXPECT_DOUBLE_EQ(pictures[0].left, 10);
+    EXPECT_DOUBLE_EQ(pictures[0].top, 5);
+    EXPECT_DOUBLE_EQ(pictures[0].width, 96);
+    EXPECT_DOUBLE_EQ(pictures[0].height, 32);
+}
+
+TEST_F(MoviePlayerTest, DisposingOfAMovieWhileItsWorkerDecodesIsSafe)
+{
+    movie("long.mov", {320, 240, 25, 100});
+    for (int round = 0; round < 5; ++round) {
+        MoviePointer movie = open("long.mov");
+        SetMovieTimeValue(movie.get(), 600 + round * 240);
+        StartMovie(movie.get());
+        moviePictures(movie.get());
+    }
+    MoviePointer last = open("long.mov");
+    EXPECT_EQ(shownAt(last.get(), 2376), 99);
+}
+
+}  // namespace
