@@ -27,11 +27,6 @@ bool isShownInSourceMovieWindow(Movie movie)
     return MOVIE__Get_Window_from_Movie(movie, window) == 0 && windowType_F(window) == SOURCE_MOVIE_WINDOW;
 }
 
-bool isMovieWindowType(SInt32 type)
-{
-    return type == MOVIE_DISPLAY_WINDOW || type == SOURCE_MOVIE_WINDOW || type == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
-}
-
 bool sg_single_frame_running = false;
 
 }  // namespace
@@ -106,7 +101,7 @@ Movie Get_next_Movie(Movie movie, WindowRef& window)
     bool passedGiven = movie == nullptr;
     for (NSWindow* candidate : NSWindow::windows()) {
         WindowRef ref = candidate->windowRef_();
-        if (!isMovieWindowType(windowType_F(ref)))
+        if (!MOVIE__Is_Movie_Window_Type(windowType_F(ref)))
             continue;
         const Movie shown = MOVIE__Movies_of_Window(ref).movie;
         if (passedGiven) {

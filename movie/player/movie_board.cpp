@@ -3,6 +3,7 @@
 
 #include "core/time.h"
 #include "movie/hooks.h"
+#include "movie/player/movie_control.h"
 #include "movie/player/movie_controller_additions.h"
 
 #include <algorithm>
@@ -131,14 +132,21 @@ void KQMovieBoard::simulatePlayMovie(float rate)
     QTMovie_KQMovieControllerAdditions::setKq_restartingFlag(movie_.get(), false);
     movie_->setRate(0);
     movieRate_ = rate;
+    WindowRef shownIn = nullptr;
+    MOVIE__Get_Window_from_Movie(movie_->quickTimeMovie(), shownIn);
+    const NSInteger windowNumber = shownIn ? NSWindow::fromWindowRef(shownIn)->windowNumber() : 0;
     const double start = Secs();
     auto steps = std::make_shared<unsigned long>(1);
-    QTMovie* movie = movie_.get();
-    auto step = [movie, rate, start, steps](NSTimer*) {
+    auto step = [this, rate, start, steps, windowNumber](NSTimer*) {
+        // The movie's window closed, or another control set the movie playing.
+        if ((windowNumber && !NSWindow::windowWithWindowNumber(windowNumber)) || movie_->rate() != 0) {
+            cancelStepMovie();
+            return;
+        }
         const double elapsed = Secs() - start;
         const double measured = elapsed > 0 ? *steps / elapsed : 0;
         const double perSecond = measured > 0 && measured < KQMovieBoardRefreshRate ? measured : KQMovieBoardRefreshRate;
-        stepMovie(movie, std::fabs(rate) / perSecond, rate > 0);
+        stepMovie(movie_.get(), std::fabs(rate) / perSecond, rate > 0);
         ++*steps;
     };
     playMovieTimer_ = CFRef<NSTimer*>::retain(

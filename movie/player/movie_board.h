@@ -37,7 +37,8 @@ public:
     // Ends a simulated play, clears the restarting flag and stops the movie.
     void pause();
     // A simulated play at the rate: 60 steps a second, each moving the movie by |rate| / f
-    // seconds, f the measured steps per second when between 0 and 60, else 60.
+    // seconds, f the measured steps per second when between 0 and 60, else 60. It ends when the
+    // movie's window closes or something sets the movie playing.
     void simulatePlayMovie(float rate);
     // Stops a running simulated play; false when none ran.
     bool cancelStepMovie();

@@ -22,11 +22,6 @@ SInt32 g_FAKE_FAST_MOVIE_PLAY___stop_now = 0;
 
 namespace {
 
-bool isMovieWindowType(SInt32 type)
-{
-    return type == MOVIE_DISPLAY_WINDOW || type == SOURCE_MOVIE_WINDOW || type == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
-}
-
 Source_Movie_Class__* sourceMovieObject(WindowRef window)
 {
     if (!window || windowType_F(window) != SOURCE_MOVIE_WINDOW)
@@ -95,7 +90,7 @@ WindowRef keyboardWindowFromList(Movie& movie, QTMovie*& qtMovie)
                 return nullptr;
             continue;
         }
-        if (isMovieWindowType(type)) {
+        if (MOVIE__Is_Movie_Window_Type(type)) {
             const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
             if (found.hasObject)
                 return choose(window, found, movie, qtMovie, true);
@@ -155,6 +150,11 @@ SInt32 firstOrderedMovieWindow(bool (*accepts)(SInt32 type), NSWindow*& nsWindow
 }
 
 }  // namespace
+
+bool MOVIE__Is_Movie_Window_Type(SInt32 type)
+{
+    return type == MOVIE_DISPLAY_WINDOW || type == SOURCE_MOVIE_WINDOW || type == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
+}
 
 SInt32 MOVIE__Display_Kind(WindowRef window)
 {
@@ -239,7 +239,7 @@ WindowRef MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(Movie& movie, QTMov
     const SInt32 codingMode = CODING_MODE__Get_Coding_mode_of_front_Code_Window();
     if (codingMode == 1 || codingMode == 2 || codingMode == 4) {
         for (WindowRef window : list) {
-            if (isMovieWindowType(windowType_F(window)))
+            if (MOVIE__Is_Movie_Window_Type(windowType_F(window)))
                 return choose(window, MOVIE__Movies_of_Window(window), movie, qtMovie, false);
         }
         return nullptr;
@@ -251,7 +251,7 @@ SInt32 QTMOVIE__Get_Front_Movie_Window_and_Movie(NSWindow*& nsWindow, QTMovie*& 
                                                  Movie& movie)
 {
     return firstOrderedMovieWindow(
-        [](SInt32 type) { return isMovieWindowType(type) || type == TIMELINE_WINDOW; }, nsWindow, qtMovie, window,
+        [](SInt32 type) { return MOVIE__Is_Movie_Window_Type(type) || type == TIMELINE_WINDOW; }, nsWindow, qtMovie, window,
         movie);
 }
 
@@ -274,7 +274,7 @@ SInt32 MOVIE__Get_Movie_from_Window(WindowRef window, Movie& movie, QTMovie*& qt
     movie = nullptr;
     if (!window)
         return -1;
-    if (!isMovieWindowType(windowType_F(window)))
+    if (!MOVIE__Is_Movie_Window_Type(windowType_F(window)))
         return 0;
     const MovieWindowMovies found = MOVIE__Movies_of_Window(window);
     movie = found.movie;
@@ -287,7 +287,7 @@ SInt32 MOVIE__Get_Window_from_Movie(Movie movie, WindowRef& window)
     if (!movie)
         return -1;
     for (WindowRef candidate : carbonWindows()) {
-        if (isMovieWindowType(windowType_F(candidate)) && MOVIE__Movies_of_Window(candidate).movie == movie) {
+        if (MOVIE__Is_Movie_Window_Type(windowType_F(candidate)) && MOVIE__Movies_of_Window(candidate).movie == movie) {
             window = candidate;
             return 0;
         }
@@ -322,7 +322,8 @@ SInt32 MOVIE__Stop(WindowRef window, SInt32 mode)
     switch (windowType_BASE(window)) {
     case MOVIE_DISPLAY_WINDOW:
         if (found.hasObject) {
-            wasPlaying = MOVIE__Is_Movie_Playing(found.qtMovie, found.movie);
+            wasPlaying = Movie_Display_Object(window)->Movie_Not_recently_checked_for_stop() &&
+                         MOVIE__Is_Movie_Playing(found.qtMovie, found.movie);
             if ((forced || wasPlaying) && found.qtMovie) {
                 MOVIE__Set_Restarting_Flag(window, false);
                 found.qtMovie->stop();

@@ -30,6 +30,9 @@ extern SInt32 g_suspend_Stop_Movie;
 // Raised by every stop: a simulated fast play ends.
 extern SInt32 g_FAKE_FAST_MOVIE_PLAY___stop_now;
 
+// Whether the type is one of the movie windows: movie display, source movie, instance edit movie.
+bool MOVIE__Is_Movie_Window_Type(SInt32 type);
+
 // The movies of a movie window: its QTMovie and the QuickTime movie under it. Windows of types 5,
 // 7 and 114 answer their own; a timeline answers its source movie window's; others nothing.
 struct MovieWindowMovies {
@@ -60,7 +63,8 @@ SInt32 MOVIE__Get_Window_from_Movie(Movie movie, WindowRef& window);
 // Stopping and starting.
 void MOVIE__Stop(QTMovie* qtMovie);
 SInt32 MOVIE__Stop(Movie movie);
-// Stops the movie of one window; modes 3 and 4 force the stop, others stop only a playing movie.
+// Stops the movie of one window; modes 3 and 4 force the stop, others stop only a playing movie
+// (a movie display window tests that at most once per tick).
 // 1 when a movie was playing (or a fake play runs), else 0.
 SInt32 MOVIE__Stop(WindowRef window, SInt32 mode);
 // Stops the movie of every movie window (mode 0, or the given mode).

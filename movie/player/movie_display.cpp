@@ -6,7 +6,9 @@
 #include "core/file_paths.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "movie/layer/time_box.h"
 #include "movie/player/controller_window.h"
+#include "movie/player/movie_info.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
@@ -31,6 +33,8 @@ constexpr SInt16 kWindowHeight = 300;
 constexpr SInt16 kBelowToolbar = 23;
 constexpr double kTimeDisplayStartDelay = 1.0;
 constexpr double kTimeDisplayInterval = 0.5;
+constexpr Point kTimeBoxPlace{3, 6};   // top, left
+constexpr SInt32 kTimeBoxFontOption = 3;
 constexpr double kChapterRedrawDelays[] = {0.5, 2.0};
 constexpr SInt32 kStripGap = 15;
 constexpr SInt32 kZoomExtraHeight = 19;
@@ -252,8 +256,13 @@ SInt32 Movie_Display_Class__::Timer_Start_timer_update_movie_time_403()
     c_Cocoa_MD->timer_update_movie_time_403 = CFRef<NSTimer*>::retain(
         NSTimer::scheduledTimerWithTimeInterval(kTimeDisplayInterval, true, [number](NSTimer*) {
             NSWindow* window = NSWindow::windowWithWindowNumber(number);
-            if (Movie_Display_Class__* object = window ? Movie_Display_Object(window->windowRef_()) : nullptr)
-                object->drawCustomMovieControllerWithChapterMarkersAndThumb();
+            Movie_Display_Class__* object = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
+            if (!object)
+                return;
+            object->drawCustomMovieControllerWithChapterMarkersAndThumb();
+            Rect box{};
+            Draw_Time(window, kTimeBoxPlace, GetMovieTime_Seconds(object->q_Movie_MD), box, 0, kTimeBoxFontOption,
+                      object->time_Display_Offset);
         }));
     return 0;
 }

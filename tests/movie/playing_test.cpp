@@ -1,10 +1,14 @@
 // Playing the front movie: rate ladders of the menu commands, volume, active segments, play hints,
 // looping, the close-to-end test and the movie board.
+#include "capture/legacy_capture_state.h"
+#include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_controller_additions.h"
 #include "movie_windows_fixture.h"
+#include "timeline/source_movie_window.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -82,6 +86,43 @@ TEST_F(Playing, StopMovieStopsEveryMovieWindow)
     Movie_Stop();
     EXPECT_EQ(first->rate(), 0.0f);
     EXPECT_EQ(second->rate(), 0.0f);
+}
+
+TEST_F(Playing, SuspendedStopsAreSwallowedOneByOne)
+{
+    auto movie = openMovie();
+    showInDisplayWindow(movie.get());
+    WindowRef window = windows_.back()->windowRef_();
+    movie->play();
+    g_suspend_Stop_Movie = 10;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(MOVIE__Stop(window, 3), 0);
+    EXPECT_EQ(movie->rate(), 1.0f);
+    EXPECT_EQ(g_suspend_Stop_Movie, 0);
+    EXPECT_EQ(MOVIE__Stop(window, 3), 1);
+    EXPECT_EQ(movie->rate(), 0.0f);
+}
+
+TEST_F(Playing, StoppingAllWhileCapturingLeavesSourceMoviesPlaying)
+{
+    auto display = openMovie();
+    auto source = openMovie();
+    showInDisplayWindow(display.get());
+    WindowRef sourceRef = nullptr;
+    NSWindow* sourceWindow = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, sourceWindow), 0);
+    windows_.push_back(sourceWindow);
+    static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW))
+        ->QTMOVIE__Attach_Movie_to_Window(source.get(), CFSTR("Capture"), {0, 0, 120, 160});
+    display->play();
+    source->play();
+    g_CAPTURING = 1;
+    MOVIE__Stop_All_Movies();
+    g_CAPTURING = 0;
+    EXPECT_EQ(display->rate(), 0.0f);
+    EXPECT_EQ(source->rate(), 1.0f);
+    MOVIE__Stop_All_Movies();
+    EXPECT_EQ(source->rate(), 0.0f);
 }
 
 TEST_F(Playing, FrontMovieVolumeStaysWithinZeroAndOne)
@@ -307,6 +348,19 @@ TEST_F(Playing, BoardSimulatesFastRatesWithoutPlaying)
     board->pause();
     EXPECT_EQ(movie->rate(), 0.0f);
     EXPECT_FALSE(display->restarting_Flag);
+}
+
+TEST_F(Playing, SimulatedPlayEndsWhenTheMovieWindowCloses)
+{
+    auto movie = openMovie();
+    showInDisplayWindow(movie.get());
+    auto board = CFRef<KQMovieBoard*>::adopt(new KQMovieBoard(movie.get()));
+    setSeconds(movie.get(), 1);
+    board->setRate(-5);
+    EXPECT_EQ(board->rate(), -5.0f);
+    EXPECT_LT(seconds(movie.get()), 1.0);
+    windows_.back()->close();
+    EXPECT_TRUE(testsupport::runUntil([&] { return board->rate() == 0; }, 2.0));
 }
 
 TEST_F(Playing, FullScreenMovieFollowsTheTimeOfAnInstanceMovie)
