@@ -173,6 +173,8 @@ Movie_Display_Class__::~Movie_Display_Class__()
         qt_Movie_View->removeFromSuperview();
         qt_Movie_View = nullptr;
     }
+    if (!qt_Movie_MD)
+        DisposeMovie(q_Movie_MD);
     qt_Movie_MD = {};
     q_Movie_MD = nullptr;
     if (c_ns_Window_MD)

@@ -343,8 +343,7 @@ TEST_F(MovieDisplay, AMovieWithoutVideoIsZoomedTo300AndNoMovieIsRefused)
     EXPECT_EQ(bounds.right - bounds.left, 300);
     EXPECT_EQ(bounds.bottom - bounds.top, 50 + 20 + 19);
     EXPECT_FALSE(made.window->isVisible());
-    delete made.object;
-    DisposeMovie(empty);
+    delete made.object;   // disposes of the movie
 }
 
 TEST_F(MovieDisplay, OldControllersAreHiddenAtMost51Times)
