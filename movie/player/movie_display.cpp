@@ -239,7 +239,7 @@ void Movie_Display_Class__::Get_Zoom_Rect_for_movie_Display_Window(Rect& r)
     Rect content{};
     if (window_Ref_MD)
         GetWindowBounds(window_Ref_MD, kWindowContentRgn, &content);
-    r.top = std::max(content.top, toolbarBottom());
+    r.top = std::max<SInt16>(content.top, 0);   // the menu bars are inside the windows here
     r.left = content.left;
     r.bottom = static_cast<SInt16>(r.top + ribbon_Height + movie_Height + strip_Height + kZoomExtraHeight);
     r.right = static_cast<SInt16>(r.left + std::max(movie_Width + 2, minimum_Width));
