@@ -16,7 +16,6 @@ namespace {
 
 constexpr SInt32 kControllerGap = 15;
 constexpr SInt32 kInitialControllerBarHeight = 17;
-constexpr SInt32 kZoomExtraHeight = 19;
 constexpr SInt16 kWidthWithoutVideo = 300;
 constexpr SInt32 kHideOldControllersLimit = 50;
 constexpr SInt16 kIconWidth = 16;
