@@ -8,6 +8,7 @@
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_opening.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
@@ -413,6 +414,46 @@ TEST(MovieTimes, SecondsAndMovieTimes)
         EXPECT_EQ(time.timeValue, c.value) << c.seconds;
         EXPECT_EQ(time.timeScale, 600);
     }
+}
+
+TEST(MovieControllerSlider, FoundTwoLevelsBelowTheMovieViewAndWidenedToTheRoomLeft)
+{
+    auto view = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 300, 16)));
+    auto bar = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 300, 16)));
+    auto button = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 20, 16)));
+    auto slider = CFRef<NSSlider*>::adopt(new NSSlider(NSMakeRect(20, 0, 100, 16)));
+    view->addSubview(bar.get());
+    EXPECT_EQ(KQMovieViewGetSlider(view.get()), nullptr);
+    bar->addSubview(button.get());
+    bar->addSubview(slider.get());
+    EXPECT_EQ(KQMovieViewGetSlider(view.get()), slider.get());
+    EXPECT_EQ(KQMovieViewGetSlider(nullptr), nullptr);
+
+    QTMovie movie(NewMovie(0), "");
+    EXPECT_EQ(KQMovieGetAdjustSliderRectForSystem(view.get(), &movie), NSMakeRect(29, 0, 84, 16));
+    EXPECT_EQ(KQMovieGetAdjustSliderRectForSystem(view.get(), nullptr), NSZeroRect);
+    // The view (300) is wider than the adjusted track (84): left alone.
+    KQMovieResizeSliderRectForSystem(view.get(), &movie);
+    EXPECT_EQ(slider->frame().size.width, 100);
+    // A view narrower than the track: the slider takes what the button leaves.
+    view->setFrameSize({80, 16});
+    KQMovieResizeSliderRectForSystem(view.get(), &movie);
+    EXPECT_EQ(slider->frame().size.width, 60);
+
+    KQSetHiddenForController(view.get(), true);
+    EXPECT_TRUE(slider->isHidden());
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_FALSE(bar->isHidden());
+}
+
+TEST_F(MovieDisplay, CentreStripLiesBetweenTheRibbonAndTheMarkerStrip)
+{
+    const Made made = create();
+    made.object->strip_Height = 10;
+    Rect strip{};
+    EXPECT_EQ(made.object->Get_Centre_Strip_of_Movie_Display(strip), 0);
+    EXPECT_EQ((std::array<SInt16, 4>{strip.top, strip.left, strip.bottom, strip.right}),
+              (std::array<SInt16, 4>{22, 0, 300 - 10 - 15, 370}));
 }
 
 TEST(MovieControllerMarkers, PlacesOnTheTrack)
