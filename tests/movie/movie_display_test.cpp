@@ -13,6 +13,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
@@ -286,6 +287,30 @@ TEST_F(MovieDisplay, AttachingLaysTheMovieOutAndShowsTheWindow)
     }
 }
 
+TEST_F(MovieDisplay, OpeningAndAttachingLeaveTheMovieFileAsItWas)
+{
+    Movie clip = nullptr;
+    ASSERT_EQ(NewMovieFromPath((folder_ / "clip.mov").string(), &clip), noErr);
+    const fs::path reference = folder_ / "reference.mov";
+    ASSERT_EQ(platform::media::WriteReferenceMovie(clip, reference.string()), noErr);
+    DisposeMovie(clip);
+    auto contents = [&reference] {
+        std::ifstream in(reference, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = contents();
+    const auto modified = fs::last_write_time(reference);
+    QTMovie* movie = openMovie("reference.mov");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(movie->canUpdateMovieFile());
+    // No window identity goes into the movie, where a save would carry it into a file.
+    EXPECT_EQ(CountUserDataType(GetMovieUserData(movie->quickTimeMovie()), 0x51544E53), 0);   // 'QTNS'
+    EXPECT_EQ(CountUserDataType(GetMovieUserData(movie->quickTimeMovie()), 0x4A4A3237), 0);   // 'JJ27'
+    delete displayOf(movie);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(fs::last_write_time(reference), modified);
+}
+
 TEST_F(MovieDisplay, OpeningWithActiveTimesPlaysOnlyThatStretch)
 {
     struct Case {
@@ -405,6 +430,7 @@ TEST(MovieTimes, SecondsAndMovieTimes)
     EXPECT_EQ(KQCurrentProportionThroughMovieV2(nullptr), 0);
 
     QTMovie movie(NewMovie(0), "");
+    EXPECT_EQ(KQCurrentProportionThroughMovieV2(&movie), 0);   // no duration: no division by zero
     struct SecondsCase {
         double seconds;
         long long value;
