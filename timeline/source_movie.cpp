@@ -7,6 +7,7 @@
 #include "core/package_movie.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
+#include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/encoding.h"
@@ -582,6 +583,7 @@ SInt32 SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(NSWindow* ns
     if (timeline->file_version < kFirstVersionKeepingMovieWidth)
         rect.right = rect.left;
     fitRectToMovie(rect, qtMovie->quickTimeMovie());
+    MOVIE_RESIZE__Rescale_Rect_to_be_less_than_Maximum_Screen_Rect__y702(&rect);
     source->QTMOVIE__Attach_Movie_to_Window(qtMovie, source->movie_file_name.get(), rect);
     MoveWindow(movieWindow, rect.left, rect.top, false);
     if (!TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening && !timeline->dont_show_windows) {

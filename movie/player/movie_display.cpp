@@ -173,6 +173,8 @@ Movie_Display_Class__::~Movie_Display_Class__()
         qt_Movie_View->removeFromSuperview();
         qt_Movie_View = nullptr;
     }
+    if (!qt_Movie_MD)
+        DisposeMovie(q_Movie_MD);
     qt_Movie_MD = {};
     q_Movie_MD = nullptr;
     if (c_ns_Window_MD)
@@ -237,7 +239,7 @@ void Movie_Display_Class__::Get_Zoom_Rect_for_movie_Display_Window(Rect& r)
     Rect content{};
     if (window_Ref_MD)
         GetWindowBounds(window_Ref_MD, kWindowContentRgn, &content);
-    r.top = std::max(content.top, toolbarBottom());
+    r.top = std::max<SInt16>(content.top, 0);   // the menu bars are inside the windows here
     r.left = content.left;
     r.bottom = static_cast<SInt16>(r.top + ribbon_Height + movie_Height + strip_Height + kZoomExtraHeight);
     r.right = static_cast<SInt16>(r.left + std::max(movie_Width + 2, minimum_Width));

@@ -91,7 +91,8 @@ public:
     void hideOldControllers();
 
     // Attaching and layout. Attach: 0 also when the window is missing, -1 when both movies are
-    // null. keepHidden leaves the window hidden.
+    // null. keepHidden leaves the window hidden. A plain movie (no QTMovie) is taken over: the
+    // window disposes of it.
     SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, Movie movie, long keepHidden, signed char makeOverlay,
                                            CFStringRef overlayText);
     SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, Movie movie, long keepHidden);

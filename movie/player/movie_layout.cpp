@@ -16,7 +16,6 @@ namespace {
 
 constexpr SInt32 kControllerGap = 15;
 constexpr SInt32 kInitialControllerBarHeight = 17;
-constexpr SInt32 kZoomExtraHeight = 19;
 constexpr SInt16 kWidthWithoutVideo = 300;
 constexpr SInt32 kHideOldControllersLimit = 50;
 constexpr SInt16 kIconWidth = 16;
@@ -70,6 +69,8 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
     }
     if (!window_Ref_MD || !c_ns_Window_MD)
         return 0;
+    if (!qt_Movie_MD && q_Movie_MD != movie)
+        DisposeMovie(q_Movie_MD);
     qt_Movie_MD = CFRef<QTMovie*>::retain(qtMovie);
     q_Movie_MD = qtMovie ? qtMovie->quickTimeMovie() : movie;
 

@@ -18,20 +18,20 @@ namespace {
 
 constexpr OSType kOverlayTextKey = 0x4F565458;   // 'OVTX'
 
-bool hasPlayableTrack(Movie movie)
+// A track to play, and pictures that decode.
+bool isPlayable(Movie movie)
 {
-    return MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, VideoMediaType)
-               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, MPEGMediaType)
-               + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, SoundMediaType)
-           > 0;
+    const SInt32 tracks = MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, VideoMediaType)
+                          + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, MPEGMediaType)
+                          + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(movie, SoundMediaType);
+    return tracks > 0 && MovieFirstPicturesDecode(movie);
 }
 
-CFStringRef copyFileName(const FSRef* ref)
+// The last component of a POSIX path; null for none.
+CFStringRef copyFileName(CFStringRef path)
 {
-    NSString* path = FILE__Copy_FSRef_to_NSString(ref);
-    if (!path)
-        return nullptr;
-    const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
+    const CFRef<CFURLRef> url =
+        CFRef<CFURLRef>::adopt(path ? CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false) : nullptr);
     return url ? CFURLCopyLastPathComponent(url.get()) : nullptr;
 }
 
@@ -60,7 +60,7 @@ Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeS
         return nullptr;
     }
     QTMovie* qtMovie = QTMOVIE__Open_Movie_from_Disk(movieFSRef, 1);
-    if (!qtMovie || !hasPlayableTrack(qtMovie->quickTimeMovie()))
+    if (!qtMovie || !isPlayable(qtMovie->quickTimeMovie()))
         return nullptr;
     Movie movie = qtMovie->quickTimeMovie();
 
@@ -68,7 +68,7 @@ Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeS
     WindowRef window = nullptr;
     if (MOVIE__Create_new_Movie_Display_Class_Window(host, window, 0) != 0)
         return nullptr;
-    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(copyFileName(movieFSRef));
+    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(copyFileName(FILE__Copy_FSRef_to_NSString(movieFSRef)));
     WINDOW__Set_Window_Title(host, window, name.get());
     Movie_Display_Class__* display = Movie_Display_Object(window);
     if (!display)
@@ -115,16 +115,9 @@ Movie Open_Movie_with_Window_Using_FSSpec(const FSSpec* movieFSSpec, double acti
 WindowRef MOVIE_DISPLAY__Open_Movie_File(CFStringRef posixPath)
 {
     FSRef ref{};
-    if (FILE__Copy_NSString_to_FSRef(posixPath, &ref) != 0) {
-        const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(
-            CFURLCreateWithFileSystemPath(nullptr, posixPath ? posixPath : CFSTR(""), kCFURLPOSIXPathStyle, false));
-        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(url ? CFURLCopyLastPathComponent(url.get()) : nullptr);
-        tellNotAMovie(name.get());
-        return nullptr;
-    }
     WindowRef window = nullptr;
-    if (!Open_Movie_with_Window_Using_FSRef(&ref, 0, 0, &window, 0)) {
-        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(copyFileName(&ref));
+    if (FILE__Copy_NSString_to_FSRef(posixPath, &ref) != 0 || !Open_Movie_with_Window_Using_FSRef(&ref, 0, 0, &window, 0)) {
+        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(copyFileName(posixPath));
         tellNotAMovie(name.get());
     }
     return window;

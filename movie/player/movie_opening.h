@@ -1,5 +1,6 @@
-// Opening movie files into new movie display windows. A file that does not open as a movie, or
-// whose movie has no track to play, is refused before a window is made.
+// Opening movie files into new movie display windows. A file that does not open as a movie, whose
+// movie has no track to play or whose first pictures do not decode is refused before a window is
+// made.
 // Main thread only.
 #pragma once
 

@@ -233,3 +233,7 @@ void SetTrackOffset(Track track, TimeValue movieOffsetTime);
 // played faster or slower to fit. The stretch must begin and end on segment boundaries (paramErr
 // otherwise, and for durations that are not positive); invalidTrack for null.
 OSErr ScaleTrackSegment(Track track, TimeValue startTime, TimeValue oldDuration, TimeValue newDuration);
+// True when the first picture of every enabled video track decodes (tracks whose media files are
+// missing count as decoding); false for a null movie or a picture that cannot be decoded (a damaged
+// stream, an unsupported codec, empty or oversized pictures).
+Boolean MovieFirstPicturesDecode(Movie movie);

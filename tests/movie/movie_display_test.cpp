@@ -1,14 +1,19 @@
 // The movie display window: creation, lookup and destruction, the zoom and layout of an attached
 // movie, the controller's conversions and marker places, and opening files into such windows.
 #include "app/delegate_actions.h"
+#include "app/startup.h"
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/player/controller_slider.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_opening.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -40,9 +46,34 @@ protected:
         folder_ = fs::canonical(pattern);
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "clip.mov").string(), {320, 240, 25, 10}));
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "narrow.mov").string(), {30, 24, 25, 5}));
+        platform::media::TestPattern withSound{64, 48, 25, 10};
+        withSound.sound = platform::media::TestSound::SinePcm;
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "sound.mov").string(), withSound));
         std::ofstream(folder_ / "damaged.mov") << "this is no movie at all";
+        std::ofstream(folder_ / "empty.mov");
+        std::ifstream whole(folder_ / "clip.mov", std::ios::binary);
+        std::string start(1500, '\0');
+        whole.read(start.data(), static_cast<std::streamsize>(start.size()));
+        std::ofstream(folder_ / "truncated.mov", std::ios::binary) << start;
+        writeWithBlankPictures(folder_ / "clip.mov", folder_ / "blank pictures.mov");
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+    // A copy of the movie whose media data (the payload of its 'mdat' box) is all zeros.
+    static void writeWithBlankPictures(const fs::path& from, const fs::path& to)
+    {
+        std::ifstream in(from, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t box = bytes.find("mdat");
+        ASSERT_NE(box, std::string::npos);
+        const auto size = static_cast<std::size_t>(static_cast<unsigned char>(bytes[box - 4])) << 24
+                          | static_cast<std::size_t>(static_cast<unsigned char>(bytes[box - 3])) << 16
+                          | static_cast<std::size_t>(static_cast<unsigned char>(bytes[box - 2])) << 8
+                          | static_cast<std::size_t>(static_cast<unsigned char>(bytes[box - 1]));
+        ASSERT_GE(size, 8u);
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(box + 4), size - 8, '\0');
+        std::ofstream(to, std::ios::binary) << bytes;
+    }
 
     void TearDown() override
     {
@@ -60,15 +91,25 @@ protected:
         return made;
     }
 
-    static QTMovie* openMovie(const char* name)
+    static QTMovie* openMovie(const char* name, double activeStart = 0, double activeEnd = 0)
     {
         FSRef ref{};
         const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder_ / name).string()));
         EXPECT_EQ(FILE__Copy_NSString_to_FSRef(path.get(), &ref), 0);
         WindowRef window = nullptr;
         QTMovie* movie = nullptr;
-        Open_Movie_with_Window_Using_FSRef(&ref, 0, 0, &window, 0, &movie);
+        Open_Movie_with_Window_Using_FSRef(&ref, activeStart, activeEnd, &window, 0, &movie);
         return movie;
+    }
+
+    static Movie_Display_Class__* displayOf(QTMovie* movie)
+    {
+        for (NSWindow* w : NSWindow::windows()) {
+            Movie_Display_Class__* object = Movie_Display_Object(w->windowRef_());
+            if (object && object->qt_Movie_MD.get() == movie)
+                return object;
+        }
+        return nullptr;
     }
 
     static Rect contentBounds(WindowRef window)
@@ -246,6 +287,76 @@ TEST_F(MovieDisplay, AttachingLaysTheMovieOutAndShowsTheWindow)
     }
 }
 
+TEST_F(MovieDisplay, OpeningAndAttachingLeaveTheMovieFileAsItWas)
+{
+    Movie clip = nullptr;
+    ASSERT_EQ(NewMovieFromPath((folder_ / "clip.mov").string(), &clip), noErr);
+    const fs::path reference = folder_ / "reference.mov";
+    ASSERT_EQ(platform::media::WriteReferenceMovie(clip, reference.string()), noErr);
+    DisposeMovie(clip);
+    auto contents = [&reference] {
+        std::ifstream in(reference, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = contents();
+    const auto modified = fs::last_write_time(reference);
+    QTMovie* movie = openMovie("reference.mov");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(movie->canUpdateMovieFile());
+    // No window identity goes into the movie, where a save would carry it into a file.
+    EXPECT_EQ(CountUserDataType(GetMovieUserData(movie->quickTimeMovie()), 0x51544E53), 0);   // 'QTNS'
+    EXPECT_EQ(CountUserDataType(GetMovieUserData(movie->quickTimeMovie()), 0x4A4A3237), 0);   // 'JJ27'
+    delete displayOf(movie);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(fs::last_write_time(reference), modified);
+}
+
+TEST_F(MovieDisplay, OpeningWithActiveTimesPlaysOnlyThatStretch)
+{
+    struct Case {
+        double start, end;
+        TimeValue segmentStart, segmentLength;   // -1 and 0: the whole movie
+    };
+    for (const Case& c : {Case{0, 0, -1, 0}, Case{0.125, 0.375, 75, 150}, Case{0, 0.25, 0, 150}}) {
+        QTMovie* movie = openMovie("clip.mov", c.start, c.end);
+        ASSERT_NE(movie, nullptr);
+        TimeValue start = 0;
+        TimeValue length = 0;
+        GetMovieActiveSegment(movie->quickTimeMovie(), &start, &length);
+        EXPECT_EQ(start, c.segmentStart) << c.start << " " << c.end;
+        EXPECT_EQ(length, c.segmentLength) << c.start << " " << c.end;
+        EXPECT_TRUE(GetMovieActive(movie->quickTimeMovie()));
+        delete displayOf(movie);
+    }
+}
+
+TEST_F(MovieDisplay, RibbonAndIconRectangles)
+{
+    QTMovie* movie = openMovie("sound.mov");
+    ASSERT_NE(movie, nullptr);
+    Movie_Display_Class__* display = displayOf(movie);
+    ASSERT_NE(display, nullptr);
+    Rect ribbon{};
+    display->Get_Rect_Ribbon(ribbon);
+    EXPECT_EQ((std::array<SInt16, 4>{ribbon.top, ribbon.left, ribbon.bottom, ribbon.right}),
+              (std::array<SInt16, 4>{0, 0, 20, 66}));
+    struct Case {
+        SInt16 n, left, right;
+    };
+    for (const Case& c : {Case{1, 215, 231}, Case{2, 238, 254}, Case{3, 261, 277}}) {
+        const Rect icon = display->Get_Nth_Rect_for_Sound_Track_Icon(c.n);
+        EXPECT_EQ(icon.left, c.left) << c.n;
+        EXPECT_EQ(icon.right, c.right) << c.n;
+        EXPECT_EQ(icon.top, 2) << c.n;   // centred on half the ribbon
+    }
+    const Rect all = display->Get_Rect_for_All_Sound_Track_Icons();
+    EXPECT_EQ(all.left, 215);
+    EXPECT_EQ(all.right, 231);   // one sound track
+    const Rect zoomOut = display->Get_Rect_Icon_for_Zoom_out_Pic();
+    EXPECT_EQ(zoomOut.right, 205);
+    EXPECT_EQ(zoomOut.left, 189);
+}
+
 TEST_F(MovieDisplay, AMovieWithoutVideoIsZoomedTo300AndNoMovieIsRefused)
 {
     const Made made = create();
@@ -258,8 +369,7 @@ TEST_F(MovieDisplay, AMovieWithoutVideoIsZoomedTo300AndNoMovieIsRefused)
     EXPECT_EQ(bounds.right - bounds.left, 300);
     EXPECT_EQ(bounds.bottom - bounds.top, 50 + 20 + 19);
     EXPECT_FALSE(made.window->isVisible());
-    delete made.object;
-    DisposeMovie(empty);
+    delete made.object;   // disposes of the movie
 }
 
 TEST_F(MovieDisplay, OldControllersAreHiddenAtMost51Times)
@@ -271,6 +381,38 @@ TEST_F(MovieDisplay, OldControllersAreHiddenAtMost51Times)
         made.object->hideOldControllers();
     EXPECT_EQ(made.object->hide_Old_Controllers_Count, 51);
     made.object->qt_Movie_View = nullptr;
+}
+
+// A global point (y down from the top of the main screen) of a point in the window's base coordinates.
+Point globalPoint(const NSWindow* window, NSPoint inWindow)
+{
+    const NSRect content = window->contentRectForFrameRect(window->frame());
+    return Point{static_cast<SInt16>(platform::mainScreenHeight() - (content.origin.y + inWindow.y)),
+                 static_cast<SInt16>(content.origin.x + inWindow.x)};
+}
+
+TEST_F(MovieDisplay, ClicksOnTheControllerPlayStopAndMoveTheMovie)
+{
+    testsupport::ScopedFakeClock clock;
+    QTMovie* movie = openMovie("clip.mov");
+    ASSERT_NE(movie, nullptr);
+    NSWindow* window = nullptr;
+    for (NSWindow* w : NSWindow::windows()) {
+        if (Movie_Display_Class__* object = Movie_Display_Object(w->windowRef_()); object && object->qt_Movie_MD.get() == movie)
+            window = w;
+    }
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([window] { return window->isVisible(); }, 3));
+    KQMovieControllerView* controller = Movie_Display_Object(window->windowRef_())->c_controller_Overlay_Window->controllerView();
+    const NSRect track = controller->convertRect_toView(controller->getInsideControllerRect(), nullptr);
+
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {10, 7}), 0));
+    EXPECT_EQ(movie->rate(), 1.0f);
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {10, 7}), 0));
+    EXPECT_EQ(movie->rate(), 0.0f);
+
+    ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {track.origin.x + 0.75 * track.size.width, 7}), 0));
+    EXPECT_NEAR(KQCurrentProportionThroughMovieV2(movie), 0.75, 0.02);
 }
 
 TEST(MovieTimes, SecondsAndMovieTimes)
@@ -288,6 +430,7 @@ TEST(MovieTimes, SecondsAndMovieTimes)
     EXPECT_EQ(KQCurrentProportionThroughMovieV2(nullptr), 0);
 
     QTMovie movie(NewMovie(0), "");
+    EXPECT_EQ(KQCurrentProportionThroughMovieV2(&movie), 0);   // no duration: no division by zero
     struct SecondsCase {
         double seconds;
         long long value;
@@ -297,6 +440,46 @@ TEST(MovieTimes, SecondsAndMovieTimes)
         EXPECT_EQ(time.timeValue, c.value) << c.seconds;
         EXPECT_EQ(time.timeScale, 600);
     }
+}
+
+TEST(MovieControllerSlider, FoundTwoLevelsBelowTheMovieViewAndWidenedToTheRoomLeft)
+{
+    auto view = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 300, 16)));
+    auto bar = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 300, 16)));
+    auto button = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 20, 16)));
+    auto slider = CFRef<NSSlider*>::adopt(new NSSlider(NSMakeRect(20, 0, 100, 16)));
+    view->addSubview(bar.get());
+    EXPECT_EQ(KQMovieViewGetSlider(view.get()), nullptr);
+    bar->addSubview(button.get());
+    bar->addSubview(slider.get());
+    EXPECT_EQ(KQMovieViewGetSlider(view.get()), slider.get());
+    EXPECT_EQ(KQMovieViewGetSlider(nullptr), nullptr);
+
+    QTMovie movie(NewMovie(0), "");
+    EXPECT_EQ(KQMovieGetAdjustSliderRectForSystem(view.get(), &movie), NSMakeRect(29, 0, 84, 16));
+    EXPECT_EQ(KQMovieGetAdjustSliderRectForSystem(view.get(), nullptr), NSZeroRect);
+    // The view (300) is wider than the adjusted track (84): left alone.
+    KQMovieResizeSliderRectForSystem(view.get(), &movie);
+    EXPECT_EQ(slider->frame().size.width, 100);
+    // A view narrower than the track: the slider takes what the button leaves.
+    view->setFrameSize({80, 16});
+    KQMovieResizeSliderRectForSystem(view.get(), &movie);
+    EXPECT_EQ(slider->frame().size.width, 60);
+
+    KQSetHiddenForController(view.get(), true);
+    EXPECT_TRUE(slider->isHidden());
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_FALSE(bar->isHidden());
+}
+
+TEST_F(MovieDisplay, CentreStripLiesBetweenTheRibbonAndTheMarkerStrip)
+{
+    const Made made = create();
+    made.object->strip_Height = 10;
+    Rect strip{};
+    EXPECT_EQ(made.object->Get_Centre_Strip_of_Movie_Display(strip), 0);
+    EXPECT_EQ((std::array<SInt16, 4>{strip.top, strip.left, strip.bottom, strip.right}),
+              (std::array<SInt16, 4>{22, 0, 300 - 10 - 15, 370}));
 }
 
 TEST(MovieControllerMarkers, PlacesOnTheTrack)
@@ -336,9 +519,23 @@ TEST_F(MovieDisplay, FileOpenShowsTheChosenMovieInAMovieDisplayWindow)
     }
 }
 
+TEST_F(MovieDisplay, FilesNamedAtLaunchOpenOnceLaunchingIsDone)
+{
+    const UInt8 launching = g_application_is_still_launching;
+    KQSetApplicationIsStillLaunching(1);
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder_ / "clip.mov").string()));
+    KQRememberFilesFromApplicationEvent({path.get()});
+    EXPECT_EQ(movieDisplayWindowCount(), 0);
+    KQSetApplicationIsStillLaunching(0);
+    KQOpenFilesRememberedFromApplicationCarbonEvent();
+    EXPECT_EQ(movieDisplayWindowCount(), 1);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    KQSetApplicationIsStillLaunching(launching);
+}
+
 TEST_F(MovieDisplay, FilesThatAreNoMoviesAreToldAndOpenNoWindow)
 {
-    for (const char* name : {"damaged.mov", "missing.mov"}) {
+    for (const char* name : {"damaged.mov", "missing.mov", "empty.mov", "truncated.mov", "blank pictures.mov"}) {
         auto& prompts = testsupport::scriptedPrompts();
         const std::size_t before = prompts.shown().size();
         prompts.queueOpenPanelAnswer({true, (folder_ / name).string()});

@@ -6,6 +6,7 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
@@ -85,6 +86,20 @@ protected:
         timeline.linked_movie_path = CFRef<CFStringRef>::retain(linkedMovie);
     }
 
+    // The older search for "Match.mov" beside the timeline's file.
+    SInt32 older(SInt32 noDialog, SInt32& linkedAnew)
+    {
+        FSSpec timelineFss{};
+        FSRef timelineRef;
+        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &timelineRef);
+        FSRef_to_FFSpec(&timelineRef, &timelineFss);
+        FSSpec movieFss = timelineFss;
+        movieFss.name[0] = 9;
+        std::memcpy(movieFss.name + 1, "Match.mov", 9);
+        return SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
+            timeline.window_ref, &timelineFss, &movieFss, noDialog, Rect{0, 0, 0, 0}, linkedAnew);
+    }
+
     SInt32 search(FSRef& found_movie, SInt32& found)
     {
         return SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901(timeline.window_ref,
@@ -126,6 +141,27 @@ TEST_F(SourceMovieTest, MovieAtItsStoredPlaceIsFoundAndAttached)
     EXPECT_TRUE(GetMovieActive(source->qt_movie->quickTimeMovie()));
 }
 
+TEST_F(SourceMovieTest, AMovieWindowLargerThanTheLargestScreenIsHalvedUntilItFits)
+{
+    platform::FixedScreens screen({{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 780)}});
+    platform::setScreenService(&screen);
+    const fs::path stored = movie("Video/Match.mov");
+    timelineAt("Match.TLcodes", urlOf(stored));
+    FSRef movieRef;
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stored.string()));
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(path.get(), &movieRef), 0);
+    WindowRef movieWindow = nullptr;
+    // 1200 high and, from the movie's 4:3 box, 1600 wide: halved once.
+    ASSERT_EQ(SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, nullptr, &movieRef, &movieWindow,
+                                                                          Rect{60, 20, 1260, 0}),
+              0);
+    Rect bounds{};
+    GetWindowBounds(movieWindow, kWindowContentRgn, &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 800);
+    EXPECT_EQ(bounds.bottom - bounds.top, 600);
+    platform::setScreenService(nullptr);
+}
+
 TEST_F(SourceMovieTest, MissingMovieDataIsToldAndTheMovieStillOpens)
 {
     const fs::path media = movie("Video/clip.mov");
@@ -138,19 +174,10 @@ TEST_F(SourceMovieTest, MissingMovieDataIsToldAndTheMovieStillOpens)
     fs::remove(media);
     timelineAt("Analysis/Match.TLcodes", urlOf(reference));
 
-    FSSpec timelineFss{};
-    FSRef ref;
-    FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &ref);
-    FSRef_to_FFSpec(&ref, &timelineFss);
-    FSSpec movieFss = timelineFss;
-    movieFss.name[0] = 9;
-    std::memcpy(movieFss.name + 1, "Match.mov", 9);
-    SInt32 linkedAnew = 1;
     auto& prompts = testsupport::scriptedPrompts();
     prompts.queueAnswer(0);
-    EXPECT_EQ(SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
-                  timeline.window_ref, &timelineFss, &movieFss, 1, Rect{0, 0, 0, 0}, linkedAnew),
-              0);
+    SInt32 linkedAnew = 1;
+    EXPECT_EQ(older(1, linkedAnew), 0);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText,
               "Could not find all the movie data for 'Match.mov' from 'Analysis'.  The movie data may be on a device "
@@ -218,26 +245,15 @@ TEST_F(SourceMovieTest, MovieFoundNowhereLeavesTheTimelineAndAsksTheUser)
     EXPECT_EQ(found, 0);
     EXPECT_EQ(timeline.c_file_ref__linked_Movie.url_path_cf, nullptr);
 
-    FSSpec timelineFss{};
-    FSRef timelineRef;
-    FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &timelineRef);
-    FSRef_to_FFSpec(&timelineRef, &timelineFss);
-    FSSpec movieFss = timelineFss;
-    movieFss.name[0] = 9;
-    std::memcpy(movieFss.name + 1, "Match.mov", 9);
     SInt32 linkedAnew = 1;
-    auto older = [&](SInt32 noDialog) {
-        return SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
-            timeline.window_ref, &timelineFss, &movieFss, noDialog, Rect{0, 0, 0, 0}, linkedAnew);
-    };
     auto& prompts = testsupport::scriptedPrompts();
 
-    EXPECT_EQ(older(1), -1);
+    EXPECT_EQ(older(1, linkedAnew), -1);
     EXPECT_TRUE(prompts.shown().empty());
 
     prompts.queueAnswer(0);
     prompts.queueOpenPanelAnswer({});
-    EXPECT_EQ(older(0), -1);
+    EXPECT_EQ(older(0, linkedAnew), -1);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText,
               "Cannot find 'file://" + (folder / "gone/Match day.mov").string() + "'.  Please locate it.");
@@ -247,7 +263,7 @@ TEST_F(SourceMovieTest, MovieFoundNowhereLeavesTheTimelineAndAsksTheUser)
     const fs::path chosen = movie("Elsewhere/Match.mov");
     prompts.queueAnswer(0);
     prompts.queueOpenPanelAnswer({true, chosen.string()});
-    EXPECT_EQ(older(0), 0);
+    EXPECT_EQ(older(0, linkedAnew), 0);
     EXPECT_EQ(linkedAnew, 1);
     EXPECT_NE(timeline.source_movie_window, nullptr);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
