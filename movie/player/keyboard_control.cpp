@@ -11,6 +11,7 @@
 #include "movie/layer/playing.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/text_view.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -174,6 +175,10 @@ SInt32 steppingLoop(bool forward, UInt8 keepGoing)
             return 1;
         KQRedrawMovieControllerAndMovieTime(nsWindow);
         paceStepping(pass);
+        // The key state follows the input events, so the release must be read before asking.
+        platform::eventPump().processPendingEvents();
+        if (gone())
+            return 1;
         const bool held = forward ? Right_Arrow_Key() || keepGoing : Left_Arrow_Key() && !Right_Arrow_Key();
         if (!held || !windowLives(window))
             break;

@@ -293,7 +293,7 @@ void MoviePlayer::refreshTracks()
     std::vector<VideoTrack> tracks;
     for (const auto& track : movie_->tracks)
         if (track->mediaType == VideoMediaType && track->enabled)
-            tracks.push_back({track.get(), TrackTimeline(*track, movie_->timeScale), nullptr});
+            tracks.push_back({track.get(), TrackTimeline(*track, movie_->timeScale, movieDuration(*movie_)), nullptr});
     const bool same = std::equal(tracks.begin(), tracks.end(), tracks_.begin(), tracks_.end(),
                                  [](const VideoTrack& a, const VideoTrack& b) {
                                      return a.track == b.track && a.timeline == b.timeline;

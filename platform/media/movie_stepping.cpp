@@ -113,8 +113,8 @@ void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, 
     for (const auto& track : movie->tracks) {
         if (!track->enabled || !ofTypes(*track, numMediaTypes, whichMediaTypes))
             continue;
-        const TrackTimeline timeline(*track, movie->timeScale);
         const bool video = track->mediaType == VideoMediaType;
+        const TrackTimeline timeline(*track, movie->timeScale, video ? platform::media::movieDuration(*movie) : 0);
         std::optional<Found> found[3];
         if (video && (flags & (nextTimeStep | nextTimeMediaSample)))
             found[0] = frameEdge(timeline, search);

@@ -35,7 +35,8 @@ bool scaled(const Edit& edit)
 
 }  // namespace
 
-TrackTimeline::TrackTimeline(const TrackRecord& track, TimeScale scale) : scale_(scale > 0 ? scale : kDefaultMovieTimeScale)
+TrackTimeline::TrackTimeline(const TrackRecord& track, TimeScale scale, SInt64 holdUntil)
+    : scale_(scale > 0 ? scale : kDefaultMovieTimeScale), holdUntil_(holdUntil)
 {
     SInt64 start = 0;
     for (const Edit& edit : track.edits) {
@@ -53,7 +54,7 @@ TrackTimeline::TrackTimeline(const TrackRecord& track, TimeScale scale) : scale_
 
 long TrackTimeline::segmentAt(SInt64 time) const
 {
-    if (segments_.empty() || time < 0 || time > end())
+    if (segments_.empty() || time < 0 || time > shownEnd())
         return -1;
     auto found = std::upper_bound(segments_.begin(), segments_.end(), time,
                                   [](SInt64 value, const TimelineSegment& segment) { return value < segment.end; });
@@ -114,7 +115,7 @@ std::pair<SInt64, SInt64> TrackTimeline::frameSpanAt(SInt64 time) const
         return {-1, -1};
     const TimelineSegment& segment = this->segment(at);
     const bool last = at + 1 == static_cast<long>(segments_.size());
-    const SInt64 segmentEnd = segment.end + (last ? 1 : 0);
+    const SInt64 segmentEnd = last ? shownEnd() + 1 : segment.end;
     const std::shared_ptr<const FrameIndex> index = frameIndex(at);
     if (!index || index->empty())
         return {segment.start, segmentEnd};
@@ -128,7 +129,7 @@ std::pair<SInt64, SInt64> TrackTimeline::frameSpanAt(SInt64 time) const
 
 bool TrackTimeline::operator==(const TrackTimeline& other) const
 {
-    return scale_ == other.scale_
+    return scale_ == other.scale_ && shownEnd() == other.shownEnd()
         && std::equal(segments_.begin(), segments_.end(), other.segments_.begin(), other.segments_.end(),
                       [](const TimelineSegment& a, const TimelineSegment& b) { return sameEdit(a.edit, b.edit); });
 }

@@ -9,6 +9,7 @@
 #include "platform/media/frame_index.h"
 #include "platform/media/movie_model.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -26,13 +27,17 @@ struct TimelineSegment {
 class TrackTimeline {
 public:
     TrackTimeline() = default;
-    TrackTimeline(const TrackRecord& track, TimeScale scale);
+    // holdUntil: a movie time up to which the track's last frame stays shown when the track ends
+    // before it (a video track a little shorter than the movie's sound); 0 for none.
+    TrackTimeline(const TrackRecord& track, TimeScale scale, SInt64 holdUntil = 0);
 
     TimeScale scale() const { return scale_; }
     const std::vector<TimelineSegment>& segments() const { return segments_; }
     const TimelineSegment& segment(long index) const { return segments_[static_cast<size_t>(index)]; }
     // The track's duration in movie units.
     SInt64 end() const { return segments_.empty() ? 0 : segments_.back().end; }
+    // The last time at which the track shows something: its end, or the time its last frame is held to.
+    SInt64 shownEnd() const { return std::max(end(), segments_.empty() ? 0 : holdUntil_); }
     // The segment with start <= time < end (the next one begins where the last ends); at the track's
     // end the last segment, so that its last frame stays shown; -1 before 0, past the end or for an
     // empty track.
@@ -60,6 +65,7 @@ public:
 private:
     TimeScale scale_ = kDefaultMovieTimeScale;
     std::vector<TimelineSegment> segments_;
+    SInt64 holdUntil_ = 0;
 };
 
 }  // namespace platform::media

@@ -26,10 +26,12 @@ constexpr UInt16 kShiftKey = 56;
 constexpr UInt16 kOptionKey = 58;
 
 // Waits move the fake clock on; after a number of waits the script runs once (to release a key).
+// With sleepsDispatch false, plain sleeps dispatch nothing, as with the system clock: only the
+// dispatching calls count (a loop that only sleeps is ended after 1000 sleeps and marked stuck).
 class ScriptedPump : public platform::EventPump {
 public:
-    ScriptedPump(platform::FakeClock& clock, int runAfter, std::function<void()> script)
-        : clock_(clock), runAfter_(runAfter), script_(std::move(script))
+    ScriptedPump(platform::FakeClock& clock, int runAfter, std::function<void()> script, bool sleepsDispatch = true)
+        : clock_(clock), runAfter_(runAfter), script_(std::move(script)), sleepsDispatch_(sleepsDispatch)
     {
         platform::setEventPump(this);
     }
@@ -44,9 +46,19 @@ public:
     }
     void runUntilEvent(double seconds) override { wait(seconds); }
     UInt32 mouseButtons() override { return 0; }
-    void sleep(double seconds) override { wait(seconds); }
+    void sleep(double seconds) override
+    {
+        if (sleepsDispatch_)
+            return wait(seconds);
+        clock_.advance(seconds > 0 ? seconds : 0);
+        if (++sleeps_ == 1000 && script_) {
+            stuck_ = true;
+            script_();
+        }
+    }
 
     int waits() const { return waits_; }
+    bool stuck() const { return stuck_; }
 
 private:
     void wait(double seconds)
@@ -59,7 +71,10 @@ private:
     platform::FakeClock& clock_;
     int runAfter_;
     std::function<void()> script_;
+    bool sleepsDispatch_;
     int waits_ = 0;
+    int sleeps_ = 0;
+    bool stuck_ = false;
 };
 
 class KeyboardControl : public MovieWindowsTest {
@@ -144,6 +159,16 @@ TEST_F(KeyboardControl, HeldRightArrowStepsUntilReleased)
     ASSERT_TRUE(platform::injectKey(kRightKey, 0, true));
     EXPECT_GE(pump.waits(), 6);   // the loop ran until the key came up
     EXPECT_EQ(movie->rate(), 1.0f);   // it played before, so it plays again
+}
+
+TEST_F(KeyboardControl, HeldRightArrowReadsItsReleaseWhenSleepsDispatchNothing)
+{
+    auto movie = openMovie();
+    showInDisplayWindow(movie.get());
+    ScriptedPump pump(clock_, 3, [] { platform::injectKey(kRightKey, 0, false); }, false);
+    ASSERT_TRUE(platform::injectKey(kRightKey, 0, true));
+    EXPECT_FALSE(pump.stuck());
+    EXPECT_GT(GetMovieTime(movie->quickTimeMovie(), nullptr), 0);
 }
 
 TEST_F(KeyboardControl, LeftArrowLoopEndsWhenTheWindowGoesAway)

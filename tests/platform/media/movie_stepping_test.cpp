@@ -109,6 +109,26 @@ TEST_F(MovieSteppingTest, StepsLandOnFrameEdgesShowingTheNextFrame)
     }
 }
 
+TEST_F(MovieSteppingTest, AVideoTrackShorterThanTheMovieHoldsItsLastFrameToTheEnd)
+{
+    // The sound of a movie often outlasts its pictures by a few units.
+    MoviePointer movie = open("short.mov", {96, 64, 25, 10});
+    const TimeValue videoEnd = GetMovieDuration(movie.get());
+    auto sound = std::make_unique<TrackRecord>();
+    sound->mediaType = SoundMediaType;
+    Edit silence;
+    silence.duration = videoEnd + 3;
+    sound->edits.push_back(silence);
+    movie->tracks.push_back(std::move(sound));
+    const TimeValue end = GetMovieDuration(movie.get());
+    ASSERT_EQ(end, videoEnd + 3);
+
+    EXPECT_EQ(shownAt(movie.get(), end), 9);
+    const TimeValue back = next(movie.get(), nextTimeStep, end, -fixed1);
+    EXPECT_EQ(back, videoEnd - 24) << "the start of the last frame";
+    EXPECT_EQ(shownAt(movie.get(), back), 9) << "a step back from the end lands on the last frame";
+}
+
 TEST_F(MovieSteppingTest, EditsKeyFramesAndTheActiveSegment)
 {
     MoviePointer source = open("keys.mov", {96, 64, 25, 25, TestVideoCodec::Mpeg4, TestContainer::QuickTime, 5});
