@@ -6,11 +6,13 @@
 #include "core/translation.h"
 #include "core/window_calls.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/movie_box.h"
 #include "movie/player/movie_display.h"
 #include "movie/qtmovie_files.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/url.h"
 #include "ui/messages.h"
+#include "ui/port_accessors.h"
 
 #include <cmath>
 
@@ -33,6 +35,27 @@ CFStringRef copyFileName(CFStringRef path)
     const CFRef<CFURLRef> url =
         CFRef<CFURLRef>::adopt(path ? CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false) : nullptr);
     return url ? CFURLCopyLastPathComponent(url.get()) : nullptr;
+}
+
+// A movie whose window would not fit on the largest screen (the picture with its ribbon, controller,
+// menu bar and the window's place from the screen's corner) is shown at half its size, or less, in
+// memory only.
+void fitToScreen(Movie movie)
+{
+    constexpr SInt32 kWindowWidthParts = 40;
+    constexpr SInt32 kWindowHeightParts = 110;
+    const Rect screen = Get_Biggest_Screen_Rect();
+    Rect box{};
+    GetMovieBox_(movie, &box);
+    Rect fitted = box;
+    while (fitted.bottom - fitted.top >= 100
+           && (fitted.right - fitted.left + kWindowWidthParts > screen.right - screen.left
+               || fitted.bottom - fitted.top + kWindowHeightParts > screen.bottom - screen.top)) {
+        fitted.right = static_cast<SInt16>(fitted.left + (fitted.right - fitted.left) / 2);
+        fitted.bottom = static_cast<SInt16>(fitted.top + (fitted.bottom - fitted.top) / 2);
+    }
+    if (fitted.right != box.right || fitted.bottom != box.bottom)
+        SetMovieBox_(movie, &fitted);
 }
 
 void tellNotAMovie(CFStringRef name)
@@ -75,6 +98,7 @@ Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeS
         return nullptr;
     FSRef_to_FFSpec(movieFSRef, &display->movie_FSSpec);
     display->strip_Height = 0;
+    fitToScreen(movie);
     display->QTMOVIE__Attach_Movie_to_Window(qtMovie, movie, 0, 1, nullptr);
     double overlayTextOff = 0;
     if (USER_DATA_TEXT__Get_Movie_Double(movie, kOverlayTextKey, &overlayTextOff) == 0)

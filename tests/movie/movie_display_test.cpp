@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "core/file_paths.h"
 #include "core/window_types.h"
+#include "movie/movie_box.h"
 #include "movie/player/controller_slider.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
@@ -16,6 +17,7 @@
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
+#include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,9 @@ protected:
         folder_ = fs::canonical(pattern);
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "clip.mov").string(), {320, 240, 25, 10}));
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "narrow.mov").string(), {30, 24, 25, 5}));
+        const Rect screen = Get_Biggest_Screen_Rect();
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "large.mov").string(),
+                                                           {(screen.right - screen.left) & ~1, 120, 25, 2}));
         platform::media::TestPattern withSound{64, 48, 25, 10};
         withSound.sound = platform::media::TestSound::SinePcm;
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "sound.mov").string(), withSound));
@@ -328,6 +333,19 @@ TEST_F(MovieDisplay, OpeningWithActiveTimesPlaysOnlyThatStretch)
         EXPECT_TRUE(GetMovieActive(movie->quickTimeMovie()));
         delete displayOf(movie);
     }
+}
+
+TEST_F(MovieDisplay, AMovieWiderThanTheScreenOpensAtHalfSizeWithoutChangingItsFile)
+{
+    const Rect screen = Get_Biggest_Screen_Rect();
+    const auto before = fs::last_write_time(folder_ / "large.mov");
+    QTMovie* movie = openMovie("large.mov");
+    ASSERT_NE(movie, nullptr);
+    Rect box{};
+    GetMovieBox_(movie->quickTimeMovie(), &box);
+    EXPECT_EQ(box.right - box.left, ((screen.right - screen.left) & ~1) / 2);
+    EXPECT_EQ(box.bottom - box.top, 60);
+    EXPECT_EQ(fs::last_write_time(folder_ / "large.mov"), before);
 }
 
 TEST_F(MovieDisplay, RibbonAndIconRectangles)
