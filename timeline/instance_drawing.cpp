@@ -103,6 +103,9 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
     Rect box16;
     Rect_double box;
     Get_Instance_Rect_from_Times(row, record->start_time, record->end_time, box16, box);
+    // Drawn on whole pixels, as the box is hit.
+    box = {static_cast<double>(box16.top), static_cast<double>(box16.left), static_cast<double>(box16.bottom),
+           static_cast<double>(box16.right)};
     if (fixedTop) {
         const double height = std::trunc(box.bottom - box.top);
         box.top = c_use_special_offset_for_row_rect + 1;
