@@ -157,7 +157,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     timeline->window_ref = window;
     timeline->ns_window = host;
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, timeline, TIMELINE_WINDOW);
-    auto title = CFRef<CFStringRef>::adopt(TRANSLATE_v2__cfStr(CFSTR("Document"), nullptr));
+    auto title = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Document")));
     SetWindowTitleWithCFString(window, title ? title.get() : CFSTR("Document"));
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
         timeline->c_quick_open_for_search = 1;
