@@ -29,13 +29,18 @@ CGFloat lineHeightFor(double size)
 // Prints the text with its baseline at (x, baseline) in port coordinates; answers the pen's new x.
 double printText(CGContextRef context, CGFloat H, const std::string& text, double size, double x, double baseline)
 {
-    auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
-    const CGTextStyle style{size, false};
-    const CGTextMetrics metrics = CGTextMeasure(string.get(), style);
-    const double top = baseline - metrics.ascent;
-    CGContextShowTextInRect(context, string.get(), style,
-                            CGRectMake(x, H - top - metrics.height, metrics.width, metrics.height));
-    return x + metrics.width;
+    const auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
+    return x + CGContextShowTextAtPoint(context, string.get(), CGTextStyle{size, false}, CGPointMake(x, H - baseline));
+}
+
+// The part of a that lies in b (empty when they do not meet).
+Rect_double intersection(const Rect_double& a, const Rect_double& b)
+{
+    Rect_double r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+                  std::min(a.right, b.right)};
+    r.bottom = std::max(r.bottom, r.top);
+    r.right = std::max(r.right, r.left);
+    return r;
 }
 
 // Diagonal strokes every 8 pixels over the box, in a shade of the fill that stands out from it.
@@ -59,6 +64,20 @@ void drawAnInstanceInactive(const Rect_double& box, const RGBColor& fill, CGCont
 }
 
 }  // namespace
+
+double Time_Line__::View_Culling_Margin() const
+{
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    const double half = (view_end - view_start) * 0.5;
+    const double w = area.right - area.left;
+    return w > c_playhead_width ? half * w / (w - c_playhead_width) - half : 0;
+}
+
+bool Time_Line__::Is_Instance_Outside_View(const instance_STRUCT& record, double margin) const
+{
+    return record.start_time > view_end + margin || record.end_time < view_start - margin;
+}
 
 void Time_Line__::Draw_An_Instance(SInt32 row, SInt32 instance, SInt32 force)
 {
@@ -91,14 +110,8 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
 
-    // Instances wholly outside the view (with the play-head's margin) cost nothing.
-    if (!force && !fixedTop) {
-        const double half = (view_end - view_start) * 0.5;
-        const double w = area.right - area.left;
-        const double margin = w > c_playhead_width ? half * w / (w - c_playhead_width) - half : 0;
-        if (record->start_time > view_end + margin || record->end_time < view_start - margin)
-            return;
-    }
+    if (!force && !fixedTop && Is_Instance_Outside_View(*record, View_Culling_Margin()))
+        return;
 
     Rect box16;
     Rect_double box;
@@ -128,19 +141,17 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
         Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour, fill);
     const RGBColor frame = Is_Row_Colour_Dark(row) ? RGBColor{65535, 65535, 65535} : RGBColor{0, 0, 0};
 
-    CGContextSaveGState(context);
-    if (!force && !fixedTop)
-        CGContextClipToRect(context, CGRectMake(clip.left, H - clip.bottom, clip.right - clip.left,
-                                                clip.bottom - clip.top));
+    // Unless forced or at a fixed top, the box is drawn only inside the clip rectangle.
+    const bool clipped = !force && !fixedTop;
     const auto cgRect = [H](const Rect_double& r) {
         return CGRectMake(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
     };
     QDX_RGBForeColor(frame, context);
-    CGContextFillRect(context, cgRect(box));
+    CGContextFillRect(context, cgRect(clipped ? intersection(box, clip) : box));
     Rect_double inner = box;
     InsetRect_(inner, 1, 1);
     QDX_RGBForeColor(fill, context);
-    CGContextFillRect(context, cgRect(inner));
+    CGContextFillRect(context, cgRect(clipped ? intersection(inner, clip) : inner));
 
     // The text inside the box.
     const double height = inner.bottom - inner.top;
@@ -156,14 +167,15 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
         }
         text.right -= 1;
         if (text.bottom - text.top > 5 && text.right - text.left > 5) {
+            const double offset = (static_cast<SInt32>(lineHeight) / 2 + height) * 0.5;
+            double pen = inner.left + 3;
+            const double baseline = inner.top + offset - 1;
+            const bool withOrder = selected && (movie_making_mode == 3 || movie_making_mode == 4);
             CGContextSaveGState(context);
             CGContextClipToRect(context, cgRect(text));
             if (!force || width > 0) {
-                const double offset = (static_cast<SInt32>(lineHeight) / 2 + height) * 0.5;
-                double pen = inner.left + 3;
-                const double baseline = inner.top + offset - 1;
                 QDX_RGBForeColor(selected ? RGBColor{65535, 65535, 65535} : RGBColor{0, 0, 0}, context);
-                if (selected && (movie_making_mode == 3 || movie_making_mode == 4)) {
+                if (withOrder) {
                     pen = printText(context, H, "[" + std::to_string(record->selection_order) + "]", c_font_size,
                                     pen, baseline);
                     pen = printText(context, H, "  ", c_font_size, pen, baseline);
@@ -175,5 +187,4 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
             CGContextRestoreGState(context);
         }
     }
-    CGContextRestoreGState(context);
 }

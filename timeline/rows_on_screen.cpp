@@ -285,9 +285,16 @@ void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
 
 void Time_Line__::Draw_Row_Instances(SInt32 row)
 {
+    // Instances outside the view are passed over here, without a drawing call each.
+    const bool culled = c_use_special_offset_for_row_rect < 0;
+    const double margin = View_Culling_Margin();
     const SInt32 count = Get_Number_Of_Instances_In_row_Abs(row);
-    for (SInt32 i = 1; i <= count; ++i)
+    for (SInt32 i = 1; i <= count; ++i) {
+        const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+        if (record && culled && Is_Instance_Outside_View(*record, margin))
+            continue;
         Draw_An_Instance(row, i, 0);
+    }
 }
 
 void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)

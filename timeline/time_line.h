@@ -408,6 +408,10 @@ public:
 
     double c_font_size = 10;   // text size of the instance labels
 
+    // Instances that end before the view or start after it, by more than the margin that the
+    // play-head's width adds at each side, are not drawn.
+    double View_Culling_Margin() const;
+    bool Is_Instance_Outside_View(const instance_STRUCT& record, double margin) const;
     void Draw_An_Instance(SInt32 row, SInt32 instance, SInt32 force);
     void Draw_An_Instance_NS(SInt32 row, SInt32 instance, SInt32 force);
     void Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SInt32 force, CGContextRef context);
