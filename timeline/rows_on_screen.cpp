@@ -5,18 +5,14 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/row_colours.h"
+#include "ui/port_accessors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kFarestX = 30000;
-
-bool inside(Point p, const Rect& r)
-{
-    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
-}
+constexpr double kFarthestX = 30000;
 
 }  // namespace
 
@@ -101,8 +97,8 @@ void Time_Line__::Get_Instance_Rect_from_Times(SInt32 row, double start, double 
         rd.bottom = -2;
     }
     double fraction = 0;
-    rd.left = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(start, fraction), -kFarestX, kFarestX);
-    rd.right = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(end, fraction) + 1, -kFarestX, kFarestX);
+    rd.left = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(start, fraction), -kFarthestX, kFarthestX);
+    rd.right = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(end, fraction) + 1, -kFarthestX, kFarthestX);
     if (rd.right < rd.left + 1)
         rd.right = rd.left + 1;
     r = {static_cast<SInt16>(rd.top), static_cast<SInt16>(rd.left), static_cast<SInt16>(rd.bottom),
@@ -136,7 +132,7 @@ void Time_Line__::Get_Instance_Clicked_In(SInt32 row, Point where, SInt32& insta
     for (SInt32 i = Get_Number_Of_Instances_In_row_Abs(row); i >= 1; --i) {
         Rect r;
         Get_Instance_rect(row, i, r);
-        if (inside(where, r)) {
+        if (PtInRect__64(where, r)) {
             instance = i;
             return;
         }
@@ -173,7 +169,7 @@ void Time_Line__::Get_Instance_Clicked_In_Approximately(SInt32 row, Point where,
         Rect widened = current;
         widened.left = static_cast<SInt16>(current.left - leftMargin);
         widened.right = static_cast<SInt16>(current.right + rightMargin);
-        if (inside(where, widened)) {
+        if (PtInRect__64(where, widened)) {
             instance = i;
             const double edge = std::min((current.right - current.left) / 10.0, 5.0);
             zone = 3;

@@ -5,17 +5,13 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/source_movie_window.h"
+#include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-bool inside(Point p, const Rect& r)
-{
-    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
-}
 
 Rect rect(SInt32 top, SInt32 left, SInt32 bottom, SInt32 right)
 {
@@ -313,27 +309,27 @@ SInt32 Time_Line__::Get_the_Content_Area_Point_Is_In(Point where) const
 {
     Rect r;
     Get_Code_Instance_Dividor_Rect(r);
-    if (inside(where, r))
+    if (PtInRect__64(where, r))
         return 6;
     Get_Code_Wind_Ribbon_Rect(r);
-    if (inside(where, r))
+    if (PtInRect__64(where, r))
         return 2;
     Get_Time_Bar_Rect(r);
-    if (inside(where, r))
+    if (PtInRect__64(where, r))
         return 1;
     Get_Category_List_Rect(r);
-    if (inside(where, r))
+    if (PtInRect__64(where, r))
         return 3;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
-    if (inside(where, r))
+    if (PtInRect__64(where, r))
         return 5;
     Get_Category_List_Header_Rect(r);
-    if (inside(where, r))
+    if (PtInRect__64(where, r))
         return 4;
-    if (inside(where, c_zoom_control_rect))
+    if (PtInRect__64(where, c_zoom_control_rect))
         return 7;
     Get_Tab_Strip_Rect(r);
-    if (c_tab_strip_height != 0 && inside(where, r))
+    if (c_tab_strip_height != 0 && PtInRect__64(where, r))
         return 8;
     return 0;
 }
