@@ -15,6 +15,7 @@
 #include "timeline/timeline_file.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
+#include "ui/window_titles.h"
 
 #include <algorithm>
 
@@ -157,8 +158,11 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     timeline->window_ref = window;
     timeline->ns_window = host;
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, timeline, TIMELINE_WINDOW);
-    auto title = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Document")));
-    SetWindowTitleWithCFString(window, title ? title.get() : CFSTR("Document"));
+    CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("Document"));
+    Create_Unique_Window_Name(title);
+    SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
+    if (title)
+        CFRelease(title);
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
         timeline->c_quick_open_for_search = 1;
         return window;
