@@ -124,3 +124,14 @@ TEST_F(TimelineWindowTest, PointsFindTheirRowAndPart)
         EXPECT_EQ(below, c.below) << c.v;
     }
 }
+
+TEST_F(TimelineWindowTest, ANarrowedWindowNarrowsTheRowNameColumnForGood)
+{
+    timeline.row_name_column_width_setting = 300;
+    SizeWindow(timeline.window_ref, 400, 400, false);
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(timeline.row_name_column_width_setting, 280);
+    SizeWindow(timeline.window_ref, 800, 400, false);
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(timeline.row_name_column_width_setting, 280);
+}
