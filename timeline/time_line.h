@@ -431,11 +431,9 @@ public:
     void End_Drawing_Pass();
     double c_pass_flip_height = 0;
 
-    void Update_window_stage2();
     void Fast_Draw_Code_Instance_Window(SInt32 playhead_mode);
     void Draw_Category_Header();
     void Draw_category_list_dividor_Line();
-    void Draw_Grow_Icon() {}
     void Reposition_Scroll_Bars();
     void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
 

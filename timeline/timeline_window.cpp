@@ -61,8 +61,6 @@ void Time_Line__::Update_window()
     End_Drawing_Pass();
 }
 
-void Time_Line__::Update_window_stage2() {}
-
 void Time_Line__::Fast_Draw_Code_Instance_Window(SInt32)
 {
     if (c_loading || !Begin_Drawing_Pass())
