@@ -41,8 +41,6 @@ Time_Line__::~Time_Line__()
     MATRIX__timelines_changed();
 }
 
-// The timeline window draws nothing of its own yet.
-void Time_Line__::Update_window() {}
 
 SInt32 Time_Line__::row_name_column_width() const
 {
@@ -66,14 +64,7 @@ SInt32 Time_Line__::Get_Number_of_rows() const
 
 void Time_Line__::Get_Content_Display_Rect(Rect& r) const
 {
-    Rect port{0, 0, 0, 0};
-    GetWindowPortBounds(window_ref, &port);
-    const SInt32 width = port.right - port.left;
-    const SInt32 height = port.bottom - port.top;
-    r.top = static_cast<SInt16>(ribbon_height + message_strip_height + header_height + time_bar_height + 1);
-    r.left = static_cast<SInt16>(row_name_column_width() + 1);
-    r.right = static_cast<SInt16>(width - 15);
-    r.bottom = static_cast<SInt16>(height - 15);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
 }
 
 SInt32 Time_Line__::Get_Width_of_Content_Display_Rect() const

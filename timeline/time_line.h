@@ -26,6 +26,13 @@
 #include <vector>
 
 class NSWindow;
+class NSGraphicsContext;
+struct Rect_double;
+class Source_Movie_Class__;
+struct CGContext;
+using CGContextRef = CGContext*;
+struct MovieRecord;
+using Movie = MovieRecord*;
 
 // The row name column is never narrower than this, in pixels.
 inline constexpr SInt32 kMinimumRowNameColumnWidth = 128;
@@ -291,6 +298,144 @@ public:
 
     // During HD capture, moves the view to follow the recording.
     void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end);
+
+    // ---- The view and layout of the timeline window (timeline_view.cpp) ----
+    //
+    // The view is start, play-head and end in seconds: view_start and view_end (the stored view),
+    // or with a source movie its active segment and current time. Window coordinates are those of
+    // the window's port (origin top left); a rectangle is top, left, bottom, right. The message
+    // bar is header_height + message_strip_height high; the row-name column row_name_column_width().
+
+    SInt32 c_active_segment_start = 0;      // view start in movie time units (movie only)
+    SInt32 c_active_segment_duration = 0;   // view length in movie time units (movie only)
+    SInt32 c_movie_time_scale = 0;          // refreshed by every set of the view
+    UInt8 c_dont_move_movie = 0;            // setting the view then leaves the movie alone
+    UInt8 c_user_has_zoomed = 0;
+    SInt32 c_tab_strip_height = 14;
+    SInt32 c_zoom_control_area_height = 16;
+    SInt32 c_horizontal_scroll_bar_left = 0;
+    SInt32 c_row_name_indent = 20;
+    double c_playhead_width = 17.0;
+    SInt32 c_last_playhead_x = -99999;
+    Rect c_zoom_control_rect{};             // set by the zoom control
+
+    // The source movie window's object and its movie, looked up in the window registry; null
+    // when the timeline has none.
+    Source_Movie_Class__* Get_Source_Movie_Class() const;
+    Movie Get_Source_QuickTime_Movie() const;
+
+    // 0 with play = the movie's time and start, end = its active segment; -1 without a source
+    // movie, start = play = view_start, end = view_end. Puts back the timeline's active segment
+    // when other code changed the movie's.
+    SInt32 Get_Movie_Times(double& start, double& play, double& end);
+    // Clamps the three values in place (see timeline_view.cpp) and applies them. keep_span skips
+    // widening a view shorter than the minimum span about its centre. 1.
+    SInt32 Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span);
+    // The whole movie in view, play-head 0; movie_duration becomes the movie's duration.
+    void Initialise_Code_Instance_Attached_Movie_Times();
+    void MOVIE__Reset_Active_Movie_Segment_if_required();
+
+    // Time <-> x over the usable width of the time bar (the play-head's half width kept free at
+    // both ends). fraction is the time's place in the view, 0 at the start and 1 at the end.
+    double Get_Timeline_Cursor_X_Position_given_Time(double time, double& fraction) const;
+    double Get_Time_on_TimeBar_for_Point(Point where) const;
+
+    // Areas of the window, each from the port rectangle.
+    void Get_Code_Wind_Ribbon_Rect(Rect& r) const;
+    void Get_Code_Wind_Message_Rect(Rect& r) const;
+    void Get_Category_List_Header_Rect(Rect& r) const;
+    void Get_Time_Bar_Rect(Rect& r) const;
+    void Get_Tab_Strip_Rect(Rect& r) const;
+    void Get_Category_List_Rect(Rect& r) const;
+    void Get_Category_List_and_Code_rows_Rect(Rect& r) const;
+    void Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(Rect& r) const;
+    void Get_Vertical_Horizontal_scroll_bar_Rects(Rect& vertical, Rect& horizontal) const;
+    SInt32 Get_Overall_Height_of_Output_Display() const;
+    SInt32 Get_Height_of_Content_Display_Rect() const;
+    SInt32 Get_Gap_Between_Bottom_Row_and_Bottom_of_Content();
+    void Limit_Minimum_Vertical_Scroll_Offset();
+    // row from 1 (0 above the rows or past the last, then below = 1); part 1 the move thumb,
+    // 2 the rest of the name cell, 3 the rows area.
+    void Get_Row_Point_Is_In(Point where, SInt32& row, SInt32& part, SInt32& below) const;
+    // 6 divider, 2 ribbon, 1 time bar, 3 row-name column, 5 rows, 4 row-name header, 7 zoom
+    // control, 8 tab strip, 0 elsewhere; the first match wins.
+    SInt32 Get_the_Content_Area_Point_Is_In(Point where) const;
+
+    // ---- Rows and instances on screen (rows_on_screen.cpp) ----
+
+    SInt32 c_use_special_offset_for_row_rect = -1;   // fixed top of rows drawn into a row-drag image
+    SInt32 c_insert_row = 0;                         // row of the instance being inserted, 0 none
+    double c_insert_start_secs = 0;
+    double c_insert_end_secs = 0;
+    UInt8 c_moving_instances = 0;                    // instances are being dragged to another row
+    SInt32 c_moved_row = 0;
+    SInt32 c_moved_instance = 0;
+    SInt16 c_move_current_y = 0;
+    SInt16 c_move_start_y = 0;
+    SInt32 c_move_draw_offset = 0;                   // vertical offset of the dragged instances
+    SInt32 c_move_target_row = 0;
+    RGBColor insertion_colour{44000, 44000, 44000};
+    RGBColor background_colour{65535, 65535, 65535};
+
+    // Rectangles of a row (from 1); all zeros for a row out of range.
+    void Get_Line_Rect_Instances(SInt32 row, Rect& r) const;
+    Rect Get_Full_Row_Rect(SInt32 row) const;
+    void Get_Line_Rect_for_Category(SInt32 row, Rect& r) const;
+    void ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const;
+    void Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const;
+    // The box of an instance from its times (one pixel inside the strip at the top, two at the
+    // bottom, at least one pixel wide, x clamped to -30000..30000); all zeros when both times are 0.
+    void Get_Instance_Rect_from_Times(SInt32 row, double start, double end, Rect& r, Rect_double& rd) const;
+    void Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const;
+    // The instance whose box holds the point (the last painted wins), 0 for none.
+    void Get_Instance_Clicked_In(SInt32 row, Point where, SInt32& instance) const;
+    // The instance near the point (margins of up to 2 pixels into the gaps; the earlier instance
+    // wins) and its zone: 1 start edge, 2 end edge, 3 middle; 0, 0 for none.
+    void Get_Instance_Clicked_In_Approximately(SInt32 row, Point where, SInt32& instance, SInt32& zone) const;
+    SInt32 Get_Instance_Selection(SInt32 row, SInt32 instance) const;
+    bool Scroll_Row_into_View_as_required(SInt32 row);
+
+    void Draw_TimeLine_CodeWindow_Area(long ignored);
+    void Draw_Visible_Code_Rows_and_Categories();
+    void Draw_Visible_Code_Rows_and_Categories_row_First(SInt32 row);
+    void Draw_Row(SInt32 row, SInt32 extra_instance);
+    void Draw_Row_Instances(SInt32 row);
+    void Draw_Any_Instance_Being_Inserted(SInt32 row);
+    void Draw_Move_INSTANCEs_Blended_if_necessary();
+    void Draw_Darker_Area_Below_Rows();
+
+    // ---- Instance drawing (instance_drawing.cpp) ----
+
+    double c_font_size = 10;   // text size of the instance labels
+
+    // Instances that end before the view or start after it, by more than the margin that the
+    // play-head's width adds at each side, are not drawn.
+    double View_Culling_Margin() const;
+    bool Is_Instance_Outside_View(const instance_STRUCT& record, double margin) const;
+    void Draw_An_Instance(SInt32 row, SInt32 instance, SInt32 force);
+    void Draw_An_Instance_NS(SInt32 row, SInt32 instance, SInt32 force);
+    void Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SInt32 force, CGContextRef context);
+
+    // ---- The timeline window (timeline_window.cpp) ----
+
+    UInt8 c_quick_open_for_search = 0;   // opened only to be searched: no window furniture
+    UInt8 c_loading = 0;                 // a file is being read into the window: no quick redraw
+    UInt8 c_suspend_drawing = 0;
+    SInt32 c_playhead_hidden = 0;
+
+    // A drawing pass lends the window's context (bottom-left system: drawing converts port
+    // coordinates with c_pass_flip_height); nested passes share the outer one, and what was drawn
+    // reaches the screen, as the rectangles it changed, when the outermost pass ends. Begin
+    // answers null without a window; every Begin is matched by an End.
+    CGContextRef Begin_Drawing_Pass();
+    void End_Drawing_Pass();
+    double c_pass_flip_height = 0;
+
+    void Fast_Draw_Code_Instance_Window(SInt32 playhead_mode);
+    void Draw_Category_Header();
+    void Draw_category_list_dividor_Line();
+    void Reposition_Scroll_Bars();
+    void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
 
     // ---- Making room for a new instance (making_room.cpp) ----
 
@@ -569,6 +714,11 @@ private:
     void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
+
+    // The drawing pass in progress (timeline_window.cpp).
+    SInt32 pass_depth_ = 0;
+    CGContextRef pass_context_ = nullptr;
+    NSGraphicsContext* pass_ns_context_ = nullptr;
     // Instances by id: one entry per record with a non-empty id, keyed by a view of the record's
     // own id bytes (so an entry leaves before its record's id changes or its record goes).
     std::unordered_multimap<std::string_view, instance_STRUCT*> instances_by_id_;

@@ -224,3 +224,8 @@ SInt32 NSCursor__ShowCocoaCursor()
         NSCursor::unhide();
     return hides;
 }
+
+Boolean PtInRect__64(Point point, const Rect& rect)
+{
+    return point.h >= rect.left && point.h < rect.right && point.v >= rect.top && point.v < rect.bottom;
+}

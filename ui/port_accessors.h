@@ -67,3 +67,6 @@ UInt32 Button_OSX(long ignored);
 // Hiding the cursor counts the hides; showing undoes all of them at once (0 when there were none).
 void NSCursor__HideCocoaCursor();
 SInt32 NSCursor__ShowCocoaCursor();
+
+// Whether the point lies in the rectangle: left and top inside, right and bottom outside.
+Boolean PtInRect__64(Point point, const Rect& rect);

@@ -299,6 +299,26 @@ QFont systemFont(const CGTextStyle& style)
     return font;
 }
 
+// The font of the style with its metrics, kept for the last style and application font asked:
+// windows measure and print many short texts in one style. Never destroyed, so that no font
+// outlives the application at exit.
+const std::pair<QFont, QFontMetricsF>& fontOf(const CGTextStyle& style)
+{
+    struct Kept {
+        CGTextStyle style;
+        QFont base;
+        std::pair<QFont, QFontMetricsF> font;
+    };
+    static auto* kept = new std::optional<Kept>;
+    const QFont base = QGuiApplication::font();
+    if (!*kept || (*kept)->style.fontSize != style.fontSize || (*kept)->style.oblique != style.oblique ||
+        (*kept)->base != base) {
+        const QFont font = systemFont(style);
+        kept->emplace(Kept{style, base, {font, QFontMetricsF(font)}});
+    }
+    return (*kept)->font;
+}
+
 }  // namespace
 
 void CGContextSaveGState(CGContextRef context)
@@ -467,7 +487,7 @@ CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style)
 {
     if (!text || !hasGuiApplication())
         return {};
-    const QFontMetricsF metrics(systemFont(style));
+    const QFontMetricsF& metrics = fontOf(style).second;
     return {std::ceil(metrics.horizontalAdvance(platform::toQString(text))), std::ceil(metrics.height()), metrics.ascent(),
             -metrics.descent()};
 }
@@ -486,6 +506,23 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
         painter.setPen(context->state.fill);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
     }, Space::target);
+}
+
+CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline)
+{
+    if (!context || !text || !hasGuiApplication())
+        return 0;
+    const auto& [font, metrics] = fontOf(style);
+    const QString line = platform::toQString(text);
+    const QPointF origin = context->userToTarget().map(QPointF(baseline.x, baseline.y));
+    const qreal advance = metrics.horizontalAdvance(line);
+    const QRectF inked(origin.x(), origin.y() - metrics.ascent(), advance, metrics.height());
+    draw(context, inked, [&](QPainter& painter) {
+        painter.setFont(font);
+        painter.setPen(context->state.fill);
+        painter.drawText(origin, line);
+    }, Space::target);
+    return advance;
 }
 
 OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)

@@ -86,6 +86,11 @@ CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style);
 // null text or while no application exists.
 void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGRect rect);
 
+// Draws the text upright in the fill colour, left-aligned, with its baseline starting at the
+// point; answers the text's advance width (0, drawing nothing, for a null text or while no
+// application exists). The text is clipped only by the context's clip.
+CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline);
+
 // A context over a port's image: begun and ended in pairs; the end releases it and nulls the
 // variable (also when the port has gone meanwhile) and refuses (paramErr) a context that was not
 // begun here or was ended already. H is the height of the port's image.

@@ -76,3 +76,34 @@ TEST(PaintContext, AContextKeptAfterThePaintDrawsNothing)
     CGContextFillRect(kept.get()->CGContext(), CGRectMake(0, 0, 10, 10));
     EXPECT_EQ(image.pixel(5, 5), kWhite);
 }
+
+// Text printed at a point starts there, upright, with its baseline on the point, and answers its
+// advance, so that the next text follows on.
+TEST(PaintContext, TextAtAPointStartsThereOnItsBaseline)
+{
+    QImage image = whiteImage(120, 40);
+    CGFloat advance = 0;
+    {
+        QPainter painter(&image);
+        platform::PaintContext paint(&painter, 40, false);
+        CGContextSetRGBFillColor(paint.CGContext(), 1, 0, 0, 1);
+        advance = CGContextShowTextAtPoint(paint.CGContext(), CFSTR("HHH"), CGTextStyle{20, false}, CGPointMake(30, 10));
+    }
+    const CGTextMetrics metrics = CGTextMeasure(CFSTR("HHH"), CGTextStyle{20, false});
+    EXPECT_GT(advance, 10);
+    EXPECT_LE(advance, metrics.width);
+    int left = 120, top = 40, bottom = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (qRed(image.pixel(x, y)) > 128 && qGreen(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(left, 30);
+    EXPECT_LE(left, 34);
+    EXPECT_LE(bottom, 30);   // nothing below the baseline (y 30 from the top)
+    EXPECT_GE(bottom, 27);
+    EXPECT_LT(top, 20);      // capitals rise well above it
+    EXPECT_EQ(CGContextShowTextAtPoint(nullptr, CFSTR("x"), CGTextStyle{}, CGPointMake(0, 0)), 0);
+}

@@ -1,0 +1,110 @@
+// A full paint of a timeline window of 1440 x 900 with 50 rows and 100,000 instances, scrolled
+// and zoomed to show about 2,000 of them (frames, fills and numbers). The reference is one bare
+// QPainter drawing the same boxes and numbers into an image of the same size.
+#include "platform/toolbox/window.h"
+#include "timeline/time_line.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1440;
+constexpr int kHeight = 900;
+constexpr SInt32 kRows = 50;
+constexpr SInt32 kPerRow = 2000;
+constexpr double kViewStart = 1000;
+constexpr double kViewEnd = 1088;   // 44 instances of each of the 46 visible rows
+
+// A timeline of kRows rows, each with an instance of 1 s every 2 s, in a window of the size.
+Time_Line__* makeTimeline()
+{
+    auto* timeline = new Time_Line__;
+    const Rect bounds{40, 0, 40 + kHeight, kWidth};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline->window_ref);
+    timeline->AddNRows(kRows);
+    for (SInt32 row = 1; row <= kRows; ++row) {
+        timeline->Set_Row_Colour_Number(row, row % 20 + 1);
+        for (SInt32 n = 0; n < kPerRow; ++n)
+            timeline->Add_Instance(row, 2.0 * n, 2.0 * n + 1, 0, 0);
+    }
+    timeline->view_start = kViewStart;
+    timeline->view_end = kViewEnd;
+    return timeline;
+}
+
+void BM_TimelineWindowPaint(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline();
+    for (auto _ : state)
+        timeline->Update_window();
+    delete timeline;
+}
+BENCHMARK(BM_TimelineWindowPaint)->Unit(benchmark::kMillisecond);
+
+struct Box {
+    QRect outer;
+    QColor fill;
+    QString number;
+};
+
+void BM_BareQPainter(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline();
+    std::vector<Box> boxes;
+    SInt32 first = 0;
+    SInt32 last = 0;
+    timeline->Get_Visible_Code_Instances_Rows(first, last);
+    for (SInt32 row = first; row <= last; ++row) {
+        RGBColor colour{};
+        timeline->Get_Row_Colour_v2(row, colour);
+        for (SInt32 n = 1; n <= kPerRow; ++n) {
+            const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n);
+            if (record->end_time < kViewStart || record->start_time > kViewEnd)
+                continue;
+            Rect r;
+            timeline->Get_Instance_rect(row, n, r);
+            boxes.push_back({QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
+                             QColor::fromRgb(colour.red >> 8, colour.green >> 8, colour.blue >> 8).lighter(130),
+                             QString::number(n)});
+        }
+    }
+    delete timeline;
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(0, 0, kWidth, kHeight, Qt::white);
+        QFont font = painter.font();
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        for (const Box& box : boxes) {
+            painter.fillRect(box.outer, Qt::black);
+            painter.fillRect(box.outer.adjusted(1, 1, -1, -1), box.fill);
+            painter.save();
+            painter.setClipRect(box.outer.adjusted(1, 1, -2, -1));
+            painter.setPen(Qt::black);
+            painter.drawText(box.outer.left() + 4, box.outer.top() + 11, box.number);
+            painter.restore();
+        }
+    }
+    state.counters["instances"] = static_cast<double>(boxes.size());
+}
+BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include "timeline_window_fixture.h"
+
+#include "core/row_colours.h"
+
+namespace {
+
+const RGBColor kBlack{0, 0, 0};
+const RGBColor kWhite{65535, 65535, 65535};
+
+}  // namespace
+
+// Row 1 light (selected instance), row 2 dark (unselected instance), one second per pixel.
+class InstanceDrawing : public TimelineWindowTest {
+protected:
+    InstanceDrawing()
+    {
+        rows(3);
+        pixelPerSecond();
+        timeline.Set_Row_Colour_v2(1, 0.9, 0.8, 0.5);
+        timeline.Set_Row_Colour_v2(2, 0.1, 0.1, 0.3);
+        timeline.Add_Instance(1, 100, 400, 0, 0);   // x 243 .. 544, y 53 .. 68
+        timeline.Add_Instance(2, 100, 400, 0, 0);   // y 71 .. 86
+        timeline.Get_instance_struct_Handle(1, 1)->selected = 1;
+        timeline.Get_instance_struct_Handle(1, 1)->selection_order = 7;
+    }
+
+    RGBColor rowColour(SInt32 row)
+    {
+        RGBColor colour{};
+        timeline.Get_Row_Colour_v2(row, colour);
+        return colour;
+    }
+
+    // The pixels of a row of the box between two x that differ from the colour.
+    int differing(SInt16 v, SInt16 from, SInt16 to, const RGBColor& colour)
+    {
+        int count = 0;
+        for (SInt16 h = from; h < to; ++h)
+            count += near(pixel(h, v), colour) ? 0 : 1;
+        return count;
+    }
+};
+
+TEST_F(InstanceDrawing, BoxesTakeTheShadeOfTheirRowAndTheFrameThatStandsOut)
+{
+    timeline.Update_window();
+    RGBColor selectedFill, plainFill;
+    Get_RGB_Darker_Colour_by_fraction(0.4, rowColour(1), selectedFill);
+    Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour(2), plainFill);
+    EXPECT_TRUE(near(pixel(400, 60), selectedFill));
+    EXPECT_TRUE(near(pixel(243, 60), kBlack));    // light row: black frame
+    EXPECT_TRUE(near(pixel(400, 78), plainFill));
+    EXPECT_TRUE(near(pixel(243, 78), kWhite));    // dark row: white frame
+    EXPECT_TRUE(near(pixel(200, 60), kWhite));    // the row's background outside the box
+    RGBColor below;
+    Get_RGB_Darker_Colour_by_fraction(0.85, kWhite, below);
+    EXPECT_TRUE(near(pixel(400, 200), below));    // below the last row
+}
+
+TEST_F(InstanceDrawing, TheSelectionOrderShowsOnlyWhenMoviesFollowIt)
+{
+    RGBColor fill;
+    Get_RGB_Darker_Colour_by_fraction(0.4, rowColour(1), fill);
+    timeline.movie_making_mode = 1;
+    timeline.Update_window();
+    const int numberOnly = differing(58, 246, 290, fill) + differing(62, 246, 290, fill);
+    timeline.movie_making_mode = 4;
+    timeline.Update_window();
+    const int withOrder = differing(58, 246, 290, fill) + differing(62, 246, 290, fill);
+    EXPECT_GT(numberOnly, 0);
+    EXPECT_GT(withOrder, numberOnly);
+}
+
+TEST_F(InstanceDrawing, InstancesWithoutAMovieToPlayAreHatched)
+{
+    RGBColor fill;
+    Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour(2), fill);
+    timeline.c_FAKE_Source_Movie_DURATION_secs = 0;
+    timeline.Update_window();
+    EXPECT_EQ(differing(78, 300, 540, fill), 0);
+    timeline.c_FAKE_Source_Movie_DURATION_secs = 633;
+    timeline.Update_window();
+    EXPECT_GT(differing(78, 300, 540, fill), 20);
+}
+
+TEST_F(InstanceDrawing, AnInstanceBeingInsertedIsDrawnOverItsRow)
+{
+    timeline.c_insert_row = 3;
+    timeline.c_insert_start_secs = 300;   // given backwards
+    timeline.c_insert_end_secs = 200;
+    timeline.Update_window();
+    RGBColor grey;
+    Get_RGB_Lighter_Colour_by_fraction(0.5, timeline.insertion_colour, grey);
+    // 80 % of the lighter grey over the white row.
+    const auto over = [](UInt16 c) { return static_cast<UInt16>(c * 0.8 + 65535 * 0.2); };
+    EXPECT_TRUE(near(pixel(400, 96), RGBColor{over(grey.red), over(grey.green), over(grey.blue)}));
+    EXPECT_TRUE(near(pixel(600, 96), kWhite));
+}

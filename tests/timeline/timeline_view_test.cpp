@@ -1,0 +1,137 @@
+#include "timeline_window_fixture.h"
+
+namespace {
+
+struct ViewCase {
+    double duration, start, end;
+    SInt32 keep_span;
+    double wantStart, wantEnd;
+};
+
+}  // namespace
+
+// The view of a timeline without a movie is held inside its fake duration and the minimum span.
+TEST_F(TimelineWindowTest, SettingTheViewClampsItToTheLengthAndTheMinimumSpan)
+{
+    const ViewCase cases[] = {
+        {60, 9.8, 10.2, 0, 9.5, 10.5},   // widened about its centre
+        {60, 9.8, 10.2, 1, 9.8, 10.2},   // a page keeps its width
+        {60, 0.1, 0.5, 1, 0.1, 1.0},     // only the end rises to the minimum span
+        {60, 50, 70, 0, 40, 60},         // moved left from beyond the end
+        {60, -5, 5, 0, 0, 10},           // moved right from before 0
+        {90, 80, 95, 0, 75, 90},         // a longer timeline reaches further
+        {60, 0.2, 0.4, 0, 0.1, 1.1},     // end raised to the span, then widened about the centre
+    };
+    for (const ViewCase& c : cases) {
+        timeline.c_FAKE_Source_Movie_DURATION_secs = c.duration;
+        double start = c.start;
+        double play = c.start;
+        double end = c.end;
+        EXPECT_EQ(timeline.Set_Movie_Times(start, play, end, c.keep_span), 1);
+        EXPECT_NEAR(start, c.wantStart, 1e-9) << c.start << ".." << c.end;
+        EXPECT_NEAR(end, c.wantEnd, 1e-9) << c.start << ".." << c.end;
+        double s = 0, p = 0, e = 0;
+        EXPECT_EQ(timeline.Get_Movie_Times(s, p, e), -1);
+        EXPECT_EQ(s, start);
+        EXPECT_EQ(p, start);
+        EXPECT_EQ(e, end);
+    }
+}
+
+TEST_F(TimelineWindowTest, TimesAndPixelsConvertBothWays)
+{
+    timeline.view_start = 0;
+    timeline.view_end = 100;
+    const struct {
+        double time, x, fraction;
+    } toPixel[] = {{0, 143.5, 0}, {50, 460, 0.5}, {100, 776.5, 1}, {-10, 80.2, -0.1}};
+    for (const auto& c : toPixel) {
+        double fraction = -1;
+        EXPECT_NEAR(timeline.Get_Timeline_Cursor_X_Position_given_Time(c.time, fraction), c.x, 1e-9) << c.time;
+        EXPECT_NEAR(fraction, c.fraction, 1e-12);
+    }
+    const struct {
+        SInt16 h;
+        double time;
+    } toTime[] = {{100, 0}, {143, 0}, {460, 50}, {790, 100}};
+    for (const auto& c : toTime)
+        EXPECT_NEAR(timeline.Get_Time_on_TimeBar_for_Point(Point{20, c.h}), c.time, 0.1) << c.h;
+
+    timeline.view_end = 0;   // no view yet: everything at the left edge
+    double fraction = 0;
+    EXPECT_EQ(timeline.Get_Timeline_Cursor_X_Position_given_Time(5, fraction), 134 + 8.5);
+}
+
+TEST_F(TimelineWindowTest, AreasOfTheWindowFollowItsBands)
+{
+    Rect r;
+    timeline.Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
+    EXPECT_EQ((std::array<SInt16, 4>{r.top, r.left, r.bottom, r.right}), (std::array<SInt16, 4>{52, 135, 385, 785}));
+    timeline.Get_Time_Bar_Rect(r);
+    EXPECT_EQ((std::array<SInt16, 4>{r.top, r.left, r.bottom, r.right}), (std::array<SInt16, 4>{15, 135, 37, 785}));
+    timeline.Get_Category_List_Rect(r);
+    EXPECT_EQ((std::array<SInt16, 4>{r.top, r.left, r.bottom, r.right}), (std::array<SInt16, 4>{52, 0, 385, 135}));
+    Rect vertical, horizontal;
+    timeline.Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
+    EXPECT_EQ((std::array<SInt16, 4>{vertical.top, vertical.left, vertical.bottom, vertical.right}),
+              (std::array<SInt16, 4>{15, 785, 386, 801}));
+
+    rows(10);
+    EXPECT_EQ(timeline.Get_Overall_Height_of_Output_Display(), 193);
+    EXPECT_EQ(timeline.Get_Height_of_Content_Display_Rect(), 333);
+    timeline.c_vert_scroll_offset = -500;
+    timeline.Limit_Minimum_Vertical_Scroll_Offset();
+    EXPECT_EQ(timeline.c_vert_scroll_offset, -162);
+}
+
+TEST_F(TimelineWindowTest, PointsFallInTheirAreas)
+{
+    const struct {
+        SInt16 v, h;
+        SInt32 area;
+    } cases[] = {
+        {20, 134, 6},   // the divider wins over the time bar and the header
+        {20, 300, 1},   // time bar
+        {100, 50, 3},   // row-name column
+        {100, 300, 5},  // rows
+        {20, 50, 4},    // row-name header
+        {45, 300, 8},   // tab strip
+        {5, 300, 0},    // message bar
+        {100, 795, 0},  // vertical scroll bar
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(timeline.Get_the_Content_Area_Point_Is_In(Point{c.v, c.h}), c.area) << c.v << "," << c.h;
+    timeline.c_tab_strip_height = 0;
+    EXPECT_EQ(timeline.Get_the_Content_Area_Point_Is_In(Point{38, 300}), 5);
+}
+
+TEST_F(TimelineWindowTest, PointsFindTheirRowAndPart)
+{
+    rows(3);
+    const struct {
+        SInt16 v, h;
+        SInt32 row, part, below;
+    } cases[] = {
+        {52, 5, 1, 1, 0},   {69, 50, 1, 2, 0},  {70, 300, 2, 3, 0},
+        {51, 300, 0, 3, 0},  // above the rows: no row
+        {106, 300, 0, 3, 1}, // past the last row
+    };
+    for (const auto& c : cases) {
+        SInt32 row = -1, part = -1, below = -1;
+        timeline.Get_Row_Point_Is_In(Point{c.v, c.h}, row, part, below);
+        EXPECT_EQ(row, c.row) << c.v;
+        EXPECT_EQ(part, c.part) << c.h;
+        EXPECT_EQ(below, c.below) << c.v;
+    }
+}
+
+TEST_F(TimelineWindowTest, ANarrowedWindowNarrowsTheRowNameColumnForGood)
+{
+    timeline.row_name_column_width_setting = 300;
+    SizeWindow(timeline.window_ref, 400, 400, false);
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(timeline.row_name_column_width_setting, 280);
+    SizeWindow(timeline.window_ref, 800, 400, false);
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(timeline.row_name_column_width_setting, 280);
+}

@@ -1,0 +1,197 @@
+// The timeline window: its creation with its timeline object, its drawing passes and its redraws.
+// Drawing goes into the window's port image as it happens; only the rectangles drawn reach the
+// screen.
+#include "timeline/timeline_window.h"
+
+#include "analysis/matrix_recount.h"
+#include "core/drawing_host.h"
+#include "core/error_log.h"
+#include "core/main_thread.h"
+#include "core/row_colours.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "timeline/time_line.h"
+#include "timeline/opening.h"
+#include "timeline/timeline_file.h"
+#include "ui/port_accessors.h"
+#include "ui/window_registry.h"
+#include "ui/window_titles.h"
+
+#include <algorithm>
+
+// ---- Drawing passes ----
+
+CGContextRef Time_Line__::Begin_Drawing_Pass()
+{
+    if (pass_depth_ > 0) {
+        ++pass_depth_;
+        return pass_context_;
+    }
+    if (is_closing || !IsValidWindowPtr(window_ref))
+        return nullptr;
+    CGContextRef context = nullptr;
+    CGFloat H = 0;
+    QDX_CTX__Start_Contexts_for_Window(nullptr, window_ref, pass_ns_context_, context, H);
+    if (!context)
+        return nullptr;
+    pass_context_ = context;
+    c_pass_flip_height = H;
+    pass_depth_ = 1;
+    return context;
+}
+
+void Time_Line__::End_Drawing_Pass()
+{
+    if (pass_depth_ == 0 || --pass_depth_ > 0)
+        return;
+    QDX_CTX__End_Contexts_for_Window(nullptr, window_ref, pass_ns_context_, pass_context_);
+    pass_context_ = nullptr;
+    pass_ns_context_ = nullptr;
+}
+
+// ---- Redraws ----
+
+void Time_Line__::Update_window()
+{
+    if (!core::isMainThread() || c_suspend_drawing || !Begin_Drawing_Pass())
+        return;
+    Draw_Category_Header();
+    Draw_TimeLine_CodeWindow_Area(0);
+    Draw_category_list_dividor_Line();
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Fast_Draw_Code_Instance_Window(SInt32)
+{
+    if (c_loading || !Begin_Drawing_Pass())
+        return;
+    Draw_category_list_dividor_Line();
+    Draw_Category_Header();
+    Draw_TimeLine_CodeWindow_Area(0);
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_Category_Header()
+{
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    const CGFloat H = c_pass_flip_height;
+    Rect header;
+    Get_Category_List_Header_Rect(header);
+    QDX_RGBForeColor(header_colour, context);
+    QDX_PaintRect(header, context, H);
+    const SInt32 W = row_name_column_width();
+    const SInt16 message = static_cast<SInt16>(ribbon_height + header_height + message_strip_height);
+    const RGBColor grey{32767, 32767, 32767};
+    QDX_RGBForeColor(grey, context);
+    QDX_MoveTo(0, static_cast<SInt16>(message + time_bar_height), context, H);
+    QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + time_bar_height), context, H);
+    QDX_Stroke(context);
+    RGBColor light;
+    Get_RGB_Lighter_Colour_by_fraction(0.6, header_colour, light);
+    QDX_RGBForeColor(light, context);
+    QDX_MoveTo(0, static_cast<SInt16>(message + 1), context, H);
+    QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + 1), context, H);
+    QDX_Stroke(context);
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_category_list_dividor_Line()
+{
+    if (is_closing)
+        return;
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    const SInt16 W = static_cast<SInt16>(row_name_column_width());
+    const SInt16 top = static_cast<SInt16>(ribbon_height + header_height + message_strip_height + 1);
+    QDX_RGBForeColor(RGBColor{0, 0, 0}, context);
+    QDX_MoveTo(W, top, context, c_pass_flip_height);
+    QDX_LineTo(W, static_cast<SInt16>(top + time_bar_height - 2), context, c_pass_flip_height);
+    QDX_Stroke(context);
+    End_Drawing_Pass();
+}
+
+// ---- Scroll bars and resizing ----
+
+void Time_Line__::Reposition_Scroll_Bars()
+{
+    if (Number_Code_Rows() == 0)
+        c_vert_scroll_offset = 0;
+}
+
+void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()
+{
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    const auto limit = static_cast<SInt32>((port.right - port.left) * 0.7);
+    row_name_column_width_setting = std::min(row_name_column_width_setting, limit);
+    Reposition_Scroll_Bars();
+    double fraction = 0;
+    c_last_playhead_x = static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(view_start, fraction));
+}
+
+// ---- Creation ----
+
+WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
+{
+    host = nullptr;
+    Rect place = Get_Available_Window_Position_Rect_Main_Screen();
+    place = {static_cast<SInt16>(place.top + 10), static_cast<SInt16>(place.left + 10),
+             static_cast<SInt16>(place.bottom - 10), static_cast<SInt16>(place.right - 10)};
+    place.top = static_cast<SInt16>(place.bottom - 90);
+    place.right = std::min<SInt16>(place.right, 800);
+
+    auto* timeline = new Time_Line__;
+    WindowRef window = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &place, &window);
+    host = window ? NSWindow::fromWindowRef(window) : nullptr;
+    if (!window || !host) {
+        Bug(CFSTR("Failed to create Timeline window:"));
+        delete timeline;
+        host = nullptr;
+        return nullptr;
+    }
+    timeline->window_ref = window;
+    timeline->ns_window = host;
+    WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, timeline, TIMELINE_WINDOW);
+    CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("Document"));
+    Create_Unique_Window_Name(title);
+    SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
+    if (title)
+        CFRelease(title);
+    if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
+        timeline->c_quick_open_for_search = 1;
+        return window;
+    }
+    timeline->c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
+    MATRIX__timelines_changed();
+    return window;
+}
+
+WindowRef Open_Timeline_File_in_New_Window(const FSRef* file)
+{
+    NSWindow* host = nullptr;
+    WindowRef window = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return nullptr;
+    timeline->c_loading = 1;
+    const SInt32 result = Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(host, window, file, 0, 0, 0);
+    timeline->c_loading = 0;
+    if (result != 0) {
+        delete timeline;
+        return nullptr;
+    }
+    double start = 0;
+    double play = 0;
+    double end = timeline->Get_Source_Movie_or_Fake_Duration_secs();
+    if (timeline->Get_Source_Movie_Class())
+        timeline->Initialise_Code_Instance_Attached_Movie_Times();
+    else
+        timeline->Set_Movie_Times(start, play, end, 0);
+    ShowWindow(window);
+    timeline->Update_window();
+    return window;
+}

@@ -1,0 +1,16 @@
+// Making timeline windows (window type 6). Main thread only.
+#pragma once
+
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/window.h"
+
+class NSWindow;
+
+// A new hidden timeline window of the main screen's bottom strip (90 pixels high, its right edge at
+// most 800) with a new empty timeline as its registered object; host is its Cocoa window. The
+// flag keeps the play-head line hidden. Null (host null) when no window could be made. The
+// timeline closes the window when it is deleted.
+WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host);
+// A new timeline window with the timeline file read into it, its view the whole timeline or
+// movie, shown and drawn; null when the file could not be read (the window is closed again).
+WindowRef Open_Timeline_File_in_New_Window(const FSRef* file);
