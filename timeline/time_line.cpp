@@ -31,6 +31,7 @@ Time_Line__::Time_Line__()
 Time_Line__::~Time_Line__()
 {
     is_closing = 1;
+    PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);
     Dispose_Rows();

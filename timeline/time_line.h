@@ -26,6 +26,7 @@
 #include <vector>
 
 class NSWindow;
+class NSWindow__no_display_event_YL;
 class NSGraphicsContext;
 struct Rect_double;
 class Source_Movie_Class__;
@@ -294,10 +295,53 @@ public:
     // Raises the fake duration to the latest end of a visible instance; it never shrinks. 0.
     SInt32 Set_Fake_Movie_Time_to_lastest_end_time_instance();
 
-    // ---- The timeline window's view (view_follow.cpp) ----
+    // ---- Following the playing movie (view_follow.cpp) ----
 
     // During HD capture, moves the view to follow the recording.
     void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end);
+
+    SInt32 c_last_idle_movie_time = 0;          // movie time seen by the last idle follow
+    UInt8 c_stopped_at_end_while_playing = 0;   // the follow stopped a playing movie at the view end
+    double c_instance_play_stop_secs = 0;       // end of a single instance playing; the follow waits
+    // State of the end-of-view follow, kept per timeline so that timelines play independently.
+    double c_follow_last_proportion = -1;
+    SInt32 c_follow_stopped_count = 0;          // calls that saw rate 0, at most 100; 1000 when finished
+    UInt8 c_follow_saw_playing = 0;             // the follow saw the movie play since its last stop
+    UInt32 c_playhead_last_tick = 0;            // tick of the last throttled placement
+    bool c_playhead_placed_once = false;
+
+    // The play-head's x for the movie time and its fraction of the view; 0, 0 without a source
+    // movie or while closing.
+    SInt32 Get_Position_of_time_line_Cursor(double& fraction);
+    // At the end of the view: loops (returns 1), or stops, pages on by one view width after 10 ms
+    // and plays on while there is more to play (0). Does nothing unless the movie stands exactly at
+    // the end of its active segment.
+    SInt32 Scroll_right_if_playing_or_Stop_if_finished(double fraction);
+    bool Is_Timeline_source_Movie_Playing() const;
+
+    // ---- The play-head line window (play_head.cpp) ----
+    //
+    // A transparent window of type 17500 lying as a child window over the timeline window from the
+    // ribbon's bottom down over the bars and rows, centred on the play-head's x; moving the play-head
+    // moves only this window.
+
+    NSWindow__no_display_event_YL* c_LINE_CURSOR__ns_Window = nullptr;
+    SInt32 c_playhead_skip_count = 0;   // placement requests still to be dropped
+    UInt8 c_scroller_tracking = 0;      // drawing of the line window waits meanwhile
+
+    SInt32 PLAY_HEAD__Create_LINE_Window();
+    SInt32 PLAY_HEAD__Dispose_LINE_Window();
+    // x 0 hides and detaches the line window; any other x shows it (unless c_playhead_hidden) and
+    // attaches it above the timeline window.
+    SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x);
+    // Places the line for the movie time (unless force, at most once per tick) and always calls the
+    // end-of-view follow.
+    SInt32 PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt32 force);
+    // The x when the line already stands there, else 0 after placing it.
+    SInt32 PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition();
+    SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    SInt32 PLAY_HEAD__Draw_window_Contents();
+    SInt32 PLAY_HEAD__Draw_window_Contents_stage2();
 
     // ---- The view and layout of the timeline window (timeline_view.cpp) ----
     //
@@ -727,6 +771,9 @@ private:
 // Posts "timeline_modified" (user info "window": the window) for a timeline window; nothing for
 // null or for a window without a timeline.
 void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
+// The idle follow: places the play-head line of every timeline window whose movie time changed, at
+// most every 2 ticks (now in ticks; 0 runs at once).
+void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now);
 
 // Appends the free text of one instance to another's (" " + CR between them), in the same or
 // another timeline; nothing unless both windows are timeline windows, both instances exist and

@@ -166,6 +166,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
         return window;
     }
     timeline->c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
+    timeline->PLAY_HEAD__Create_LINE_Window();
     MATRIX__timelines_changed();
     return window;
 }
@@ -193,5 +194,7 @@ WindowRef Open_Timeline_File_in_New_Window(const FSRef* file)
         timeline->Set_Movie_Times(start, play, end, 0);
     ShowWindow(window);
     timeline->Update_window();
+    timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return window;
 }

@@ -311,7 +311,13 @@ void NSWindow::setFrame_display(NSRect frame, bool)
     frame.size.width = std::max<CGFloat>(0, frame.size.width);
     frame.size.height = std::max<CGFloat>(0, frame.size.height);
     const QSize before = imageSize(contentRectForFrameRect(frame_));
+    const CGFloat dx = frame.origin.x - frame_.origin.x;
+    const CGFloat dy = frame.origin.y - frame_.origin.y;
     frame_ = frame;
+    if (dx != 0 || dy != 0) {
+        for (NSWindow* child : children_)
+            child->setFrameOrigin(NSMakePoint(child->frame_.origin.x + dx, child->frame_.origin.y + dy));
+    }
     if (imageSize(contentRectForFrameRect(frame_)) != before)
         contentSizeChanged();
     syncHostGeometry();
@@ -418,6 +424,28 @@ void NSWindow::orderWindow_relativeTo(NSWindowOrderingMode mode, NSInteger other
         place(static_cast<std::size_t>(mode == NSWindowAbove ? at : at + 1));
     }
     setShown(true);
+}
+
+void NSWindow::addChildWindow_ordered(NSWindow* child, NSWindowOrderingMode place)
+{
+    if (!live_ || !child || child == this || !isLive(child))
+        return;
+    if (child->parent_ && child->parent_ != this)
+        child->parent_->removeChildWindow(child);
+    if (child->parent_ != this) {
+        child->parent_ = this;
+        children_.push_back(child);
+    }
+    if (child->visible_ && place != NSWindowOut)
+        child->orderWindow_relativeTo(place, number_);
+}
+
+void NSWindow::removeChildWindow(NSWindow* child)
+{
+    if (!child || child->parent_ != this)
+        return;
+    child->parent_ = nullptr;
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 
 void NSWindow::showInPlace()
@@ -573,6 +601,11 @@ void NSWindow::leaveLayer()
     if (sheet_)
         sheet_->sheetParent_ = nullptr;
     sheet_ = sheetParent_ = nullptr;
+    if (parent_)
+        parent_->removeChildWindow(this);
+    for (NSWindow* child : children_)
+        child->parent_ = nullptr;
+    children_.clear();
     mouseDownResponder_ = {};
     host_.reset();
 }

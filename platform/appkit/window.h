@@ -138,6 +138,15 @@ public:
     // behind all windows of its level); NSWindowOut orders it out.
     void orderWindow_relativeTo(NSWindowOrderingMode place, NSInteger otherWindowNumber);
 
+    // Child windows lie over their parent and move with it: a move of the parent moves each child
+    // by the same offset. Adding orders a visible child directly above (below) the parent and takes
+    // it from any former parent; a hidden child stays hidden. Closing either side detaches them.
+    // Neither side retains the other.
+    void addChildWindow_ordered(NSWindow* child, NSWindowOrderingMode place);
+    void removeChildWindow(NSWindow* child);
+    NSWindow* parentWindow() const { return parent_; }
+    const std::vector<NSWindow*>& childWindows() const { return children_; }
+
     // Key and main status.
     virtual bool canBecomeKeyWindow() const;
     virtual bool canBecomeMainWindow() const;
@@ -245,6 +254,8 @@ private:
     NSWindowDelegate* delegate_ = nullptr;
     NSWindow* sheet_ = nullptr;
     NSWindow* sheetParent_ = nullptr;
+    NSWindow* parent_ = nullptr;
+    std::vector<NSWindow*> children_;
     std::map<const void*, CFRef<CFTypeRef>> associated_;
     RGBColor contentColor_{0xFFFF, 0xFFFF, 0xFFFF};
     WindowClass carbonClass_ = 0;
