@@ -1,0 +1,187 @@
+// The view following the playing movie under a fake clock: paging on, stopping at the last page,
+// looping, leaving a movie stopped mid-view alone, and two timelines playing at once.
+#include "core/window_types.h"
+#include "movie/player/movie_controller_additions.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
+#include "support/environment.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/time_line.h"
+#include "ui/play_head_line_window.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A registered timeline window linked to a 60 s movie (time scale 600) that plays nothing, viewing
+// 0 to 10 s.
+struct PlayingTimeline {
+    PlayingTimeline(const fs::path& folder, int n)
+    {
+        const fs::path path = folder / ("movie" + std::to_string(n) + ".mov");
+        std::ofstream(path) << R"({"format": "Quillmatch reference movie", "version": 1, "timeScale": 600,)"
+                            << R"( "box": [0, 0, 120, 160], "userData": [], "tracks": [{"mediaType": 1986618469,)"
+                            << R"( "sourceWidth": 160, "sourceHeight": 120, "layer": 0, "userData": [],)"
+                            << R"( "edits": [{"duration": 36000}]}]})";
+        Movie raw = nullptr;
+        EXPECT_EQ(platform::media::ReadReferenceMovie(path.string(), &raw), noErr);
+        qtMovie = new QTMovie(raw, "");
+        const Rect bounds{100, 100, 500, 900};
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline->window_ref);
+        timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
+        WINDOW_LIST_PRV__Add_Window(timeline->window_ref, TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
+        NSWindow* host = nullptr;
+        Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
+        if (Source_Movie_Class__* source = timeline->Get_Source_Movie_Class())
+            source->qt_movie = CFRef<QTMovie*>::retain(qtMovie);
+        timeline->PLAY_HEAD__Create_LINE_Window();
+        timeline->Initialise_Code_Instance_Attached_Movie_Times();
+        view(0, 0, 10);
+    }
+    ~PlayingTimeline()
+    {
+        DisposeWindow(timeline->source_movie_window);
+        timeline.reset();
+        CFRelease(qtMovie);
+    }
+
+    Movie movie() const { return qtMovie->quickTimeMovie(); }
+
+    void view(double start, double play, double end) { timeline->Set_Movie_Times(start, play, end, 1); }
+
+    double viewStart()
+    {
+        double start = 0, play = 0, end = 0;
+        timeline->Get_Movie_Times(start, play, end);
+        return start;
+    }
+
+    double seconds() const { return GetMovieTime(movie(), nullptr) / 600.0; }
+
+    std::unique_ptr<Time_Line__> timeline = std::make_unique<Time_Line__>();
+    QTMovie* qtMovie = nullptr;
+};
+
+class ViewFollow : public testing::Test {
+protected:
+    ViewFollow()
+    {
+        platform::setScreenService(&screens_);
+        folder_ = fs::temp_directory_path() / ("qm_view_follow_" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        first = std::make_unique<PlayingTimeline>(folder_, 1);
+    }
+    ~ViewFollow() override
+    {
+        second.reset();
+        first.reset();
+        fs::remove_all(folder_);
+        platform::setScreenService(nullptr);
+    }
+
+    // Lets the movies play for the seconds, then runs the idle follow and its deferred page.
+    void playFor(double seconds)
+    {
+        clock.advance(seconds);
+        Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(0);
+        testsupport::runUntil([] { return false; }, 0.1);
+    }
+
+    testsupport::ScopedFakeClock clock;
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    fs::path folder_;
+    std::unique_ptr<PlayingTimeline> first;
+    std::unique_ptr<PlayingTimeline> second;
+};
+
+}  // namespace
+
+TEST_F(ViewFollow, ReachingTheViewEndPagesOnAndKeepsPlaying)
+{
+    StartMovie(first->movie());
+    playFor(4);
+    EXPECT_EQ(first->viewStart(), 0);
+    playFor(7);   // stops exactly at 10 s, the end of the view
+    EXPECT_EQ(first->viewStart(), 10);
+    EXPECT_EQ(first->seconds(), 10);
+    EXPECT_NE(GetMovieRate(first->movie()), 0);
+    EXPECT_EQ(first->timeline->c_stopped_at_end_while_playing, 1);
+    playFor(3);
+    EXPECT_EQ(first->seconds(), 13);
+}
+
+TEST_F(ViewFollow, TheLastPageStopsAndTheFollowStaysIdle)
+{
+    first->view(50, 50, 60);
+    StartMovie(first->movie());
+    playFor(11);
+    EXPECT_EQ(GetMovieRate(first->movie()), 0);
+    EXPECT_EQ(first->seconds(), 60);
+    EXPECT_EQ(first->viewStart(), 50);
+    EXPECT_EQ(first->timeline->c_follow_stopped_count, 1000);
+}
+
+TEST_F(ViewFollow, WithLoopOnTheViewStartsAgain)
+{
+    QTMovie_KQMovieControllerAdditions::setKq_movieLoop(first->qtMovie, true);
+    first->view(20, 20, 30);
+    StartMovie(first->movie());
+    playFor(10);
+    playFor(1);
+    EXPECT_EQ(first->viewStart(), 20);
+    EXPECT_GE(first->seconds(), 20);
+    EXPECT_LT(first->seconds(), 30);
+    EXPECT_NE(GetMovieRate(first->movie()), 0);
+    EXPECT_EQ(first->timeline->c_stopped_at_end_while_playing, 0);
+}
+
+TEST_F(ViewFollow, NothingPagesForAMovieStoppedMidViewOrASingleInstancePlaying)
+{
+    StartMovie(first->movie());
+    playFor(4);
+    StopMovie(first->movie());
+    playFor(10);
+    EXPECT_EQ(first->viewStart(), 0);
+
+    first->timeline->c_instance_play_stop_secs = 12;
+    StartMovie(first->movie());
+    playFor(7);
+    EXPECT_EQ(first->viewStart(), 0);
+    EXPECT_EQ(first->seconds(), 10);
+}
+
+TEST_F(ViewFollow, TwoTimelinesPlayingAtOnceBothPageOn)
+{
+    second = std::make_unique<PlayingTimeline>(folder_, 2);
+    second->view(0, 5, 10);
+    StartMovie(first->movie());
+    StartMovie(second->movie());
+    playFor(11);
+    EXPECT_EQ(first->viewStart(), 10);
+    EXPECT_EQ(second->viewStart(), 10);
+    EXPECT_NE(GetMovieRate(first->movie()), 0);
+    EXPECT_NE(GetMovieRate(second->movie()), 0);
+}
+
+TEST_F(ViewFollow, ThePlayHeadLineFollowsTheMovieTime)
+{
+    first->timeline->ns_window->orderFront();
+    StartMovie(first->movie());
+    playFor(5);
+    double fraction = 0;
+    const SInt32 x = first->timeline->Get_Position_of_time_line_Cursor(fraction);
+    EXPECT_DOUBLE_EQ(fraction, 0.5);
+    EXPECT_EQ(first->timeline->c_last_playhead_x, x);
+    EXPECT_EQ(first->timeline->c_LINE_CURSOR__ns_Window->parentWindow(), first->timeline->ns_window);
+}
