@@ -1,6 +1,7 @@
 // A full paint of a timeline window of 1440 x 900 with 50 rows and 100,000 instances, scrolled
 // and zoomed to show about 2,000 of them (frames, fills and numbers). The reference is one bare
 // QPainter drawing the same boxes and numbers into an image of the same size.
+#include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
 #include "timeline/time_line.h"
 
@@ -47,6 +48,23 @@ void BM_TimelineWindowPaint(benchmark::State& state)
     delete timeline;
 }
 BENCHMARK(BM_TimelineWindowPaint)->Unit(benchmark::kMillisecond);
+
+// A play-head move in the same window: the line window moves over the rows, which are not redrawn;
+// the only drawing is the line window's own strip.
+void BM_PlayHeadMove(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline();
+    timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
+    timeline->PLAY_HEAD__Create_LINE_Window();
+    SInt32 x = 200;
+    for (auto _ : state) {
+        x = x == 200 ? 201 : 200;
+        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(x);
+        timeline->PLAY_HEAD__Draw_window_Contents();
+    }
+    delete timeline;
+}
+BENCHMARK(BM_PlayHeadMove)->Unit(benchmark::kMicrosecond);
 
 struct Box {
     QRect outer;
