@@ -5,7 +5,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/reference_movie.h"
+#include "silent_movie.h"
 #include "support/environment.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -29,14 +28,7 @@ namespace {
 struct PlayingTimeline {
     PlayingTimeline(const fs::path& folder, int n)
     {
-        const fs::path path = folder / ("movie" + std::to_string(n) + ".mov");
-        std::ofstream(path) << R"({"format": "Quillmatch reference movie", "version": 1, "timeScale": 600,)"
-                            << R"( "box": [0, 0, 120, 160], "userData": [], "tracks": [{"mediaType": 1986618469,)"
-                            << R"( "sourceWidth": 160, "sourceHeight": 120, "layer": 0, "userData": [],)"
-                            << R"( "edits": [{"duration": 36000}]}]})";
-        Movie raw = nullptr;
-        EXPECT_EQ(platform::media::ReadReferenceMovie(path.string(), &raw), noErr);
-        qtMovie = new QTMovie(raw, "");
+        qtMovie = Open_Silent_Sixty_Second_Movie(folder / ("movie" + std::to_string(n) + ".mov"));
         const Rect bounds{100, 100, 500, 900};
         CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline->window_ref);
         timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
