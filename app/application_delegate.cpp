@@ -3,9 +3,12 @@
 #include "app/delayed_events.h"
 #include "app/event_pumping.h"
 #include "app/startup.h"
+#include "capture/legacy_capture_state.h"
 #include "core/time.h"
+#include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
+#include "timeline/time_line.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"
 
@@ -62,7 +65,12 @@ void KQApplicationDelegate::nullEventTimerFired(NSTimer*)
     UpdateSystemActivity_during_Capture();
 }
 
-void KQApplicationDelegate::moviesTaskTimerFired(NSTimer*) {}
+// The play-heads of the timeline windows follow their movies, except while the older capture records.
+void KQApplicationDelegate::moviesTaskTimerFired(NSTimer*)
+{
+    if (!g_CAPTURING)
+        Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(platform::clock().ticks());
+}
 
 void KQApplicationDelegate::applicationWillFinishLaunching()
 {
