@@ -177,3 +177,13 @@ TEST_F(ViewFollow, ThePlayHeadLineFollowsTheMovieTime)
     EXPECT_EQ(first->timeline->c_last_playhead_x, x);
     EXPECT_EQ(first->timeline->c_LINE_CURSOR__ns_Window->parentWindow(), first->timeline->ns_window);
 }
+
+TEST_F(ViewFollow, ThePageOfATimelineClosedMeanwhileIsDropped)
+{
+    StartMovie(first->movie());
+    clock.advance(11);
+    Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(0);
+    first.reset();
+    testsupport::runUntil([] { return false; }, 0.1);
+    SUCCEED();
+}
