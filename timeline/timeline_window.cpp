@@ -128,6 +128,7 @@ void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()
     const auto limit = static_cast<SInt32>((port.right - port.left) * 0.7);
     row_name_column_width_setting = std::min(row_name_column_width_setting, limit);
     Reposition_Scroll_Bars();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     double fraction = 0;
     c_last_playhead_x = static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(view_start, fraction));
 }
