@@ -8,5 +8,7 @@ endif()
 
 find_program(QUILL_MOLD mold)
 if(QUILL_MOLD)
-  add_link_options(-fuse-ld=mold)
+  # Every segment on its own pages: mold otherwise can start the read-only-after-relocation part of
+  # a program with thread-local data off a page boundary, and the loader then refuses to start it.
+  add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
