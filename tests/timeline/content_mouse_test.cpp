@@ -1,0 +1,228 @@
+// Presses in a timeline window's content, injected through the application's event routing: the
+// drag loops read a scripted mouse path, one point per poll of the button, then the release.
+#include "app/event_sending.h"
+#include "core/window_types.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/event_pump.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_window.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// The mouse path of a drag: each poll of the button moves the mouse to the next point and answers
+// the button down; once the path is walked the button is up.
+class ScriptedDrag : public platform::EventPump {
+public:
+    explicit ScriptedDrag(std::deque<Point> path) : path_(std::move(path)) { platform::setEventPump(this); }
+    ~ScriptedDrag() override { platform::setEventPump(nullptr); }
+
+    void processPendingEvents() override {}
+    void dispatchNextEvent(double) override {}
+    bool takeInputEvent(double) override { return false; }
+    void runUntilEvent(double) override {}
+    void sleep(double) override {}
+    UInt32 mouseButtons() override
+    {
+        if (path_.empty())
+            return 0;
+        OpaqueEventRef moved;
+        moved.eventClass = kEventClassMouse;
+        moved.eventKind = kEventMouseDragged;
+        moved.where = path_.front();
+        if (const EventRef current = GetCurrentEvent()) {   // the keys held at the press stay held
+            moved.carbonModifiers = current->carbonModifiers;
+            moved.physicalModifiers = current->physicalModifiers;
+        }
+        platform::recordInputEvent(moved);
+        path_.pop_front();
+        return platform::kPrimaryMouseButton;
+    }
+private:
+    std::deque<Point> path_;
+};
+
+class ContentMouse : public testing::Test {
+protected:
+    ContentMouse()
+    {
+        platform::setScreenService(&screens_);
+        NSApplication__::install();
+        NSWindow* host = nullptr;
+        window_ = Create_new_TIMELINE_Window(0, host);
+        host_ = host;
+        MoveWindow(window_, 100, 100, true);
+        SizeWindow(window_, 800, 400, false);
+        ShowWindow(window_);
+        SelectWindow(window_);
+        timeline_ = Class_TiLi(window_);
+        timeline_->view_start = 0;   // one second per pixel: time t lies at x 143.5 + t
+        timeline_->view_end = 633;
+        for (int i = 0; i < 3; ++i)
+            timeline_->Add_Row();
+        timeline_->Add_Instance(1, 100, 150, 0, 0);
+        timeline_->Add_Instance(1, 200, 250, 0, 0);
+        timeline_->Add_Instance(2, 300, 350, 0, 0);
+    }
+    ~ContentMouse() override
+    {
+        delete timeline_;
+        NSApplication::sharedApplication()->setSendEventHook({});
+        platform::setScreenService(nullptr);
+    }
+
+    // The global point of a local point of the window.
+    Point global(SInt16 v, SInt16 h) const
+    {
+        Rect content{};
+        GetWindowBounds(window_, kWindowContentRgn, &content);
+        return Point{static_cast<SInt16>(content.top + v), static_cast<SInt16>(content.left + h)};
+    }
+    // The middle of row r, and x of time t.
+    static SInt16 rowY(SInt32 r) { return static_cast<SInt16>(52 + 18 * (r - 1) + 9); }
+    static SInt16 timeX(double t) { return static_cast<SInt16>(143.5 + t); }
+
+    void click(SInt16 v, SInt16 h, UInt32 modifiers = 0) { platform::injectMouseClick(global(v, h), modifiers); }
+    void drag(SInt16 v, SInt16 h, std::deque<Point> localPath, UInt32 modifiers)
+    {
+        for (Point& p : localPath)
+            p = global(p.v, p.h);
+        ScriptedDrag script(std::move(localPath));
+        platform::injectMouseClick(global(v, h), modifiers);
+    }
+
+    SInt32 selected(SInt32 row, SInt32 instance) const { return timeline_->Get_Instance_Selection(row, instance); }
+    std::pair<double, double> times(SInt32 row, SInt32 instance) const
+    {
+        double start = 0;
+        double end = 0;
+        SInt32 selection = 0;
+        timeline_->Get_Instance_Info(0, row, instance, start, end, selection);
+        return {start, end};
+    }
+    NSUndoManager* undo() const { return NSWindow_undoManager(host_); }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    WindowRef window_ = nullptr;
+    NSWindow* host_ = nullptr;
+    Time_Line__* timeline_ = nullptr;
+};
+
+TEST_F(ContentMouse, AClickSelectsOnlyTheInstanceAndCommandClicksExtendOrToggle)
+{
+    click(rowY(1), timeX(125));
+    EXPECT_EQ(selected(1, 1), 1);
+    EXPECT_EQ(timeline_->c_clicked_row, 1);
+    EXPECT_EQ(timeline_->c_clicked_instance, 1);
+
+    click(rowY(1), timeX(225));
+    EXPECT_EQ(selected(1, 1), 0);
+    EXPECT_EQ(selected(1, 2), 1);
+
+    click(rowY(2), timeX(325), cmdKey);
+    EXPECT_EQ(selected(1, 2), 1);
+    EXPECT_EQ(selected(2, 1), 1);
+
+    click(rowY(1), timeX(225), cmdKey);
+    EXPECT_EQ(selected(1, 2), 0);
+    EXPECT_EQ(selected(2, 1), 1);
+
+    // A plain press on a selected instance keeps it and drops the others.
+    click(rowY(1), timeX(125), cmdKey);
+    click(rowY(1), timeX(125));
+    EXPECT_EQ(selected(1, 1), 1);
+    EXPECT_EQ(selected(2, 1), 0);
+
+    click(rowY(3), timeX(400));
+    EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 0);
+    EXPECT_EQ(timeline_->c_clicked_instance, 0);
+}
+
+TEST_F(ContentMouse, EdgeDragsTrimWithinTheNeighboursAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        double pressTime;     // on the edge
+        double dragTo;
+        std::pair<double, double> expected;
+    };
+    const Case cases[] = {
+        {"end later", 149.5, 180, {100, 179.5}},
+        {"end past the next instance stops at its start", 149.5, 260, {100, 200}},
+        {"start earlier", 100.5, 60, {59.5, 150}},
+        {"start past the end keeps the instance", 100.5, 170, {150 - kMinimumInstanceLength, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag(rowY(1), timeX(c.pressTime), {Point{rowY(1), timeX((c.pressTime + c.dragTo) / 2)}, Point{rowY(1), timeX(c.dragTo)}},
+             cmdKey | optionKey);
+        EXPECT_NEAR(times(1, 1).first, c.expected.first, 1e-6);
+        EXPECT_NEAR(times(1, 1).second, c.expected.second, 1e-6);
+        EXPECT_EQ(times(1, 2), (std::pair<double, double>{200, 250}));
+        ASSERT_TRUE(undo()->canUndo());
+        undo()->undo();
+        EXPECT_EQ(times(1, 1), (std::pair<double, double>{100, 150}));
+        undo()->redo();
+        EXPECT_NEAR(times(1, 1).second, c.expected.second, 1e-6);
+        undo()->undo();
+        EXPECT_FALSE(undo()->canUndo());
+    }
+}
+
+TEST_F(ContentMouse, OptionDragMovesTheSelectedInstancesToAnotherRowWithUndoAndRedo)
+{
+    click(rowY(1), timeX(225), cmdKey);
+    drag(rowY(1), timeX(125), {Point{rowY(2), timeX(125)}, Point{rowY(3), timeX(130)}}, optionKey);
+
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 0);
+    ASSERT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 2);
+    EXPECT_EQ(times(3, 1), (std::pair<double, double>{100, 150}));
+    EXPECT_EQ(times(3, 2), (std::pair<double, double>{200, 250}));
+    EXPECT_EQ(times(2, 1), (std::pair<double, double>{300, 350}));
+    EXPECT_TRUE(timeline_->c_timeline_modified);
+
+    undo()->undo();
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 0);
+    ASSERT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
+    EXPECT_EQ(times(1, 1), (std::pair<double, double>{100, 150}));
+    EXPECT_EQ(times(1, 2), (std::pair<double, double>{200, 250}));
+
+    undo()->redo();
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 0);
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 2);
+}
+
+TEST_F(ContentMouse, AnOptionDragReleasedInItsOwnRowOrBelowTheRowsMovesNothing)
+{
+    drag(rowY(1), timeX(125), {Point{rowY(9), timeX(125)}}, optionKey);
+    drag(rowY(1), timeX(125), {Point{rowY(1), timeX(300)}}, optionKey);
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(ContentMouse, TheRowNameColumnWidthFollowsTheDividerWithinItsLimits)
+{
+    struct Case {
+        SInt16 to;
+        UInt32 modifiers;
+        SInt32 expected;
+    };
+    const Case cases[] = {{200, 0, 200}, {60, 0, 134}, {700, 0, 560}, {60, optionKey, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const SInt16 from = static_cast<SInt16>(timeline_->row_name_column_width());
+        drag(20, from, {Point{20, static_cast<SInt16>((from + c.to) / 2)}, Point{20, c.to}}, c.modifiers);
+        EXPECT_EQ(timeline_->row_name_column_width_setting, c.expected);
+    }
+}
+
+}  // namespace
