@@ -14,6 +14,7 @@
 namespace {
 
 enum : SInt32 {
+    kAreaTimeBar = 1,
     kAreaInstances = 5,
     kAreaDivider = 6,
 };
@@ -54,6 +55,9 @@ void Time_Line__::Handle_Click_In_Content(Point where)
     GetWindowBounds(window_ref, kWindowContentRgn, &content);
     const Point local{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
     switch (Get_the_Content_Area_Point_Is_In(local)) {
+    case kAreaTimeBar:
+        Handle_Click_In_Time_Bar(local);
+        break;
     case kAreaInstances:
         Handle_Click_In_Code_Area(local);
         break;
@@ -152,6 +156,11 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
     else if (option && !command)
         Deselect_all_instances_except_row(row, 0);
 
+    if (held(modifiers, cmdKey | optionKey) && (modifiers & controlKey)) {
+        Select_CodeW_Row(row, 0, 1);
+        Handle_Click_In_Time_Bar(where);
+        return;
+    }
     if (held(modifiers, cmdKey | optionKey)) {
         SInt32 instance = 0;
         SInt32 zone = 0;
@@ -174,6 +183,91 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
         return;
     }
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
+}
+
+// ---- Time bar: scrubbing and inserting ----
+
+void Time_Line__::Handle_Click_In_Time_Bar(Point where)
+{
+    if (!Get_Source_QuickTime_Movie())
+        return;
+    c_insert_row = 0;
+    const auto step = [this](Point at) {
+        const double t = Get_Time_on_TimeBar_for_Point(at);
+        Move_Play_Head_To(t);
+        Do_Insert_instance_with_CommandKey(t);
+    };
+    Point last = where;
+    step(where);
+    while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
+        const Point now = localMouse(window_ref);
+        if (!differs(now, last))
+            continue;
+        last = now;
+        step(now);
+    }
+    if (!IsValidWindowPtr(window_ref) || is_closing)
+        return;
+    Move_Play_Head_To(Get_Time_on_TimeBar_for_Point(last));
+    Insert_Any_New_Instances_Permanently();
+}
+
+void Time_Line__::Move_Play_Head_To(double t)
+{
+    double start = 0;
+    double play = 0;
+    double end = 0;
+    Get_Movie_Times(start, play, end);
+    play = t;
+    Set_Movie_Times(start, play, end, 1);
+}
+
+void Time_Line__::Do_Insert_instance_with_CommandKey(double t)
+{
+    if (!held(GetCurrentKeyModifiers(), cmdKey | optionKey)) {
+        Insert_Any_New_Instances_Permanently();
+        return;
+    }
+    if (c_insert_row != 0) {
+        c_insert_end_secs = t;
+        Draw_Row(c_insert_row, 0);
+        return;
+    }
+    c_insert_row = 0;
+    for (SInt32 row = 1; row <= Number_Code_Rows() && c_insert_row == 0; ++row) {
+        if (Get_Handle_to_row_struct(row)->selected)
+            c_insert_row = row;
+    }
+    if (c_insert_row == 0)
+        return;
+    c_insert_start_secs = t;
+    c_insert_end_secs = t;
+    Scroll_Row_into_View_as_required(c_insert_row);
+    Deselect_all_instances(0);
+    Draw_Visible_Code_Rows_and_Categories();
+}
+
+SInt32 Time_Line__::Insert_Any_New_Instances_Permanently()
+{
+    const SInt32 row = c_insert_row;
+    if (row == 0)
+        return 0;
+    c_insert_row = 0;
+    double start = std::min(c_insert_start_secs, c_insert_end_secs);
+    double end = std::max(c_insert_start_secs, c_insert_end_secs);
+    std::vector<Instance_Placement> before = Remember_Placements({row});
+    const SInt32 added = end - start >= kMinimumInstanceLength ? Add_Instance_by_making_room(row, start, end, 0, 1) : 0;
+    if (added) {
+        // Undoing the insertion removes the new instance.
+        before.push_back({Get_instance_struct_Handle(row, added), row, kInstanceDeletedTime, kInstanceDeletedEndTime});
+        Sort_Row_Instances_by_start_time(row);
+        changed_since_save = 1;
+        c_timeline_modified = 1;
+        Register_Placement_Undo({row}, std::move(before), CFSTR("Insert Instance"));
+        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    }
+    Draw_Row(row, 0);
+    return added;
 }
 
 // ---- Edge drag ----

@@ -450,6 +450,16 @@ public:
     void Handle_Click_In_Content(Point where);
     // A press at a local point of the instance area: select, toggle, drag to another row, drag an edge.
     void Handle_Click_In_Code_Area(Point where);
+    // A press in the time bar (or an insert chord in a row): the play-head follows the mouse while
+    // the button is held; with Option and Command held an instance is drawn out in the first
+    // selected row and added at release. Nothing without a source movie.
+    void Handle_Click_In_Time_Bar(Point where);
+    void Move_Play_Head_To(double t);
+    // One step of the time-bar drag at time t: starts or stretches the instance being inserted, or,
+    // once Option or Command is let go, adds it.
+    void Do_Insert_instance_with_CommandKey(double t);
+    // Adds the instance being inserted, making room among its row's instances: its number, 0 for none.
+    SInt32 Insert_Any_New_Instances_Permanently();
     // Drags the divider of the row-name column: at least the default width unless Option is
     // held, at most 70 % of the window's width.
     void Handle_Click_Adjust_Category_List_Width();

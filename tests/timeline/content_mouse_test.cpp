@@ -8,14 +8,24 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/window.h"
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <deque>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -223,6 +233,103 @@ TEST_F(ContentMouse, TheRowNameColumnWidthFollowsTheDividerWithinItsLimits)
         drag(20, from, {Point{20, static_cast<SInt16>((from + c.to) / 2)}, Point{20, c.to}}, c.modifiers);
         EXPECT_EQ(timeline_->row_name_column_width_setting, c.expected);
     }
+}
+
+// The same window with a source movie of 633 s, so that the whole movie in view keeps one
+// second per pixel.
+class ContentMouseWithMovie : public ContentMouse {
+protected:
+    ContentMouseWithMovie()
+    {
+        fs::create_directories(folder_);
+        const fs::path path = folder_ / "movie.mov";
+        std::ofstream(path) << R"({"format": "Quillmatch reference movie", "version": 1, "timeScale": 600,)"
+                            << R"( "box": [0, 0, 120, 160], "userData": [], "tracks": [{"mediaType": 1986618469,)"
+                            << R"( "sourceWidth": 160, "sourceHeight": 120, "layer": 0, "userData": [],)"
+                            << R"( "edits": [{"duration": 379800}]}]})";
+        Movie movie = nullptr;
+        EXPECT_EQ(platform::media::ReadReferenceMovie(path.string(), &movie), noErr);
+        movie_ = new QTMovie(movie, "");
+        NSWindow* host = nullptr;
+        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        if (Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class())
+            source->qt_movie = CFRef<QTMovie*>::retain(movie_);
+        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+    }
+    ~ContentMouseWithMovie() override
+    {
+        DisposeWindow(timeline_->source_movie_window);
+        CFRelease(movie_);
+        fs::remove_all(folder_);
+    }
+
+    double playHead() const
+    {
+        double start = 0;
+        double play = 0;
+        double end = 0;
+        timeline_->Get_Movie_Times(start, play, end);
+        return play;
+    }
+    SInt32 visibleIn(SInt32 row) const { return timeline_->Get_Number_of_VISIBLE_Instances_In_row(row); }
+
+    static constexpr SInt16 kTimeBarY = 25;
+    fs::path folder_ = fs::temp_directory_path() / ("qm_content_mouse_" + std::to_string(getpid()));
+    QTMovie* movie_ = nullptr;
+};
+
+TEST_F(ContentMouseWithMovie, APressInTheTimeBarScrubsTheMovieWithoutInserting)
+{
+    drag(kTimeBarY, timeX(100), {Point{kTimeBarY, timeX(200)}, Point{kTimeBarY, timeX(300)}}, 0);
+    EXPECT_NEAR(playHead(), 300, 1);
+    EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(ContentMouseWithMovie, AnInsertChordDrawsOutANewInstanceInTheRowAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        SInt16 pressY;
+        UInt32 modifiers;
+        SInt32 selectedRow;   // before the press; 0 none
+        SInt32 row;           // where the instance goes
+    };
+    const Case cases[] = {
+        {"in an empty stretch of a row", rowY(3), cmdKey | optionKey | controlKey, 0, 3},
+        {"in the time bar, into the selected row", kTimeBarY, cmdKey | optionKey, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        timeline_->Select_CodeW_Row(c.selectedRow, 0, 1);
+        const SInt32 before = visibleIn(c.row);
+        drag(c.pressY, timeX(400), {Point{c.pressY, timeX(420)}, Point{c.pressY, timeX(450)}}, c.modifiers);
+        ASSERT_EQ(visibleIn(c.row), before + 1);
+        const std::pair<double, double> added = times(c.row, before + 1);
+        EXPECT_NEAR(added.first, 400, 1);
+        EXPECT_NEAR(added.second, 450, 1);
+
+        undo()->undo();
+        EXPECT_EQ(visibleIn(c.row), before);
+        undo()->redo();
+        EXPECT_EQ(visibleIn(c.row), before + 1);
+        EXPECT_NEAR(times(c.row, before + 1).second, 450, 1);
+        undo()->undo();
+        EXPECT_FALSE(undo()->canUndo());
+    }
+}
+
+TEST_F(ContentMouseWithMovie, WithoutASelectedRowTheInsertChordInTheTimeBarInsertsNothing)
+{
+    timeline_->Select_CodeW_Row(0, 0, 1);
+    drag(kTimeBarY, timeX(400), {Point{kTimeBarY, timeX(450)}}, cmdKey | optionKey);
+    EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
+}
+
+TEST_F(ContentMouse, WithoutASourceMovieTheInsertChordInsertsNothing)
+{
+    drag(rowY(3), timeX(400), {Point{rowY(3), timeX(450)}}, cmdKey | optionKey | controlKey);
+    EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
 }
 
 }  // namespace
