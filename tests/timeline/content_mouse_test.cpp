@@ -8,10 +8,8 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/window.h"
-#include "platform/media/movie.h"
-#include "platform/media/qtmovie.h"
-#include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
+#include "tests/timeline/blank_movie.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
@@ -23,7 +21,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -242,14 +239,7 @@ protected:
     ContentMouseWithMovie()
     {
         fs::create_directories(folder_);
-        const fs::path path = folder_ / "movie.mov";
-        std::ofstream(path) << R"({"format": "Quillmatch reference movie", "version": 1, "timeScale": 600,)"
-                            << R"( "box": [0, 0, 120, 160], "userData": [], "tracks": [{"mediaType": 1986618469,)"
-                            << R"( "sourceWidth": 160, "sourceHeight": 120, "layer": 0, "userData": [],)"
-                            << R"( "edits": [{"duration": 379800}]}]})";
-        Movie movie = nullptr;
-        EXPECT_EQ(platform::media::ReadReferenceMovie(path.string(), &movie), noErr);
-        movie_ = new QTMovie(movie, "");
+        movie_ = Make_Blank_Movie(folder_ / "movie.mov", 379800);
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
         if (Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class())
