@@ -41,6 +41,27 @@ bool differs(Point a, Point b)
     return a.h != b.h || a.v != b.v;
 }
 
+bool alive(const Time_Line__& timeline)
+{
+    return IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing;
+}
+
+// Calls step with each new local mouse point while the button is held; the last point. The loop
+// ends early when the timeline starts closing or its window goes.
+template <typename Step>
+Point trackMouse(const Time_Line__& timeline, Point from, Step step)
+{
+    Point last = from;
+    while (Button_OSX() && alive(timeline)) {
+        const Point now = localMouse(timeline.window_ref);
+        if (!differs(now, last))
+            continue;
+        last = now;
+        step(now);
+    }
+    return last;
+}
+
 }  // namespace
 
 // ---- Dispatch ----
@@ -143,8 +164,10 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
     SInt32 part = 0;
     SInt32 below = 0;
     Get_Row_Point_Is_In(where, row, part, below);
-    if (row < 1 || row > Number_Code_Rows())
+    if (row < 1 || row > Number_Code_Rows()) {
+        Drag_SELECTION_Area(where);
         return;
+    }
     const UInt32 modifiers = GetCurrentKeyModifiers();
     const bool command = modifiers & cmdKey;
     const bool option = modifiers & optionKey;
@@ -182,7 +205,40 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
             Handle_Drag_Instance_to_new_Row(row, instance, where);
         return;
     }
+    Drag_SELECTION_Area(where);
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
+}
+
+// ---- Rubber band ----
+
+void Time_Line__::Drag_SELECTION_Area(Point where)
+{
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    std::vector<std::pair<instance_STRUCT*, SInt32>> before;   // each visible instance and its selection
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+            instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+            if (record->is_visible())
+                before.emplace_back(record, record->selected);
+        }
+    }
+    trackMouse(*this, where, [&](Point now) {
+        const Rect band{std::min(where.v, now.v), std::min(where.h, now.h), static_cast<SInt16>(std::max(where.v, now.v) + 1),
+                        static_cast<SInt16>(std::max(where.h, now.h) + 1)};
+        for (const auto& [record, selected] : before) {
+            const SInt32 row = rowNumberOf(record->row_);
+            Rect box{};
+            Get_Instance_rect(row, record->slot_, box);
+            const bool covered = box.left < band.right && band.left < box.right && box.top < band.bottom &&
+                                 band.top < box.bottom;
+            Set_Instance_Selection(row, record->slot_, covered ? 1 : selected);
+        }
+        Draw_Visible_Code_Rows_and_Categories();
+    });
+    running = false;
 }
 
 // ---- Time bar: scrubbing and inserting ----
@@ -197,16 +253,9 @@ void Time_Line__::Handle_Click_In_Time_Bar(Point where)
         Move_Play_Head_To(t);
         Do_Insert_instance_with_CommandKey(t);
     };
-    Point last = where;
     step(where);
-    while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
-        const Point now = localMouse(window_ref);
-        if (!differs(now, last))
-            continue;
-        last = now;
-        step(now);
-    }
-    if (!IsValidWindowPtr(window_ref) || is_closing)
+    const Point last = trackMouse(*this, where, step);
+    if (!alive(*this))
         return;
     Move_Play_Head_To(Get_Time_on_TimeBar_for_Point(last));
     Insert_Any_New_Instances_Permanently();
@@ -296,20 +345,15 @@ void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 inst
     std::vector<Instance_Placement> before = Remember_Placements({row});
     Set_Instance_Selection(row, instance, 1);
 
-    Point last = where;
-    while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
-        const Point now = localMouse(window_ref);
-        if (!differs(now, last))
-            continue;
-        last = now;
+    trackMouse(*this, where, [&](Point now) {
         const double t = Get_Time_on_TimeBar_for_Point(now);
         if (zone == 1)
             Set_Instance_Times(row, instance, std::clamp(t, low, end - kMinimumInstanceLength), end, 1);
         else
             Set_Instance_Times(row, instance, start, std::clamp(t, start + kMinimumInstanceLength, high), 1);
         Draw_Row(row, 0);
-    }
-    if (!IsValidWindowPtr(window_ref) || is_closing)
+    });
+    if (!alive(*this))
         return;
     const instance_STRUCT* moved = Get_instance_struct_Handle(row, instance);
     if (moved->start_time == start && moved->end_time == end)

@@ -460,6 +460,9 @@ public:
     void Do_Insert_instance_with_CommandKey(double t);
     // Adds the instance being inserted, making room among its row's instances: its number, 0 for none.
     SInt32 Insert_Any_New_Instances_Permanently();
+    // A rubber band from the point to the mouse selects the instances it covers, besides those
+    // selected before. Not re-entered while it runs.
+    void Drag_SELECTION_Area(Point where);
     // Drags the divider of the row-name column: at least the default width unless Option is
     // held, at most 70 % of the window's width.
     void Handle_Click_Adjust_Category_List_Width();

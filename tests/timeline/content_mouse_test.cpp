@@ -98,7 +98,7 @@ protected:
     static SInt16 rowY(SInt32 r) { return static_cast<SInt16>(52 + 18 * (r - 1) + 9); }
     static SInt16 timeX(double t) { return static_cast<SInt16>(143.5 + t); }
 
-    void click(SInt16 v, SInt16 h, UInt32 modifiers = 0) { platform::injectMouseClick(global(v, h), modifiers); }
+    void click(SInt16 v, SInt16 h, UInt32 modifiers = 0) { drag(v, h, {}, modifiers); }
     void drag(SInt16 v, SInt16 h, std::deque<Point> localPath, UInt32 modifiers)
     {
         for (Point& p : localPath)
@@ -152,6 +152,22 @@ TEST_F(ContentMouse, AClickSelectsOnlyTheInstanceAndCommandClicksExtendOrToggle)
     click(rowY(3), timeX(400));
     EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 0);
     EXPECT_EQ(timeline_->c_clicked_instance, 0);
+}
+
+TEST_F(ContentMouse, ARubberBandSelectsTheInstancesItCoversBesidesThoseSelectedBefore)
+{
+    drag(rowY(1), timeX(180), {Point{rowY(2), timeX(400)}, Point{rowY(2), timeX(320)}}, 0);
+    EXPECT_EQ(selected(1, 1), 0);
+    EXPECT_EQ(selected(1, 2), 1);
+    EXPECT_EQ(selected(2, 1), 1);
+
+    // From below the last row, which keeps the selection it finds.
+    click(rowY(1), timeX(125));
+    drag(rowY(5), timeX(330), {Point{rowY(2), timeX(340)}}, 0);
+    EXPECT_EQ(selected(1, 1), 1);
+    EXPECT_EQ(selected(1, 2), 0);
+    EXPECT_EQ(selected(2, 1), 1);
+    EXPECT_FALSE(undo()->canUndo());
 }
 
 TEST_F(ContentMouse, EdgeDragsTrimWithinTheNeighboursAsOneUndoStep)
