@@ -1,5 +1,7 @@
 // The view of a timeline with a source movie: the movie's active segment and current time.
-#include "tests/timeline/blank_movie.h"
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -20,7 +23,14 @@ protected:
     {
         folder_ = fs::temp_directory_path() / ("qm_view_movie_" + std::to_string(getpid()));
         fs::create_directories(folder_);
-        movie_ = Make_Blank_Movie(folder_ / "movie.mov", 36000);
+        const fs::path path = folder_ / "movie.mov";
+        std::ofstream(path) << R"({"format": "Quillmatch reference movie", "version": 1, "timeScale": 600,)"
+                            << R"( "box": [0, 0, 120, 160], "userData": [], "tracks": [{"mediaType": 1986618469,)"
+                            << R"( "sourceWidth": 160, "sourceHeight": 120, "layer": 0, "userData": [],)"
+                            << R"( "edits": [{"duration": 36000}]}]})";
+        Movie movie = nullptr;
+        EXPECT_EQ(platform::media::ReadReferenceMovie(path.string(), &movie), noErr);
+        movie_ = new QTMovie(movie, "");
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
