@@ -3,15 +3,19 @@
 #include "analysis/hooks.h"
 #include "app/application_events.h"
 #include "app/event_pumping.h"
+#include "app/mouse_handling.h"
 #include "app/quitting.h"
 #include "app/preference_store.h"
 #include "capture/hooks.h"
+#include "core/window_types.h"
 #include "core/hooks.h"
 #include "drawing/hooks.h"
 #include "movie/hooks.h"
 #include "movie/movie_saving.h"
 #include "timeline/hooks.h"
+#include "timeline/time_line.h"
 #include "ui/hooks.h"
+#include "ui/window_registry.h"
 
 void registerHooks()
 {
@@ -30,6 +34,11 @@ void registerHooks()
     core.Create_QmEV_Event = Create_QmEV_Event;
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
+
+    EVENT__Set_Window_Part_Handler(TIMELINE_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            timeline->Handle_Click_In_Content(press.where);
+    });
 
     KQTermination_Steps().emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
 }

@@ -481,6 +481,61 @@ public:
     void Reposition_Scroll_Bars();
     void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
 
+    // ---- The mouse in the timeline content (content_mouse.cpp) ----
+    //
+    // Presses in the content run modal loops that poll the mouse button until it is released.
+    // Each edit that a press makes is one undo step of the window's undo manager.
+
+    SInt32 c_clicked_instance = 0;   // the instance last hit by a press in the instance area, 0 none
+    SInt32 c_clicked_row = 0;
+    UInt8 c_timeline_modified = 0;
+
+    // A press at a global point: dispatched by the area of the window under it.
+    void Handle_Click_In_Content(Point where);
+    // A press at a local point of the instance area: select, toggle, drag to another row, drag an edge.
+    void Handle_Click_In_Code_Area(Point where);
+    // A press in the time bar (or an insert chord in a row): the play-head follows the mouse while
+    // the button is held; with Option and Command held an instance is drawn out in the first
+    // selected row and added at release. Nothing without a source movie.
+    void Handle_Click_In_Time_Bar(Point where);
+    void Move_Play_Head_To(double t);
+    // One step of the time-bar drag at time t: starts or stretches the instance being inserted, or,
+    // once Option or Command is let go, adds it.
+    void Do_Insert_instance_with_CommandKey(double t);
+    // Adds the instance being inserted, making room among its row's instances: its number, 0 for none.
+    SInt32 Insert_Any_New_Instances_Permanently();
+    // A rubber band from the point to the mouse selects the instances it covers, besides those
+    // selected before. Not re-entered while it runs.
+    void Drag_SELECTION_Area(Point where);
+    // Drags the divider of the row-name column: at least the default width unless Option is
+    // held, at most 70 % of the window's width.
+    void Handle_Click_Adjust_Category_List_Width();
+    // Drags the start (zone 1) or end (zone 2) of the instance, bounded by its neighbours.
+    void Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 instance, SInt32 zone);
+    // Drags the selected instances of the row to the row under the mouse at release.
+    void Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, Point where);
+
+    // Selection. A non-zero value also gives the instance the next selection sequence number.
+    void Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value);
+    void Deselect_all_instances(SInt32 redraw);
+    void Deselect_all_instances_except_row(SInt32 row, SInt32 redraw);
+    // Marks the row selected; unless keep_others, unmarks the others. Row 0 only unmarks.
+    void Select_CodeW_Row(SInt32 row, SInt32 keep_others, SInt32 no_redraw);
+
+    // Where each instance of the rows lies (record, row, times), and putting records back there;
+    // records no longer in the timeline are skipped.
+    struct Instance_Placement {
+        const instance_STRUCT* record;
+        SInt32 row;
+        double start;
+        double end;
+    };
+    std::vector<Instance_Placement> Remember_Placements(const std::vector<SInt32>& rows) const;
+    void Restore_Placements(const std::vector<Instance_Placement>& placements);
+    // Registers the undo of an edit of the rows, remembered before it; the undo registers its redo.
+    void Register_Placement_Undo(std::vector<SInt32> rows, std::vector<Instance_Placement> before,
+                                 CFStringRef action_name);
+
     // ---- Making room for a new instance (making_room.cpp) ----
 
     // Adds an instance after making room for it among the row's instances that it meets (see
@@ -756,6 +811,9 @@ private:
     // The number of a row record (from 1), or 0.
     SInt32 rowNumberOf(const row_struct* row) const;
     void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
+    // Moves a record to the end of another row; the record's new slot, 0 when it is not in the timeline.
+    SInt32 moveRecordToRow(const instance_STRUCT* record, SInt32 row);
+    double selection_sequence_counter_ = 0;
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
 

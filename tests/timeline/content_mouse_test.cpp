@@ -1,0 +1,341 @@
+// Presses in a timeline window's content, injected through the application's event routing: the
+// drag loops read a scripted mouse path, one point per poll of the button, then the release.
+#include "app/event_sending.h"
+#include "core/window_types.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/event_pump.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
+#include "tests/timeline/blank_movie.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_window.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The mouse path of a drag: each poll of the button moves the mouse to the next point and answers
+// the button down; once the path is walked the button is up.
+class ScriptedDrag : public platform::EventPump {
+public:
+    explicit ScriptedDrag(std::deque<Point> path) : path_(std::move(path)) { platform::setEventPump(this); }
+    ~ScriptedDrag() override { platform::setEventPump(nullptr); }
+
+    void processPendingEvents() override {}
+    void dispatchNextEvent(double) override {}
+    bool takeInputEvent(double) override { return false; }
+    void runUntilEvent(double) override {}
+    void sleep(double) override {}
+    UInt32 mouseButtons() override
+    {
+        if (path_.empty())
+            return 0;
+        OpaqueEventRef moved;
+        moved.eventClass = kEventClassMouse;
+        moved.eventKind = kEventMouseDragged;
+        moved.where = path_.front();
+        if (const EventRef current = GetCurrentEvent()) {   // the keys held at the press stay held
+            moved.carbonModifiers = current->carbonModifiers;
+            moved.physicalModifiers = current->physicalModifiers;
+        }
+        platform::recordInputEvent(moved);
+        path_.pop_front();
+        return platform::kPrimaryMouseButton;
+    }
+private:
+    std::deque<Point> path_;
+};
+
+class ContentMouse : public testing::Test {
+protected:
+    ContentMouse()
+    {
+        platform::setScreenService(&screens_);
+        NSApplication__::install();
+        NSWindow* host = nullptr;
+        window_ = Create_new_TIMELINE_Window(0, host);
+        host_ = host;
+        MoveWindow(window_, 100, 100, true);
+        SizeWindow(window_, 800, 400, false);
+        ShowWindow(window_);
+        SelectWindow(window_);
+        timeline_ = Class_TiLi(window_);
+        timeline_->view_start = 0;   // one second per pixel: time t lies at x 143.5 + t
+        timeline_->view_end = 633;
+        for (int i = 0; i < 3; ++i)
+            timeline_->Add_Row();
+        timeline_->Add_Instance(1, 100, 150, 0, 0);
+        timeline_->Add_Instance(1, 200, 250, 0, 0);
+        timeline_->Add_Instance(2, 300, 350, 0, 0);
+    }
+    ~ContentMouse() override
+    {
+        delete timeline_;
+        NSApplication::sharedApplication()->setSendEventHook({});
+        platform::setScreenService(nullptr);
+    }
+
+    // The global point of a local point of the window.
+    Point global(SInt16 v, SInt16 h) const
+    {
+        Rect content{};
+        GetWindowBounds(window_, kWindowContentRgn, &content);
+        return Point{static_cast<SInt16>(content.top + v), static_cast<SInt16>(content.left + h)};
+    }
+    // The middle of row r, and x of time t.
+    static SInt16 rowY(SInt32 r) { return static_cast<SInt16>(52 + 18 * (r - 1) + 9); }
+    static SInt16 timeX(double t) { return static_cast<SInt16>(143.5 + t); }
+
+    void click(SInt16 v, SInt16 h, UInt32 modifiers = 0) { drag(v, h, {}, modifiers); }
+    void drag(SInt16 v, SInt16 h, std::deque<Point> localPath, UInt32 modifiers)
+    {
+        for (Point& p : localPath)
+            p = global(p.v, p.h);
+        ScriptedDrag script(std::move(localPath));
+        platform::injectMouseClick(global(v, h), modifiers);
+    }
+
+    SInt32 selected(SInt32 row, SInt32 instance) const { return timeline_->Get_Instance_Selection(row, instance); }
+    std::pair<double, double> times(SInt32 row, SInt32 instance) const
+    {
+        double start = 0;
+        double end = 0;
+        SInt32 selection = 0;
+        timeline_->Get_Instance_Info(0, row, instance, start, end, selection);
+        return {start, end};
+    }
+    NSUndoManager* undo() const { return NSWindow_undoManager(host_); }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    WindowRef window_ = nullptr;
+    NSWindow* host_ = nullptr;
+    Time_Line__* timeline_ = nullptr;
+};
+
+TEST_F(ContentMouse, AClickSelectsOnlyTheInstanceAndCommandClicksExtendOrToggle)
+{
+    click(rowY(1), timeX(125));
+    EXPECT_EQ(selected(1, 1), 1);
+    EXPECT_EQ(timeline_->c_clicked_row, 1);
+    EXPECT_EQ(timeline_->c_clicked_instance, 1);
+
+    click(rowY(1), timeX(225));
+    EXPECT_EQ(selected(1, 1), 0);
+    EXPECT_EQ(selected(1, 2), 1);
+
+    click(rowY(2), timeX(325), cmdKey);
+    EXPECT_EQ(selected(1, 2), 1);
+    EXPECT_EQ(selected(2, 1), 1);
+
+    click(rowY(1), timeX(225), cmdKey);
+    EXPECT_EQ(selected(1, 2), 0);
+    EXPECT_EQ(selected(2, 1), 1);
+
+    // A plain press on a selected instance keeps it and drops the others.
+    click(rowY(1), timeX(125), cmdKey);
+    click(rowY(1), timeX(125));
+    EXPECT_EQ(selected(1, 1), 1);
+    EXPECT_EQ(selected(2, 1), 0);
+
+    click(rowY(3), timeX(400));
+    EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 0);
+    EXPECT_EQ(timeline_->c_clicked_instance, 0);
+}
+
+TEST_F(ContentMouse, ARubberBandSelectsTheInstancesItCoversBesidesThoseSelectedBefore)
+{
+    drag(rowY(1), timeX(180), {Point{rowY(2), timeX(400)}, Point{rowY(2), timeX(320)}}, 0);
+    EXPECT_EQ(selected(1, 1), 0);
+    EXPECT_EQ(selected(1, 2), 1);
+    EXPECT_EQ(selected(2, 1), 1);
+
+    // From below the last row, which keeps the selection it finds.
+    click(rowY(1), timeX(125));
+    drag(rowY(5), timeX(330), {Point{rowY(2), timeX(340)}}, 0);
+    EXPECT_EQ(selected(1, 1), 1);
+    EXPECT_EQ(selected(1, 2), 0);
+    EXPECT_EQ(selected(2, 1), 1);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(ContentMouse, EdgeDragsTrimWithinTheNeighboursAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        double pressTime;     // on the edge
+        double dragTo;
+        std::pair<double, double> expected;
+    };
+    const Case cases[] = {
+        {"end later", 149.5, 180, {100, 179.5}},
+        {"end past the next instance stops at its start", 149.5, 260, {100, 200}},
+        {"start earlier", 100.5, 60, {59.5, 150}},
+        {"start past the end keeps the instance", 100.5, 170, {150 - kMinimumInstanceLength, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag(rowY(1), timeX(c.pressTime), {Point{rowY(1), timeX((c.pressTime + c.dragTo) / 2)}, Point{rowY(1), timeX(c.dragTo)}},
+             cmdKey | optionKey);
+        EXPECT_NEAR(times(1, 1).first, c.expected.first, 1e-6);
+        EXPECT_NEAR(times(1, 1).second, c.expected.second, 1e-6);
+        EXPECT_EQ(times(1, 2), (std::pair<double, double>{200, 250}));
+        ASSERT_TRUE(undo()->canUndo());
+        undo()->undo();
+        EXPECT_EQ(times(1, 1), (std::pair<double, double>{100, 150}));
+        undo()->redo();
+        EXPECT_NEAR(times(1, 1).second, c.expected.second, 1e-6);
+        undo()->undo();
+        EXPECT_FALSE(undo()->canUndo());
+    }
+}
+
+TEST_F(ContentMouse, OptionDragMovesTheSelectedInstancesToAnotherRowWithUndoAndRedo)
+{
+    click(rowY(1), timeX(225), cmdKey);
+    drag(rowY(1), timeX(125), {Point{rowY(2), timeX(125)}, Point{rowY(3), timeX(130)}}, optionKey);
+
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 0);
+    ASSERT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 2);
+    EXPECT_EQ(times(3, 1), (std::pair<double, double>{100, 150}));
+    EXPECT_EQ(times(3, 2), (std::pair<double, double>{200, 250}));
+    EXPECT_EQ(times(2, 1), (std::pair<double, double>{300, 350}));
+    EXPECT_TRUE(timeline_->c_timeline_modified);
+
+    undo()->undo();
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 0);
+    ASSERT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
+    EXPECT_EQ(times(1, 1), (std::pair<double, double>{100, 150}));
+    EXPECT_EQ(times(1, 2), (std::pair<double, double>{200, 250}));
+
+    undo()->redo();
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 0);
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 2);
+}
+
+TEST_F(ContentMouse, AnOptionDragReleasedInItsOwnRowOrBelowTheRowsMovesNothing)
+{
+    drag(rowY(1), timeX(125), {Point{rowY(9), timeX(125)}}, optionKey);
+    drag(rowY(1), timeX(125), {Point{rowY(1), timeX(300)}}, optionKey);
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(ContentMouse, TheRowNameColumnWidthFollowsTheDividerWithinItsLimits)
+{
+    struct Case {
+        SInt16 to;
+        UInt32 modifiers;
+        SInt32 expected;
+    };
+    const Case cases[] = {{200, 0, 200}, {60, 0, 134}, {700, 0, 560}, {60, optionKey, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const SInt16 from = static_cast<SInt16>(timeline_->row_name_column_width());
+        drag(20, from, {Point{20, static_cast<SInt16>((from + c.to) / 2)}, Point{20, c.to}}, c.modifiers);
+        EXPECT_EQ(timeline_->row_name_column_width_setting, c.expected);
+    }
+}
+
+// The same window with a source movie of 633 s, so that the whole movie in view keeps one
+// second per pixel.
+class ContentMouseWithMovie : public ContentMouse {
+protected:
+    ContentMouseWithMovie()
+    {
+        fs::create_directories(folder_);
+        movie_ = Make_Blank_Movie(folder_ / "movie.mov", 379800);
+        NSWindow* host = nullptr;
+        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        if (Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class())
+            source->qt_movie = CFRef<QTMovie*>::retain(movie_);
+        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+    }
+    ~ContentMouseWithMovie() override
+    {
+        DisposeWindow(timeline_->source_movie_window);
+        CFRelease(movie_);
+        fs::remove_all(folder_);
+    }
+
+    double playHead() const
+    {
+        double start = 0;
+        double play = 0;
+        double end = 0;
+        timeline_->Get_Movie_Times(start, play, end);
+        return play;
+    }
+    SInt32 visibleIn(SInt32 row) const { return timeline_->Get_Number_of_VISIBLE_Instances_In_row(row); }
+
+    static constexpr SInt16 kTimeBarY = 25;
+    fs::path folder_ = fs::temp_directory_path() / ("qm_content_mouse_" + std::to_string(getpid()));
+    QTMovie* movie_ = nullptr;
+};
+
+TEST_F(ContentMouseWithMovie, APressInTheTimeBarScrubsTheMovieWithoutInserting)
+{
+    drag(kTimeBarY, timeX(100), {Point{kTimeBarY, timeX(200)}, Point{kTimeBarY, timeX(300)}}, 0);
+    EXPECT_NEAR(playHead(), 300, 1);
+    EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(ContentMouseWithMovie, AnInsertChordDrawsOutANewInstanceInTheRowAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        SInt16 pressY;
+        UInt32 modifiers;
+        SInt32 selectedRow;   // before the press; 0 none
+        SInt32 row;           // where the instance goes
+    };
+    const Case cases[] = {
+        {"in an empty stretch of a row", rowY(3), cmdKey | optionKey | controlKey, 0, 3},
+        {"in the time bar, into the selected row", kTimeBarY, cmdKey | optionKey, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        timeline_->Select_CodeW_Row(c.selectedRow, 0, 1);
+        const SInt32 before = visibleIn(c.row);
+        drag(c.pressY, timeX(400), {Point{c.pressY, timeX(420)}, Point{c.pressY, timeX(450)}}, c.modifiers);
+        ASSERT_EQ(visibleIn(c.row), before + 1);
+        const std::pair<double, double> added = times(c.row, before + 1);
+        EXPECT_NEAR(added.first, 400, 1);
+        EXPECT_NEAR(added.second, 450, 1);
+
+        undo()->undo();
+        EXPECT_EQ(visibleIn(c.row), before);
+        undo()->redo();
+        EXPECT_EQ(visibleIn(c.row), before + 1);
+        EXPECT_NEAR(times(c.row, before + 1).second, 450, 1);
+        undo()->undo();
+        EXPECT_FALSE(undo()->canUndo());
+    }
+}
+
+TEST_F(ContentMouseWithMovie, WithoutASelectedRowTheInsertChordInTheTimeBarInsertsNothing)
+{
+    timeline_->Select_CodeW_Row(0, 0, 1);
+    drag(kTimeBarY, timeX(400), {Point{kTimeBarY, timeX(450)}}, cmdKey | optionKey);
+    EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
+}
+
+TEST_F(ContentMouse, WithoutASourceMovieTheInsertChordInsertsNothing)
+{
+    drag(rowY(3), timeX(400), {Point{rowY(3), timeX(450)}}, cmdKey | optionKey | controlKey);
+    EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
+}
+
+}  // namespace
