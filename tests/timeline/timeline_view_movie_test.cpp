@@ -1,7 +1,7 @@
 // The view of a timeline with a source movie: the movie's active segment and current time.
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "silent_movie.h"
+#include "blank_movie.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 
@@ -22,7 +22,7 @@ protected:
     {
         folder_ = fs::temp_directory_path() / ("qm_view_movie_" + std::to_string(getpid()));
         fs::create_directories(folder_);
-        movie_ = Open_Silent_Sixty_Second_Movie(folder_ / "movie.mov");
+        movie_ = Make_Blank_Movie(folder_ / "movie.mov", 36000);
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();

@@ -5,7 +5,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "silent_movie.h"
+#include "blank_movie.h"
 #include "support/environment.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -28,7 +28,7 @@ namespace {
 struct PlayingTimeline {
     PlayingTimeline(const fs::path& folder, int n)
     {
-        qtMovie = Open_Silent_Sixty_Second_Movie(folder / ("movie" + std::to_string(n) + ".mov"));
+        qtMovie = Make_Blank_Movie(folder / ("movie" + std::to_string(n) + ".mov"), 36000);
         const Rect bounds{100, 100, 500, 900};
         CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline->window_ref);
         timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
