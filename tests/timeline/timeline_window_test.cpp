@@ -1,6 +1,7 @@
 // Making timeline windows: their place, type and object, and a timeline file opened into one.
 #include "timeline/timeline_window.h"
 
+#include "app/delegate_actions.h"
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "platform/appkit/screen_service.h"
@@ -8,6 +9,7 @@
 #include "timeline/time_line.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
+#include "support/environment.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,33 @@ TEST_F(TimelineWindowCreation, ATimelineFileOpensIntoANewWindowAndDraws)
         painted += colour.red < 65000 || colour.green < 65000 || colour.blue < 65000;
     }
     EXPECT_GT(painted, 0);
+    fs::remove_all(folder);
+}
+
+TEST_F(TimelineWindowCreation, OpeningADocumentRoutesTimelineFilesToATimelineWindow)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_tlopen_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "Match.TLcodes";
+    fs::copy_file(fs::path(QUILL_FIXTURES_DIR) / "legacy_timelines" / "version_10_full.txt", file,
+                  fs::copy_options::overwrite_existing);
+    auto& prompts = testsupport::scriptedPrompts();
+    const std::size_t before = prompts.shown().size();
+
+    const auto missing = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder / "Gone.TLcodes").string())).get(),
+        kCFURLPOSIXPathStyle, false));
+    KQApplicationDelegateActions::shared()->openDocumentAtURL(missing.get());
+    EXPECT_EQ(Front_Window_Of_Type(TIMELINE_WINDOW), nullptr);
+    EXPECT_EQ(prompts.shown().size(), before + 1) << "a timeline that cannot be read is told";
+
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file.string())).get(), kCFURLPOSIXPathStyle, false));
+    KQApplicationDelegateActions::shared()->openDocumentAtURL(url.get());
+    window_ = Front_Window_Of_Type(TIMELINE_WINDOW);
+    ASSERT_NE(window_, nullptr);
+    EXPECT_GT(Class_TiLi(window_)->Number_Code_Rows(), 0);
+    EXPECT_EQ(prompts.shown().size(), before + 1);
     fs::remove_all(folder);
 }
 
