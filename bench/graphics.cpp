@@ -5,6 +5,8 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
 
+#include "offscreen_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -89,10 +91,6 @@ BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarksOffscreen<QGuiApplication>(argc, argv);
     return 0;
 }

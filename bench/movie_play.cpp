@@ -15,6 +15,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "offscreen_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -133,11 +135,7 @@ BENCHMARK(BM_BareDecodeLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseR
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarksOffscreen<QGuiApplication>(argc, argv);
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(moviePath()).parent_path(), ignored);
     return 0;

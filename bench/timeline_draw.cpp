@@ -5,6 +5,8 @@
 #include "platform/toolbox/window.h"
 #include "timeline/time_line.h"
 
+#include "offscreen_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -119,10 +121,6 @@ BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarksOffscreen<QApplication>(argc, argv);
     return 0;
 }

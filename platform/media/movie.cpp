@@ -19,11 +19,6 @@ using platform::media::UserDataItem;
 
 namespace {
 
-TimeValue clampToTimeValue(SInt64 value)
-{
-    return static_cast<TimeValue>(std::clamp<SInt64>(value, 0, INT32_MAX));
-}
-
 SInt64 rescale(SInt64 value, TimeScale from, TimeScale to)
 {
     return av_rescale_q(value, AVRational{1, from}, AVRational{1, to});
@@ -262,7 +257,7 @@ TimeScale GetMovieTimeScale(Movie movie)
 
 TimeValue GetMovieDuration(Movie movie)
 {
-    return movie ? clampToTimeValue(platform::media::movieDuration(*movie)) : 0;
+    return movie ? platform::media::clampToTimeValue(platform::media::movieDuration(*movie)) : 0;
 }
 
 void GetMovieBox(Movie movie, Rect* box)
@@ -304,7 +299,7 @@ Track GetMovieIndTrack(Movie movie, long index)
 
 TimeValue GetTrackDuration(Track track)
 {
-    return track ? clampToTimeValue(platform::media::trackDuration(*track)) : 0;
+    return track ? platform::media::clampToTimeValue(platform::media::trackDuration(*track)) : 0;
 }
 
 TimeValue GetTrackOffset(Track track)
@@ -317,7 +312,7 @@ TimeValue GetTrackOffset(Track track)
             break;
         offset += edit.duration;
     }
-    return clampToTimeValue(offset);
+    return platform::media::clampToTimeValue(offset);
 }
 
 TimeScale GetTrackMediaTimeScale(Track track)

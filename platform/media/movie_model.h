@@ -4,6 +4,8 @@
 #include "platform/media/media_file.h"
 #include "platform/media/movie.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,6 +55,10 @@ struct PlayState {
 };
 
 // Movie and track times are kept in 64 bits; the toolbox calls clamp them to TimeValue.
+inline TimeValue clampToTimeValue(SInt64 value)
+{
+    return static_cast<TimeValue>(std::clamp<SInt64>(value, 0, INT32_MAX));
+}
 SInt64 trackDuration(const TrackRecord& track);
 SInt64 movieDuration(const MovieRecord& movie);
 // Inserts as InsertMovieSegment, with 64-bit times.

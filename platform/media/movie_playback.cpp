@@ -16,11 +16,6 @@ namespace {
 // rounding (a clock advanced by 0.04 s moves 23.9999... units at scale 600).
 constexpr double kClockSlack = 1e-6;
 
-TimeValue clampToTimeValue(SInt64 value)
-{
-    return static_cast<TimeValue>(std::clamp<SInt64>(value, 0, INT32_MAX));
-}
-
 double clockNow(const MovieRecord& movie)
 {
     return movie.play.clock ? movie.play.clock() : platform::clock().uptimeSeconds();
@@ -131,7 +126,7 @@ TimeValue GetMovieTime(Movie movie, TimeRecord* currentTime)
     const SInt64 time = movie ? platform::media::currentTime(*movie) : 0;
     if (currentTime)
         *currentTime = TimeRecord{time, movie ? movie->timeScale : 0};
-    return clampToTimeValue(time);
+    return platform::media::clampToTimeValue(time);
 }
 
 namespace {
@@ -222,9 +217,9 @@ void GetMovieActiveSegment(Movie movie, TimeValue* startTime, TimeValue* duratio
 {
     const bool set = movie && movie->play.segmentStart >= 0;
     if (startTime)
-        *startTime = set ? clampToTimeValue(movie->play.segmentStart) : -1;
+        *startTime = set ? platform::media::clampToTimeValue(movie->play.segmentStart) : -1;
     if (duration)
-        *duration = set ? clampToTimeValue(movie->play.segmentDuration) : 0;
+        *duration = set ? platform::media::clampToTimeValue(movie->play.segmentDuration) : 0;
 }
 
 void SetMovieActiveSegment(Movie movie, TimeValue startTime, TimeValue duration)
