@@ -1,0 +1,104 @@
+#include "core/drawing_host.h"
+#include "objects/timeline_fixture.h"
+#include "objects/window_redraw_cache.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/toolbox/quickdraw.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class RedrawCache : public WrappedTimeline {
+protected:
+    RedrawCache()
+    {
+        timeline_->Update_window();
+        nextTurn();
+    }
+
+    // Runs the main queue until everything queued so far has run.
+    static void nextTurn()
+    {
+        bool done = false;
+        dispatch_async_main([&done] { done = true; });
+        ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    }
+
+    RGBColor pixel(Point where)
+    {
+        SetPortWindowPort(window_);
+        RGBColor colour{};
+        GetCPixel(where.h, where.v, &colour);
+        return colour;
+    }
+
+    // The middle of where an instance of row 1 from 100 s to 200 s is drawn.
+    Point instanceMiddle()
+    {
+        Rect box{};
+        Rect_double exact{};
+        timeline_->Get_Instance_Rect_from_Times(1, 100, 200, box, exact);
+        return Point{static_cast<SInt16>((box.top + box.bottom) / 2), static_cast<SInt16>((box.left + box.right) / 2)};
+    }
+
+    void paintOver(Point where, const RGBColor& colour)
+    {
+        SetPortWindowPort(window_);
+        RGBForeColor(&colour);
+        const Rect spot{where.v, where.h, static_cast<SInt16>(where.v + 1), static_cast<SInt16>(where.h + 1)};
+        PaintRect(&spot);
+    }
+
+    static bool same(const RGBColor& a, const RGBColor& b)
+    {
+        return a.red / 257 == b.red / 257 && a.green / 257 == b.green / 257 && a.blue / 257 == b.blue / 257;
+    }
+};
+
+TEST_F(RedrawCache, ManyEditsInOneTurnRedrawTheWindowOnceAtTheNextTurn)
+{
+    const Point where = instanceMiddle();
+    const RGBColor empty = pixel(where);
+
+    KQTimelineRowWrapper* goal = row(1);
+    for (int i = 0; i < 100; ++i)
+        goal->addInstanceWithStartTime_endTime_makeRoom(100, 200, false)->setTranscription(CFSTR("edit"));
+    EXPECT_TRUE(same(pixel(where), empty)) << "drawn before the turn ended";
+
+    nextTurn();
+    const RGBColor drawn = pixel(where);
+    EXPECT_FALSE(same(drawn, empty)) << "not redrawn at the next turn";
+
+    // Nothing else is pending: a mark made on the window now stays.
+    const RGBColor mark{65535, 0, 65535};
+    paintOver(where, mark);
+    nextTurn();
+    nextTurn();
+    EXPECT_TRUE(same(pixel(where), mark));
+}
+
+TEST_F(RedrawCache, AWindowClosedBeforeTheTurnIsSkipped)
+{
+    row(1)->addInstanceWithStartTime_endTime_makeRoom(100, 200, false);
+    closeWindow();
+    nextTurn();
+    SUCCEED();
+}
+
+TEST_F(RedrawCache, RequestsFromAnotherThreadChangeNothing)
+{
+    timeline_->Add_Instance(1, 100, 200, 0, 0);
+    const Point where = instanceMiddle();
+    const RGBColor before = pixel(where);
+    std::thread([this] { KQWindowRedrawCache::redraw(window_); }).join();
+    nextTurn();
+    EXPECT_TRUE(same(pixel(where), before));
+    KQWindowRedrawCache::redraw(window_);
+    nextTurn();
+    EXPECT_FALSE(same(pixel(where), before));
+}
+
+}  // namespace
