@@ -1,6 +1,8 @@
 #include "objects/timeline_wrappers.h"
 #include "objects/timeline_fixture.h"
+#include "capture/legacy_capture_state.h"
 #include "core/cocoa_extensions.h"
+#include "platform/appkit/notification_center.h"
 #include "timeline/instance.h"
 #include "timeline/labels.h"
 
@@ -258,6 +260,57 @@ TEST_F(TimelineWrappers, TheFrontVisibleTimelineIsTheFrontmostShownTimelineWindo
     // A window that is shown keeps its title.
     wrapper_->presentTimelineWithTitle(CFSTR("Other"));
     EXPECT_EQ(text(wrapper_->title()), "League import");
+}
+
+}  // namespace
+
+namespace {
+
+class CapturingTimeline : public WrappedTimeline {
+protected:
+    CapturingTimeline() { g_CAPTURING = 1; }
+    ~CapturingTimeline() override { g_CAPTURING = 0; }
+};
+
+TEST_F(CapturingTimeline, CodingDuringACaptureStretchesATimelineWithoutMovie)
+{
+    struct Case {
+        double start;
+        double end;
+        bool makeRoom;
+        double fakeDuration;   // afterwards, from 100 s
+    };
+    const Case cases[] = {
+        {110, 130, false, 130},
+        {110, 130, true, 130},
+        {130, 110, false, 130},   // a reversed pair ends at its later time
+        {70, 90, false, 100},
+    };
+    for (const Case& c : cases) {
+        timeline_->c_FAKE_Source_Movie_DURATION_secs = 100;
+        ASSERT_NE(row(1)->addInstanceWithStartTime_endTime_makeRoom(c.start, c.end, c.makeRoom), nullptr);
+        EXPECT_EQ(timeline_->c_FAKE_Source_Movie_DURATION_secs, c.fakeDuration)
+            << c.start << " " << c.end << (c.makeRoom ? " room" : "");
+        timeline_->Instance__Delete_All_Instances_from_memory_in_Row(1);
+    }
+}
+
+TEST_F(WrappedTimeline, AnImportedTimelineIsShownOverItsWholeLengthAndAnnounced)
+{
+    int announced = 0;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("timeline_changed"), nullptr, [&announced](const NSNotification&) { ++announced; });
+    timeline_->Add_Instance(1, 40, 250, 0, 0);
+    wrapper_->updateTimelineWindowWithNewTimeline(true);
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(timeline_->c_FAKE_Source_Movie_DURATION_secs, 250);
+    EXPECT_EQ(timeline_->view_start, 0);
+    EXPECT_EQ(timeline_->view_end, 250);
+    EXPECT_EQ(timeline_->c_loading, 0);
+    EXPECT_TRUE(wrapper_->window()->isVisible());
+    EXPECT_EQ(KQTimelineWrapper::frontVisibleTimeline()->timeline(), timeline_);
 }
 
 }  // namespace
