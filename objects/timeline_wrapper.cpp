@@ -38,6 +38,18 @@ void eachVisibleTimeline(Visit visit)
     }
 }
 
+// Plays or stops the movie through its live board, which keeps its own rate, else directly.
+void driveMovie(QTMovie* movie, bool play)
+{
+    if (!movie)
+        return;
+    KQMovieBoard* board = KQMovieBoard::cachedMovieBoardWithQTMovie(movie);
+    if (board)
+        play ? board->play() : board->pause();
+    else
+        play ? QTMovie_KQMovieControllerAdditions::kq_play(movie) : QTMovie_KQMovieControllerAdditions::kq_pause(movie);
+}
+
 }  // namespace
 
 KQTimelineWrapper* KQTimelineWrapper::initWithTimeline(Time_Line__* timeline)
@@ -215,22 +227,12 @@ KQMovieBoard* KQTimelineWrapper::controllingMovieBoard() const
 
 void KQTimelineWrapper::play()
 {
-    if (QTMovie* qtMovie = movie()) {
-        if (KQMovieBoard* board = KQMovieBoard::cachedMovieBoardWithQTMovie(qtMovie))
-            board->play();
-        else
-            QTMovie_KQMovieControllerAdditions::kq_play(qtMovie);
-    }
+    driveMovie(movie(), true);
 }
 
 void KQTimelineWrapper::pause()
 {
-    if (QTMovie* qtMovie = movie()) {
-        if (KQMovieBoard* board = KQMovieBoard::cachedMovieBoardWithQTMovie(qtMovie))
-            board->pause();
-        else
-            QTMovie_KQMovieControllerAdditions::kq_pause(qtMovie);
-    }
+    driveMovie(movie(), false);
 }
 
 NSDictionary* KQTimelineWrapper::timelineDictionary() const

@@ -3,11 +3,15 @@
 #include "capture/legacy_capture_state.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/notification_center.h"
+#include "movie/player/movie_board.h"
+#include "timeline/blank_movie.h"
 #include "timeline/instance.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/labels.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -311,6 +315,60 @@ TEST_F(WrappedTimeline, AnImportedTimelineIsShownOverItsWholeLengthAndAnnounced)
     EXPECT_EQ(timeline_->c_loading, 0);
     EXPECT_TRUE(wrapper_->window()->isVisible());
     EXPECT_EQ(KQTimelineWrapper::frontVisibleTimeline()->timeline(), timeline_);
+}
+
+}  // namespace
+
+namespace {
+
+class TimelineWithMovie : public WrappedTimeline {
+protected:
+    TimelineWithMovie()
+    {
+        std::filesystem::create_directories(folder_);
+        movie_ = Make_Blank_Movie(folder_ / "movie.mov", 36000);
+        NSWindow* host = nullptr;
+        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        if (Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class())
+            source->qt_movie = CFRef<QTMovie*>::retain(movie_);
+        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+    }
+    ~TimelineWithMovie() override
+    {
+        wrapper_->pause();
+        DisposeWindow(timeline_->source_movie_window);
+        CFRelease(movie_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("qm_wrappers_" + std::to_string(getpid()));
+    QTMovie* movie_ = nullptr;
+};
+
+TEST_F(TimelineWithMovie, PlaysAndPausesItsMovieDirectlyOrThroughItsBoard)
+{
+    EXPECT_EQ(wrapper_->movie(), movie_);
+    wrapper_->play();
+    EXPECT_TRUE(wrapper_->isPlaying());
+    wrapper_->pause();
+    EXPECT_FALSE(wrapper_->isPlaying());
+
+    // With a live board, the board drives the movie.
+    KQMovieBoard* board = wrapper_->movieBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(wrapper_->controllingMovieBoard(), board);
+    wrapper_->play();
+    EXPECT_NE(board->rate(), 0);
+    wrapper_->pause();
+    EXPECT_EQ(board->rate(), 0);
+}
+
+TEST_F(WrappedTimeline, WithoutMovieThereIsNothingToPlay)
+{
+    EXPECT_EQ(wrapper_->movie(), nullptr);
+    EXPECT_EQ(wrapper_->movieBoard(), nullptr);
+    wrapper_->play();
+    EXPECT_FALSE(wrapper_->isPlaying());
 }
 
 }  // namespace
