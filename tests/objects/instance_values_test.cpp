@@ -97,6 +97,9 @@ TEST(InstanceLabel, SettersCopiesAndTheModelsLabel)
     EXPECT_TRUE(KQInstanceLabel::labelFromXlabelsClass(&model)->isEqual(label));
     EXPECT_EQ(KQInstanceLabel::labelFromXlabelsClass(nullptr), nullptr);
     EXPECT_EQ(KQInstanceLabel::init(), nullptr);
+
+    EXPECT_TRUE(KQInstanceLabel::labelWithName(CFSTR("<flag>Review"))->isFlag());
+    EXPECT_FALSE(KQInstanceLabel::labelWithName(CFSTR("Review <flag>"))->isFlag());
 }
 
 TEST(InstanceData, TheDurationIsStoredAndTheEndComputed)
