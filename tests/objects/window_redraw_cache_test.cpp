@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -78,6 +79,43 @@ TEST_F(RedrawCache, ManyEditsInOneTurnRedrawTheWindowOnceAtTheNextTurn)
     nextTurn();
     nextTurn();
     EXPECT_TRUE(same(pixel(where), mark));
+}
+
+TEST_F(RedrawCache, EveryEditMarksTheTimelineModifiedAndRedrawsItButTimeSettersChangeTheRecordOnly)
+{
+    KQTimelineInstanceWrapper* instance = row(3)->addInstanceWithStartTime_endTime_makeRoom(300, 400, false);
+    instance->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Header")));
+    nextTurn();
+    struct Case {
+        const char* edit;
+        std::function<void()> run;
+        bool edits;
+    };
+    const Case cases[] = {
+        {"appendRow", [&] { wrapper_->appendRow(); }, true},
+        {"setName", [&] { row(2)->setName(CFSTR("Pass")); }, true},
+        {"setColor", [&] { row(2)->setColor(nullptr); }, true},
+        {"addInstance", [&] { row(3)->addInstanceWithStartTime_endTime_makeRoom(500, 510, true); }, true},
+        {"setTranscription", [&] { instance->setTranscription(CFSTR("cross")); }, true},
+        {"appendLabel", [&] { instance->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Goal"))); }, true},
+        {"appendLabel_eventTime",
+         [&] { instance->appendLabel_eventTime(KQInstanceLabel::labelWithName(CFSTR("Shot")), 3); }, true},
+        {"removeLabelWithIndex", [&] { instance->removeLabelWithIndex(0); }, true},
+        {"setStartTime", [&] { instance->setStartTime(310); }, false},
+        {"setEndTime", [&] { instance->setEndTime(390); }, false},
+        {"setEventTime", [&] { instance->setEventTime(7); }, false},
+        {"makeDeleted", [&] { instance->makeDeleted(); }, true},
+    };
+    const Point where = instanceMiddle();
+    const RGBColor mark{65535, 0, 65535};
+    for (const Case& c : cases) {
+        timeline_->changed_since_save = 0;
+        paintOver(where, mark);
+        c.run();
+        nextTurn();
+        EXPECT_EQ(timeline_->changed_since_save, c.edits ? 1 : 0) << c.edit;
+        EXPECT_EQ(same(pixel(where), mark), !c.edits) << c.edit;
+    }
 }
 
 TEST_F(RedrawCache, AWindowClosedBeforeTheTurnIsSkipped)
