@@ -58,9 +58,12 @@ SInt32 undoRowOf(CFDictionaryRef entry)
     return row;
 }
 
-// Adds the rows of the dictionary as the last rows, with one change notice for all of them.
+// Adds the rows of the dictionary as the last rows without a change notice per instance (the
+// refresh posts one for all). The instance last clicked may be gone.
 void addRows(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
+    timeline.c_clicked_instance = 0;
+    timeline.c_clicked_row = 0;
     const SInt32 notices = timeline.suppress_change_notices;
     timeline.suppress_change_notices = 1;
     TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(timeline, dictionary);
