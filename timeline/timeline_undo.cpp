@@ -106,6 +106,7 @@ SInt32 Undo_Manager_Y::UNDO__Add_Item_theKey_checkExisting(CFMutableDictionaryRe
     CFDictionarySetValue(dictionary, CFSTR("undo_key"), key);
     SInt32 result = -1;
     if (!check || !is_new_dictionary_the_same_as_last_dictionary_added(dictionary)) {
+        shareUnchangedRows(dictionary);
         const double now = Secs();
         const auto time = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &now));
         CFDictionarySetValue(dictionary, CFSTR("undo_time"), time.get());
@@ -123,6 +124,28 @@ void Undo_Manager_Y::Delete_any_dictionaries_above_current_undo_level_because_a_
     for (CFIndex n = 0; n < dropped; ++n)
         CFArrayRemoveValueAtIndex(array_of_dict_pointers_.get(), 0);
     c_level_to_undo_ = 0;
+}
+
+void Undo_Manager_Y::shareUnchangedRows(CFMutableDictionaryRef dictionary) const
+{
+    CFArrayRef rows = rowsOf(dictionary);
+    if (!rows || !isKind(dictionary, allRows()))
+        return;
+    CFArrayRef older = nullptr;
+    for (SInt32 index = 0; index < count() && !older; ++index) {
+        if (CFDictionaryRef entry = Get_Dictionary_at_Array_Item(index); isKind(entry, allRows()))
+            older = rowsOf(entry);
+    }
+    const CFIndex shared = std::min(CFArrayGetCount(rows), CFArrayGetCount(older));
+    if (shared == 0)
+        return;
+    const auto kept = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, rows));
+    for (CFIndex row = 0; row < shared; ++row) {
+        const void* before = CFArrayGetValueAtIndex(older, row);
+        if (CFEqual(CFArrayGetValueAtIndex(rows, row), before))
+            CFArraySetValueAtIndex(kept.get(), row, before);
+    }
+    CFDictionarySetValue(dictionary, CFSTR("rows"), kept.get());
 }
 
 bool Undo_Manager_Y::is_new_dictionary_the_same_as_last_dictionary_added(CFDictionaryRef dictionary) const

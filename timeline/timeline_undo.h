@@ -47,6 +47,9 @@ public:
     void setC_level_to_undo(SInt32 level) { c_level_to_undo_ = level; }
 
 private:
+    // Rows of a whole-timeline dictionary equal to those of the newest whole-timeline entry are
+    // replaced by that entry's, so that each unchanged row is held once however many entries keep it.
+    void shareUnchangedRows(CFMutableDictionaryRef dictionary) const;
     CFIndex count() const { return CFArrayGetCount(array_of_dict_pointers_.get()); }
 
     SInt32 c_level_to_undo_ = 0;

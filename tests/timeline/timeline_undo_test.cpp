@@ -116,6 +116,28 @@ TEST_F(TimelineUndo, TheStoreKeepsTheNewest200Entries)
     }
 }
 
+TEST_F(TimelineUndo, RowsThatDidNotChangeAreHeldOnceAcrossEntries)
+{
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    timeline.UNDO__Remember_Single_Row(2, 1);
+    timeline.Set_Instance_Times(2, 1, 300, 380, 0);
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    ASSERT_EQ(entries(), 3);
+    const auto rowOf = [this](SInt32 index, CFIndex row) {
+        CFDictionaryRef entry = timeline.undo_manager->Get_Dictionary_at_Array_Item(index);
+        return CFArrayGetValueAtIndex(static_cast<CFArrayRef>(CFDictionaryGetValue(entry, CFSTR("rows"))), row);
+    };
+    EXPECT_EQ(rowOf(0, 0), rowOf(2, 0));
+    EXPECT_NE(rowOf(0, 1), rowOf(2, 1));
+    EXPECT_EQ(rowOf(0, 2), rowOf(2, 2));
+    undo();
+    undo();
+    EXPECT_EQ(visibleTimes(2), row2Before);
+    redo();
+    redo();
+    EXPECT_EQ(visibleTimes(2), row2After);
+}
+
 TEST_F(TimelineUndo, UndoAndRedoOfTwoOneRowEditsReplayTheRowsInOrder)
 {
     const auto initial = state();
