@@ -18,6 +18,7 @@
 #include "movie/quicktime_movie_helper.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -52,8 +53,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
     {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},
     {6, nullptr, "Live notes", nullptr, false},
-    {7, nullptr, "Redo", nullptr, true},
-    {8, nullptr, "Undo", nullptr, true},
+    {7, nullptr, "Redo", [] { Redo_last_Thing(); }, true},
+    {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
     {9, nullptr, "Close window", nullptr, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
     {11, nullptr, "Save", nullptr, true},
@@ -298,7 +299,7 @@ private:
         if (row.handler)
             row.handler();
         else
-            notAvailable(row.number == kUndoCommandRow ? "Undo" : nullptr);
+            notAvailable(nullptr);
     }
     // The user hears once per command that it is not available yet.
     void notAvailable(const char* english)
