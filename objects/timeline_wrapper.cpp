@@ -13,6 +13,7 @@
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_dictionary.h"
+#include "timeline/timeline_undo.h"
 #include "timeline/timeline_window.h"
 #include "ui/window_registry.h"
 
@@ -238,6 +239,11 @@ void KQTimelineWrapper::pause()
 NSDictionary* KQTimelineWrapper::timelineDictionary() const
 {
     return autoreleased(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timeline_->ns_window, timeline_->window_ref));
+}
+
+void KQTimelineWrapper::rememberUndo()
+{
+    timeline_->UNDO__Remember_Whole_Timeline(0);
 }
 
 void KQTimelineWrapper::presentTimelineWithTitle(CFStringRef title)

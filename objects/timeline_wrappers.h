@@ -97,6 +97,8 @@ public:
 
     // The whole-timeline dictionary (a new dictionary, autoreleased).
     NSDictionary* timelineDictionary() const;
+    // Importers: remembers the whole timeline for undo before they change it.
+    void rememberUndo();
 
     // Importers. Shows a hidden timeline window with the title, half the main screen wide and 400
     // points high; a visible window is left alone.

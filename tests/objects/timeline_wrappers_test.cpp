@@ -8,6 +8,7 @@
 #include "timeline/instance.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/labels.h"
+#include "timeline/timeline_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,14 @@ TEST_F(TimelineWrappers, InstanceFieldsAndDeletion)
     EXPECT_EQ(second_->instance()->undo_end_time, 36'000'001);
     EXPECT_EQ(timeline_->changed_since_save, 1);
     EXPECT_NE(row(2)->instanceWithUniqueId(second_->uniqueId()), nullptr);
+}
+
+TEST_F(TimelineWrappers, AnImportUndoneRestoresTheTimelineBeforeIt)
+{
+    wrapper_->rememberUndo();
+    first_->makeDeleted();
+    ASSERT_EQ(timeline_->UNDO_or_REDO__from_dictionary_Item(0), 0);
+    EXPECT_EQ(row(2)->instanceAtIndex(0)->startTime(), 10);
 }
 
 TEST_F(TimelineWrappers, InstanceDataCarriesThePlainValues)
