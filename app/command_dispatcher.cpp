@@ -1,7 +1,7 @@
 // The dispatch of one menu command and the ordered command table.
 #include "app/command_dispatcher.h"
 
-#include "app/command_not_available.h"
+#include "ui/command_not_available.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"

@@ -17,6 +17,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "core/index_list.h"
 #include "timeline/instance.h"
 #include "timeline/rows.h"
 
@@ -30,6 +31,8 @@ class NSWindow__no_display_event_YL;
 class NSGraphicsContext;
 struct Rect_double;
 class Source_Movie_Class__;
+class Window_Super__Timeline__;
+class NSButton_timeline;
 struct CGContext;
 using CGContextRef = CGContext*;
 struct MovieRecord;
@@ -801,6 +804,42 @@ public:
     // Sorts the labels by byte text ignoring case and marks (timeline::sortLabelsByText). 0; -1 for
     // an instance beyond the row's count or a missing record.
     SInt32 Sort_Labels(SInt32 row, SInt32 instance);
+
+    // ---- The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp) ----
+
+    // The controller of the window's toolbar and zoom buttons (one reference, released by the
+    // destructor); null for a timeline without a window.
+    Window_Super__Timeline__* window_companion = nullptr;
+    // The zoom buttons of the time bar (one reference each, released by the destructor).
+    NSButton_timeline* c_zoom_button_in = nullptr;
+    NSButton_timeline* c_zoom_button_out = nullptr;
+    // Ribbon buttons of the window (BUTTONv4_Class pointers, owned); the window shows none.
+    INDEX_class buttons_v4;
+    // Remembered zoom views: seven words each, zero until a view is remembered.
+    struct Zoom_Struct {
+        SInt32 words[7];
+    };
+    Zoom_Struct zoom_structs[10]{};
+    // The user event at which the toolbar items were last set (timeline/button_activation.h).
+    SInt32 c_buttons_updated_event = -1;   // none yet
+
+    // Releases the zoom buttons and the controller (the window stays).
+    void Release_Window_Controls();
+
+    // One zoom step of the view about the play-head (the view's centre without a movie): in when
+    // zoom_in, by the factor (0: 1.03); unless no_redraw, the window is redrawn. What
+    // Set_Movie_Times returns, or 0 when there is nothing to zoom (no movie and no fake duration).
+    SInt32 Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw);
+
+    // Commands of the toolbar whose tools are not built yet: each tells the user so.
+    // A new timeline holding the selected instances.
+    void createADuplicateTimelineFromSelectedInstances();
+    // The make-movie command with the source name ("timeline").
+    void Handle_Click_in_MAKE_MOVIE_button(CFStringRef source);
+    // The pop-up menu of the movie organiser button.
+    void Handle_Popup_Menu_in_Movie_Organizer_Button();
+    // Exports the selected instances to a database package.
+    void Export_from_Timeline_To_DATABASE_with_Cancel();
 
 private:
     // Marks the instance's row and slot for ids; keeps the id index true.
