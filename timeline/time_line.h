@@ -802,6 +802,48 @@ public:
     // an instance beyond the row's count or a missing record.
     SInt32 Sort_Labels(SInt32 row, SInt32 instance);
 
+    // ---- Adding rows (adding_rows.cpp, instance_copying.cpp; commands: timeline/adding_rows.h) ----
+
+    // Set while a row is made from the selected instances: the row name panel then loads the new
+    // row without recolouring the selected rows.
+    UInt8 adding_row_plus = 0;
+    // The widest row name in the row-name type (12 points), in whole pixels; 0 without rows.
+    SInt32 Get_Length_Longest_Category_name() const;
+    // Moves the last row to the position (clamped to the rows); the rows from there move down by
+    // one. The position used; 0 without rows.
+    SInt32 Move_last_Row_To(SInt32 position);
+    // (instance_copying.cpp) Adds, for each visible instance of the source row (only the selected ones when asked), an
+    // instance of the same times plus the offset (negative results become 0) to the destination
+    // row, with the source's labels, free text and movie-part fields, and posts the change notice.
+    // 0, or -1 for a row out of range.
+    SInt32 Copy_Instances_Info(SInt32 source_row, SInt32 destination_row, double offset, SInt32 selected_only);
+    // Appends a row holding copies of the selected instances of the other rows, then separated,
+    // sorted and merged; redraws. 0.
+    SInt32 Copy_All_Selected_instances_to_new_Row();
+    // Adds an empty row below the first selected row (at the end when none is selected), selects
+    // it alone, shows it and opens the row name panel on it: the new row's number, 0 when none
+    // could be added.
+    SInt32 Add_Empty_Row_below_Selection();
+    // Copies the selected instances into a new last row, selects that row alone, redraws and opens
+    // the row name panel on it: the new row's number, 0 when none could be added.
+    SInt32 Add_Row_from_Selected_Instances();
+
+    // ---- Movie-making settings (settings.cpp) ----
+
+    // The ribbon settings above, each 0 or 1 as stored.
+    void Settings__set_state_INSTANCE_NOTES_or_TEXT_TRACKS(UInt8 state);
+    UInt8 Settings__GET_state_INSTANCE_NOTES_or_TEXT_TRACKS() const;
+    void Settings__set_state_APPEND_SLOW(UInt8 state);
+    UInt8 Settings__GET_state_APPEND_SLOW() const;
+    void Settings__set_state_STATIC_TEXT(UInt8 state);
+    UInt8 Settings__GET_state_STATIC_TEXT() const;
+    void Settings__set_state_OVERLAY_TEXT(UInt8 state);
+    UInt8 Settings__GET_state_OVERLAY_TEXT() const;
+    // The number of instance-note lines: a user default ("instance notes number of lines") shared by
+    // every timeline, copied into instance_note_lines by each read; 3 while it is 0 or less or unset.
+    void Settings__set_NU_LINES_for_instance_notes(SInt32 count);
+    SInt32 Settings__GET_NU_LINES_for_instance_notes();
+
 private:
     // Marks the instance's row and slot for ids; keeps the id index true.
     void indexInstanceID(instance_STRUCT& record);
