@@ -1,5 +1,5 @@
-// Adding rows: an empty row below the selection, a row made from the selected instances, the row
-// order primitive they use, and the width of the longest row name.
+// Adding rows: an empty row below the selection, a row made from the selected instances, and the
+// width of the longest row name.
 #include "timeline/adding_rows.h"
 
 #include "analysis/matrix_recount.h"
@@ -9,6 +9,7 @@
 #include "timeline/time_line.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -48,16 +49,6 @@ SInt32 Time_Line__::Get_Length_Longest_Category_name() const
     return static_cast<SInt32>(std::ceil(widest));
 }
 
-SInt32 Time_Line__::Move_last_Row_To(SInt32 position)
-{
-    const SInt32 rows = Number_Code_Rows();
-    if (rows == 0)
-        return 0;
-    position = std::clamp(position, 1, rows);
-    std::rotate(rows_.begin() + (position - 1), rows_.end() - 1, rows_.end());
-    return position;
-}
-
 SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
 {
     const SInt32 row = Add_Row();
@@ -82,6 +73,8 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
 
 SInt32 Time_Line__::Add_Empty_Row_below_Selection()
 {
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
     const SInt32 below = firstSelectedRow(*this);
     SInt32 row = Add_Row();
     if (row == 0)
@@ -103,6 +96,8 @@ SInt32 Time_Line__::Add_Empty_Row_below_Selection()
 SInt32 Time_Line__::Add_Row_from_Selected_Instances()
 {
     adding_row_plus = 1;
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
     const SInt32 before = Number_Code_Rows();
     Copy_All_Selected_instances_to_new_Row();
     const SInt32 row = Number_Code_Rows();

@@ -163,6 +163,7 @@ SInt32 NSPanel__Edit_Row_Name_Y::insert_row_name_and_set_colour()
         Bug(CFSTR("Row name panel: the window is not a timeline"), linkedWindowType());
         return 0;
     }
+    timeline->UNDO__Remember_Single_Row(c_linked_row, 1);
     const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(c_linked_row));
     RGBColor colour{};
     timeline->Get_Row_Colour_v2(c_linked_row, colour);

@@ -1,4 +1,4 @@
-// The commands that add rows, the row order primitive, and the width of the longest row name.
+// The commands that add rows, and the width of the longest row name.
 #include "core/window_types.h"
 #include "tests/support/environment.h"
 #include "tests/timeline/row_name_panel_fixture.h"
@@ -82,6 +82,22 @@ TEST_F(TimelineRowsTest, NewMergedRowCopiesTheSelectedInstancesWithTheirContentI
     EXPECT_EQ(timeline_->adding_row_plus, 0);
 }
 
+TEST_F(TimelineRowsTest, AddedRowsGoAgainWithUndo)
+{
+    timeline_->Add_Instance(1, 10, 20, 0, 0);
+    timeline_->Set_Instance_Selection(1, 1, 1);
+    for (const auto command : {&Do_Add_Empty_Row_from_Menu, &Do_Add_ROW_PLUS_from_Menu}) {
+        command();
+        ASSERT_EQ(timeline_->Number_Code_Rows(), 4);
+        // The first undo goes back to the new row as the panel loaded it, the second past the command.
+        timeline_->UNDO_or_REDO__from_dictionary_Item(0);
+        EXPECT_EQ(timeline_->Number_Code_Rows(), 4);
+        timeline_->UNDO_or_REDO__from_dictionary_Item(0);
+        EXPECT_EQ(timeline_->Number_Code_Rows(), 3);
+        EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 1);
+    }
+}
+
 TEST(AddingRowsWithoutATimeline, TheCommandsSayThereIsNoTimelineWindow)
 {
     ASSERT_EQ(Front_Window_Of_Type(TIMELINE_WINDOW), nullptr);
@@ -92,29 +108,6 @@ TEST(AddingRowsWithoutATimeline, TheCommandsSayThereIsNoTimelineWindow)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
     for (const auto& shown : testsupport::scriptedPrompts().shown())
         EXPECT_EQ(shown.alert.messageText, "There is no Timeline window available.");
-}
-
-TEST(AddingRows, MovingTheLastRowShiftsTheRowsFromThePositionDown)
-{
-    struct Case {
-        SInt32 position;
-        SInt32 used;
-        const char* order;
-    };
-    for (const Case& c : {Case{1, 1, "DABC"}, Case{3, 3, "ABDC"}, Case{4, 4, "ABCD"}, Case{0, 1, "DABC"}, Case{9, 4, "ABCD"}}) {
-        Time_Line__ timeline;
-        for (const char* name : {"A", "B", "C", "D"}) {
-            const SInt32 row = timeline.Add_Row();
-            timeline.Set_Row_Name_cf(row, text(name).get(), 1);
-        }
-        EXPECT_EQ(timeline.Move_last_Row_To(c.position), c.used);
-        std::string order;
-        for (SInt32 row = 1; row <= 4; ++row)
-            order += CFStringToUTF8(timeline.Get_Row_Name_cfStr_Ptr(row));
-        EXPECT_EQ(order, c.order) << "position " << c.position;
-    }
-    Time_Line__ empty;
-    EXPECT_EQ(empty.Move_last_Row_To(1), 0);
 }
 
 TEST(AddingRows, TheLongestRowNameIsTheWidestOfTheRowNames)

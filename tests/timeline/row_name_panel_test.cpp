@@ -143,3 +143,23 @@ TEST_F(TimelineRowsTest, APanelWhoseTimelineClosedChangesNothing)
     panel->colour_picker_XB->activate(true);
     panel->colour_picker_XB->takeColorFromPanel(kq_colorFromRGBColor(kRed));
 }
+
+TEST_F(TimelineRowsTest, TheRowAsLoadedIntoThePanelComesBackWithUndo)
+{
+    const std::string name = rowName(1);
+    const RGBColor colour = rowColour(1);
+    NSPanel__Edit_Row_Name_Y* panel = openPanel(1);
+    ASSERT_NE(panel, nullptr);
+    panel->nstextField_input->setStringValue(CFSTR("Scrum"));
+    panel->Update_source_text();
+    panel->colour_picker_XB->activate(true);
+    panel->colour_picker_XB->takeColorFromPanel(kq_colorFromRGBColor(kRed));
+    ASSERT_EQ(rowName(1), "Scrum");
+
+    EXPECT_EQ(timeline_->UNDO_or_REDO__from_dictionary_Item(0), 0);
+    EXPECT_EQ(rowName(1), name);
+    EXPECT_TRUE(sameColour(rowColour(1), colour));
+    EXPECT_EQ(timeline_->UNDO_or_REDO__from_dictionary_Item(1), 0);
+    EXPECT_EQ(rowName(1), "Scrum");
+    EXPECT_TRUE(sameColour(rowColour(1), kRed));
+}
