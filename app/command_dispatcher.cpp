@@ -18,6 +18,8 @@
 #include "movie/quicktime_movie_helper.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "timeline/adding_rows.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -52,8 +54,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
     {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},
     {6, nullptr, "Live notes", nullptr, false},
-    {7, nullptr, "Redo", nullptr, true},
-    {8, nullptr, "Undo", nullptr, true},
+    {7, nullptr, "Redo", [] { Redo_last_Thing(); }, true},
+    {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
     {9, nullptr, "Close window", nullptr, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
     {11, nullptr, "Save", nullptr, true},
@@ -74,8 +76,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {26, nullptr, "Support", nullptr, false},
     {27, nullptr, "Remote Support Session", nullptr, false},
     {28, nullptr, "Statistical command help...", nullptr, false},
-    {29, nullptr, "Add row", nullptr, false},
-    {30, nullptr, "New merged row", nullptr, false},
+    {29, nullptr, "Add row", Do_Add_Empty_Row_from_Menu, false},
+    {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
     {31, nullptr, "Close all instance movies", nullptr, false},
     {32, nullptr, "Copy", nullptr, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},
@@ -298,7 +300,7 @@ private:
         if (row.handler)
             row.handler();
         else
-            notAvailable(row.number == kUndoCommandRow ? "Undo" : nullptr);
+            notAvailable(nullptr);
     }
     // The user hears once per command that it is not available yet.
     void notAvailable(const char* english)

@@ -20,7 +20,9 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
+#include "timeline/adding_rows.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_settings_sheet.h"
 #include "ui/alerts.h"
 #include "ui/port_accessors.h"
 #include "ui/screen_updates.h"
@@ -341,7 +343,7 @@ void Window_Super__Timeline__::button_NEW_TIMELINE(NSObject*)
 void Window_Super__Timeline__::button_SETTINGS(NSObject*)
 {
     if (timeline())
-        Timeline_Command_Not_Available_Yet(CFSTR("Settings"));
+        Timeline__Settings__::Open_on_Window(c_timeline_nsWindow_nib);
 }
 
 void Window_Super__Timeline__::buttonMakeEditMovie(NSObject*)
@@ -467,13 +469,13 @@ void Window_Super__Timeline__::button_NOTE(NSObject*)
 void Window_Super__Timeline__::button_NEW_ROW(NSObject*)
 {
     if (timeline())
-        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__&) { Timeline_Command_Not_Available_Yet(CFSTR("New Row")); });
+        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__&) { Do_Add_Empty_Row_from_Menu(); });
 }
 
 void Window_Super__Timeline__::button_NEW_ROW_PLUS(NSObject*)
 {
     if (timeline())
-        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__&) { Timeline_Command_Not_Available_Yet(CFSTR("Row from Selection")); });
+        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__&) { Do_Add_ROW_PLUS_from_Menu(); });
 }
 
 void Window_Super__Timeline__::button_ORGANIZER(NSObject*)

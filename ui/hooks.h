@@ -14,6 +14,9 @@ struct UiHooks {
     INDEX_class* (*outputWindowButtons)(WindowRef window) = [](WindowRef) -> INDEX_class* { return nullptr; };
     // Whether the window belongs to a drawing toolbar (drawing/).
     bool (*isDrawingToolbarWindow)(NSWindow* window) = [](NSWindow*) { return false; };
+    // Undo (0) or redo (1) one level in the timeline of a timeline window (timeline/); false when
+    // the window has no timeline.
+    bool (*undoOrRedoTimelineWindow)(NSWindow* window, SInt32 redo) = [](NSWindow*, SInt32) { return false; };
 };
 
 // The hooks of this process.

@@ -245,12 +245,16 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
         const char* identifier;
         bool withInstance;
         std::vector<std::string> messages;
+        SInt32 rowsAdded;
+        bool opensSheet;
     };
     const Case cases[] = {
-        {kTimelineItemNewRow, false, {notAvailable("New Row")}},
-        {kTimelineItemDatabase, true, {notAvailable("Database")}},
-        {kTimelineItemDatabase, false, {}},   // disabled: the click does nothing
-        {kTimelineItemMakeMovie, true, {}},   // disabled without a movie
+        {kTimelineItemNote, false, {notAvailable("Note")}, 0, false},
+        {kTimelineItemDatabase, true, {notAvailable("Database")}, 0, false},
+        {kTimelineItemDatabase, false, {}, 0, false},   // disabled: the click does nothing
+        {kTimelineItemMakeMovie, true, {}, 0, false},   // disabled without a movie
+        {kTimelineItemNewRow, false, {}, 1, false},
+        {kTimelineItemSettings, false, {}, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier);
@@ -260,11 +264,14 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
             timeline_->Remove_Instance(1, 1);
         KQTimelineButtonActivation::activateButtonsOnOpen(host_);
         testsupport::scriptedPrompts().reset();
+        const SInt32 rows = timeline_->Number_Code_Rows();
         Point where{};
         ASSERT_TRUE(platform::toolbarItemScreenCentre(item(c.identifier), where));
         ASSERT_TRUE(platform::injectMouseClick(where, 0));
         platform::eventPump().processPendingEvents();
         EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(timeline_->Number_Code_Rows(), rows + c.rowsAdded);
+        EXPECT_EQ(host_->attachedSheet() != nullptr, c.opensSheet);
     }
     Point hidden{};
     EXPECT_FALSE(platform::toolbarItemScreenCentre(item(kTimelineItemMatrix), hidden));
