@@ -127,6 +127,7 @@ public:
         if (!toolBar_) {
             toolBar_ = new QToolBar(this);
             toolBar_->setMovable(false);
+            toolBar_->setAutoFillBackground(true);   // the window paints only its content
         }
         toolBar_->clear();
         items_.clear();
