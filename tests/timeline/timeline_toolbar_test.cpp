@@ -311,4 +311,7 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
         EXPECT_NEAR((timeline_->view_start + timeline_->view_end) / 2, 100, 1e-6);
         EXPECT_FALSE(c.button->isHighlighted());
     }
+    // Without a movie or a fake duration there is nothing to zoom.
+    timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
+    EXPECT_EQ(timeline_->Zoom_Time_Bar(1, 0, 1), 0);
 }
