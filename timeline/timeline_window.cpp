@@ -166,6 +166,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
         CFRelease(title);
     timeline->window_companion = new Window_Super__Timeline__;
     timeline->window_companion->setup_and_load_nib(host);
+    KQTimelineButtonActivation::activateButtonsOnOpen(host);
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
         timeline->c_quick_open_for_search = 1;
         return window;
