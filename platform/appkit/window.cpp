@@ -109,6 +109,7 @@ public:
         platform::fillMainMenuBar(menuBar_);
         menuBar_->setHidden(menuBar_->actions().isEmpty());
         menuBar_->setGeometry(0, 0, width(), menuBarHeight());
+        placeToolBar();
         if (owner_)
             platform::layOutContentView(owner_);
     }
