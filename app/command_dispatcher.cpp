@@ -1,7 +1,7 @@
 // The dispatch of one menu command and the ordered command table.
 #include "app/command_dispatcher.h"
 
-#include "app/command_not_available.h"
+#include "ui/command_not_available.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
@@ -18,6 +18,7 @@
 #include "movie/quicktime_movie_helper.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "timeline/adding_rows.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
@@ -75,8 +76,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {26, nullptr, "Support", nullptr, false},
     {27, nullptr, "Remote Support Session", nullptr, false},
     {28, nullptr, "Statistical command help...", nullptr, false},
-    {29, nullptr, "Add row", nullptr, false},
-    {30, nullptr, "New merged row", nullptr, false},
+    {29, nullptr, "Add row", Do_Add_Empty_Row_from_Menu, false},
+    {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
     {31, nullptr, "Close all instance movies", nullptr, false},
     {32, nullptr, "Copy", nullptr, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},

@@ -4,6 +4,7 @@
 #include "timeline/time_line.h"
 
 #include "platform/toolbox/events.h"
+#include "timeline/row_name_panel.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -18,6 +19,7 @@ enum : SInt32 {
     kAreaTimeBar = 1,
     kAreaInstances = 5,
     kAreaDivider = 6,
+    kAreaRowNames = 3,
 };
 
 constexpr SInt32 kDefaultRowNameColumnWidth = 134;
@@ -96,6 +98,15 @@ void Time_Line__::Handle_Click_In_Content(Point where)
     case kAreaDivider:
         Handle_Click_Adjust_Category_List_Width();
         break;
+    case kAreaRowNames: {   // moves an open row name panel to the row clicked
+        SInt32 row = 0;
+        SInt32 part = 0;
+        SInt32 below = 0;
+        Get_Row_Point_Is_In(local, row, part, below);
+        if (row >= 1)
+            Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Window_and_ROW(ns_window, window_ref, row);
+        break;
+    }
     default:
         break;
     }

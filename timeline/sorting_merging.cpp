@@ -9,6 +9,7 @@
 // so each pass after the first visits just those pairs, in row order: the same merges in the
 // same order, without walking the whole row again.
 #include "core/error_log.h"
+#include "timeline/instance_copying.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
@@ -18,19 +19,6 @@
 namespace {
 
 constexpr double kHalfMinimumGap = 0.0000002;
-
-void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target)
-{
-    if (!source.free_text)
-        return;
-    if (target.free_text) {
-        CFStringAppend(target.free_text.get(), CFSTR(" \r"));
-        CFStringAppend(target.free_text.get(), source.free_text.get());
-        return;
-    }
-    target.free_text =
-        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.free_text.get()));
-}
 
 // Times in order, undo times untouched.
 void setTimes(instance_STRUCT& instance, double a, double b)
@@ -59,7 +47,7 @@ instance_STRUCT& merge(instance_STRUCT& first, instance_STRUCT& second, bool noD
     absorbed.start_time = kInstanceDeletedTime;
     absorbed.end_time = kInstanceDeletedEndTime;
     timeline::appendVisibleLabels(absorbed, survivor, noDuplicateLabels);
-    appendFreeText(absorbed, survivor);
+    timeline::appendFreeText(absorbed, survivor);
     survivor.merged = 1;
     return survivor;
 }
@@ -240,5 +228,5 @@ void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, Window
     const instance_STRUCT* source = from->Get_instance_struct_Handle(from_row, from_instance);
     instance_STRUCT* target = to->Get_instance_struct_Handle(to_row, to_instance);
     if (source && target)
-        appendFreeText(*source, *target);
+        timeline::appendFreeText(*source, *target);
 }

@@ -17,6 +17,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "core/index_list.h"
 #include "timeline/instance.h"
 #include "timeline/rows.h"
 
@@ -30,6 +31,8 @@ class NSWindow__no_display_event_YL;
 class NSGraphicsContext;
 struct Rect_double;
 class Source_Movie_Class__;
+class Window_Super__Timeline__;
+class NSButton_timeline;
 class Undo_Manager_Y;
 struct CGContext;
 using CGContextRef = CGContext*;
@@ -797,6 +800,42 @@ public:
     // an instance beyond the row's count or a missing record.
     SInt32 Sort_Labels(SInt32 row, SInt32 instance);
 
+    // ---- The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp) ----
+
+    // The controller of the window's toolbar and zoom buttons (one reference, released by the
+    // destructor); null for a timeline without a window.
+    Window_Super__Timeline__* window_companion = nullptr;
+    // The zoom buttons of the time bar (one reference each, released by the destructor).
+    NSButton_timeline* c_zoom_button_in = nullptr;
+    NSButton_timeline* c_zoom_button_out = nullptr;
+    // Ribbon buttons of the window (BUTTONv4_Class pointers, owned); the window shows none.
+    INDEX_class buttons_v4;
+    // Remembered zoom views: seven words each, zero until a view is remembered.
+    struct Zoom_Struct {
+        SInt32 words[7];
+    };
+    Zoom_Struct zoom_structs[10]{};
+    // The user event at which the toolbar items were last set (timeline/button_activation.h).
+    SInt32 c_buttons_updated_event = -1;   // none yet
+
+    // Releases the zoom buttons and the controller (the window stays).
+    void Release_Window_Controls();
+
+    // One zoom step of the view about the play-head (the view's centre without a movie): in when
+    // zoom_in, by the factor (0: 1.03); unless no_redraw, the window is redrawn. What
+    // Set_Movie_Times returns, or 0 when there is nothing to zoom (no movie and no fake duration).
+    SInt32 Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw);
+
+    // Commands of the toolbar whose tools are not built yet: each tells the user so.
+    // A new timeline holding the selected instances.
+    void createADuplicateTimelineFromSelectedInstances();
+    // The make-movie command with the source name ("timeline").
+    void Handle_Click_in_MAKE_MOVIE_button(CFStringRef source);
+    // The pop-up menu of the movie organiser button.
+    void Handle_Popup_Menu_in_Movie_Organizer_Button();
+    // Exports the selected instances to a database package.
+    void Export_from_Timeline_To_DATABASE_with_Cancel();
+
     // ---- Row moves and the undo area (rows.cpp) ----
 
     // Takes the row out of the timeline into the undo area (the rows after it move up): 0; -1
@@ -829,6 +868,45 @@ public:
     // Rebuilds the state of a one-row entry on redo by replaying the entries from the nearest
     // newer whole-timeline entry down to it. 0; -1 without an undo manager.
     SInt32 UNDO__do_REDO_down_to_this_dictionary(CFDictionaryRef dictionary, SInt32 redraw);
+
+    // ---- Adding rows (adding_rows.cpp, instance_copying.cpp; commands: timeline/adding_rows.h) ----
+
+    // Set while a row is made from the selected instances: the row name panel then loads the new
+    // row without recolouring the selected rows.
+    UInt8 adding_row_plus = 0;
+    // The widest row name in the row-name type (12 points), in whole pixels; 0 without rows.
+    SInt32 Get_Length_Longest_Category_name() const;
+    // (instance_copying.cpp) For each visible instance of the source row (only the selected ones
+    // when asked), adds an instance of the same times plus the offset (negative results become 0)
+    // to the destination row, with the source's labels, free text and movie-part fields; then
+    // posts the change notice. 0, or -1 for a row out of range.
+    SInt32 Copy_Instances_Info(SInt32 source_row, SInt32 destination_row, double offset, SInt32 selected_only);
+    // Appends a row holding copies of the selected instances of the other rows, then separated,
+    // sorted and merged; redraws. 0.
+    SInt32 Copy_All_Selected_instances_to_new_Row();
+    // Adds an empty row below the first selected row (at the end when none is selected), selects
+    // it alone, shows it and opens the row name panel on it: the new row's number, 0 when none
+    // could be added.
+    SInt32 Add_Empty_Row_below_Selection();
+    // Copies the selected instances into a new last row, selects that row alone, redraws and opens
+    // the row name panel on it: the new row's number, 0 when none could be added.
+    SInt32 Add_Row_from_Selected_Instances();
+
+    // ---- Movie-making settings (settings.cpp) ----
+
+    // The ribbon settings above, each 0 or 1 as stored.
+    void Settings__set_state_INSTANCE_NOTES_or_TEXT_TRACKS(UInt8 state);
+    UInt8 Settings__GET_state_INSTANCE_NOTES_or_TEXT_TRACKS() const;
+    void Settings__set_state_APPEND_SLOW(UInt8 state);
+    UInt8 Settings__GET_state_APPEND_SLOW() const;
+    void Settings__set_state_STATIC_TEXT(UInt8 state);
+    UInt8 Settings__GET_state_STATIC_TEXT() const;
+    void Settings__set_state_OVERLAY_TEXT(UInt8 state);
+    UInt8 Settings__GET_state_OVERLAY_TEXT() const;
+    // The number of instance-note lines: a user default ("instance notes number of lines") shared by
+    // every timeline, copied into instance_note_lines by each read; 3 while it is 0 or less or unset.
+    void Settings__set_NU_LINES_for_instance_notes(SInt32 count);
+    SInt32 Settings__GET_NU_LINES_for_instance_notes();
 
 private:
     std::vector<std::unique_ptr<row_struct>> undo_rows_;   // the undo area, in the order rows came

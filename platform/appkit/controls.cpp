@@ -525,6 +525,7 @@ QWidget* NSTextField::makeWidget_(QWidget* parent)
     auto* edit = new FocusReporting<QLineEdit>(this, parent);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
         takeStringValue_(CFRef<CFStringRef>::adopt(platform::newCFString(text)).get());
+        textDidChange();
     });
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, edit] {
         if (edit->isModified()) {

@@ -267,6 +267,9 @@ public:
     void setBold(bool bold);
 
     bool acceptsFirstResponder() const override { return isEnabled() && (editable_ || selectable_); }
+    // Told after each edit the user makes while typing, the string value already taken; nothing
+    // by default.
+    virtual void textDidChange() {}
     // The text in the field's font within the inset.
     void sizeToFit() override;
 

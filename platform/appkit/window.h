@@ -57,6 +57,7 @@ enum : NSInteger {
     NSModalPanelWindowLevel = 8,
 };
 
+class NSToolbar;
 class NSView;
 class NSWindow;
 
@@ -168,6 +169,10 @@ public:
     NSWindowDelegate* delegate() const { return delegate_; }
     void setDelegate(NSWindowDelegate* delegate) { delegate_ = delegate; }
 
+    // The toolbar shown above the content (retained; null: none). The content keeps its size.
+    NSToolbar* toolbar() const { return toolbar_.get(); }
+    void setToolbar(NSToolbar* toolbar);
+
     // Sheets: one sheet at a time, shown attached to the window until it is ended.
     NSWindow* attachedSheet() const { return sheet_; }
     void beginSheet(NSWindow* sheet);
@@ -268,4 +273,5 @@ private:
     std::vector<const NSObject*> enteredAreas_;
     bool acceptsMouseMovedEvents_ = false;
     NSView* initialFirstResponder_ = nullptr;
+    CFRef<NSToolbar*> toolbar_;
 };

@@ -190,7 +190,15 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
             const bool built = std::any_of(table.begin(), table.end(), [&](const MenuCommandRow& row) {
                 return row.item && row.handler && utf8(item->title()) == row.item;
             });
-            EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), built ? 0u : 1u);   // else not available yet
+            // A built command may tell the user what it lacks (no timeline window), never that it
+            // is not available.
+            const auto& shown = testsupport::scriptedPrompts().shown();
+            const bool notAvailable = std::any_of(shown.begin(), shown.end(), [](const auto& alert) {
+                return alert.alert.messageText.find("is not available yet") != std::string::npos;
+            });
+            EXPECT_EQ(notAvailable, !built);
+            if (!built)
+                EXPECT_EQ(shown.size(), 1u);
         }
     }
 }

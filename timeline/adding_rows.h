@@ -1,0 +1,14 @@
+// The commands that add rows to the front timeline window. Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// "Add row": an empty row below the first selected row, with the row name panel open on it.
+// Without a timeline window: the message "There is no Timeline window available.".
+void Do_Add_Empty_Row_from_Menu();
+// "New merged row": a new last row holding the selected instances, with the row name panel open
+// on it; the same message without a timeline window.
+void Do_Add_ROW_PLUS_from_Menu();
+// Adds a row to the timeline of the window and redraws: 1, or 0 for a window without a timeline.
+SInt32 Add_Row_To_Code_Instance_Window(WindowRef window);

@@ -1,0 +1,60 @@
+// Copies of instances with their content, within a timeline.
+#include "timeline/instance_copying.h"
+
+#include "core/flags.h"
+#include "timeline/labels.h"
+#include "timeline/time_line.h"
+
+#include <algorithm>
+
+namespace timeline {
+
+void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target)
+{
+    if (!source.free_text)
+        return;
+    if (target.free_text) {
+        CFStringAppend(target.free_text.get(), CFSTR(" \r"));
+        CFStringAppend(target.free_text.get(), source.free_text.get());
+        return;
+    }
+    target.free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.free_text.get()));
+}
+
+void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
+{
+    appendVisibleLabels(source, target, false);
+    appendFreeText(source, target);
+    target.movie_part_file = source.movie_part_file;
+    target.movie_part_time = source.movie_part_time;
+    target.first_movie_part = source.first_movie_part;
+    target.last_movie_part = source.last_movie_part;
+}
+
+}  // namespace timeline
+
+SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_row, double offset, SInt32 selected_only)
+{
+    const SInt32 rows = Number_Code_Rows();
+    if (source_row < 1 || source_row > rows || destination_row < 1 || destination_row > rows)
+        return -1;
+    suppress_change_notices = 1;
+    // The source row may be the destination: only the instances there before the copy are copied.
+    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(source_row);
+    for (SInt32 i = 1; i <= count; ++i) {
+        const instance_STRUCT* source = Get_instance_struct_Handle(source_row, i);
+        if (!source || !source->is_visible() || (selected_only && !source->selected))
+            continue;
+        const double start = std::max(source->start_time + offset, 0.0);
+        const double end = std::max(source->end_time + offset, 0.0);
+        const SInt32 added = Add_Instance(destination_row, start, end, 0, 0);
+        if (added)
+            timeline::copyInstanceContent(*Get_instance_struct_Handle(source_row, i),
+                                          *Get_instance_struct_Handle(destination_row, added));
+    }
+    suppress_change_notices = 0;
+    if (!g_SKIP_WHEN_COMBINING_TIMELINES)
+        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    return 0;
+}
