@@ -9,6 +9,7 @@
 #include "core/flags.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/window.h"
+#include "timeline/label_edit_window.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ Time_Line__::Time_Line__()
 Time_Line__::~Time_Line__()
 {
     is_closing = 1;
+    Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
     PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);
