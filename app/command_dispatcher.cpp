@@ -19,6 +19,7 @@
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -53,8 +54,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
     {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},
     {6, nullptr, "Live notes", nullptr, false},
-    {7, nullptr, "Redo", nullptr, true},
-    {8, nullptr, "Undo", nullptr, true},
+    {7, nullptr, "Redo", [] { Redo_last_Thing(); }, true},
+    {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
     {9, nullptr, "Close window", nullptr, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
     {11, nullptr, "Save", nullptr, true},
@@ -299,7 +300,7 @@ private:
         if (row.handler)
             row.handler();
         else
-            notAvailable(row.number == kUndoCommandRow ? "Undo" : nullptr);
+            notAvailable(nullptr);
     }
     // The user hears once per command that it is not available yet.
     void notAvailable(const char* english)

@@ -3,6 +3,7 @@
 #include "core/window_types.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/undo_flags.h"
 #include "ui/window_registry.h"
 
@@ -10,82 +11,75 @@ namespace timeline {
 
 namespace {
 
-SInt32 gLastKind = 0;
-WindowRef gLastWindow = nullptr;   // looked up before use
-
-bool isLabelKind(SInt32 kind)
+// The timeline of a timeline window, or the linked timeline of a label edit window.
+Time_Line__* labelsTimeline(WindowRef window)
 {
-    return kind >= kUndoLabelAdded && kind <= kUndoLabelsSorted;
+    if (!IsValidWindowPtr(window))
+        return nullptr;
+    if (windowType_F(window) == TIMELINE_WINDOW)
+        return Class_TiLi(window);
+    XLabels_Edit_List_DClass__* editor = nullptr;
+    if (windowType_F(window) == BW_XLABELS_EDIT_WINDOW && Get_Window_Object_Ptr(window, &editor) && editor)
+        return editor->linkedTimeline();
+    return nullptr;
 }
 
-Time_Line__* timelineOf(WindowRef window)
+void endPendingLabelUndo(WindowRef window)
 {
-    return IsValidWindowPtr(window) && windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
+    if (Time_Line__* timeline = labelsTimeline(window)) {
+        timeline->UNDO__Turn_Off_All_Undo_VISIBLE_XLabels_flags_otherwise_permanently_undo();
+        timeline->Permanently_Delete_Invisible_XLabels_in_Window();
+        timeline->changed_since_save = 1;
+    }
 }
 
-}  // namespace
-
-void prepareLabelUndo(SInt32 kind, WindowRef window)
+void rememberPositions(WindowRef window)
 {
-    gLastKind = kind;
-    gLastWindow = window;
-    Time_Line__* timeline = timelineOf(window);
-    if (!timeline || !isLabelKind(kind))
-        return;
-    timeline->UNDO__Turn_Off_All_Undo_VISIBLE_XLabels_flags_otherwise_permanently_undo();
-    timeline->Permanently_Delete_Invisible_XLabels_in_Window();
-    timeline->changed_since_save = 1;
-    if (kind == kUndoLabelMoved || kind == kUndoLabelsSorted) {
+    endPendingLabelUndo(window);
+    if (Time_Line__* timeline = labelsTimeline(window)) {
         SInt32 row = 0, instance = 0, unused1 = 0, unused2 = 0;
         Get_Undo_Flags(row, instance, unused1, unused2);
         timeline->Remember_position_XLabel_undo_Row_AbsPos(row, instance);
     }
 }
 
-void undoLastLabelEdit()
+SInt32 swapHiddenLabels(WindowRef window)
 {
-    if (!IsValidWindowPtr(gLastWindow)) {
-        clearLabelUndo();
-        return;
-    }
-    XLabels_Edit_List_DClass__* editor = nullptr;
-    if (windowType_F(gLastWindow) == BW_XLABELS_EDIT_WINDOW && Get_Window_Object_Ptr(gLastWindow, &editor) && editor)
-        editor->Handle_Undo();
-    if (Time_Line__* timeline = timelineOf(gLastWindow)) {
-        SInt32 row = 0, instance = 0, unused1 = 0, unused2 = 0;
-        Get_Undo_Flags(row, instance, unused1, unused2);
-        if (gLastKind == kUndoLabelAdded || gLastKind == kUndoLabelsHidden) {
-            timeline->UNDO__Swap_Visibility_for_All_Undoable_XLabels();
-            timeline->Update_window();
-        } else if (gLastKind == kUndoLabelMoved || gLastKind == kUndoLabelsSorted) {
-            timeline->Restore_XLabels_positions_from_movement(row, instance);
-            timeline->Update_window();
-        }
-    }
+    Time_Line__* timeline = labelsTimeline(window);
+    if (!timeline)
+        return -1;
+    timeline->UNDO__Swap_Visibility_for_All_Undoable_XLabels();
+    timeline->Update_window();
     Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
-    clearLabelUndo();
+    return 0;
 }
 
-SInt32 lastLabelUndoKind()
+SInt32 restorePositions(WindowRef window)
 {
-    return gLastKind;
+    Time_Line__* timeline = labelsTimeline(window);
+    if (!timeline)
+        return -1;
+    SInt32 row = 0, instance = 0, unused1 = 0, unused2 = 0;
+    Get_Undo_Flags(row, instance, unused1, unused2);
+    timeline->Restore_XLabels_positions_from_movement(row, instance);
+    timeline->Update_window();
+    Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
+    return 0;
 }
 
-WindowRef lastLabelUndoWindow()
-{
-    return gLastWindow;
-}
+}  // namespace
 
-void clearLabelUndo()
+void registerLabelUndo()
 {
-    gLastKind = 0;
-    gLastWindow = nullptr;
-}
-
-LabelEditUndoCalls& labelEditUndoCalls()
-{
-    static LabelEditUndoCalls calls;
-    return calls;
+    UNDO__Set_Kind_Handlers(kUndoLabelAdded, {endPendingLabelUndo, swapHiddenLabels});
+    UNDO__Set_Kind_Handlers(kUndoLabelsHidden, {endPendingLabelUndo, swapHiddenLabels});
+    UNDO__Set_Kind_Handlers(kUndoLabelMoved, {rememberPositions, restorePositions});
+    UNDO__Set_Kind_Handlers(kUndoLabelsSorted, {rememberPositions, restorePositions});
+    UNDO__Set_Window_Undo(BW_XLABELS_EDIT_WINDOW, [](WindowRef window) {
+        XLabels_Edit_List_DClass__* editor = nullptr;
+        if (Get_Window_Object_Ptr(window, &editor) && editor)
+            editor->Handle_Undo();
+    });
 }
 
 }  // namespace timeline

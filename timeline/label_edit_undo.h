@@ -1,15 +1,14 @@
-// The undo record of label edits: the kind and window of the last label edit, for the Edit
-// menu's undo and the label edit window's undo button. Kinds: 5 a label added, 6 labels hidden,
-// 7 a label moved, 8 labels sorted (all on the timeline window; undone through visibility and
-// remembered positions), 19 an untitled label added through a label edit window (on that
-// window). Recording a kind on a timeline first ends its pending label undo and deletes its
+// The undo kinds of label edits in the application's undo dispatcher (ui/undo_dispatcher.h):
+// 5 a label added, 6 labels hidden (undone by swapping the visibility of the undoable labels),
+// 7 a label moved, 8 labels sorted (undone by putting the labels back at the positions remembered
+// before), each recorded on a timeline window or on a label edit window (which stands for its
+// linked timeline); 19 an untitled label added through a label edit window, undone by that
+// window itself. Recording 5 to 8 first ends the timeline's pending label undo and deletes its
 // hidden labels; 7 and 8 then remember the label positions of the instance named by the first
-// two undo values (ui/undo_flags.h). The calls go through labelEditUndoCalls(), which the
-// program's undo may take over. Main thread only.
+// two undo values (ui/undo_flags.h). Main thread only.
 #pragma once
 
 #include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
 
 namespace timeline {
 
@@ -21,21 +20,7 @@ enum : SInt32 {
     kUndoUntitledLabel = 19,
 };
 
-// Records the kind and window of the next undo.
-void prepareLabelUndo(SInt32 kind, WindowRef window);
-// Undoes the last recorded label edit while its window exists: a label edit window first takes
-// its own undo, then the timeline's labels are swapped back (5, 6) or put back in place (7, 8);
-// every label edit window is redrawn and the record cleared.
-void undoLastLabelEdit();
-// The last recorded kind (0 when none) and its window.
-SInt32 lastLabelUndoKind();
-WindowRef lastLabelUndoWindow();
-void clearLabelUndo();
-
-struct LabelEditUndoCalls {
-    void (*prepare)(SInt32 kind, WindowRef window) = prepareLabelUndo;
-    void (*undoLast)() = undoLastLabelEdit;
-};
-LabelEditUndoCalls& labelEditUndoCalls();
+// Registers the kinds above and the label edit window's own undo with the dispatcher.
+void registerLabelUndo();
 
 }  // namespace timeline

@@ -20,6 +20,7 @@
 #include "ui/port_accessors.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/translation.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/undo_flags.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
@@ -475,7 +476,7 @@ void XLabels_Edit_List_DClass__::Handle_Click_In_Ribbon(Point where)
     switch (button) {
     case kButtonAdd: Add_New_Untitled_label(); break;
     case kButtonHide: Hide_Selected_Labels(); break;
-    case kButtonUndo: timeline::labelEditUndoCalls().undoLast(); break;
+    case kButtonUndo: Undo_last_Thing(); break;
     case kButtonSort: Sort_Labels(); break;
     }
     if (IsValidWindowPtr(window))
@@ -567,7 +568,7 @@ SInt32 XLabels_Edit_List_DClass__::Drag_Display_Row(SInt32 rank, Point press)
     const SInt32 drop = dropRank(rank, dv);
     if (drop != rank && rank <= count) {
         Set_Undo_Flags(linked_row, linked_instance, 0, 0);
-        timeline::labelEditUndoCalls().prepare(timeline::kUndoLabelMoved, linked_window->windowRef_());
+        Prepare_Undo(timeline::kUndoLabelMoved, window);
         timeline->Move_XLabel_from_to_Abs_Pos(linked_row, linked_instance, rank, drop);
     }
     Draw_Content_();
@@ -601,7 +602,7 @@ void XLabels_Edit_List_DClass__::afterCommand() const
 
 SInt32 XLabels_Edit_List_DClass__::Add_New_Untitled_label()
 {
-    timeline::clearLabelUndo();
+    Zero_flag_for_Undo();
     Time_Line__* timeline = isLinked() ? linkedTimeline() : nullptr;
     if (!timeline)
         return 0;
@@ -610,7 +611,7 @@ SInt32 XLabels_Edit_List_DClass__::Add_New_Untitled_label()
     const WindowRef linked = linked_window->windowRef_();
     const WindowRef window = window_ref;
     timeline->Delete_All_Invisible_XLabels(row, instance);
-    timeline::labelEditUndoCalls().prepare(timeline::kUndoLabelAdded, linked);
+    Prepare_Undo(timeline::kUndoLabelAdded, window);
     const SInt32 n = Get_Number_of_Visible_XLabels(0);
     CFMutableStringRef name = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, translated(CFSTR("Untitled label")).get());
     CFStringAppend(name, utf8(" (" + std::to_string(n + 1) + ")").get());
@@ -635,7 +636,7 @@ SInt32 XLabels_Edit_List_DClass__::Add_New_Untitled_label()
         Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();
         timeline->Draw_Row(row, 0);
     } else if (timeline && IsValidWindowPtr(window)) {
-        timeline::labelEditUndoCalls().prepare(timeline::kUndoUntitledLabel, window);
+        Prepare_Undo(timeline::kUndoUntitledLabel, window);
         Set_Undo_Flags(row, instance, position, 0);
     }
     MATRIX__quickly_update_all_windows();
@@ -647,7 +648,7 @@ SInt32 XLabels_Edit_List_DClass__::Hide_Selected_Labels()
     Time_Line__* timeline = isLinked() ? linkedTimeline() : nullptr;
     if (!timeline)
         return 0;
-    timeline::labelEditUndoCalls().prepare(timeline::kUndoLabelsHidden, linked_window->windowRef_());
+    Prepare_Undo(timeline::kUndoLabelsHidden, window_ref);
     timeline->Set_Invisible_and_Undoable_ALL_XLabels_selected_in_edit_window_AbsPos(linked_row, linked_instance);
     Draw_Content_();
     Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();
@@ -660,7 +661,7 @@ SInt32 XLabels_Edit_List_DClass__::Sort_Labels()
     if (!timeline)
         return 0;
     Set_Undo_Flags(linked_row, linked_instance, 0, 0);
-    timeline::labelEditUndoCalls().prepare(timeline::kUndoLabelsSorted, linked_window->windowRef_());
+    Prepare_Undo(timeline::kUndoLabelsSorted, window_ref);
     timeline->Sort_Labels(linked_row, linked_instance);
     Draw_Content_();
     Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();
@@ -669,8 +670,8 @@ SInt32 XLabels_Edit_List_DClass__::Sort_Labels()
 
 SInt32 XLabels_Edit_List_DClass__::Handle_Undo()
 {
-    if (timeline::lastLabelUndoKind() == timeline::kUndoUntitledLabel) {
-        timeline::clearLabelUndo();
+    if (g_last_undo_action == timeline::kUndoUntitledLabel) {
+        g_last_undo_action = 0;
         SInt32 row = 0;
         SInt32 instance = 0;
         SInt32 position = 0;

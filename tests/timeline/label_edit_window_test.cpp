@@ -16,6 +16,7 @@
 #include "timeline/timeline_window.h"
 #include "ui/front_windows.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 #include "app/event_sending.h"
 
@@ -112,7 +113,7 @@ protected:
         timeline_->Add_Row();
         timeline_->Add_Instance(1, 10, 20, 0, 0);
         timeline_->Add_Instance(1, 30, 40, 0, 0);
-        timeline::clearLabelUndo();
+        Zero_flag_for_Undo();
     }
     ~LabelEditWindowTest() override
     {
@@ -324,7 +325,7 @@ TEST_F(LabelEditWindowTest, AddingAnUntitledLabelRenamesItAndUndoRemovesIt)
     EXPECT_EQ(offered, "Untitled label (3)");
     EXPECT_EQ(visible(), (Strings{"a", "b", "Shot"}));
     EXPECT_EQ(selected(), (Strings{"Shot"}));
-    EXPECT_EQ(timeline::lastLabelUndoKind(), timeline::kUndoUntitledLabel);
+    EXPECT_EQ(g_last_undo_action, timeline::kUndoUntitledLabel);
     clickButton(e, 3);
     EXPECT_EQ(visible(), (Strings{"a", "b"}));
 }
