@@ -9,6 +9,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "timeline/label_edit_window.h"
+#include "timeline/labels.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
 
@@ -137,9 +138,15 @@ void Edit_Label_Dialog::storeName()
     timeline_.XLABEL__Set_Name_AbsPos__CF(row_, instance_, position, name_field->stringValue());
 }
 
+void Edit_Label_Dialog::updateLabelsTree()
+{
+    LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(timeline_window_, row_, instance_, position);
+}
+
 void Edit_Label_Dialog::step(SInt32 delta)
 {
     storeName();
+    updateLabelsTree();
     position = std::clamp(position + delta, SInt32{1}, std::max<SInt32>(count, 1));
     showCurrent(true);
     if (!IsValidWindowPtr(label_window_))
@@ -193,6 +200,8 @@ SInt32 Edit_Label_Dialog::run()
         platform::eventPump().dispatchNextEvent(0.1);
     }
     gCurrent = outer;
+    if (result_ == kEditLabelOK && IsValidWindowPtr(timeline_window_))
+        updateLabelsTree();
     return result_;
 }
 

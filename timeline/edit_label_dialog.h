@@ -54,6 +54,7 @@ private:
     void build();
     void showCurrent(bool keep_text_without_path);
     void storeName();
+    void updateLabelsTree();
     void step(SInt32 delta);
 
     Time_Line__& timeline_;

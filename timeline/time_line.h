@@ -500,6 +500,9 @@ public:
     // the button is held; with Option and Command held an instance is drawn out in the first
     // selected row and added at release. Nothing without a source movie.
     void Handle_Click_In_Time_Bar(Point where);
+    // The front label edit window follows a click's selection: the clicked instance when it is now
+    // selected, else the first selected one (0, 0: after a selection by area).
+    void labelWindowsFollowSelection(SInt32 row, SInt32 instance);
     void Move_Play_Head_To(double t);
     // One step of the time-bar drag at time t: starts or stretches the instance being inserted, or,
     // once Option or Command is let go, adds it.

@@ -373,6 +373,21 @@ TEST_F(LabelEditWindowTest, FollowsTheSelectionAndClosesWithItsTimeline)
     timeline_ = new Time_Line__;
 }
 
+TEST_F(LabelEditWindowTest, FollowsAClickOnAnInstanceOfItsTimeline)
+{
+    XLabels_Edit_List_DClass__& e = open();
+    timeline_->view_start = 0;
+    timeline_->view_end = 100;
+    Rect r{};
+    timeline_->Get_Instance_rect(1, 2, r);
+    Rect content{};
+    GetWindowBounds(window_, kWindowContentRgn, &content);
+    platform::injectMouseClick(Point{static_cast<SInt16>(content.top + (r.top + r.bottom) / 2),
+                                     static_cast<SInt16>(content.left + (r.left + r.right) / 2)},
+                               0);
+    EXPECT_EQ(e.linked_instance, 2);
+}
+
 TEST_F(LabelEditWindowTest, DrawsItsRowsAndTheSelectedOneDarker)
 {
     addLabels({"a", "b"});
