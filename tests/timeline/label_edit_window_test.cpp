@@ -1,5 +1,6 @@
 // The label edit window over a timeline window, driven by injected clicks and keys, and the edit
 // label dialog, driven by a scripted event pump that acts on the running dialog.
+#include "app/event_sending.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
@@ -8,6 +9,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "tests/timeline/scripted_drag.h"
 #include "timeline/edit_label_dialog.h"
 #include "timeline/label_edit_undo.h"
 #include "timeline/label_edit_window.h"
@@ -18,7 +20,6 @@
 #include "ui/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
-#include "app/event_sending.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,10 @@ namespace {
 using Strings = std::vector<std::string>;
 using DialogStep = std::function<void(Edit_Label_Dialog&)>;
 
-// Drags walk a scripted mouse path, one point per poll of the button; the dialog takes one
-// scripted step per wait for an event (and is cancelled when the script has run out).
-class ScriptedInput : public platform::EventPump {
+// Drags walk a scripted mouse path; the dialog takes one scripted step per wait for an event
+// (and is cancelled when the script has run out).
+class ScriptedInput : public ScriptedDrag {
 public:
-    ScriptedInput() { platform::setEventPump(this); }
-    ~ScriptedInput() override { platform::setEventPump(nullptr); }
-
-    void processPendingEvents() override {}
     void dispatchNextEvent(double) override
     {
         Edit_Label_Dialog* dialog = Edit_Label_Dialog::current();
@@ -54,23 +51,7 @@ public:
         steps.pop_front();
         step(*dialog);
     }
-    bool takeInputEvent(double) override { return false; }
-    void runUntilEvent(double) override {}
-    void sleep(double) override {}
-    UInt32 mouseButtons() override
-    {
-        if (path.empty())
-            return 0;
-        OpaqueEventRef moved;
-        moved.eventClass = kEventClassMouse;
-        moved.eventKind = kEventMouseDragged;
-        moved.where = path.front();
-        platform::recordInputEvent(moved);
-        path.pop_front();
-        return platform::kPrimaryMouseButton;
-    }
 
-    std::deque<Point> path;
     std::deque<DialogStep> steps;
     int dialogSteps = 0;
 };
