@@ -588,6 +588,9 @@ public:
     SInt32 label_mode_state = 0;
     double last_label_event_time = 0;
     WindowRef labels_tree_window = nullptr;   // the labels tree spreadsheet, or null
+    // The "labels_tree" of the file read, kept while no labels tree spreadsheet holds it, and
+    // written back unchanged when the timeline is saved.
+    CFRef<CFDictionaryRef> kept_labels_tree;
 
     // Adds a label to the instance (text and path may be null; a non-empty path element 0 wins
     // over the text): its absolute position, 0 when nothing was added (row or instance number
