@@ -750,7 +750,7 @@ SInt32 XLABELS__Draw_Front_Edit_Window(NSWindow* window, SInt32 row, SInt32 inst
 
 void Dispose_All_XLabels_edit_windows_linked_to_this_Window(NSWindow* window)
 {
-    for (;;) {
+    while (window) {
         WindowRef linked = nullptr;
         for (WindowRef w = GetWindowList(); w && !linked; w = GetNextWindow(w)) {
             if (XLabels_Edit_List_DClass__* editor = editorOf(w); editor && editor->linked_window == window)

@@ -205,6 +205,8 @@ TEST_F(LabelEditWindowTest, WithoutASelectedInstanceTheWindowIsUnlinkedAndAddsNo
     clickButton(e, 1);
     EXPECT_EQ(timeline_->Get_Total_Number_of_Xlabels_In_Instance(1, 1), 0);
     EXPECT_EQ(input_.dialogSteps, 0);
+    { Time_Line__ windowless; }   // closes only the label windows linked to its own window
+    EXPECT_EQ(editor(), &e);
 }
 
 TEST_F(LabelEditWindowTest, WithoutATimelineTheUserIsTold)
