@@ -7,6 +7,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
+#include "platform/toolbox/events.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/labels.h"
@@ -18,8 +19,10 @@
 
 namespace {
 
-constexpr CGFloat kWidth = 360;
-constexpr CGFloat kHeight = 128;
+constexpr CGFloat kWidth = 400;
+constexpr CGFloat kHeight = 132;
+constexpr UInt16 kReturnKeyCode = 36;
+constexpr UInt16 kEnterKeyCode = 76;
 constexpr CGFloat kInset = 20;
 
 Edit_Label_Dialog* gCurrent = nullptr;
@@ -101,6 +104,8 @@ void Edit_Label_Dialog::build()
     content->release();
 
     name_field = new NSTextField(NSMakeRect(kInset, 60, kWidth - 2 * kInset, 24));
+    name_field->setTarget(this);
+    name_field->setAction(CFSTR("nameEntered:"));
     content->addSubview(name_field);
     name_field->release();
     number_text = addLabel(content, CFSTR(""), NSMakeRect(kWidth - kInset - 40, 92, 40, 20));
@@ -168,6 +173,14 @@ bool Edit_Label_Dialog::tryToPerform_with(CFStringRef action, NSObject*)
     if (CFEqual(action, CFSTR("ok:"))) {
         storeName();
         result_ = kEditLabelOK;
+    } else if (CFEqual(action, CFSTR("nameEntered:"))) {
+        // Return or Enter in the name field is the default item; leaving the field is not.
+        const EventRef event = GetCurrentEvent();
+        if (event && event->eventClass == kEventClassKeyboard &&
+            (event->keyCode == kReturnKeyCode || event->keyCode == kEnterKeyCode)) {
+            storeName();
+            result_ = kEditLabelOK;
+        }
     } else if (CFEqual(action, CFSTR("cancel:"))) {
         result_ = kEditLabelCancelled;
     } else if (CFEqual(action, CFSTR("nextLabel:"))) {
@@ -220,5 +233,7 @@ SInt32 Do_Edit_label_Dialog(WindowRef window, SInt32 row, SInt32 instance, SInt3
     timeline->UNDO__Turn_Off_All_Undo_VISIBLE_XLabels_flags_otherwise_permanently_undo();
     timeline->Permanently_Delete_Invisible_XLabels_in_Window();
     Edit_Label_Dialog dialog(*timeline, row, instance, position, label_window);
-    return dialog.run();
+    const SInt32 result = dialog.run();
+    Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();
+    return result;
 }

@@ -36,7 +36,8 @@ public:
 
     // Shows the dialog and waits for OK or Cancel.
     SInt32 run();
-    // "ok:", "cancel:", "nextLabel:", "previousLabel:".
+    // "ok:", "cancel:", "nextLabel:", "previousLabel:", and "nameEntered:" from the name field
+    // (OK when the field was left with Return or Enter).
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     CFTypeID typeID() const override { return 0x454C4447; }   // 'ELDG'
 

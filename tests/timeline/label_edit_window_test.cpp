@@ -471,6 +471,24 @@ TEST_F(EditLabelDialogTest, PendingHiddenLabelsGoFirst)
     EXPECT_EQ(timeline_->Get_Total_Number_of_Xlabels_In_Instance(1, 1), 2);
 }
 
+TEST_F(EditLabelDialogTest, ReturnInTheNameFieldIsOKLeavingItIsNot)
+{
+    addLabels({"a", "b"});
+    const auto leaveWith = [](UInt16 key) {
+        return [key](Edit_Label_Dialog& d) {
+            OpaqueEventRef event;
+            event.eventClass = key ? kEventClassKeyboard : kEventClassMouse;
+            event.eventKind = key ? kEventRawKeyDown : kEventMouseDown;
+            event.keyCode = key;
+            platform::recordInputEvent(event);
+            d.name_field->performClick();
+        };
+    };
+    input_.steps = {type("first"), leaveWith(0), next, type("second"), leaveWith(36)};
+    EXPECT_EQ(run(1), kEditLabelOK);
+    EXPECT_EQ(visible(), (Strings{"first", "second"}));
+}
+
 TEST_F(EditLabelDialogTest, RenamingKeepsTheGroups)
 {
     const void* elements[] = {CFSTR("Won"), CFSTR("Outcome")};
