@@ -196,6 +196,19 @@ TEST_F(LabelEditWindowTest, OpensOnTheSelectedInstanceOnceWithoutOption)
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(XLABELS__Switch_Front_Edit_Window_To(host_, 1, 2), 0);
     EXPECT_EQ(e.linked_instance, 2);
+
+    OpaqueEventRef option;   // with Option held a further window opens, and it is the front one
+    option.eventClass = kEventClassMouse;
+    option.eventKind = kEventMouseMoved;
+    option.physicalModifiers = kPhysicalAltKey;
+    platform::recordInputEvent(option);
+    EXPECT_EQ(DoMenu_Handle_Edit_XLabels_Instance_Window(), 0);
+    option.physicalModifiers = 0;
+    platform::recordInputEvent(option);
+    ASSERT_NE(editor(), &e);
+    EXPECT_EQ(editor()->linked_instance, 1);
+    EXPECT_EQ(XLABELS__Switch_Front_Edit_Window_To(host_, 1, 2), 0);
+    EXPECT_EQ(editor()->linked_instance, 2);
 }
 
 TEST_F(LabelEditWindowTest, WithoutASelectedInstanceTheWindowIsUnlinkedAndAddsNothing)
