@@ -32,8 +32,7 @@ NSPoint gCorner{0, 0};
 
 CFRef<CFStringRef> translated(CFStringRef english)
 {
-    CFStringRef text = TRANSLATE_v2__MESSAGE(english);
-    return text ? CFRef<CFStringRef>::adopt(text) : CFRef<CFStringRef>::retain(english);
+    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
 }
 
 NSButton* addButton(NSView* parent, CFStringRef title, CFStringRef action, NSResponder* target, NSRect frame)
@@ -62,8 +61,7 @@ NSTextField* addLabel(NSView* parent, CFStringRef text, NSRect frame)
 
 CFRef<CFStringRef> number(SInt32 n)
 {
-    return CFRef<CFStringRef>::adopt(
-        CFStringCreateWithCString(kCFAllocatorDefault, std::to_string(n).c_str(), kCFStringEncodingUTF8));
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(n)));
 }
 
 }  // namespace

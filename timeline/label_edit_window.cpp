@@ -100,13 +100,12 @@ void setFill(CGContextRef context, const RGBColor& c)
 
 CFRef<CFStringRef> translated(CFStringRef english)
 {
-    CFStringRef text = TRANSLATE_v2__MESSAGE(english);
-    return text ? CFRef<CFStringRef>::adopt(text) : CFRef<CFStringRef>::retain(english);
+    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
 }
 
 CFRef<CFStringRef> utf8(const std::string& text)
 {
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8));
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
 // Drawing into a window's port through a Core Graphics context for one scope.
