@@ -416,19 +416,23 @@ protected:
     SInt32 run(SInt32 position) { return Do_Edit_label_Dialog(window_, 1, 1, position, nullptr); }
 };
 
-TEST_F(EditLabelDialogTest, OnlyLabelDimsBothSteps)
+TEST_F(EditLabelDialogTest, OnlyLabelDimsBothStepsInAModalDialog)
 {
     addLabels({"a"});
     bool previousEnabled = true;
     bool nextEnabled = true;
+    bool modal = false;
     input_.steps = {[&](Edit_Label_Dialog& d) {
                         previousEnabled = d.previous_button->isEnabled();
                         nextEnabled = d.next_button->isEnabled();
+                        modal = NSApplication::isModalLoopRunning();
                     },
                     ok};
     EXPECT_EQ(run(1), kEditLabelOK);
     EXPECT_FALSE(previousEnabled);
     EXPECT_FALSE(nextEnabled);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(NSApplication::isModalLoopRunning());
 }
 
 TEST_F(EditLabelDialogTest, NextStoresTheNameAndCancelKeepsWhatWasStored)
