@@ -507,6 +507,9 @@ public:
     // the button is held; with Option and Command held an instance is drawn out in the first
     // selected row and added at release. Nothing without a source movie.
     void Handle_Click_In_Time_Bar(Point where);
+    // The front label edit window follows a click's selection: the clicked instance when it is now
+    // selected, else the first selected one (0, 0: after a selection by area).
+    void labelWindowsFollowSelection(SInt32 row, SInt32 instance);
     void Move_Play_Head_To(double t);
     // One step of the time-bar drag at time t: starts or stretches the instance being inserted, or,
     // once Option or Command is let go, adds it.
@@ -592,6 +595,9 @@ public:
     SInt32 label_mode_state = 0;
     double last_label_event_time = 0;
     WindowRef labels_tree_window = nullptr;   // the labels tree spreadsheet, or null
+    // The "labels_tree" of the file read, kept while no labels tree spreadsheet holds it, and
+    // written back unchanged when the timeline is saved.
+    CFRef<CFDictionaryRef> kept_labels_tree;
 
     // Adds a label to the instance (text and path may be null; a non-empty path element 0 wins
     // over the text): its absolute position, 0 when nothing was added (row or instance number

@@ -434,6 +434,7 @@ void NSWindow::setLevel(NSInteger level)
     if (!host_)
         return;
     host_->widget->setWindowFlag(Qt::WindowStaysOnTopHint, level_ > NSNormalWindowLevel);
+    host_->widget->setWindowModality(level_ == NSModalPanelWindowLevel ? Qt::ApplicationModal : Qt::NonModal);
     host_->widget->setVisible(visible_ && live_);
 }
 

@@ -127,6 +127,8 @@ public:
     void setOpaque(bool opaque) { opaque_ = opaque; }
 
     NSInteger level() const { return level_; }
+    // A window at the modal panel level is application-modal: while it is shown the other windows
+    // take no input (NSApplication::isModalLoopRunning is then true).
     void setLevel(NSInteger level);
     NSInteger windowNumber() const { return number_; }
 
