@@ -18,6 +18,8 @@
 #include "movie/quicktime_movie_helper.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "timeline/new_timeline.h"
+#include "timeline/saving.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -56,7 +58,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {8, nullptr, "Undo", nullptr, true},
     {9, nullptr, "Close window", nullptr, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
-    {11, nullptr, "Save", nullptr, true},
+    {11, nullptr, "Save", [] { Do_Save_and_Save_As(0, false); }, true},
     {12, nullptr, "System information...", nullptr, true},
     {13, nullptr, "Public IP...", nullptr, true},
     {14, nullptr, "Disable all displays except main", nullptr, true},
@@ -107,7 +109,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {59, nullptr, "Make movie from folder of movies...", nullptr, false},
     {60, "New", "Database", nullptr, false},
     {61, "New", "Reference database", nullptr, false},
-    {62, "New", "Timeline", nullptr, false},
+    {62, "New", "Timeline", [] { Do_new_Time_Line_Window_from_menu(false); }, false},
     {63, "New", "Movie organizer", nullptr, false},
     {64, "New", "Statistical window", nullptr, false},
     {65, "New", "Transcription window", nullptr, false},
@@ -160,7 +162,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {112, nullptr, "Movie proportions 4 x 3", nullptr, false},
     {113, nullptr, "Movie proportions - native", nullptr, false},
     {114, nullptr, "Print...", nullptr, false},
-    {115, nullptr, "Save as...", nullptr, false},
+    {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
     {116, nullptr, "Save as standalone package...", nullptr, false},
     {117, nullptr, "Save as reference package...", nullptr, false},
     {118, nullptr, "Paste selected instances in Movie Organizer", nullptr, false},

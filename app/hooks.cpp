@@ -40,5 +40,7 @@ void registerHooks()
             timeline->Handle_Click_In_Content(press.where);
     });
 
+    uiHooks().clickBetweenWindows = Handle_Event_Click_between_Windows;
+
     KQTermination_Steps().emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
 }

@@ -9,11 +9,13 @@
 #include "core/string_conversions.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "movie/player/movie_control.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
 #include "timeline/opening.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_backup.h"
 #include "timeline/timeline_dictionary.h"
@@ -23,6 +25,8 @@
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -304,6 +308,13 @@ void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, 
     updateTitle(timeline, windowRef);
 }
 
+// The window types whose front window Save and Save As act on.
+bool isSaveableType(SInt32 type)
+{
+    constexpr std::array<SInt32, 15> kSaveable{5, 6, 7, 9, 14, 15, 109, 112, 119, 127, 129, 130, 142, 146, 163};
+    return std::find(kSaveable.begin(), kSaveable.end(), type) != kSaveable.end();
+}
+
 }  // namespace
 
 SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs, bool)
@@ -317,6 +328,13 @@ SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef wi
     if (!windowRef)
         windowRef = window->windowRef_();
 
+    if (windowType_FB(window) == SOURCE_MOVIE_WINDOW) {
+        const auto* source = static_cast<const Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
+        if (!source || !Exists(source->timeline_window))
+            return -1;
+        windowRef = source->timeline_window;
+        window = NSWindow::fromWindowRef(windowRef);
+    }
     logStep(window, " - begin");
     const SInt32 type = window ? windowType_FB(window) : windowType_F(windowRef);
     if (type != TIMELINE_WINDOW) {
@@ -370,3 +388,18 @@ void setLargestTimelineFile(CFIndex bytes)
 }
 
 }  // namespace timeline
+
+SInt32 Do_Save_and_Save_As(long saveAs, bool option)
+{
+    MOVIE__Stop_All_Movies();
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (!isSaveableType(windowType_FB(window)) || !window->windowRef_())
+            continue;
+        const WindowRef windowRef = window->windowRef_();
+        const SInt32 type = windowType_F(windowRef);
+        if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
+            TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, option);
+        return 0;
+    }
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include "core/flags.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/window.h"
+#include "timeline/source_movie_window.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -31,6 +32,10 @@ Time_Line__::Time_Line__()
 Time_Line__::~Time_Line__()
 {
     is_closing = 1;
+    if (Source_Movie_Class__* source = Get_Source_Movie_Class()) {
+        source->timeline_window = nullptr;
+        source->ns_window->close();
+    }
     PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);

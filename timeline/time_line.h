@@ -802,6 +802,16 @@ public:
     // an instance beyond the row's count or a missing record.
     SInt32 Sort_Labels(SInt32 row, SInt32 instance);
 
+    // ---- Opening with its movie, and its documents (timeline/complete_opening.h) ----
+
+    UInt8 c_opening_in_progress = 0;                    // the window refuses to close meanwhile
+    CFRef<CFStringRef> recent_matrix_quick_open_path;   // the matrix file last quick-opened from the window
+    // The window's default rectangle (global): its own top and bottom within its best screen, from
+    // 2 pixels right of that screen's left, 1,600 wide where the smallest screen allows. 0.
+    SInt32 Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const;
+    // Gives the window its default rectangle and shows it (twice over, events handled between).
+    void positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached();
+
 private:
     // Marks the instance's row and slot for ids; keeps the id index true.
     void indexInstanceID(instance_STRUCT& record);

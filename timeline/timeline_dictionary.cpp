@@ -7,6 +7,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "timeline/opening.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/application_version.h"
 #include "ui/window_registry.h"
@@ -172,6 +173,27 @@ MutableDictionary rectangleDictionary(WindowRef window)
     return entry;
 }
 
+// The source movie window's rectangle and, with its movie, the view: play-head, segment, the row
+// name column's width and looping.
+void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline)
+{
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (!source || !NSWindow::isLive(source->ns_window))
+        return;
+    CFDictionarySetValue(d, CFSTR("window_rectangle_movie"), rectangleDictionary(source->window_ref).get());
+    if (!source->qt_movie)
+        return;
+    double start = 0;
+    double play = 0;
+    double end = 0;
+    timeline.Get_Movie_Times(start, play, end);
+    setReal(d, CFSTR("movie_view_current_time"), play);
+    setInteger(d, CFSTR("category_width"), timeline.row_name_column_width_setting);
+    setReal(d, CFSTR("movie_view_start_time"), start);
+    setReal(d, CFSTR("movie_view_end_time"), end);
+    setBoolean(d, CFSTR("movie_view_loop"), source->qt_movie.get()->loops());
+}
+
 // The attached movie's file, or else the movie the document named: a movie that was not found
 // keeps its link through the next save.
 CFStringRef linkedMoviePath(const Time_Line__& timeline)
@@ -282,6 +304,9 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
     setPaths(d, *timeline);
     CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
                          rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());
+    setMovieView(d, *timeline);
+    if (timeline->recent_matrix_quick_open_path)
+        setCopy(d, CFSTR("KQTimelineRecentMatrixQuickOpenPath"), timeline->recent_matrix_quick_open_path.get());
     setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
 
     g_Show_disabled = consoleWas;

@@ -14,6 +14,8 @@ struct UiHooks {
     INDEX_class* (*outputWindowButtons)(WindowRef window) = [](WindowRef) -> INDEX_class* { return nullptr; };
     // Whether the window belongs to a drawing toolbar (drawing/).
     bool (*isDrawingToolbarWindow)(NSWindow* window) = [](NSWindow*) { return false; };
+    // The event layer's handling of a click that switched windows (app/).
+    void (*clickBetweenWindows)() = [] {};
 };
 
 // The hooks of this process.
