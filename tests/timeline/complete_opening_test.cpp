@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,7 +120,8 @@ protected:
     // A timeline file of one row with one instance, linked to the movie when asked, with the
     // remembered view given.
     fs::path timelineFile(const std::string& name, bool linked,
-                          std::map<std::string, double> view = {{"movie_view_current_time", -1}})
+                          std::map<std::string, double> view = {{"movie_view_current_time", -1}},
+                          std::optional<Rect> window = std::nullopt)
     {
         Time_Line__ made;
         made.AddNRows(1);
@@ -127,6 +129,17 @@ protected:
         auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
         if (linked)
             CFDictionarySetValue(dictionary.get(), CFSTR("path__linked_movie_path"), CFURLGetString(fileURL(movie_).get()));
+        if (window) {
+            const auto rectangle = CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutable(
+                nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+            for (const auto& [key, value] : {std::pair{"top", window->top}, std::pair{"left", window->left},
+                                             std::pair{"bottom", window->bottom}, std::pair{"right", window->right}}) {
+                const SInt32 side = value;
+                const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &side));
+                CFDictionarySetValue(rectangle.get(), text(key).get(), number.get());
+            }
+            CFDictionarySetValue(dictionary.get(), CFSTR("window_rectangle_timeline"), rectangle.get());
+        }
         for (const auto& [key, value] : view) {
             const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
             CFDictionarySetValue(dictionary.get(), text(key).get(), number.get());
@@ -222,6 +235,25 @@ TEST_F(CompleteOpening, OnlyATimelineWithAMovieIsAnnounced)
     EXPECT_EQ(announced[0].second, with->Get_Source_Movie_Class()->ns_window);
     EXPECT_TRUE(with->Get_Source_Movie_Class()->ns_window->isVisible());
     NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(CompleteOpening, ATimelineWithoutAMovieTakesItsDefaultPlaceOnlyWhenTooBigForItsScreen)
+{
+    struct Case {
+        Rect stored;
+        Rect expected;
+    };
+    for (const Case& c : {Case{{100, 50, 300, 850}, {100, 50, 300, 850}}, Case{{100, 0, 400, 2000}, {100, 2, 400, 1272}}}) {
+        Time_Line__* timeline = open(timelineFile("Alone.TLcodes", false, {{"movie_view_current_time", -1}}, c.stored));
+        ASSERT_NE(timeline, nullptr);
+        Rect bounds{};
+        GetWindowBounds(timeline->window_ref, kWindowContentRgn, &bounds);
+        EXPECT_EQ(bounds.top, c.expected.top);
+        EXPECT_EQ(bounds.left, c.expected.left);
+        EXPECT_EQ(bounds.bottom, c.expected.bottom);
+        EXPECT_EQ(bounds.right, c.expected.right);
+        delete timeline;
+    }
 }
 
 TEST_F(CompleteOpening, ATooWideMovieWindowShrinksInAtMostEightStepsAndItsTimelineGoesBelowIt)
