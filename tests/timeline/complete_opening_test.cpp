@@ -19,6 +19,7 @@
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "timeline/auto_save.h"
+#include "timeline/documents_from_disk.h"
 #include "timeline/new_timeline.h"
 #include "timeline/saving.h"
 #include "timeline/source_movie.h"
@@ -34,6 +35,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -329,20 +331,27 @@ TEST_F(CompleteOpening, AMovieThatCannotBeOpenedIsToldAndTheUserIsAskedForIt)
     ASSERT_NE(Class_TiLi(timelineWindow)->Get_Source_Movie_Class(), nullptr);
 }
 
-// While the open runs, the events it lets through try to close its window.
+// While the open runs, the events it lets through ask whether its window may close.
+std::vector<bool> g_may_close;
+
 TEST_F(CompleteOpening, ClosingTheWindowWhileItOpensIsRefused)
 {
     const auto pump = coreHooks().Handle_Event__Get_and_Send_EVENT;
+    g_may_close.clear();
     coreHooks().Handle_Event__Get_and_Send_EVENT = [](double) -> SInt32 {
-        if (WindowRef front = Front_Window_Of_Type(TIMELINE_WINDOW))
-            NSWindow::fromWindowRef(front)->performClose();
+        if (NSWindow* front = NSWindow::fromWindowRef(Front_Window_Of_Type(TIMELINE_WINDOW)))
+            g_may_close.push_back(front->delegate() && front->delegate()->windowShouldClose(front));
         return 0;
     };
     Time_Line__* timeline = open(timelineFile("Match.TLcodes", true));
     coreHooks().Handle_Event__Get_and_Send_EVENT = pump;
     ASSERT_NE(timeline, nullptr);
-    EXPECT_TRUE(NSWindow::isLive(timeline->ns_window));
-    EXPECT_TRUE(timeline->ns_window->isVisible());
+    EXPECT_FALSE(g_may_close.empty());
+    EXPECT_EQ(std::count(g_may_close.begin(), g_may_close.end(), true), 0);
+    NSWindow* window = timeline->ns_window;
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(window->delegate(), nullptr);
+    EXPECT_TRUE(window->delegate()->windowShouldClose(window)) << "once open, it may close";
 }
 
 TEST_F(CompleteOpening, AFileThatIsNoTimelineLeavesNoWindow)
@@ -370,6 +379,44 @@ TEST_F(CompleteOpening, FileOpenRoutesATimelineFileToItsWindowsWithItsMovie)
     const auto recent = CFRef<CFArrayRef>::adopt(NSDocumentController::sharedDocumentController()->recentDocumentURLs());
     ASSERT_GE(CFArrayGetCount(recent.get()), 1);
     EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(recent.get(), 0), fileURL(file).get()));
+}
+
+TEST_F(CompleteOpening, FilesAreTimelinesByTheirCodesOrTheirExtension)
+{
+    constexpr auto code = [](const char (&t)[5]) {
+        return static_cast<OSType>(static_cast<UInt8>(t[0])) << 24 | static_cast<OSType>(static_cast<UInt8>(t[1])) << 16 |
+               static_cast<OSType>(static_cast<UInt8>(t[2])) << 8 | static_cast<OSType>(static_cast<UInt8>(t[3]));
+    };
+    struct Case {
+        const char* name;
+        OSType creator;
+        OSType type;
+        bool timeline;
+    };
+    for (const Case& c : {Case{"Match", code("ZARE"), code("TIR1"), true}, Case{"Older", code("YLWQ"), code("TIM2"), true},
+                          Case{"Notes", code("YLZB"), code("TEXT"), true}, Case{"Other", code("ABCD"), code("TIR1"), false},
+                          Case{"Picture", code("ZARE"), code("PICT"), false}, Case{"Match.tlcodes", 0, 0, true},
+                          Case{"Match.cd", 0, 0, true}, Case{"Match.txt", 0, 0, false}}) {
+        const fs::path file = folder_ / c.name;
+        fs::copy_file(fs::path(QUILL_FIXTURES_DIR) / "legacy_timelines" / "version_10_full.txt", file,
+                      fs::copy_options::overwrite_existing);
+        const FSRef ref = refOf(file);
+        if (c.creator) {
+            FSCatalogInfo info{};
+            info.finderInfo.fileCreator = c.creator;
+            info.finderInfo.fileType = c.type;
+            ASSERT_EQ(FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info), noErr);
+        }
+        EXPECT_EQ(Is_Timeline_File(&ref), c.timeline) << c.name;
+    }
+
+    // A legacy timeline known only by its codes opens in a timeline window.
+    const FSRef match = refOf(folder_ / "Match");
+    SInt32 alreadyOpen = 1;
+    EXPECT_EQ(Open_File_From_Disk(&match, alreadyOpen), 0);
+    EXPECT_EQ(alreadyOpen, 0);
+    ASSERT_EQ(timelines().size(), 1u);
+    EXPECT_GT(timelines().front()->Number_Code_Rows(), 0);
 }
 
 void runCommand(SInt32 number)
