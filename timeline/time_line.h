@@ -655,6 +655,16 @@ public:
     // Adds a row of a timeline dictionary with its instances and labels: 0; -1 for a null entry.
     SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry);
 
+    // ---- Opening with its movie, and its documents (timeline/complete_opening.h) ----
+
+    UInt8 c_opening_in_progress = 0;                    // the window refuses to close meanwhile
+    CFRef<CFStringRef> recent_matrix_quick_open_path;   // the matrix file last quick-opened from the window
+    // The window's default rectangle (global): its own top and bottom within its best screen, from
+    // 2 pixels right of that screen's left, 1,600 wide where the smallest screen allows. 0.
+    SInt32 Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const;
+    // Gives the window its default rectangle and shows it (twice over, events handled between).
+    void positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached();
+
     // ---- Labels by position (instance_labels.cpp; see timeline/instance_labels.h) ----
 
     // The label at the absolute position, or null: silently for a row or instance below 1 or an
@@ -801,16 +811,6 @@ public:
     // Sorts the labels by byte text ignoring case and marks (timeline::sortLabelsByText). 0; -1 for
     // an instance beyond the row's count or a missing record.
     SInt32 Sort_Labels(SInt32 row, SInt32 instance);
-
-    // ---- Opening with its movie, and its documents (timeline/complete_opening.h) ----
-
-    UInt8 c_opening_in_progress = 0;                    // the window refuses to close meanwhile
-    CFRef<CFStringRef> recent_matrix_quick_open_path;   // the matrix file last quick-opened from the window
-    // The window's default rectangle (global): its own top and bottom within its best screen, from
-    // 2 pixels right of that screen's left, 1,600 wide where the smallest screen allows. 0.
-    SInt32 Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const;
-    // Gives the window its default rectangle and shows it (twice over, events handled between).
-    void positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached();
 
 private:
     // Marks the instance's row and slot for ids; keeps the id index true.
