@@ -25,7 +25,8 @@ constexpr OSType code(const char (&text)[5])
            static_cast<OSType>(static_cast<UInt8>(text[2])) << 8 | static_cast<OSType>(static_cast<UInt8>(text[3]));
 }
 
-constexpr std::array kOwnCreators{code("ZARE"), code("YLWQ"), code("YLZB")};
+// The program's own creator codes; both spellings of its own code are accepted.
+constexpr std::array kOwnCreators{code("QDRN"), code("ZARE"), code("YLWQ"), code("YLZB")};
 constexpr std::array kTimelineTypes{code("TIR1"), code("TIR2"), code("TIR3"), code("TIM1"),
                                     code("TIM2"), code("TIM3"), code("TEXT")};
 
@@ -66,7 +67,8 @@ bool Is_Timeline_File(const FSRef* file)
 {
     FSCatalogInfo info{};
     if (FSGetCatalogInfo(file, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) == noErr &&
-        oneOf(kOwnCreators, info.finderInfo.fileCreator) && oneOf(kTimelineTypes, info.finderInfo.fileType))
+        (info.finderInfo.fileCreator == g_APP_CREATOR || oneOf(kOwnCreators, info.finderInfo.fileCreator)) &&
+        oneOf(kTimelineTypes, info.finderInfo.fileType))
         return true;
     return FILE__Extension_is(file, CFSTR("TLcodes"), kCFCompareCaseInsensitive) ||
            FILE__Extension_is(file, CFSTR("cd"), kCFCompareCaseInsensitive);

@@ -204,8 +204,7 @@ void markSaved(Time_Line__& timeline)
     FILE__Extension__Hide(&timeline.file_ref, 1);
     timeline.changed_since_save = 0;
     timeline.instances_changed = 0;
-    FILE__Set_Creator(&timeline.file_ref);
-    FILE__Set_Type(&timeline.file_ref, kTimelineFileType);
+    Reset_File_Creator_and_Type(&timeline.file_ref, 0, kTimelineFileType);
 }
 
 // The changes stay unsaved: a quit in progress stops, and the user is told why.
@@ -388,6 +387,13 @@ void setLargestTimelineFile(CFIndex bytes)
 }
 
 }  // namespace timeline
+
+SInt32 Reset_File_Creator_and_Type(const FSRef* file, OSType, OSType type)
+{
+    FILE__Set_Creator(file);
+    FILE__Set_Type(file, type);
+    return 0;
+}
 
 SInt32 Do_Save_and_Save_As(long saveAs, bool option)
 {

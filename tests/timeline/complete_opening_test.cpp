@@ -6,6 +6,7 @@
 #include "app/command_dispatcher.h"
 #include "app/delegate_actions.h"
 #include "blank_movie.h"
+#include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
@@ -394,7 +395,8 @@ TEST_F(CompleteOpening, FilesAreTimelinesByTheirCodesOrTheirExtension)
         bool timeline;
     };
     for (const Case& c : {Case{"Match", code("ZARE"), code("TIR1"), true}, Case{"Older", code("YLWQ"), code("TIM2"), true},
-                          Case{"Notes", code("YLZB"), code("TEXT"), true}, Case{"Other", code("ABCD"), code("TIR1"), false},
+                          Case{"Notes", code("YLZB"), code("TEXT"), true}, Case{"Own", code("QDRN"), code("TIR3"), true},
+                          Case{"Other", code("ABCD"), code("TIR1"), false},
                           Case{"Picture", code("ZARE"), code("PICT"), false}, Case{"Match.tlcodes", 0, 0, true},
                           Case{"Match.cd", 0, 0, true}, Case{"Match.txt", 0, 0, false}}) {
         const fs::path file = folder_ / c.name;
@@ -409,6 +411,14 @@ TEST_F(CompleteOpening, FilesAreTimelinesByTheirCodesOrTheirExtension)
         }
         EXPECT_EQ(Is_Timeline_File(&ref), c.timeline) << c.name;
     }
+
+    // Saving stamps the program's own creator, whatever creator it is given.
+    const FSRef other = refOf(folder_ / "Other");
+    EXPECT_EQ(Reset_File_Creator_and_Type(&other, code("ABCD"), code("TIR1")), 0);
+    FSCatalogInfo stamped{};
+    ASSERT_EQ(FSGetCatalogInfo(&other, kFSCatInfoFinderInfo, &stamped, nullptr, nullptr, nullptr), noErr);
+    EXPECT_EQ(stamped.finderInfo.fileCreator, g_APP_CREATOR);
+    EXPECT_TRUE(Is_Timeline_File(&other));
 
     // A legacy timeline known only by its codes opens in a timeline window.
     const FSRef match = refOf(folder_ / "Match");
