@@ -182,6 +182,7 @@ void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
         Msg_cf(KQTranslate(CFSTR("The document \"**1**\" could not be opened: the file is missing."), CFSTR("message")));
         return;
     }
+    KQIntroWindow::finishUpIntroWindow(false);
     SInt32 alreadyOpen = 0;
     Open_File_From_Disk(&file, alreadyOpen);
 }
