@@ -240,6 +240,26 @@ TEST_F(CompleteOpening, OnlyATimelineWithAMovieIsAnnounced)
     NSNotificationCenter::defaultCenter()->removeObserver(token);
 }
 
+TEST_F(CompleteOpening, TheDefaultArrangementPutsTheTimelineBelowItsMovieAtHalfSize)
+{
+    const fs::path file = timelineFile("Match.TLcodes", true);
+    NSRect movieAsOpened{};
+    {
+        Time_Line__* timeline = open(file);
+        ASSERT_NE(timeline, nullptr);
+        NSWindow* movie = timeline->Get_Source_Movie_Class()->ns_window;
+        movieAsOpened = movie->contentRectForFrameRect(movie->frame());
+        delete timeline;
+    }
+    g_preferences["Windows/Default_timeline_and_movie_arrangement"] = true;
+    Time_Line__* timeline = open(file);
+    ASSERT_NE(timeline, nullptr);
+    NSWindow* movie = timeline->Get_Source_Movie_Class()->ns_window;
+    EXPECT_DOUBLE_EQ(movie->contentRectForFrameRect(movie->frame()).size.width, movieAsOpened.size.width / 2);
+    EXPECT_EQ(timeline->ns_window->frame().origin.x, movie->frame().origin.x);
+    EXPECT_EQ(timeline->ns_window->frame().origin.y + timeline->ns_window->frame().size.height, movie->frame().origin.y);
+}
+
 TEST_F(CompleteOpening, ATimelineWithoutAMovieTakesItsDefaultPlaceOnlyWhenTooBigForItsScreen)
 {
     struct Case {
