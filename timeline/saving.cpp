@@ -19,6 +19,7 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_backup.h"
 #include "timeline/timeline_dictionary.h"
+#include "ui/alerts.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
@@ -403,8 +404,10 @@ SInt32 Do_Save_and_Save_As(long saveAs, bool option)
             continue;
         const WindowRef windowRef = window->windowRef_();
         const SInt32 type = windowType_F(windowRef);
+        g_MSG_position_centre_in_this_Window = windowRef;
         if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
             TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, option);
+        g_MSG_position_centre_in_this_Window = nullptr;
         return 0;
     }
     return 0;
