@@ -20,6 +20,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/new_timeline.h"
 #include "timeline/saving.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -54,8 +55,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
     {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},
     {6, nullptr, "Live notes", nullptr, false},
-    {7, nullptr, "Redo", nullptr, true},
-    {8, nullptr, "Undo", nullptr, true},
+    {7, nullptr, "Redo", [] { Redo_last_Thing(); }, true},
+    {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
     {9, nullptr, "Close window", nullptr, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
     {11, nullptr, "Save", [] { Do_Save_and_Save_As(0, false); }, true},
@@ -300,7 +301,7 @@ private:
         if (row.handler)
             row.handler();
         else
-            notAvailable(row.number == kUndoCommandRow ? "Undo" : nullptr);
+            notAvailable(nullptr);
     }
     // The user hears once per command that it is not available yet.
     void notAvailable(const char* english)

@@ -659,10 +659,15 @@ SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(NSWindow* wind
                                                                   CFDictionaryRef dictionary)
 {
     Time_Line__* timeline = timelineOf(window, windowRef);
+    return timeline ? TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(*timeline, dictionary) : 0;
+}
+
+SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
     CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
-    for (CFIndex r = 0; timeline && rows && r < CFArrayGetCount(rows); ++r) {
+    for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
         if (CFDictionaryRef row = dictionaryAt(rows, r))
-            timeline->Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
+            timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/appkit/clock.h"
 #include "platform/appkit/window.h"
 #include "timeline/source_movie_window.h"
+#include "timeline/timeline_undo.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ Time_Line__::Time_Line__()
     window_unique_number = ++sg_timelines_made;
     window_sequence_number = window_unique_number;
     last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
+    undo_manager = std::make_unique<Undo_Manager_Y>();
 }
 
 Time_Line__::~Time_Line__()

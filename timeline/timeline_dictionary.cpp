@@ -320,7 +320,11 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NS
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row)
 {
-    Time_Line__* timeline = timelineOf(window, nullptr);
+    return TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(timelineOf(window, nullptr), row);
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(Time_Line__* timeline, SInt32 row)
+{
     if (!timeline || row < 1 || row > timeline->Get_Number_of_rows())
         return nullptr;
     MutableDictionary single = newDictionary();

@@ -16,6 +16,9 @@ struct UiHooks {
     bool (*isDrawingToolbarWindow)(NSWindow* window) = [](NSWindow*) { return false; };
     // The event layer's handling of a click that switched windows (app/).
     void (*clickBetweenWindows)() = [] {};
+    // Undo (0) or redo (1) one level in the timeline of a timeline window (timeline/); false when
+    // the window has no timeline.
+    bool (*undoOrRedoTimelineWindow)(NSWindow* window, SInt32 redo) = [](NSWindow*, SInt32) { return false; };
 };
 
 // The hooks of this process.

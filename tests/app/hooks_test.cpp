@@ -26,6 +26,7 @@ TEST(Hooks, RegisterHooksSetsEveryHook)
     EXPECT_NE(ui.searchWindowButtons, uiDefaults.searchWindowButtons);
     EXPECT_NE(ui.outputWindowButtons, uiDefaults.outputWindowButtons);
     EXPECT_NE(ui.isDrawingToolbarWindow, uiDefaults.isDrawingToolbarWindow);
+    EXPECT_NE(ui.undoOrRedoTimelineWindow, uiDefaults.undoOrRedoTimelineWindow);
 }
 
 TEST(Hooks, DefaultsAnswerSafely)
@@ -38,4 +39,5 @@ TEST(Hooks, DefaultsAnswerSafely)
     const UiHooks ui;
     EXPECT_EQ(ui.searchWindowButtons(nullptr), nullptr);
     EXPECT_FALSE(ui.isDrawingToolbarWindow(nullptr));
+    EXPECT_FALSE(ui.undoOrRedoTimelineWindow(nullptr, 0));
 }
