@@ -304,10 +304,10 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
     setPaths(d, *timeline);
     CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
                          rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());
+    setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
     setMovieView(d, *timeline);
     if (timeline->recent_matrix_quick_open_path)
         setCopy(d, CFSTR("KQTimelineRecentMatrixQuickOpenPath"), timeline->recent_matrix_quick_open_path.get());
-    setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
 
     g_Show_disabled = consoleWas;
     return whole.release();
