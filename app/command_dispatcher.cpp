@@ -20,6 +20,8 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/adding_rows.h"
+#include "timeline/new_timeline.h"
+#include "timeline/saving.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
@@ -59,7 +61,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
     {9, nullptr, "Close window", nullptr, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
-    {11, nullptr, "Save", nullptr, true},
+    {11, nullptr, "Save", [] { Do_Save_and_Save_As(0, false); }, true},
     {12, nullptr, "System information...", nullptr, true},
     {13, nullptr, "Public IP...", nullptr, true},
     {14, nullptr, "Disable all displays except main", nullptr, true},
@@ -110,7 +112,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {59, nullptr, "Make movie from folder of movies...", nullptr, false},
     {60, "New", "Database", nullptr, false},
     {61, "New", "Reference database", nullptr, false},
-    {62, "New", "Timeline", nullptr, false},
+    {62, "New", "Timeline", [] { Do_new_Time_Line_Window_from_menu(false); }, false},
     {63, "New", "Movie organizer", nullptr, false},
     {64, "New", "Statistical window", nullptr, false},
     {65, "New", "Transcription window", nullptr, false},
@@ -163,7 +165,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {112, nullptr, "Movie proportions 4 x 3", nullptr, false},
     {113, nullptr, "Movie proportions - native", nullptr, false},
     {114, nullptr, "Print...", nullptr, false},
-    {115, nullptr, "Save as...", nullptr, false},
+    {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
     {116, nullptr, "Save as standalone package...", nullptr, false},
     {117, nullptr, "Save as reference package...", nullptr, false},
     {118, nullptr, "Paste selected instances in Movie Organizer", nullptr, false},

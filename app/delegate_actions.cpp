@@ -6,17 +6,16 @@
 #include "ui/command_not_available.h"
 #include "app/menu_titles.h"
 #include "app/start_window.h"
-#include "core/capture_package.h"
 #include "core/cf_strings.h"
+#include "core/file_existence.h"
 #include "core/file_paths.h"
 #include "core/translation.h"
 #include "core/flags.h"
-#include "movie/player/movie_opening.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
-#include "timeline/timeline_window.h"
+#include "timeline/documents_from_disk.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 
@@ -176,13 +175,16 @@ void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
     if (!url)
         return;
     const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
-    if (!NSString_capture_WX::q_valid_timeline(path.get())) {
-        MOVIE_DISPLAY__Open_Movie_File(path.get());
+    FSRef file{};
+    if (FILE__Copy_NSString_to_FSRef(path.get(), &file) != 0 || !Does_File_or_Folder_Exist(&file)) {
+        const auto name = CFRef<CFStringRef>::adopt(CFURLCopyLastPathComponent(url));
+        Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name.get());
+        Msg_cf(KQTranslate(CFSTR("The document \"**1**\" could not be opened: the file is missing."), CFSTR("message")));
         return;
     }
-    FSRef file{};
-    if (FILE__Copy_NSString_to_FSRef(path.get(), &file) != 0 || !Open_Timeline_File_in_New_Window(&file))
-        Msg_cf(KQTranslate(CFSTR("The timeline could not be opened: the file may be damaged or missing."), CFSTR("message")));
+    KQIntroWindow::finishUpIntroWindow(false);
+    SInt32 alreadyOpen = 0;
+    Open_File_From_Disk(&file, alreadyOpen);
 }
 
 bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)

@@ -29,8 +29,8 @@ public:
     void terminate(NSObject* sender);
     // Asks for a file with the open panel and opens it.
     void openDocument(NSObject* sender);
-    // The one road by which a file is opened: movie files open in a movie display window; any
-    // other file is told to the user as not a movie.
+    // The one road by which a file is opened (timeline/documents_from_disk.h), the start window
+    // dismissed first; a file that is not there is told to the user.
     void openDocumentAtURL(CFURLRef url);
     // Sets the dynamic titles (the start-window toggle) and enables the item: true.
     bool validateMenuItem(NSMenuItem* item);

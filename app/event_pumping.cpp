@@ -2,6 +2,7 @@
 
 #include "app/application_delegate.h"
 #include "app/event_sending.h"
+#include "timeline/auto_save.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -160,6 +161,7 @@ void Reset_Null_Block_Times()
 // The work of the windows and services lives with them; the throttle table keeps its intervals.
 SInt32 Do_NULL_Events()
 {
+    Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
     Do_Null_Block(1, 0.05);
     Do_Null_Block(2, 0.101);
     Do_Null_Block(3, 0.205);

@@ -59,6 +59,7 @@ void registerHooks()
         if (Get_Window_Object_Ptr(window, &editor) && editor)
             editor->Do_Key_Down(character, key, modifiers);
     });
+    uiHooks().clickBetweenWindows = Handle_Event_Click_between_Windows;
 
     KQTermination_Steps().emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
 }

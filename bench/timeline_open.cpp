@@ -1,16 +1,25 @@
 // Opening a season-sized timeline file (50 rows, 100,000 instances with 3 labels each, written by
-// the model): the file read, parsed and built into a new timeline, and the timeline closed. The
+// the model): the file read, parsed and built into a new timeline, and the timeline closed; and the
+// same file linked to a movie opened into its windows up to the first paint of the timeline window,
+// against opening it headless. The
 // reference is a bare libplist parse of the same file: read, XML parsed into libplist nodes,
 // freed. Both read the file from the page cache and neither writes or syncs anything.
 // Each reports the peak resident memory of its first repetition (peak_MiB, the process's high-water
 // mark reset just before) and what it grew by over the resident memory before it (grew_MiB).
+#include "offscreen_main.h"
+
 #include "core/file_paths.h"
+#include "core/window_types.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
+#include "timeline/complete_opening.h"
 #include "timeline/opening.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_file.h"
+#include "ui/window_registry.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
 
@@ -30,10 +39,24 @@ constexpr SInt32 kRows = 50;
 constexpr int kInstances = 100'000;
 constexpr int kLabelsPerInstance = 3;
 
-// The timeline file, written once for the whole run.
-const std::string& timelineFile()
+// A blank movie of 21,000 s (longer than the instances reach) beside the timeline files, written once.
+const std::string& movieFile()
 {
     static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "bench_timeline_open.mov").string();
+        std::ofstream(file) << R"({"format": "Quillmatch reference movie", "version": 1, "timeScale": 600,)"
+                            << R"( "box": [0, 0, 240, 320], "userData": [], "tracks": [{"mediaType": 1986618469,)"
+                            << R"( "sourceWidth": 320, "sourceHeight": 240, "layer": 0, "userData": [],)"
+                            << R"( "edits": [{"duration": 12600000}]}]})";
+        return file;
+    }();
+    return path;
+}
+
+// The timeline file, written once for the whole run; the linked form names the movie.
+std::string writeTimelineFile(bool linked)
+{
+    {
         NSAutoreleasePool pool;
         std::vector<CFRef<CFStringRef>> names;
         for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Player 7", "Player 9", "Net"})
@@ -57,13 +80,32 @@ const std::string& timelineFile()
             }
         }
         const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
+        if (linked) {
+            const auto moviePath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movieFile()));
+            const auto url = CFRef<CFURLRef>::adopt(
+                CFURLCreateWithFileSystemPath(nullptr, moviePath.get(), kCFURLPOSIXPathStyle, false));
+            CFDictionarySetValue(dictionary.get(), CFSTR("path__linked_movie_path"), CFURLGetString(url.get()));
+        }
         const auto data = CFRef<CFDataRef>::adopt(
             CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-        const std::string file = (std::filesystem::temp_directory_path() / "bench_timeline_open.TLcodes").string();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / (linked ? "bench_timeline_open_linked.TLcodes" : "bench_timeline_open.TLcodes"))
+                .string();
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
         return file;
-    }();
+    }
+}
+
+const std::string& timelineFile()
+{
+    static const std::string path = writeTimelineFile(false);
+    return path;
+}
+
+const std::string& linkedTimelineFile()
+{
+    static const std::string path = writeTimelineFile(true);
     return path;
 }
 
@@ -169,4 +211,53 @@ void BM_BareLibplistParse(benchmark::State& state)
 }
 BENCHMARK(BM_BareLibplistParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
+FSRef refOf(const std::string& file)
+{
+    FSRef ref{};
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file));
+    FILE__Copy_NSString_to_FSRef(path.get(), &ref);
+    return ref;
+}
+
+// The file linked to its movie, opened headless: read, parsed and built; the timeline freed.
+void BM_OpenLinkedTimelineHeadless(benchmark::State& state)
+{
+    const FSRef ref = refOf(linkedTimelineFile());
+    for (auto _ : state) {
+        NSAutoreleasePool pool;
+        auto opened = timeline::Open_Timeline_File(&ref);
+        if (!opened || opened->count_number_of_instances_in_timeline() != kInstances)
+            state.SkipWithError("not opened");
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenLinkedTimelineHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
+
+// The same file opened with its movie into its windows, up to the timeline window's first paint
+// reaching the screen; the windows closed untimed.
+void BM_OpenLinkedTimelineIntoWindows(benchmark::State& state)
+{
+    const FSRef ref = refOf(linkedTimelineFile());
+    for (auto _ : state) {
+        NSAutoreleasePool pool;
+        NSWindow* window = nullptr;
+        if (Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&ref, 0, &window) != 0 || !window)
+            state.SkipWithError("not opened");
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (window)
+            delete static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenLinkedTimelineIntoWindows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    runBenchmarksOffscreen<QApplication>(argc, argv);
+}

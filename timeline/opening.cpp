@@ -1,5 +1,6 @@
 // Opening a timeline from its dictionary.
 #include "timeline/opening.h"
+#include "timeline/timeline_toolbar.h"
 
 #include "analysis/labels_tree.h"
 #include "analysis/matrix_recount.h"
@@ -40,6 +41,8 @@ constexpr SInt32 kLowestTransformRefused = 6;
 constexpr SInt32 kCategoryWidthMinimum = 125;
 constexpr SInt32 kCategoryWidthMaximum = 1200;
 constexpr CFIndex kShortestSearchedMoviePath = 6;
+// A stored window rectangle narrower or lower than this is not applied.
+constexpr SInt16 kSmallestStoredWindowSide = 20;
 constexpr double kShortestFakeDuration = 1.0;
 
 // ---- Typed values: a value of another type counts as missing ----
@@ -489,8 +492,35 @@ void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArr
     }
 }
 
+// The timeline window at "window_rectangle_timeline"; the movie's looping from "movie_view_loop".
+void placeWindows(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    if (CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_timeline"));
+        stored && Exists(timeline.window_ref)) {
+        const auto side = [&](CFStringRef key) {
+            return static_cast<SInt16>(std::clamp<SInt64>(integerValue(stored, key), -32768, 32767));
+        };
+        const Rect r{side(CFSTR("top")), side(CFSTR("left")), side(CFSTR("bottom")), side(CFSTR("right"))};
+        if (r.right - r.left >= kSmallestStoredWindowSide && r.bottom - r.top >= kSmallestStoredWindowSide) {
+            MoveWindow(timeline.window_ref, r.left, r.top, false);
+            SizeWindow(timeline.window_ref, static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top),
+                       false);
+        }
+    }
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (source && source->qt_movie && CFDictionaryContainsKey(dictionary, CFSTR("movie_view_loop"))) {
+        source->c_loop = flagValue(dictionary, CFSTR("movie_view_loop")) ? 1 : 0;
+        source->qt_movie.get()->setLoops(source->c_loop != 0);
+    }
+}
+
 void applyLaterValues(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
+    placeWindows(timeline, dictionary);
+    if (CFStringRef path = stringValue(dictionary, CFSTR("KQTimelineRecentMatrixQuickOpenPath"));
+        path && CFStringGetLength(path) <= kMaximumDictionaryPathLength && timeline.window_companion)
+        timeline.window_companion->setRecentMatrixQuickOpenURL(
+            CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false)).get());
     timeline.remembered_view_current = realValue(dictionary, CFSTR("movie_view_current_time"));
     timeline.remembered_view_start = realValue(dictionary, CFSTR("movie_view_start_time"));
     timeline.remembered_view_end = realValue(dictionary, CFSTR("movie_view_end_time"));

@@ -55,6 +55,7 @@ SInt32 Time_Line__::PLAY_HEAD__Create_LINE_Window()
     line->setAcceptsMouseMovedEvents(false);
     line->setReleasedWhenClosed(true);
     line->setWindowType(kPlayHeadLineWindowType);
+    line->c_parent_nsWindow = ns_window;
     line->setNextResponder(KQBeepSilencingResponder::defaultBeepSilencingResponder());
     c_LINE_CURSOR__ns_Window = line;
     line->setFrameOrigin(NSMakePoint(-1000, -1000));

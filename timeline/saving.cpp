@@ -9,20 +9,25 @@
 #include "core/string_conversions.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "movie/player/movie_control.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
 #include "timeline/opening.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_backup.h"
 #include "timeline/timeline_dictionary.h"
+#include "ui/alerts.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -200,8 +205,7 @@ void markSaved(Time_Line__& timeline)
     FILE__Extension__Hide(&timeline.file_ref, 1);
     timeline.changed_since_save = 0;
     timeline.instances_changed = 0;
-    FILE__Set_Creator(&timeline.file_ref);
-    FILE__Set_Type(&timeline.file_ref, kTimelineFileType);
+    Reset_File_Creator_and_Type(&timeline.file_ref, 0, kTimelineFileType);
 }
 
 // The changes stay unsaved: a quit in progress stops, and the user is told why.
@@ -304,6 +308,13 @@ void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, 
     updateTitle(timeline, windowRef);
 }
 
+// The window types whose front window Save and Save As act on.
+bool isSaveableType(SInt32 type)
+{
+    constexpr std::array<SInt32, 15> kSaveable{5, 6, 7, 9, 14, 15, 109, 112, 119, 127, 129, 130, 142, 146, 163};
+    return std::find(kSaveable.begin(), kSaveable.end(), type) != kSaveable.end();
+}
+
 }  // namespace
 
 SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs, bool)
@@ -317,6 +328,13 @@ SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef wi
     if (!windowRef)
         windowRef = window->windowRef_();
 
+    if (windowType_FB(window) == SOURCE_MOVIE_WINDOW) {
+        const auto* source = static_cast<const Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
+        if (!source || !Exists(source->timeline_window))
+            return -1;
+        windowRef = source->timeline_window;
+        window = NSWindow::fromWindowRef(windowRef);
+    }
     logStep(window, " - begin");
     const SInt32 type = window ? windowType_FB(window) : windowType_F(windowRef);
     if (type != TIMELINE_WINDOW) {
@@ -370,3 +388,27 @@ void setLargestTimelineFile(CFIndex bytes)
 }
 
 }  // namespace timeline
+
+SInt32 Reset_File_Creator_and_Type(const FSRef* file, OSType, OSType type)
+{
+    FILE__Set_Creator(file);
+    FILE__Set_Type(file, type);
+    return 0;
+}
+
+SInt32 Do_Save_and_Save_As(long saveAs, bool option)
+{
+    MOVIE__Stop_All_Movies();
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (!isSaveableType(windowType_FB(window)) || !window->windowRef_())
+            continue;
+        const WindowRef windowRef = window->windowRef_();
+        const SInt32 type = windowType_F(windowRef);
+        g_MSG_position_centre_in_this_Window = windowRef;
+        if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
+            TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, option);
+        g_MSG_position_centre_in_this_Window = nullptr;
+        return 0;
+    }
+    return 0;
+}

@@ -15,6 +15,7 @@
 
 #include "platform/cf/base.h"
 #include "platform/media/replacement_file.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
@@ -26,12 +27,18 @@ class NSWindow;
 extern SInt32 g_SKIP_the_SKIP;
 
 // Saves the timeline of the window (either may be null; the reference is taken from the Cocoa
-// window when null); saveAs non-zero forces the save panel. -1 when neither window exists or the
+// window when null; a source movie window stands for its timeline's); saveAs non-zero forces the save panel. -1 when neither window exists or the
 // window has no timeline; 0 otherwise (saved, cancelled, skipped, refused or failed). The fourth
 // argument is not used.
 SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs, bool);
 SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs);
 SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(WindowRef windowRef, long saveAs);
+// Writes the program's creator code (whatever creator is given) and the type code on the file. 0.
+SInt32 Reset_File_Creator_and_Type(const FSRef* file, OSType creator, OSType type);
+// Save (0) or Save As (1) of the front document: all movies stop, and the first visible window of
+// a saveable type is saved by its kind's saver (a timeline window, or a source movie window for
+// its timeline; the other kinds save nothing yet). The option goes to the timeline save. 0.
+SInt32 Do_Save_and_Save_As(long saveAs, bool option);
 // The front timeline window; -1 when there is none.
 SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(long saveAs);
 // The former text save: only tells the user that timelines are saved in the XML format. 0.

@@ -34,7 +34,8 @@ public:
     UInt8 c_loop = 0;                       // the movie loops
     QTMovieView__MD_AM_Y* movie_view = nullptr;   // the window's content view once a movie is attached
 
-    // Holds the movie (quickTimeMovie() of qtMovie), titles the window, gives its content the
+    // Removes the movie's text tracks and empty tracks (in memory; its file is never written) and
+    // holds the movie (quickTimeMovie() of qtMovie), titles the window, gives its content the
     // rectangle's size and shows the movie in a new movie view. -1 without a movie, else 0.
     SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, CFStringRef title, Rect rect);
 
@@ -54,3 +55,9 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
 // and gives the timeline the movie's duration in seconds. The option is not used. 0, or -1 when
 // either window is not of its type.
 SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRef movieWindow, SInt32 option);
+
+// One size step of a source movie window: -1 halves its content, 1 doubles it (never narrower than
+// 50, the aspect and the top edge kept). 0; -1 for a window that is no source movie window.
+SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef movieWindow, SInt32 step);
+// The same for the front source movie window.
+SInt32 Reduce_Increase_Front_source_Movie_Size(SInt32 step);

@@ -11,6 +11,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/timeline_toolbar.h"
 #include "timeline/label_edit_window.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/timeline_undo.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
@@ -37,6 +38,10 @@ Time_Line__::~Time_Line__()
 {
     is_closing = 1;
     Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
+    if (Source_Movie_Class__* source = Get_Source_Movie_Class()) {
+        source->timeline_window = nullptr;
+        source->ns_window->close();
+    }
     PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);

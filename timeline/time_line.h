@@ -659,6 +659,15 @@ public:
     // Adds a row of a timeline dictionary with its instances and labels: 0; -1 for a null entry.
     SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry);
 
+    // ---- Opening with its movie, and its documents (timeline/complete_opening.h) ----
+
+    UInt8 c_opening_in_progress = 0;                    // the window refuses to close meanwhile
+    // The window's default rectangle (global): its own top and bottom within its best screen, from
+    // 2 pixels right of that screen's left, 1,600 wide where the smallest screen allows. 0.
+    SInt32 Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const;
+    // Gives the window its default rectangle and shows it (twice over, events handled between).
+    void positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached();
+
     // ---- Labels by position (instance_labels.cpp; see timeline/instance_labels.h) ----
 
     // The label at the absolute position, or null: silently for a row or instance below 1 or an

@@ -1,5 +1,6 @@
 // The timeline dictionary builders and the reading of a timeline file's dictionary.
 #include "timeline/timeline_dictionary.h"
+#include "timeline/timeline_toolbar.h"
 
 #include "core/console.h"
 #include "core/main_thread.h"
@@ -7,6 +8,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "timeline/opening.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/application_version.h"
 #include "ui/window_registry.h"
@@ -172,6 +174,27 @@ MutableDictionary rectangleDictionary(WindowRef window)
     return entry;
 }
 
+// The source movie window's rectangle and, with its movie, the view: play-head, segment, the row
+// name column's width and looping.
+void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline)
+{
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (!source || !NSWindow::isLive(source->ns_window))
+        return;
+    CFDictionarySetValue(d, CFSTR("window_rectangle_movie"), rectangleDictionary(source->window_ref).get());
+    if (!source->qt_movie)
+        return;
+    double start = 0;
+    double play = 0;
+    double end = 0;
+    timeline.Get_Movie_Times(start, play, end);
+    setReal(d, CFSTR("movie_view_current_time"), play);
+    setInteger(d, CFSTR("category_width"), timeline.row_name_column_width_setting);
+    setReal(d, CFSTR("movie_view_start_time"), start);
+    setReal(d, CFSTR("movie_view_end_time"), end);
+    setBoolean(d, CFSTR("movie_view_loop"), source->qt_movie.get()->loops());
+}
+
 // The attached movie's file, or else the movie the document named: a movie that was not found
 // keeps its link through the next save.
 CFStringRef linkedMoviePath(const Time_Line__& timeline)
@@ -285,6 +308,9 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
     if (timeline->kept_labels_tree && !IsValidWindowPtr(timeline->labels_tree_window))
         CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree.get());
     setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
+    setMovieView(d, *timeline);
+    if (CFURLRef recent = timeline->window_companion ? timeline->window_companion->recentMatrixQuickOpenURL() : nullptr)
+        setNew(d, CFSTR("KQTimelineRecentMatrixQuickOpenPath"), CFURLCopyFileSystemPath(recent, kCFURLPOSIXPathStyle));
 
     g_Show_disabled = consoleWas;
     return whole.release();

@@ -241,6 +241,12 @@ SInt32 Window_Super__Timeline__::setup_and_load_nib(NSWindow* window)
     return 0;
 }
 
+bool Window_Super__Timeline__::windowShouldClose(NSWindow*)
+{
+    const Time_Line__* timeline = this->timeline();
+    return !timeline || !timeline->c_opening_in_progress;
+}
+
 void Window_Super__Timeline__::awakeFromNib()
 {
     if (!c_timeline_nsWindow_nib)

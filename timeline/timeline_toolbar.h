@@ -87,6 +87,8 @@ public:
     void Set_Up_Custom_Buttons();
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    // Refuses to close the window while its timeline is being opened.
+    bool windowShouldClose(NSWindow* window) override;
 
     // The zoom buttons' action: a console line (they act in their own press handling).
     void Button_responder(NSObject* sender);

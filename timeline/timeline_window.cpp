@@ -13,7 +13,6 @@
 #include "timeline/button_activation.h"
 #include "timeline/time_line.h"
 #include "timeline/opening.h"
-#include "timeline/timeline_file.h"
 #include "timeline/timeline_toolbar.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
@@ -174,34 +173,5 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     timeline->c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
     timeline->PLAY_HEAD__Create_LINE_Window();
     MATRIX__timelines_changed();
-    return window;
-}
-
-WindowRef Open_Timeline_File_in_New_Window(const FSRef* file)
-{
-    NSWindow* host = nullptr;
-    WindowRef window = Create_new_TIMELINE_Window(0, host);
-    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
-    if (!timeline)
-        return nullptr;
-    timeline->c_loading = 1;
-    const SInt32 result = Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(host, window, file, 0, 0, 0);
-    timeline->c_loading = 0;
-    if (result != 0) {
-        delete timeline;
-        return nullptr;
-    }
-    double start = 0;
-    double play = 0;
-    double end = timeline->Get_Source_Movie_or_Fake_Duration_secs();
-    if (timeline->Get_Source_Movie_Class())
-        timeline->Initialise_Code_Instance_Attached_Movie_Times();
-    else
-        timeline->Set_Movie_Times(start, play, end, 0);
-    ShowWindow(window);
-    KQTimelineButtonActivation::activateButtonsOnOpen(host);
-    timeline->Update_window();
-    timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return window;
 }

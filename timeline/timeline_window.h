@@ -11,6 +11,3 @@ class NSWindow;
 // flag keeps the play-head line hidden. Null (host null) when no window could be made. The
 // timeline closes the window when it is deleted.
 WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host);
-// A new timeline window with the timeline file read into it, its view the whole timeline or
-// movie, shown and drawn; null when the file could not be read (the window is closed again).
-WindowRef Open_Timeline_File_in_New_Window(const FSRef* file);

@@ -18,6 +18,8 @@ struct UiHooks {
     bool (*baseClassRibbonColour)(WindowRef window, RGBColor& colour) = [](WindowRef, RGBColor&) { return false; };
     // Whether the window belongs to a drawing toolbar (drawing/).
     bool (*isDrawingToolbarWindow)(NSWindow* window) = [](NSWindow*) { return false; };
+    // The event layer's handling of a click that switched windows (app/).
+    void (*clickBetweenWindows)() = [] {};
     // Undo (0) or redo (1) one level in the timeline of a timeline window (timeline/); false when
     // the window has no timeline.
     bool (*undoOrRedoTimelineWindow)(NSWindow* window, SInt32 redo) = [](NSWindow*, SInt32) { return false; };

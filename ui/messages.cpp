@@ -165,6 +165,13 @@ void Clear_Message_Insert_Strings()
         insert.bytes[0] = 0;
 }
 
+void Set_Message_Insert(CFMutableStringRef& slot, CFStringRef text)
+{
+    if (slot)
+        CFRelease(slot);
+    slot = text ? CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text) : nullptr;
+}
+
 SInt32 Msg(CFStringRef text)
 {
     return Msg_cf(text);

@@ -36,6 +36,8 @@ SInt32 Replace_Message_Inserts_for_cfStr(CFMutableStringRef text);
 SInt32 Replace_Message_Inserts(StringPtr text);
 // Empties the five byte-string insert values.
 void Clear_Message_Insert_Strings();
+// Sets a Unicode insert value (one of g_Msg_REPLACE_n_cfMut) to a copy of the text; null empties it.
+void Set_Message_Insert(CFMutableStringRef& slot, CFStringRef text);
 
 // The text shown untranslated with OK: as Msg_cf.
 SInt32 Msg(CFStringRef text);

@@ -3,6 +3,7 @@
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "ui/front_windows.h"
+#include "ui/hooks.h"
 #include "ui/window_registry.h"
 
 SInt32 g_dont_select_window = 0;
@@ -38,6 +39,7 @@ SInt32 SelectWindow_manual(WindowRef window)
     if (g_dont_select_window)
         return 0;
     SelectWindow(window);
+    uiHooks().clickBetweenWindows();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/quickdraw.h"
+#include "timeline/complete_opening.h"
 #include "timeline/time_line.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
@@ -69,8 +70,10 @@ TEST_F(TimelineWindowCreation, ATimelineFileOpensIntoANewWindowAndDraws)
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file.string()));
     ASSERT_EQ(FILE__Copy_NSString_to_FSRef(path.get(), &ref), 0);
 
-    window_ = Open_Timeline_File_in_New_Window(&ref);
-    ASSERT_NE(window_, nullptr);
+    NSWindow* opened = nullptr;
+    ASSERT_EQ(Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&ref, 0, &opened), 0);
+    ASSERT_NE(opened, nullptr);
+    window_ = opened->windowRef_();
     Time_Line__* timeline = Class_TiLi(window_);
     ASSERT_NE(timeline, nullptr);
     ASSERT_GT(timeline->Number_Code_Rows(), 0);
@@ -125,6 +128,6 @@ TEST_F(TimelineWindowCreation, AFileThatCannotBeReadLeavesNoWindow)
     FSRef ref{};
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("/nonexistent/Match.TLcodes"));
     FILE__Copy_NSString_to_FSRef(path.get(), &ref);
-    EXPECT_EQ(Open_Timeline_File_in_New_Window(&ref), nullptr);
+    EXPECT_EQ(Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&ref, 0), kTimelineFileNotRead);
     EXPECT_EQ(Front_Window_Of_Type(TIMELINE_WINDOW), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "core/window_services.h"
+#include "ui/hooks.h"
 #include "ui/window_existence.h"
 #include "ui/window_type_lookups.h"
 
@@ -65,18 +66,26 @@ TEST_F(WindowExistence, DisposingThroughACopyKeepsTheVariable)
     EXPECT_EQ(DisposeWindow_Safely(none), -1);
 }
 
+int g_clicks_between_windows = 0;
+
 TEST_F(WindowExistence, SelectionRespectsTheBlock)
 {
+    const auto click = uiHooks().clickBetweenWindows;
+    g_clicks_between_windows = 0;
+    uiHooks().clickBetweenWindows = [] { ++g_clicks_between_windows; };
     NSWindow* back = shown(0);
     NSWindow* front = shown(300);
     ASSERT_EQ(GetWindowList(), front->windowRef_());
     g_dont_select_window = 1;
     SelectWindow_manual(back);
     EXPECT_EQ(GetWindowList(), front->windowRef_());
+    EXPECT_EQ(g_clicks_between_windows, 0);
     g_dont_select_window = 0;
     SelectWindow_manual(back);
     EXPECT_EQ(GetWindowList(), back->windowRef_());
+    EXPECT_EQ(g_clicks_between_windows, 1) << "selecting ends as a click between windows";
     EXPECT_EQ(SelectWindow_manual(nullptr), 0);
+    uiHooks().clickBetweenWindows = click;
 }
 
 TEST_F(WindowExistence, CarbonWindowsAreToldApart)

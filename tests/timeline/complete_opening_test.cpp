@@ -1,0 +1,616 @@
+// Opening a timeline file with its movie into windows: where the movie starts, the windows' places
+// on their screens, the notice that a timeline arrived, a movie that cannot be found, and the
+// routes from File > Open, New > Timeline, Save and Save As.
+#include "timeline/complete_opening.h"
+#include "timeline/timeline_toolbar.h"
+
+#include "app/command_dispatcher.h"
+#include "app/delegate_actions.h"
+#include "blank_movie.h"
+#include "core/file_extensions.h"
+#include "core/file_paths.h"
+#include "core/hooks.h"
+#include "core/window_types.h"
+#include "movie/hooks.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
+#include "platform/media/movie.h"
+#include "support/environment.h"
+#include "timeline/auto_save.h"
+#include "timeline/documents_from_disk.h"
+#include "timeline/new_timeline.h"
+#include "timeline/saving.h"
+#include "timeline/source_movie.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_dictionary.h"
+#include "timeline/timeline_file.h"
+#include "timeline/timeline_window.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The preferences the opening reads, as a test sets them.
+std::map<std::string, bool> g_preferences;
+
+Boolean preference(CFStringRef pane, CFStringRef key)
+{
+    return g_preferences[CFStringToUTF8(pane) + "/" + CFStringToUTF8(key)];
+}
+
+CFRef<CFStringRef> text(const std::string& utf8)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
+}
+
+CFRef<CFURLRef> fileURL(const fs::path& path)
+{
+    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text(path.string()).get(), kCFURLPOSIXPathStyle, false));
+}
+
+FSRef refOf(const fs::path& path)
+{
+    FSRef ref{};
+    EXPECT_EQ(FILE__Copy_NSString_to_FSRef(text(path.string()).get(), &ref), 0) << path;
+    return ref;
+}
+
+std::string contents(const fs::path& path)
+{
+    std::ostringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+double seconds(Movie movie)
+{
+    return static_cast<double>(GetMovieTime(movie, nullptr)) / GetMovieTimeScale(movie);
+}
+
+std::vector<Time_Line__*> timelines()
+{
+    std::vector<Time_Line__*> found;
+    for (NSWindow* window : NSWindow::windows()) {
+        if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
+            found.push_back(timeline);
+    }
+    return found;
+}
+
+class CompleteOpening : public testing::Test {
+protected:
+    CompleteOpening()
+    {
+        folder_ = fs::temp_directory_path() / ("qm_complete_open_" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        platform::setScreenService(&screens_);
+        g_preferences.clear();
+        movieHooks().preferenceBool = preference;
+        NSDocumentController::sharedDocumentController()->clearRecentDocuments();
+        CFRelease(Make_Blank_Movie(movie_, 6000));   // 10 s
+    }
+
+    ~CompleteOpening() override
+    {
+        for (Time_Line__* timeline : timelines())
+            delete timeline;
+        movieHooks().preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return 0; };
+        NSDocumentController::sharedDocumentController()->clearRecentDocuments();
+        platform::setScreenService(nullptr);
+        fs::remove_all(folder_);
+    }
+
+    // A timeline file of one row with one instance, linked to the movie when asked, with the
+    // remembered view given.
+    fs::path timelineFile(const std::string& name, bool linked,
+                          std::map<std::string, double> view = {{"movie_view_current_time", -1}},
+                          std::optional<Rect> window = std::nullopt)
+    {
+        Time_Line__ made;
+        made.AddNRows(1);
+        made.Add_Instance(1, 1, 2, 0, 0);
+        auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
+        if (linked)
+            CFDictionarySetValue(dictionary.get(), CFSTR("path__linked_movie_path"), CFURLGetString(fileURL(movie_).get()));
+        if (window) {
+            const auto rectangle = CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutable(
+                nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+            for (const auto& [key, value] : {std::pair{"top", window->top}, std::pair{"left", window->left},
+                                             std::pair{"bottom", window->bottom}, std::pair{"right", window->right}}) {
+                const SInt32 side = value;
+                const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &side));
+                CFDictionarySetValue(rectangle.get(), text(key).get(), number.get());
+            }
+            CFDictionarySetValue(dictionary.get(), CFSTR("window_rectangle_timeline"), rectangle.get());
+        }
+        for (const auto& [key, value] : view) {
+            const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
+            CFDictionarySetValue(dictionary.get(), text(key).get(), number.get());
+        }
+        const auto data = CFRef<CFDataRef>::adopt(
+            CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
+        return path;
+    }
+
+    Time_Line__* open(const fs::path& path, SInt32 expected = 0)
+    {
+        const FSRef ref = refOf(path);
+        NSWindow* window = nullptr;
+        EXPECT_EQ(Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&ref, 0, &window), expected);
+        return window ? static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)) : nullptr;
+    }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)}}};
+    fs::path folder_;
+    fs::path movie_ = fs::temp_directory_path() / ("qm_complete_open_movie_" + std::to_string(getpid()) + ".mov");
+};
+
+TEST_F(CompleteOpening, TheMovieStartsWhereTheAnalystLeftItOrAtTheStartWhenAsked)
+{
+    const fs::path file =
+        timelineFile("Match.TLcodes", true,
+                     {{"movie_view_current_time", 5}, {"movie_view_start_time", 2}, {"movie_view_end_time", 8}});
+    // Starting at zero, the remembered view is not restored: the whole movie shows.
+    struct Case {
+        bool startAtZero;
+        bool recent;
+        double start;
+        double current;
+        double end;
+    };
+    for (const Case& c : {Case{false, false, 2, 5, 8}, Case{true, false, 0, 0, 10}, Case{true, true, 2, 5, 8}}) {
+        g_preferences["Timeline/Open_timelines_with_playhead_set_to_start"] = c.startAtZero;
+        if (c.recent)
+            NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(fileURL(file).get());
+        Time_Line__* timeline = open(file);
+        ASSERT_NE(timeline, nullptr);
+        ASSERT_NE(timeline->Get_Source_QuickTime_Movie(), nullptr);
+        EXPECT_DOUBLE_EQ(seconds(timeline->Get_Source_QuickTime_Movie()), c.current)
+            << "start at zero " << c.startAtZero << ", recent " << c.recent;
+        double start = 0;
+        double play = 0;
+        double end = 0;
+        timeline->Get_Movie_Times(start, play, end);
+        EXPECT_DOUBLE_EQ(start, c.start);
+        EXPECT_DOUBLE_EQ(end, c.end);
+        EXPECT_EQ(timeline->ns_window->alphaValue(), 1);
+        EXPECT_EQ(timeline->c_opening_in_progress, 0);
+        delete timeline;
+    }
+}
+
+TEST_F(CompleteOpening, ARememberedEndOfZeroKeepsTheMoviesEnd)
+{
+    Time_Line__* timeline = open(timelineFile(
+        "Match.TLcodes", true, {{"movie_view_current_time", 3}, {"movie_view_start_time", 1}, {"movie_view_end_time", 0}}));
+    ASSERT_NE(timeline, nullptr);
+    double start = 0;
+    double play = 0;
+    double end = 0;
+    timeline->Get_Movie_Times(start, play, end);
+    EXPECT_DOUBLE_EQ(start, 1);
+    EXPECT_DOUBLE_EQ(play, 3);
+    EXPECT_DOUBLE_EQ(end, 10);
+}
+
+TEST_F(CompleteOpening, OnlyATimelineWithAMovieIsAnnounced)
+{
+    std::vector<std::pair<const void*, const void*>> announced;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("KQTimelineCreated"), nullptr, [&announced](const NSNotification& notification) {
+            announced.emplace_back(notification.object(),
+                                   CFDictionaryGetValue(notification.userInfo(), CFSTR("KQTimelineCreatedMovieWindow")));
+        });
+    Time_Line__* without = open(timelineFile("Alone.TLcodes", false));
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(without->Get_Source_Movie_Class(), nullptr);
+    EXPECT_TRUE(without->ns_window->isVisible());
+    EXPECT_TRUE(announced.empty());
+
+    Time_Line__* with = open(timelineFile("Match.TLcodes", true));
+    ASSERT_NE(with, nullptr);
+    ASSERT_NE(with->Get_Source_Movie_Class(), nullptr);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].first, with->ns_window);
+    EXPECT_EQ(announced[0].second, with->Get_Source_Movie_Class()->ns_window);
+    EXPECT_TRUE(with->Get_Source_Movie_Class()->ns_window->isVisible());
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(CompleteOpening, TheDefaultArrangementPutsTheTimelineBelowItsMovieAtHalfSize)
+{
+    const fs::path file = timelineFile("Match.TLcodes", true);
+    NSRect movieAsOpened{};
+    {
+        Time_Line__* timeline = open(file);
+        ASSERT_NE(timeline, nullptr);
+        NSWindow* movie = timeline->Get_Source_Movie_Class()->ns_window;
+        movieAsOpened = movie->contentRectForFrameRect(movie->frame());
+        delete timeline;
+    }
+    g_preferences["Windows/Default_timeline_and_movie_arrangement"] = true;
+    Time_Line__* timeline = open(file);
+    ASSERT_NE(timeline, nullptr);
+    NSWindow* movie = timeline->Get_Source_Movie_Class()->ns_window;
+    EXPECT_DOUBLE_EQ(movie->contentRectForFrameRect(movie->frame()).size.width, movieAsOpened.size.width / 2);
+    EXPECT_EQ(timeline->ns_window->frame().origin.x, movie->frame().origin.x);
+    EXPECT_EQ(timeline->ns_window->frame().origin.y + timeline->ns_window->frame().size.height, movie->frame().origin.y);
+}
+
+TEST_F(CompleteOpening, ATimelineWithoutAMovieTakesItsDefaultPlaceOnlyWhenTooBigForItsScreen)
+{
+    struct Case {
+        Rect stored;
+        Rect expected;
+    };
+    for (const Case& c : {Case{{100, 50, 300, 850}, {100, 50, 300, 850}}, Case{{100, 0, 400, 2000}, {100, 2, 400, 1272}}}) {
+        Time_Line__* timeline = open(timelineFile("Alone.TLcodes", false, {{"movie_view_current_time", -1}}, c.stored));
+        ASSERT_NE(timeline, nullptr);
+        Rect bounds{};
+        GetWindowBounds(timeline->window_ref, kWindowContentRgn, &bounds);
+        EXPECT_EQ(bounds.top, c.expected.top);
+        EXPECT_EQ(bounds.left, c.expected.left);
+        EXPECT_EQ(bounds.bottom, c.expected.bottom);
+        EXPECT_EQ(bounds.right, c.expected.right);
+        delete timeline;
+    }
+}
+
+TEST_F(CompleteOpening, ATooWideMovieWindowShrinksInAtMostEightStepsAndItsTimelineGoesBelowIt)
+{
+    struct Case {
+        CGFloat screenWidth;
+        CGFloat widthAfter;
+    };
+    // 2,000 halves once on a 1,280 screen; on a 60-point screen eight halvings end at the narrowest.
+    for (const Case& c : {Case{1280, 1000}, Case{60, 50}}) {
+        platform::FixedScreens screens{{{NSMakeRect(0, 0, c.screenWidth, 800), NSMakeRect(0, 0, c.screenWidth, 778)}}};
+        platform::setScreenService(&screens);
+        NSWindow* host = nullptr;
+        WindowRef timelineWindow = Create_new_TIMELINE_Window(0, host);
+        const FSRef movie = refOf(movie_);
+        WindowRef movieWindow = nullptr;
+        ASSERT_EQ(SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(host, timelineWindow, &movie, &movieWindow,
+                                                                             Rect{0, 0, 240, 320}),
+                  0);
+        NSWindow* window = NSWindow::fromWindowRef(movieWindow);
+        window->setFrame_display(window->frameRectForContentRect(NSMakeRect(-300, 100, 2000, 1000)), true);
+
+        EXPECT_EQ(KQMoveTimelineMovieOnScreenAndResizeIfTooBig(window), 0);
+        EXPECT_DOUBLE_EQ(window->contentRectForFrameRect(window->frame()).size.width, c.widthAfter);
+        EXPECT_GE(window->frame().origin.x, 0) << "moved onto its screen";
+        const NSRect below = host->frame();
+        EXPECT_EQ(below.origin.x, window->frame().origin.x);
+        EXPECT_EQ(below.origin.y + below.size.height, window->frame().origin.y);
+        delete Class_TiLi(timelineWindow);
+        EXPECT_FALSE(NSWindow::isLive(window)) << "the timeline closes its movie window";
+    }
+    platform::setScreenService(&screens_);
+}
+
+TEST_F(CompleteOpening, AMovieThatCannotBeOpenedIsToldAndTheUserIsAskedForIt)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    NSWindow* host = nullptr;
+    WindowRef timelineWindow = Create_new_TIMELINE_Window(0, host);
+    const fs::path broken = folder_ / "Broken.mov";
+    std::ofstream(broken) << "no movie";
+    const FSRef brokenRef = refOf(broken);
+    const fs::path gone = folder_ / "Gone.mov";
+    std::ofstream(gone) << "";
+    const FSRef goneRef = refOf(gone);
+    fs::remove(gone);
+
+    // A file that is gone has no name left to show.
+    struct Case {
+        const FSRef* movie;
+        std::vector<std::string> told;
+    };
+    for (const Case& c : {Case{&goneRef, {"Movie file does not exist.", "Cannot find '<unknown movie>'.  Please locate it."}},
+                          Case{&brokenRef, {"Cannot find 'Broken.mov'.  Please locate it."}}}) {
+        prompts.reset();
+        for (std::size_t n = 0; n < c.told.size(); ++n)
+            prompts.queueAnswer(1);
+        prompts.queueOpenPanelAnswer({false, ""});
+        EXPECT_EQ(QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(c.movie, timelineWindow, 1), 1);
+        std::vector<std::string> told;
+        for (const auto& shown : prompts.shown())
+            told.push_back(shown.alert.messageText);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
+        EXPECT_EQ(Class_TiLi(timelineWindow)->Get_Source_Movie_Class(), nullptr);
+    }
+
+    // A movie that is there links without a word.
+    prompts.reset();
+    const FSRef present = refOf(movie_);
+    EXPECT_EQ(QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&present, timelineWindow, 1), 0);
+    EXPECT_TRUE(prompts.shown().empty());
+    ASSERT_NE(Class_TiLi(timelineWindow)->Get_Source_Movie_Class(), nullptr);
+}
+
+// While the open runs, the events it lets through ask whether its window may close.
+std::vector<bool> g_may_close;
+
+TEST_F(CompleteOpening, ClosingTheWindowWhileItOpensIsRefused)
+{
+    const auto pump = coreHooks().Handle_Event__Get_and_Send_EVENT;
+    g_may_close.clear();
+    coreHooks().Handle_Event__Get_and_Send_EVENT = [](double) -> SInt32 {
+        if (NSWindow* front = NSWindow::fromWindowRef(Front_Window_Of_Type(TIMELINE_WINDOW)))
+            g_may_close.push_back(front->delegate() && front->delegate()->windowShouldClose(front));
+        return 0;
+    };
+    Time_Line__* timeline = open(timelineFile("Match.TLcodes", true));
+    coreHooks().Handle_Event__Get_and_Send_EVENT = pump;
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_FALSE(g_may_close.empty());
+    EXPECT_EQ(std::count(g_may_close.begin(), g_may_close.end(), true), 0);
+    NSWindow* window = timeline->ns_window;
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(window->delegate(), nullptr);
+    EXPECT_TRUE(window->delegate()->windowShouldClose(window)) << "once open, it may close";
+}
+
+TEST_F(CompleteOpening, AFileThatIsNoTimelineLeavesNoWindow)
+{
+    const fs::path junk = folder_ / "Junk.TLcodes";
+    std::ofstream(junk) << "neither a property list nor a timeline text";
+    testsupport::scriptedPrompts().queueAnswer(1);
+    EXPECT_EQ(open(junk, kTimelineFileNotRead), nullptr);
+    EXPECT_TRUE(timelines().empty());
+}
+
+TEST_F(CompleteOpening, FileOpenRoutesATimelineFileToItsWindowsWithItsMovie)
+{
+    const fs::path file = timelineFile("Match.TLcodes", true);
+    KQApplicationDelegateActions::shared()->openDocumentAtURL(fileURL(file).get());
+    ASSERT_EQ(timelines().size(), 1u);
+    Time_Line__* timeline = timelines().front();
+    EXPECT_EQ(timeline->count_number_of_instances_in_timeline(), 1);
+    ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
+    EXPECT_DOUBLE_EQ(timeline->movie_duration, 10);
+
+    // Opening it again brings its window forward instead, and the file is a recent document.
+    KQApplicationDelegateActions::shared()->openDocumentAtURL(fileURL(file).get());
+    EXPECT_EQ(timelines().size(), 1u);
+    const auto recent = CFRef<CFArrayRef>::adopt(NSDocumentController::sharedDocumentController()->recentDocumentURLs());
+    ASSERT_GE(CFArrayGetCount(recent.get()), 1);
+    EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(recent.get(), 0), fileURL(file).get()));
+}
+
+TEST_F(CompleteOpening, FilesAreTimelinesByTheirCodesOrTheirExtension)
+{
+    constexpr auto code = [](const char (&t)[5]) {
+        return static_cast<OSType>(static_cast<UInt8>(t[0])) << 24 | static_cast<OSType>(static_cast<UInt8>(t[1])) << 16 |
+               static_cast<OSType>(static_cast<UInt8>(t[2])) << 8 | static_cast<OSType>(static_cast<UInt8>(t[3]));
+    };
+    struct Case {
+        const char* name;
+        OSType creator;
+        OSType type;
+        bool timeline;
+    };
+    for (const Case& c : {Case{"Match", code("ZARE"), code("TIR1"), true}, Case{"Older", code("YLWQ"), code("TIM2"), true},
+                          Case{"Notes", code("YLZB"), code("TEXT"), true}, Case{"Own", code("QDRN"), code("TIR3"), true},
+                          Case{"Other", code("ABCD"), code("TIR1"), false},
+                          Case{"Picture", code("ZARE"), code("PICT"), false}, Case{"Match.tlcodes", 0, 0, true},
+                          Case{"Match.cd", 0, 0, true}, Case{"Match.txt", 0, 0, false}}) {
+        const fs::path file = folder_ / c.name;
+        fs::copy_file(fs::path(QUILL_FIXTURES_DIR) / "legacy_timelines" / "version_10_full.txt", file,
+                      fs::copy_options::overwrite_existing);
+        const FSRef ref = refOf(file);
+        if (c.creator) {
+            FSCatalogInfo info{};
+            info.finderInfo.fileCreator = c.creator;
+            info.finderInfo.fileType = c.type;
+            ASSERT_EQ(FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info), noErr);
+        }
+        EXPECT_EQ(Is_Timeline_File(&ref), c.timeline) << c.name;
+    }
+
+    // Saving stamps the program's own creator, whatever creator it is given.
+    const FSRef other = refOf(folder_ / "Other");
+    EXPECT_EQ(Reset_File_Creator_and_Type(&other, code("ABCD"), code("TIR1")), 0);
+    FSCatalogInfo stamped{};
+    ASSERT_EQ(FSGetCatalogInfo(&other, kFSCatInfoFinderInfo, &stamped, nullptr, nullptr, nullptr), noErr);
+    EXPECT_EQ(stamped.finderInfo.fileCreator, g_APP_CREATOR);
+    EXPECT_TRUE(Is_Timeline_File(&other));
+
+    // A legacy timeline known only by its codes opens in a timeline window.
+    const FSRef match = refOf(folder_ / "Match");
+    SInt32 alreadyOpen = 1;
+    EXPECT_EQ(Open_File_From_Disk(&match, alreadyOpen), 0);
+    EXPECT_EQ(alreadyOpen, 0);
+    ASSERT_EQ(timelines().size(), 1u);
+    EXPECT_GT(timelines().front()->Number_Code_Rows(), 0);
+}
+
+void runCommand(SInt32 number)
+{
+    for (const MenuCommandRow& row : MENU_MAIN__Command_Table()) {
+        if (row.number == number) {
+            ASSERT_NE(row.handler, nullptr);
+            row.handler();
+            return;
+        }
+    }
+    FAIL() << "no command " << number;
+}
+
+constexpr SInt32 kSaveCommand = 11;
+constexpr SInt32 kNewTimelineCommand = 62;
+constexpr SInt32 kSaveAsCommand = 115;
+
+TEST_F(CompleteOpening, SaveAndSaveAsFromTheMenuWriteTheFrontTimeline)
+{
+    const fs::path file = timelineFile("Match.TLcodes", true);
+    Time_Line__* timeline = open(file);
+    ASSERT_NE(timeline, nullptr);
+    timeline->Add_Instance(1, 4, 5, 0, 0);
+
+    // With its movie window in front, Save writes the timeline the movie belongs to.
+    timeline->Get_Source_Movie_Class()->ns_window->makeKeyAndOrderFront();
+    runCommand(kSaveCommand);
+    const FSRef saved = refOf(file);
+    EXPECT_EQ(timeline::Open_Timeline_File(&saved)->count_number_of_instances_in_timeline(), 2);
+
+    const fs::path copy = folder_ / "Copy.TLcodes";
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, copy.string(), false});
+    timeline->Add_Instance(1, 6, 7, 0, 0);
+    runCommand(kSaveAsCommand);
+    ASSERT_TRUE(fs::exists(copy));
+    const FSRef copied = refOf(copy);
+    EXPECT_EQ(timeline::Open_Timeline_File(&copied)->count_number_of_instances_in_timeline(), 3);
+    EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
+}
+
+TEST_F(CompleteOpening, CancellingTheLinkDialogClosesOnlyANewEmptyTimeline)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueOpenPanelAnswer({false, ""});
+    runCommand(kNewTimelineCommand);
+    EXPECT_TRUE(timelines().empty()) << "a new timeline without a movie goes";
+
+    prompts.queueOpenPanelAnswer({true, movie_.string()});
+    runCommand(kNewTimelineCommand);
+    ASSERT_EQ(timelines().size(), 1u);
+    Time_Line__* linked = timelines().front();
+    EXPECT_EQ(linked->Number_Code_Rows(), 1);
+    EXPECT_NE(linked->Get_Source_Movie_Class(), nullptr);
+    delete linked;
+
+    struct Case {
+        const char* what;
+        bool saved;
+        bool instance;
+        bool keep;
+        bool closes;
+    };
+    for (const Case& c : {Case{"new and empty", false, false, false, true}, Case{"kept by its caller", false, false, true, false},
+                          Case{"holding an instance", false, true, false, false},
+                          Case{"saved to a file", true, false, false, false}}) {
+        Time_Line__* timeline = c.saved ? open(timelineFile("Saved.TLcodes", false)) : nullptr;
+        if (!timeline) {
+            NSWindow* host = nullptr;
+            timeline = Class_TiLi(Create_new_TIMELINE_Window(0, host));
+            timeline->Add_Row();
+        }
+        if (c.saved)
+            timeline->Delete_Instance(1, 1, 0);
+        if (c.instance)
+            timeline->Add_Instance(1, 1, 2, 0, 0);
+        NSWindow* window = timeline->ns_window;
+        prompts.queueOpenPanelAnswer({false, ""});
+        long skipPackage = 0;
+        SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(window, skipPackage, c.keep);
+        EXPECT_EQ(!NSWindow::isLive(window), c.closes) << c.what;
+        if (NSWindow::isLive(window))
+            delete timeline;
+    }
+}
+
+TEST_F(CompleteOpening, AttachingAMovieStripsItsTextTracksInMemoryOnly)
+{
+    const fs::path withText = folder_ / "With text.mov";
+    std::ofstream(withText) << R"({"format": "Quillmatch reference movie", "version": 1, "timeScale": 600,)"
+                            << R"( "box": [0, 0, 120, 160], "userData": [], "tracks": [{"mediaType": 1986618469,)"
+                            << R"( "sourceWidth": 160, "sourceHeight": 120, "layer": 0, "userData": [],)"
+                            << R"( "edits": [{"duration": 6000}]}, {"mediaType": 1952807028, "layer": 0,)"
+                            << R"( "sourceWidth": 0, "sourceHeight": 0, "userData": [], "edits": [{"duration": 6000}]}]})";
+    const std::string before = contents(withText);
+    NSWindow* host = nullptr;
+    WindowRef timelineWindow = Create_new_TIMELINE_Window(0, host);
+    const FSRef ref = refOf(withText);
+    ASSERT_EQ(SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(host, timelineWindow, &ref, nullptr,
+                                                                         Rect{0, 0, 240, 320}),
+              0);
+    Movie movie = Class_TiLi(timelineWindow)->Get_Source_QuickTime_Movie();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(GetMovieTrackCount(movie), 1);
+    EXPECT_EQ(contents(withText), before);
+}
+
+TEST_F(CompleteOpening, AutoSaveLeavesATimelineReadOnlyInPartAlone)
+{
+    g_preferences["Timeline/auto_save_timeline_data"] = true;
+    for (const bool inPart : {true, false}) {
+        const fs::path file = timelineFile("Auto.TLcodes", false);
+        Time_Line__* timeline = open(file);
+        ASSERT_NE(timeline, nullptr);
+        timeline->opened_in_part = inPart;
+        timeline->Add_Instance(1, 4, 5, 0, 0);
+        Reset_Auto_Save_Time();
+        Do_Time_Line_Windows_Auto_Save(1);
+        const FSRef ref = refOf(file);
+        EXPECT_EQ(timeline::Open_Timeline_File(&ref)->count_number_of_instances_in_timeline(), inPart ? 1 : 2)
+            << "read in part " << inPart;
+        EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
+        delete timeline;
+    }
+}
+
+TEST_F(CompleteOpening, TheMovieWindowsPlaceAndViewGoIntoTheDictionaryAndComeBack)
+{
+    Time_Line__* timeline = open(timelineFile("Match.TLcodes", true));
+    ASSERT_NE(timeline, nullptr);
+    Source_Movie_Class__* source = timeline->Get_Source_Movie_Class();
+    ASSERT_NE(source, nullptr);
+    source->qt_movie.get()->setLoops(true);
+    double start = 2;
+    double play = 3;
+    double end = 6;
+    timeline->Set_Movie_Times(start, play, end, 0);
+    timeline->row_name_column_width_setting = 300;
+    timeline->window_companion->setRecentMatrixQuickOpenURL(
+        CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text("/data/Match.GZmatx").get(), kCFURLPOSIXPathStyle, false)).get());
+
+    const auto dictionary =
+        CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timeline));
+    for (const char* key : {"window_rectangle_movie", "movie_view_current_time", "movie_view_start_time",
+                            "movie_view_end_time", "category_width", "movie_view_loop",
+                            "KQTimelineRecentMatrixQuickOpenPath"})
+        EXPECT_TRUE(CFDictionaryContainsKey(dictionary.get(), text(key).get())) << key;
+    EXPECT_EQ(CFDictionaryGetValue(dictionary.get(), CFSTR("movie_view_loop")), kCFBooleanTrue);
+
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Again.TLcodes").string(), false});
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline->ns_window, timeline->window_ref, 1);
+    delete timeline;
+    Time_Line__* again = open(folder_ / "Again.TLcodes");
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->Get_Source_Movie_Class(), nullptr);
+    EXPECT_TRUE(again->Get_Source_Movie_Class()->qt_movie.get()->loops());
+    EXPECT_EQ(again->row_name_column_width_setting, 300);
+    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(again->window_companion->recentMatrixQuickOpenURL(), kCFURLPOSIXPathStyle)).get()),
+              "/data/Match.GZmatx");
+    again->Get_Movie_Times(start, play, end);
+    EXPECT_DOUBLE_EQ(play, 3);
+    EXPECT_DOUBLE_EQ(start, 2);
+    EXPECT_DOUBLE_EQ(end, 6);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "timeline/documents_from_disk.h"
+
+#include "core/cf_strings.h"
+#include "core/console.h"
+#include "core/file_existence.h"
+#include "core/file_extensions.h"
+#include "core/file_paths.h"
+#include "core/window_types.h"
+#include "movie/player/movie_opening.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/window.h"
+#include "timeline/complete_opening.h"
+#include "timeline/time_line.h"
+#include "ui/window_existence.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr OSType code(const char (&text)[5])
+{
+    return static_cast<OSType>(static_cast<UInt8>(text[0])) << 24 | static_cast<OSType>(static_cast<UInt8>(text[1])) << 16 |
+           static_cast<OSType>(static_cast<UInt8>(text[2])) << 8 | static_cast<OSType>(static_cast<UInt8>(text[3]));
+}
+
+// The program's own creator codes; both spellings of its own code are accepted.
+constexpr std::array kOwnCreators{code("QDRN"), code("ZARE"), code("YLWQ"), code("YLZB")};
+constexpr std::array kTimelineTypes{code("TIR1"), code("TIR2"), code("TIR3"), code("TIM1"),
+                                    code("TIM2"), code("TIM3"), code("TEXT")};
+
+template <std::size_t N>
+bool oneOf(const std::array<OSType, N>& codes, OSType value)
+{
+    return std::find(codes.begin(), codes.end(), value) != codes.end();
+}
+
+// The timeline window that shows the file, or null.
+WindowRef windowShowing(const FSRef* file)
+{
+    NSString* path = FILE__Copy_FSRef_to_NSString(file);
+    for (NSWindow* window : NSWindow::windows()) {
+        const auto* timeline = static_cast<const Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+        if (!timeline || !timeline->timeline_file.url_path_cf)
+            continue;
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline->timeline_file.url_path_cf, nullptr));
+        const auto shown = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
+        if (path && shown && CFEqual(shown.get(), path))
+            return window->windowRef_();
+    }
+    return nullptr;
+}
+
+void noteRecentDocument(const FSRef* file)
+{
+    NSString* path = FILE__Copy_FSRef_to_NSString(file);
+    if (!path)
+        return;
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
+    NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url.get());
+}
+
+}  // namespace
+
+bool Is_Timeline_File(const FSRef* file)
+{
+    FSCatalogInfo info{};
+    if (FSGetCatalogInfo(file, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) == noErr &&
+        (info.finderInfo.fileCreator == g_APP_CREATOR || oneOf(kOwnCreators, info.finderInfo.fileCreator)) &&
+        oneOf(kTimelineTypes, info.finderInfo.fileType))
+        return true;
+    return FILE__Extension_is(file, CFSTR("TLcodes"), kCFCompareCaseInsensitive) ||
+           FILE__Extension_is(file, CFSTR("cd"), kCFCompareCaseInsensitive);
+}
+
+SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
+{
+    alreadyOpen = 0;
+    if (!file || !Does_File_or_Folder_Exist(file))
+        return 0;
+    if (WindowRef shown = windowShowing(file)) {
+        SelectWindow_manual(shown);
+        alreadyOpen = 1;
+        Show_cStr("File already open.", 1);
+        return 0;
+    }
+    if (Is_Timeline_File(file))
+        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
+    else if (NSString* path = FILE__Copy_FSRef_to_NSString(file))
+        MOVIE_DISPLAY__Open_Movie_File(path);
+    noteRecentDocument(file);
+    return 0;
+}

@@ -1,0 +1,17 @@
+// Opening a document that reaches the program from disk (the open panel, the start window, the
+// command line, recent items): its type and creator codes and its extension decide what it is.
+// Timeline files (the program's creator code, or "QDRN", "ZARE", "YLWQ", "YLZB", with a timeline
+// type; or the extension "TLcodes" or "cd" in any case) open with their movie in new windows; every other file
+// is offered to the movie display, which tells the user when it is no movie. A file that a timeline
+// window already shows brings that window to the front instead. Main thread.
+#pragma once
+
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/types.h"
+
+// Opens the file. alreadyOpen is set to 1 when a window already showed it, else 0. A file that
+// does not exist opens nothing. Always 0.
+SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen);
+
+// Whether the file is a timeline file by its codes or its extension.
+bool Is_Timeline_File(const FSRef* file);
