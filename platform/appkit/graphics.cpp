@@ -13,18 +13,24 @@
 #include "platform/toolbox/window.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPolygonF>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 // The clip in target coordinates: its bounding rectangle, and its path when it is not that rectangle.
@@ -299,24 +305,73 @@ QFont systemFont(const CGTextStyle& style)
     return font;
 }
 
-// The font of the style with its metrics, kept for the last style and application font asked:
-// windows measure and print many short texts in one style. Never destroyed, so that no font
-// outlives the application at exit.
-const std::pair<QFont, QFontMetricsF>& fontOf(const CGTextStyle& style)
+// A text laid out once in a font: its glyph runs with the baseline at y 0 and the pen at x 0, its
+// advance, and the rectangle its glyphs ink.
+struct LaidOutText {
+    QList<QGlyphRun> runs;
+    qreal advance = 0;
+    QRectF ink;
+};
+
+// The font of a style with its metrics and the texts laid out in it.
+struct StyledFont {
+    explicit StyledFont(const QFont& styled) : font(styled), metrics(styled) {}
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, LaidOutText> texts;
+};
+
+// Windows measure and print many short texts (numbers, labels) in a few styles: the fonts are kept
+// per style, with the texts laid out in them, for the application font asked last. Never
+// destroyed, so that no font outlives the application at exit.
+StyledFont& fontOf(const CGTextStyle& style)
 {
     struct Kept {
-        CGTextStyle style;
         QFont base;
-        std::pair<QFont, QFontMetricsF> font;
+        std::map<std::tuple<CGFloat, bool, bool>, StyledFont> styles;
     };
-    static auto* kept = new std::optional<Kept>;
+    static auto* kept = new Kept;
     const QFont base = QGuiApplication::font();
-    if (!*kept || (*kept)->style.fontSize != style.fontSize || (*kept)->style.oblique != style.oblique ||
-        (*kept)->base != base) {
-        const QFont font = systemFont(style);
-        kept->emplace(Kept{style, base, {font, QFontMetricsF(font)}});
+    if (kept->base != base || kept->styles.size() > 16) {
+        kept->styles.clear();
+        kept->base = base;
     }
-    return (*kept)->font;
+    const auto key = std::make_tuple(style.fontSize, style.oblique, style.bold);
+    auto found = kept->styles.find(key);
+    if (found == kept->styles.end())
+        found = kept->styles.emplace(key, StyledFont(systemFont(style))).first;
+    return found->second;
+}
+
+const LaidOutText& laidOut(StyledFont& styled, const QString& text)
+{
+    constexpr qsizetype kKeptTexts = 8192;
+    if (const auto found = styled.texts.constFind(text); found != styled.texts.cend())
+        return *found;
+    if (styled.texts.size() >= kKeptTexts)
+        styled.texts.clear();
+    LaidOutText laid;
+    QTextLayout layout(text, styled.font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal ascent = line.isValid() ? line.ascent() : 0;
+    for (QGlyphRun run : layout.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QRawFont font = run.rawFont();
+        QRectF ink;
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            positions[i].ry() -= ascent;
+            ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
+        }
+        run.setPositions(positions);
+        run.setBoundingRect(ink);
+        laid.ink |= ink;
+        laid.runs.push_back(run);
+    }
+    laid.advance = styled.metrics.horizontalAdvance(text);
+    return *styled.texts.insert(text, std::move(laid));
 }
 
 }  // namespace
@@ -487,8 +542,9 @@ CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style)
 {
     if (!text || !hasGuiApplication())
         return {};
-    const QFontMetricsF& metrics = fontOf(style).second;
-    return {std::ceil(metrics.horizontalAdvance(platform::toQString(text))), std::ceil(metrics.height()), metrics.ascent(),
+    StyledFont& styled = fontOf(style);
+    const QFontMetricsF& metrics = styled.metrics;
+    return {std::ceil(laidOut(styled, platform::toQString(text)).advance), std::ceil(metrics.height()), metrics.ascent(),
             -metrics.descent()};
 }
 
@@ -499,10 +555,10 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
     // Laid out in target coordinates, so that the text stays upright whatever the flip.
     const QRectF box = context->userToTarget().mapRect(toQRectF(rect));
     const QString line = platform::toQString(text);
-    const QFont font = systemFont(style);
-    const QRectF inked = QFontMetricsF(font).boundingRect(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
+    const StyledFont& styled = fontOf(style);
+    const QRectF inked = styled.metrics.boundingRect(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
     draw(context, inked, [&](QPainter& painter) {
-        painter.setFont(font);
+        painter.setFont(styled.font);
         painter.setPen(context->state.fill);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
     }, Space::target);
@@ -512,17 +568,16 @@ CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const C
 {
     if (!context || !text || !hasGuiApplication())
         return 0;
-    const auto& [font, metrics] = fontOf(style);
-    const QString line = platform::toQString(text);
+    StyledFont& styled = fontOf(style);
+    const LaidOutText& laid = laidOut(styled, platform::toQString(text));
     const QPointF origin = context->userToTarget().map(QPointF(baseline.x, baseline.y));
-    const qreal advance = metrics.horizontalAdvance(line);
-    const QRectF inked(origin.x(), origin.y() - metrics.ascent(), advance, metrics.height());
-    draw(context, inked, [&](QPainter& painter) {
-        painter.setFont(font);
+    const QRectF line(origin.x(), origin.y() - styled.metrics.ascent(), laid.advance, styled.metrics.height());
+    draw(context, line | laid.ink.translated(origin), [&](QPainter& painter) {
         painter.setPen(context->state.fill);
-        painter.drawText(origin, line);
+        for (const QGlyphRun& run : laid.runs)
+            painter.drawGlyphRun(origin, run);
     }, Space::target);
-    return advance;
+    return laid.advance;
 }
 
 OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)
