@@ -16,8 +16,10 @@
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
 #include "movie/quicktime_movie_helper.h"
+#include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -52,8 +54,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
     {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},
     {6, nullptr, "Live notes", nullptr, false},
-    {7, nullptr, "Redo", nullptr, true},
-    {8, nullptr, "Undo", nullptr, true},
+    {7, nullptr, "Redo", [] { Redo_last_Thing(); }, true},
+    {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
     {9, nullptr, "Close window", nullptr, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
     {11, nullptr, "Save", nullptr, true},
@@ -85,7 +87,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {37, nullptr, "Delete selected rows", nullptr, false},
     {38, nullptr, "Duplicate selected rows", nullptr, false},
     {39, nullptr, "Show labels tree...", nullptr, false},
-    {40, nullptr, "Instance labels...", nullptr, false},
+    {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", nullptr, false},
     {42, nullptr, "Communication window", nullptr, false},
     {43, nullptr, "Find", nullptr, false},
@@ -298,7 +300,7 @@ private:
         if (row.handler)
             row.handler();
         else
-            notAvailable(row.number == kUndoCommandRow ? "Undo" : nullptr);
+            notAvailable(nullptr);
     }
     // The user hears once per command that it is not available yet.
     void notAvailable(const char* english)

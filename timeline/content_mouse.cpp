@@ -1,14 +1,18 @@
 // Mouse presses in the content of a timeline window: the dispatch by area, the row-name column's
 // width, and the instance area (select, toggle, drag to another row, drag an edge), each edit one
-// undo step of the window's undo manager.
+// step of the timeline's undo.
 #include "timeline/time_line.h"
 
-#include "platform/appkit/undo_manager.h"
+#include "core/window_types.h"
 #include "platform/toolbox/events.h"
+#include "timeline/label_edit_window.h"
+#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -34,6 +38,16 @@ Point localMouse(WindowRef window)
     Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
     return Point{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
+}
+
+// The time the minimum instance length away from t (towards direction -1 or 1) such that the
+// length computed back from the two stored times is not shorter, which rounding could make it.
+double minimumLengthFrom(double t, double direction)
+{
+    double other = t + direction * kMinimumInstanceLength;
+    while (std::abs(t - other) < kMinimumInstanceLength)
+        other = std::nextafter(other, direction * std::numeric_limits<double>::infinity());
+    return other;
 }
 
 bool differs(Point a, Point b)
@@ -201,12 +215,24 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
         c_clicked_row = row;
         Set_Instance_Selection(row, instance, Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
         Draw_Visible_Code_Rows_and_Categories_row_First(row);
+        labelWindowsFollowSelection(row, instance);
         if (option && !(modifiers & (controlKey | shiftKey)))
             Handle_Drag_Instance_to_new_Row(row, instance, where);
         return;
     }
     Drag_SELECTION_Area(where);
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
+    labelWindowsFollowSelection(0, 0);
+}
+
+void Time_Line__::labelWindowsFollowSelection(SInt32 row, SInt32 instance)
+{
+    if (!Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
+        return;
+    if (instance > 0 && Get_Instance_Selection(row, instance) == 1)
+        XLABELS__Switch_Front_Edit_Window_To(ns_window, row, instance);
+    else
+        Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
 }
 
 // ---- Rubber band ----
@@ -304,15 +330,16 @@ SInt32 Time_Line__::Insert_Any_New_Instances_Permanently()
     c_insert_row = 0;
     double start = std::min(c_insert_start_secs, c_insert_end_secs);
     double end = std::max(c_insert_start_secs, c_insert_end_secs);
-    std::vector<Instance_Placement> before = Remember_Placements({row});
-    const SInt32 added = end - start >= kMinimumInstanceLength ? Add_Instance_by_making_room(row, start, end, 0, 1) : 0;
+    if (end - start < kMinimumInstanceLength) {
+        Draw_Row(row, 0);
+        return 0;
+    }
+    Remember_Row_Edit(row);
+    const SInt32 added = Add_Instance_by_making_room(row, start, end, 0, 1);
     if (added) {
-        // Undoing the insertion removes the new instance.
-        before.push_back({Get_instance_struct_Handle(row, added), row, kInstanceDeletedTime, kInstanceDeletedEndTime});
         Sort_Row_Instances_by_start_time(row);
         changed_since_save = 1;
         c_timeline_modified = 1;
-        Register_Placement_Undo({row}, std::move(before), CFSTR("Insert Instance"));
         NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
     }
     Draw_Row(row, 0);
@@ -342,15 +369,15 @@ void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 inst
     }
     if (movie_duration > 0)
         high = std::min(high, movie_duration);
-    std::vector<Instance_Placement> before = Remember_Placements({row});
+    Remember_Row_Edit(row);
     Set_Instance_Selection(row, instance, 1);
 
     trackMouse(*this, where, [&](Point now) {
         const double t = Get_Time_on_TimeBar_for_Point(now);
         if (zone == 1)
-            Set_Instance_Times(row, instance, std::clamp(t, low, end - kMinimumInstanceLength), end, 1);
+            Set_Instance_Times(row, instance, std::clamp(t, low, minimumLengthFrom(end, -1)), end, 1);
         else
-            Set_Instance_Times(row, instance, start, std::clamp(t, start + kMinimumInstanceLength, high), 1);
+            Set_Instance_Times(row, instance, start, std::clamp(t, minimumLengthFrom(start, 1), high), 1);
         Draw_Row(row, 0);
     });
     if (!alive(*this))
@@ -361,7 +388,6 @@ void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 inst
     Sort_Row_Instances_by_start_time(row);
     changed_since_save = 1;
     c_timeline_modified = 1;
-    Register_Placement_Undo({row}, std::move(before), CFSTR("Change Instance Time"));
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
     NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
 }
@@ -398,37 +424,34 @@ void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, P
         Draw_Visible_Code_Rows_and_Categories();
         return;
     }
-    std::vector<Instance_Placement> before = Remember_Placements({row, target});
-    bool moved = false;
-    for (const Instance_Placement& placed : before) {
-        if (placed.row == row && placed.record->selected && placed.record->is_visible())
-            moved = moveRecordToRow(placed.record, target) != 0 || moved;
+    std::vector<const instance_STRUCT*> dragged;
+    for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+        const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+        if (record->selected && record->is_visible())
+            dragged.push_back(record);
     }
-    if (!moved) {
+    if (dragged.empty()) {
         Draw_Visible_Code_Rows_and_Categories();
         return;
     }
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
+    for (const instance_STRUCT* record : dragged)
+        moveRecordToRow(record, target);
     Sort_Row_Instances_by_start_time(row);
     Sort_Row_Instances_by_start_time(target);
     changed_since_save = 1;
     c_timeline_modified = 1;
-    Register_Placement_Undo({row, target}, std::move(before), CFSTR("Move Instances"));
     Draw_Visible_Code_Rows_and_Categories();
     NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
 }
 
-// ---- Undo of the placements ----
+// ---- Undo ----
 
-std::vector<Time_Line__::Instance_Placement> Time_Line__::Remember_Placements(const std::vector<SInt32>& rows) const
+void Time_Line__::Remember_Row_Edit(SInt32 row)
 {
-    std::vector<Instance_Placement> placements;
-    for (SInt32 row : rows) {
-        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
-            placements.push_back({record, row, record->start_time, record->end_time});
-        }
-    }
-    return placements;
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Single_Row(row, 1);
 }
 
 SInt32 Time_Line__::moveRecordToRow(const instance_STRUCT* record, SInt32 row)
@@ -453,42 +476,4 @@ SInt32 Time_Line__::moveRecordToRow(const instance_STRUCT* record, SInt32 row)
         return rows_[row - 1]->c_nu_instances();
     }
     return 0;
-}
-
-void Time_Line__::Restore_Placements(const std::vector<Instance_Placement>& placements)
-{
-    std::vector<SInt32> touched;
-    for (const Instance_Placement& placed : placements) {
-        const SInt32 slot = moveRecordToRow(placed.record, placed.row);
-        if (!slot)
-            continue;
-        Set_Instance_Times(placed.row, slot, placed.start, placed.end, 1);
-        touched.push_back(placed.row);
-    }
-    std::ranges::sort(touched);
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (SInt32 row : touched)
-        Sort_Row_Instances_by_start_time(row);
-    changed_since_save = 1;
-    c_timeline_modified = 1;
-}
-
-void Time_Line__::Register_Placement_Undo(std::vector<SInt32> rows, std::vector<Instance_Placement> before,
-                                          CFStringRef action_name)
-{
-    NSUndoManager* undo = ns_window ? NSWindow_undoManager(ns_window) : nullptr;
-    if (!undo)
-        return;
-    WindowRef window = window_ref;
-    undo->registerUndoWithTarget_handler(this, [window, before = std::move(before), rows, action_name] {
-        Time_Line__* timeline = Class_TiLi(window);
-        if (!timeline)
-            return;
-        std::vector<Instance_Placement> now = timeline->Remember_Placements(rows);
-        timeline->Restore_Placements(before);
-        timeline->Register_Placement_Undo(rows, std::move(now), action_name);
-        timeline->Draw_Visible_Code_Rows_and_Categories();
-        NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window);
-    });
-    undo->setActionName(action_name);
 }

@@ -45,9 +45,10 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
     SInt32& refused);
 
 // Adds every row of the dictionary's "rows" array. 0, also for a null dictionary or a window that
-// is no timeline window (nothing happens then).
+// is no timeline window (nothing happens then). The timeline form serves timelines without a window.
 SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(NSWindow* window, WindowRef windowRef,
                                                                   CFDictionaryRef dictionary);
+SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary);
 // Adds the rows of "labels_tree" to the timeline's labels tree sheet when it has one. 0.
 SInt32 TIMELINE_DICTIONARY__Add_LABELS_TREE(NSWindow* window, WindowRef windowRef, CFDictionaryRef dictionary);
 // Restores "controls": control states, instance-notes lines (at least 1), time offset and display

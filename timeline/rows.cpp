@@ -369,3 +369,36 @@ void Time_Line__::Dispose_Row(SInt32 row)
     Instance__Delete_All_Instances_from_memory_in_Row(row);
     rows_.erase(rows_.begin() + (row - 1));
 }
+
+// ---- Row moves and the undo area ----
+
+SInt32 Time_Line__::Move_Row_To_Undo_Area(SInt32 row)
+{
+    if (Number_Code_Rows() == 0) {
+        Bug(PSTR("c_nu_Code_Rows < 0 in Move_Row_To_Undo_Area."));
+        return -1;
+    }
+    if (!Get_Handle_to_row_struct(row))
+        return -1;
+    // Parked instances leave the id index, so that lookups by id find only rows on show.
+    for (const auto& record : rows_[row - 1]->instances_)
+        unindexInstanceID(*record);
+    undo_rows_.push_back(std::move(rows_[row - 1]));
+    rows_.erase(rows_.begin() + (row - 1));
+    return 0;
+}
+
+void Time_Line__::Dispose_UNDO_Rows()
+{
+    undo_rows_.clear();
+}
+
+SInt32 Time_Line__::Move_last_Row_To(SInt32 position)
+{
+    const SInt32 count = Number_Code_Rows();
+    if (count == 0)
+        return 0;
+    position = std::clamp(position, 1, count);
+    std::rotate(rows_.begin() + (position - 1), rows_.end() - 1, rows_.end());
+    return position;
+}

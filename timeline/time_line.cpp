@@ -9,6 +9,8 @@
 #include "core/flags.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/window.h"
+#include "timeline/label_edit_window.h"
+#include "timeline/timeline_undo.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -26,11 +28,13 @@ Time_Line__::Time_Line__()
     window_unique_number = ++sg_timelines_made;
     window_sequence_number = window_unique_number;
     last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
+    undo_manager = std::make_unique<Undo_Manager_Y>();
 }
 
 Time_Line__::~Time_Line__()
 {
     is_closing = 1;
+    Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
     PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);

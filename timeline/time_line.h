@@ -30,6 +30,7 @@ class NSWindow__no_display_event_YL;
 class NSGraphicsContext;
 struct Rect_double;
 class Source_Movie_Class__;
+class Undo_Manager_Y;
 struct CGContext;
 using CGContextRef = CGContext*;
 struct MovieRecord;
@@ -484,7 +485,8 @@ public:
     // ---- The mouse in the timeline content (content_mouse.cpp) ----
     //
     // Presses in the content run modal loops that poll the mouse button until it is released.
-    // Each edit that a press makes is one undo step of the window's undo manager.
+    // Each edit that a press makes is one step of the timeline's undo: a row is remembered before
+    // an edit of that row, the whole timeline before instances move to another row.
 
     SInt32 c_clicked_instance = 0;   // the instance last hit by a press in the instance area, 0 none
     SInt32 c_clicked_row = 0;
@@ -498,6 +500,9 @@ public:
     // the button is held; with Option and Command held an instance is drawn out in the first
     // selected row and added at release. Nothing without a source movie.
     void Handle_Click_In_Time_Bar(Point where);
+    // The front label edit window follows a click's selection: the clicked instance when it is now
+    // selected, else the first selected one (0, 0: after a selection by area).
+    void labelWindowsFollowSelection(SInt32 row, SInt32 instance);
     void Move_Play_Head_To(double t);
     // One step of the time-bar drag at time t: starts or stretches the instance being inserted, or,
     // once Option or Command is let go, adds it.
@@ -522,19 +527,8 @@ public:
     // Marks the row selected; unless keep_others, unmarks the others. Row 0 only unmarks.
     void Select_CodeW_Row(SInt32 row, SInt32 keep_others, SInt32 no_redraw);
 
-    // Where each instance of the rows lies (record, row, times), and putting records back there;
-    // records no longer in the timeline are skipped.
-    struct Instance_Placement {
-        const instance_STRUCT* record;
-        SInt32 row;
-        double start;
-        double end;
-    };
-    std::vector<Instance_Placement> Remember_Placements(const std::vector<SInt32>& rows) const;
-    void Restore_Placements(const std::vector<Instance_Placement>& placements);
-    // Registers the undo of an edit of the rows, remembered before it; the undo registers its redo.
-    void Register_Placement_Undo(std::vector<SInt32> rows, std::vector<Instance_Placement> before,
-                                 CFStringRef action_name);
+    // Records a timeline edit for the Edit menu and remembers the row for undo.
+    void Remember_Row_Edit(SInt32 row);
 
     // ---- Making room for a new instance (making_room.cpp) ----
 
@@ -594,6 +588,9 @@ public:
     SInt32 label_mode_state = 0;
     double last_label_event_time = 0;
     WindowRef labels_tree_window = nullptr;   // the labels tree spreadsheet, or null
+    // The "labels_tree" of the file read, kept while no labels tree spreadsheet holds it, and
+    // written back unchanged when the timeline is saved.
+    CFRef<CFDictionaryRef> kept_labels_tree;
 
     // Adds a label to the instance (text and path may be null; a non-empty path element 0 wins
     // over the text): its absolute position, 0 when nothing was added (row or instance number
@@ -802,7 +799,41 @@ public:
     // an instance beyond the row's count or a missing record.
     SInt32 Sort_Labels(SInt32 row, SInt32 instance);
 
+    // ---- Row moves and the undo area (rows.cpp) ----
+
+    // Takes the row out of the timeline into the undo area (the rows after it move up): 0; -1
+    // (logged) for a row out of range.
+    SInt32 Move_Row_To_Undo_Area(SInt32 row);
+    // Frees the rows of the undo area with their instances.
+    void Dispose_UNDO_Rows();
+    // Moves the last row to the position, clamped to 1..row count (the rows from there move down
+    // by one): the position used, 0 without rows.
+    SInt32 Move_last_Row_To(SInt32 position);
+
+    // ---- Timeline undo (timeline_undo.cpp; see timeline/timeline_undo.h) ----
+
+    std::unique_ptr<Undo_Manager_Y> undo_manager;   // made by the constructor
+
+    // Remember the whole timeline ("ALL ROWS") or one row ("SINGLE ROW") before an edit; with
+    // check, a state whose rows equal the newest entry's is not remembered again. 0; -1 without an
+    // undo manager or when no dictionary could be built.
+    SInt32 UNDO__Remember_Whole_Timeline(SInt32 check);
+    SInt32 UNDO__Remember_Single_Row(SInt32 row, SInt32 check);
+    SInt32 UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt32 check);
+    // One step of undo (0) or redo (1), then the window is refreshed. 0; -1 without an undo manager.
+    SInt32 UNDO_or_REDO__from_dictionary_Item(SInt32 redo);
+    // Replaces every row by the rows of the dictionary; with redraw, refreshes the window after.
+    void UNDO__replace_whole_timeline_with_Dictionary(CFDictionaryRef dictionary, SInt32 redraw);
+    // Replaces the row numbered "undo_row" by the one row of the dictionary; a number outside the
+    // rows (or an entry without exactly one row) tells the user "Error with row undo." and changes
+    // nothing. 0, or -1 for that error.
+    SInt32 UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dictionary, SInt32 redraw);
+    // Rebuilds the state of a one-row entry on redo by replaying the entries from the nearest
+    // newer whole-timeline entry down to it. 0; -1 without an undo manager.
+    SInt32 UNDO__do_REDO_down_to_this_dictionary(CFDictionaryRef dictionary, SInt32 redraw);
+
 private:
+    std::vector<std::unique_ptr<row_struct>> undo_rows_;   // the undo area, in the order rows came
     // Marks the instance's row and slot for ids; keeps the id index true.
     void indexInstanceID(instance_STRUCT& record);
     void unindexInstanceID(const instance_STRUCT& record);

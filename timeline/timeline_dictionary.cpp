@@ -282,6 +282,8 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
     setPaths(d, *timeline);
     CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
                          rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());
+    if (timeline->kept_labels_tree && !IsValidWindowPtr(timeline->labels_tree_window))
+        CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree.get());
     setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
 
     g_Show_disabled = consoleWas;
@@ -295,7 +297,11 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NS
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row)
 {
-    Time_Line__* timeline = timelineOf(window, nullptr);
+    return TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(timelineOf(window, nullptr), row);
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(Time_Line__* timeline, SInt32 row)
+{
     if (!timeline || row < 1 || row > timeline->Get_Number_of_rows())
         return nullptr;
     MutableDictionary single = newDictionary();

@@ -38,8 +38,9 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_time
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(const Time_Line__* timeline);
 
 // "rows" holding the one row, and "undo_row" its number; null for a row outside 1..row count or
-// without a timeline.
+// without a timeline (the timeline form serves timelines without a window).
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row);
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(Time_Line__* timeline, SInt32 row);
 
 // The dictionary stored in a timeline file, or in the first timeline file (by name) inside a
 // folder or package. *readDirectly is set when it was read as a property list; files that hold

@@ -190,7 +190,12 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
             const bool built = std::any_of(table.begin(), table.end(), [&](const MenuCommandRow& row) {
                 return row.item && row.handler && utf8(item->title()) == row.item;
             });
-            EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), built ? 0u : 1u);   // else not available yet
+            // Not available yet, unless built (a built command may still tell why it cannot run).
+            const auto& shown = testsupport::scriptedPrompts().shown();
+            const auto notAvailable = std::count_if(shown.begin(), shown.end(), [&](const auto& alert) {
+                return alert.alert.messageText.find("\"" + utf8(item->title()) + "\"") != std::string::npos;
+            });
+            EXPECT_EQ(notAvailable, built ? 0 : 1);
         }
     }
 }

@@ -6,13 +6,15 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
-#include "platform/appkit/undo_manager.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "tests/timeline/blank_movie.h"
+#include "tests/timeline/scripted_drag.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_undo.h"
 #include "timeline/timeline_window.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -25,38 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The mouse path of a drag: each poll of the button moves the mouse to the next point and answers
-// the button down; once the path is walked the button is up.
-class ScriptedDrag : public platform::EventPump {
-public:
-    explicit ScriptedDrag(std::deque<Point> path) : path_(std::move(path)) { platform::setEventPump(this); }
-    ~ScriptedDrag() override { platform::setEventPump(nullptr); }
-
-    void processPendingEvents() override {}
-    void dispatchNextEvent(double) override {}
-    bool takeInputEvent(double) override { return false; }
-    void runUntilEvent(double) override {}
-    void sleep(double) override {}
-    UInt32 mouseButtons() override
-    {
-        if (path_.empty())
-            return 0;
-        OpaqueEventRef moved;
-        moved.eventClass = kEventClassMouse;
-        moved.eventKind = kEventMouseDragged;
-        moved.where = path_.front();
-        if (const EventRef current = GetCurrentEvent()) {   // the keys held at the press stay held
-            moved.carbonModifiers = current->carbonModifiers;
-            moved.physicalModifiers = current->physicalModifiers;
-        }
-        platform::recordInputEvent(moved);
-        path_.pop_front();
-        return platform::kPrimaryMouseButton;
-    }
-private:
-    std::deque<Point> path_;
-};
 
 class ContentMouse : public testing::Test {
 protected:
@@ -116,7 +86,10 @@ protected:
         timeline_->Get_Instance_Info(0, row, instance, start, end, selection);
         return {start, end};
     }
-    NSUndoManager* undo() const { return NSWindow_undoManager(host_); }
+    void undo() const { timeline_->UNDO_or_REDO__from_dictionary_Item(0); }
+    void redo() const { timeline_->UNDO_or_REDO__from_dictionary_Item(1); }
+    // Whether any edit was remembered for undo.
+    bool remembered() const { return timeline_->undo_manager->Get_Dictionary_at_Array_Item(0) != nullptr; }
 
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
     WindowRef window_ = nullptr;
@@ -167,7 +140,7 @@ TEST_F(ContentMouse, ARubberBandSelectsTheInstancesItCoversBesidesThoseSelectedB
     EXPECT_EQ(selected(1, 1), 1);
     EXPECT_EQ(selected(1, 2), 0);
     EXPECT_EQ(selected(2, 1), 1);
-    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_FALSE(remembered());
 }
 
 TEST_F(ContentMouse, EdgeDragsTrimWithinTheNeighboursAsOneUndoStep)
@@ -191,13 +164,14 @@ TEST_F(ContentMouse, EdgeDragsTrimWithinTheNeighboursAsOneUndoStep)
         EXPECT_NEAR(times(1, 1).first, c.expected.first, 1e-6);
         EXPECT_NEAR(times(1, 1).second, c.expected.second, 1e-6);
         EXPECT_EQ(times(1, 2), (std::pair<double, double>{200, 250}));
-        ASSERT_TRUE(undo()->canUndo());
-        undo()->undo();
+        ASSERT_TRUE(remembered());
+        undo();
         EXPECT_EQ(times(1, 1), (std::pair<double, double>{100, 150}));
-        undo()->redo();
+        redo();
         EXPECT_NEAR(times(1, 1).second, c.expected.second, 1e-6);
-        undo()->undo();
-        EXPECT_FALSE(undo()->canUndo());
+        undo();
+        undo();   // past the oldest step: that state again
+        EXPECT_EQ(times(1, 1), (std::pair<double, double>{100, 150}));
     }
 }
 
@@ -212,16 +186,22 @@ TEST_F(ContentMouse, OptionDragMovesTheSelectedInstancesToAnotherRowWithUndoAndR
     EXPECT_EQ(times(3, 2), (std::pair<double, double>{200, 250}));
     EXPECT_EQ(times(2, 1), (std::pair<double, double>{300, 350}));
     EXPECT_TRUE(timeline_->c_timeline_modified);
+    EXPECT_EQ(g_last_undo_action, kUndoTimelineEdit);
 
-    undo()->undo();
+    // Through the Edit menu's dispatcher, with the timeline window key; the record stays.
+    ASSERT_EQ(NSWindow::keyWindow(), host_);
+    Undo_last_Thing();
+    EXPECT_EQ(g_last_undo_action, kUndoTimelineEdit);
     EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 0);
     ASSERT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
     EXPECT_EQ(times(1, 1), (std::pair<double, double>{100, 150}));
     EXPECT_EQ(times(1, 2), (std::pair<double, double>{200, 250}));
+    EXPECT_EQ(times(2, 1), (std::pair<double, double>{300, 350}));
 
-    undo()->redo();
+    Redo_last_Thing();
     EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 0);
     EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 2);
+    Zero_flag_for_Undo();
 }
 
 TEST_F(ContentMouse, AnOptionDragReleasedInItsOwnRowOrBelowTheRowsMovesNothing)
@@ -229,7 +209,7 @@ TEST_F(ContentMouse, AnOptionDragReleasedInItsOwnRowOrBelowTheRowsMovesNothing)
     drag(rowY(1), timeX(125), {Point{rowY(9), timeX(125)}}, optionKey);
     drag(rowY(1), timeX(125), {Point{rowY(1), timeX(300)}}, optionKey);
     EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
-    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_FALSE(remembered());
 }
 
 TEST_F(ContentMouse, TheRowNameColumnWidthFollowsTheDividerWithinItsLimits)
@@ -289,7 +269,7 @@ TEST_F(ContentMouseWithMovie, APressInTheTimeBarScrubsTheMovieWithoutInserting)
     drag(kTimeBarY, timeX(100), {Point{kTimeBarY, timeX(200)}, Point{kTimeBarY, timeX(300)}}, 0);
     EXPECT_NEAR(playHead(), 300, 1);
     EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
-    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_FALSE(remembered());
 }
 
 TEST_F(ContentMouseWithMovie, AnInsertChordDrawsOutANewInstanceInTheRowAsOneUndoStep)
@@ -315,13 +295,13 @@ TEST_F(ContentMouseWithMovie, AnInsertChordDrawsOutANewInstanceInTheRowAsOneUndo
         EXPECT_NEAR(added.first, 400, 1);
         EXPECT_NEAR(added.second, 450, 1);
 
-        undo()->undo();
+        undo();
         EXPECT_EQ(visibleIn(c.row), before);
-        undo()->redo();
+        redo();
         EXPECT_EQ(visibleIn(c.row), before + 1);
         EXPECT_NEAR(times(c.row, before + 1).second, 450, 1);
-        undo()->undo();
-        EXPECT_FALSE(undo()->canUndo());
+        undo();
+        EXPECT_EQ(visibleIn(c.row), before);
     }
 }
 

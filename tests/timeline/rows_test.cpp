@@ -201,6 +201,38 @@ TEST_F(TimelineTest, DisposeRowFreesItsInstances)
     EXPECT_EQ(row, 0);
 }
 
+TEST_F(TimelineTest, RowsMoveToTheUndoAreaAndTheLastRowMovesToAPosition)
+{
+    rows(4);
+    add(2, 1, 2);
+    timeline.Set_Instance_Unique_ID(2, 1, PSTR("parked"));
+    const auto names = [this] {
+        std::string all;
+        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
+            all += cfName(timeline, row).back();
+        return all;
+    };
+    EXPECT_EQ(timeline.Move_Row_To_Undo_Area(2), 0);
+    EXPECT_EQ(names(), "134");
+    SInt32 row = -1;
+    SInt32 instance = -1;
+    timeline.Find_Instance_with_Unique_ID(PSTR("parked"), row, instance);
+    EXPECT_EQ(row, 0);   // parked instances are not found
+    EXPECT_EQ(timeline.Move_Row_To_Undo_Area(4), -1);
+    timeline.Dispose_UNDO_Rows();
+
+    struct Case {
+        SInt32 position;
+        SInt32 used;
+        const char* order;
+    };
+    for (const Case& c : {Case{1, 1, "413"}, Case{9, 3, "413"}, Case{0, 1, "341"}, Case{2, 2, "314"}}) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(timeline.Move_last_Row_To(c.position), c.used);
+        EXPECT_EQ(names(), c.order);
+    }
+}
+
 TEST_F(TimelineTest, TimelineObjectDefaults)
 {
     Time_Line__ second;

@@ -1,0 +1,276 @@
+// The timeline undo: the store of remembered timeline dictionaries, remembering before an edit,
+// and undo and redo by replacing rows of the live timeline.
+#include "timeline/timeline_undo.h"
+
+#include "analysis/matrix_recount.h"
+#include "core/error_log.h"
+#include "core/time.h"
+#include "platform/appkit/beep.h"
+#include "platform/cf/number.h"
+#include "timeline/opening.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_dictionary.h"
+#include "ui/messages.h"
+
+#include <algorithm>
+
+namespace {
+
+CFStringRef allRows()
+{
+    return CFSTR("ALL ROWS");
+}
+
+CFStringRef singleRow()
+{
+    return CFSTR("SINGLE ROW");
+}
+
+CFStringRef redoMark()
+{
+    return CFSTR("undo_special_REDO_dict_created_when_UNDOING");
+}
+
+bool valueEquals(CFDictionaryRef dictionary, CFStringRef key, CFStringRef value)
+{
+    const void* held = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
+    return held && CFEqual(held, value);
+}
+
+bool isKind(CFDictionaryRef entry, CFStringRef kind)
+{
+    return valueEquals(entry, CFSTR("undo_key"), kind);
+}
+
+CFArrayRef rowsOf(CFDictionaryRef dictionary)
+{
+    const void* rows = dictionary ? CFDictionaryGetValue(dictionary, CFSTR("rows")) : nullptr;
+    return rows && CFGetTypeID(rows) == CFArrayGetTypeID() ? static_cast<CFArrayRef>(rows) : nullptr;
+}
+
+// "undo_row", or 0 when it is missing or no number.
+SInt32 undoRowOf(CFDictionaryRef entry)
+{
+    const void* value = CFDictionaryGetValue(entry, CFSTR("undo_row"));
+    SInt32 row = 0;
+    if (value && CFGetTypeID(value) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &row);
+    return row;
+}
+
+// Adds the rows of the dictionary as the last rows, with one change notice for all of them.
+void addRows(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    const SInt32 notices = timeline.suppress_change_notices;
+    timeline.suppress_change_notices = 1;
+    TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(timeline, dictionary);
+    timeline.suppress_change_notices = notices;
+    timeline.changed_since_save = 1;
+    timeline.c_timeline_modified = 1;
+}
+
+void replaceAllRows(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    for (SInt32 row = timeline.Number_Code_Rows(); row >= 1; --row)
+        timeline.Move_Row_To_Undo_Area(row);
+    timeline.Dispose_UNDO_Rows();
+    addRows(timeline, dictionary);
+}
+
+// The window after rows were replaced: scrolling, rows, play-head line, and the notices.
+void refreshWindow(Time_Line__& timeline)
+{
+    timeline.Limit_Minimum_Vertical_Scroll_Offset();
+    timeline.Reposition_Scroll_Bars();
+    timeline.Draw_TimeLine_CodeWindow_Area(0);
+    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    MATRIX__timeline_changed(timeline.window_ref);
+    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
+}
+
+}  // namespace
+
+// ---- The store ----
+
+SInt32 Undo_Manager_Y::UNDO__Add_Item_theKey_checkExisting(CFMutableDictionaryRef dictionary, CFStringRef key,
+                                                           SInt32 check)
+{
+    if (!dictionary || !key)
+        return -1;
+    if (!array_of_dict_pointers_)
+        array_of_dict_pointers_ = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    Delete_any_dictionaries_above_current_undo_level_because_a_new_entry_has_been_made();
+    CFDictionarySetValue(dictionary, CFSTR("undo_key"), key);
+    SInt32 result = -1;
+    if (!check || !is_new_dictionary_the_same_as_last_dictionary_added(dictionary)) {
+        const double now = Secs();
+        const auto time = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &now));
+        CFDictionarySetValue(dictionary, CFSTR("undo_time"), time.get());
+        CFArrayInsertValueAtIndex(array_of_dict_pointers_.get(), 0, dictionary);
+        result = 0;
+    }
+    Delete_any_dictionaries_more_than_MAX_nu_allowed();
+    return result;
+}
+
+void Undo_Manager_Y::Delete_any_dictionaries_above_current_undo_level_because_a_new_entry_has_been_made()
+{
+    CFIndex dropped = c_level_to_undo_ + (Does_Dictionary_exist__for_the_top_REDO__because_now_UNDOING() ? 1 : 0);
+    dropped = std::min(dropped, count());
+    for (CFIndex n = 0; n < dropped; ++n)
+        CFArrayRemoveValueAtIndex(array_of_dict_pointers_.get(), 0);
+    c_level_to_undo_ = 0;
+}
+
+bool Undo_Manager_Y::is_new_dictionary_the_same_as_last_dictionary_added(CFDictionaryRef dictionary) const
+{
+    CFArrayRef rows = rowsOf(dictionary);
+    CFArrayRef newest = rowsOf(Get_Dictionary_at_Array_Item(0));
+    return rows && newest && CFEqual(rows, newest);
+}
+
+void Undo_Manager_Y::Delete_any_dictionaries_more_than_MAX_nu_allowed()
+{
+    if (count() > 1 && count() > c_MAX_undo_allowed_)
+        CFArrayRemoveValueAtIndex(array_of_dict_pointers_.get(), count() - 1);
+}
+
+bool Undo_Manager_Y::Does_Dictionary_exist__for_the_top_REDO__because_now_UNDOING() const
+{
+    return valueEquals(Get_Dictionary_at_Array_Item(0), redoMark(), CFSTR("YES"));
+}
+
+CFDictionaryRef Undo_Manager_Y::Get_Dictionary_for_UNDO_level(SInt32 redo)
+{
+    if (count() == 0)
+        return nullptr;
+    c_level_to_undo_ += redo == 0 ? 1 : -1;
+    c_level_to_undo_ = std::clamp<SInt32>(c_level_to_undo_, 0, static_cast<SInt32>(count() - 1));
+    return Get_Dictionary_at_Array_Item(c_level_to_undo_);
+}
+
+CFDictionaryRef Undo_Manager_Y::Get_Dictionary_at_Array_Item(SInt32 index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(array_of_dict_pointers_.get(), index));
+}
+
+SInt32 Undo_Manager_Y::Get_start_dictionary_item_for_REDO(CFDictionaryRef dictionary) const
+{
+    SInt32 start = 0;
+    for (SInt32 index = 0; index < count(); ++index) {
+        CFDictionaryRef entry = Get_Dictionary_at_Array_Item(index);
+        if (entry == dictionary)
+            break;
+        if (isKind(entry, allRows()))
+            start = index;
+    }
+    return start;
+}
+
+// ---- Remembering ----
+
+SInt32 Time_Line__::UNDO__Remember_Whole_Timeline(SInt32 check)
+{
+    return UNDO__Add_Dictionary_Item(allRows(), 0, check);
+}
+
+SInt32 Time_Line__::UNDO__Remember_Single_Row(SInt32 row, SInt32 check)
+{
+    return UNDO__Add_Dictionary_Item(singleRow(), row, check);
+}
+
+SInt32 Time_Line__::UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt32 check)
+{
+    if (!undo_manager) {
+        Bug(PSTR("manager not initialised"));
+        return -1;
+    }
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(
+        CFEqual(key, singleRow()) ? TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(this, row)
+                                  : TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this));
+    if (!dictionary)
+        return -1;
+    undo_manager->UNDO__Add_Item_theKey_checkExisting(dictionary.get(), key, check);
+    return 0;
+}
+
+// ---- Undo and redo ----
+
+SInt32 Time_Line__::UNDO_or_REDO__from_dictionary_Item(SInt32 redo)
+{
+    if (!undo_manager) {
+        Bug(PSTR("manager not initialised"));
+        return -1;
+    }
+    // The present is remembered once, before the first step away from it; while undone steps
+    // wait for redo it is already held, and adding would drop them.
+    if (undo_manager->c_level_to_undo() == 0 &&
+        !undo_manager->Does_Dictionary_exist__for_the_top_REDO__because_now_UNDOING()) {
+        const auto present = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this));
+        if (present) {
+            CFDictionarySetValue(present.get(), redoMark(), CFSTR("YES"));
+            undo_manager->UNDO__Add_Item_theKey_checkExisting(present.get(), allRows(), 1);
+        }
+    }
+    const auto entry = CFRef<CFDictionaryRef>::retain(undo_manager->Get_Dictionary_for_UNDO_level(redo));
+    if (entry && CFDictionaryGetValue(entry.get(), CFSTR("undo_key"))) {
+        if (isKind(entry.get(), allRows()))
+            replaceAllRows(*this, entry.get());
+        else if (isKind(entry.get(), singleRow()) && redo)
+            UNDO__do_REDO_down_to_this_dictionary(entry.get(), 0);
+        else if (isKind(entry.get(), singleRow()))
+            UNDO__replace_whole_ROW_with_Dictionary(entry.get(), 0);
+        else
+            NSBeep();
+    }
+    refreshWindow(*this);
+    return 0;
+}
+
+void Time_Line__::UNDO__replace_whole_timeline_with_Dictionary(CFDictionaryRef dictionary, SInt32 redraw)
+{
+    replaceAllRows(*this, dictionary);
+    if (redraw)
+        refreshWindow(*this);
+}
+
+SInt32 Time_Line__::UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dictionary, SInt32 redraw)
+{
+    const SInt32 row = dictionary ? undoRowOf(dictionary) : 0;
+    const CFArrayRef rows = rowsOf(dictionary);
+    if (row < 1 || row > Number_Code_Rows() || CFArrayGetCount(rows) != 1) {
+        Msg(PSTR("Error with row undo."));
+        return -1;
+    }
+    Move_Row_To_Undo_Area(row);
+    Dispose_UNDO_Rows();
+    addRows(*this, dictionary);
+    Move_last_Row_To(row);
+    if (redraw)
+        Draw_TimeLine_CodeWindow_Area(0);
+    return 0;
+}
+
+SInt32 Time_Line__::UNDO__do_REDO_down_to_this_dictionary(CFDictionaryRef dictionary, SInt32 redraw)
+{
+    if (!undo_manager) {
+        Bug(PSTR("manager not initialised"));
+        return -1;
+    }
+    for (SInt32 index = undo_manager->Get_start_dictionary_item_for_REDO(dictionary);; ++index) {
+        CFDictionaryRef entry = undo_manager->Get_Dictionary_at_Array_Item(index);
+        if (!entry)
+            break;
+        if (isKind(entry, allRows()))
+            replaceAllRows(*this, entry);
+        else if (isKind(entry, singleRow()))
+            UNDO__replace_whole_ROW_with_Dictionary(entry, 0);
+        if (entry == dictionary)
+            break;
+    }
+    if (redraw)
+        Draw_TimeLine_CodeWindow_Area(0);
+    return 0;
+}
