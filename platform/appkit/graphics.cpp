@@ -149,23 +149,25 @@ void forgetState(CGContextRef context)
 }
 
 // Runs drawing with the painter set up for the space and records the changed area: bounds (in
-// the space) widened by a point for antialiasing, within the clip.
+// the space) widened by a point for antialiasing, within the clip. Nothing is drawn when that
+// area lies wholly outside the clip.
 template <typename Draw>
 void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space = Space::user)
 {
     if (!context)
         return;
+    QRectF area = toTarget(context, space).mapRect(bounds).adjusted(-1, -1, 1, 1);
+    if (context->state.clip) {
+        area &= context->state.clip->rect;
+        if (area.isEmpty())
+            return;
+    }
     QPainter* painter = painterFor(context, space);
     if (!painter)
         return;
     drawing(*painter);
-    if (!context->canvas)
-        return;
-    QRectF area = toTarget(context, space).mapRect(bounds);
-    if (context->state.clip)
-        area &= context->state.clip->rect;
-    if (!area.isEmpty())
-        context->canvas->changed(area.toAlignedRect().adjusted(-1, -1, 1, 1));
+    if (context->canvas && !area.isEmpty())
+        context->canvas->changed(area.toAlignedRect());
 }
 
 // Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole).
