@@ -479,6 +479,14 @@ public:
     };
     std::unique_ptr<CGImage, ImageRelease> c_note_picture;   // loaded on first use
 
+    // ---- The make-movie request (movie_request.cpp; see timeline/movie_request.h) ----
+
+    // Makes a movie from the selected instances by the timeline's make-movie option, for the
+    // analytics source (or none): the window that shows it; null, doing nothing, while a capture
+    // records or another request runs. The form without a source answers 0.
+    NSWindow* Handle_Click_in_MAKE_MOVIE_button(CFStringRef analytics_source);
+    SInt32 Handle_Click_in_MAKE_MOVIE_button();
+
     // ---- The timeline window (timeline_window.cpp) ----
 
     UInt8 c_quick_open_for_search = 0;   // opened only to be searched: no window furniture
