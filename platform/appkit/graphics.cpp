@@ -47,6 +47,7 @@ struct CGContext {
         std::optional<Clip> clip;
         QTransform ctm;   // user space to the unflipped base space
         std::uint64_t serial = platform::Canvas::newStateSerial();   // of clip and CTM
+        std::uint64_t ctmSerial = serial;                            // of the CTM without the clip
     };
 
     // Over a canvas: target coordinates are its points.
@@ -70,7 +71,12 @@ struct CGContext {
     QPainterPath path;   // base space
 
     QTransform userToTarget() const { return state.ctm * flip; }
-    void stateChanged() { state.serial = platform::Canvas::newStateSerial(); }
+    void clipChanged() { state.serial = platform::Canvas::newStateSerial(); }
+    void ctmChanged()
+    {
+        state.ctmSerial = platform::Canvas::newStateSerial();
+        state.serial = state.clip ? platform::Canvas::newStateSerial() : state.ctmSerial;
+    }
 };
 
 namespace {
@@ -108,13 +114,13 @@ QTransform toTarget(CGContextRef context, Space space)
     return {};
 }
 
-// Sets the painter up for the context's state: its clip within the target's, and the
-// transformation from the space to the painter.
-void setUp(CGContextRef context, QPainter& painter, Space space)
+// Sets the painter up for the context's state: its clip (unless left out) within the target's,
+// and the transformation from the space to the painter.
+void setUp(CGContextRef context, QPainter& painter, Space space, bool clipped)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(context->targetToPainter);
-    if (const std::optional<Clip>& clip = context->state.clip) {
+    if (const std::optional<Clip>& clip = context->state.clip; clip && clipped) {
         if (clip->path)
             painter.setClipPath(*clip->path, Qt::IntersectClip);
         else
@@ -123,18 +129,20 @@ void setUp(CGContextRef context, QPainter& painter, Space space)
     painter.setTransform(toTarget(context, space) * context->targetToPainter);
 }
 
-// The painter set up for the state in the space; null when there is nothing to draw on.
-QPainter* painterFor(CGContextRef context, Space space)
+// The painter set up for the state in the space, with or without the context's clip; null when
+// there is nothing to draw on.
+QPainter* painterFor(CGContextRef context, Space space, bool clipped)
 {
     // Serials step by four: the ones above name the same state in the other spaces.
-    const std::uint64_t serial = context->state.serial + static_cast<std::uint64_t>(space);
+    const std::uint64_t state = clipped ? context->state.serial : context->state.ctmSerial;
+    const std::uint64_t serial = state + static_cast<std::uint64_t>(space);
     if (context->canvas)
-        return context->canvas->painter(serial, [&](QPainter& painter) { setUp(context, painter, space); });
+        return context->canvas->painter(serial, [&](QPainter& painter) { setUp(context, painter, space, clipped); });
     QPainter* painter = context->painter;
     if (painter && context->painterSerial != serial) {
         painter->restore();   // to the paint's own state, saved when the context was made
         painter->save();
-        setUp(context, *painter, space);
+        setUp(context, *painter, space, clipped);
         context->painterSerial = serial;
     }
     return painter;
@@ -148,21 +156,28 @@ void forgetState(CGContextRef context)
     context->painterSerial = 0;
 }
 
+// How far drawing keeps to the bounds it gives: wholly, or not surely (the clip then always
+// applies).
+enum class Bounds { kept, loose };
+
 // Runs drawing with the painter set up for the space and records the changed area: bounds (in
 // the space) widened by a point for antialiasing, within the clip. Nothing is drawn when that
-// area lies wholly outside the clip.
+// area lies wholly outside the clip; drawing that keeps to a rectangular clip is done without it.
 template <typename Draw>
-void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space = Space::user)
+void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space = Space::user,
+          Bounds kept = Bounds::kept)
 {
     if (!context)
         return;
     QRectF area = toTarget(context, space).mapRect(bounds).adjusted(-1, -1, 1, 1);
-    if (context->state.clip) {
-        area &= context->state.clip->rect;
+    bool clipped = false;
+    if (const std::optional<Clip>& clip = context->state.clip) {
+        clipped = kept == Bounds::loose || clip->path || !clip->rect.contains(area);
+        area &= clip->rect;
         if (area.isEmpty())
             return;
     }
-    QPainter* painter = painterFor(context, space);
+    QPainter* painter = painterFor(context, space, clipped);
     if (!painter)
         return;
     drawing(*painter);
@@ -208,7 +223,7 @@ void intersectTargetClip(CGContextRef context, const QRectF& rect)
         if (clip->path)
             clip->path = clip->path->intersected(rectPath(rect));
     }
-    context->stateChanged();
+    context->clipChanged();
 }
 
 // The rectangle that the path outlines, when it is one: a single closed run along its bounding
@@ -240,7 +255,7 @@ void intersectTargetClip(CGContextRef context, const QPainterPath& path)
     std::optional<Clip>& clip = context->state.clip;
     QPainterPath area = clip ? (clip->path ? *clip->path : rectPath(clip->rect)).intersected(path) : path;
     clip = Clip{area.boundingRect(), std::move(area)};
-    context->stateChanged();
+    context->clipChanged();
 }
 
 void intersectClip(CGContextRef context, const QPainterPath& userPath)
@@ -517,7 +532,7 @@ void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy)
     if (!context)
         return;
     context->state.ctm = QTransform::fromScale(sx, sy) * context->state.ctm;
-    context->stateChanged();
+    context->ctmChanged();
 }
 
 void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty)
@@ -525,7 +540,7 @@ void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty)
     if (!context)
         return;
     context->state.ctm = QTransform::fromTranslate(tx, ty) * context->state.ctm;
-    context->stateChanged();
+    context->ctmChanged();
 }
 
 void CGContextClipToRect(CGContextRef context, CGRect rect)
@@ -563,7 +578,7 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
         painter.setFont(styled.font);
         painter.setPen(context->state.fill);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
-    }, Space::target);
+    }, Space::target, Bounds::loose);
 }
 
 CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline)
@@ -772,7 +787,7 @@ void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<voi
     draw(context, box, [&](QPainter& painter) {
         drawing(painter, box);
         forgetState(context);
-    }, Space::target);
+    }, Space::target, Bounds::loose);
 }
 
 PaintContext::PaintContext(QPainter* painter, CGFloat height, bool flipped) : painter_(painter)
