@@ -1,8 +1,10 @@
 // A full paint of a timeline window of 1440 x 900 with 50 rows and 100,000 instances, scrolled
-// and zoomed to show about 2,000 of them (frames, fills and numbers). The reference is one bare
-// QPainter drawing the same boxes and numbers into an image of the same size.
+// and zoomed to show about 2,000 of them (frames, fills, numbers and a label each). The reference
+// is one bare QPainter drawing the same boxes, numbers and label names into an image of the same
+// size.
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
+#include "platform/cf/array.h"
 #include "timeline/time_line.h"
 
 #include "offscreen_main.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 
 #include <string>
 #include <vector>
@@ -25,7 +28,8 @@ constexpr SInt32 kPerRow = 2000;
 constexpr double kViewStart = 1000;
 constexpr double kViewEnd = 1088;   // 44 instances of each of the 46 visible rows
 
-// A timeline of kRows rows, each with an instance of 1 s every 2 s, in a window of the size.
+// A timeline of kRows rows, each with an instance of 1 s every 2 s labelled "Player n" of the
+// group "Home team", in a window of the size.
 Time_Line__* makeTimeline()
 {
     auto* timeline = new Time_Line__;
@@ -34,8 +38,16 @@ Time_Line__* makeTimeline()
     timeline->AddNRows(kRows);
     for (SInt32 row = 1; row <= kRows; ++row) {
         timeline->Set_Row_Colour_Number(row, row % 20 + 1);
-        for (SInt32 n = 0; n < kPerRow; ++n)
-            timeline->Add_Instance(row, 2.0 * n, 2.0 * n + 1, 0, 0);
+        for (SInt32 n = 0; n < kPerRow; ++n) {
+            const SInt32 instance = timeline->Add_Instance(row, 2.0 * n, 2.0 * n + 1, 0, 0);
+            const std::string name = "Player " + std::to_string(n % 11 + 1);
+            CFStringRef path[] = {CFStringCreateWithCString(nullptr, name.c_str(), kCFStringEncodingUTF8),
+                                        CFSTR("Home team")};
+            CFArrayRef array = CFArrayCreate(nullptr, reinterpret_cast<const void**>(path), 2, &kCFTypeArrayCallBacks);
+            timeline->XLABEL__Add_CF_Array(row, instance, nullptr, 1, 0, 0, array);
+            CFRelease(array);
+            CFRelease(path[0]);
+        }
     }
     timeline->view_start = kViewStart;
     timeline->view_end = kViewEnd;
@@ -72,6 +84,7 @@ struct Box {
     QRect outer;
     QColor fill;
     QString number;
+    QStaticText label;   // laid out once, as a bare loop keeps a text that every paint repeats
 };
 
 void BM_BareQPainter(benchmark::State& state)
@@ -92,7 +105,7 @@ void BM_BareQPainter(benchmark::State& state)
             timeline->Get_Instance_rect(row, n, r);
             boxes.push_back({QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
                              QColor::fromRgb(colour.red >> 8, colour.green >> 8, colour.blue >> 8).lighter(130),
-                             QString::number(n)});
+                             QString::number(n), QStaticText(QStringLiteral("Home team Player %1").arg((n - 1) % 11 + 1))});
         }
     }
     delete timeline;
@@ -110,6 +123,7 @@ void BM_BareQPainter(benchmark::State& state)
             painter.setClipRect(box.outer.adjusted(1, 1, -2, -1));
             painter.setPen(Qt::black);
             painter.drawText(box.outer.left() + 4, box.outer.top() + 11, box.number);
+            painter.drawStaticText(box.outer.left() + 30, box.outer.top() + 1, box.label);
             painter.restore();
         }
     }

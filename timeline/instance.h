@@ -14,6 +14,8 @@
 #include "platform/toolbox/types.h"
 #include "timeline/labels.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 
 // Times of the deleted-instance rule, in seconds.
@@ -81,6 +83,11 @@ struct instance_STRUCT {
 
     instance_STRUCT() = default;
     ~instance_STRUCT();
+    // Records come from blocks of many, taken in address order, so that the records of a row
+    // mostly lie together and a pass over their times reads memory in order. Null when memory
+    // runs out.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* record) noexcept;
     instance_STRUCT(const instance_STRUCT&) = delete;
     instance_STRUCT& operator=(const instance_STRUCT&) = delete;
 

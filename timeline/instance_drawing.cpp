@@ -1,5 +1,6 @@
 // One instance of a timeline row drawn as a box: framed, filled with a shade of its row's colour,
-// hatched when it has no movie to play, and labelled with its number and selection order.
+// hatched when it has no movie to play, and labelled with its number, selection order, labels and
+// free text.
 #include "timeline/time_line.h"
 
 #include "core/drawing_host.h"
@@ -180,7 +181,9 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
                                     pen, baseline);
                     pen = printText(context, H, "  ", c_font_size, pen, baseline);
                 }
-                printText(context, H, std::to_string(instance), c_font_size, pen, baseline);
+                pen = printText(context, H, std::to_string(instance), c_font_size, pen, baseline);
+                Draw_Visible_labels_and_FREE_text_in_instance(pen, baseline, row, instance, inner.top, inner.bottom,
+                                                              width, selected, false, context);
                 if (inactive)
                     drawAnInstanceInactive(inner, fill, context, H);
             }

@@ -36,6 +36,8 @@ class NSButton_timeline;
 class Undo_Manager_Y;
 struct CGContext;
 using CGContextRef = CGContext*;
+class CGImage;
+using CGImageRef = CGImage*;
 struct MovieRecord;
 using Movie = MovieRecord*;
 
@@ -467,6 +469,30 @@ public:
     void Draw_An_Instance(SInt32 row, SInt32 instance, SInt32 force);
     void Draw_An_Instance_NS(SInt32 row, SInt32 instance, SInt32 force);
     void Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SInt32 force, CGContextRef context);
+
+    // ---- Labels and free text drawn in instances (labels_in_instances.cpp) ----
+
+    // Draws, from x on at baseline y (port coordinates, in the context of the drawing pass), the
+    // paths of the instance's visible labels while the width budget lasts (10,000 for the message
+    // bar), then the note picture and the free text (blue; light blue when dim), advancing x.
+    void Draw_Visible_labels_and_FREE_text_in_instance(double& x, double y, SInt32 row, SInt32 instance, double top,
+                                                       double bottom, double width_budget, bool dim, bool message_bar,
+                                                       CGContextRef context);
+    // The note picture centred at x + size / 2 between top and bottom; x advances by size. Without
+    // a context it draws in a drawing pass of its own.
+    void Draw_Free_Text_Symbol__v2_1102(double& x, double size, double top, double bottom, CGContextRef context);
+    struct ImageRelease {
+        void operator()(CGImageRef image) const;
+    };
+    std::unique_ptr<CGImage, ImageRelease> c_note_picture;   // loaded on first use
+
+    // ---- The make-movie request (movie_request.cpp; see timeline/movie_request.h) ----
+
+    // Makes a movie from the selected instances by the timeline's make-movie option, for the
+    // analytics source (or none): the window that shows it; null, doing nothing, while a capture
+    // records or another request runs. The form without a source answers 0.
+    NSWindow* Handle_Click_in_MAKE_MOVIE_button(CFStringRef analytics_source);
+    SInt32 Handle_Click_in_MAKE_MOVIE_button();
 
     // ---- The timeline window (timeline_window.cpp) ----
 

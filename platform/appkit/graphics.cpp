@@ -13,18 +13,24 @@
 #include "platform/toolbox/window.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPolygonF>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 // The clip in target coordinates: its bounding rectangle, and its path when it is not that rectangle.
@@ -41,6 +47,7 @@ struct CGContext {
         std::optional<Clip> clip;
         QTransform ctm;   // user space to the unflipped base space
         std::uint64_t serial = platform::Canvas::newStateSerial();   // of clip and CTM
+        std::uint64_t ctmSerial = serial;                            // of the CTM without the clip
     };
 
     // Over a canvas: target coordinates are its points.
@@ -64,7 +71,12 @@ struct CGContext {
     QPainterPath path;   // base space
 
     QTransform userToTarget() const { return state.ctm * flip; }
-    void stateChanged() { state.serial = platform::Canvas::newStateSerial(); }
+    void clipChanged() { state.serial = platform::Canvas::newStateSerial(); }
+    void ctmChanged()
+    {
+        state.ctmSerial = platform::Canvas::newStateSerial();
+        state.serial = state.clip ? platform::Canvas::newStateSerial() : state.ctmSerial;
+    }
 };
 
 namespace {
@@ -102,13 +114,13 @@ QTransform toTarget(CGContextRef context, Space space)
     return {};
 }
 
-// Sets the painter up for the context's state: its clip within the target's, and the
-// transformation from the space to the painter.
-void setUp(CGContextRef context, QPainter& painter, Space space)
+// Sets the painter up for the context's state: its clip (unless left out) within the target's,
+// and the transformation from the space to the painter.
+void setUp(CGContextRef context, QPainter& painter, Space space, bool clipped)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(context->targetToPainter);
-    if (const std::optional<Clip>& clip = context->state.clip) {
+    if (const std::optional<Clip>& clip = context->state.clip; clip && clipped) {
         if (clip->path)
             painter.setClipPath(*clip->path, Qt::IntersectClip);
         else
@@ -117,18 +129,20 @@ void setUp(CGContextRef context, QPainter& painter, Space space)
     painter.setTransform(toTarget(context, space) * context->targetToPainter);
 }
 
-// The painter set up for the state in the space; null when there is nothing to draw on.
-QPainter* painterFor(CGContextRef context, Space space)
+// The painter set up for the state in the space, with or without the context's clip; null when
+// there is nothing to draw on.
+QPainter* painterFor(CGContextRef context, Space space, bool clipped)
 {
     // Serials step by four: the ones above name the same state in the other spaces.
-    const std::uint64_t serial = context->state.serial + static_cast<std::uint64_t>(space);
+    const std::uint64_t state = clipped ? context->state.serial : context->state.ctmSerial;
+    const std::uint64_t serial = state + static_cast<std::uint64_t>(space);
     if (context->canvas)
-        return context->canvas->painter(serial, [&](QPainter& painter) { setUp(context, painter, space); });
+        return context->canvas->painter(serial, [&](QPainter& painter) { setUp(context, painter, space, clipped); });
     QPainter* painter = context->painter;
     if (painter && context->painterSerial != serial) {
         painter->restore();   // to the paint's own state, saved when the context was made
         painter->save();
-        setUp(context, *painter, space);
+        setUp(context, *painter, space, clipped);
         context->painterSerial = serial;
     }
     return painter;
@@ -142,24 +156,33 @@ void forgetState(CGContextRef context)
     context->painterSerial = 0;
 }
 
+// How far drawing keeps to the bounds it gives: wholly, or not surely (the clip then always
+// applies).
+enum class Bounds { kept, loose };
+
 // Runs drawing with the painter set up for the space and records the changed area: bounds (in
-// the space) widened by a point for antialiasing, within the clip.
+// the space) widened by a point for antialiasing, within the clip. Nothing is drawn when that
+// area lies wholly outside the clip; drawing that keeps to a rectangular clip is done without it.
 template <typename Draw>
-void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space = Space::user)
+void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space = Space::user,
+          Bounds kept = Bounds::kept)
 {
     if (!context)
         return;
-    QPainter* painter = painterFor(context, space);
+    QRectF area = toTarget(context, space).mapRect(bounds).adjusted(-1, -1, 1, 1);
+    bool clipped = false;
+    if (const std::optional<Clip>& clip = context->state.clip) {
+        clipped = kept == Bounds::loose || clip->path || !clip->rect.contains(area);
+        area &= clip->rect;
+        if (area.isEmpty())
+            return;
+    }
+    QPainter* painter = painterFor(context, space, clipped);
     if (!painter)
         return;
     drawing(*painter);
-    if (!context->canvas)
-        return;
-    QRectF area = toTarget(context, space).mapRect(bounds);
-    if (context->state.clip)
-        area &= context->state.clip->rect;
-    if (!area.isEmpty())
-        context->canvas->changed(area.toAlignedRect().adjusted(-1, -1, 1, 1));
+    if (context->canvas && !area.isEmpty())
+        context->canvas->changed(area.toAlignedRect());
 }
 
 // Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole).
@@ -200,7 +223,7 @@ void intersectTargetClip(CGContextRef context, const QRectF& rect)
         if (clip->path)
             clip->path = clip->path->intersected(rectPath(rect));
     }
-    context->stateChanged();
+    context->clipChanged();
 }
 
 // The rectangle that the path outlines, when it is one: a single closed run along its bounding
@@ -232,7 +255,7 @@ void intersectTargetClip(CGContextRef context, const QPainterPath& path)
     std::optional<Clip>& clip = context->state.clip;
     QPainterPath area = clip ? (clip->path ? *clip->path : rectPath(clip->rect)).intersected(path) : path;
     clip = Clip{area.boundingRect(), std::move(area)};
-    context->stateChanged();
+    context->clipChanged();
 }
 
 void intersectClip(CGContextRef context, const QPainterPath& userPath)
@@ -299,24 +322,73 @@ QFont systemFont(const CGTextStyle& style)
     return font;
 }
 
-// The font of the style with its metrics, kept for the last style and application font asked:
-// windows measure and print many short texts in one style. Never destroyed, so that no font
-// outlives the application at exit.
-const std::pair<QFont, QFontMetricsF>& fontOf(const CGTextStyle& style)
+// A text laid out once in a font: its glyph runs with the baseline at y 0 and the pen at x 0, its
+// advance, and the rectangle its glyphs ink.
+struct LaidOutText {
+    QList<QGlyphRun> runs;
+    qreal advance = 0;
+    QRectF ink;
+};
+
+// The font of a style with its metrics and the texts laid out in it.
+struct StyledFont {
+    explicit StyledFont(const QFont& styled) : font(styled), metrics(styled) {}
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, LaidOutText> texts;
+};
+
+// Windows measure and print many short texts (numbers, labels) in a few styles: the fonts are kept
+// per style, with the texts laid out in them, for the application font asked last. Never
+// destroyed, so that no font outlives the application at exit.
+StyledFont& fontOf(const CGTextStyle& style)
 {
     struct Kept {
-        CGTextStyle style;
         QFont base;
-        std::pair<QFont, QFontMetricsF> font;
+        std::map<std::tuple<CGFloat, bool, bool>, StyledFont> styles;
     };
-    static auto* kept = new std::optional<Kept>;
+    static auto* kept = new Kept;
     const QFont base = QGuiApplication::font();
-    if (!*kept || (*kept)->style.fontSize != style.fontSize || (*kept)->style.oblique != style.oblique ||
-        (*kept)->base != base) {
-        const QFont font = systemFont(style);
-        kept->emplace(Kept{style, base, {font, QFontMetricsF(font)}});
+    if (kept->base != base || kept->styles.size() > 16) {
+        kept->styles.clear();
+        kept->base = base;
     }
-    return (*kept)->font;
+    const auto key = std::make_tuple(style.fontSize, style.oblique, style.bold);
+    auto found = kept->styles.find(key);
+    if (found == kept->styles.end())
+        found = kept->styles.emplace(key, StyledFont(systemFont(style))).first;
+    return found->second;
+}
+
+const LaidOutText& laidOut(StyledFont& styled, const QString& text)
+{
+    constexpr qsizetype kKeptTexts = 8192;
+    if (const auto found = styled.texts.constFind(text); found != styled.texts.cend())
+        return *found;
+    if (styled.texts.size() >= kKeptTexts)
+        styled.texts.clear();
+    LaidOutText laid;
+    QTextLayout layout(text, styled.font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal ascent = line.isValid() ? line.ascent() : 0;
+    for (QGlyphRun run : layout.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QRawFont font = run.rawFont();
+        QRectF ink;
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            positions[i].ry() -= ascent;
+            ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
+        }
+        run.setPositions(positions);
+        run.setBoundingRect(ink);
+        laid.ink |= ink;
+        laid.runs.push_back(run);
+    }
+    laid.advance = styled.metrics.horizontalAdvance(text);
+    return *styled.texts.insert(text, std::move(laid));
 }
 
 }  // namespace
@@ -460,7 +532,7 @@ void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy)
     if (!context)
         return;
     context->state.ctm = QTransform::fromScale(sx, sy) * context->state.ctm;
-    context->stateChanged();
+    context->ctmChanged();
 }
 
 void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty)
@@ -468,7 +540,7 @@ void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty)
     if (!context)
         return;
     context->state.ctm = QTransform::fromTranslate(tx, ty) * context->state.ctm;
-    context->stateChanged();
+    context->ctmChanged();
 }
 
 void CGContextClipToRect(CGContextRef context, CGRect rect)
@@ -487,8 +559,9 @@ CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style)
 {
     if (!text || !hasGuiApplication())
         return {};
-    const QFontMetricsF& metrics = fontOf(style).second;
-    return {std::ceil(metrics.horizontalAdvance(platform::toQString(text))), std::ceil(metrics.height()), metrics.ascent(),
+    StyledFont& styled = fontOf(style);
+    const QFontMetricsF& metrics = styled.metrics;
+    return {std::ceil(laidOut(styled, platform::toQString(text)).advance), std::ceil(metrics.height()), metrics.ascent(),
             -metrics.descent()};
 }
 
@@ -499,30 +572,29 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
     // Laid out in target coordinates, so that the text stays upright whatever the flip.
     const QRectF box = context->userToTarget().mapRect(toQRectF(rect));
     const QString line = platform::toQString(text);
-    const QFont font = systemFont(style);
-    const QRectF inked = QFontMetricsF(font).boundingRect(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
+    const StyledFont& styled = fontOf(style);
+    const QRectF inked = styled.metrics.boundingRect(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
     draw(context, inked, [&](QPainter& painter) {
-        painter.setFont(font);
+        painter.setFont(styled.font);
         painter.setPen(context->state.fill);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
-    }, Space::target);
+    }, Space::target, Bounds::loose);
 }
 
 CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline)
 {
     if (!context || !text || !hasGuiApplication())
         return 0;
-    const auto& [font, metrics] = fontOf(style);
-    const QString line = platform::toQString(text);
+    StyledFont& styled = fontOf(style);
+    const LaidOutText& laid = laidOut(styled, platform::toQString(text));
     const QPointF origin = context->userToTarget().map(QPointF(baseline.x, baseline.y));
-    const qreal advance = metrics.horizontalAdvance(line);
-    const QRectF inked(origin.x(), origin.y() - metrics.ascent(), advance, metrics.height());
-    draw(context, inked, [&](QPainter& painter) {
-        painter.setFont(font);
+    const QRectF line(origin.x(), origin.y() - styled.metrics.ascent(), laid.advance, styled.metrics.height());
+    draw(context, line | laid.ink.translated(origin), [&](QPainter& painter) {
         painter.setPen(context->state.fill);
-        painter.drawText(origin, line);
+        for (const QGlyphRun& run : laid.runs)
+            painter.drawGlyphRun(origin, run);
     }, Space::target);
-    return advance;
+    return laid.advance;
 }
 
 OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)
@@ -715,7 +787,7 @@ void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<voi
     draw(context, box, [&](QPainter& painter) {
         drawing(painter, box);
         forgetState(context);
-    }, Space::target);
+    }, Space::target, Bounds::loose);
 }
 
 PaintContext::PaintContext(QPainter* painter, CGFloat height, bool flipped) : painter_(painter)

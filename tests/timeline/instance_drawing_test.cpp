@@ -96,3 +96,75 @@ TEST_F(InstanceDrawing, AnInstanceBeingInsertedIsDrawnOverItsRow)
     EXPECT_TRUE(near(pixel(400, 96), RGBColor{over(grey.red), over(grey.green), over(grey.blue)}));
     EXPECT_TRUE(near(pixel(600, 96), kWhite));
 }
+
+// Row 3: a light grey row with one unselected instance, x 243 .. 544, y 89 .. 104; its number "1"
+// ends before x 262.
+class InstanceTexts : public InstanceDrawing {
+protected:
+    InstanceTexts()
+    {
+        timeline.Set_Row_Colour_v2(3, 0.9, 0.9, 0.9);
+        timeline.Add_Instance(3, 100, 400, 0, 0);
+        Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour(3), fill);
+    }
+
+    instance_STRUCT& record() { return *timeline.Get_instance_struct_Handle(3, 1); }
+
+    void addLabel(CFStringRef name, CFStringRef group)
+    {
+        const void* path[] = {name, group};
+        const auto array = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, path, 2, &kCFTypeArrayCallBacks));
+        timeline.XLABEL__Add_CF_Array(3, 1, nullptr, 1, 0, 0, array.get());
+    }
+
+    // Pixels after the number that differ from the fill, and those that are plainly blue.
+    int inkAfterNumber()
+    {
+        int count = 0;
+        for (SInt16 v = 91; v < 103; ++v)
+            count += differing(v, 262, 540, fill);
+        return count;
+    }
+    int bluePixels()
+    {
+        int count = 0;
+        for (SInt16 v = 91; v < 103; ++v)
+            for (SInt16 h = 262; h < 540; ++h) {
+                const RGBColor c = pixel(h, v);
+                count += c.blue > c.red + 20000 && c.blue > c.green + 20000 ? 1 : 0;
+            }
+        return count;
+    }
+
+    RGBColor fill{};
+};
+
+TEST_F(InstanceTexts, OnlyVisibleLabelsAreDrawnAfterTheNumber)
+{
+    timeline.Update_window();
+    EXPECT_EQ(inkAfterNumber(), 0);
+    addLabel(CFSTR("Player 7"), CFSTR("Home team"));
+    timeline.Update_window();
+    const int shown = inkAfterNumber();
+    EXPECT_GT(shown, 40);
+    record().labels.front()->visible = 0;
+    timeline.Update_window();
+    EXPECT_EQ(inkAfterNumber(), 0);
+}
+
+TEST_F(InstanceTexts, FreeTextFollowsTheNotePictureInBlue)
+{
+    record().free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("Good\npass")));
+    timeline.Update_window();
+    EXPECT_GT(bluePixels(), 10);
+    // The note picture lies between the number and the text.
+    EXPECT_GT(differing(96, 262, 272, fill), 5);
+}
+
+TEST_F(InstanceTexts, TextsStopAtTheBoxEdge)
+{
+    record().end_time = 130;   // x 243 .. 274
+    addLabel(CFSTR("A rather long player name"), CFSTR("A rather long team name"));
+    timeline.Update_window();
+    EXPECT_EQ(differing(96, 276, 540, kWhite), 0);
+}

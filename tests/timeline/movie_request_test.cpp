@@ -1,0 +1,57 @@
+#include "capture/legacy_capture_state.h"
+#include "timeline/movie_request.h"
+#include "timeline/time_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MovieRequest : public testing::Test {
+protected:
+    ~MovieRequest() override
+    {
+        timeline::setMovieMaker({});
+        g_CAPTURING = 0;
+    }
+
+    Time_Line__ timeline;
+    int made = 0;
+    NSWindow* const shownWindow = reinterpret_cast<NSWindow*>(&made);
+};
+
+TEST_F(MovieRequest, TheMakerGetsTheSourceAndTheAnswerIsItsWindow)
+{
+    CFStringRef told = nullptr;
+    timeline::setMovieMaker([&](Time_Line__& asked, CFStringRef source) {
+        EXPECT_EQ(&asked, &timeline);
+        told = source;
+        ++made;
+        return shownWindow;
+    });
+    EXPECT_EQ(timeline.Handle_Click_in_MAKE_MOVIE_button(CFSTR("matrix")), shownWindow);
+    EXPECT_TRUE(CFEqual(told, CFSTR("matrix")));
+    EXPECT_EQ(timeline.Handle_Click_in_MAKE_MOVIE_button(), 0);
+    EXPECT_EQ(told, nullptr);
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(MovieRequest, NothingIsMadeWhileCapturingOrWhileARequestRuns)
+{
+    NSWindow* nested = shownWindow;
+    timeline::setMovieMaker([&](Time_Line__& asked, CFStringRef) {
+        ++made;
+        nested = asked.Handle_Click_in_MAKE_MOVIE_button(CFSTR("timeline"));
+        return shownWindow;
+    });
+    g_CAPTURING = 1;
+    EXPECT_EQ(timeline.Handle_Click_in_MAKE_MOVIE_button(CFSTR("timeline")), nullptr);
+    EXPECT_EQ(made, 0);
+    g_CAPTURING = 0;
+    EXPECT_EQ(timeline.Handle_Click_in_MAKE_MOVIE_button(CFSTR("timeline")), shownWindow);
+    EXPECT_EQ(nested, nullptr);
+    EXPECT_EQ(made, 1);
+    // The guard is cleared afterwards.
+    EXPECT_EQ(timeline.Handle_Click_in_MAKE_MOVIE_button(CFSTR("timeline")), shownWindow);
+}
+
+}  // namespace
