@@ -3,6 +3,7 @@
 
 #include "core/drawing_host.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_toolbar.h"
 
 #include <utility>
 
@@ -31,7 +32,11 @@ NSWindow* Time_Line__::Handle_Click_in_MAKE_MOVIE_button(CFStringRef analytics_s
         return nullptr;
     sg_making_movie = true;
     FlushEvents_(kMouseEvents, 0);
-    NSWindow* shown = movieMaker() ? movieMaker()(*this, analytics_source) : nullptr;
+    NSWindow* shown = nullptr;
+    if (movieMaker())
+        shown = movieMaker()(*this, analytics_source);
+    else
+        Timeline_Command_Not_Available_Yet(CFSTR("Make Movie"));
     sg_making_movie = false;
     return shown;
 }

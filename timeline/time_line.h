@@ -870,8 +870,6 @@ public:
     // Commands of the toolbar whose tools are not built yet: each tells the user so.
     // A new timeline holding the selected instances.
     void createADuplicateTimelineFromSelectedInstances();
-    // The make-movie command with the source name ("timeline").
-    void Handle_Click_in_MAKE_MOVIE_button(CFStringRef source);
     // The pop-up menu of the movie organiser button.
     void Handle_Popup_Menu_in_Movie_Organizer_Button();
     // Exports the selected instances to a database package.

@@ -15,11 +15,6 @@ void Time_Line__::createADuplicateTimelineFromSelectedInstances()
     Timeline_Command_Not_Available_Yet(CFSTR("New Timeline"));
 }
 
-void Time_Line__::Handle_Click_in_MAKE_MOVIE_button(CFStringRef)
-{
-    Timeline_Command_Not_Available_Yet(CFSTR("Make Movie"));
-}
-
 void Time_Line__::Handle_Popup_Menu_in_Movie_Organizer_Button()
 {
     Timeline_Command_Not_Available_Yet(CFSTR("Movie Organizer"));
