@@ -28,6 +28,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
@@ -445,7 +446,30 @@ void NSWindow::place(std::size_t index)
     gOrder.erase(std::remove(gOrder.begin(), gOrder.end(), this), gOrder.end());
     gOrder.insert(gOrder.begin() + static_cast<std::ptrdiff_t>(std::min(index, gOrder.size())), this);
     std::stable_sort(gOrder.begin(), gOrder.end(), [](const NSWindow* a, const NSWindow* b) { return a->level_ > b->level_; });
+    keepChildrenAboveParents();
     syncHostOrder();
+}
+
+// Child windows lie directly in front of their parent, in the order they were added.
+void NSWindow::keepChildrenAboveParents()
+{
+    std::vector<NSWindow*> ordered;
+    ordered.reserve(gOrder.size());
+    std::function<void(NSWindow*)> emitWithChildren = [&](NSWindow* window) {
+        for (NSWindow* child : window->children_) {
+            if (child->level_ == window->level_ && std::find(gOrder.begin(), gOrder.end(), child) != gOrder.end())
+                emitWithChildren(child);
+        }
+        ordered.push_back(window);
+    };
+    for (NSWindow* window : gOrder) {
+        const NSWindow* parent = window->parent_;
+        const bool placedByParent = parent && parent->level_ == window->level_ &&
+                                    std::find(gOrder.begin(), gOrder.end(), parent) != gOrder.end();
+        if (!placedByParent)
+            emitWithChildren(window);
+    }
+    gOrder = std::move(ordered);
 }
 
 void NSWindow::placeAtFrontOfLevel()
@@ -460,8 +484,10 @@ void NSWindow::setShown(bool shown)
     visible_ = shown;
     if (host_)
         host_->widget->setVisible(shown);
-    if (shown)
+    if (shown) {
+        syncHostOrder();
         platform::showContentView(this);
+    }
     else
         handOverRoles();
 }

@@ -236,6 +236,7 @@ private:
     enum class Role { Key, Main, Focus };
 
     void place(std::size_t index);
+    static void keepChildrenAboveParents();
     void placeAtFrontOfLevel();
     void setShown(bool shown);
     void takeFreeRoles();

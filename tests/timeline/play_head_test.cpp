@@ -57,6 +57,8 @@ TEST_F(PlayHeadLine, LiesAboveItsParentCentredOnTheXAndMovesWithIt)
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->parentWindow(), timeline.ns_window);
     EXPECT_EQ(orderOf(line) + 1, orderOf(timeline.ns_window));
+    timeline.ns_window->orderFront();
+    EXPECT_EQ(orderOf(line) + 1, orderOf(timeline.ns_window)) << "a parent brought to the front keeps its line above it";
     EXPECT_EQ(lineInWindow().x, 189);
     EXPECT_EQ(lineInWindow().y, 6);
 
