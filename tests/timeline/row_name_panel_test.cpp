@@ -44,8 +44,7 @@ TEST_F(TimelineRowsTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
     EXPECT_EQ(frame.origin.x, content.left + timeline_->row_name_column_width());
     EXPECT_EQ(platform::mainScreenHeight() - (frame.origin.y + frame.size.height), content.top + cell.top - 5);
 
-    panel->nstextField_input->setStringValue(nullptr);
-    ASSERT_TRUE(NSWindow_makeFirstResponder(panel->nsWindow_nib, panel->nstextField_input));
+    // The name is selected: typing replaces it.
     platform::eventPump().processPendingEvents();
     ASSERT_TRUE(platform::injectKeyStroke(kKeyA, 0));
     EXPECT_EQ(rowName(2), "a");

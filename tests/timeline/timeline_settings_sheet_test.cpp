@@ -139,3 +139,13 @@ TEST_F(SettingsSheet, AWindowThatIsNoTimelineIsRefused)
     sheet->release();
     plain->close();
 }
+
+TEST_F(SettingsSheet, ASheetWhoseTimelineClosedEndsQuietly)
+{
+    ASSERT_NE(open(), nullptr);
+    delete timeline_;
+    timeline_ = nullptr;
+    sheet_->c_button_outlet_OVERLAY_TEXT->performClick();
+    sheet_->button_OK(nullptr);
+    sheet_ = nullptr;
+}
