@@ -1,7 +1,7 @@
 // The commands that add rows, and the width of the longest row name.
 #include "core/window_types.h"
 #include "tests/support/environment.h"
-#include "tests/timeline/row_name_panel_fixture.h"
+#include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/adding_rows.h"
 #include "ui/front_windows.h"
 
@@ -16,7 +16,7 @@ CFRef<CFStringRef> text(const char* value)
 
 }  // namespace
 
-TEST_F(TimelineRowsTest, AddRowPutsAnEmptyRowBelowTheFirstSelectedRowAndOpensItsPanel)
+TEST_F(ShownTimelineTest, AddRowPutsAnEmptyRowBelowTheFirstSelectedRowAndOpensItsPanel)
 {
     struct Case {
         std::vector<SInt32> selected;
@@ -43,7 +43,7 @@ TEST_F(TimelineRowsTest, AddRowPutsAnEmptyRowBelowTheFirstSelectedRowAndOpensIts
     }
 }
 
-TEST_F(TimelineRowsTest, NewMergedRowCopiesTheSelectedInstancesWithTheirContentIntoANewLastRow)
+TEST_F(ShownTimelineTest, NewMergedRowCopiesTheSelectedInstancesWithTheirContentIntoANewLastRow)
 {
     timeline_->Set_Row_Colour_v2(1, RGBColor{65535, 0, 0});
     const RGBColor second = rowColour(2);
@@ -82,7 +82,7 @@ TEST_F(TimelineRowsTest, NewMergedRowCopiesTheSelectedInstancesWithTheirContentI
     EXPECT_EQ(timeline_->adding_row_plus, 0);
 }
 
-TEST_F(TimelineRowsTest, AddedRowsGoAgainWithUndo)
+TEST_F(ShownTimelineTest, AddedRowsGoAgainWithUndo)
 {
     timeline_->Add_Instance(1, 10, 20, 0, 0);
     timeline_->Set_Instance_Selection(1, 1, 1);

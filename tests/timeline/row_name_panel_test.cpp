@@ -6,7 +6,7 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
-#include "tests/timeline/row_name_panel_fixture.h"
+#include "tests/timeline/shown_timeline_fixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const RGBColor kRed{65535, 0, 0};
 
 }  // namespace
 
-TEST_F(TimelineRowsTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
+TEST_F(ShownTimelineTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
 {
     timeline_->Add_Instance(2, 10, 20, 0, 0);
     timeline_->Add_Instance(2, 30, 40, 0, 0);
@@ -53,7 +53,7 @@ TEST_F(TimelineRowsTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
     EXPECT_EQ(timeline_->changed_since_save, 1);
 }
 
-TEST_F(TimelineRowsTest, ReturnMovesToTheNextRowAndShiftReturnToThePreviousWithinTheRows)
+TEST_F(ShownTimelineTest, ReturnMovesToTheNextRowAndShiftReturnToThePreviousWithinTheRows)
 {
     struct Case {
         SInt32 from;
@@ -73,7 +73,7 @@ TEST_F(TimelineRowsTest, ReturnMovesToTheNextRowAndShiftReturnToThePreviousWithi
     }
 }
 
-TEST_F(TimelineRowsTest, APickedColourGoesToTheLinkedRowAndEverySelectedRow)
+TEST_F(ShownTimelineTest, APickedColourGoesToTheLinkedRowAndEverySelectedRow)
 {
     timeline_->Add_Row();
     NSPanel__Edit_Row_Name_Y* panel = openPanel(1);
@@ -90,7 +90,7 @@ TEST_F(TimelineRowsTest, APickedColourGoesToTheLinkedRowAndEverySelectedRow)
     EXPECT_EQ(timeline_->changed_since_save, 1);
 }
 
-TEST_F(TimelineRowsTest, OpeningGivesTheSelectedRowsTheLinkedRowsColour)
+TEST_F(ShownTimelineTest, OpeningGivesTheSelectedRowsTheLinkedRowsColour)
 {
     timeline_->Set_Row_Colour_v2(1, kRed);
     selectRows({3});
@@ -99,7 +99,7 @@ TEST_F(TimelineRowsTest, OpeningGivesTheSelectedRowsTheLinkedRowsColour)
     EXPECT_FALSE(sameColour(rowColour(2), kRed));
 }
 
-TEST_F(TimelineRowsTest, OpeningASecondPanelClosesTheFirst)
+TEST_F(ShownTimelineTest, OpeningASecondPanelClosesTheFirst)
 {
     NSPanel__Edit_Row_Name_Y* first = openPanel(1);
     NSWindow* firstWindow = first->nsWindow_nib;
@@ -109,7 +109,7 @@ TEST_F(TimelineRowsTest, OpeningASecondPanelClosesTheFirst)
     EXPECT_EQ(second->c_linked_row, 2);
 }
 
-TEST_F(TimelineRowsTest, AClickOnARowNameMovesAnOpenPanelOnly)
+TEST_F(ShownTimelineTest, AClickOnARowNameMovesAnOpenPanelOnly)
 {
     Rect content{};
     GetWindowBounds(window_, kWindowContentRgn, &content);
@@ -130,7 +130,7 @@ TEST_F(TimelineRowsTest, AClickOnARowNameMovesAnOpenPanelOnly)
     EXPECT_EQ(timeline_->Get_Handle_to_row_struct(3)->selected, 1);
 }
 
-TEST_F(TimelineRowsTest, APanelWhoseTimelineClosedChangesNothing)
+TEST_F(ShownTimelineTest, APanelWhoseTimelineClosedChangesNothing)
 {
     NSPanel__Edit_Row_Name_Y* panel = openPanel(1);
     ASSERT_NE(panel, nullptr);
@@ -143,7 +143,7 @@ TEST_F(TimelineRowsTest, APanelWhoseTimelineClosedChangesNothing)
     panel->colour_picker_XB->takeColorFromPanel(kq_colorFromRGBColor(kRed));
 }
 
-TEST_F(TimelineRowsTest, TheRowAsLoadedIntoThePanelComesBackWithUndo)
+TEST_F(ShownTimelineTest, TheRowAsLoadedIntoThePanelComesBackWithUndo)
 {
     const std::string name = rowName(1);
     const RGBColor colour = rowColour(1);

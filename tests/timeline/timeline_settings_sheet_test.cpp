@@ -2,7 +2,7 @@
 // control back as it is used.
 #include "platform/appkit/user_defaults.h"
 #include "tests/support/environment.h"
-#include "tests/timeline/row_name_panel_fixture.h"
+#include "tests/timeline/shown_timeline_fixture.h"
 #include "ui/play_head_line_window.h"
 #include "timeline/timeline_settings_sheet.h"
 
@@ -17,7 +17,7 @@ bool on(const NSButton* button)
 
 }  // namespace
 
-class SettingsSheet : public TimelineRowsTest {
+class SettingsSheet : public ShownTimelineTest {
 protected:
     SettingsSheet() { NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("instance notes number of lines")); }
     ~SettingsSheet() override
