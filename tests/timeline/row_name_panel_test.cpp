@@ -34,6 +34,7 @@ TEST_F(ShownTimelineTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
     EXPECT_EQ(CFStringToUTF8(panel->nstextField_input->stringValue()), rowName(2));
     EXPECT_EQ(CFStringToUTF8(panel->nstextField_display_instance_and_labels_count->stringValue()),
               "instances: 2      labels: 3");
+    EXPECT_TRUE(sameColour(kq_RGBColor(panel->colour_picker_XB->color()), rowColour(2)));
 
     // Beside the row's name: the left edge at the end of the name column, the top 5 above the row.
     Rect cell;
