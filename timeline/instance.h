@@ -77,6 +77,7 @@ struct instance_STRUCT {
     SInt32 existing_mark = 0;
     SInt32 xml_auto_import = 0;
     SInt32 event_count = 0;               // the application's event count at creation
+    double event_time = 0;                // the real time of the coding event, in seconds; 0 when none
 
     instance_STRUCT() = default;
     ~instance_STRUCT();

@@ -44,6 +44,12 @@ SInt32 Time_Line__::rowNumberOf(const row_struct* row) const
     return found == rows_.end() ? 0 : static_cast<SInt32>(found - rows_.begin()) + 1;
 }
 
+void Time_Line__::Get_Instance_Position(const instance_STRUCT* record, SInt32& row, SInt32& instance) const
+{
+    row = record ? rowNumberOf(record->row_) : 0;
+    instance = row ? record->slot_ : 0;
+}
+
 SInt32 Time_Line__::Set_Instance_Unique_ID_if_0(SInt32 row, SInt32 instance)
 {
     instance_STRUCT* record = Get_instance_struct_Handle(row, instance);

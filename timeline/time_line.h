@@ -226,6 +226,10 @@ public:
     // exactly; 0, 0 when none. 0.
     SInt32 Find_Instance_with_Unique_ID(ConstStr255Param id, SInt32& row, SInt32& instance) const;
     SInt32 Find_Instance_with_Unique_ID_in_row(ConstStr255Param id, SInt32 row, SInt32& instance) const;
+    // The number of a row record (from 1), or 0 when it is not a row of this timeline.
+    SInt32 rowNumberOf(const row_struct* row) const;
+    // Where a live record lies now (row and slot from 1); 0, 0 when it is null or not in this timeline.
+    void Get_Instance_Position(const instance_STRUCT* record, SInt32& row, SInt32& instance) const;
 
     // ---- Instance times, validity and deletion (instance_times.cpp) ----
 
@@ -872,8 +876,6 @@ private:
     void unindexInstanceID(const instance_STRUCT& record);
     // Frees a record taken out of its row.
     void freeInstance(std::unique_ptr<instance_STRUCT> record);
-    // The number of a row record (from 1), or 0.
-    SInt32 rowNumberOf(const row_struct* row) const;
     void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
     // Moves a record to the end of another row; the record's new slot, 0 when it is not in the timeline.
     SInt32 moveRecordToRow(const instance_STRUCT* record, SInt32 row);

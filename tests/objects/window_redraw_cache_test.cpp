@@ -1,0 +1,142 @@
+#include "core/drawing_host.h"
+#include "objects/timeline_fixture.h"
+#include "objects/window_redraw_cache.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/toolbox/quickdraw.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+class RedrawCache : public WrappedTimeline {
+protected:
+    RedrawCache()
+    {
+        timeline_->Update_window();
+        nextTurn();
+    }
+
+    // Runs the main queue until everything queued so far has run.
+    static void nextTurn()
+    {
+        bool done = false;
+        dispatch_async_main([&done] { done = true; });
+        ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    }
+
+    RGBColor pixel(Point where)
+    {
+        SetPortWindowPort(window_);
+        RGBColor colour{};
+        GetCPixel(where.h, where.v, &colour);
+        return colour;
+    }
+
+    // The middle of where an instance of row 1 from 100 s to 200 s is drawn.
+    Point instanceMiddle()
+    {
+        Rect box{};
+        Rect_double exact{};
+        timeline_->Get_Instance_Rect_from_Times(1, 100, 200, box, exact);
+        return Point{static_cast<SInt16>((box.top + box.bottom) / 2), static_cast<SInt16>((box.left + box.right) / 2)};
+    }
+
+    void paintOver(Point where, const RGBColor& colour)
+    {
+        SetPortWindowPort(window_);
+        RGBForeColor(&colour);
+        const Rect spot{where.v, where.h, static_cast<SInt16>(where.v + 1), static_cast<SInt16>(where.h + 1)};
+        PaintRect(&spot);
+    }
+
+    static bool same(const RGBColor& a, const RGBColor& b)
+    {
+        return a.red / 257 == b.red / 257 && a.green / 257 == b.green / 257 && a.blue / 257 == b.blue / 257;
+    }
+};
+
+TEST_F(RedrawCache, ManyEditsInOneTurnRedrawTheWindowOnceAtTheNextTurn)
+{
+    const Point where = instanceMiddle();
+    const RGBColor empty = pixel(where);
+
+    KQTimelineRowWrapper* goal = row(1);
+    for (int i = 0; i < 100; ++i)
+        goal->addInstanceWithStartTime_endTime_makeRoom(100, 200, false)->setTranscription(CFSTR("edit"));
+    EXPECT_TRUE(same(pixel(where), empty)) << "drawn before the turn ended";
+
+    nextTurn();
+    const RGBColor drawn = pixel(where);
+    EXPECT_FALSE(same(drawn, empty)) << "not redrawn at the next turn";
+
+    // Nothing else is pending: a mark made on the window now stays.
+    const RGBColor mark{65535, 0, 65535};
+    paintOver(where, mark);
+    nextTurn();
+    nextTurn();
+    EXPECT_TRUE(same(pixel(where), mark));
+}
+
+TEST_F(RedrawCache, EveryEditMarksTheTimelineModifiedAndRedrawsItButTimeSettersChangeTheRecordOnly)
+{
+    KQTimelineInstanceWrapper* instance = row(3)->addInstanceWithStartTime_endTime_makeRoom(300, 400, false);
+    instance->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Header")));
+    nextTurn();
+    struct Case {
+        const char* edit;
+        std::function<void()> run;
+        bool edits;
+    };
+    const Case cases[] = {
+        {"appendRow", [&] { wrapper_->appendRow(); }, true},
+        {"setName", [&] { row(2)->setName(CFSTR("Pass")); }, true},
+        {"setColor", [&] { row(2)->setColor(nullptr); }, true},
+        {"addInstance", [&] { row(3)->addInstanceWithStartTime_endTime_makeRoom(500, 510, true); }, true},
+        {"setTranscription", [&] { instance->setTranscription(CFSTR("cross")); }, true},
+        {"appendLabel", [&] { instance->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Goal"))); }, true},
+        {"appendLabel_eventTime",
+         [&] { instance->appendLabel_eventTime(KQInstanceLabel::labelWithName(CFSTR("Shot")), 3); }, true},
+        {"removeLabelWithIndex", [&] { instance->removeLabelWithIndex(0); }, true},
+        {"setStartTime", [&] { instance->setStartTime(310); }, false},
+        {"setEndTime", [&] { instance->setEndTime(390); }, false},
+        {"setEventTime", [&] { instance->setEventTime(7); }, false},
+        {"makeDeleted", [&] { instance->makeDeleted(); }, true},
+    };
+    const Point where = instanceMiddle();
+    const RGBColor mark{65535, 0, 65535};
+    for (const Case& c : cases) {
+        timeline_->changed_since_save = 0;
+        paintOver(where, mark);
+        c.run();
+        nextTurn();
+        EXPECT_EQ(timeline_->changed_since_save, c.edits ? 1 : 0) << c.edit;
+        EXPECT_EQ(same(pixel(where), mark), !c.edits) << c.edit;
+    }
+}
+
+TEST_F(RedrawCache, AWindowClosedBeforeTheTurnIsSkipped)
+{
+    row(1)->addInstanceWithStartTime_endTime_makeRoom(100, 200, false);
+    closeWindow();
+    nextTurn();
+    SUCCEED();
+}
+
+TEST_F(RedrawCache, RequestsFromAnotherThreadChangeNothing)
+{
+    timeline_->Add_Instance(1, 100, 200, 0, 0);
+    const Point where = instanceMiddle();
+    const RGBColor before = pixel(where);
+    std::thread([this] { KQWindowRedrawCache::redraw(window_); }).join();
+    nextTurn();
+    EXPECT_TRUE(same(pixel(where), before));
+    KQWindowRedrawCache::redraw(window_);
+    nextTurn();
+    EXPECT_FALSE(same(pixel(where), before));
+}
+
+}  // namespace
