@@ -1,7 +1,7 @@
 // The dispatch of one menu command and the ordered command table.
 #include "app/command_dispatcher.h"
 
-#include "app/command_not_available.h"
+#include "ui/command_not_available.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
@@ -16,6 +16,7 @@
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
 #include "movie/quicktime_movie_helper.h"
+#include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/adding_rows.h"
@@ -87,7 +88,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {37, nullptr, "Delete selected rows", nullptr, false},
     {38, nullptr, "Duplicate selected rows", nullptr, false},
     {39, nullptr, "Show labels tree...", nullptr, false},
-    {40, nullptr, "Instance labels...", nullptr, false},
+    {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", nullptr, false},
     {42, nullptr, "Communication window", nullptr, false},
     {43, nullptr, "Find", nullptr, false},

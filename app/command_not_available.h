@@ -1,9 +1,4 @@
-// The stand-in handler of menu commands whose subsystem is not built yet: it tells the user, in
-// the interface language, that the command is not available yet (through the prompt service).
-// Main thread only.
+// Moved to ui/ so that the subsystem folders can tell the user too.
 #pragma once
 
-#include "platform/cf/string.h"
-
-// Shows the message naming the item and its menu (either may be null: shown empty).
-void Command_Not_Available_Yet(CFStringRef menu, CFStringRef item);
+#include "ui/command_not_available.h"

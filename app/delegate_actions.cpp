@@ -3,7 +3,7 @@
 #include "app/about_window.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
-#include "app/command_not_available.h"
+#include "ui/command_not_available.h"
 #include "app/menu_titles.h"
 #include "app/start_window.h"
 #include "core/capture_package.h"

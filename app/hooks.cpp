@@ -3,16 +3,19 @@
 #include "analysis/hooks.h"
 #include "app/application_events.h"
 #include "app/event_pumping.h"
+#include "app/key_down_dispatch.h"
 #include "app/mouse_handling.h"
 #include "app/quitting.h"
 #include "app/preference_store.h"
 #include "capture/hooks.h"
 #include "core/window_types.h"
+#include "core/drawing_host.h"
 #include "core/hooks.h"
 #include "drawing/hooks.h"
 #include "movie/hooks.h"
 #include "movie/movie_saving.h"
 #include "timeline/hooks.h"
+#include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
@@ -38,6 +41,23 @@ void registerHooks()
     EVENT__Set_Window_Part_Handler(TIMELINE_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {
         if (Time_Line__* timeline = Class_TiLi(window))
             timeline->Handle_Click_In_Content(press.where);
+    });
+
+    // Label edit windows.
+    EVENT__Set_Window_Part_Handler(BW_XLABELS_EDIT_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {
+        XLabels_Edit_List_DClass__* editor = nullptr;
+        if (!Get_Window_Object_Ptr(window, &editor) || !editor)
+            return;
+        Point where = press.where;
+        GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
+        const EventRef event = GetCurrentEvent();
+        const bool secondary = event && event->mouseButton == kSecondaryButtonNumber;
+        editor->Handle_Click_In_Content(where, press.modifiers | (secondary ? UInt32{controlKey} : UInt32{0}), event ? event->clickCount : 1);
+    });
+    EVENT__Set_Key_Down_Handler(BW_XLABELS_EDIT_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32 modifiers) {
+        XLabels_Edit_List_DClass__* editor = nullptr;
+        if (Get_Window_Object_Ptr(window, &editor) && editor)
+            editor->Do_Key_Down(character, key, modifiers);
     });
 
     KQTermination_Steps().emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };

@@ -10,6 +10,8 @@
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
+#include <map>
+
 WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
 SInt32 g_temp_disable_full_screen_movie_synching = 0;
 
@@ -49,16 +51,32 @@ bool hasKeyHandler(SInt32 baseType)
     }
 }
 
+std::map<SInt32, KeyDownHandler>& keyDownHandlers()
+{
+    static std::map<SInt32, KeyDownHandler> handlers;
+    return handlers;
+}
+
 // The window objects take their keys through their own classes; the route names the handler.
 SInt32 routeToWindow(WindowRef target)
 {
     const SInt32 baseType = windowType_BASE(target);
     if (!hasKeyHandler(baseType) || !Object_Ptr_BASE(target, baseType))
         return kKEY_DOWN_not_routed;
+    if (const auto handler = keyDownHandlers().find(windowType_F(target)); handler != keyDownHandlers().end())
+        handler->second(target, static_cast<UInt8>(g_EventRef->character), g_EventRef->keyCode, g_EventRef->carbonModifiers);
     return baseType;
 }
 
 }  // namespace
+
+void EVENT__Set_Key_Down_Handler(SInt32 windowType, KeyDownHandler handler)
+{
+    if (handler)
+        keyDownHandlers()[windowType] = std::move(handler);
+    else
+        keyDownHandlers().erase(windowType);
+}
 
 SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
 {

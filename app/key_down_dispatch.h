@@ -10,6 +10,8 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+#include <functional>
+
 class NSWindow;
 
 // While set, the only window that receives keys.
@@ -27,3 +29,8 @@ enum : SInt32 {
 // Answers the route taken (for the callers that log it): the base type of the window whose
 // handler got the key, or kKEY_DOWN_….
 SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16 keyCode);
+
+// What a window kind does with a key routed to one of its windows (window, character, key code,
+// classic modifiers); registered by full window type (a null handler removes it).
+using KeyDownHandler = std::function<void(WindowRef, UInt8, UInt16, UInt32)>;
+void EVENT__Set_Key_Down_Handler(SInt32 windowType, KeyDownHandler handler);

@@ -1,6 +1,6 @@
 #include "app/start_window.h"
 
-#include "app/command_not_available.h"
+#include "ui/command_not_available.h"
 #include "app/delegate_actions.h"
 #include "app/start_window_recent_items.h"
 #include "app/start_window_views.h"

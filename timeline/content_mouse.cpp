@@ -3,8 +3,11 @@
 // step of the timeline's undo.
 #include "timeline/time_line.h"
 
+#include "core/window_types.h"
 #include "platform/toolbox/events.h"
 #include "timeline/row_name_panel.h"
+#include "timeline/label_edit_window.h"
+#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -223,12 +226,24 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
         c_clicked_row = row;
         Set_Instance_Selection(row, instance, Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
         Draw_Visible_Code_Rows_and_Categories_row_First(row);
+        labelWindowsFollowSelection(row, instance);
         if (option && !(modifiers & (controlKey | shiftKey)))
             Handle_Drag_Instance_to_new_Row(row, instance, where);
         return;
     }
     Drag_SELECTION_Area(where);
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
+    labelWindowsFollowSelection(0, 0);
+}
+
+void Time_Line__::labelWindowsFollowSelection(SInt32 row, SInt32 instance)
+{
+    if (!Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
+        return;
+    if (instance > 0 && Get_Instance_Selection(row, instance) == 1)
+        XLABELS__Switch_Front_Edit_Window_To(ns_window, row, instance);
+    else
+        Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
 }
 
 // ---- Rubber band ----

@@ -1,6 +1,8 @@
 #include "timeline/hooks.h"
 
 #include "core/hooks.h"
+#include "timeline/label_edit_undo.h"
+#include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
@@ -19,6 +21,20 @@ void registerTimelineHooks()
         if (!timeline)
             return false;
         timeline->UNDO_or_REDO__from_dictionary_Item(redo);
+        return true;
+    };
+
+    // ---- Label edit windows ----
+    timeline::registerLabelUndo();
+    uiHooks().baseClassWindowButtons = [](WindowRef window) -> INDEX_class* {
+        XLabels_Edit_List_DClass__* editor = nullptr;
+        return Get_Window_Object_Ptr(window, &editor) && editor ? &editor->buttons : nullptr;
+    };
+    uiHooks().baseClassRibbonColour = [](WindowRef window, RGBColor& colour) {
+        XLabels_Edit_List_DClass__* editor = nullptr;
+        if (!Get_Window_Object_Ptr(window, &editor) || !editor)
+            return false;
+        colour = editor->ribbon_colour;
         return true;
     };
 }

@@ -605,6 +605,29 @@ SInt32 Time_Line__::LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_L
     return 0;
 }
 
+SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowRef window, SInt32 row, SInt32 instance,
+                                                                         SInt32 position)
+{
+    Time_Line__* timeline = windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return -1;
+    CFMutableArrayRef copy = nullptr;
+    timeline->XLABEL__Copy_Mutable_Array_AbsPos__805(row, instance, position, copy);
+    const MutablePath path = MutablePath::adopt(copy);
+    if (CFArrayGetCount(path.get()) == 0)
+        return -1;
+    if (!timeline->labels_tree_window)
+        timeline->labels_tree_window =
+            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window);
+    if (!timeline->labels_tree_window)
+        return -1;
+    if (XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(timeline->labels_tree_window, path.get(), 1) == 0) {
+        XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(timeline->labels_tree_window, path.get(), 0);
+        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(timeline->labels_tree_window);
+    }
+    return 0;
+}
+
 // ---- Linked label edit windows ----
 
 SInt32 Time_Line__::updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance)

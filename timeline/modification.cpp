@@ -7,6 +7,8 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "timeline/time_line.h"
+
+#include "timeline/button_activation.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -70,6 +72,7 @@ void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window)
         CFDictionaryCreate(kCFAllocatorDefault, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
                            &kCFTypeDictionaryValueCallBacks));
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("timeline_modified"), nullptr, userInfo.get());
+    KQTimelineButtonActivation::update_timeline_buttons_if_new_event(timeline);
 }
 
 SInt32 Time_Line__::Get_Number_Of_Instances_In_row_Abs(SInt32 row) const

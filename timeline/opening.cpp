@@ -562,6 +562,14 @@ void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file)
 namespace {
 
 // Reads the dictionary into the timeline; the window (may be null) gets its labels tree and movie.
+// Without a labels tree spreadsheet to take it, the file's labels tree is kept as it was read.
+void keepLabelsTree(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    CFDictionaryRef tree = dictionaryValue(dictionary, CFSTR("labels_tree"));
+    if (tree && CFArrayGetCount(arrayValue(tree, CFSTR("rows"))) > 0 && !Exists(timeline.labels_tree_window))
+        timeline.kept_labels_tree = CFRef<CFDictionaryRef>::retain(tree);
+}
+
 // A document handed over with its only reference is freed row by row as the rows are built.
 void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* window, WindowRef windowRef,
               const FSRef* file)
@@ -574,6 +582,7 @@ void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* 
     applyValues(timeline, dictionary, rows.get());
     if (!g_SKIP_WHEN_COMBINING_TIMELINES) {
         TIMELINE_DICTIONARY__Add_LABELS_TREE(window, windowRef, dictionary);
+        keepLabelsTree(timeline, dictionary);
         setControls(timeline, dictionary);
     }
     TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = true;

@@ -9,7 +9,10 @@
 #include "core/flags.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/window.h"
+#include "timeline/timeline_toolbar.h"
+#include "timeline/label_edit_window.h"
 #include "timeline/timeline_undo.h"
+#include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -33,10 +36,13 @@ Time_Line__::Time_Line__()
 Time_Line__::~Time_Line__()
 {
     is_closing = 1;
+    Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
     PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);
+    Delete_All_BUTTONv4s(buttons_v4);
     Dispose_Rows();
+    Release_Window_Controls();
     if (NSWindow::isLive(ns_window))
         ns_window->close();
     else if (IsValidWindowPtr(window_ref))
@@ -124,4 +130,19 @@ SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row
     while (record->c_nu_instances() > 0)
         freeInstance(record->takeLast());
     return 0;
+}
+
+void Time_Line__::Release_Window_Controls()
+{
+    for (NSButton_timeline** button : {&c_zoom_button_in, &c_zoom_button_out}) {
+        if (*button) {
+            (*button)->setTarget(nullptr);
+            (*button)->release();
+            *button = nullptr;
+        }
+    }
+    if (window_companion) {
+        window_companion->release();
+        window_companion = nullptr;
+    }
 }

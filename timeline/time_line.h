@@ -17,6 +17,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "core/index_list.h"
 #include "timeline/instance.h"
 #include "timeline/rows.h"
 
@@ -30,6 +31,8 @@ class NSWindow__no_display_event_YL;
 class NSGraphicsContext;
 struct Rect_double;
 class Source_Movie_Class__;
+class Window_Super__Timeline__;
+class NSButton_timeline;
 class Undo_Manager_Y;
 struct CGContext;
 using CGContextRef = CGContext*;
@@ -504,6 +507,9 @@ public:
     // the button is held; with Option and Command held an instance is drawn out in the first
     // selected row and added at release. Nothing without a source movie.
     void Handle_Click_In_Time_Bar(Point where);
+    // The front label edit window follows a click's selection: the clicked instance when it is now
+    // selected, else the first selected one (0, 0: after a selection by area).
+    void labelWindowsFollowSelection(SInt32 row, SInt32 instance);
     void Move_Play_Head_To(double t);
     // One step of the time-bar drag at time t: starts or stretches the instance being inserted, or,
     // once Option or Command is let go, adds it.
@@ -589,6 +595,9 @@ public:
     SInt32 label_mode_state = 0;
     double last_label_event_time = 0;
     WindowRef labels_tree_window = nullptr;   // the labels tree spreadsheet, or null
+    // The "labels_tree" of the file read, kept while no labels tree spreadsheet holds it, and
+    // written back unchanged when the timeline is saved.
+    CFRef<CFDictionaryRef> kept_labels_tree;
 
     // Adds a label to the instance (text and path may be null; a non-empty path element 0 wins
     // over the text): its absolute position, 0 when nothing was added (row or instance number
@@ -796,6 +805,42 @@ public:
     // Sorts the labels by byte text ignoring case and marks (timeline::sortLabelsByText). 0; -1 for
     // an instance beyond the row's count or a missing record.
     SInt32 Sort_Labels(SInt32 row, SInt32 instance);
+
+    // ---- The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp) ----
+
+    // The controller of the window's toolbar and zoom buttons (one reference, released by the
+    // destructor); null for a timeline without a window.
+    Window_Super__Timeline__* window_companion = nullptr;
+    // The zoom buttons of the time bar (one reference each, released by the destructor).
+    NSButton_timeline* c_zoom_button_in = nullptr;
+    NSButton_timeline* c_zoom_button_out = nullptr;
+    // Ribbon buttons of the window (BUTTONv4_Class pointers, owned); the window shows none.
+    INDEX_class buttons_v4;
+    // Remembered zoom views: seven words each, zero until a view is remembered.
+    struct Zoom_Struct {
+        SInt32 words[7];
+    };
+    Zoom_Struct zoom_structs[10]{};
+    // The user event at which the toolbar items were last set (timeline/button_activation.h).
+    SInt32 c_buttons_updated_event = -1;   // none yet
+
+    // Releases the zoom buttons and the controller (the window stays).
+    void Release_Window_Controls();
+
+    // One zoom step of the view about the play-head (the view's centre without a movie): in when
+    // zoom_in, by the factor (0: 1.03); unless no_redraw, the window is redrawn. What
+    // Set_Movie_Times returns, or 0 when there is nothing to zoom (no movie and no fake duration).
+    SInt32 Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw);
+
+    // Commands of the toolbar whose tools are not built yet: each tells the user so.
+    // A new timeline holding the selected instances.
+    void createADuplicateTimelineFromSelectedInstances();
+    // The make-movie command with the source name ("timeline").
+    void Handle_Click_in_MAKE_MOVIE_button(CFStringRef source);
+    // The pop-up menu of the movie organiser button.
+    void Handle_Popup_Menu_in_Movie_Organizer_Button();
+    // Exports the selected instances to a database package.
+    void Export_from_Timeline_To_DATABASE_with_Cancel();
 
     // ---- Row moves and the undo area (rows.cpp) ----
 

@@ -282,6 +282,8 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
     setPaths(d, *timeline);
     CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
                          rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());
+    if (timeline->kept_labels_tree && !IsValidWindowPtr(timeline->labels_tree_window))
+        CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree.get());
     setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
 
     g_Show_disabled = consoleWas;

@@ -10,9 +10,11 @@
 #include "core/row_colours.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "timeline/button_activation.h"
 #include "timeline/time_line.h"
 #include "timeline/opening.h"
 #include "timeline/timeline_file.h"
+#include "timeline/timeline_toolbar.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
@@ -162,6 +164,9 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
     if (title)
         CFRelease(title);
+    timeline->window_companion = new Window_Super__Timeline__;
+    timeline->window_companion->setup_and_load_nib(host);
+    KQTimelineButtonActivation::activateButtonsOnOpen(host);
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
         timeline->c_quick_open_for_search = 1;
         return window;
@@ -194,6 +199,7 @@ WindowRef Open_Timeline_File_in_New_Window(const FSRef* file)
     else
         timeline->Set_Movie_Times(start, play, end, 0);
     ShowWindow(window);
+    KQTimelineButtonActivation::activateButtonsOnOpen(host);
     timeline->Update_window();
     timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);

@@ -12,6 +12,10 @@ struct UiHooks {
     // (movie/); null when the window has no such object.
     INDEX_class* (*searchWindowButtons)(WindowRef window) = [](WindowRef) -> INDEX_class* { return nullptr; };
     INDEX_class* (*outputWindowButtons)(WindowRef window) = [](WindowRef) -> INDEX_class* { return nullptr; };
+    // The ribbon buttons and the ribbon colour of the object of a window-class window (base type
+    // 102); null and false when the window has none.
+    INDEX_class* (*baseClassWindowButtons)(WindowRef window) = [](WindowRef) -> INDEX_class* { return nullptr; };
+    bool (*baseClassRibbonColour)(WindowRef window, RGBColor& colour) = [](WindowRef, RGBColor&) { return false; };
     // Whether the window belongs to a drawing toolbar (drawing/).
     bool (*isDrawingToolbarWindow)(NSWindow* window) = [](NSWindow*) { return false; };
     // Undo (0) or redo (1) one level in the timeline of a timeline window (timeline/); false when

@@ -57,6 +57,7 @@ INDEX_class* hostButtons(WindowRef window)
     case FLOATING_DIALOG_WINDOW: buttons = floatingDialogButtons(window); break;
     case SEARCH_WINDOW: buttons = uiHooks().searchWindowButtons(window); break;
     case OUTPUT_WINDOW: buttons = uiHooks().outputWindowButtons(window); break;
+    case BASE_CLASS_WINDOW: buttons = uiHooks().baseClassWindowButtons(window); break;
     default:
         consoleLine("Ribbon buttons: window of type " + std::to_string(windowType_F(window)) + " has no ribbon buttons");
         return nullptr;
@@ -538,6 +539,8 @@ RGBColor Get_Ribbon_Colour(WindowRef window)
     if (windowType_BASE(window) == FLOATING_DIALOG_WINDOW)
         if (auto* dialog = static_cast<Floating_Dialog_Class*>(Object_Ptr_BASE(window, FLOATING_DIALOG_WINDOW)))
             return dialog->colour;
+    if (RGBColor colour{}; windowType_BASE(window) == BASE_CLASS_WINDOW && uiHooks().baseClassRibbonColour(window, colour))
+        return colour;
     consoleLine("Get_Ribbon_Colour: the window has no ribbon colour");
     return {30000, 30000, 30000};
 }

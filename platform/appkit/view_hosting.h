@@ -16,5 +16,7 @@ void layOutContentView(NSWindow* window);
 // empty area when the window has none.
 QWidget* hostWidgetOf(const NSWindow* window);
 QRect contentAreaOf(const NSWindow* window);
+// The window's toolbar strip shows its toolbar's items again (nothing without a toolkit window).
+void refreshToolbarStrip(NSWindow* window);
 
 }  // namespace platform

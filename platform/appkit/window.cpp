@@ -5,9 +5,12 @@
 
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
+#include "platform/appkit/graphics_qt.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
 #include "platform/cf/string_qt.h"
@@ -20,6 +23,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QToolBar>
+#include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -66,9 +71,25 @@ QSize imageSize(NSRect content)
     return {std::max(0, qRound(content.size.width)), std::max(0, qRound(content.size.height))};
 }
 
+// The item's image as an icon of its own size; a null icon without an image.
+QIcon iconOf(const NSToolbarItem* item)
+{
+    NSImage* image = item->image();
+    if (!image)
+        return {};
+    const NSSize size = image->size();
+    QPixmap pixmap(std::max(1, qRound(size.width)), std::max(1, qRound(size.height)));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    platform::PaintContext context(&painter, pixmap.height(), true);
+    image->drawInRect(NSMakeRect(0, 0, size.width, size.height));
+    return QIcon(pixmap);
+}
+
 // The toolkit window: paints the backing image and reports moves, resizes, activation and the
 // close button to its window while the window is live. A document window shows the main menu in
-// a menu bar above its content (hidden while there is no main menu).
+// a menu bar above its content (hidden while there is no main menu); a window with a toolbar shows
+// its items in a strip between the menu bar and the content.
 class HostWidget final : public QWidget {
 public:
     HostWidget(NSWindow* owner, bool withMenuBar) : owner_(owner)
@@ -88,10 +109,56 @@ public:
         platform::fillMainMenuBar(menuBar_);
         menuBar_->setHidden(menuBar_->actions().isEmpty());
         menuBar_->setGeometry(0, 0, width(), menuBarHeight());
+        placeToolBar();
         if (owner_)
             platform::layOutContentView(owner_);
     }
     int menuBarHeight() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0; }
+    int toolBarHeight() const { return toolBar_ && !toolBar_->isHidden() ? toolBar_->sizeHint().height() : 0; }
+    // The height of the bars above the content.
+    int topHeight() const { return menuBarHeight() + toolBarHeight(); }
+
+    // Fills the strip with the buttons of the shown items of the window's toolbar; a click sends
+    // the item's action.
+    void refreshToolBar()
+    {
+        NSToolbar* toolbar = owner_ ? owner_->toolbar() : nullptr;
+        if (!toolbar && !toolBar_)
+            return;
+        if (!toolBar_) {
+            toolBar_ = new QToolBar(this);
+            toolBar_->setMovable(false);
+            toolBar_->setAutoFillBackground(true);   // the window paints only its content
+        }
+        toolBar_->clear();
+        items_.clear();
+        if (toolbar) {
+            const std::vector<NSToolbarItem*> shown = toolbar->visibleItems();
+            const bool pictures = std::any_of(shown.begin(), shown.end(), [](const NSToolbarItem* item) { return item->image(); });
+            toolBar_->setToolButtonStyle(pictures ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
+            for (NSToolbarItem* item : shown) {
+                QAction* action = toolBar_->addAction(iconOf(item), platform::toQString(item->label()));
+                action->setToolTip(platform::toQString(item->toolTip()));
+                action->setEnabled(item->isEnabled());
+                const CFRef<NSToolbarItem*> held = CFRef<NSToolbarItem*>::retain(item);
+                QObject::connect(action, &QAction::triggered, action, [held] { held->performClick(); });
+                items_.emplace_back(item, action);
+            }
+        }
+        toolBar_->setHidden(!toolbar);
+        placeToolBar();
+    }
+    // The button of a shown item, laid out; null when the item is not shown.
+    QWidget* buttonOf(const NSToolbarItem* item) const
+    {
+        if (toolBar_ && toolBar_->layout())
+            toolBar_->layout()->activate();
+        for (const auto& [shown, action] : items_) {
+            if (shown == item)
+                return toolBar_->widgetForAction(action);
+        }
+        return nullptr;
+    }
 
     void detach() { owner_ = nullptr; }
     // Activation that the layer asks for; its activation event is then not taken for the user's.
@@ -103,12 +170,12 @@ public:
     // The content's geometry; the menu bar goes above it.
     void pushGeometry(const QRect& content)
     {
-        pushed_ = content.adjusted(0, -menuBarHeight(), 0, 0);
+        pushed_ = content.adjusted(0, -topHeight(), 0, 0);
         setGeometry(pushed_);
     }
 
     // Repaints the part of the content that changed (a rectangle of the backing image, in points).
-    void updateContent(const QRect& area) { update(area.translated(0, menuBarHeight())); }
+    void updateContent(const QRect& area) { update(area.translated(0, topHeight())); }
 
 protected:
     // Copies the backing image to the screen, made again first at the screen's pixel ratio.
@@ -124,6 +191,7 @@ protected:
     {
         if (menuBar_)
             menuBar_->setGeometry(0, 0, width(), menuBarHeight());
+        placeToolBar();
         adoptGeometry();
         if (owner_)
             platform::layOutContentView(owner_);
@@ -138,9 +206,16 @@ protected:
 private:
     void adoptGeometry();
     void activated();
+    void placeToolBar()
+    {
+        if (toolBar_)
+            toolBar_->setGeometry(0, menuBarHeight(), width(), toolBarHeight());
+    }
 
     NSWindow* owner_;
     QMenuBar* menuBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    std::vector<std::pair<const NSToolbarItem*, QAction*>> items_;
     QRect pushed_;
     bool activationRequested_ = false;
 };
@@ -165,6 +240,14 @@ struct NSWindow::Host {
     static void activated(NSWindow* owner) { owner->activatedByUser(); }
     static HostWidget* widgetOf(const NSWindow* owner) { return owner->host_ ? owner->host_->widget.data() : nullptr; }
     static void rescaled(NSWindow* owner) { owner->contentSizeChanged(); }
+    static void refreshToolBar(NSWindow* owner)
+    {
+        if (HostWidget* host = widgetOf(owner)) {
+            host->refreshToolBar();
+            owner->syncHostGeometry();
+            platform::layOutContentView(owner);
+        }
+    }
     static void refreshMenuBars()
     {
         for (NSWindow* window : gOrder) {
@@ -183,7 +266,7 @@ namespace {
 void HostWidget::adoptGeometry()
 {
     if (owner_ && isVisible() && geometry() != pushed_)
-        NSWindow::Host::moved(owner_, contentFromToolkit(geometry().adjusted(0, menuBarHeight(), 0, 0)));
+        NSWindow::Host::moved(owner_, contentFromToolkit(geometry().adjusted(0, topHeight(), 0, 0)));
 }
 
 void HostWidget::paintEvent(QPaintEvent* event)
@@ -196,7 +279,7 @@ void HostWidget::paintEvent(QPaintEvent* event)
     if (image.isNull())
         return;
     const qreal ratio = image.devicePixelRatio();
-    const QRect content(QPoint(0, menuBarHeight()), image.deviceIndependentSize().toSize());
+    const QRect content(QPoint(0, topHeight()), image.deviceIndependentSize().toSize());
     const QRect area = event->rect() & content;
     QPainter painter(this);
     painter.drawImage(area, image, QRectF(QPointF(area.topLeft() - content.topLeft()) * ratio, QSizeF(area.size()) * ratio));
@@ -351,6 +434,7 @@ void NSWindow::setLevel(NSInteger level)
     if (!host_)
         return;
     host_->widget->setWindowFlag(Qt::WindowStaysOnTopHint, level_ > NSNormalWindowLevel);
+    host_->widget->setWindowModality(level_ == NSModalPanelWindowLevel ? Qt::ApplicationModal : Qt::NonModal);
     host_->widget->setVisible(visible_ && live_);
 }
 
@@ -607,6 +691,8 @@ void NSWindow::leaveLayer()
         child->parent_ = nullptr;
     children_.clear();
     mouseDownResponder_ = {};
+    if (toolbar_)
+        toolbar_->setWindow_(nullptr);
     host_.reset();
 }
 
@@ -764,7 +850,37 @@ QRect platform::contentAreaOf(const NSWindow* window)
     const HostWidget* host = window ? NSWindow::Host::widgetOf(window) : nullptr;
     if (!host)
         return {};
-    return QRect(0, host->menuBarHeight(), host->width(), host->height() - host->menuBarHeight());
+    return QRect(0, host->topHeight(), host->width(), host->height() - host->topHeight());
+}
+
+void platform::refreshToolbarStrip(NSWindow* window)
+{
+    if (NSWindow::isLive(window))
+        NSWindow::Host::refreshToolBar(window);
+}
+
+bool platform::toolbarItemScreenCentre(const NSToolbarItem* item, Point& where)
+{
+    NSWindow* window = item && item->toolbar() ? item->toolbar()->window() : nullptr;
+    const HostWidget* host = NSWindow::isLive(window) ? NSWindow::Host::widgetOf(window) : nullptr;
+    const QWidget* button = host ? host->buttonOf(item) : nullptr;
+    if (!button || !button->isVisible())
+        return false;
+    const QPoint global = button->mapToGlobal(button->rect().center()) - primaryScreenTopLeft();
+    where = Point{static_cast<SInt16>(global.y()), static_cast<SInt16>(global.x())};
+    return true;
+}
+
+void NSWindow::setToolbar(NSToolbar* toolbar)
+{
+    if (toolbar_.get() == toolbar)
+        return;
+    if (toolbar_)
+        toolbar_->setWindow_(nullptr);
+    toolbar_ = CFRef<NSToolbar*>::retain(toolbar);
+    if (toolbar)
+        toolbar->setWindow_(this);
+    platform::refreshToolbarStrip(this);
 }
 
 void platform::refreshMainMenuBars()

@@ -57,6 +57,7 @@ enum : NSInteger {
     NSModalPanelWindowLevel = 8,
 };
 
+class NSToolbar;
 class NSView;
 class NSWindow;
 
@@ -126,6 +127,8 @@ public:
     void setOpaque(bool opaque) { opaque_ = opaque; }
 
     NSInteger level() const { return level_; }
+    // A window at the modal panel level is application-modal: while it is shown the other windows
+    // take no input (NSApplication::isModalLoopRunning is then true).
     void setLevel(NSInteger level);
     NSInteger windowNumber() const { return number_; }
 
@@ -167,6 +170,10 @@ public:
     void setReleasedWhenClosed(bool released) { releasedWhenClosed_ = released; }
     NSWindowDelegate* delegate() const { return delegate_; }
     void setDelegate(NSWindowDelegate* delegate) { delegate_ = delegate; }
+
+    // The toolbar shown above the content (retained; null: none). The content keeps its size.
+    NSToolbar* toolbar() const { return toolbar_.get(); }
+    void setToolbar(NSToolbar* toolbar);
 
     // Sheets: one sheet at a time, shown attached to the window (hanging from the top of its
     // content area, centred across it) until it is ended.
@@ -269,4 +276,5 @@ private:
     std::vector<const NSObject*> enteredAreas_;
     bool acceptsMouseMovedEvents_ = false;
     NSView* initialFirstResponder_ = nullptr;
+    CFRef<NSToolbar*> toolbar_;
 };

@@ -203,6 +203,11 @@ TEST_F(MenuCommands, WindowsMenuBringsTheWindowOfThatTitleForward)
     second->close();
 }
 
+std::string string_of(const char* text)
+{
+    return text ? text : "";
+}
+
 // Every row: the first row to match its own texts is itself, and dispatching them runs its handler
 // or tells the user, once, that the command is not available yet.
 TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
@@ -216,9 +221,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         const auto item = string(row.item ? row.item : "No window of this title");
         EXPECT_EQ(MENU_MAIN__Process_Command__811(menu, item, 1, 1), 0);
         if (row.handler) {
-            // Only what the command itself lacks (the rows commands: a timeline window).
+            // A built command may tell the user why it cannot run, never that it is not available.
             for (const auto& shown : testsupport::scriptedPrompts().shown())
-                EXPECT_EQ(shown.alert.messageText, "There is no Timeline window available.");
+                EXPECT_EQ(shown.alert.messageText.find("\"" + string_of(row.item) + "\""), std::string::npos);
         } else {
             const std::string expected = "\"" + std::string(row.item) + "\"";
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);

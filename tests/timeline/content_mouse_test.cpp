@@ -9,6 +9,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "tests/timeline/blank_movie.h"
+#include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -27,38 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The mouse path of a drag: each poll of the button moves the mouse to the next point and answers
-// the button down; once the path is walked the button is up.
-class ScriptedDrag : public platform::EventPump {
-public:
-    explicit ScriptedDrag(std::deque<Point> path) : path_(std::move(path)) { platform::setEventPump(this); }
-    ~ScriptedDrag() override { platform::setEventPump(nullptr); }
-
-    void processPendingEvents() override {}
-    void dispatchNextEvent(double) override {}
-    bool takeInputEvent(double) override { return false; }
-    void runUntilEvent(double) override {}
-    void sleep(double) override {}
-    UInt32 mouseButtons() override
-    {
-        if (path_.empty())
-            return 0;
-        OpaqueEventRef moved;
-        moved.eventClass = kEventClassMouse;
-        moved.eventKind = kEventMouseDragged;
-        moved.where = path_.front();
-        if (const EventRef current = GetCurrentEvent()) {   // the keys held at the press stay held
-            moved.carbonModifiers = current->carbonModifiers;
-            moved.physicalModifiers = current->physicalModifiers;
-        }
-        platform::recordInputEvent(moved);
-        path_.pop_front();
-        return platform::kPrimaryMouseButton;
-    }
-private:
-    std::deque<Point> path_;
-};
 
 class ContentMouse : public ShownTimelineTest {
 protected:

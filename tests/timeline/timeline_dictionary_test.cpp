@@ -6,6 +6,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
+#include "timeline/opening.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/application_version.h"
 #include "ui/window_registry.h"
@@ -258,6 +259,37 @@ TEST_F(TimelineDictionaryTest, FileOrFirstTimelineOfAFolderIsReadBack)
     EXPECT_EQ(TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(textURL.get(), &direct, &converted), nullptr);
     EXPECT_FALSE(direct);
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a labels tree spreadsheet, the file's labels tree goes back out unchanged with a save.
+TEST_F(TimelineDictionaryTest, LabelsTreeOfTheFileIsKeptThroughASave)
+{
+    const void* header[] = {CFSTR("Group"), CFSTR("Label")};
+    const void* entry[] = {CFSTR("Outcome"), CFSTR("Won")};
+    const auto headerRow = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, header, 2, &kCFTypeArrayCallBacks));
+    const auto entryRow = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, entry, 2, &kCFTypeArrayCallBacks));
+    const void* treeRows[] = {headerRow.get(), entryRow.get()};
+    const auto rowsArray = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, treeRows, 2, &kCFTypeArrayCallBacks));
+    const auto tree = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(tree.get(), CFSTR("rows"), rowsArray.get());
+
+    rows(1);
+    add(1, 1, 2);
+    const auto file = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
+    EXPECT_EQ(at(file.get(), "labels_tree"), nullptr);
+    CFDictionarySetValue(file.get(), CFSTR("labels_tree"), tree.get());
+
+    Time_Line__ reopened;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(reopened, roundTrip(file.get())), 1);
+    const auto saved = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&reopened));
+    const CFTypeRef kept = at(saved.get(), "labels_tree");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(CFEqual(kept, tree.get()));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/command_not_available.h"
+#include "ui/command_not_available.h"
 
 #include "ui/alerts.h"
 #include "ui/translation.h"

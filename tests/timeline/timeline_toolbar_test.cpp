@@ -1,0 +1,317 @@
+// The timeline window's toolbar: its items, their states after the timeline's instances and movie,
+// clicks on them, and the zoom buttons.
+#include "platform/appkit/event_pump.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/media/qtmovie.h"
+#include "blank_movie.h"
+#include "support/environment.h"
+#include "timeline/button_activation.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_toolbar.h"
+#include "timeline/timeline_window.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CFRef<CFStringRef> cf(const char* text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+// Holds the mouse button down for a number of polls, then lets it go.
+class HeldButton : public platform::EventPump {
+public:
+    explicit HeldButton(int polls) : polls_(polls) { platform::setEventPump(this); }
+    ~HeldButton() override { platform::setEventPump(nullptr); }
+
+    void processPendingEvents() override {}
+    void dispatchNextEvent(double) override {}
+    bool takeInputEvent(double) override { return false; }
+    void runUntilEvent(double) override {}
+    void sleep(double) override {}
+    UInt32 mouseButtons() override { return polls_-- > 0 ? UInt32{platform::kPrimaryMouseButton} : UInt32{0}; }
+
+private:
+    int polls_;
+};
+
+class TimelineToolbar : public testing::Test {
+protected:
+    TimelineToolbar()
+    {
+        platform::setScreenService(&screens_);
+        testsupport::scriptedPrompts().reset();
+        window_ = Create_new_TIMELINE_Window(0, host_);
+        timeline_ = Class_TiLi(window_);
+    }
+    ~TimelineToolbar() override
+    {
+        delete timeline_;
+        if (movie_) {
+            DisposeWindow(timeline_source_window_);
+            CFRelease(movie_);
+            fs::remove_all(folder_);
+        }
+        testsupport::scriptedPrompts().reset();
+        platform::setScreenService(nullptr);
+    }
+
+    NSToolbarItem* item(const char* identifier) const
+    {
+        return host_->toolbar()->itemWithIdentifier(cf(identifier).get());
+    }
+
+    void addInstance(double start, double end)
+    {
+        if (timeline_->Number_Code_Rows() == 0)
+            timeline_->Add_Row();
+        ASSERT_GT(timeline_->Add_Instance(1, start, end, 0, 0), 0);
+    }
+
+    // A movie of 60 s linked to the timeline.
+    void linkMovie()
+    {
+        folder_ = fs::temp_directory_path() / ("qm_toolbar_" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        movie_ = Make_Blank_Movie(folder_ / "movie.mov", 36000);
+        NSWindow* movieHost = nullptr;
+        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, movieHost);
+        timeline_source_window_ = timeline_->source_movie_window;
+        ASSERT_NE(timeline_->Get_Source_Movie_Class(), nullptr);
+        timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
+    }
+
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : testsupport::scriptedPrompts().shown())
+            texts.push_back(shown.alert.messageText);
+        return texts;
+    }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    NSWindow* host_ = nullptr;
+    WindowRef window_ = nullptr;
+    Time_Line__* timeline_ = nullptr;
+    fs::path folder_;
+    QTMovie* movie_ = nullptr;
+    WindowRef timeline_source_window_ = nullptr;
+};
+
+std::string notAvailable(const char* item)
+{
+    return std::string("The command \"") + item + "\" of the menu \"Timeline\" is not available yet.";
+}
+
+}  // namespace
+
+TEST_F(TimelineToolbar, TheWindowShowsItsItemsAndLeavesOutTheOthers)
+{
+    ASSERT_NE(timeline_, nullptr);
+    NSToolbar* toolbar = host_->toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(host_->delegate(), timeline_->window_companion);
+
+    std::vector<std::string> shown;
+    for (NSToolbarItem* item : toolbar->visibleItems())
+        shown.push_back(CFStringToUTF8(item->itemIdentifier()));
+    EXPECT_EQ(shown, (std::vector<std::string>{kTimelineItemSettings, kTimelineItemMakeMovie, kTimelineItemEditMovie,
+                                               kTimelineItemNewRow, kTimelineItemNewRowPlus, kTimelineItemNote,
+                                               kTimelineItemDatabase, kTimelineItemReport, kTimelineItemTranscription,
+                                               kTimelineItemFenwyExport}));
+    for (const char* hidden : {kTimelineItemGraph, kTimelineItemBrackwater, kTimelineItemPlaylistExport,
+                               kTimelineItemSorter, kTimelineItemFind, kTimelineItemMatrix, kTimelineItemOrganizer,
+                               kTimelineItemLabels, kTimelineItemNewTimeline}) {
+        ASSERT_NE(item(hidden), nullptr) << hidden;
+        EXPECT_EQ(CFStringToUTF8(item(hidden)->itemIdentifier()), kTimelineItemHidden) << hidden;
+    }
+    EXPECT_EQ(CFStringToUTF8(item(kTimelineItemReport)->label()), "Report");
+    EXPECT_EQ(item(kTimelineItemReport)->target(), timeline_->window_companion);
+}
+
+TEST_F(TimelineToolbar, TheZoomButtonsLieAtTheBottomLeftWithTheirTags)
+{
+    NSView* content = NSWindow_contentView(host_);
+    ASSERT_NE(content, nullptr);
+    struct Case {
+        NSInteger tag;
+        NSButton_timeline* kept;
+        const char* title;
+        CGFloat x;
+    };
+    for (const Case& c : {Case{1, timeline_->c_zoom_button_in, "+", 0}, Case{2, timeline_->c_zoom_button_out, "-", 110}}) {
+        auto* button = dynamic_cast<NSButton_timeline*>(content->viewWithTag(c.tag));
+        ASSERT_NE(button, nullptr) << c.tag;
+        EXPECT_EQ(button, c.kept);
+        EXPECT_EQ(CFStringToUTF8(button->title()), c.title);
+        EXPECT_EQ(button->frame().origin.x, c.x);
+        EXPECT_EQ(button->frame().origin.y, 0);
+        EXPECT_EQ(button->frame().size.width, 30);
+        EXPECT_EQ(button->frame().size.height, 15);
+        EXPECT_NE(button->image(), nullptr);
+    }
+}
+
+TEST_F(TimelineToolbar, ItemsFollowTheInstancesAndTheMovie)
+{
+    enum class Instances { none, visible, deletedOnly };
+    struct Case {
+        const char* name;
+        bool movie;
+        Instances instances;
+        bool databaseEnabled;
+        const char* databaseTip;
+        bool movieItemsEnabled;
+        const char* movieItemsTip;
+    };
+    const char* needInstances = "the timeline needs to contain instances";
+    const Case cases[] = {
+        {"empty, no movie", false, Instances::none, false, needInstances, false,
+         "a movie needs to be linked to the timeline and the timeline needs to contain instances"},
+        {"instances, no movie", false, Instances::visible, true, "export instances to a database", false,
+         "a movie needs to be linked to the timeline"},
+        {"only deleted instances", false, Instances::deletedOnly, false, needInstances, false,
+         "a movie needs to be linked to the timeline and the timeline needs to contain instances"},
+        {"movie, no instances", true, Instances::none, false, needInstances, false, needInstances},
+        {"movie and instances", true, Instances::visible, true, "export instances to a database", true,
+         "create a movie from instances"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete timeline_;
+        if (movie_) {
+            CFRelease(movie_);
+            movie_ = nullptr;
+        }
+        window_ = Create_new_TIMELINE_Window(0, host_);
+        timeline_ = Class_TiLi(window_);
+        if (c.movie)
+            linkMovie();
+        if (c.instances != Instances::none)
+            addInstance(1, 2);
+        if (c.instances == Instances::deletedOnly)
+            timeline_->Remove_Instance(1, 1);
+
+        KQTimelineButtonActivation::activateButtonsOnOpen(host_);
+        NSToolbarItem* database = item(kTimelineItemDatabase);
+        EXPECT_EQ(database->isEnabled(), c.databaseEnabled);
+        EXPECT_EQ(database->action() != nullptr, c.databaseEnabled);
+        EXPECT_EQ(CFStringToUTF8(database->NSToolbarItem::toolTip()), c.databaseTip);
+        EXPECT_EQ(item(kTimelineItemReport)->isEnabled(), c.databaseEnabled);
+        for (const char* identifier : {kTimelineItemMakeMovie, kTimelineItemEditMovie}) {
+            EXPECT_EQ(item(identifier)->isEnabled(), c.movieItemsEnabled) << identifier;
+        }
+        EXPECT_EQ(CFStringToUTF8(item(kTimelineItemMakeMovie)->NSToolbarItem::toolTip()), c.movieItemsTip);
+        EXPECT_TRUE(item(kTimelineItemSettings)->isEnabled());
+        if (c.movie)
+            DisposeWindow(timeline_source_window_);
+    }
+}
+
+TEST_F(TimelineToolbar, TheFirstInstanceEnablesTheDatabaseItemOnceAfterTheEvent)
+{
+    KQTimelineButtonActivation::activateButtonsOnOpen(host_);
+    ASSERT_FALSE(item(kTimelineItemDatabase)->isEnabled());
+    addInstance(1, 2);
+    addInstance(3, 4);
+    EXPECT_FALSE(item(kTimelineItemDatabase)->isEnabled());   // not before 10 ms
+    const SInt32 stored = timeline_->c_buttons_updated_event;
+    KQTimelineButtonActivation::update_timeline_buttons_if_new_event_event_count(timeline_, stored);
+    EXPECT_TRUE(testsupport::runUntil([&] { return item(kTimelineItemDatabase)->isEnabled(); }, 1.0));
+
+    // A window without a timeline is left alone.
+    NSWindow plain(200, 100);
+    KQTimelineButtonActivation::activateButtonsOnOpen(&plain);
+    KQTimelineButtonActivation::update_timeline_buttons_if_new_event(nullptr);
+}
+
+TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
+{
+    ShowWindow(window_);
+    struct Case {
+        const char* identifier;
+        bool withInstance;
+        std::vector<std::string> messages;
+        SInt32 rowsAdded;
+        bool opensSheet;
+    };
+    const Case cases[] = {
+        {kTimelineItemNote, false, {notAvailable("Note")}, 0, false},
+        {kTimelineItemDatabase, true, {notAvailable("Database")}, 0, false},
+        {kTimelineItemDatabase, false, {}, 0, false},   // disabled: the click does nothing
+        {kTimelineItemMakeMovie, true, {}, 0, false},   // disabled without a movie
+        {kTimelineItemNewRow, false, {}, 1, false},
+        {kTimelineItemSettings, false, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        if (c.withInstance && timeline_->count_number_of_VISIBLE_instances_in_timeline() == 0)
+            addInstance(1, 2);
+        if (!c.withInstance)
+            timeline_->Remove_Instance(1, 1);
+        KQTimelineButtonActivation::activateButtonsOnOpen(host_);
+        testsupport::scriptedPrompts().reset();
+        const SInt32 rows = timeline_->Number_Code_Rows();
+        Point where{};
+        ASSERT_TRUE(platform::toolbarItemScreenCentre(item(c.identifier), where));
+        ASSERT_TRUE(platform::injectMouseClick(where, 0));
+        platform::eventPump().processPendingEvents();
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(timeline_->Number_Code_Rows(), rows + c.rowsAdded);
+        EXPECT_EQ(host_->attachedSheet() != nullptr, c.opensSheet);
+    }
+    Point hidden{};
+    EXPECT_FALSE(platform::toolbarItemScreenCentre(item(kTimelineItemMatrix), hidden));
+}
+
+TEST_F(TimelineToolbar, TheReportOfAnEmptyTimelineSaysThereAreNoInstances)
+{
+    timeline_->window_companion->exportCodeReport(nullptr);
+    EXPECT_EQ(messages(), std::vector<std::string>{"No instances for report"});
+}
+
+TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
+{
+    testsupport::ScopedFakeClock clock;
+    MoveWindow(window_, 100, 100, true);
+    SizeWindow(window_, 800, 400, false);
+    ShowWindow(window_);
+    struct Case {
+        NSButton_timeline* button;
+        int polls;   // the passes after the first
+        double width;
+    };
+    const double in = 100 / 1.03;
+    for (const Case& c : {Case{timeline_->c_zoom_button_in, 0, in}, Case{timeline_->c_zoom_button_in, 2, in / 1.03 / 1.03},
+                          Case{timeline_->c_zoom_button_out, 0, 103}}) {
+        timeline_->c_FAKE_Source_Movie_DURATION_secs = 200;
+        timeline_->view_start = 50;
+        timeline_->view_end = 150;
+        Rect content{};
+        GetWindowBounds(window_, kWindowContentRgn, &content);
+        const NSRect frame = c.button->frame();
+        const Point centre{static_cast<SInt16>(content.bottom - frame.size.height / 2),
+                           static_cast<SInt16>(content.left + frame.origin.x + frame.size.width / 2)};
+        HeldButton held(c.polls);
+        ASSERT_TRUE(platform::injectMouseClick(centre, 0));
+        EXPECT_NEAR(timeline_->view_end - timeline_->view_start, c.width, 1e-6);
+        EXPECT_NEAR((timeline_->view_start + timeline_->view_end) / 2, 100, 1e-6);
+        EXPECT_FALSE(c.button->isHighlighted());
+    }
+    // Without a movie or a fake duration there is nothing to zoom.
+    timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
+    EXPECT_EQ(timeline_->Zoom_Time_Bar(1, 0, 1), 0);
+}

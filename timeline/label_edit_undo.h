@@ -1,0 +1,26 @@
+// The undo kinds of label edits in the application's undo dispatcher (ui/undo_dispatcher.h):
+// 5 a label added, 6 labels hidden (undone by swapping the visibility of the undoable labels),
+// 7 a label moved, 8 labels sorted (undone by putting the labels back at the positions remembered
+// before), each recorded on a timeline window or on a label edit window (which stands for its
+// linked timeline); 19 an untitled label added through a label edit window, undone by that
+// window itself. Recording 5 to 8 first ends the timeline's pending label undo and deletes its
+// hidden labels; 7 and 8 then remember the label positions of the instance named by the first
+// two undo values (ui/undo_flags.h). Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+namespace timeline {
+
+enum : SInt32 {
+    kUndoLabelAdded = 5,
+    kUndoLabelsHidden = 6,
+    kUndoLabelMoved = 7,
+    kUndoLabelsSorted = 8,
+    kUndoUntitledLabel = 19,
+};
+
+// Registers the kinds above and the label edit window's own undo with the dispatcher.
+void registerLabelUndo();
+
+}  // namespace timeline
