@@ -5,6 +5,7 @@
 #include "analysis/matrix_recount.h"
 #include "core/window_types.h"
 #include "platform/appkit/graphics.h"
+#include "platform/toolbox/events.h"
 #include "timeline/row_name_panel.h"
 #include "timeline/time_line.h"
 #include "ui/front_windows.h"
@@ -51,6 +52,11 @@ SInt32 Time_Line__::Get_Length_Longest_Category_name() const
 
 SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
 {
+    // Option alone splits partly overlapping copies; Option with Shift breaks them into pieces.
+    const UInt32 modifiers = GetCurrentKeyModifiers();
+    const bool option = modifiers & optionKey;
+    const bool breakOverlaps = option && (modifiers & shiftKey);
+    const bool splitPartly = option && !(modifiers & (shiftKey | controlKey | cmdKey));
     const SInt32 row = Add_Row();
     if (row == 0)
         return 0;
@@ -59,7 +65,13 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
     Scroll_Row_into_View_as_required(row);
     for (SInt32 source = 1; source < row; ++source)
         Copy_Instances_Info(source, row, 0, 1);
+    if (breakOverlaps) {
+        breakOverlappingInstances(row);
+        Rationalise_Redundant_Overlapping_Instances(row, 0);
+    }
     Separate_instances_by_min_gap_if_not_already_overlapping_910(row);
+    if (splitPartly)
+        INSTANCES__Separate__PARTIALLY_overlapping_instances__1011(row);
     for (int round = 0; round < 2; ++round) {
         Sort_Row_Instances_by_start_time(row);
         Rationalise_Redundant_Overlapping_Instances(row, 0);

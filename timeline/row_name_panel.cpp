@@ -225,6 +225,7 @@ void NSPanel__Edit_Row_Name_Y::text_Field_nib(NSObject*)
     position_edit_window_near_row();
     redraw_selected_row_in_source_Window();
     insert_row_name_and_set_colour();
+    nstextField_input->selectText(nullptr);
 }
 
 bool NSPanel__Edit_Row_Name_Y::tryToPerform_with(CFStringRef action, NSObject* sender)
@@ -266,8 +267,10 @@ SInt32 Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(NSWindow* window, Win
     controller->position_edit_window_near_row();
     controller->insert_row_name_and_set_colour();
     EVENT__Receive_next_Event_dont_pull(0.1);
-    if (controller->nsWindow_nib)
+    if (controller->nsWindow_nib) {
         controller->nsWindow_nib->makeKeyAndOrderFront();
+        controller->nstextField_input->selectText(nullptr);
+    }
     if (previous)
         Enable_Screen_Updates(50);
     return 0;

@@ -931,6 +931,19 @@ public:
     // the row name panel on it: the new row's number, 0 when none could be added.
     SInt32 Add_Row_from_Selected_Instances();
 
+    // ---- Splitting overlapping instances (overlap_splitting.cpp) ----
+
+    // Splits each pair of neighbouring visible instances that overlap in proportion to their
+    // lengths: the one centred earlier keeps the pair's start, the other the later end, 2e-7 s
+    // apart. Undo times untouched. 0.
+    SInt32 INSTANCES__Separate__PARTIALLY_overlapping_instances__1011(SInt32 row);
+    // Breaks the row's instances at every start and end of another instance that falls strictly
+    // inside them, so that overlapping instances become pieces with common edges.
+    void breakOverlappingInstances(SInt32 row);
+    // When start <= t <= end: the instance ends at t and a new instance [t, old end] with a copy of
+    // its content follows it. Nothing otherwise.
+    void breakInstanceAt(SInt32 row, SInt32 instance, double t);
+
     // ---- Movie-making settings (settings.cpp) ----
 
     // The ribbon settings above, each 0 or 1 as stored.

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr CGFloat kWidth = 340;
-constexpr CGFloat kHeight = 250;
+constexpr CGFloat kHeight = 264;
 constexpr CGFloat kLeft = 20;
 constexpr CGFloat kLine = 26;
 constexpr SInt32 kLinesItems = 21;   // "0" to "20"

@@ -481,7 +481,7 @@ void Window_Super__Timeline__::button_NEW_ROW(NSObject*)
 void Window_Super__Timeline__::button_NEW_ROW_PLUS(NSObject*)
 {
     if (timeline())
-        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__&) { Do_Add_ROW_PLUS_from_Menu(); });
+        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__& timeline) { timeline.Add_Row_from_Selected_Instances(); });
 }
 
 void Window_Super__Timeline__::button_ORGANIZER(NSObject*)

@@ -470,6 +470,14 @@ void NSTextField::setDrawsBackground(bool draws)
     updateWidget_();
 }
 
+void NSTextField::selectText(NSObject*)
+{
+    if (!window() || !NSWindow_makeFirstResponder(window(), this))
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget_()))
+        edit->selectAll();
+}
+
 void NSTextField::setEditable(bool editable)
 {
     editable_ = editable;

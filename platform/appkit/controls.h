@@ -267,6 +267,9 @@ public:
     void setBold(bool bold);
 
     bool acceptsFirstResponder() const override { return isEnabled() && (editable_ || selectable_); }
+    // Makes the field its window's first responder with all of its text selected, so that typing
+    // replaces it; nothing when the window does not take the field.
+    void selectText(NSObject* sender);
     // Told after each edit the user makes while typing, the string value already taken; nothing
     // by default.
     virtual void textDidChange() {}

@@ -752,6 +752,11 @@ void NSWindow::beginSheet(NSWindow* sheet)
         return;
     sheet_ = sheet;
     sheet->sheetParent_ = this;
+    // Hangs from the top of the content area, centred across the window.
+    const NSRect content = contentRectForFrameRect(frame_);
+    const NSRect own = sheet->frame();
+    sheet->setFrameOrigin(NSMakePoint(content.origin.x + (content.size.width - own.size.width) / 2,
+                                      content.origin.y + content.size.height - own.size.height));
     sheet->makeKeyAndOrderFront();
 }
 

@@ -175,7 +175,8 @@ public:
     NSToolbar* toolbar() const { return toolbar_.get(); }
     void setToolbar(NSToolbar* toolbar);
 
-    // Sheets: one sheet at a time, shown attached to the window until it is ended.
+    // Sheets: one sheet at a time, shown attached to the window (hanging from the top of its
+    // content area, centred across it) until it is ended.
     NSWindow* attachedSheet() const { return sheet_; }
     void beginSheet(NSWindow* sheet);
     void endSheet(NSWindow* sheet);

@@ -1,7 +1,9 @@
 // The commands that add rows, and the width of the longest row name.
 #include "core/window_types.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/toolbox/events.h"
 #include "tests/support/environment.h"
-#include "tests/timeline/row_name_panel_fixture.h"
+#include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/adding_rows.h"
 #include "ui/front_windows.h"
 
@@ -16,7 +18,7 @@ CFRef<CFStringRef> text(const char* value)
 
 }  // namespace
 
-TEST_F(TimelineRowsTest, AddRowPutsAnEmptyRowBelowTheFirstSelectedRowAndOpensItsPanel)
+TEST_F(ShownTimelineTest, AddRowPutsAnEmptyRowBelowTheFirstSelectedRowAndOpensItsPanel)
 {
     struct Case {
         std::vector<SInt32> selected;
@@ -43,7 +45,7 @@ TEST_F(TimelineRowsTest, AddRowPutsAnEmptyRowBelowTheFirstSelectedRowAndOpensIts
     }
 }
 
-TEST_F(TimelineRowsTest, NewMergedRowCopiesTheSelectedInstancesWithTheirContentIntoANewLastRow)
+TEST_F(ShownTimelineTest, NewMergedRowCopiesTheSelectedInstancesWithTheirContentIntoANewLastRow)
 {
     timeline_->Set_Row_Colour_v2(1, RGBColor{65535, 0, 0});
     const RGBColor second = rowColour(2);
@@ -82,7 +84,7 @@ TEST_F(TimelineRowsTest, NewMergedRowCopiesTheSelectedInstancesWithTheirContentI
     EXPECT_EQ(timeline_->adding_row_plus, 0);
 }
 
-TEST_F(TimelineRowsTest, AddedRowsGoAgainWithUndo)
+TEST_F(ShownTimelineTest, AddedRowsGoAgainWithUndo)
 {
     timeline_->Add_Instance(1, 10, 20, 0, 0);
     timeline_->Set_Instance_Selection(1, 1, 1);
@@ -129,4 +131,54 @@ TEST(AddingRows, TheLongestRowNameIsTheWidestOfTheRowNames)
     };
     for (const Case& c : {Case{{"ii", "WWWWWW"}, wide}, Case{{"WWWWWW", "ii"}, wide}, Case{{"ii", "ii"}, narrow}})
         EXPECT_EQ(widthOf(c.names), c.expected);
+}
+
+// Two selected overlapping instances, A [10, 30] in row 1 and B [20, 40] in row 2, copied into a
+// new row with the keys held: merged, split in proportion, or broken into pieces at their edges.
+TEST_F(ShownTimelineTest, TheKeysHeldChooseHowOverlappingCopiesAreKeptApart)
+{
+    constexpr UInt16 kShiftKeyCode = 56;
+    constexpr UInt16 kOptionKeyCode = 58;
+    struct Piece {
+        double start;
+        double end;
+        SInt32 labels;
+    };
+    struct Case {
+        const char* name;
+        std::vector<UInt16> keys;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"no keys: merged", {}, {{10, 40, 2}}},
+        {"option: split in proportion", {kOptionKeyCode}, {{10, 25, 1}, {25, 40, 1}}},
+        {"option and shift: broken", {kOptionKeyCode, kShiftKeyCode}, {{10, 20, 1}, {20, 30, 2}, {30, 40, 1}}},
+    };
+    timeline_->Add_Instance(1, 10, 30, 0, 0);
+    timeline_->Add_Instance(2, 20, 40, 0, 0);
+    timeline_->XLABEL__Add_CF_Array(1, 1, text("A").get(), 1, 14, 0, nullptr);
+    timeline_->XLABEL__Add_CF_Array(2, 1, text("B").get(), 1, 14, 0, nullptr);
+    timeline_->Set_Instance_Selection(1, 1, 1);
+    timeline_->Set_Instance_Selection(2, 1, 1);
+    for (const Case& c : cases) {
+        UInt32 modifiers = 0;
+        for (UInt16 key : c.keys) {
+            modifiers |= key == kOptionKeyCode ? optionKey : shiftKey;
+            ASSERT_TRUE(platform::injectKey(key, modifiers, true));
+        }
+        timeline_->Copy_All_Selected_instances_to_new_Row();
+        platform::releaseAllInput();
+        const SInt32 row = timeline_->Number_Code_Rows();
+        ASSERT_EQ(timeline_->Get_Number_of_VISIBLE_Instances_In_row(row), static_cast<SInt32>(c.pieces.size())) << c.name;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            const instance_STRUCT* piece = timeline_->Get_instance_struct_Handle(row, static_cast<SInt32>(i + 1));
+            EXPECT_NEAR(piece->start_time, c.pieces[i].start, 1e-6) << c.name << " piece " << i;
+            EXPECT_NEAR(piece->end_time, c.pieces[i].end, 1e-6) << c.name << " piece " << i;
+            EXPECT_EQ(timeline_->Get_Number_of_Visible_XLabels_of_Type(row, static_cast<SInt32>(i + 1), 0),
+                      c.pieces[i].labels) << c.name << " piece " << i;
+        }
+        for (std::size_t i = 1; i < c.pieces.size(); ++i)   // kept apart
+            EXPECT_LT(timeline_->Get_instance_struct_Handle(row, static_cast<SInt32>(i))->end_time,
+                      timeline_->Get_instance_struct_Handle(row, static_cast<SInt32>(i + 1))->start_time) << c.name;
+    }
 }

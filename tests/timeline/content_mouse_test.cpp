@@ -10,6 +10,7 @@
 #include "platform/toolbox/events.h"
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/scripted_drag.h"
+#include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_undo.h"
@@ -28,33 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ContentMouse : public testing::Test {
+class ContentMouse : public ShownTimelineTest {
 protected:
     ContentMouse()
     {
-        platform::setScreenService(&screens_);
-        NSApplication__::install();
-        NSWindow* host = nullptr;
-        window_ = Create_new_TIMELINE_Window(0, host);
-        host_ = host;
-        MoveWindow(window_, 100, 100, true);
-        SizeWindow(window_, 800, 400, false);
-        ShowWindow(window_);
-        SelectWindow(window_);
-        timeline_ = Class_TiLi(window_);
-        timeline_->view_start = 0;   // one second per pixel: time t lies at x 143.5 + t
-        timeline_->view_end = 633;
-        for (int i = 0; i < 3; ++i)
-            timeline_->Add_Row();
+        // One second per pixel: time t lies at x 143.5 + t.
         timeline_->Add_Instance(1, 100, 150, 0, 0);
         timeline_->Add_Instance(1, 200, 250, 0, 0);
         timeline_->Add_Instance(2, 300, 350, 0, 0);
-    }
-    ~ContentMouse() override
-    {
-        delete timeline_;
-        NSApplication::sharedApplication()->setSendEventHook({});
-        platform::setScreenService(nullptr);
     }
 
     // The global point of a local point of the window.
@@ -90,11 +72,6 @@ protected:
     void redo() const { timeline_->UNDO_or_REDO__from_dictionary_Item(1); }
     // Whether any edit was remembered for undo.
     bool remembered() const { return timeline_->undo_manager->Get_Dictionary_at_Array_Item(0) != nullptr; }
-
-    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
-    WindowRef window_ = nullptr;
-    NSWindow* host_ = nullptr;
-    Time_Line__* timeline_ = nullptr;
 };
 
 TEST_F(ContentMouse, AClickSelectsOnlyTheInstanceAndCommandClicksExtendOrToggle)

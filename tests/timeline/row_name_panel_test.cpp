@@ -6,7 +6,7 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
-#include "tests/timeline/row_name_panel_fixture.h"
+#include "tests/timeline/shown_timeline_fixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const RGBColor kRed{65535, 0, 0};
 
 }  // namespace
 
-TEST_F(TimelineRowsTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
+TEST_F(ShownTimelineTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
 {
     timeline_->Add_Instance(2, 10, 20, 0, 0);
     timeline_->Add_Instance(2, 30, 40, 0, 0);
@@ -34,6 +34,7 @@ TEST_F(TimelineRowsTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
     EXPECT_EQ(CFStringToUTF8(panel->nstextField_input->stringValue()), rowName(2));
     EXPECT_EQ(CFStringToUTF8(panel->nstextField_display_instance_and_labels_count->stringValue()),
               "instances: 2      labels: 3");
+    EXPECT_TRUE(sameColour(kq_RGBColor(panel->colour_picker_XB->color()), rowColour(2)));
 
     // Beside the row's name: the left edge at the end of the name column, the top 5 above the row.
     Rect cell;
@@ -44,8 +45,7 @@ TEST_F(TimelineRowsTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
     EXPECT_EQ(frame.origin.x, content.left + timeline_->row_name_column_width());
     EXPECT_EQ(platform::mainScreenHeight() - (frame.origin.y + frame.size.height), content.top + cell.top - 5);
 
-    panel->nstextField_input->setStringValue(nullptr);
-    ASSERT_TRUE(NSWindow_makeFirstResponder(panel->nsWindow_nib, panel->nstextField_input));
+    // The name is selected: typing replaces it.
     platform::eventPump().processPendingEvents();
     ASSERT_TRUE(platform::injectKeyStroke(kKeyA, 0));
     EXPECT_EQ(rowName(2), "a");
@@ -54,7 +54,7 @@ TEST_F(TimelineRowsTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
     EXPECT_EQ(timeline_->changed_since_save, 1);
 }
 
-TEST_F(TimelineRowsTest, ReturnMovesToTheNextRowAndShiftReturnToThePreviousWithinTheRows)
+TEST_F(ShownTimelineTest, ReturnMovesToTheNextRowAndShiftReturnToThePreviousWithinTheRows)
 {
     struct Case {
         SInt32 from;
@@ -74,7 +74,7 @@ TEST_F(TimelineRowsTest, ReturnMovesToTheNextRowAndShiftReturnToThePreviousWithi
     }
 }
 
-TEST_F(TimelineRowsTest, APickedColourGoesToTheLinkedRowAndEverySelectedRow)
+TEST_F(ShownTimelineTest, APickedColourGoesToTheLinkedRowAndEverySelectedRow)
 {
     timeline_->Add_Row();
     NSPanel__Edit_Row_Name_Y* panel = openPanel(1);
@@ -91,7 +91,7 @@ TEST_F(TimelineRowsTest, APickedColourGoesToTheLinkedRowAndEverySelectedRow)
     EXPECT_EQ(timeline_->changed_since_save, 1);
 }
 
-TEST_F(TimelineRowsTest, OpeningGivesTheSelectedRowsTheLinkedRowsColour)
+TEST_F(ShownTimelineTest, OpeningGivesTheSelectedRowsTheLinkedRowsColour)
 {
     timeline_->Set_Row_Colour_v2(1, kRed);
     selectRows({3});
@@ -100,7 +100,7 @@ TEST_F(TimelineRowsTest, OpeningGivesTheSelectedRowsTheLinkedRowsColour)
     EXPECT_FALSE(sameColour(rowColour(2), kRed));
 }
 
-TEST_F(TimelineRowsTest, OpeningASecondPanelClosesTheFirst)
+TEST_F(ShownTimelineTest, OpeningASecondPanelClosesTheFirst)
 {
     NSPanel__Edit_Row_Name_Y* first = openPanel(1);
     NSWindow* firstWindow = first->nsWindow_nib;
@@ -110,7 +110,7 @@ TEST_F(TimelineRowsTest, OpeningASecondPanelClosesTheFirst)
     EXPECT_EQ(second->c_linked_row, 2);
 }
 
-TEST_F(TimelineRowsTest, AClickOnARowNameMovesAnOpenPanelOnly)
+TEST_F(ShownTimelineTest, AClickOnARowNameMovesAnOpenPanelOnly)
 {
     Rect content{};
     GetWindowBounds(window_, kWindowContentRgn, &content);
@@ -131,7 +131,7 @@ TEST_F(TimelineRowsTest, AClickOnARowNameMovesAnOpenPanelOnly)
     EXPECT_EQ(timeline_->Get_Handle_to_row_struct(3)->selected, 1);
 }
 
-TEST_F(TimelineRowsTest, APanelWhoseTimelineClosedChangesNothing)
+TEST_F(ShownTimelineTest, APanelWhoseTimelineClosedChangesNothing)
 {
     NSPanel__Edit_Row_Name_Y* panel = openPanel(1);
     ASSERT_NE(panel, nullptr);
@@ -144,7 +144,7 @@ TEST_F(TimelineRowsTest, APanelWhoseTimelineClosedChangesNothing)
     panel->colour_picker_XB->takeColorFromPanel(kq_colorFromRGBColor(kRed));
 }
 
-TEST_F(TimelineRowsTest, TheRowAsLoadedIntoThePanelComesBackWithUndo)
+TEST_F(ShownTimelineTest, TheRowAsLoadedIntoThePanelComesBackWithUndo)
 {
     const std::string name = rowName(1);
     const RGBColor colour = rowColour(1);

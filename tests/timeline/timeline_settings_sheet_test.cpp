@@ -2,7 +2,7 @@
 // control back as it is used.
 #include "platform/appkit/user_defaults.h"
 #include "tests/support/environment.h"
-#include "tests/timeline/row_name_panel_fixture.h"
+#include "tests/timeline/shown_timeline_fixture.h"
 #include "ui/play_head_line_window.h"
 #include "timeline/timeline_settings_sheet.h"
 
@@ -17,7 +17,7 @@ bool on(const NSButton* button)
 
 }  // namespace
 
-class SettingsSheet : public TimelineRowsTest {
+class SettingsSheet : public ShownTimelineTest {
 protected:
     SettingsSheet() { NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("instance notes number of lines")); }
     ~SettingsSheet() override
@@ -138,4 +138,14 @@ TEST_F(SettingsSheet, AWindowThatIsNoTimelineIsRefused)
     EXPECT_EQ(sheet->c_popup_button_outlet_instance_NOTES_LINES->numberOfItems(), 0);
     sheet->release();
     plain->close();
+}
+
+TEST_F(SettingsSheet, ASheetWhoseTimelineClosedEndsQuietly)
+{
+    ASSERT_NE(open(), nullptr);
+    delete timeline_;
+    timeline_ = nullptr;
+    sheet_->c_button_outlet_OVERLAY_TEXT->performClick();
+    sheet_->button_OK(nullptr);
+    sheet_ = nullptr;
 }

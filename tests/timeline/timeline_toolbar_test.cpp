@@ -254,6 +254,7 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
         {kTimelineItemDatabase, false, {}, 0, false},   // disabled: the click does nothing
         {kTimelineItemMakeMovie, true, {}, 0, false},   // disabled without a movie
         {kTimelineItemNewRow, false, {}, 1, false},
+        {kTimelineItemNewRowPlus, true, {}, 1, false},
         {kTimelineItemSettings, false, {}, 0, true},
     };
     for (const Case& c : cases) {

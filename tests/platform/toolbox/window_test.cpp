@@ -177,3 +177,17 @@ TEST_F(LayerWindows, TitlesPropertiesAndAlpha)
     GetWindowAlpha(window, &alpha);
     EXPECT_EQ(alpha, 1.0f);
 }
+
+TEST_F(LayerWindows, ASheetHangsCentredFromTheTopOfTheContent)
+{
+    NSWindow* window = NSWindow::fromWindowRef(carbon());
+    auto* sheet = new NSWindow(NSMakeRect(0, 0, 100, 50), NSWindowStyleMaskTitled);
+    window->beginSheet(sheet);
+    const NSRect content = window->contentRectForFrameRect(window->frame());
+    const NSRect frame = sheet->frame();
+    EXPECT_EQ(frame.origin.y + frame.size.height, content.origin.y + content.size.height);
+    EXPECT_EQ(frame.origin.x + frame.size.width / 2, content.origin.x + content.size.width / 2);
+    EXPECT_TRUE(sheet->isVisible());
+    window->endSheet(sheet);
+    EXPECT_FALSE(sheet->isVisible());
+}

@@ -1,5 +1,6 @@
-// A shown timeline window (800 x 400 at 100, 100 on a fixed 1440 x 900 screen) with three rows,
-// events routed as the program routes them, and helpers for the row name panel.
+// A shown timeline window (800 x 400 at 100, 100 on a fixed 1440 x 900 screen) with three rows and
+// a view of one second per pixel, events routed as the program routes them, and helpers for rows
+// and the row name panel.
 #pragma once
 
 #include "app/event_sending.h"
@@ -18,9 +19,9 @@
 #include <initializer_list>
 #include <string>
 
-class TimelineRowsTest : public testing::Test {
+class ShownTimelineTest : public testing::Test {
 protected:
-    TimelineRowsTest()
+    ShownTimelineTest()
     {
         platform::setScreenService(&screens_);
         NSApplication__::install();
@@ -37,7 +38,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             timeline_->Add_Row();
     }
-    ~TimelineRowsTest() override
+    ~ShownTimelineTest() override
     {
         if (NSPanel__Edit_Row_Name_Y* panel = Edit_Row_Name_Panel_Open())
             panel->nsWindow_nib->close();
