@@ -3,6 +3,11 @@
 #include "codewindow/archived_lists.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
+#include "importers/csv_file.h"
+
+#include <deque>
+#include <string>
+#include <vector>
 
 using core::cocoa::assertionFailed;
 
@@ -10,6 +15,82 @@ namespace {
 
 constexpr CFTypeID kLabelsTreeNodeTypeID = 0x43574C54;   // 'CWLT'
 
+using CSVRow = std::vector<CFStringRef>;
+
+bool hasLabelAt(const CSVRow& row, std::size_t column)
+{
+    return column < row.size() && CFStringGetLength(row[column]) > 0;
+}
+
+// The nodes of the rows, each row a leaf; see loadFromCSVLabelsTreeContents.
+class LabelsTreeReader {
+public:
+    explicit LabelsTreeReader(std::deque<CSVRow> rows) : rows_(std::move(rows)) {}
+
+    bool done() const { return rows_.empty(); }
+
+    // The node at the depth that begins at the first row; null (reported) when it is malformed.
+    CFRef<CWLabelsTreeNode*> readNode(std::size_t depth)
+    {
+        if (rows_.empty()) {
+            assertionFailed("outNode && [csvRows count] > 0");
+            return {};
+        }
+        const CSVRow top = rows_.front();
+        if (!hasLabelAt(top, depth) || depth >= std::size_t(kLabelsTreeMaxDepth)) {
+            assertionFailed("depth < [topRow count] && [[topRow objectAtIndex:depth] length] > 0");
+            return {};
+        }
+        CFRef<CFMutableArrayRef> children =
+            CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        while (!rows_.empty() && startsChild(rows_.front(), depth, CFArrayGetCount(children) == 0)) {
+            CFRef<CWLabelsTreeNode*> child = readNode(depth + 1);
+            if (!child)
+                return {};
+            CFArrayAppendValue(children, child.get());
+        }
+        if (CFArrayGetCount(children) == 0)
+            rows_.pop_front();
+        return CFRef<CWLabelsTreeNode*>::adopt(CWLabelsTreeNode::initWithLabel(top[depth], children));
+    }
+
+private:
+    // The row holds a child of a node at the depth: its label one column deeper, and for any but
+    // the first child nothing before it.
+    static bool startsChild(const CSVRow& row, std::size_t depth, bool firstChild)
+    {
+        if (!hasLabelAt(row, depth + 1))
+            return false;
+        for (std::size_t column = 0; !firstChild && column <= depth; ++column)
+            if (CFStringGetLength(row[column]) > 0)
+                return false;
+        return true;
+    }
+
+    std::deque<CSVRow> rows_;
+};
+
+// Adds the rows of the node: its label after the ancestor cells, one row a leaf.
+void addRows(CSVFile_XB* csv, const CWLabelsTreeNode* node, std::vector<CFStringRef>& cells)
+{
+    cells.push_back(node->label() ? node->label() : CFSTR(""));
+    CFArrayRef children = node->childNodes();
+    if (CFArrayGetCount(children) == 0) {
+        CFRef<CFArrayRef> row = CFRef<CFArrayRef>::adopt(CFArrayCreate(
+            nullptr, reinterpret_cast<const void**>(cells.data()), CFIndex(cells.size()), &kCFTypeArrayCallBacks));
+        csv->f_addRow(row);
+    }
+    for (CFIndex i = 0; i < CFArrayGetCount(children); ++i) {
+        auto* child = static_cast<const CWLabelsTreeNode*>(CFArrayGetValueAtIndex(children, i));
+        if (i == 0) {
+            addRows(csv, child, cells);
+        } else {
+            std::vector<CFStringRef> empty(cells.size(), CFSTR(""));
+            addRows(csv, child, empty);
+        }
+    }
+    cells.pop_back();
+}
 
 }  // namespace
 
@@ -82,6 +163,52 @@ const NSKeyedArchiveClass& CWLabelsTreeNode::archiveClass()
 {
     static const NSKeyedArchiveClass nodeClass{"CWLabelsTreeNode", &CWLabelsTreeNode::decode};
     return nodeClass;
+}
+
+CFArrayRef CWLabelsTreeNode::loadFromCSVLabelsTreeContents(CFStringRef text)
+{
+    CFRef<CSVFile_XB*> csv = CFRef<CSVFile_XB*>::adopt(CSVFile_XB::init());
+    if (!csv->f_loadFromStringRepresentation_hasHeadings(text, false))
+        return nullptr;
+    CFRef<CFMutableArrayRef> rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, csv->p_rows()));
+    removeBlankCSVLines(rows);
+    std::deque<CSVRow> cells;
+    for (CFIndex i = 0; i < CFArrayGetCount(rows.get()); ++i) {
+        auto* row = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(rows.get(), i));
+        CSVRow& line = cells.emplace_back();
+        for (CFIndex j = 0; j < CFArrayGetCount(row); ++j)
+            line.push_back(static_cast<CFStringRef>(CFArrayGetValueAtIndex(row, j)));
+    }
+    LabelsTreeReader reader(std::move(cells));
+    CFRef<CFMutableArrayRef> nodes = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    while (!reader.done()) {
+        CFRef<CWLabelsTreeNode*> node = reader.readNode(0);
+        if (!node)
+            return nullptr;
+        CFArrayAppendValue(nodes, node.get());
+    }
+    return nodes.release();
+}
+
+NSString* CWLabelsTreeNode::saveToCSVLabelsTreeContents(CFArrayRef nodes)
+{
+    CFRef<CSVFile_XB*> csv = CFRef<CSVFile_XB*>::adopt(CSVFile_XB::init());
+    std::vector<CFStringRef> cells;
+    for (CFIndex i = 0; nodes && i < CFArrayGetCount(nodes); ++i)
+        addRows(csv, static_cast<const CWLabelsTreeNode*>(CFArrayGetValueAtIndex(nodes, i)), cells);
+    return csv->f_stringRepresentation();
+}
+
+void CWLabelsTreeNode::removeBlankCSVLines(CFMutableArrayRef rows)
+{
+    for (CFIndex i = CFArrayGetCount(rows) - 1; i >= 0; --i) {
+        auto* row = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(rows, i));
+        bool blank = true;
+        for (CFIndex j = 0; blank && j < CFArrayGetCount(row); ++j)
+            blank = CFStringGetLength(static_cast<CFStringRef>(CFArrayGetValueAtIndex(row, j))) == 0;
+        if (blank)
+            CFArrayRemoveValueAtIndex(rows, i);
+    }
 }
 
 CFArrayRef CWLabelsTreeCreateCopy(CFArrayRef nodes)

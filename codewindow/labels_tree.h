@@ -8,6 +8,8 @@
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/string.h"
 
+inline constexpr CFIndex kLabelsTreeMaxDepth = 256;
+
 class CWLabelsTreeNode : public NSObject, public NSCoding {
 public:
     // A new node labelled with the translated "New name" and no children; the caller releases it.
@@ -22,6 +24,16 @@ public:
     CFArrayRef childNodes() const { return m_childNodes.get(); }
     // Null stores an empty list.
     void setChildNodes(CFArrayRef childNodes);
+
+    // A labels tree as CSV: one row a leaf, a node's label in the column of its depth, on the row
+    // of its first leaf, the other cells before a leaf empty. Loading gives a new array of
+    // top-level nodes (the caller releases it), or null (reported) when the text is not such a
+    // tree or nests deeper than kLabelsTreeMaxDepth; blank rows are ignored.
+    static CFArrayRef loadFromCSVLabelsTreeContents(CFStringRef text);
+    // The CSV text of the top-level nodes (autoreleased).
+    static NSString* saveToCSVLabelsTreeContents(CFArrayRef nodes);
+    // Removes the rows (arrays of strings) that have no cells or only empty ones.
+    static void removeBlankCSVLines(CFMutableArrayRef rows);
 
     // A deep copy: the label and every child copied; the caller releases it.
     CWLabelsTreeNode* copyWithZone() const;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 template <typename T>
@@ -122,6 +125,72 @@ TEST(LabelsTree, CopiesAreDeepAndEqual)
     EXPECT_FALSE(copy->isEqual(node));
     node->setChildNodes(nullptr);
     EXPECT_EQ(CFArrayGetCount(node->childNodes()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string csvOfTree(CFArrayRef nodes)
+{
+    return CFStringToUTF8(CWLabelsTreeNode::saveToCSVLabelsTreeContents(nodes));
+}
+
+CFRef<CFArrayRef> treeOfCSV(const char* text)
+{
+    NSAutoreleasePool pool;
+    auto csv = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    return CFRef<CFArrayRef>::adopt(CWLabelsTreeNode::loadFromCSVLabelsTreeContents(csv));
+}
+
+TEST(LabelsTree, CSVRowsFollowTheLeaves)
+{
+    NSAutoreleasePool pool;
+    auto node = [](const char* label, std::initializer_list<CWLabelsTreeNode*> children) {
+        std::vector<const void*> items(children.begin(), children.end());
+        auto list = adopt(CFArrayCreate(nullptr, items.data(), CFIndex(items.size()), &kCFTypeArrayCallBacks));
+        auto* made = CWLabelsTreeNode::initWithLabel(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(label)), list);
+        for (CWLabelsTreeNode* child : children)
+            CFRelease(child);
+        return made;
+    };
+    const void* top[] = {node("A", {node("B", {node("C", {}), node("D", {})}), node("E", {})}), node("F", {})};
+    auto tree = adopt(CFArrayCreate(nullptr, top, 2, &kCFTypeArrayCallBacks));
+    for (const void* n : top)
+        CFRelease(n);
+
+    const std::string csv = csvOfTree(tree);
+    EXPECT_EQ(csv, "\"A\",\"B\",\"C\"\n\"\",\"\",\"D\"\n\"\",\"E\"\n\"F\"");
+    EXPECT_TRUE(CFEqual(treeOfCSV(csv.c_str()).get(), tree.get()));
+    EXPECT_TRUE(CFEqual(treeOfCSV(("\n,,\n" + csv + "\n\n").c_str()).get(), tree.get())) << "blank rows";
+    EXPECT_EQ(csvOfTree(adopt(CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks))), "");
+}
+
+TEST(LabelsTree, CSVLoadsLeniently)
+{
+    const struct {
+        const char* text;
+        const char* expected;   // the tree saved again; null for a failed load
+    } cases[] = {
+        {"A,,C", "\"A\""},
+        {"A,B,", "\"A\",\"B\""},
+        {",B", nullptr},
+        {"A\n,,C", nullptr},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        auto tree = treeOfCSV(c.text);
+        if (!c.expected) {
+            EXPECT_FALSE(tree) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(tree) << c.text;
+        EXPECT_EQ(csvOfTree(tree), c.expected) << c.text;
+    }
+    std::string deep;
+    for (int i = 0; i <= kLabelsTreeMaxDepth; ++i)
+        deep += "x,";
+    EXPECT_FALSE(treeOfCSV(deep.c_str())) << "nested too deeply";
 }
 
 }  // namespace
