@@ -5,6 +5,7 @@
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "platform/appkit/font.h"
+#include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/cf/number.h"
 #include "ui/logging.h"
@@ -120,13 +121,16 @@ CFTypeID CWButton::typeID() const
 // ---------------------------------------------------------------- setters
 
 template <typename T, typename V>
-void CWButton::setValue(CFStringRef key, T& field, V&& value)
+void CWButton::setValue(std::initializer_list<CFStringRef> keys, T& field, V&& value)
 {
-    NSKeyValueChangeScope change(this, key);
+    for (CFStringRef key : keys)
+        willChangeValueForKey(this, key);
     field = std::forward<V>(value);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        didChangeValueForKey(this, *key);
 }
 
-void CWButton::setP_identifier(CFStringRef identifier) { setValue(CFSTR("p_identifier"), m_identifier, stringCopy(identifier)); }
+void CWButton::setP_identifier(CFStringRef identifier) { setValue({CFSTR("p_identifier")}, m_identifier, stringCopy(identifier)); }
 
 void CWButton::setP_frame(CGRect frame)
 {
@@ -136,120 +140,128 @@ void CWButton::setP_frame(CGRect frame)
         XBLogWarning("trying to alter p_frame while p_frameIsLocked = YES");
         return;
     }
-    setValue(CFSTR("p_frame"), m_frame, CGRectIntegral(frame));
+    setValue({CFSTR("p_frame"), CFSTR("p_frameOriginX"), CFSTR("p_frameOriginY"), CFSTR("p_frameWidth"),
+              CFSTR("p_frameHeight")},
+             m_frame, CGRectIntegral(frame));
 }
 
-void CWButton::setP_frameOriginX(float x) { setValue(CFSTR("p_frameOriginX"), m_frame.origin.x, x); }
-void CWButton::setP_frameOriginY(float y) { setValue(CFSTR("p_frameOriginY"), m_frame.origin.y, y); }
-void CWButton::setP_frameWidth(float width) { setValue(CFSTR("p_frameWidth"), m_frame.size.width, width); }
-void CWButton::setP_frameHeight(float height) { setValue(CFSTR("p_frameHeight"), m_frame.size.height, height); }
+void CWButton::setP_frameOriginX(float x) { setValue({CFSTR("p_frameOriginX"), CFSTR("p_frame")}, m_frame.origin.x, x); }
+void CWButton::setP_frameOriginY(float y) { setValue({CFSTR("p_frameOriginY"), CFSTR("p_frame")}, m_frame.origin.y, y); }
+void CWButton::setP_frameWidth(float width) { setValue({CFSTR("p_frameWidth"), CFSTR("p_frame")}, m_frame.size.width, width); }
+void CWButton::setP_frameHeight(float height) { setValue({CFSTR("p_frameHeight"), CFSTR("p_frame")}, m_frame.size.height, height); }
 
-void CWButton::setP_backgroundCGColor(CGColorRef color) { setValue(CFSTR("p_backgroundCGColor"), m_backgroundCGColor, colourCopy(color)); }
+void CWButton::setP_backgroundCGColor(CGColorRef color)
+{
+    setValue({CFSTR("p_backgroundCGColor"), CFSTR("p_backgroundNSColor")}, m_backgroundCGColor, colourCopy(color));
+}
 
 void CWButton::setP_backgroundNSColor(const NSColor* color)
 {
     setP_backgroundCGColor(CFRef<CGColorRef>::adopt(CWCGColorCreateFromNSColor(color)));
 }
 
-void CWButton::setP_textOffset(CGPoint offset) { setValue(CFSTR("p_textOffset"), m_textOffset, offset); }
+void CWButton::setP_textOffset(CGPoint offset) { setValue({CFSTR("p_textOffset")}, m_textOffset, offset); }
 
 void CWButton::setP_backgroundCGImage(CGImageRef image)
 {
-    setValue(CFSTR("p_backgroundCGImage"), m_backgroundCGImage, CFRef<CGImageRef>::retain(image));
+    setValue({CFSTR("p_backgroundCGImage")}, m_backgroundCGImage, CFRef<CGImageRef>::retain(image));
 }
 
 void CWButton::setP_nameStringAttributes(CFDictionaryRef attributes)
 {
-    setValue(CFSTR("p_nameStringAttributes"), m_nameStringAttributes, dictionaryCopy(attributes));
+    setValue({CFSTR("p_nameStringAttributes")}, m_nameStringAttributes, dictionaryCopy(attributes));
 }
 
-void CWButton::setP_codeButtonType(CWButtonType type) { setValue(CFSTR("p_codeButtonType"), m_codeButtonType, type); }
-void CWButton::setP_opacity(float opacity) { setValue(CFSTR("p_opacity"), m_opacity, opacity); }
+void CWButton::setP_codeButtonType(CWButtonType type) { setValue({CFSTR("p_codeButtonType")}, m_codeButtonType, type); }
+void CWButton::setP_opacity(float opacity) { setValue({CFSTR("p_opacity")}, m_opacity, opacity); }
 
 void CWButton::setP_primaryName(CFStringRef name)
 {
     // The script's title follows the name once scripts are attached to buttons.
-    setValue(CFSTR("p_primaryName"), m_primaryName, stringCopy(name));
+    setValue({CFSTR("p_primaryName")}, m_primaryName, stringCopy(name));
 }
 
-void CWButton::setP_secondaryName(CFStringRef name) { setValue(CFSTR("p_secondaryName"), m_secondaryName, stringCopy(name)); }
-void CWButton::setP_toolTip(CFStringRef toolTip) { setValue(CFSTR("p_toolTip"), m_toolTip, stringCopy(toolTip)); }
-void CWButton::setP_showTitle(bool show) { setValue(CFSTR("p_showTitle"), m_showTitle, show); }
-void CWButton::setP_borderCGColor(CGColorRef color) { setValue(CFSTR("p_borderCGColor"), m_borderCGColor, colourCopy(color)); }
+void CWButton::setP_secondaryName(CFStringRef name) { setValue({CFSTR("p_secondaryName")}, m_secondaryName, stringCopy(name)); }
+void CWButton::setP_toolTip(CFStringRef toolTip) { setValue({CFSTR("p_toolTip")}, m_toolTip, stringCopy(toolTip)); }
+void CWButton::setP_showTitle(bool show) { setValue({CFSTR("p_showTitle")}, m_showTitle, show); }
+void CWButton::setP_borderCGColor(CGColorRef color)
+{
+    setValue({CFSTR("p_borderCGColor"), CFSTR("p_borderNSColor")}, m_borderCGColor, colourCopy(color));
+}
 
 void CWButton::setP_borderNSColor(const NSColor* color)
 {
     setP_borderCGColor(CFRef<CGColorRef>::adopt(CWCGColorCreateFromNSColor(color)));
 }
 
-void CWButton::setP_borderWidth(float width) { setValue(CFSTR("p_borderWidth"), m_borderWidth, width); }
-void CWButton::setP_showIdentifiers(bool show) { setValue(CFSTR("p_showIdentifiers"), m_showIdentifiers, show); }
-void CWButton::setP_hasCustomLeadTime(bool has) { setValue(CFSTR("p_hasCustomLeadTime"), m_hasCustomLeadTime, has); }
-void CWButton::setP_customLeadTime(double seconds) { setValue(CFSTR("p_customLeadTime"), m_customLeadTime, seconds); }
-void CWButton::setP_hasLagTime(bool has) { setValue(CFSTR("p_hasLagTime"), m_hasLagTime, has); }
-void CWButton::setP_lagTimeIsReactive(bool reactive) { setValue(CFSTR("p_lagTimeIsReactive"), m_lagTimeIsReactive, reactive); }
-void CWButton::setP_lagTime(double seconds) { setValue(CFSTR("p_lagTime"), m_lagTime, seconds); }
-void CWButton::setP_blockLabels(bool block) { setValue(CFSTR("p_blockLabels"), m_blockLabels, block); }
+void CWButton::setP_borderWidth(float width) { setValue({CFSTR("p_borderWidth")}, m_borderWidth, width); }
+void CWButton::setP_showIdentifiers(bool show) { setValue({CFSTR("p_showIdentifiers")}, m_showIdentifiers, show); }
+void CWButton::setP_hasCustomLeadTime(bool has) { setValue({CFSTR("p_hasCustomLeadTime")}, m_hasCustomLeadTime, has); }
+void CWButton::setP_customLeadTime(double seconds) { setValue({CFSTR("p_customLeadTime")}, m_customLeadTime, seconds); }
+void CWButton::setP_hasLagTime(bool has) { setValue({CFSTR("p_hasLagTime")}, m_hasLagTime, has); }
+void CWButton::setP_lagTimeIsReactive(bool reactive) { setValue({CFSTR("p_lagTimeIsReactive")}, m_lagTimeIsReactive, reactive); }
+void CWButton::setP_lagTime(double seconds) { setValue({CFSTR("p_lagTime")}, m_lagTime, seconds); }
+void CWButton::setP_blockLabels(bool block) { setValue({CFSTR("p_blockLabels")}, m_blockLabels, block); }
 
 void CWButton::setP_blockLabelsUnlessLastDown(bool block)
 {
-    setValue(CFSTR("p_blockLabelsUnlessLastDown"), m_blockLabelsUnlessLastDown, block);
+    setValue({CFSTR("p_blockLabelsUnlessLastDown")}, m_blockLabelsUnlessLastDown, block);
 }
 
-void CWButton::setP_wrapText(bool wrap) { setValue(CFSTR("p_wrapText"), m_wrapText, wrap); }
+void CWButton::setP_wrapText(bool wrap) { setValue({CFSTR("p_wrapText")}, m_wrapText, wrap); }
 
 void CWButton::setP_showLiveTranscription(bool show)
 {
-    setValue(CFSTR("p_showLiveTranscription"), m_showLiveTranscription, show);
+    setValue({CFSTR("p_showLiveTranscription")}, m_showLiveTranscription, show);
 }
 
 void CWButton::setP_showLiveTranscriptionOnActivation(bool show)
 {
-    setValue(CFSTR("p_showLiveTranscriptionOnActivation"), m_showLiveTranscriptionOnActivation, show);
+    setValue({CFSTR("p_showLiveTranscriptionOnActivation")}, m_showLiveTranscriptionOnActivation, show);
 }
 
 void CWButton::setP_renames(CFArrayRef renames)
 {
-    setValue(CFSTR("p_renames"), m_renames, CFRef<CFArrayRef>::adopt(CWLabelsTreeCreateCopy(renames)));
+    setValue({CFSTR("p_renames")}, m_renames, CFRef<CFArrayRef>::adopt(CWLabelsTreeCreateCopy(renames)));
 }
 
-void CWButton::setP_autoloadRenames(bool autoload) { setValue(CFSTR("p_autoloadRenames"), m_autoloadRenames, autoload); }
+void CWButton::setP_autoloadRenames(bool autoload) { setValue({CFSTR("p_autoloadRenames")}, m_autoloadRenames, autoload); }
 
 void CWButton::setP_autoloadRenamesURL(CFURLRef url)
 {
-    setValue(CFSTR("p_autoloadRenamesURL"), m_autoloadRenamesURL, CFRef<CFURLRef>::retain(url));
+    setValue({CFSTR("p_autoloadRenamesURL")}, m_autoloadRenamesURL, CFRef<CFURLRef>::retain(url));
 }
 
-void CWButton::setP_actionType(CWActionType type) { setValue(CFSTR("p_actionType"), m_actionType, type); }
+void CWButton::setP_actionType(CWActionType type) { setValue({CFSTR("p_actionType")}, m_actionType, type); }
 
 void CWButton::setP_applyLabelBeforeDeactivations(bool before)
 {
-    setValue(CFSTR("p_applyLabelBeforeDeactivations"), m_applyLabelBeforeDeactivations, before);
+    setValue({CFSTR("p_applyLabelBeforeDeactivations")}, m_applyLabelBeforeDeactivations, before);
 }
 
-void CWButton::setP_blockDeactivateAll(bool block) { setValue(CFSTR("p_blockDeactivateAll"), m_blockDeactivateAll, block); }
+void CWButton::setP_blockDeactivateAll(bool block) { setValue({CFSTR("p_blockDeactivateAll")}, m_blockDeactivateAll, block); }
 
 void CWButton::setP_outputStringAttributes(CFDictionaryRef attributes)
 {
-    setValue(CFSTR("p_outputStringAttributes"), m_outputStringAttributes, dictionaryCopy(attributes));
+    setValue({CFSTR("p_outputStringAttributes")}, m_outputStringAttributes, dictionaryCopy(attributes));
 }
 
 void CWButton::setP_hotkeyStringAttributes(CFDictionaryRef attributes)
 {
-    setValue(CFSTR("p_hotkeyStringAttributes"), m_hotkeyStringAttributes, dictionaryCopy(attributes));
+    setValue({CFSTR("p_hotkeyStringAttributes")}, m_hotkeyStringAttributes, dictionaryCopy(attributes));
 }
 
 void CWButton::setP_hotkey(const Hotkey_XB* hotkey)
 {
-    setValue(CFSTR("p_hotkey"), m_hotkey, CFRef<Hotkey_XB*>::adopt(hotkey ? hotkey->copyWithZone() : nullptr));
+    setValue({CFSTR("p_hotkey")}, m_hotkey, CFRef<Hotkey_XB*>::adopt(hotkey ? hotkey->copyWithZone() : nullptr));
 }
 
-void CWButton::setP_showOutput(bool show) { setValue(CFSTR("p_showOutput"), m_showOutput, show); }
-void CWButton::setP_output(CFStringRef output) { setValue(CFSTR("p_output"), m_output, stringCopy(output)); }
-void CWButton::setP_defaultOutput(CFStringRef output) { setValue(CFSTR("p_defaultOutput"), m_defaultOutput, stringCopy(output)); }
-void CWButton::setP_frameIsLocked(bool locked) { setValue(CFSTR("p_frameIsLocked"), m_frameIsLocked, locked); }
-void CWButton::setP_showHotkey(bool show) { setValue(CFSTR("p_showHotkey"), m_showHotkey, show); }
-void CWButton::setP_populateTimeline(bool populate) { setValue(CFSTR("p_populateTimeline"), m_populateTimeline, populate); }
+void CWButton::setP_showOutput(bool show) { setValue({CFSTR("p_showOutput")}, m_showOutput, show); }
+void CWButton::setP_output(CFStringRef output) { setValue({CFSTR("p_output")}, m_output, stringCopy(output)); }
+void CWButton::setP_defaultOutput(CFStringRef output) { setValue({CFSTR("p_defaultOutput")}, m_defaultOutput, stringCopy(output)); }
+void CWButton::setP_frameIsLocked(bool locked) { setValue({CFSTR("p_frameIsLocked")}, m_frameIsLocked, locked); }
+void CWButton::setP_showHotkey(bool show) { setValue({CFSTR("p_showHotkey")}, m_showHotkey, show); }
+void CWButton::setP_populateTimeline(bool populate) { setValue({CFSTR("p_populateTimeline")}, m_populateTimeline, populate); }
 
 NSColor* CWButton::p_nameColor() const
 {
@@ -271,6 +283,70 @@ void CWButton::setP_outputColor(const NSColor* color)
 {
     if (CFRef<CFDictionaryRef> changed = withForegroundColour(m_outputStringAttributes.get(), color))
         setP_outputStringAttributes(changed);
+}
+
+// ---------------------------------------------------------------- key-value coding
+
+const NSKeyValueKeys& CWButton::keyValueKeys() const
+{
+    using B = CWButton;
+    static const NSKeyValueKeys keys =
+        NSKeyValueKeys()
+            .add("p_frame",
+                 [](const NSObject& button) {
+                     return CFRef<CFTypeRef>::adopt(
+                         CGRectCreateDictionaryRepresentation(static_cast<const CWButton&>(button).p_frame()));
+                 })
+            .property("p_identifier", &B::p_identifier, &B::setP_identifier)
+            .property("p_frameOriginX", &B::p_frameOriginX, &B::setP_frameOriginX)
+            .property("p_frameOriginY", &B::p_frameOriginY, &B::setP_frameOriginY)
+            .property("p_frameWidth", &B::p_frameWidth, &B::setP_frameWidth)
+            .property("p_frameHeight", &B::p_frameHeight, &B::setP_frameHeight)
+            .property("p_backgroundCGColor", &B::p_backgroundCGColor, &B::setP_backgroundCGColor)
+            .property("p_backgroundNSColor", &B::p_backgroundNSColor, &B::setP_backgroundNSColor)
+            .property("p_nameStringAttributes", &B::p_nameStringAttributes, &B::setP_nameStringAttributes)
+            .property("p_nameColor", &B::p_nameColor, &B::setP_nameColor)
+            .property("p_codeButtonType", &B::p_codeButtonType, &B::setP_codeButtonType)
+            .property("p_opacity", &B::p_opacity, &B::setP_opacity)
+            .property("p_primaryName", &B::p_primaryName, &B::setP_primaryName)
+            .property("p_secondaryName", &B::p_secondaryName, &B::setP_secondaryName)
+            .property("p_toolTip", &B::p_toolTip, &B::setP_toolTip)
+            .property("p_showTitle", &B::p_showTitle, &B::setP_showTitle)
+            .property("p_borderCGColor", &B::p_borderCGColor, &B::setP_borderCGColor)
+            .property("p_borderNSColor", &B::p_borderNSColor, &B::setP_borderNSColor)
+            .property("p_borderWidth", &B::p_borderWidth, &B::setP_borderWidth)
+            .property("p_showIdentifiers", &B::p_showIdentifiers, &B::setP_showIdentifiers)
+            .property("p_hasCustomLeadTime", &B::p_hasCustomLeadTime, &B::setP_hasCustomLeadTime)
+            .property("p_customLeadTime", &B::p_customLeadTime, &B::setP_customLeadTime)
+            .property("p_hasLagTime", &B::p_hasLagTime, &B::setP_hasLagTime)
+            .property("p_lagTimeIsReactive", &B::p_lagTimeIsReactive, &B::setP_lagTimeIsReactive)
+            .property("p_lagTime", &B::p_lagTime, &B::setP_lagTime)
+            .property("p_blockLabels", &B::p_blockLabels, &B::setP_blockLabels)
+            .property("p_blockLabelsUnlessLastDown", &B::p_blockLabelsUnlessLastDown, &B::setP_blockLabelsUnlessLastDown)
+            .property("p_wrapText", &B::p_wrapText, &B::setP_wrapText)
+            .property("p_showLiveTranscription", &B::p_showLiveTranscription, &B::setP_showLiveTranscription)
+            .property("p_showLiveTranscriptionOnActivation", &B::p_showLiveTranscriptionOnActivation,
+                      &B::setP_showLiveTranscriptionOnActivation)
+            .property("p_renames", &B::p_renames, &B::setP_renames)
+            .property("p_autoloadRenames", &B::p_autoloadRenames, &B::setP_autoloadRenames)
+            .property("p_autoloadRenamesURL", &B::p_autoloadRenamesURL, &B::setP_autoloadRenamesURL)
+            .property("p_actionType", &B::p_actionType, &B::setP_actionType)
+            .property("p_applyLabelBeforeDeactivations", &B::p_applyLabelBeforeDeactivations,
+                      &B::setP_applyLabelBeforeDeactivations)
+            .property("p_blockDeactivateAll", &B::p_blockDeactivateAll, &B::setP_blockDeactivateAll)
+            .property("p_outputStringAttributes", &B::p_outputStringAttributes, &B::setP_outputStringAttributes)
+            .property("p_outputColor", &B::p_outputColor, &B::setP_outputColor)
+            .property("p_hotkeyStringAttributes", &B::p_hotkeyStringAttributes, &B::setP_hotkeyStringAttributes)
+            .property("p_hotkey", &B::p_hotkey, &B::setP_hotkey)
+            .property("p_showOutput", &B::p_showOutput, &B::setP_showOutput)
+            .property("p_output", &B::p_output, &B::setP_output)
+            .property("p_defaultOutput", &B::p_defaultOutput, &B::setP_defaultOutput)
+            .property("p_frameIsLocked", &B::p_frameIsLocked, &B::setP_frameIsLocked)
+            .property("p_showHotkey", &B::p_showHotkey, &B::setP_showHotkey)
+            .property("p_populateTimeline", &B::p_populateTimeline, &B::setP_populateTimeline)
+            .affectedBy("p_nameColor", {"p_nameStringAttributes"})
+            .affectedBy("p_outputColor", {"p_outputStringAttributes"});
+    return keys;
 }
 
 // ---------------------------------------------------------------- copying

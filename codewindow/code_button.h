@@ -1,15 +1,20 @@
 // The model of one button of a code window: where it sits and how it looks, its kind, the lead
 // and lag times that turn a press into instance times, label blocking, alternate names, hotkey.
 // Buttons are compared by identity. Every setter announces its change to key-value observers
-// under the property's name. Keyed archive: class "CWButton", values in the forms of
-// value_forms.h and text_attributes.h. Objects returned by getters belong to the button.
-// Main thread.
+// under the property's name, and the properties are reached by key-value coding (p_frame as its
+// dictionary representation, read only); the frame and its components change together, and so do
+// each colour and its other form, and the name and output colours and their attributes.
+// Keyed archive: class "CWButton", values in the forms of value_forms.h and text_attributes.h.
+// Objects returned by getters belong to the button. Main thread.
 #pragma once
 
 #include "codewindow/value_forms.h"
+#include "platform/appkit/key_value_coding.h"
 #include "platform/cf/array.h"
 #include "platform/cf/url.h"
 #include "ui/hotkeys.h"
+
+#include <initializer_list>
 
 using CWButtonType = SInt32;
 enum : CWButtonType {
@@ -25,7 +30,7 @@ enum : CWActionType {
     CWActionType_Togglable = 1,
 };
 
-class CWButton : public NSObject, public NSCoding {
+class CWButton : public NSObject, public NSCoding, public NSKeyValueCoding {
 public:
     // A new button with every default (the primary name a copy of the class default name); the
     // caller releases it.
@@ -142,6 +147,7 @@ public:
     // A new button with every stored property of this one (the frame set before its lock), not
     // equal to it; the caller releases it.
     CWButton* copyWithZone() const;
+    const NSKeyValueKeys& keyValueKeys() const override;
     CFTypeID typeID() const override;
     const char* classNameForKeyedArchiver() const override { return "CWButton"; }
     void encodeWithCoder(NSCoder* coder) const override;
@@ -151,7 +157,8 @@ private:
     static NSObject* decode(NSCoder* decoder);
     void decodeValues(NSCoder* decoder);
     template <typename T, typename V>
-    void setValue(CFStringRef key, T& field, V&& value);
+    // Sets the field, announcing a change of each key.
+    void setValue(std::initializer_list<CFStringRef> keys, T& field, V&& value);
 
     CFRef<CFStringRef> m_identifier;
     CGRect m_frame = CGRectMake(0, 0, 100, 32);

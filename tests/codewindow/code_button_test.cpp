@@ -3,10 +3,13 @@
 #include "codewindow/code_link.h"
 #include "codewindow/labels_tree.h"
 #include "platform/appkit/font.h"
+#include "platform/appkit/geometry_dictionary.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/cf/cf.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,44 @@ TEST(CodeButton, CopyIsAnotherButtonWithTheSameValues)
     EXPECT_EQ(copy->p_frame(), CGRectMake(5, 6, 70, 20));
     EXPECT_TRUE(copy->p_frameIsLocked());
     EXPECT_TRUE(copy->p_outputColor()->isEqual(NSColor::whiteColor()));
+}
+
+// Counts the changes it is told of.
+class ChangeCounter : public NSKeyValueObserver {
+public:
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef, void*) override { ++count; }
+    int count = 0;
+};
+
+TEST(CodeButton, KeysChangeWithTheKeysTheyDependOn)
+{
+    auto button = adopt(CWButton::init());
+    const struct {
+        const char* observed;
+        std::function<void(CWButton*)> change;
+    } cases[] = {
+        {"p_frameWidth", [](CWButton* b) { b->setP_frame(CGRectMake(0, 0, 140, 32)); }},
+        {"p_frame", [](CWButton* b) { b->setP_frameOriginY(7); }},
+        {"p_backgroundNSColor", [](CWButton* b) { b->setP_backgroundCGColor(nullptr); }},
+        {"p_borderCGColor", [](CWButton* b) { b->setP_borderNSColor(NSColor::whiteColor()); }},
+        {"p_nameColor", [](CWButton* b) { b->setP_nameStringAttributes(nullptr); }},
+        {"p_outputColor", [](CWButton* b) { b->setP_outputColor(NSColor::whiteColor()); }},
+    };
+    for (const auto& c : cases) {
+        ChangeCounter counter;
+        auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.observed));
+        addObserver_forKeyPath_options_context(button, &counter, key, 0, nullptr);
+        c.change(button);
+        EXPECT_GE(counter.count, 1) << c.observed;
+        removeObserver_forKeyPath(button, &counter, key);
+    }
+
+    ASSERT_TRUE(setValue_forKey(button, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Goal")).get(), CFSTR("p_primaryName")));
+    EXPECT_TRUE(CFEqual(valueForKey(button, CFSTR("p_primaryName")).get(), CFSTR("Goal")));
+    CGRect frame;
+    ASSERT_TRUE(CGRectMakeWithDictionaryRepresentation(
+        static_cast<CFDictionaryRef>(valueForKey(button, CFSTR("p_frame")).get()), &frame));
+    EXPECT_EQ(frame, button->p_frame());
 }
 
 TEST(CodeLink, EqualityFollowsTypeAndDirection)
