@@ -8,6 +8,7 @@
 namespace {
 
 constexpr CFTypeID kColorTypeID = 0x434F4C52;   // 'COLR'
+constexpr CFTypeID kCGColorTypeID = 0x43474352;   // 'CGCR'
 
 CGContextRef currentCG()
 {
@@ -52,7 +53,63 @@ void NSColor::setStroke() const
     CGContextSetRGBStrokeColor(currentCG(), red_, green_, blue_, alpha_);
 }
 
+bool NSColor::isEqual(const NSObject* other) const
+{
+    auto* color = dynamic_cast<const NSColor*>(other);
+    return color && color->red_ == red_ && color->green_ == green_ && color->blue_ == blue_ && color->alpha_ == alpha_;
+}
+
 CFTypeID NSColor::typeID() const
 {
     return kColorTypeID;
+}
+
+CGColor::CGColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
+    : components_{std::clamp<CGFloat>(red, 0, 1), std::clamp<CGFloat>(green, 0, 1), std::clamp<CGFloat>(blue, 0, 1),
+                  std::clamp<CGFloat>(alpha, 0, 1)}
+{
+}
+
+CFTypeID CGColor::typeID() const
+{
+    return kCGColorTypeID;
+}
+
+bool CGColor::isEqual(const NSObject* other) const
+{
+    auto* color = dynamic_cast<const CGColor*>(other);
+    return color && std::equal(components_, components_ + 4, color->components_);
+}
+
+CGColorRef CGColorCreateGenericRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
+{
+    return new CGColor(red, green, blue, alpha);
+}
+
+CGColorRef CGColorRetain(CGColorRef color)
+{
+    if (color)
+        CFRetain(color);
+    return color;
+}
+
+void CGColorRelease(CGColorRef color)
+{
+    if (color)
+        CFRelease(color);
+}
+
+const CGFloat* CGColorGetComponents(CGColorRef color)
+{
+    return color ? color->components() : nullptr;
+}
+
+CGFloat CGColorGetAlpha(CGColorRef color)
+{
+    return color ? color->components()[3] : 0;
+}
+
+bool CGColorEqualToColor(CGColorRef a, CGColorRef b)
+{
+    return a == b || (a && a->isEqual(b));
 }

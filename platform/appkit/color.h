@@ -1,5 +1,6 @@
 // Colours of the Cocoa drawing calls: device RGB with alpha, each component from 0 to 1.
 // set() makes the colour the fill and the stroke colour of the current graphics context.
+// And the Core Graphics colours: immutable, reference counted, in the same device RGB.
 #pragma once
 
 #include "platform/appkit/geometry.h"
@@ -23,6 +24,8 @@ public:
     void setFill() const;
     void setStroke() const;
 
+    // The same components.
+    bool isEqual(const NSObject* other) const override;
     CFTypeID typeID() const override;
 
 private:
@@ -33,3 +36,25 @@ private:
     CGFloat blue_;
     CGFloat alpha_;
 };
+
+class CGColor : public NSObject {
+public:
+    CGColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
+    const CGFloat* components() const { return components_; }
+    CFTypeID typeID() const override;
+    bool isEqual(const NSObject* other) const override;
+
+private:
+    CGFloat components_[4];
+};
+using CGColorRef = CGColor*;
+
+// A new colour (the caller releases it); components outside 0 to 1 are taken to the nearest end.
+CGColorRef CGColorCreateGenericRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
+// Both accept null.
+CGColorRef CGColorRetain(CGColorRef color);
+void CGColorRelease(CGColorRef color);
+// Red, green, blue and alpha; null for null.
+const CGFloat* CGColorGetComponents(CGColorRef color);
+CGFloat CGColorGetAlpha(CGColorRef color);   // 0 for null
+bool CGColorEqualToColor(CGColorRef a, CGColorRef b);

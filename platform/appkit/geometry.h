@@ -43,3 +43,7 @@ inline bool operator==(const CGRect& a, const CGRect& b) { return a.origin == b.
 
 inline bool NSEqualRects(const NSRect& a, const NSRect& b) { return a == b; }
 inline bool CGRectEqualToRect(const CGRect& a, const CGRect& b) { return a == b; }
+
+// The smallest rectangle of whole numbers that contains the rectangle (a negative size first
+// turned positive).
+CGRect CGRectIntegral(CGRect rect);

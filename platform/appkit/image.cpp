@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -214,3 +215,30 @@ void NSImage::drawInRect(NSRect rect, CGFloat fraction) const
         painter.drawImage(box, useDouble ? content_->doublePixels : content_->pixels);
     });
 }
+
+namespace platform {
+
+CGImageRef newImageWithPremultipliedRGBA(std::size_t width, std::size_t height, CFDataRef bytes)
+{
+    if (width == 0 || height == 0 || width > kCGImageMaxSide || height > kCGImageMaxSide || !bytes ||
+        static_cast<std::size_t>(CFDataGetLength(bytes)) != width * height * 4)
+        return nullptr;
+    QImage pixels(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBA8888_Premultiplied);
+    for (std::size_t row = 0; row < height; ++row)
+        std::memcpy(pixels.scanLine(static_cast<int>(row)), CFDataGetBytePtr(bytes) + row * width * 4, width * 4);
+    return new CGImage(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+CFDataRef newPremultipliedRGBAOfImage(CGImageRef image)
+{
+    if (!image)
+        return nullptr;
+    const QImage pixels = image->image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width()) * 4;
+    CFMutableDataRef bytes = CFDataCreateMutable(nullptr, 0);
+    for (int row = 0; row < pixels.height(); ++row)
+        CFDataAppendBytes(bytes, pixels.constScanLine(row), static_cast<CFIndex>(rowBytes));
+    return bytes;
+}
+
+}  // namespace platform

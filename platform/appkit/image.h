@@ -73,6 +73,13 @@ private:
 
 namespace platform {
 
+// A new image of width × height pixels from rows top to bottom of width × 4 bytes: red, green,
+// blue, alpha, colour premultiplied by alpha (the caller releases it). Null for an empty size, a
+// side above kCGImageMaxSide, or data of another length.
+CGImageRef newImageWithPremultipliedRGBA(std::size_t width, std::size_t height, CFDataRef bytes);
+// New data of the image's pixels in that form (the caller releases it); null for a null image.
+CFDataRef newPremultipliedRGBAOfImage(CGImageRef image);
+
 // A new region of the image's pixels that are not fully transparent, with the image's top-left
 // pixel at (0, 0) and y downwards; empty for a null image. The caller disposes of it.
 RgnHandle newRegionOfOpaquePixels(CGImageRef image);

@@ -43,6 +43,8 @@ CFRef<CFDictionaryRef> uidDictionary(SInt64 uid)
 bool isString(CFTypeRef value) { return value && CFGetTypeID(value) == CFStringGetTypeID(); }
 bool isDictionary(CFTypeRef value) { return value && CFGetTypeID(value) == CFDictionaryGetTypeID(); }
 bool isArray(CFTypeRef value) { return value && CFGetTypeID(value) == CFArrayGetTypeID(); }
+bool isData(CFTypeRef value) { return value && CFGetTypeID(value) == CFDataGetTypeID(); }
+bool isNumber(CFTypeRef value) { return dynamic_cast<const NSNumber*>(static_cast<const NSObject*>(value)); }
 
 const NSNumber* numberOfKind(CFTypeRef value, NSNumber::Kind kind)
 {
@@ -75,12 +77,18 @@ void setError(CFErrorRef* error, CFIndex code, const std::string& description)
 }  // namespace
 
 const NSKeyedArchiveClass kNSStringArchiveClass{"NSString", nullptr};
+const NSKeyedArchiveClass kNSNumberArchiveClass{"NSNumber", nullptr};
+const NSKeyedArchiveClass kNSDataArchiveClass{"NSData", nullptr};
+const NSKeyedArchiveClass kNSArrayArchiveClass{"NSArray", nullptr};
+const NSKeyedArchiveClass kNSDictionaryArchiveClass{"NSDictionary", nullptr};
 
 // ---------------------------------------------------------------- archiving
 
 struct NSKeyedArchiver::State {
     CFRef<CFMutableArrayRef> objects = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     std::map<const NSObject*, SInt64> objectUIDs;
+    // The objects of objectUIDs, held so that no address is reused by another object meanwhile.
+    std::vector<CFRef<CFTypeRef>> archivedObjects;
     std::map<std::string, SInt64> classUIDs;
     CFMutableDictionaryRef current = nullptr;   // the object being encoded
     CFIndex depth = 0;
@@ -118,32 +126,91 @@ void NSKeyedArchiver::encodeObject_forKey(const NSObject* object, CFStringRef ke
     State& s = *state_;
     if (!s.current || !key || !s.problem.empty())
         return;
-    SInt64 uid = 0;
-    if (!object) {
-        uid = 0;
-    } else if (auto found = s.objectUIDs.find(object); found != s.objectUIDs.end()) {
-        uid = found->second;
-    } else if (isString(object)) {
-        uid = s.objectUIDs[object] = s.append(CFRef<CFStringRef>::adopt(
-            CFStringCreateCopy(nullptr, static_cast<CFStringRef>(object))));
-    } else if (auto* coding = dynamic_cast<const NSCoding*>(object)) {
-        if (s.depth >= kKeyedArchiveMaxDepth) {
-            s.problem = "objects nested too deeply";
+    const SInt64 uid = encodeValue(object);
+    if (uid >= 0)
+        CFDictionarySetValue(s.current, key, uidDictionary(uid));
+}
+
+// The UID of the object's entry in "$objects", appended when new; -1 (after a problem) when it
+// cannot be archived.
+SInt64 NSKeyedArchiver::encodeValue(const NSObject* object)
+{
+    State& s = *state_;
+    if (!object)
+        return 0;
+    if (auto found = s.objectUIDs.find(object); found != s.objectUIDs.end())
+        return found->second;
+    s.archivedObjects.push_back(CFRef<CFTypeRef>::retain(object));
+    if (isString(object))
+        return s.objectUIDs[object] = s.append(CFRef<CFStringRef>::adopt(
+                   CFStringCreateCopy(nullptr, static_cast<CFStringRef>(object))));
+    if (isNumber(object) || isData(object))
+        return s.objectUIDs[object] = s.append(object);
+    if (s.depth >= kKeyedArchiveMaxDepth) {
+        s.problem = "objects nested too deeply";
+        return -1;
+    }
+    const char* className = nullptr;
+    auto* coding = dynamic_cast<const NSCoding*>(object);
+    if (coding)
+        className = coding->classNameForKeyedArchiver();
+    else if (isArray(object))
+        className = kNSArrayArchiveClass.name;
+    else if (isDictionary(object))
+        className = kNSDictionaryArchiveClass.name;
+    if (!className) {
+        s.problem = "object cannot be archived";
+        return -1;
+    }
+    CFRef<CFMutableDictionaryRef> encoded = newDictionary();
+    const SInt64 uid = s.objectUIDs[object] = s.append(encoded);
+    CFDictionarySetValue(encoded, CFSTR("$class"), uidDictionary(s.classUID(className)));
+    CFMutableDictionaryRef outer = std::exchange(s.current, encoded.get());
+    ++s.depth;
+    if (coding)
+        coding->encodeWithCoder(this);
+    else if (isArray(object))
+        encodeCollection(static_cast<CFArrayRef>(object), nullptr);
+    else
+        encodeDictionary(static_cast<CFDictionaryRef>(object));
+    --s.depth;
+    s.current = outer;
+    return s.problem.empty() ? uid : -1;
+}
+
+// "NS.objects" (and, for a dictionary, "NS.keys") as arrays of UIDs.
+void NSKeyedArchiver::encodeCollection(CFArrayRef objects, CFArrayRef keys)
+{
+    State& s = *state_;
+    CFMutableDictionaryRef encoded = s.current;
+    auto uidsOf = [&](CFArrayRef values) {
+        CFRef<CFMutableArrayRef> uids = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (CFIndex i = 0; i < CFArrayGetCount(values) && s.problem.empty(); ++i) {
+            const SInt64 uid = encodeValue(static_cast<const NSObject*>(CFArrayGetValueAtIndex(values, i)));
+            if (uid >= 0)
+                CFArrayAppendValue(uids, uidDictionary(uid));
+        }
+        return uids;
+    };
+    if (keys)
+        CFDictionarySetValue(encoded, CFSTR("NS.keys"), uidsOf(keys));
+    CFDictionarySetValue(encoded, CFSTR("NS.objects"), uidsOf(objects));
+}
+
+void NSKeyedArchiver::encodeDictionary(CFDictionaryRef dictionary)
+{
+    const CFIndex count = CFDictionaryGetCount(dictionary);
+    std::vector<const void*> keys(count);
+    std::vector<const void*> values(count);
+    CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
+    for (const void* key : keys)
+        if (!isString(key)) {
+            state_->problem = "dictionary key is not a string";
             return;
         }
-        CFRef<CFMutableDictionaryRef> encoded = newDictionary();
-        uid = s.objectUIDs[object] = s.append(encoded);
-        CFDictionarySetValue(encoded, CFSTR("$class"), uidDictionary(s.classUID(coding->classNameForKeyedArchiver())));
-        CFMutableDictionaryRef outer = std::exchange(s.current, encoded.get());
-        ++s.depth;
-        coding->encodeWithCoder(this);
-        --s.depth;
-        s.current = outer;
-    } else {
-        s.problem = "object cannot be archived";
-        return;
-    }
-    CFDictionarySetValue(s.current, key, uidDictionary(uid));
+    CFRef<CFArrayRef> keyArray = adopt(CFArrayCreate(nullptr, keys.data(), count, &kCFTypeArrayCallBacks));
+    CFRef<CFArrayRef> valueArray = adopt(CFArrayCreate(nullptr, values.data(), count, &kCFTypeArrayCallBacks));
+    encodeCollection(valueArray, keyArray);
 }
 
 void NSKeyedArchiver::encodeInt64_forKey(SInt64 value, CFStringRef key)
@@ -198,7 +265,7 @@ struct NSKeyedUnarchiver::State {
 
     CFRef<CFPropertyListRef> archive;
     CFArrayRef objects = nullptr;
-    std::vector<const NSKeyedArchiveClass*> allowed;
+    std::vector<const NSKeyedArchiveClass*> elementClasses;   // of the value being decoded, and its elements
     std::map<SInt64, Decoded> decoded;
     std::set<SInt64> inProgress;
     CFDictionaryRef current = nullptr;   // the object being decoded
@@ -235,18 +302,11 @@ struct NSKeyedUnarchiver::State {
         return className_.c_str();
     }
 
-    // The allowed class that the encoded value at uid belongs to; null when none.
-    const NSKeyedArchiveClass* allowedClassOf(CFTypeRef entry)
+    // The class among the candidates that the entry of "$objects" belongs to; null when none.
+    const NSKeyedArchiveClass* classAmong(CFTypeRef entry, const std::vector<const NSKeyedArchiveClass*>& candidates)
     {
-        if (isString(entry))
-            return std::find(allowed.begin(), allowed.end(), &kNSStringArchiveClass) != allowed.end()
-                       ? &kNSStringArchiveClass
-                       : nullptr;
-        if (!isDictionary(entry))
-            return nullptr;
-        const char* name = classNameOf(static_cast<CFDictionaryRef>(entry));
-        for (const NSKeyedArchiveClass* candidate : allowed)
-            if (name && std::strcmp(candidate->name, name) == 0)
+        for (const NSKeyedArchiveClass* candidate : candidates)
+            if (entryIsOfClass(entry, *candidate))
                 return candidate;
         return nullptr;
     }
@@ -255,6 +315,10 @@ struct NSKeyedUnarchiver::State {
     {
         if (&objectClass == &kNSStringArchiveClass)
             return isString(entry);
+        if (&objectClass == &kNSNumberArchiveClass)
+            return isNumber(entry);
+        if (&objectClass == &kNSDataArchiveClass)
+            return isData(entry);
         if (!isDictionary(entry))
             return false;
         const char* name = classNameOf(static_cast<CFDictionaryRef>(entry));
@@ -281,6 +345,12 @@ NSKeyedUnarchiver::~NSKeyedUnarchiver() = default;
 
 NSObject* NSKeyedUnarchiver::decodeObjectOfClass_forKey(const NSKeyedArchiveClass& objectClass, CFStringRef key)
 {
+    return decodeObjectOfClasses_forKey({&objectClass}, key);
+}
+
+NSObject* NSKeyedUnarchiver::decodeObjectOfClasses_forKey(std::initializer_list<const NSKeyedArchiveClass*> classes,
+                                                          CFStringRef key)
+{
     State& s = *state_;
     if (!s.current || !key || !s.problem.empty())
         return nullptr;
@@ -292,7 +362,69 @@ NSObject* NSKeyedUnarchiver::decodeObjectOfClass_forKey(const NSKeyedArchiveClas
         s.fail("object value is not a reference");
         return nullptr;
     }
-    return decodeObjectAt(uid, objectClass);
+    if (uid == 0)
+        return nullptr;
+    if (uid >= CFArrayGetCount(s.objects)) {
+        s.fail("reference outside the objects");
+        return nullptr;
+    }
+    std::vector<const NSKeyedArchiveClass*> chosen(classes);
+    const NSKeyedArchiveClass* objectClass = s.classAmong(CFArrayGetValueAtIndex(s.objects, uid), chosen);
+    if (!objectClass) {
+        s.fail(std::string("object is not of class ") + (*classes.begin())->name);
+        return nullptr;
+    }
+    std::vector<const NSKeyedArchiveClass*> outer = std::exchange(s.elementClasses, std::move(chosen));
+    NSObject* made = decodeObjectAt(uid, *objectClass);
+    s.elementClasses = std::move(outer);
+    return made;
+}
+
+// The array or dictionary of an encoded collection: elements of the element classes, keys strings.
+// Elements whose own decode function refused their values are left out.
+NSObject* NSKeyedUnarchiver::decodeCollection(CFDictionaryRef encoded, bool isDictionaryClass)
+{
+    State& s = *state_;
+    auto* objects = static_cast<CFArrayRef>(CFDictionaryGetValue(encoded, CFSTR("NS.objects")));
+    auto* keys = static_cast<CFArrayRef>(CFDictionaryGetValue(encoded, CFSTR("NS.keys")));
+    if (!isArray(objects) || CFArrayGetCount(objects) > kKeyedArchiveMaxObjects ||
+        (isDictionaryClass && (!isArray(keys) || CFArrayGetCount(keys) != CFArrayGetCount(objects)))) {
+        s.fail("collection is damaged");
+        return nullptr;
+    }
+    CFRef<CFMutableArrayRef> array;
+    CFRef<CFMutableDictionaryRef> dictionary;
+    if (isDictionaryClass)
+        dictionary = newDictionary();
+    else
+        array = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < CFArrayGetCount(objects) && s.problem.empty(); ++i) {
+        const SInt64 uid = uidOf(CFArrayGetValueAtIndex(objects, i));
+        if (uid < 1 || uid >= CFArrayGetCount(s.objects)) {
+            s.fail("collection element is not a reference");
+            break;
+        }
+        const NSKeyedArchiveClass* elementClass = s.classAmong(CFArrayGetValueAtIndex(s.objects, uid), s.elementClasses);
+        if (!elementClass) {
+            s.fail("collection element of a class that is not allowed");
+            break;
+        }
+        NSObject* element = decodeObjectAt(uid, *elementClass);
+        if (!isDictionaryClass) {
+            if (element)
+                CFArrayAppendValue(array, element);
+            continue;
+        }
+        const SInt64 keyUID = uidOf(CFArrayGetValueAtIndex(keys, i));
+        NSObject* key = keyUID > 0 ? decodeObjectAt(keyUID, kNSStringArchiveClass) : nullptr;
+        if (!key)
+            s.fail("dictionary key is not a string");
+        else if (element)
+            CFDictionarySetValue(dictionary, key, element);
+    }
+    if (!s.problem.empty())
+        return nullptr;
+    return isDictionaryClass ? static_cast<NSObject*>(dictionary.release()) : static_cast<NSObject*>(array.release());
 }
 
 // Null for "$null", for damage (the decoding fails) and for an object whose decode function
@@ -325,15 +457,20 @@ NSObject* NSKeyedUnarchiver::decodeObjectAt(SInt64 uid, const NSKeyedArchiveClas
         return nullptr;
     }
     NSObject* made = nullptr;
+    const bool isCollection = &objectClass == &kNSArrayArchiveClass || &objectClass == &kNSDictionaryArchiveClass;
     if (&objectClass == &kNSStringArchiveClass) {
         made = s.decodeString(static_cast<CFStringRef>(entry));
-    } else if (!objectClass.decode) {
+    } else if (&objectClass == &kNSNumberArchiveClass || &objectClass == &kNSDataArchiveClass) {
+        CFRetain(entry);
+        made = const_cast<NSObject*>(static_cast<const NSObject*>(entry));
+    } else if (!isCollection && !objectClass.decode) {
         s.fail(std::string("no decoder for class ") + objectClass.name);
     } else {
         s.inProgress.insert(uid);
         CFDictionaryRef outer = std::exchange(s.current, static_cast<CFDictionaryRef>(entry));
         ++s.depth;
-        made = objectClass.decode(this);
+        made = isCollection ? decodeCollection(static_cast<CFDictionaryRef>(entry), &objectClass == &kNSDictionaryArchiveClass)
+                            : objectClass.decode(this);
         --s.depth;
         s.current = outer;
         s.inProgress.erase(uid);
@@ -347,6 +484,11 @@ NSObject* NSKeyedUnarchiver::decodeObjectAt(SInt64 uid, const NSKeyedArchiveClas
 bool NSKeyedUnarchiver::containsValueForKey(CFStringRef key) const
 {
     return state_->current && key && CFDictionaryContainsKey(state_->current, key);
+}
+
+void NSKeyedUnarchiver::failDecoding(const char* reason)
+{
+    state_->fail(reason ? reason : "values are damaged");
 }
 
 SInt64 NSKeyedUnarchiver::decodeInt64ForKey(CFStringRef key) const
@@ -387,7 +529,7 @@ NSObject* NSKeyedUnarchiver::unarchivedObjectOfClasses(std::initializer_list<con
     }
     NSKeyedUnarchiver unarchiver;
     State& s = *unarchiver.state_;
-    s.allowed.assign(allowed.begin(), allowed.end());
+    s.elementClasses.assign(allowed.begin(), allowed.end());
     s.archive = adopt(CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr));
     auto* archive = static_cast<CFDictionaryRef>(s.archive.get());
     auto* archiver = static_cast<CFStringRef>(isDictionary(archive) ? CFDictionaryGetValue(archive, CFSTR("$archiver")) : nullptr);
@@ -404,7 +546,7 @@ NSObject* NSKeyedUnarchiver::unarchivedObjectOfClasses(std::initializer_list<con
     NSObject* root = nullptr;
     if (rootUID < 1 || rootUID >= CFArrayGetCount(objects)) {
         s.fail("no root object");
-    } else if (const NSKeyedArchiveClass* rootClass = s.allowedClassOf(CFArrayGetValueAtIndex(objects, rootUID))) {
+    } else if (const NSKeyedArchiveClass* rootClass = s.classAmong(CFArrayGetValueAtIndex(objects, rootUID), s.elementClasses)) {
         root = unarchiver.decodeObjectAt(rootUID, *rootClass);
     } else {
         s.fail("root object of a class that is not allowed");

@@ -15,6 +15,7 @@
 // Main thread or one thread per coder.
 #pragma once
 
+#include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/error.h"
@@ -43,6 +44,14 @@ struct NSKeyedArchiveClass {
 };
 // Plain strings ("$objects" string entries); decoded strings are at most kKeyedArchiveMaxStringLength long.
 extern const NSKeyedArchiveClass kNSStringArchiveClass;
+// Numbers and data: plain entries of "$objects".
+extern const NSKeyedArchiveClass kNSNumberArchiveClass;
+extern const NSKeyedArchiveClass kNSDataArchiveClass;
+// Arrays and dictionaries with string keys: objects {"NS.objects" = (UIDs); "NS.keys" = (UIDs)}.
+// Decoded as mutable collections whose elements must be of the classes that the decoding call
+// allows (the same list as for the collection itself); at most kKeyedArchiveMaxObjects each.
+extern const NSKeyedArchiveClass kNSArrayArchiveClass;
+extern const NSKeyedArchiveClass kNSDictionaryArchiveClass;
 
 inline constexpr CFIndex kKeyedArchiveMaxBytes = 16L * 1024 * 1024;
 inline constexpr CFIndex kKeyedArchiveMaxObjects = 100000;
@@ -58,8 +67,8 @@ public:
     virtual ~NSCoder() = default;
     virtual bool allowsKeyedCoding() const { return true; }
 
-    // Archiving. An object is a string or an NSCoding object (null is archived as "$null"); an
-    // object archived twice is stored once.
+    // Archiving. An object is a string, number, data, array, dictionary with string keys or an
+    // NSCoding object (null is archived as "$null"); an object archived twice is stored once.
     virtual void encodeObject_forKey(const NSObject* object, CFStringRef key) = 0;
     virtual void encodeInt64_forKey(SInt64 value, CFStringRef key) = 0;
     virtual void encodeBool_forKey(bool value, CFStringRef key) = 0;
@@ -68,7 +77,12 @@ public:
     // Unarchiving. The object is made only when it is of the given class; a value of another
     // class fails the decoding. Not owned by the caller: it lives as long as the unarchiver.
     virtual NSObject* decodeObjectOfClass_forKey(const NSKeyedArchiveClass& objectClass, CFStringRef key) = 0;
+    // The same for a value of any of the classes; the elements of a collection must be of them too.
+    virtual NSObject* decodeObjectOfClasses_forKey(std::initializer_list<const NSKeyedArchiveClass*> classes,
+                                                   CFStringRef key) = 0;
     virtual bool containsValueForKey(CFStringRef key) const = 0;
+    // Fails the whole decoding (a decode function that found its values damaged).
+    virtual void failDecoding(const char* reason) = 0;
     // 0 (false) for an absent value or one of another type.
     virtual SInt64 decodeInt64ForKey(CFStringRef key) const = 0;
     virtual bool decodeBoolForKey(CFStringRef key) const = 0;
@@ -87,7 +101,12 @@ public:
     void encodeBool_forKey(bool value, CFStringRef key) override;
     void encodeDouble_forKey(double value, CFStringRef key) override;
     NSObject* decodeObjectOfClass_forKey(const NSKeyedArchiveClass&, CFStringRef) override { return nullptr; }
+    NSObject* decodeObjectOfClasses_forKey(std::initializer_list<const NSKeyedArchiveClass*>, CFStringRef) override
+    {
+        return nullptr;
+    }
     bool containsValueForKey(CFStringRef) const override { return false; }
+    void failDecoding(const char*) override {}
     SInt64 decodeInt64ForKey(CFStringRef) const override { return 0; }
     bool decodeBoolForKey(CFStringRef) const override { return false; }
     double decodeDoubleForKey(CFStringRef) const override { return 0; }
@@ -95,6 +114,9 @@ public:
 private:
     NSKeyedArchiver();
     ~NSKeyedArchiver() override;
+    SInt64 encodeValue(const NSObject* object);
+    void encodeCollection(CFArrayRef objects, CFArrayRef keys);
+    void encodeDictionary(CFDictionaryRef dictionary);
     struct State;
     std::unique_ptr<State> state_;
 };
@@ -111,7 +133,10 @@ public:
     void encodeBool_forKey(bool, CFStringRef) override {}
     void encodeDouble_forKey(double, CFStringRef) override {}
     NSObject* decodeObjectOfClass_forKey(const NSKeyedArchiveClass& objectClass, CFStringRef key) override;
+    NSObject* decodeObjectOfClasses_forKey(std::initializer_list<const NSKeyedArchiveClass*> classes,
+                                           CFStringRef key) override;
     bool containsValueForKey(CFStringRef key) const override;
+    void failDecoding(const char* reason) override;
     SInt64 decodeInt64ForKey(CFStringRef key) const override;
     bool decodeBoolForKey(CFStringRef key) const override;
     double decodeDoubleForKey(CFStringRef key) const override;
@@ -120,6 +145,7 @@ private:
     NSKeyedUnarchiver();
     ~NSKeyedUnarchiver() override;
     NSObject* decodeObjectAt(SInt64 uid, const NSKeyedArchiveClass& objectClass);
+    NSObject* decodeCollection(CFDictionaryRef encoded, bool isDictionaryClass);
     struct State;
     std::unique_ptr<State> state_;
 };

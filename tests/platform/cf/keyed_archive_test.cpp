@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,11 +130,103 @@ TEST(KeyedArchive, RefusesDamagedAndHostileArchives)
 
 TEST(KeyedArchive, RefusesObjectsThatCannotBeArchived)
 {
+    auto date = CFRef<CFDateRef>::adopt(CFDateCreate(nullptr, 0));
     auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &(const int&)1));
+    const void* keys[] = {number.get()};
+    const void* values[] = {number.get()};
+    auto numberKeyed = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    for (CFTypeRef object : {static_cast<CFTypeRef>(date.get()), static_cast<CFTypeRef>(numberKeyed.get())}) {
+        CFErrorRef error = nullptr;
+        EXPECT_EQ(NSKeyedArchiver::archivedDataWithRootObject(static_cast<const NSObject*>(object), &error), nullptr);
+        ASSERT_NE(error, nullptr);
+        CFRelease(error);
+    }
+}
+
+// Writes two dictionaries that live only while they are written.
+class Pair : public NSObject, public NSCoding {
+public:
+    CFTypeID typeID() const override { return 0x50414952; }
+    const char* classNameForKeyedArchiver() const override { return "Pair"; }
+    void encodeWithCoder(NSCoder* coder) const override
+    {
+        for (const char* key : {"a", "b"}) {
+            CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(key));
+            const void* keys[] = {name.get()};
+            const void* values[] = {name.get()};
+            auto temporary = CFRef<CFDictionaryRef>::adopt(
+                CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+            coder->encodeObject_forKey(temporary, name);
+        }
+    }
+    static NSObject* decode(NSCoder* coder)
+    {
+        auto* pair = new Pair;
+        for (const char* key : {"a", "b"}) {
+            CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(key));
+            auto* value = static_cast<CFDictionaryRef>(static_cast<CFTypeRef>(
+                coder->decodeObjectOfClasses_forKey({&kNSDictionaryArchiveClass, &kNSStringArchiveClass}, name)));
+            pair->values.push_back(value ? CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(value, name))) : "");
+        }
+        return pair;
+    }
+    std::vector<std::string> values;
+};
+
+TEST(KeyedArchive, CollectionsRoundTripWithTheirElementsOfAllowedClasses)
+{
+    NSAutoreleasePool pool;
+    auto leaf = CFRef<const Node*>::adopt(new Node(5));
+    const UInt8 bytes[3] = {1, 2, 3};
+    auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, 3));
+    auto real = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &(const double&)2.5));
+    const void* keys[] = {CFSTR("node"), CFSTR("data")};
+    const void* values[] = {leaf.get(), data.get()};
+    auto inner = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const void* items[] = {CFSTR("text"), real.get(), inner.get(), kCFBooleanTrue};
+    auto root = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, items, 4, &kCFTypeArrayCallBacks));
+    auto archived = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(root, nullptr));
+    ASSERT_TRUE(archived);
+
+    auto* back = static_cast<CFArrayRef>(static_cast<CFTypeRef>(NSKeyedUnarchiver::unarchivedObjectOfClasses(
+        {&kNSArrayArchiveClass, &kNSDictionaryArchiveClass, &kNSStringArchiveClass, &kNSNumberArchiveClass,
+         &kNSDataArchiveClass, &Node::kNodeClass},
+        archived, nullptr)));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(CFArrayGetCount(back), 4);
+    EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(back, 0), CFSTR("text")));
+    EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(back, 1), real.get()));
+    EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(back, 3), kCFBooleanTrue));
+    auto* dictionary = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(back, 2));
+    EXPECT_TRUE(CFEqual(CFDictionaryGetValue(dictionary, CFSTR("data")), data.get()));
+    EXPECT_EQ(static_cast<const Node*>(CFDictionaryGetValue(dictionary, CFSTR("node")))->value_, 5);
+
     CFErrorRef error = nullptr;
-    EXPECT_EQ(NSKeyedArchiver::archivedDataWithRootObject(number, &error), nullptr);
+    EXPECT_EQ(NSKeyedUnarchiver::unarchivedObjectOfClasses({&kNSArrayArchiveClass, &kNSStringArchiveClass,
+                                                             &kNSNumberArchiveClass, &kNSDictionaryArchiveClass, &kNSDataArchiveClass},
+                                                            archived, &error),
+              nullptr) << "a node where nodes are not allowed";
     ASSERT_NE(error, nullptr);
     CFRelease(error);
+
+    std::vector<const void*> repeated(kKeyedArchiveMaxObjects + 1, CFSTR("x"));
+    auto tooMany = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, repeated.data(), CFIndex(repeated.size()), &kCFTypeArrayCallBacks));
+    auto tooManyArchived = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(tooMany, nullptr));
+    EXPECT_EQ(NSKeyedUnarchiver::unarchivedObjectOfClasses({&kNSArrayArchiveClass, &kNSStringArchiveClass}, tooManyArchived, nullptr),
+              nullptr) << "more elements than objects allowed";
+}
+
+TEST(KeyedArchive, ObjectsThatLiveOnlyWhileWrittenStayApart)
+{
+    NSAutoreleasePool pool;
+    auto pair = CFRef<Pair*>::adopt(new Pair);
+    auto archived = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(pair, nullptr));
+    static const NSKeyedArchiveClass pairClass{"Pair", &Pair::decode};
+    auto* back = static_cast<const Pair*>(NSKeyedUnarchiver::unarchivedObjectOfClasses({&pairClass}, archived, nullptr));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->values, (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+#include "importers/csv_file.h"
+
+#include "core/cocoa_support.h"
+#include "platform/appkit/key_value_observing.h"
+#include "ui/logging.h"
+
+#include <string>
+#include <vector>
+
+using core::cocoa::assertionFailed;
+
+namespace {
+
+constexpr CFTypeID kCSVFileTypeID = 0x43535646;   // 'CSVF'
+
+bool isLineBreak(char16_t c)
+{
+    return c == u'\r' || c == u'\n' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isSeparator(char16_t c)
+{
+    return c == u',' || c == u';' || c == u'\t';
+}
+
+// One value from pos; false for a quoted value without its closing quote.
+bool readValue(const std::u16string& text, std::size_t& pos, std::u16string& value)
+{
+    if (pos < text.size() && text[pos] == u'"') {
+        for (++pos; pos < text.size(); ++pos) {
+            if (text[pos] != u'"') {
+                value += text[pos];
+            } else if (pos + 1 < text.size() && text[pos + 1] == u'"') {
+                value += u'"';
+                ++pos;
+            } else {
+                ++pos;
+                return true;
+            }
+        }
+        return false;
+    }
+    while (pos < text.size() && !isSeparator(text[pos]) && text[pos] != u'\r' && text[pos] != u'\n')
+        value += text[pos++];
+    return true;
+}
+
+bool readRow(const std::u16string& text, std::size_t& pos, std::vector<std::u16string>& row)
+{
+    for (;;) {
+        std::u16string value;
+        if (!readValue(text, pos, value))
+            return false;
+        row.push_back(std::move(value));
+        if (pos >= text.size() || !isSeparator(text[pos]))
+            return true;
+        ++pos;
+    }
+}
+
+// A new array of the values as strings: copies of strings, descriptions of other objects.
+CFArrayRef newSanitisedRow(CFArrayRef values)
+{
+    CFMutableArrayRef row = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (CFIndex i = 0; values && i < CFArrayGetCount(values); ++i) {
+        CFTypeRef value = CFArrayGetValueAtIndex(values, i);
+        CFRef<CFStringRef> text;
+        if (!value)
+            assertionFailed("objValue != nil");
+        else if (CFGetTypeID(value) == CFStringGetTypeID())
+            text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, static_cast<CFStringRef>(value)));
+        else
+            text = CFRef<CFStringRef>::adopt(CFCopyDescription(value));
+        CFArrayAppendValue(row, text ? text.get() : CFSTR(""));
+    }
+    return row;
+}
+
+CFMutableArrayRef newSanitisedRows(CFArrayRef rows)
+{
+    CFMutableArrayRef copy = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (CFIndex i = 0; rows && i < CFArrayGetCount(rows); ++i) {
+        auto* row = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(rows, i));
+        CFRef<CFArrayRef> clean = CFRef<CFArrayRef>::adopt(
+            newSanitisedRow(row && CFGetTypeID(row) == CFArrayGetTypeID() ? row : nullptr));
+        CFArrayAppendValue(copy, clean.get());
+    }
+    return copy;
+}
+
+CFRef<CFArrayRef> arrayOfStrings(const std::vector<std::u16string>& values)
+{
+    CFMutableArrayRef row = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (const std::u16string& value : values) {
+        CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(
+            CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(value.data()), CFIndex(value.size())));
+        CFArrayAppendValue(row, text.get());
+    }
+    return CFRef<CFArrayRef>::adopt(row);
+}
+
+// The line of a row: every value quoted, quotes doubled, line breaks removed.
+void appendLine(std::u16string& out, CFArrayRef values)
+{
+    for (CFIndex i = 0; i < CFArrayGetCount(values); ++i) {
+        if (i > 0)
+            out += u',';
+        out += u'"';
+        bool removed = false;
+        for (char16_t c : static_cast<CFStringRef>(CFArrayGetValueAtIndex(values, i))->characters()) {
+            if (isLineBreak(c)) {
+                removed = true;
+                continue;
+            }
+            out += c;
+            if (c == u'"')
+                out += u'"';
+        }
+        out += u'"';
+        if (removed)
+            XBLogWarning("Removing new line charachters from CSV value. If you want to use newlines, convert them to \\n before adding them");
+    }
+}
+
+}  // namespace
+
+CSVFile_XB::CSVFile_XB() : m_rows(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks))) {}
+
+CSVFile_XB* CSVFile_XB::init()
+{
+    return new CSVFile_XB;
+}
+
+CFTypeID CSVFile_XB::typeID() const
+{
+    return kCSVFileTypeID;
+}
+
+bool CSVFile_XB::f_loadFromStringRepresentation_hasHeadings(CFStringRef text, bool hasHeadings)
+{
+    if (!text) {
+        assertionFailed("stringRep != nil");
+        return false;
+    }
+    const std::u16string& characters = text->characters();
+    CFRef<CFMutableArrayRef> rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    std::size_t pos = 0;
+    while (pos < characters.size()) {
+        std::vector<std::u16string> row;
+        if (!readRow(characters, pos, row))
+            break;
+        CFArrayAppendValue(rows, arrayOfStrings(row).get());
+        while (pos < characters.size() && isLineBreak(characters[pos]))
+            ++pos;
+    }
+    NSKeyValueChangeScope rowsChange(this, CFSTR("p_rows"));
+    NSKeyValueChangeScope headingsChange(this, CFSTR("p_headings"));
+    m_headings = {};
+    if (hasHeadings && CFArrayGetCount(rows) > 0) {
+        m_headings = CFRef<CFArrayRef>::retain(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(rows, 0)));
+        CFArrayRemoveValueAtIndex(rows, 0);
+    }
+    m_rows = rows;
+    return true;
+}
+
+NSString* CSVFile_XB::f_stringRepresentation() const
+{
+    std::u16string out;
+    bool first = true;
+    auto line = [&](CFArrayRef values) {
+        if (!first)
+            out += u'\n';
+        first = false;
+        appendLine(out, values);
+    };
+    if (m_headings)
+        line(m_headings.get());
+    for (CFIndex i = 0; i < CFArrayGetCount(m_rows.get()); ++i)
+        line(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(m_rows.get(), i)));
+    return NSString::stringWithCharacters(std::move(out));
+}
+
+void CSVFile_XB::setP_rows(CFArrayRef rows)
+{
+    if (rows == m_rows.get())
+        return;
+    NSKeyValueChangeScope change(this, CFSTR("p_rows"));
+    m_rows = CFRef<CFMutableArrayRef>::adopt(newSanitisedRows(rows));
+}
+
+void CSVFile_XB::setP_headings(CFArrayRef headings)
+{
+    if (headings == m_headings.get())
+        return;
+    NSKeyValueChangeScope change(this, CFSTR("p_headings"));
+    m_headings = CFRef<CFArrayRef>::adopt(headings ? newSanitisedRow(headings) : nullptr);
+}
+
+void CSVFile_XB::f_addRow(CFArrayRef values)
+{
+    if (!values) {
+        assertionFailed("rowValues != nil");
+        return;
+    }
+    NSKeyValueChangeScope change(this, CFSTR("p_rows"));
+    CFArrayAppendValue(m_rows, CFRef<CFArrayRef>::adopt(newSanitisedRow(values)).get());
+}
+
+void CSVFile_XB::f_removeRow(CFIndex rowIndex)
+{
+    if (rowIndex < 0 || rowIndex >= CFArrayGetCount(m_rows.get())) {
+        assertionFailed("rowIndex < [m_rows count]");
+        return;
+    }
+    NSKeyValueChangeScope change(this, CFSTR("p_rows"));
+    CFArrayRemoveValueAtIndex(m_rows, rowIndex);
+}
+
+CFStringRef CSVFile_XB::f_valueUnderHeading_atRow(CFStringRef heading, CFIndex rowIndex) const
+{
+    if (!m_headings) {
+        assertionFailed("m_headings != nil");
+        return nullptr;
+    }
+    if (rowIndex < 0 || rowIndex >= CFArrayGetCount(m_rows.get())) {
+        assertionFailed("rowIndex < [m_rows count]");
+        return nullptr;
+    }
+    const CFIndex column = heading ? CFArrayGetFirstIndexOfValue(m_headings.get(), CFRangeMake(0, CFArrayGetCount(m_headings.get())), heading)
+                                   : kCFNotFound;
+    if (column == kCFNotFound) {
+        assertionFailed("headingIndex != NSNotFound");
+        return nullptr;
+    }
+    auto* row = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(m_rows.get(), rowIndex));
+    return column < CFArrayGetCount(row) ? static_cast<CFStringRef>(CFArrayGetValueAtIndex(row, column)) : nullptr;
+}
+
+CSVFile_XB* CSVFile_XB::copyWithZone() const
+{
+    auto* copy = new CSVFile_XB;
+    copy->m_headings = CFRef<CFArrayRef>::adopt(m_headings ? newSanitisedRow(m_headings.get()) : nullptr);
+    copy->m_rows = CFRef<CFMutableArrayRef>::adopt(newSanitisedRows(m_rows.get()));
+    return copy;
+}

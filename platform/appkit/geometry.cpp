@@ -1,0 +1,92 @@
+// Rectangle arithmetic and the dictionary forms of points and rectangles.
+#include "platform/appkit/geometry_dictionary.h"
+
+#include "platform/cf/number.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+CGRect CGRectIntegral(CGRect rect)
+{
+    if (rect.size.width < 0) {
+        rect.origin.x += rect.size.width;
+        rect.size.width = -rect.size.width;
+    }
+    if (rect.size.height < 0) {
+        rect.origin.y += rect.size.height;
+        rect.size.height = -rect.size.height;
+    }
+    const CGFloat minX = std::floor(rect.origin.x);
+    const CGFloat minY = std::floor(rect.origin.y);
+    const CGFloat maxX = std::ceil(rect.origin.x + rect.size.width);
+    const CGFloat maxY = std::ceil(rect.origin.y + rect.size.height);
+    return CGRectMake(minX, minY, maxX - minX, maxY - minY);
+}
+
+namespace {
+
+CFRef<CFNumberRef> realNumber(CGFloat value)
+{
+    return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &value));
+}
+
+CFDictionaryRef newDictionary(std::initializer_list<std::pair<CFStringRef, CGFloat>> entries)
+{
+    CFMutableDictionaryRef dictionary =
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    for (const auto& [key, value] : entries)
+        CFDictionarySetValue(dictionary, key, realNumber(value));
+    return dictionary;
+}
+
+// The number under the key as a real; false when it is missing or not a number.
+bool realFor(CFDictionaryRef dictionary, CFStringRef key, CGFloat* value)
+{
+    auto* number = dynamic_cast<const NSNumber*>(static_cast<const NSObject*>(CFDictionaryGetValue(dictionary, key)));
+    if (!number)
+        return false;
+    *value = number->doubleValue();
+    return true;
+}
+
+bool isDictionary(CFDictionaryRef dictionary)
+{
+    return dictionary && CFGetTypeID(dictionary) == CFDictionaryGetTypeID();
+}
+
+}  // namespace
+
+CFDictionaryRef CGPointCreateDictionaryRepresentation(CGPoint point)
+{
+    return newDictionary({{CFSTR("X"), point.x}, {CFSTR("Y"), point.y}});
+}
+
+CFDictionaryRef CGRectCreateDictionaryRepresentation(CGRect rect)
+{
+    return newDictionary({{CFSTR("X"), rect.origin.x},
+                          {CFSTR("Y"), rect.origin.y},
+                          {CFSTR("Width"), rect.size.width},
+                          {CFSTR("Height"), rect.size.height}});
+}
+
+bool CGPointMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGPoint* point)
+{
+    CGPoint read;
+    if (!isDictionary(dictionary) || !point || !realFor(dictionary, CFSTR("X"), &read.x) ||
+        !realFor(dictionary, CFSTR("Y"), &read.y))
+        return false;
+    *point = read;
+    return true;
+}
+
+bool CGRectMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGRect* rect)
+{
+    CGRect read;
+    if (!isDictionary(dictionary) || !rect || !realFor(dictionary, CFSTR("X"), &read.origin.x) ||
+        !realFor(dictionary, CFSTR("Y"), &read.origin.y) || !realFor(dictionary, CFSTR("Width"), &read.size.width) ||
+        !realFor(dictionary, CFSTR("Height"), &read.size.height))
+        return false;
+    *rect = read;
+    return true;
+}

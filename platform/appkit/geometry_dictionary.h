@@ -1,0 +1,15 @@
+// Points and rectangles as dictionaries of real numbers: "X", "Y" and, for a rectangle, "Width"
+// and "Height". Any thread.
+#pragma once
+
+#include "platform/appkit/geometry.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
+
+// New dictionaries; the caller releases them.
+CFDictionaryRef CGPointCreateDictionaryRepresentation(CGPoint point);
+CFDictionaryRef CGRectCreateDictionaryRepresentation(CGRect rect);
+// True, with the value set, when the dictionary holds every entry as a number; otherwise false
+// and the value untouched.
+bool CGPointMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGPoint* point);
+bool CGRectMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGRect* rect);
