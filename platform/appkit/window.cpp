@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QMenuBar>
+#include <QBitmap>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -207,6 +208,7 @@ protected:
 private:
     void adoptGeometry();
     void activated();
+    void shapeToContent(const QImage& image, QPoint offset);
     void placeToolBar()
     {
         if (toolBar_)
@@ -284,6 +286,18 @@ void HostWidget::paintEvent(QPaintEvent* event)
     const QRect area = event->rect() & content;
     QPainter painter(this);
     painter.drawImage(area, image, QRectF(QPointF(area.topLeft() - content.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    if (!owner_->isOpaque() && topHeight() == 0)
+        shapeToContent(image, content.topLeft());
+}
+
+// A window that is not opaque shows only its painted pixels, also on screens without compositing.
+void HostWidget::shapeToContent(const QImage& image, QPoint offset)
+{
+    const QImage logical = image.scaled(image.deviceIndependentSize().toSize());
+    QRegion shape(QBitmap::fromImage(logical.createAlphaMask()));
+    shape.translate(offset);
+    if (!shape.isEmpty() && shape != mask())
+        setMask(shape);
 }
 
 void HostWidget::activated()
