@@ -111,9 +111,9 @@ TEST_F(HotkeyRecording, TitlesOfKeys)
         OpaqueEventRef event = c.event;
         EXPECT_EQ(text(hotkeys_->getEventDetails(NSEvent::eventWithEventRef(&event))), c.title);
     }
-    const auto function = CFRef<NSEvent*>::adopt(NSEvent::keyEventWithType(
-        NSEventTypeKeyDown, NSEventModifierFlagCommand | (1ul << 23), CFSTR("\uF708"), CFSTR("\uF708"), false, kF5));
-    EXPECT_EQ(text(hotkeys_->getEventDetails(function.get())), "⌘F5");
+    const NSEvent* function = NSEvent::keyEventWithType(NSEventTypeKeyDown, NSEventModifierFlagCommand | (1ul << 23),
+                                                        CFSTR("\uF708"), CFSTR("\uF708"), false, kF5);
+    EXPECT_EQ(text(hotkeys_->getEventDetails(function)), "⌘F5");
     EXPECT_EQ(text(Quillmatch_Hotkeys::get_function_string(0xF72C)), "⇞");
     EXPECT_EQ(text(Quillmatch_Hotkeys::get_function_string(0xF726)), "F35");
     EXPECT_EQ(text(Quillmatch_Hotkeys::get_function_string(0xF748)), "");
