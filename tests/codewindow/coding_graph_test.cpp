@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct GraphCase {
     // A failed expectation that the press reports; empty for none.
     std::string report = "";
 };
+
+void PrintTo(const GraphCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 constexpr CWButtonType Label = CWButtonType_Label;
 constexpr CWButtonType Inactive = CWButtonType_Inactive;
