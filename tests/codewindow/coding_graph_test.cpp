@@ -18,6 +18,9 @@ struct ButtonSpec {
     CWActionType actionType = CWActionType_NonTogglable;
 };
 
+// A link end without a button.
+constexpr char kNone = '-';
+
 struct LinkSpec {
     char from;
     char to;
@@ -69,7 +72,7 @@ public:
             auto link = CFRef<CWLink*>::adopt(CWLink::init());
             link->setType(spec.type);
             link->setFromButton(button(spec.from));
-            link->setToButton(button(spec.to));
+            link->setToButton(spec.to == kNone ? nullptr : button(spec.to));
             CFArrayAppendValue(links_, link.get());
         }
     }
@@ -125,6 +128,7 @@ const GraphCase kGraphCases[] = {
     {"DeactivationOfToggleAction", {{'A'}, {'T', Action, Toggle}}, {{'A', 'T', Deact}}, 'A', true, "A", "T", "", ""},
     {"ToggleActionExcludesCode", {{'A'}, {'T', Action, Toggle}}, {{'T', 'A', Excl}}, 'T', true, "", "A", "", "T"},
     {"LabelAndMakeMovieNeverExcluded", {{'A'}, {'L', Label}, {'M', Action}}, {{'A', 'L', Excl}, {'M', 'A', Excl}}, 'A', true, "A", "", "", ""},
+    {"LinkWithoutToButtonIsSkipped", kThreeCodes, {{'A', kNone, Act}, {'A', 'B', Act}}, 'A', true, "AB", "", "", "", "linkedButton != nil"},
     {"LabelExcludesNothing", {{'A'}, {'L', Label}}, {{'L', 'A', Excl}}, 'L', true, "", "", "L", ""},
 };
 
