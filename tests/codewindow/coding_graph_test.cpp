@@ -12,7 +12,7 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonDef {
     char id;
     CWButtonType type = CWButtonType_Code;
     CWActionType actionType = CWActionType_NonTogglable;
@@ -21,7 +21,7 @@ struct ButtonSpec {
 // A link end without a button.
 constexpr char kNone = '-';
 
-struct LinkSpec {
+struct LinkDef {
     char from;
     char to;
     CWLinkType type;
@@ -29,8 +29,8 @@ struct LinkSpec {
 
 struct GraphCase {
     const char* name;
-    std::vector<ButtonSpec> buttons;
-    std::vector<LinkSpec> links;
+    std::vector<ButtonDef> buttons;
+    std::vector<LinkDef> links;
     char pressed = 'A';
     bool triggerExclusiveLinks = true;
     // Button ids, in any order.
@@ -60,19 +60,19 @@ public:
         : buttons_(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks))),
           links_(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)))
     {
-        for (const ButtonSpec& spec : c.buttons) {
+        for (const ButtonDef& def : c.buttons) {
             auto button = CFRef<CWButton*>::adopt(CWButton::init());
             button->setP_primaryName(CFSTR("Same"));
-            button->setP_codeButtonType(spec.type);
-            button->setP_actionType(spec.actionType);
+            button->setP_codeButtonType(def.type);
+            button->setP_actionType(def.actionType);
             CFArrayAppendValue(buttons_, button.get());
-            byId_[spec.id] = button;
+            byId_[def.id] = button;
         }
-        for (const LinkSpec& spec : c.links) {
+        for (const LinkDef& def : c.links) {
             auto link = CFRef<CWLink*>::adopt(CWLink::init());
-            link->setType(spec.type);
-            link->setFromButton(button(spec.from));
-            link->setToButton(spec.to == kNone ? nullptr : button(spec.to));
+            link->setType(def.type);
+            link->setFromButton(button(def.from));
+            link->setToButton(def.to == kNone ? nullptr : button(def.to));
             CFArrayAppendValue(links_, link.get());
         }
     }
@@ -104,7 +104,7 @@ std::string sorted(std::string ids)
     return ids;
 }
 
-const std::vector<ButtonSpec> kThreeCodes{{'A'}, {'B'}, {'C'}};
+const std::vector<ButtonDef> kThreeCodes{{'A'}, {'B'}, {'C'}};
 
 const GraphCase kGraphCases[] = {
     {"CodeWithoutLinks", kThreeCodes, {}, 'A', true, "A", "", "", ""},
