@@ -1,6 +1,7 @@
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
 #include "core/cocoa_extensions.h"
+#include "core/window_types.h"
 #include "platform/cf/plist.h"
 #include "timeline/instance.h"
 #include "timeline/timeline_dictionary.h"
@@ -267,6 +268,39 @@ TEST_F(OlderTimeline, TimelineFileOpensHiddenThenFully)
     lazy->f_destroy();
     EXPECT_EQ(lazy->p_underlyingTimeline(), nullptr);
     fs::remove_all(folder);
+}
+
+TEST_F(OlderTimeline, WindowObjectsFollowTheirWindow)
+{
+    CarbonWindow_XB* window = older_->p_window();
+    EXPECT_TRUE(window->isEqual(CarbonWindow_XB::f_carbonWindowWithWindowRef(window_)));
+    EXPECT_FALSE(window->isEqual(older_));
+    EXPECT_EQ(window->p_delegate(), older_);
+    EXPECT_FALSE(window->p_visible());
+    NSArray* hidden = CarbonWindow_XB::f_allCarbonWindowsOfType(TIMELINE_WINDOW);
+    ASSERT_EQ(CFArrayGetCount(hidden), 1);
+    EXPECT_TRUE(at<CarbonWindow_XB>(hidden, 0)->isEqual(window));
+    EXPECT_EQ(CFArrayGetCount(CarbonWindow_XB::f_allCarbonWindowsOfType(TIMELINE_WINDOW + 1000)), 0);
+
+    window->setP_windowTitle(CFSTR("Final"));
+    EXPECT_EQ(text(window->p_windowTitle()), "Final");
+    const NSRect frame = NSMakeRect(100, 200, 700, 300);
+    window->setP_windowFrame(frame);
+    const NSRect placed = window->p_windowFrame();
+    EXPECT_EQ(placed.origin.x, frame.origin.x);
+    EXPECT_EQ(placed.origin.y, frame.origin.y);
+    EXPECT_EQ(placed.size.width, frame.size.width);
+    EXPECT_EQ(placed.size.height, frame.size.height);
+
+    const Rect bounds{100, 100, 200, 300};
+    WindowRef plain = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &plain), noErr);
+    CarbonWindow_XB* other = CarbonWindow_XB::f_carbonWindowWithWindowRef(plain);
+    EXPECT_TRUE(other->p_exists());
+    other->f_destroyWindow();
+    EXPECT_FALSE(other->p_exists());
+    EXPECT_EQ(other->p_underlyingWindowRef(), nullptr);
+    EXPECT_EQ(other->p_windowTitle(), nullptr);
 }
 
 TEST(CarbonWindowRects, ConvertBetweenTheTwoScreenSystems)
