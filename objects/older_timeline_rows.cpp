@@ -42,6 +42,29 @@ Time_Line__* aliveTimeline(const Timeline_XB* timeline)
     return model;
 }
 
+// The instance record of a checked timeline; a missing one is logged with the message.
+instance_STRUCT* recordOf(Time_Line__* timeline, UInt32 row, UInt32 instance, XBLogFormat missing)
+{
+    if (!timeline)
+        return nullptr;
+    instance_STRUCT* record = timeline->Get_instance_struct_Handle(number(row), number(instance));
+    if (!record)
+        XBLogError(missing);
+    return record;
+}
+
+// A label record of a checked timeline; a missing one is logged.
+xLabels_class__* labelOf(Time_Line__* timeline, UInt32 row, UInt32 instance, NSUInteger index)
+{
+    if (!timeline)
+        return nullptr;
+    xLabels_class__* label = timeline->Get_XLabel_class_Ptr_AbsPos(number(row), number(instance), number(index));
+    if (!label)
+        XBLogError("couldn't get xLabels_class__ for row:%i instance:%i label:%i", number(row), number(instance),
+                   number(index));
+    return label;
+}
+
 std::string idBytes(ConstStr255Param id)
 {
     return std::string(reinterpret_cast<const char*>(id) + 1, id[0]);
@@ -282,14 +305,10 @@ void TimelineInstance_XB::setP_selected(bool selected)
 
 NSString* TimelineInstance_XB::p_instanceNote() const
 {
-    Time_Line__* timeline = checkedTimeline();
-    if (!timeline)
+    const instance_STRUCT* record =
+        recordOf(checkedTimeline(), row_, instance_, "can't get instance_STRUCT in TimelineInstance_XB instanceNote");
+    if (!record)
         return nullptr;
-    const instance_STRUCT* record = timeline->Get_instance_struct_Handle(number(row_), number(instance_));
-    if (!record) {
-        XBLogError("can't get instance_STRUCT in TimelineInstance_XB instanceNote");
-        return nullptr;
-    }
     return record->free_text ? autoreleased(const_cast<NSString*>(CFStringCreateCopy(kCFAllocatorDefault, record->free_text.get())))
                              : nullptr;
 }
@@ -317,19 +336,13 @@ void TimelineInstance_XB::setP_code(CFStringRef)
 
 double TimelineInstance_XB::p_startTime() const
 {
-    Time_Line__* timeline = checkedTimeline();
-    const instance_STRUCT* record = timeline ? timeline->Get_instance_struct_Handle(number(row_), number(instance_)) : nullptr;
-    if (timeline && !record)
-        XBLogError("failed to get instance struct handle");
+    const instance_STRUCT* record = recordOf(checkedTimeline(), row_, instance_, "failed to get instance struct handle");
     return record ? record->start_time : 0;
 }
 
 double TimelineInstance_XB::p_endTime() const
 {
-    Time_Line__* timeline = checkedTimeline();
-    const instance_STRUCT* record = timeline ? timeline->Get_instance_struct_Handle(number(row_), number(instance_)) : nullptr;
-    if (timeline && !record)
-        XBLogError("failed to get instance struct handle");
+    const instance_STRUCT* record = recordOf(checkedTimeline(), row_, instance_, "failed to get instance struct handle");
     return record ? record->end_time : 0;
 }
 
@@ -340,29 +353,14 @@ double TimelineInstance_XB::p_duration() const
 
 UInt32 TimelineInstance_XB::p_numLabels() const
 {
-    Time_Line__* timeline = checkedTimeline();
-    if (!timeline)
-        return 0;
-    const instance_STRUCT* record = timeline->Get_instance_struct_Handle(number(row_), number(instance_));
-    if (!record) {
-        XBLogError("can't get instance struct");
-        return 0;
-    }
-    return static_cast<UInt32>(record->labels.size());
+    const instance_STRUCT* record = recordOf(checkedTimeline(), row_, instance_, "can't get instance struct");
+    return record ? static_cast<UInt32>(record->labels.size()) : 0;
 }
 
 KQInstanceLabel* TimelineInstance_XB::f_labelAtIndex(NSUInteger index) const
 {
-    Time_Line__* timeline = checkedTimeline();
-    if (!timeline)
-        return nullptr;
-    const xLabels_class__* label = timeline->Get_XLabel_class_Ptr_AbsPos(number(row_), number(instance_), number(index));
-    if (!label) {
-        XBLogError("couldn't get xLabels_class__ for row:%i instance:%i label:%i", number(row_), number(instance_),
-                   number(index));
-        return nullptr;
-    }
-    return KQInstanceLabel::labelFromXlabelsClass(label);
+    const xLabels_class__* label = labelOf(checkedTimeline(), row_, instance_, index);
+    return label ? KQInstanceLabel::labelFromXlabelsClass(label) : nullptr;
 }
 
 void TimelineInstance_XB::f_removeLabelAtIndex(NSUInteger index)
@@ -391,30 +389,22 @@ NSUInteger TimelineInstance_XB::f_addLabel(const KQInstanceLabel* label)
 
 void TimelineInstance_XB::f_replaceLabelAtIndex_withLabel(NSUInteger index, const KQInstanceLabel* label)
 {
-    Time_Line__* timeline = checkedTimeline();
-    if (!timeline || !label)
+    xLabels_class__* target = label ? labelOf(checkedTimeline(), row_, instance_, index) : nullptr;
+    if (!target)
         return;
-    xLabels_class__* target = timeline->Get_XLabel_class_Ptr_AbsPos(number(row_), number(instance_), number(index));
-    if (!target) {
-        XBLogError("couldn't get xLabels_class__ for row:%i instance:%i label:%i", number(row_), number(instance_),
-                   number(index));
-        return;
-    }
     label->populateXlabelsClass(target);
     edited();
 }
 
 double TimelineInstance_XB::p_creationTimeFlag() const
 {
-    Time_Line__* timeline = checkedTimeline();
-    const instance_STRUCT* record = timeline ? timeline->Get_instance_struct_Handle(number(row_), number(instance_)) : nullptr;
+    const instance_STRUCT* record = recordOf(checkedTimeline(), row_, instance_, "failed to get instance struct handle");
     return record ? record->undo_click_time : 0;
 }
 
 void TimelineInstance_XB::setP_creationTimeFlag(double time)
 {
-    Time_Line__* timeline = checkedTimeline();
-    if (instance_STRUCT* record = timeline ? timeline->Get_instance_struct_Handle(number(row_), number(instance_)) : nullptr)
+    if (instance_STRUCT* record = recordOf(checkedTimeline(), row_, instance_, "failed to get instance struct handle"))
         record->undo_click_time = time;
 }
 
