@@ -231,19 +231,47 @@ TEST_F(OlderTimeline, PackageFolderIsRecognisedByItsExactExtension)
     }
 }
 
-TEST_F(OlderTimeline, TimelineFileOpensHiddenThenFully)
-{
-    const fs::path folder = fs::path(testing::TempDir()) / ("older-timeline-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const fs::path file = folder / "Match.TLcodes";
+// Timeline files in a temporary folder, removed with the fixture.
+class OlderTimelineFiles : public OlderTimeline {
+protected:
+    OlderTimelineFiles() { fs::create_directories(folder_); }
+    ~OlderTimelineFiles() override { fs::remove_all(folder_); }
+
+    // A timeline file of one row holding the number of instances.
+    fs::path write(const std::string& name, SInt32 instances)
     {
         Time_Line__ made;
         made.AddNRows(1);
-        made.Add_Instance(1, 1, 2, 0, 0);
+        for (SInt32 n = 0; n < instances; ++n)
+            made.Add_Instance(1, 1 + 2 * n, 2 + 2 * n, 0, 0);
         auto dictionary = CFRef<CFDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
         auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+        const fs::path file = folder_ / name;
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
+        return file;
     }
+
+    const fs::path folder_ = fs::path(testing::TempDir()) / ("older-timeline-" + std::to_string(getpid()));
+};
+
+TEST_F(OlderTimelineFiles, FullOpeningGivesTheTimelineOfTheFileAskedFor)
+{
+    // An open timeline whose path begins the new file's path is not taken for it.
+    const auto first = cfText(write("Match", 1).string());
+    const auto second = cfText(write("Match.TLcodes", 3).string());
+    Timeline_XB* shorter = Timeline_XB::f_timelineWithFilePath_lazyLoad_tryFindExisting(first.get(), false, false);
+    ASSERT_NE(shorter, nullptr);
+    Timeline_XB* longer = Timeline_XB::f_timelineWithFilePath_lazyLoad_tryFindExisting(second.get(), false, false);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_EQ(text(longer->p_filePath()), text(second.get()));
+    EXPECT_EQ(longer->f_rowAtIndex(0)->p_numInstances(), 3u);
+    shorter->f_destroy();
+    longer->f_destroy();
+}
+
+TEST_F(OlderTimelineFiles, TimelineFileOpensHiddenThenFully)
+{
+    const fs::path file = write("Match.TLcodes", 1);
     const auto path = cfText(file.string());
 
     CFRef<Timeline_XB*> lazy = CFRef<Timeline_XB*>::adopt(Timeline_XB::initWithFilePath_lazyLoad_tryFindExisting(path.get(), true, true));
@@ -267,7 +295,6 @@ TEST_F(OlderTimeline, TimelineFileOpensHiddenThenFully)
     EXPECT_TRUE(found->isEqual(lazy.get()));
     lazy->f_destroy();
     EXPECT_EQ(lazy->p_underlyingTimeline(), nullptr);
-    fs::remove_all(folder);
 }
 
 TEST_F(OlderTimeline, WindowObjectsFollowTheirWindow)
