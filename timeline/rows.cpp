@@ -393,6 +393,19 @@ void Time_Line__::Dispose_UNDO_Rows()
     undo_rows_.clear();
 }
 
+SInt32 Time_Line__::Move_Row_To(SInt32 from, SInt32 to)
+{
+    const SInt32 count = Number_Code_Rows();
+    if (from < 1 || from > count || to < 1 || to > count)
+        return -1;
+    const auto first = rows_.begin();
+    if (from < to)
+        std::rotate(first + (from - 1), first + from, first + to);
+    else
+        std::rotate(first + (to - 1), first + (from - 1), first + from);
+    return 0;
+}
+
 SInt32 Time_Line__::Move_last_Row_To(SInt32 position)
 {
     const SInt32 count = Number_Code_Rows();

@@ -8,6 +8,9 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "platform/appkit/clock.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 #include "platform/appkit/window.h"
 #include "timeline/timeline_toolbar.h"
 #include "timeline/label_edit_window.h"
@@ -37,6 +40,16 @@ Time_Line__::Time_Line__()
 Time_Line__::~Time_Line__()
 {
     is_closing = 1;
+    // Objects that keep a reference to the timeline let go of it; the number is never reused.
+    const SInt64 number = window_unique_number;
+    auto value = CFRef<CFNumberRef>::adopt(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &number));
+    const void* key = CFSTR("KQTimeline");
+    const void* item = value.get();
+    auto userInfo = CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(kCFAllocatorDefault, &key, &item, 1,
+                                                                     &kCFTypeDictionaryKeyCallBacks,
+                                                                     &kCFTypeDictionaryValueCallBacks));
+    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineWillCloseNotification"), nullptr,
+                                                                userInfo.get());
     Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
     if (Source_Movie_Class__* source = Get_Source_Movie_Class()) {
         source->timeline_window = nullptr;

@@ -885,6 +885,9 @@ public:
     // Moves the last row to the position, clamped to 1..row count (the rows from there move down
     // by one): the position used, 0 without rows.
     SInt32 Move_last_Row_To(SInt32 position);
+    // Moves row from to position to (both from 1), the rows between shifting by one. 0; -1 when
+    // either number is out of range.
+    SInt32 Move_Row_To(SInt32 from, SInt32 to);
 
     // ---- Timeline undo (timeline_undo.cpp; see timeline/timeline_undo.h) ----
 
