@@ -293,7 +293,7 @@ void HostWidget::paintEvent(QPaintEvent* event)
 // A window that is not opaque shows only its painted pixels, also on screens without compositing.
 void HostWidget::shapeToContent(const QImage& image, QPoint offset)
 {
-    const QImage logical = image.scaled(image.deviceIndependentSize().toSize());
+    const QImage logical = image.devicePixelRatio() == 1 ? image : image.scaled(image.deviceIndependentSize().toSize());
     QRegion shape(QBitmap::fromImage(logical.createAlphaMask()));
     shape.translate(offset);
     if (!shape.isEmpty() && shape != mask())
