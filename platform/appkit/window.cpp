@@ -769,9 +769,29 @@ void NSWindow::beginSheet(NSWindow* sheet)
     // Hangs from the top of the content area, centred across the window.
     const NSRect content = contentRectForFrameRect(frame_);
     const NSRect own = sheet->frame();
-    sheet->setFrameOrigin(NSMakePoint(content.origin.x + (content.size.width - own.size.width) / 2,
-                                      content.origin.y + content.size.height - own.size.height));
+    const NSPoint hanging = NSMakePoint(content.origin.x + (content.size.width - own.size.width) / 2,
+                                        content.origin.y + content.size.height - own.size.height);
+    sheet->setFrameOrigin(keptOnScreen(hanging, own.size));
     sheet->makeKeyAndOrderFront();
+}
+
+// A window placed at origin moved up or down into the visible part of the screen holding its
+// centre (screen 0 when none), so that none of its controls lie off the screen.
+NSPoint NSWindow::keptOnScreen(NSPoint origin, NSSize size)
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    if (screens.empty())
+        return origin;
+    const CGFloat midX = origin.x + size.width / 2;
+    const CGFloat midY = origin.y + size.height / 2;
+    const auto holder = std::find_if(screens.begin(), screens.end(), [&](const platform::ScreenFrames& screen) {
+        const NSRect& f = screen.frame;
+        return midX >= f.origin.x && midX < f.origin.x + f.size.width && midY >= f.origin.y && midY < f.origin.y + f.size.height;
+    });
+    const NSRect visible = (holder != screens.end() ? *holder : screens.front()).visibleFrame;
+    const CGFloat top = visible.origin.y + visible.size.height;
+    origin.y = std::max(visible.origin.y, std::min(origin.y, top - size.height));
+    return origin;
 }
 
 void NSWindow::endSheet(NSWindow* sheet)

@@ -237,6 +237,7 @@ private:
     enum class Role { Key, Main, Focus };
 
     void place(std::size_t index);
+    static NSPoint keptOnScreen(NSPoint origin, NSSize size);
     static void keepChildrenAboveParents();
     void placeAtFrontOfLevel();
     void setShown(bool shown);

@@ -191,3 +191,13 @@ TEST_F(LayerWindows, ASheetHangsCentredFromTheTopOfTheContent)
     window->endSheet(sheet);
     EXPECT_FALSE(sheet->isVisible());
 }
+
+TEST_F(LayerWindows, ASheetTallerThanTheRoomBelowItsWindowStaysOnTheScreen)
+{
+    NSWindow* window = NSWindow::fromWindowRef(carbon());
+    window->setFrame_display(NSMakeRect(100, 0, 700, 90), false);
+    auto* sheet = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
+    window->beginSheet(sheet);
+    EXPECT_EQ(sheet->frame().origin.y, 0) << "its bottom rests on the screen's visible bottom";
+    window->endSheet(sheet);
+}
