@@ -943,6 +943,10 @@ void CodeButtonCell_XB::observeValueForKeyPath_ofObject_change_context(CFStringR
             _cachedBackgroundImage = {};
             dropCachedImage();
         }
+    } else if (CFEqual(keyPath, CFSTR("p_backgroundCGImage"))) {
+        // A new image is rendered anew, or the old one would stay on screen.
+        _cachedBackgroundImage = {};
+        dropCachedImage();
     } else {
         dropCachedImage();
     }

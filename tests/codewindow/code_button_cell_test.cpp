@@ -5,6 +5,7 @@
 #include "codewindow/code_link.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/cf.h"
 #include "platform/cf/date.h"
@@ -94,6 +95,13 @@ CFRef<CGImageRef> halfOpaqueImage(int w, int h)
     return adopt(platform::newImageWithPremultipliedRGBA(std::size_t(w), std::size_t(h), data.get()));
 }
 
+CFRef<CGImageRef> solidImage(UInt8 r, UInt8 g, UInt8 b)
+{
+    const UInt8 bytes[] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+    auto data = adopt(CFDataCreate(kCFAllocatorDefault, bytes, sizeof bytes));
+    return adopt(platform::newImageWithPremultipliedRGBA(2, 2, data.get()));
+}
+
 class CodeButtonCellTest : public ::testing::Test {
 protected:
     CFRef<CodeButtonCell_XB*> cellFor(CWButton* button)
@@ -174,6 +182,19 @@ TEST_F(CodeButtonCellTest, PrintingDrawsTheButtonWithoutOverlays)
     EXPECT_NEAR(inside.a, 128, 3);
     EXPECT_EQ(printed.at(10, 10).a, 0);
     EXPECT_GT(printed.at(20, 40).a, 100);   // the border, at the frame's edge
+}
+
+TEST_F(CodeButtonCellTest, NewBackgroundImageShowsWhileTheRenderedBackgroundIsKept)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setBool_forKey(true, CFSTR("codeWindowPerformance"));
+    auto button = plainButton();
+    button->setP_backgroundCGImage(halfOpaqueImage(50, 20).get());
+    auto cell = cellFor(button.get());
+    EXPECT_GT(Drawn(cell.get()).at(110, 50).b, 200);
+    button->setP_backgroundCGImage(solidImage(255, 0, 0).get());
+    EXPECT_GT(Drawn(cell.get()).at(110, 50).r, 200);
+    defaults->removeObjectForKey(CFSTR("codeWindowPerformance"));
 }
 
 TEST_F(CodeButtonCellTest, ImageOfAButtonIsItsDrawingAtScaleOne)
