@@ -2,7 +2,7 @@
 // (2,000 per row, 4 distinct labels each from 200 labels in 10 groups), against a bare loop that
 // counts the same cells over plain vectors. The recount is timed in its two parts: compiling the
 // columns, rows and selection on the main thread, and the count that the worker runs. Taking the
-// snapshot happens only after the timeline changed, and is timed apart.
+// snapshot of the timeline happens only after it changed (on the main thread), and is timed apart.
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_view.h"
 #include "timeline/time_line.h"
@@ -68,8 +68,7 @@ struct Fixture {
         }
         for (int k = 0; k < kLabels; ++k)
             matrix.add_column_with_label(labelPath(k).get());
-        matrix.set_timeline_cf(CFRef<CFDictionaryRef>::adopt(matrix.duplicate_timeline(&timeline, false)));
-        flat = matrix.flat_timeline();
+        flat = std::make_shared<const matrix::FlatTimeline>(matrix::flattenTimeline(timeline, nullptr));
     }
 };
 
@@ -138,16 +137,14 @@ void BM_BareLoopSameCounting(benchmark::State& state)
 }
 BENCHMARK(BM_BareLoopSameCounting)->Unit(benchmark::kMillisecond);
 
-// After an edit: the snapshot dictionary and its flat form.
+// After an edit: the snapshot of the live timeline that the following counts read.
 void BM_MatrixSnapshotAfterEdit(benchmark::State& state)
 {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        NSAutoreleasePool pool;
-        auto snapshot = CFRef<CFDictionaryRef>::adopt(f.matrix.duplicate_timeline(&f.timeline, false));
-        benchmark::DoNotOptimize(matrix::flattenSnapshot(snapshot.get()));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matrix::flattenTimeline(f.timeline, nullptr));
 }
 BENCHMARK(BM_MatrixSnapshotAfterEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

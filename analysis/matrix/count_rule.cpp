@@ -17,19 +17,24 @@ class LabelInterner {
 public:
     explicit LabelInterner(std::vector<LabelPath>& labels) : labels_(labels) {}
 
-    std::uint32_t intern(LabelPath path)
+    // The index of the path, added when new; the key is made without copying the path.
+    std::uint32_t intern(CFArrayRef path)
     {
         key_.clear();
-        for (const auto& element : path) {
+        for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+            CFStringRef element = stringAt(path, i);
             key_.push_back(element ? u'\1' : u'\2');
             if (element)
-                key_ += *element;
+                key_ += element->characters();
             key_.push_back(u'\0');
         }
-        const auto [found, added] = index_.try_emplace(key_, static_cast<std::uint32_t>(labels_.size()));
-        if (added)
-            labels_.push_back(std::move(path));
-        return found->second;
+        const auto found = index_.find(key_);
+        if (found != index_.end())
+            return found->second;
+        const auto index = static_cast<std::uint32_t>(labels_.size());
+        labels_.push_back(labelPathOf(path));
+        index_.emplace(key_, index);
+        return index;
     }
 
 private:
@@ -111,12 +116,12 @@ FlatTimeline flattenSnapshot(CFDictionaryRef snapshot)
                 !readDouble(valueFor(entry, "end_time"), instance.end))
                 continue;
             if (CFTypeRef id = valueFor(entry, "unique_ID"); isString(id))
-                instance.unique_id = idBytes(static_cast<CFStringRef>(id));
+                flat.set_unique_id(instance, idBytes(static_cast<CFStringRef>(id)));
             instance.first_label = static_cast<std::uint32_t>(flat.instance_labels.size());
             auto labels = static_cast<CFArrayRef>(valueFor(entry, "labels"));
             for (CFIndex l = 0; isArray(labels) && l < CFArrayGetCount(labels); ++l) {
                 if (CFArrayRef path = arrayAt(labels, l))
-                    flat.instance_labels.push_back(interner.intern(labelPathOf(path)));
+                    flat.instance_labels.push_back(interner.intern(path));
             }
             instance.label_count = static_cast<std::uint32_t>(flat.instance_labels.size()) - instance.first_label;
             flat.instances.push_back(std::move(instance));
@@ -127,11 +132,18 @@ FlatTimeline flattenSnapshot(CFDictionaryRef snapshot)
     return flat;
 }
 
-FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>& records)
+FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>* records)
 {
     FlatTimeline flat;
     LabelInterner interner(flat.labels);
-    records.clear();
+    const auto slots = static_cast<std::size_t>(timeline.count_number_of_instances_in_timeline());
+    flat.instances.reserve(slots);
+    flat.instance_labels.reserve(slots * 4);
+    flat.ids.reserve(slots * 24);
+    if (records) {
+        records->clear();
+        records->reserve(slots);
+    }
     for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
         const row_struct* row = timeline.Get_Handle_to_row_struct(r);
         if (!row)
@@ -144,22 +156,92 @@ FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*
             instance_STRUCT* record = row->instance(slot);
             if (!record || !record->is_visible())
                 continue;
+            if (record->unique_ID()[0] == 0)
+                timeline.Set_Instance_Unique_ID_if_0(r, slot);
             FlatInstance instance;
             instance.start = record->start_time;
             instance.end = record->end_time;
+            flat.set_unique_id(instance, std::string_view(reinterpret_cast<const char*>(record->unique_ID() + 1),
+                                                          record->unique_ID()[0]));
             instance.first_label = static_cast<std::uint32_t>(flat.instance_labels.size());
             for (const auto& label : record->labels) {
                 if (label && label->visible && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
-                    flat.instance_labels.push_back(interner.intern(labelPathOf(label->c_LABELS_mut_array.get())));
+                    flat.instance_labels.push_back(interner.intern(label->c_LABELS_mut_array.get()));
             }
             instance.label_count = static_cast<std::uint32_t>(flat.instance_labels.size()) - instance.first_label;
             flat.instances.push_back(std::move(instance));
-            records.push_back(record);
+            if (records)
+                records->push_back(record);
         }
         flatRow.instance_count = static_cast<std::uint32_t>(flat.instances.size()) - flatRow.first_instance;
         flat.rows.push_back(std::move(flatRow));
     }
     return flat;
+}
+
+namespace {
+
+CFRef<CFStringRef> stringOf(const std::u16string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()),
+                                                                  static_cast<CFIndex>(text.size())));
+}
+
+// The id's bytes as text: UTF-8, or single bytes when they are no UTF-8.
+CFRef<CFStringRef> idText(std::string_view id)
+{
+    const auto* bytes = reinterpret_cast<const UInt8*>(id.data());
+    const auto count = static_cast<CFIndex>(id.size());
+    CFStringRef text = CFStringCreateWithBytes(nullptr, bytes, count, kCFStringEncodingUTF8, false);
+    return CFRef<CFStringRef>::adopt(text ? text : CFStringCreateWithBytes(nullptr, bytes, count, kCFStringEncodingMacRoman, false));
+}
+
+}  // namespace
+
+CFRef<CFMutableArrayRef> createPath(const LabelPath& path)
+{
+    auto array = newArray();
+    for (const auto& element : path) {
+        if (element)
+            CFArrayAppendValue(array.get(), stringOf(*element).get());
+    }
+    return array;
+}
+
+CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat)
+{
+    auto dictionary = [] {
+        return CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    };
+    auto real = [](double value) { return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &value)); };
+    std::vector<CFRef<CFMutableArrayRef>> paths;
+    for (const LabelPath& path : flat.labels)
+        paths.push_back(createPath(path));
+    auto rows = newArray();
+    for (const FlatRow& row : flat.rows) {
+        auto entry = dictionary();
+        if (row.name)
+            CFDictionarySetValue(entry.get(), CFSTR("name"), stringOf(*row.name).get());
+        auto instances = newArray();
+        for (std::uint32_t i = row.first_instance; i < row.first_instance + row.instance_count; ++i) {
+            const FlatInstance& instance = flat.instances[i];
+            auto item = dictionary();
+            CFDictionarySetValue(item.get(), CFSTR("start_time"), real(instance.start).get());
+            CFDictionarySetValue(item.get(), CFSTR("end_time"), real(instance.end).get());
+            auto labels = newArray();
+            for (std::uint32_t l = 0; l < instance.label_count; ++l)
+                CFArrayAppendValue(labels.get(), paths[flat.instance_labels[instance.first_label + l]].get());
+            CFDictionarySetValue(item.get(), CFSTR("labels"), labels.get());
+            CFDictionarySetValue(item.get(), CFSTR("unique_ID"), idText(flat.unique_id(instance)).get());
+            CFArrayAppendValue(instances.get(), item.get());
+        }
+        CFDictionarySetValue(entry.get(), CFSTR("instances"), instances.get());
+        CFArrayAppendValue(rows.get(), entry.get());
+    }
+    auto snapshot = dictionary();
+    CFDictionarySetValue(snapshot.get(), CFSTR("rows"), rows.get());
+    return snapshot.release();
 }
 
 bool termMatches(const LabelPath& label, const LabelPath& term, SInt32 operation)

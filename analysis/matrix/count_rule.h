@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Time_Line__;
@@ -42,7 +43,8 @@ struct FlatInstance {
     double end = 0;
     std::uint32_t first_label = 0;   // into FlatTimeline::instance_labels
     std::uint32_t label_count = 0;
-    std::string unique_id;           // the id's bytes
+    std::uint32_t id_first = 0;      // the id's bytes in FlatTimeline::ids
+    std::uint32_t id_length = 0;
 };
 
 struct FlatRow {
@@ -56,16 +58,32 @@ struct FlatTimeline {
     std::vector<std::uint32_t> instance_labels;
     std::vector<FlatInstance> instances;
     std::vector<FlatRow> rows;
+    std::string ids;
+
+    std::string_view unique_id(const FlatInstance& instance) const
+    {
+        return std::string_view(ids).substr(instance.id_first, instance.id_length);
+    }
+    void set_unique_id(FlatInstance& instance, std::string_view id)
+    {
+        instance.id_first = static_cast<std::uint32_t>(ids.size());
+        instance.id_length = static_cast<std::uint32_t>(id.size());
+        ids += id;
+    }
 };
 
 // The flat form of a snapshot dictionary {rows: [{name, instances: [{start_time, end_time,
 // labels, unique_ID}]}]}; entries of the wrong shape are left out.
 FlatTimeline flattenSnapshot(CFDictionaryRef snapshot);
-// The flat form of the live timeline's instances that are not deleted, with the record of each
-// flat instance in records (main thread; used at once).
-FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>& records);
-// The path's elements (non-strings as none).
+// The dictionary form of a flat snapshot (the caller releases it).
+CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat);
+// The flat form of the live timeline's instances that are not deleted, each with its visible
+// labels that have a path; instances without a unique id are given one. With records, the record
+// of each flat instance (main thread; used at once).
+FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>* records);
+// The path's elements (non-strings as none), and back (non-strings left out).
 LabelPath labelPathOf(CFArrayRef path);
+CFRef<CFMutableArrayRef> createPath(const LabelPath& path);
 
 // Whether the label path L matches the term path T under the operation word.
 bool termMatches(const LabelPath& label, const LabelPath& term, SInt32 operation);

@@ -69,17 +69,6 @@ void apply(std::unique_ptr<CountJob> job)
 bool totalLabelsOn() { return movieHooks().preferenceBool(CFSTR("Matrix"), CFSTR("total_labels")) != 0; }
 bool ignoreGroupsOn() { return movieHooks().preferenceBool(CFSTR("Matrix"), CFSTR("Ignore_groups_for_new_matrix")) != 0; }
 
-CFRef<CFMutableDictionaryRef> newDictionary()
-{
-    return CFRef<CFMutableDictionaryRef>::adopt(
-        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-}
-
-void setReal(CFMutableDictionaryRef d, CFStringRef key, double value)
-{
-    CFDictionarySetValue(d, key, CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &value)).get());
-}
-
 CFRef<CFStringRef> idString(ConstStr255Param id)
 {
     CFStringRef text = CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingUTF8);
@@ -101,7 +90,7 @@ void selectMarkedInstances(Time_Line__& timeline, const FlatTimeline& flat, cons
         if (same == rowsByName.end())
             continue;
         for (std::uint32_t i = row.first_instance; i < row.first_instance + row.instance_count; ++i) {
-            const std::string& id = flat.instances[i].unique_id;
+            const std::string_view id = flat.unique_id(flat.instances[i]);
             if (!marked[i] || id.empty() || id.size() > 255)
                 continue;
             Str255 bytes{static_cast<UInt8>(id.size())};
@@ -170,11 +159,11 @@ bool MATRIX__View::calculate_values(bool select_instances, SInt32 nth, bool sele
         return !applyWaitingCount(id_);
     }
     recount_requested = false;
-    if (!timeline_cf_) {
+    if (!flat_timeline()) {
         Time_Line__* timeline = get_Timeline();
         if (!timeline)
             return true;
-        set_timeline_cf(CFRef<CFDictionaryRef>::adopt(duplicate_timeline(timeline, false)));
+        flat_ = snapshot_of(timeline, false);
     }
     start_worker_count(select_instances);
     return true;
@@ -257,7 +246,7 @@ void MATRIX__View::synchronous_count(bool select_instances, SInt32 nth, bool sel
         timeline->Deselect_all_instances(0);
     std::vector<instance_STRUCT*> records;
     CountInput input;
-    input.timeline = std::make_shared<const FlatTimeline>(flattenTimeline(*timeline, records));
+    input.timeline = std::make_shared<const FlatTimeline>(flattenTimeline(*timeline, &records));
     compileColumns(input, columns.get());
     compileRows(input, rows.get());
     compileMarks(input, select.matrix_entries());
@@ -302,53 +291,25 @@ void MATRIX__View::synchronous_count(bool select_instances, SInt32 nth, bool sel
     }
 }
 
+std::shared_ptr<const FlatTimeline> MATRIX__View::snapshot_of(Time_Line__* timeline, bool add_missing)
+{
+    auto flat = std::make_shared<const FlatTimeline>(flattenTimeline(*timeline, nullptr));
+    if (!add_missing || !update_columns)
+        return flat;
+    for (SInt32 r = 1; r <= timeline->Number_Code_Rows(); ++r) {
+        Str255 id{};
+        timeline->Get_Row_Unique_ID(r, id);
+        check_if_row_exists_and_add(timeline->Get_Row_Name_cfStr_Ptr(r), idString(id).get());
+    }
+    // Labels in the order they are first met, as the instances hold them.
+    for (const LabelPath& label : flat->labels)
+        check_if_label_exists_as_column_and_add(createPath(label).get());
+    return flat;
+}
+
 CFDictionaryRef MATRIX__View::duplicate_timeline(Time_Line__* timeline, bool add_missing)
 {
-    if (!timeline)
-        return nullptr;
-    const bool adding = add_missing && update_columns;
-    auto snapshot = newDictionary();
-    auto rowEntries = newArray();
-    for (SInt32 r = 1; r <= timeline->Number_Code_Rows(); ++r) {
-        const row_struct* row = timeline->Get_Handle_to_row_struct(r);
-        if (!row)
-            continue;
-        auto entry = newDictionary();
-        CFStringRef name = timeline->Get_Row_Name_cfStr_Ptr(r);
-        if (name)
-            CFDictionarySetValue(entry.get(), CFSTR("name"), CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, name)).get());
-        if (adding) {
-            Str255 id{};
-            timeline->Get_Row_Unique_ID(r, id);
-            check_if_row_exists_and_add(name, idString(id).get());
-        }
-        auto instances = newArray();
-        for (SInt32 slot = 1; slot <= row->c_nu_instances(); ++slot) {
-            const instance_STRUCT* record = row->instance(slot);
-            if (!record || !record->is_visible())
-                continue;
-            timeline->Set_Instance_Unique_ID_if_0(r, slot);
-            auto instance = newDictionary();
-            setReal(instance.get(), CFSTR("start_time"), record->start_time);
-            setReal(instance.get(), CFSTR("end_time"), record->end_time);
-            auto labels = newArray();
-            for (const auto& label : record->labels) {
-                CFArrayRef path = label && label->visible ? label->c_LABELS_mut_array.get() : nullptr;
-                if (CFArrayGetCount(path) == 0)
-                    continue;
-                if (add_missing)
-                    check_if_label_exists_as_column_and_add(path);
-                CFArrayAppendValue(labels.get(), deepCopy(path).get());
-            }
-            CFDictionarySetValue(instance.get(), CFSTR("labels"), labels.get());
-            CFDictionarySetValue(instance.get(), CFSTR("unique_ID"), idString(record->unique_ID()).get());
-            CFArrayAppendValue(instances.get(), instance.get());
-        }
-        CFDictionarySetValue(entry.get(), CFSTR("instances"), instances.get());
-        CFArrayAppendValue(rowEntries.get(), entry.get());
-    }
-    CFDictionarySetValue(snapshot.get(), CFSTR("rows"), rowEntries.get());
-    return snapshot.release();
+    return timeline ? createSnapshotDictionary(*snapshot_of(timeline, add_missing)) : nullptr;
 }
 
 void MATRIX__View::check_if_row_exists_and_add(CFStringRef name, CFStringRef id)

@@ -1,5 +1,6 @@
 #include "analysis/matrix/matrix_view.h"
 
+#include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/plist_values.h"
 #include "codewindow/code_button.h"
 #include "codewindow/document_data.h"
@@ -287,19 +288,13 @@ void MATRIX__View::update_label_list_and_row_list()
     for (SInt32 r = 1; r <= timeline->Number_Code_Rows(); ++r) {
         if (CFStringRef name = timeline->Get_Row_Name_cfStr_Ptr(r))
             add_row_to_my_row_list(name);
-        const row_struct* row = timeline->Get_Handle_to_row_struct(r);
-        for (SInt32 slot = 1; row && slot <= row->c_nu_instances(); ++slot) {
-            const instance_STRUCT* record = row->instance(slot);
-            if (!record || !record->is_visible())
-                continue;
-            for (const auto& label : record->labels) {
-                if (label && label->visible && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
-                    add_label_to_my_label_list_using_sort(label->c_LABELS_mut_array.get());
-            }
-        }
     }
     sortByNameIgnoringCase(row_list.get());
-    set_timeline_cf(CFRef<CFDictionaryRef>::adopt(duplicate_timeline(timeline, true)));
+    set_timeline_cf({});
+    flat_ = snapshot_of(timeline, true);
+    // The snapshot holds each distinct label path of the visible instances once.
+    for (const LabelPath& label : flat_->labels)
+        add_label_to_my_label_list_using_sort(createPath(label).get());
 }
 
 void MATRIX__View::add_labels_tree()

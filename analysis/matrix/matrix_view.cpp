@@ -141,6 +141,13 @@ void MATRIX__View::set_timeline_cf(CFRef<CFDictionaryRef> snapshot)
     flat_.reset();
 }
 
+CFDictionaryRef MATRIX__View::timeline_cf()
+{
+    if (!timeline_cf_ && flat_)
+        timeline_cf_ = CFRef<CFDictionaryRef>::adopt(createSnapshotDictionary(*flat_));
+    return timeline_cf_.get();
+}
+
 std::shared_ptr<const FlatTimeline> MATRIX__View::flat_timeline()
 {
     if (!flat_ && timeline_cf_)

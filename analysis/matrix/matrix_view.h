@@ -111,10 +111,10 @@ public:
     bool dragging_time_range = false;
     bool count_task = false;   // a count runs on a worker for this matrix
 
-    // The snapshot of the linked timeline that counting reads; null until made.
-    CFDictionaryRef timeline_cf() const { return timeline_cf_.get(); }
+    // The snapshot of the linked timeline that counting reads, kept in a flat form: as a
+    // dictionary (for the file) it is made on first use; null until a snapshot is taken or set.
+    CFDictionaryRef timeline_cf();
     void set_timeline_cf(CFRef<CFDictionaryRef> snapshot);
-    // The snapshot in the flat form that counting reads, made from timeline_cf on first use.
     std::shared_ptr<const matrix::FlatTimeline> flat_timeline();
 
     // ---- Construction and shape (raw and shown) ----
@@ -280,6 +280,9 @@ private:
     // Walks the selection from its last entry: the current column (or row) index, else -1.
     SInt32 organiser_raw_index(bool column) const;
     void collect_from_timeline(bool labels);
+    // A snapshot of the timeline; with add_missing (and update_columns) the rows and label columns
+    // that the matrix lacks are added.
+    std::shared_ptr<const matrix::FlatTimeline> snapshot_of(Time_Line__* timeline, bool add_missing);
     void synchronous_count(bool select_instances, SInt32 nth, bool selected_cells_only);
     void start_worker_count(bool select_instances);
 
