@@ -221,5 +221,33 @@ TEST_F(Counting, SnapshotAddsMissingRowsAndColumnsWhenAsked)
     EXPECT_EQ(utf8(MATRIX__View::get_Column_name(matrix.get_raw_Column(0))), "Outcome\u25B6Goal");
 }
 
+// The dictionary form of the snapshot (kept in files, read while the timeline is closed) counts as
+// the live timeline does; entries of the wrong shape are left out.
+TEST_F(Counting, ASnapshotDictionaryCountsWithoutTheTimeline)
+{
+    buildFixture();
+    MATRIX__View live;
+    link(live, {"Attack", "Defence"});
+    CFArrayAppendValue(live.columns.get(), column({{GO, 0}, {S, 3}}).get());
+    countOnWorker(live);
+
+    auto snapshot = CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, live.timeline_cf()));
+    auto rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(
+        nullptr, 0, static_cast<CFArrayRef>(CFDictionaryGetValue(snapshot.get(), CFSTR("rows")))));
+    CFArrayAppendValue(rows.get(), text("not a row").get());
+    CFDictionarySetValue(snapshot.get(), CFSTR("rows"), rows.get());
+
+    MATRIX__View closed;   // linked to no open timeline
+    closed.add_row(text("Attack").get(), nullptr);
+    closed.add_row(text("Defence").get(), nullptr);
+    closed.start_selected_time = 0;
+    closed.end_selected_time = 100;
+    closed.set_timeline_cf(CFRef<CFDictionaryRef>::retain(snapshot.get()));
+    CFArrayAppendValue(closed.columns.get(), column({{GO, 0}, {S, 3}}).get());
+    countOnWorker(closed);
+    EXPECT_EQ(closed.values, live.values);
+    EXPECT_EQ(closed.row_totals, live.row_totals);
+}
+
 }  // namespace
 }  // namespace matrixtest
