@@ -6,6 +6,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <unordered_map>
@@ -934,23 +935,25 @@ void MATRIX__View::set_organiser_auto_name(bool on)
 
 SInt32 MATRIX__View::get_raw_Value(SInt32 raw_column, SInt32 raw_row) const
 {
-    if (raw_column < 0 || raw_row < 0 || raw_column >= counted_columns || raw_row >= counted_rows || values.empty())
+    if (raw_column < 0 || raw_row < 0 || raw_column >= counted_columns || raw_row >= counted_rows)
         return 0;
-    return values[std::size_t(raw_column) * counted_rows + raw_row];
+    const std::size_t index = std::size_t(raw_column) * counted_rows + raw_row;
+    return index < values.size() ? values[index] : 0;
 }
 
 void MATRIX__View::set_raw_Value(SInt32 raw_column, SInt32 raw_row, SInt32 value)
 {
     if (raw_column < 0 || raw_row < 0 || raw_column >= num_raw_columns() || raw_row >= num_raw_rows())
         return;
-    if (raw_column >= counted_columns || raw_row >= counted_rows || values.empty()) {
+    const std::size_t index = std::size_t(raw_column) * std::max(counted_rows, 0) + raw_row;
+    if (raw_column >= counted_columns || raw_row >= counted_rows || index >= values.size()) {
         platform::developerLog(platform::LogLevel::Warning, "matrix",
                                "set_raw_Value: Attempting to set value beyond memory: col=%d row=%d calc-cols=%d "
                                "calc-rows%d",
                                raw_column, raw_row, counted_columns, counted_rows);
         return;
     }
-    values[std::size_t(raw_column) * counted_rows + raw_row] = value;
+    values[index] = value;
 }
 
 SInt32 MATRIX__View::get_Value(SInt32 shown_column, SInt32 shown_row) const
