@@ -187,7 +187,8 @@ CFRef<CFStringRef> stringOf(const std::u16string& text)
                                                                   static_cast<CFIndex>(text.size())));
 }
 
-// The id's bytes as text: UTF-8, or single bytes when they are no UTF-8.
+}  // namespace
+
 CFRef<CFStringRef> idText(std::string_view id)
 {
     const auto* bytes = reinterpret_cast<const UInt8*>(id.data());
@@ -195,8 +196,6 @@ CFRef<CFStringRef> idText(std::string_view id)
     CFStringRef text = CFStringCreateWithBytes(nullptr, bytes, count, kCFStringEncodingUTF8, false);
     return CFRef<CFStringRef>::adopt(text ? text : CFStringCreateWithBytes(nullptr, bytes, count, kCFStringEncodingMacRoman, false));
 }
-
-}  // namespace
 
 CFRef<CFMutableArrayRef> createPath(const LabelPath& path)
 {

@@ -21,6 +21,7 @@
 #include "analysis/matrix/matrix_select.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 
 #include <cstdint>
@@ -81,6 +82,8 @@ CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat);
 // labels that have a path; instances without a unique id are given one. With records, the record
 // of each flat instance (main thread; used at once).
 FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>* records);
+// A unique id's bytes as text: UTF-8, or single bytes when they are no UTF-8.
+CFRef<CFStringRef> idText(std::string_view id);
 // The path's elements (non-strings as none), and back (non-strings left out).
 LabelPath labelPathOf(CFArrayRef path);
 CFRef<CFMutableArrayRef> createPath(const LabelPath& path);

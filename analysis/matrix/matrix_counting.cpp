@@ -2,7 +2,6 @@
 
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
-#include "movie/hooks.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
@@ -66,13 +65,9 @@ void apply(std::unique_ptr<CountJob> job)
     view->apply_count(*job);
 }
 
-bool totalLabelsOn() { return movieHooks().preferenceBool(CFSTR("Matrix"), CFSTR("total_labels")) != 0; }
-bool ignoreGroupsOn() { return movieHooks().preferenceBool(CFSTR("Matrix"), CFSTR("Ignore_groups_for_new_matrix")) != 0; }
-
 CFRef<CFStringRef> idString(ConstStr255Param id)
 {
-    CFStringRef text = CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingUTF8);
-    return CFRef<CFStringRef>::adopt(text ? text : CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
+    return idText(std::string_view(reinterpret_cast<const char*>(id + 1), id[0]));
 }
 
 // Selects, in every timeline row of the same name, the instances of the marked flat instances,
@@ -187,7 +182,7 @@ void MATRIX__View::start_worker_count(bool select_instances)
     compileRows(job->input, rows.get());
     compileMarks(job->input, select.entries());
     job->input.count_instance = count_instance;
-    job->input.total_labels = totalLabelsOn();
+    job->input.total_labels = matrixPreference("total_labels");
     job->input.start = get_start_selected_time();
     job->input.end = get_end_selected_time();
     job->selection = select.entries();
@@ -251,7 +246,7 @@ void MATRIX__View::synchronous_count(bool select_instances, SInt32 nth, bool sel
     compileRows(input, rows.get());
     compileMarks(input, select.matrix_entries());
     input.count_instance = count_instance;
-    input.total_labels = totalLabelsOn();
+    input.total_labels = matrixPreference("total_labels");
     input.marked_cells_only = selected_cells_only;
     input.start = get_start_selected_time();
     input.end = get_end_selected_time();
@@ -322,7 +317,7 @@ void MATRIX__View::check_if_label_exists_as_column_and_add(CFArrayRef path)
 {
     if (!update_columns || CFArrayGetCount(path) == 0)
         return;
-    const bool byName = ignoreGroupsOn();
+    const bool byName = matrixPreference("Ignore_groups_for_new_matrix");
     for (CFIndex c = 0; c < CFArrayGetCount(columns.get()); ++c) {
         CFArrayRef column = arrayAt(columns.get(), c);
         if (CFArrayGetCount(column) != 3)

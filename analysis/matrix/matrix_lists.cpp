@@ -5,7 +5,6 @@
 #include "codewindow/code_button.h"
 #include "codewindow/document_data.h"
 #include "core/main_thread.h"
-#include "movie/hooks.h"
 #include "timeline/time_line.h"
 
 #include <algorithm>
@@ -14,8 +13,6 @@
 using namespace matrix;
 
 namespace {
-
-bool ignoreGroups() { return movieHooks().preferenceBool(CFSTR("Matrix"), CFSTR("Ignore_groups_for_new_matrix")) != 0; }
 
 CFComparisonResult compareIgnoringCase(CFTypeRef a, CFTypeRef b)
 {
@@ -97,16 +94,16 @@ void MATRIX__View::collect_from_timeline(bool labels)
         return;
     column_header_height = 0;
     row_header_width = 0;
-    const bool byName = ignoreGroups();
+    const bool byName = matrixPreference("Ignore_groups_for_new_matrix");
     for (SInt32 r = 1; r <= timeline->Number_Code_Rows(); ++r) {
         CFStringRef name = timeline->Get_Row_Name_cfStr_Ptr(r);
         Str255 id{};
         timeline->Get_Row_Unique_ID(r, id);
-        auto idText = CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingUTF8));
-        if (row_exists(name, idText.get()))
+        const auto idString = idText(std::string_view(reinterpret_cast<const char*>(id + 1), id[0]));
+        if (row_exists(name, idString.get()))
             matrixLog("Duplicate rows in timeline");
         else
-            add_row(name, idText.get());
+            add_row(name, idString.get());
         if (!labels)
             continue;
         const row_struct* row = timeline->Get_Handle_to_row_struct(r);
@@ -134,7 +131,7 @@ void MATRIX__View::collect_from_timeline(bool labels)
 void MATRIX__View::collect_all_buttons_from_code2(const CWDocument* document)
 {
     CFArrayRef buttons = document ? document->buttons() : nullptr;
-    const bool byName = ignoreGroups();
+    const bool byName = matrixPreference("Ignore_groups_for_new_matrix");
     for (CFIndex i = 0; i < CFArrayGetCount(buttons); ++i) {
         const auto* button = static_cast<const CWButton*>(CFArrayGetValueAtIndex(buttons, i));
         CFStringRef name = button ? button->p_primaryName() : nullptr;

@@ -3,6 +3,7 @@
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/window_calls.h"
+#include "movie/hooks.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
 
@@ -107,6 +108,11 @@ void matrix::matrixLog(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
     platform::developerLog(platform::LogLevel::Note, "matrix", "%s", text);
+}
+
+bool matrix::matrixPreference(const char* key)
+{
+    return movieHooks().preferenceBool(CFSTR("Matrix"), __CFStringMakeConstantString(key)) != 0;
 }
 
 MATRIX__View::MATRIX__View()

@@ -50,5 +50,7 @@ namespace matrix {
 
 // One line on the diagnostic console (standard error), printf style. Any thread.
 void matrixLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A switch of the "Matrix" preference pane (main thread).
+bool matrixPreference(const char* key);
 
 }  // namespace matrix
