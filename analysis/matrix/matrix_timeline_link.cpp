@@ -276,18 +276,33 @@ CFDataRef MATRIX__View::create_selections_as_data() const
     return xmlData(data.get());
 }
 
-CFDataRef MATRIX__View::create_selected_columns_as_data(SInt32 depth) const
+namespace {
+
+// Copies of the dragged shown lines in drag order, or else of the selected ones in ascending order,
+// up to the first index outside the shown count; last is the last line copied.
+CFRef<CFMutableArrayRef> lineCopies(const MATRIX__View& matrix, bool columns, CFArrayRef& last)
 {
     auto copies = newArray();
-    CFArrayRef last = nullptr;
-    const bool dragged = drag_exists();
+    last = nullptr;
+    const bool dragged = matrix.drag_exists();
     for (SInt32 n = 0;; ++n) {
-        const SInt32 c = dragged ? get_drag(n) : select.get_sorted_selected_column(n);
-        if (c < 0 || c >= num_columns())
+        const SInt32 i = dragged ? matrix.get_drag(n)
+                                 : (columns ? matrix.select.get_sorted_selected_column(n)
+                                            : matrix.select.get_sorted_selected_row(n));
+        if (i < 0 || i >= (columns ? matrix.num_columns() : matrix.num_rows()))
             break;
-        last = get_Column(c);
+        last = columns ? matrix.get_Column(i) : matrix.get_Row(i);
         CFArrayAppendValue(copies.get(), deepCopy(last).get());
     }
+    return copies;
+}
+
+}  // namespace
+
+CFDataRef MATRIX__View::create_selected_columns_as_data(SInt32 depth) const
+{
+    CFArrayRef last = nullptr;
+    auto copies = lineCopies(*this, true, last);
     auto data = newDictionary();
     CFDictionarySetValue(data.get(), swap ? CFSTR("rows") : CFSTR("columns"), copies.get());
     if (depth > 0 && !swap && last) {
@@ -302,16 +317,8 @@ CFDataRef MATRIX__View::create_selected_columns_as_data(SInt32 depth) const
 
 CFDataRef MATRIX__View::create_selected_rows_as_data(SInt32 depth) const
 {
-    auto copies = newArray();
     CFArrayRef last = nullptr;
-    const bool dragged = drag_exists();
-    for (SInt32 n = 0;; ++n) {
-        const SInt32 r = dragged ? get_drag(n) : select.get_sorted_selected_row(n);
-        if (r < 0 || r >= num_rows())
-            break;
-        last = get_Row(r);
-        CFArrayAppendValue(copies.get(), deepCopy(last).get());
-    }
+    auto copies = lineCopies(*this, false, last);
     auto data = newDictionary();
     CFDictionarySetValue(data.get(), swap ? CFSTR("columns") : CFSTR("rows"), copies.get());
     if (depth > 0 && swap && last) {

@@ -69,6 +69,32 @@ TEST(MatrixSelectionOutput, OrganiserItemsAsDataStoreNoneAsAnd)
     EXPECT_EQ(utf8(words.get()), "OR Shot A");
 }
 
+// The dragged group of a header: the last column's path from the dragged level outwards.
+TEST(MatrixSelectionOutput, SelectedColumnsAsDataCarryTheDraggedGroup)
+{
+    struct Case {
+        CFRef<CFMutableArrayRef> column;
+        const char* group;
+    };
+    const Case cases[] = {{column({{{"Goal", "Outcome", "Match"}, 0}}), "[Outcome, Match]"},
+                          {column({{{"Outcome", "Match"}, 0x40}}), "[Outcome, Match]"}};
+    for (const auto& c : cases) {
+        Table t;
+        CFArrayAppendValue(t.matrix.columns.get(), c.column.get());
+        t.matrix.select.add_column(3);
+        t.matrix.select.add_column(1);
+        auto data = CFRef<CFDataRef>::adopt(t.matrix.create_selected_columns_as_data(1));
+        auto plist = CFRef<CFPropertyListRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
+        auto dictionary = static_cast<CFDictionaryRef>(plist.get());
+        EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(dictionary, CFSTR("columns")))), 2);
+        auto group = static_cast<CFArrayRef>(CFDictionaryGetValue(dictionary, CFSTR("group")));
+        std::string text = "[";
+        for (CFIndex i = 0; i < CFArrayGetCount(group); ++i)
+            text += (i ? ", " : "") + utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(group, i)));
+        EXPECT_EQ(text + "]", c.group);
+    }
+}
+
 TEST(MatrixSelectionOutput, AnyInstanceSelectedNeedsACountAboveZero)
 {
     Table t;
