@@ -963,6 +963,14 @@ public:
     void Settings__set_NU_LINES_for_instance_notes(SInt32 count);
     SInt32 Settings__GET_NU_LINES_for_instance_notes();
 
+    // ---- Rows by id and name (rows_by_name.cpp) ----
+
+    // out = the row's unique id, stamped first when the row has none; empty for a row out of range.
+    void Get_Row_Unique_ID(SInt32 row, StringPtr out);
+    // The first row with exactly this name, else a new last row given the name; 0 for a null name
+    // or when no row can be added.
+    SInt32 Get_or_Add_row_with_Name_cf(CFStringRef name);
+
 private:
     std::vector<std::unique_ptr<row_struct>> undo_rows_;   // the undo area, in the order rows came
     // Marks the instance's row and slot for ids; keeps the id index true.

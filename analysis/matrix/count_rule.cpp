@@ -1,0 +1,452 @@
+#include "analysis/matrix/count_rule.h"
+
+#include "analysis/matrix/plist_values.h"
+#include "analysis/matrix/matrix_view.h"
+#include "timeline/time_line.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+namespace matrix {
+
+namespace {
+
+// Interns label paths: equal paths get one index.
+class LabelInterner {
+public:
+    explicit LabelInterner(std::vector<LabelPath>& labels) : labels_(labels) {}
+
+    // The index of the path, added when new; the key is made without copying the path.
+    std::uint32_t intern(CFArrayRef path)
+    {
+        key_.clear();
+        for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+            CFStringRef element = stringAt(path, i);
+            key_.push_back(element ? u'\1' : u'\2');
+            if (element)
+                key_ += element->characters();
+            key_.push_back(u'\0');
+        }
+        const auto found = index_.find(key_);
+        if (found != index_.end())
+            return found->second;
+        const auto index = static_cast<std::uint32_t>(labels_.size());
+        labels_.push_back(labelPathOf(path));
+        index_.emplace(key_, index);
+        return index;
+    }
+
+private:
+    std::vector<LabelPath>& labels_;
+    std::unordered_map<std::u16string, std::uint32_t> index_;
+    std::u16string key_;
+};
+
+bool readDouble(CFTypeRef value, double& out)
+{
+    if (!isNumber(value))
+        return false;
+    CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberFloat64Type, &out);   // nearest double
+    return true;
+}
+
+std::string idBytes(CFStringRef id)
+{
+    Str255 bytes{};
+    if (id && (CFStringGetPascalString(id, bytes, sizeof bytes, kCFStringEncodingUTF8) ||
+               CFStringGetPascalString(id, bytes, sizeof bytes, kCFStringEncodingMacRoman)))
+        return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
+    return {};
+}
+
+bool elementsEqual(const PathElement& a, const PathElement& b) { return !a || !b || *a == *b; }
+
+bool pathsEqual(const LabelPath& a, const LabelPath& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), elementsEqual);
+}
+
+bool endsWith(const LabelPath& label, const LabelPath& term)
+{
+    return label.size() >= term.size() && std::equal(term.rbegin(), term.rend(), label.rbegin(), elementsEqual);
+}
+
+bool firstElementsEqual(const LabelPath& a, const LabelPath& b)
+{
+    return a.empty() || b.empty() || elementsEqual(a[0], b[0]);
+}
+
+bool inRange(const FlatInstance& instance, double start, double end)
+{
+    return instance.end > start && instance.start < end;
+}
+
+}  // namespace
+
+LabelPath labelPathOf(CFArrayRef path)
+{
+    LabelPath elements;
+    elements.reserve(static_cast<std::size_t>(CFArrayGetCount(path)));
+    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+        CFStringRef text = stringAt(path, i);
+        elements.push_back(text ? PathElement(text->characters()) : std::nullopt);
+    }
+    return elements;
+}
+
+FlatTimeline flattenSnapshot(CFDictionaryRef snapshot)
+{
+    FlatTimeline flat;
+    LabelInterner interner(flat.labels);
+    CFTypeRef rows = valueFor(snapshot, "rows");
+    for (CFIndex r = 0; isArray(rows) && r < CFArrayGetCount(static_cast<CFArrayRef>(rows)); ++r) {
+        auto row = static_cast<CFDictionaryRef>(elementAt(static_cast<CFArrayRef>(rows), r));
+        if (!isDictionary(row))
+            continue;
+        FlatRow flatRow;
+        if (CFTypeRef name = valueFor(row, "name"); isString(name))
+            flatRow.name = static_cast<CFStringRef>(name)->characters();
+        flatRow.first_instance = static_cast<std::uint32_t>(flat.instances.size());
+        auto instances = static_cast<CFArrayRef>(valueFor(row, "instances"));
+        for (CFIndex i = 0; isArray(instances) && i < CFArrayGetCount(instances); ++i) {
+            auto entry = static_cast<CFDictionaryRef>(elementAt(instances, i));
+            FlatInstance instance;
+            if (!isDictionary(entry) || !readDouble(valueFor(entry, "start_time"), instance.start) ||
+                !readDouble(valueFor(entry, "end_time"), instance.end))
+                continue;
+            if (CFTypeRef id = valueFor(entry, "unique_ID"); isString(id))
+                flat.set_unique_id(instance, idBytes(static_cast<CFStringRef>(id)));
+            instance.first_label = static_cast<std::uint32_t>(flat.instance_labels.size());
+            auto labels = static_cast<CFArrayRef>(valueFor(entry, "labels"));
+            for (CFIndex l = 0; isArray(labels) && l < CFArrayGetCount(labels); ++l) {
+                if (CFArrayRef path = arrayAt(labels, l))
+                    flat.instance_labels.push_back(interner.intern(path));
+            }
+            instance.label_count = static_cast<std::uint32_t>(flat.instance_labels.size()) - instance.first_label;
+            flat.instances.push_back(std::move(instance));
+        }
+        flatRow.instance_count = static_cast<std::uint32_t>(flat.instances.size()) - flatRow.first_instance;
+        flat.rows.push_back(std::move(flatRow));
+    }
+    return flat;
+}
+
+FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>* records)
+{
+    FlatTimeline flat;
+    LabelInterner interner(flat.labels);
+    const auto slots = static_cast<std::size_t>(timeline.count_number_of_instances_in_timeline());
+    flat.instances.reserve(slots);
+    flat.instance_labels.reserve(slots * 4);
+    flat.ids.reserve(slots * 24);
+    if (records) {
+        records->clear();
+        records->reserve(slots);
+    }
+    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
+        const row_struct* row = timeline.Get_Handle_to_row_struct(r);
+        if (!row)
+            continue;
+        FlatRow flatRow;
+        if (CFStringRef name = timeline.Get_Row_Name_cfStr_Ptr(r))
+            flatRow.name = name->characters();
+        flatRow.first_instance = static_cast<std::uint32_t>(flat.instances.size());
+        for (SInt32 slot = 1; slot <= row->c_nu_instances(); ++slot) {
+            instance_STRUCT* record = row->instance(slot);
+            if (!record || !record->is_visible())
+                continue;
+            if (record->unique_ID()[0] == 0)
+                timeline.Set_Instance_Unique_ID_if_0(r, slot);
+            FlatInstance instance;
+            instance.start = record->start_time;
+            instance.end = record->end_time;
+            flat.set_unique_id(instance, std::string_view(reinterpret_cast<const char*>(record->unique_ID() + 1),
+                                                          record->unique_ID()[0]));
+            instance.first_label = static_cast<std::uint32_t>(flat.instance_labels.size());
+            for (const auto& label : record->labels) {
+                if (label && label->visible && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
+                    flat.instance_labels.push_back(interner.intern(label->c_LABELS_mut_array.get()));
+            }
+            instance.label_count = static_cast<std::uint32_t>(flat.instance_labels.size()) - instance.first_label;
+            flat.instances.push_back(std::move(instance));
+            if (records)
+                records->push_back(record);
+        }
+        flatRow.instance_count = static_cast<std::uint32_t>(flat.instances.size()) - flatRow.first_instance;
+        flat.rows.push_back(std::move(flatRow));
+    }
+    return flat;
+}
+
+namespace {
+
+CFRef<CFStringRef> stringOf(const std::u16string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()),
+                                                                  static_cast<CFIndex>(text.size())));
+}
+
+}  // namespace
+
+CFRef<CFStringRef> idText(std::string_view id)
+{
+    const auto* bytes = reinterpret_cast<const UInt8*>(id.data());
+    const auto count = static_cast<CFIndex>(id.size());
+    CFStringRef text = CFStringCreateWithBytes(nullptr, bytes, count, kCFStringEncodingUTF8, false);
+    return CFRef<CFStringRef>::adopt(text ? text : CFStringCreateWithBytes(nullptr, bytes, count, kCFStringEncodingMacRoman, false));
+}
+
+CFRef<CFMutableArrayRef> createPath(const LabelPath& path)
+{
+    auto array = newArray();
+    for (const auto& element : path) {
+        if (element)
+            CFArrayAppendValue(array.get(), stringOf(*element).get());
+    }
+    return array;
+}
+
+CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat)
+{
+    auto dictionary = [] {
+        return CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    };
+    auto real = [](double value) { return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &value)); };
+    std::vector<CFRef<CFMutableArrayRef>> paths;
+    for (const LabelPath& path : flat.labels)
+        paths.push_back(createPath(path));
+    auto rows = newArray();
+    for (const FlatRow& row : flat.rows) {
+        auto entry = dictionary();
+        if (row.name)
+            CFDictionarySetValue(entry.get(), CFSTR("name"), stringOf(*row.name).get());
+        auto instances = newArray();
+        for (std::uint32_t i = row.first_instance; i < row.first_instance + row.instance_count; ++i) {
+            const FlatInstance& instance = flat.instances[i];
+            auto item = dictionary();
+            CFDictionarySetValue(item.get(), CFSTR("start_time"), real(instance.start).get());
+            CFDictionarySetValue(item.get(), CFSTR("end_time"), real(instance.end).get());
+            auto labels = newArray();
+            for (std::uint32_t l = 0; l < instance.label_count; ++l)
+                CFArrayAppendValue(labels.get(), paths[flat.instance_labels[instance.first_label + l]].get());
+            CFDictionarySetValue(item.get(), CFSTR("labels"), labels.get());
+            CFDictionarySetValue(item.get(), CFSTR("unique_ID"), idText(flat.unique_id(instance)).get());
+            CFArrayAppendValue(instances.get(), item.get());
+        }
+        CFDictionarySetValue(entry.get(), CFSTR("instances"), instances.get());
+        CFArrayAppendValue(rows.get(), entry.get());
+    }
+    auto snapshot = dictionary();
+    CFDictionarySetValue(snapshot.get(), CFSTR("rows"), rows.get());
+    return snapshot.release();
+}
+
+bool termMatches(const LabelPath& label, const LabelPath& term, SInt32 operation)
+{
+    if (operation & kMatrixGroup)
+        return endsWith(label, term) || ((operation & kMatrixLabelGroup) && firstElementsEqual(label, term)) ||
+               pathsEqual(label, term);
+    if (operation & kMatrixLabelGroup)
+        return firstElementsEqual(label, term) || pathsEqual(label, term);
+    return pathsEqual(label, term);
+}
+
+SInt32 evaluateColumn(const CompiledColumn& column, const std::uint32_t* labels, std::uint32_t count,
+                      bool count_instance)
+{
+    SInt32 result = 0;
+    for (std::size_t k = 0; k < column.terms.size(); ++k) {
+        const CompiledTerm& term = column.terms[k];
+        if (!term.readable || (result == 0 && term.op == kMatrixOpAnd))
+            continue;
+        SInt32 c = result;
+        bool found = false;
+        for (std::uint32_t l = 0; l < count; ++l) {
+            if (!term.matches[labels[l]])
+                continue;
+            found = true;
+            if (k == 0) {
+                if (term.op != kMatrixOpNone)
+                    continue;
+                ++c;
+                if (count_instance)
+                    break;
+                continue;
+            }
+            if (term.op == kMatrixOpNot || term.op == kMatrixOpAnd)
+                break;
+            if (term.op == kMatrixOpOr) {
+                if (!count_instance) {
+                    ++c;
+                    continue;
+                }
+                c = std::max(c, SInt32(1));
+                break;
+            }
+        }
+        if (term.op == kMatrixOpNot)
+            result = k == 0 ? (found ? 0 : 1) : (found ? 0 : c);
+        else if (term.op == kMatrixOpAnd)
+            result = found ? c : 0;
+        else
+            result = c;
+    }
+    return result;
+}
+
+void compileColumns(CountInput& input, CFArrayRef columns)
+{
+    const auto& labels = input.timeline->labels;
+    input.columns.assign(static_cast<std::size_t>(CFArrayGetCount(columns)), {});
+    for (CFIndex c = 0; c < CFArrayGetCount(columns); ++c) {
+        CFArrayRef column = arrayAt(columns, c);
+        CompiledColumn& compiled = input.columns[static_cast<std::size_t>(c)];
+        const CFIndex count = CFArrayGetCount(column);
+        for (CFIndex k = 0; count >= 3 && 2 * k + 2 < count; ++k) {
+            CompiledTerm term;
+            SInt32 word = 0;
+            CFTypeRef value = CFArrayGetValueAtIndex(column, 2 * k + 2);
+            term.readable = isNumber(value) && CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &word);
+            term.op = word & kMatrixOpMask;
+            term.matches.assign(labels.size(), 0);
+            if (!term.readable)
+                matrixLog("Invalid operation");
+            else if (k > 0 && term.op == kMatrixOpNone)
+                matrixLog("Invalid No Operation");
+            else if (term.op > kMatrixOpOr)
+                matrixLog("Unknown Operation=%d", term.op);
+            if (CFArrayRef path = arrayAt(column, 2 * k + 1); path && term.readable) {
+                const LabelPath termPath = labelPathOf(path);
+                for (std::size_t l = 0; l < labels.size(); ++l)
+                    term.matches[l] = termMatches(labels[l], termPath, word);
+            }
+            compiled.terms.push_back(std::move(term));
+        }
+        compiled.counts_without_match =
+            !compiled.terms.empty() && compiled.terms[0].readable && compiled.terms[0].op == kMatrixOpNot;
+    }
+}
+
+void compileRows(CountInput& input, CFArrayRef rows)
+{
+    input.row_names.assign(static_cast<std::size_t>(CFArrayGetCount(rows)), std::nullopt);
+    for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
+        CFArrayRef row = arrayAt(rows, r);
+        if (CFArrayGetCount(row) < 2) {
+            matrixLog("Row does not have name in get_Row_name; row %ld is not counted", static_cast<long>(r));
+            continue;
+        }
+        CFStringRef name = stringAt(row, 1);
+        if (!name) {
+            matrixLog("name is not a string in get_Row_name; row %ld is not counted", static_cast<long>(r));
+            continue;
+        }
+        input.row_names[static_cast<std::size_t>(r)] = name->characters();
+    }
+}
+
+void compileMarks(CountInput& input, const MATRIX__Select_Entries& entries)
+{
+    const std::size_t columns = input.columns.size();
+    const std::size_t rows = input.row_names.size();
+    input.marked_cells.assign(columns * rows, 0);
+    input.marked_rows.assign(rows, 0);
+    for (const auto& e : entries) {
+        const bool column = e.raw_column >= 0 && std::size_t(e.raw_column) < columns;
+        const bool row = e.raw_row >= 0 && std::size_t(e.raw_row) < rows;
+        if (e.is_cell() && column && row)
+            input.marked_cells[e.raw_column * rows + e.raw_row] = 1;
+        else if (e.is_whole_raw_column() && column)
+            std::fill_n(input.marked_cells.begin() + std::ptrdiff_t(e.raw_column * rows), rows, 1);
+        else if (e.is_whole_raw_row() && row) {
+            input.marked_rows[e.raw_row] = 1;
+            for (std::size_t c = 0; c < columns; ++c)
+                input.marked_cells[c * rows + e.raw_row] = 1;
+        }
+    }
+}
+
+CountOutput countMatrix(const CountInput& input)
+{
+    const FlatTimeline& timeline = *input.timeline;
+    const std::size_t rows = input.row_names.size();
+    const std::size_t columns = input.columns.size();
+    CountOutput out;
+    out.values.assign(columns * rows, 0);
+    out.row_totals.assign(rows, 0);
+    out.counted.assign(timeline.instances.size(), 0);
+    out.marked.assign(timeline.instances.size(), 0);
+
+    std::unordered_map<std::u16string, std::vector<std::uint32_t>> rowsByName;
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (input.row_names[r])
+            rowsByName[*input.row_names[r]].push_back(static_cast<std::uint32_t>(r));
+    }
+    // The columns that a label can make count: a column without a matching label counts 0
+    // unless its term 0 is a NOT.
+    std::vector<std::vector<std::uint32_t>> columnsOfLabel(timeline.labels.size());
+    std::vector<std::uint32_t> alwaysEvaluated;
+    for (std::size_t c = 0; c < columns; ++c) {
+        const CompiledColumn& column = input.columns[c];
+        if (column.counts_without_match) {
+            alwaysEvaluated.push_back(static_cast<std::uint32_t>(c));
+            continue;
+        }
+        for (std::size_t l = 0; l < timeline.labels.size(); ++l) {
+            if (std::any_of(column.terms.begin(), column.terms.end(), [&](const auto& t) { return t.matches[l] != 0; }))
+                columnsOfLabel[l].push_back(static_cast<std::uint32_t>(c));
+        }
+    }
+
+    std::vector<std::uint32_t> seen(columns, std::numeric_limits<std::uint32_t>::max());
+    std::vector<std::uint32_t> candidates;
+    for (const FlatRow& row : timeline.rows) {
+        const auto targets = row.name ? rowsByName.find(*row.name) : rowsByName.end();
+        if (targets == rowsByName.end())
+            continue;
+        SInt32 inRangeCount = 0;
+        SInt32 countedCount = 0;
+        for (std::uint32_t i = row.first_instance; i < row.first_instance + row.instance_count; ++i) {
+            const FlatInstance& instance = timeline.instances[i];
+            if (!inRange(instance, input.start, input.end))
+                continue;
+            ++inRangeCount;
+            const std::uint32_t* labels = timeline.instance_labels.data() + instance.first_label;
+            candidates.assign(alwaysEvaluated.begin(), alwaysEvaluated.end());
+            for (std::uint32_t l = 0; l < instance.label_count; ++l) {
+                for (std::uint32_t c : columnsOfLabel[labels[l]]) {
+                    if (seen[c] != i) {
+                        seen[c] = i;
+                        candidates.push_back(c);
+                    }
+                }
+            }
+            for (std::uint32_t c : candidates) {
+                const SInt32 n = evaluateColumn(input.columns[c], labels, instance.label_count, input.count_instance);
+                if (n <= 0)
+                    continue;
+                for (std::uint32_t r : targets->second) {
+                    const std::size_t cell = c * rows + r;
+                    if (input.marked_cells_only && !input.marked_cells[cell])
+                        continue;
+                    out.counted[i] = 1;
+                    if (input.marked_cells[cell])
+                        out.marked[i] = 1;
+                    out.values[cell] += n;
+                }
+            }
+            for (std::uint32_t r : targets->second) {
+                if (!input.total_labels && input.marked_rows[r])
+                    out.marked[i] = 1;
+            }
+            countedCount += out.counted[i];
+        }
+        for (std::uint32_t r : targets->second)
+            out.row_totals[r] += input.total_labels ? countedCount : inRangeCount;
+    }
+    return out;
+}
+
+}  // namespace matrix

@@ -1,0 +1,296 @@
+// The object behind one matrix window: the column and row definitions as property-list arrays
+// (so that they are saved, copied and undone without conversion), the counted values and totals,
+// the link to the timeline and the selection.
+//
+// A column is [prefs [word, name?], path 0, op 0, path 1, op 1, ...]; a row is
+// [prefs [word, colour [r, g, b]?], name, unique id?]. The preference word's bits: 1 printable,
+// 2 automatic name, 4 web; new columns and rows get 7. An operation's low 5 bits are 0 none,
+// 1 NOT, 2 AND, 3 OR, plus 0x20 (label group: the label's own name in any group) and 0x40
+// (group: every label inside the group). A label path runs from the label's own name out to its
+// outermost group; its full name joins the elements from the last to the first with U+25B6.
+//
+// Columns and rows are kept in raw orientation; with `swap` set the shown columns are the raw
+// rows. Operations taking a shown index say so. Indices count from 0. Failures write one line to
+// the diagnostic console and answer null, -1, 0 or false. Main thread only.
+#pragma once
+
+#include "analysis/matrix/matrix_select.h"
+#include "platform/cf/array.h"
+#include "platform/cf/data.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CWDocument;
+class NSWindow;
+class Time_Line__;
+
+namespace matrix {
+struct FlatTimeline;
+struct CountJob;
+}
+
+enum : SInt32 {
+    kMatrixPrintable = 1,
+    kMatrixAutoName = 2,
+    kMatrixWeb = 4,
+    kMatrixNewLineWord = 7,
+};
+enum : SInt32 {
+    kMatrixOpNone = 0,
+    kMatrixOpNot = 1,
+    kMatrixOpAnd = 2,
+    kMatrixOpOr = 3,
+    kMatrixOpMask = 0x1F,
+    kMatrixLabelGroup = 0x20,
+    kMatrixGroup = 0x40,
+};
+
+// Each matrix object has a serial id, never reused in a run; deferred work holds the id.
+using MatrixId = std::uint64_t;
+
+class MATRIX__View {
+public:
+    MATRIX__View();
+    ~MATRIX__View();
+    MATRIX__View(const MATRIX__View&) = delete;
+    MATRIX__View& operator=(const MATRIX__View&) = delete;
+
+    // The live matrix of an id, or null once it is destroyed.
+    static MATRIX__View* find(MatrixId id);
+    MatrixId id() const { return id_; }
+
+    // ---- Model members ----
+    MATRIX__Select select;
+    WindowRef window = nullptr;
+    SInt32 column_width = 16;
+    SInt32 row_height = 16;
+    SInt32 first_visible_column = 0;
+    SInt32 first_visible_row = 0;
+    SInt32 row_total_width = 25;
+    SInt32 column_total_height = 25;
+    CFRef<CFMutableArrayRef> columns;
+    CFRef<CFMutableArrayRef> rows;
+    std::vector<SInt32> values;       // raw column × counted_rows + raw row
+    std::vector<SInt32> row_totals;   // per counted raw row; empty: sums of the values
+    SInt32 counted_rows = -1;
+    SInt32 counted_columns = -1;
+    CFRef<CFMutableStringRef> title;
+    CFRef<CFMutableArrayRef> label_sizes;
+    CFRef<CFMutableArrayRef> label_list;
+    CFRef<CFMutableArrayRef> label_group_list;
+    CFRef<CFMutableArrayRef> row_list;
+    Str255 timeline_id{};
+    SInt32 timeline_number = 0;
+    bool swap = false;
+    bool count_instance = true;
+    bool window_active = true;
+    SInt32 focus_area = 1;
+    SInt32 organiser_item_edited = -1;
+    CFRef<CFMutableArrayRef> drag_list;
+    double start_selected_time = -1;
+    double end_selected_time = -1;
+    SInt32 column_header_height = 0;
+    SInt32 row_header_width = 0;
+    SInt32 change_count = 0;
+    bool recount_needed = false;
+    bool recount_requested = false;
+    double end_movie_time = 0.01;
+    bool selection_changed = false;
+    bool instances_selected = false;
+    bool update_columns = true;
+    SInt32 replace_values = 1;
+    bool show_movies_after_count = false;
+    bool dragging_time_range = false;
+    bool count_task = false;   // a count runs on a worker for this matrix
+
+    // The snapshot of the linked timeline that counting reads, kept in a flat form: as a
+    // dictionary (for the file) it is made on first use; null until a snapshot is taken or set.
+    CFDictionaryRef timeline_cf();
+    void set_timeline_cf(CFRef<CFDictionaryRef> snapshot);
+    std::shared_ptr<const matrix::FlatTimeline> flat_timeline();
+
+    // ---- Construction and shape (raw and shown) ----
+    void set_WindowRef(WindowRef w);
+    void add_timeline(ConstStr255Param id);
+    void set_label_size(SInt32 depth, SInt32 size);
+    SInt32 num_raw_columns() const;
+    SInt32 num_raw_rows() const;
+    SInt32 num_columns() const { return swap ? num_raw_rows() : num_raw_columns(); }
+    SInt32 num_rows() const { return swap ? num_raw_columns() : num_raw_rows(); }
+    CFMutableArrayRef get_raw_Column(SInt32 i) const;
+    CFMutableArrayRef get_raw_Row(SInt32 i) const;
+    CFMutableArrayRef get_Column(SInt32 i) const { return swap ? get_raw_Row(i) : get_raw_Column(i); }
+    CFMutableArrayRef get_Row(SInt32 i) const { return swap ? get_raw_Column(i) : get_raw_Row(i); }
+    void set_Title(CFStringRef new_title);
+    CFStringRef get_Title() const;
+
+    // ---- Preference word ----
+    static CFMutableArrayRef get_Prefs(CFArrayRef line);
+    static SInt32 get_Prefs_value(CFArrayRef prefs);
+    static bool is_column_printable(CFArrayRef column);
+    static bool is_row_printable(CFArrayRef row) { return is_column_printable(row); }
+    static bool is_column_web(CFArrayRef column);
+    static bool is_row_web(CFArrayRef row) { return is_column_web(row); }
+    bool is_column_web(SInt32 i) const;
+    bool is_row_web(SInt32 i) const;
+    static bool is_column_auto_name(CFArrayRef column);
+    static void set_column_printable(CFArrayRef column, bool on);
+    static void set_row_printable(CFArrayRef row, bool on) { set_column_printable(row, on); }
+    static void set_column_web(CFArrayRef column, bool on);
+    static void set_row_web(CFArrayRef row, bool on) { set_column_web(row, on); }
+    static void set_column_auto_name(CFArrayRef column, bool on);
+
+    // ---- Names, labels and operations ----
+    static CFStringRef get_Column_name(CFArrayRef column);
+    static void set_Column_name(CFArrayRef column, CFStringRef name);
+    static void update_Column_name(CFArrayRef column);
+    static CFStringRef create_Column_auto_name_string(CFArrayRef column);
+    static CFStringRef create_string_from_label(CFArrayRef column, SInt32 n);
+    static CFStringRef create_full_name_from_label(CFArrayRef path);
+    static CFStringRef get_Column_name_short(CFArrayRef column);
+    static SInt32 num_labels(CFArrayRef column);
+    static CFArrayRef get_label(CFArrayRef column, SInt32 n);
+    static void set_label(CFArrayRef column, CFArrayRef path, SInt32 n);
+    static SInt32 get_operation(CFArrayRef column, SInt32 n);
+    static SInt32 get_Column_type(CFArrayRef column);
+    static CFArrayRef get_first_label(CFArrayRef column) { return get_label(column, 0); }
+    static CFStringRef get_Label_name_at_depth(CFArrayRef path, SInt32 depth);
+    static bool is_label_in_column(CFArrayRef path, CFArrayRef column);
+    static CFStringRef get_Row_name(CFArrayRef row);
+    static void set_Row_name(CFArrayRef row, CFStringRef name);
+    static CFStringRef get_Row_id(CFArrayRef row);
+    // A single-term column without group bits and not NOT.
+    static bool is_plain_label_column(CFArrayRef column);
+    CFStringRef get_Column_name(SInt32 i) const;
+    CFStringRef get_Row_name(SInt32 i) const;
+    void update_row_name(CFStringRef old_name, CFStringRef id, CFStringRef new_name);
+
+    // ---- Adding and testing ----
+    void add_raw_column_with_label(CFArrayRef path, SInt32 operation);
+    void add_column_with_label(CFArrayRef path);
+    void add_column_with_group(CFArrayRef group_path);
+    void add_column_with_label_group(CFStringRef name);
+    void add_row(CFStringRef name, CFStringRef id);
+    bool instance_label_exists(CFArrayRef path) const;
+    bool label_group_exists(CFStringRef name) const;
+    bool row_exists(CFStringRef name, CFStringRef id) const;
+    static bool instance_label_equal(CFArrayRef a, CFArrayRef b);
+    static bool instance_group_equal(CFArrayRef label, CFArrayRef term);
+    static bool instance_labels_equal(CFArrayRef a, CFArrayRef b);
+
+    // ---- The organiser strip's current column ----
+    CFMutableArrayRef get_Organiser_column() const;
+    CFMutableArrayRef get_Organiser_row() const;
+    CFArrayRef get_Organiser_Label(SInt32 n) const;
+    SInt32 get_Organiser_Operation(SInt32 n) const;
+    CFStringRef get_Organiser_Name() const;
+    void set_Organiser_name(CFStringRef name);
+    void add_label_to_organiser(CFArrayRef path, SInt32 operation, SInt32 position);
+    void add_labels_to_organiser(CFStringRef name, SInt32 operation, SInt32 position);
+    void add_group_to_organiser(CFArrayRef group_path, SInt32 position);
+    void add_group_to_column(CFMutableArrayRef column, CFArrayRef group_path, SInt32 position);
+    bool is_organiser_auto_name() const;
+    bool is_organiser_printable() const;
+    bool is_organiser_web() const;
+    void set_organiser_print(bool on);
+    void set_organiser_web(bool on);
+    void set_organiser_auto_name(bool on);
+
+    // ---- Values and totals ----
+    SInt32 get_raw_Value(SInt32 raw_column, SInt32 raw_row) const;
+    void set_raw_Value(SInt32 raw_column, SInt32 raw_row, SInt32 value);
+    SInt32 get_Value(SInt32 shown_column, SInt32 shown_row) const;
+    SInt32 get_raw_RowTotal(SInt32 raw_row) const;
+    SInt32 get_raw_ColumnTotal(SInt32 raw_column) const;
+    SInt32 get_RowTotal(SInt32 shown_row) const;
+    SInt32 get_ColumnTotal(SInt32 shown_column) const;
+
+    // ---- Label and row lists (matrix_lists.cpp) ----
+    void collect_all_rows_from_timeline();
+    void collect_all_labels_and_rows_from_timeline();
+    void collect_all_buttons_from_code2(const CWDocument* document);
+    void add_label_to_my_label_list_using_sort(CFArrayRef path);
+    static CFIndex find_label_in_label_list_using_sort(CFArrayRef list, CFArrayRef path, bool& found);
+    void add_label_to_my_label_list(CFArrayRef path);
+    static CFIndex find_label_in_label_list(CFArrayRef list, CFArrayRef path);
+    void add_row_to_my_row_list(CFStringRef name);
+    static bool is_row_in_row_list(CFArrayRef list, CFStringRef name);
+    static CFMutableArrayRef create_grouped_array_from_list(CFArrayRef label_list);
+    static void add_label_to_grouped_array(CFArrayRef path, CFMutableArrayRef array, CFIndex depth);
+    void update_label_list_and_row_list();
+    void add_labels_tree();
+    // Adds the labels of a labels tree grid (rows and label columns from 1; text answers the
+    // cell's text or null): every unused non-empty cell, from the last row up and the last label
+    // column left, is a label whose groups are the nearest texts at or above it in each column to
+    // its left.
+    void add_labels_tree_cells(SInt32 row_count, SInt32 label_columns,
+                               const std::function<CFStringRef(SInt32 column, SInt32 row)>& text);
+    void add_labels_to_label_group_list(CFArrayRef list);
+    // The label order: from the outermost group inwards, ignoring case (see matrix_lists.cpp).
+    static CFComparisonResult compare_label_order(CFArrayRef a, CFArrayRef b);
+
+    // ---- Sorting (matrix_sorting.cpp) ----
+    void sort_matrix(SInt32 sort_type);
+    // The colour of a row: the linked timeline's row of that name (then stored in the row), else
+    // the row's own; false when it has none.
+    bool row_colour(CFArrayRef row, RGBColor& colour) const;
+
+    // ---- Timeline link and selection output (matrix_timeline_link.cpp) ----
+    Time_Line__* get_Timeline();
+    WindowRef get_Timeline_window();
+    bool uses_timeline(Time_Line__* timeline);
+    void make_timeline_row_from_selected_cells();
+    void update_matrix_as_timeline_has_been_modified();
+    void show_movies();
+    void show_movies_now();
+    bool is_any_instance_selected() const;
+    SInt32 get_all_selected_cell(SInt32 n, SInt32& column, SInt32& row) const;
+    bool drag_exists() const;
+    SInt32 get_drag(SInt32 i) const;
+    CFStringRef create_selections_as_cfString(bool rows_dragged) const;
+    CFDataRef create_selections_as_data() const;
+    CFDataRef create_selected_columns_as_data(SInt32 depth) const;
+    CFDataRef create_selected_rows_as_data(SInt32 depth) const;
+    CFStringRef create_organisers_as_cfString() const;
+    CFDataRef create_selected_organisers_as_data() const;
+
+    // ---- Counting (matrix_counting.cpp) ----
+    bool calculate_values(bool select_instances, SInt32 nth, bool selected_cells_only);
+    bool main_thread_calculation(bool select_instances, SInt32 nth, bool selected_cells_only);
+    CFDictionaryRef duplicate_timeline(Time_Line__* timeline, bool add_missing);
+    void check_if_row_exists_and_add(CFStringRef name, CFStringRef id);
+    void check_if_label_exists_as_column_and_add(CFArrayRef path);
+    double get_start_selected_time() const { return start_selected_time < 0 ? 0 : start_selected_time; }
+    double get_end_selected_time();
+    double get_end_time();
+    Time_Line__* Deselect_all_matrix_instances();
+    static void remove_all_instance_flags(Time_Line__* timeline);
+    // Installs a finished count (on the main thread).
+    void apply_count(matrix::CountJob& job);
+
+private:
+    // Walks the selection from its last entry: the current column (or row) index, else -1.
+    SInt32 organiser_raw_index(bool column) const;
+    void collect_from_timeline(bool labels);
+    // A snapshot of the timeline; with add_missing (and update_columns) the rows and label columns
+    // that the matrix lacks are added.
+    std::shared_ptr<const matrix::FlatTimeline> snapshot_of(Time_Line__* timeline, bool add_missing);
+    void synchronous_count(bool select_instances, SInt32 nth, bool selected_cells_only);
+    void start_worker_count(bool select_instances);
+
+    MatrixId id_;
+    CFRef<CFDictionaryRef> timeline_cf_;
+    std::shared_ptr<const matrix::FlatTimeline> flat_;
+};
+
+// Counting runs on worker threads while this is set; a worker that cannot be started clears it
+// for the rest of the run, and every count is then synchronous.
+extern bool g_MATRIX_background_calculation;

@@ -1,0 +1,150 @@
+// The recount of a matrix of 200 label columns and 50 rows over a timeline of 100,000 instances
+// (2,000 per row, 4 distinct labels each from 200 labels in 10 groups), against a bare loop that
+// counts the same cells over plain vectors. The recount is timed in its two parts: compiling the
+// columns, rows and selection on the main thread, and the count that the worker runs. Taking the
+// snapshot of the timeline happens only after it changed (on the main thread), and is timed apart.
+#include "analysis/matrix/count_rule.h"
+#include "analysis/matrix/matrix_view.h"
+#include "timeline/time_line.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr SInt32 kRows = 50;
+constexpr int kLabels = 200;
+constexpr int kInstancesPerRow = 2'000;
+constexpr int kLabelsPerInstance = 4;
+
+CFRef<CFStringRef> text(const std::string& s) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(s)); }
+
+CFRef<CFMutableArrayRef> labelPath(int k)
+{
+    auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(path.get(), text("Label " + std::to_string(k)).get());
+    CFArrayAppendValue(path.get(), text("Group " + std::to_string(k / 20)).get());
+    return path;
+}
+
+struct Fixture {
+    Time_Line__ timeline;
+    MATRIX__View matrix;
+    std::shared_ptr<const matrix::FlatTimeline> flat;
+    // The same instances as plain vectors for the bare loop.
+    std::vector<SInt32> row;
+    std::vector<double> start, end;
+    std::vector<int> labels;   // kLabelsPerInstance per instance
+
+    Fixture()
+    {
+        NSAutoreleasePool pool;
+        std::mt19937 random(11);
+        timeline.suppress_change_notices = 1;
+        timeline.AddNRows(kRows);
+        for (SInt32 r = 1; r <= kRows; ++r) {
+            const auto name = text("Row " + std::to_string(r));
+            timeline.Set_Row_Name_cf(r, name.get(), 1);
+            matrix.add_row(name.get(), nullptr);
+            for (int j = 0; j < kInstancesPerRow; ++j) {
+                const SInt32 n = timeline.Add_Instance(r, j * 10.0, j * 10.0 + 5, 0, 0);
+                const int first = static_cast<int>(random() % kLabels);
+                for (int l = 0; l < kLabelsPerInstance; ++l) {
+                    const int k = (first + l * 37) % kLabels;   // distinct within the instance
+                    auto label = std::make_unique<xLabels_class__>();
+                    label->label_type = 1;
+                    label->c_LABELS_mut_array = labelPath(k);
+                    timeline.Get_instance_struct_Handle(r, n)->labels.push_back(std::move(label));
+                    labels.push_back(k);
+                }
+                row.push_back(r - 1);
+                start.push_back(j * 10.0);
+                end.push_back(j * 10.0 + 5);
+            }
+        }
+        for (int k = 0; k < kLabels; ++k)
+            matrix.add_column_with_label(labelPath(k).get());
+        flat = std::make_shared<const matrix::FlatTimeline>(matrix::flattenTimeline(timeline, nullptr));
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+matrix::CountInput compiled(Fixture& f)
+{
+    matrix::CountInput input;
+    input.timeline = f.flat;
+    matrix::compileColumns(input, f.matrix.columns.get());
+    matrix::compileRows(input, f.matrix.rows.get());
+    matrix::compileMarks(input, f.matrix.select.entries());
+    input.start = 0;
+    input.end = 1e9;
+    return input;
+}
+
+void BM_MatrixRecount(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        const matrix::CountInput input = compiled(f);
+        benchmark::DoNotOptimize(matrix::countMatrix(input));
+    }
+}
+BENCHMARK(BM_MatrixRecount)->Unit(benchmark::kMillisecond);
+
+void BM_MatrixRecountCompileOnMainThread(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compiled(f));
+}
+BENCHMARK(BM_MatrixRecountCompileOnMainThread)->Unit(benchmark::kMillisecond);
+
+void BM_MatrixRecountWorkerCount(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const matrix::CountInput input = compiled(f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matrix::countMatrix(input));
+}
+BENCHMARK(BM_MatrixRecountWorkerCount)->Unit(benchmark::kMillisecond);
+
+// The same cells counted directly: each instance in the range adds 1 to the cell of each label.
+void BM_BareLoopSameCounting(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        std::vector<SInt32> values(std::size_t(kLabels) * kRows, 0);
+        std::vector<SInt32> totals(kRows, 0);
+        for (std::size_t i = 0; i < f.row.size(); ++i) {
+            if (!(f.end[i] > 0 && f.start[i] < 1e9))
+                continue;
+            ++totals[f.row[i]];
+            for (int l = 0; l < kLabelsPerInstance; ++l)
+                ++values[std::size_t(f.labels[i * kLabelsPerInstance + l]) * kRows + f.row[i]];
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(totals.data());
+    }
+}
+BENCHMARK(BM_BareLoopSameCounting)->Unit(benchmark::kMillisecond);
+
+// After an edit: the snapshot of the live timeline that the following counts read.
+void BM_MatrixSnapshotAfterEdit(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matrix::flattenTimeline(f.timeline, nullptr));
+}
+BENCHMARK(BM_MatrixSnapshotAfterEdit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

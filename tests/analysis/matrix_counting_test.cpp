@@ -1,0 +1,253 @@
+#include "analysis/matrix/matrix_counting.h"
+#include "matrix_fixture.h"
+
+#include <memory>
+
+namespace matrixtest {
+namespace {
+
+using Counting = MatrixTest;
+
+struct CountCase {
+    const char* name;
+    CFRef<CFMutableArrayRef> column;
+    SInt32 attack_per_instance;   // count_instance on
+    SInt32 attack_per_label;      // count_instance off
+    SInt32 defence;               // the same either way
+};
+
+std::vector<CountCase> countCases()
+{
+    return {
+        {"single label", column({{GO, 0}}), 3, 3, 1},
+        {"label group", column({{{"Goal"}, 0x20}}), 3, 4, 1},
+        {"group", column({{{"Outcome"}, 0x40}}), 4, 4, 1},
+        {"NOT alone counts unlabelled instances", column({{GO, 1}}), 3, 3, 1},
+        {"AND", column({{GO, 0}, {S, 2}}), 1, 1, 0},
+        {"OR", column({{GO, 0}, {S, 3}}), 5, 6, 2},
+        {"AND NOT", column({{GO, 0}, {S, 1}}), 2, 2, 1},
+        {"single AND counts nothing", column({{S, 2}}), 0, 0, 0},
+        {"single OR counts nothing", column({{S, 3}}), 0, 0, 0},
+        {"label group AND", column({{{"Goal"}, 0x20}, {S, 2}}), 1, 1, 0},
+        {"NOT then AND", column({{GO, 1}, {S, 2}}), 2, 2, 1},
+        {"group OR label", column({{{"Penalty"}, 0x40}, {S, 3}}), 4, 4, 1},
+    };
+}
+
+// Every column of the table, rows Attack, Defence and Nobody, counted both ways.
+TEST_F(Counting, HandCountedCasesAgreeOnWorkerAndMainThread)
+{
+    buildFixture();
+    for (bool perInstance : {true, false}) {
+        for (bool worker : {true, false}) {
+            MATRIX__View matrix;
+            link(matrix, {"Attack", "Defence", "Nobody"});
+            matrix.count_instance = perInstance;
+            const auto cases = countCases();
+            for (const auto& c : cases)
+                CFArrayAppendValue(matrix.columns.get(), c.column.get());
+            if (worker)
+                countOnWorker(matrix);
+            else
+                matrix.main_thread_calculation(false, 0, false);
+            for (SInt32 i = 0; i < SInt32(cases.size()); ++i) {
+                SCOPED_TRACE(std::string(cases[i].name) + (perInstance ? ", per instance" : ", per label") +
+                             (worker ? ", worker" : ", main thread"));
+                EXPECT_EQ(matrix.get_Value(i, 0), perInstance ? cases[i].attack_per_instance : cases[i].attack_per_label);
+                EXPECT_EQ(matrix.get_Value(i, 1), cases[i].defence);
+                EXPECT_EQ(matrix.get_Value(i, 2), 0);
+            }
+            // Totals: instances in the range (the deleted one never counts); the column total sums rows.
+            EXPECT_EQ(matrix.get_RowTotal(0), 6);
+            EXPECT_EQ(matrix.get_RowTotal(1), 2);
+            EXPECT_EQ(matrix.get_RowTotal(2), 0);
+            EXPECT_EQ(matrix.get_ColumnTotal(0), 4);
+        }
+    }
+}
+
+TEST_F(Counting, RangeIsStrictAndTotalsFollowTheTotalLabelsSetting)
+{
+    buildFixture();
+    struct Range {
+        double start, end;
+        bool totalLabels;
+        SInt32 goalAttack, totalAttack, totalDefence;
+    };
+    const Range ranges[] = {
+        {20, 30, false, 0, 1, 1},       // a2 ends at 20 and a4 starts at 30: only touching
+        {19.99, 30, false, 0, 2, 1},    // a2 now overlaps
+        {0, 100, true, 3, 3, 1},        // totals count instances counted in some column
+    };
+    for (const Range& r : ranges) {
+        for (bool worker : {true, false}) {
+            SCOPED_TRACE(testing::Message() << r.start << "-" << r.end << (worker ? " worker" : " main thread"));
+            Preferences::total_labels = r.totalLabels;
+            MATRIX__View matrix;
+            link(matrix, {"Attack", "Defence"});
+            matrix.start_selected_time = r.start;
+            matrix.end_selected_time = r.end;
+            CFArrayAppendValue(matrix.columns.get(), column({{GO, 0}}).get());
+            if (worker)
+                countOnWorker(matrix);
+            else
+                matrix.main_thread_calculation(false, 0, false);
+            EXPECT_EQ(matrix.get_Value(0, 0), r.goalAttack);
+            EXPECT_EQ(matrix.get_RowTotal(0), r.totalAttack);
+            EXPECT_EQ(matrix.get_RowTotal(1), r.totalDefence);
+        }
+    }
+}
+
+// The worker selects the instances of the selected cells in the timeline; the main-thread pass only
+// marks those of the matrix list and selects nothing.
+TEST_F(Counting, SelectedCellsSelectOrMarkTheirInstances)
+{
+    buildFixture();
+    MATRIX__View matrix;
+    link(matrix, {"Attack", "Defence"});
+    CFArrayAppendValue(matrix.columns.get(), column({{GO, 0}}).get());
+    CFArrayAppendValue(matrix.columns.get(), column({{S, 0}}).get());
+    matrix.select.cell(0, 0);
+    countOnWorker(matrix, true);
+    auto selected = [&](SInt32 row, SInt32 n) { return timeline.Get_instance_struct_Handle(row, n)->selected != 0; };
+    EXPECT_TRUE(selected(1, 1) && selected(1, 4) && selected(3, 1));
+    EXPECT_FALSE(selected(1, 2) || selected(1, 5) || selected(2, 2));
+    EXPECT_TRUE(matrix.instances_selected);
+
+    timeline.Deselect_all_instances(0);
+    matrix.select.matrix_add_cell(1, 1);   // Shot in Defence
+    matrix.main_thread_calculation(false, 0, false);
+    auto marked = [&](SInt32 row, SInt32 n) { return timeline.Get_instance_struct_Handle(row, n)->matrix_selected; };
+    EXPECT_EQ(marked(2, 1), 1);
+    EXPECT_EQ(marked(2, 2), 0);
+    EXPECT_EQ(marked(1, 1), 0);
+    EXPECT_EQ(timeline.Get_instance_struct_Handle(1, 2)->matrix_counted, 1);   // counted under Shot
+    EXPECT_EQ(timeline.Get_instance_struct_Handle(1, 3)->matrix_counted, 0);   // no label
+    EXPECT_FALSE(selected(2, 1));
+}
+
+TEST_F(Counting, NthKeepsTheMarkOnOneInstanceInStartOrder)
+{
+    add(1, 30, 31, {S});
+    add(1, 10, 11, {S});
+    add(1, 20, 21, {S});
+    timeline.Set_Row_Name_cf(1, text("Attack").get(), 1);
+    MATRIX__View matrix;
+    link(matrix, {"Attack"});
+    CFArrayAppendValue(matrix.columns.get(), column({{S, 0}}).get());
+    matrix.select.matrix_add_cell(0, 0);
+    const SInt32 before = matrix.counted_rows;
+    matrix.main_thread_calculation(false, 2, true);
+    EXPECT_EQ(timeline.Get_instance_struct_Handle(1, 1)->matrix_selected, 0);
+    EXPECT_EQ(timeline.Get_instance_struct_Handle(1, 2)->matrix_selected, 0);
+    EXPECT_EQ(timeline.Get_instance_struct_Handle(1, 3)->matrix_selected, 1);
+    EXPECT_EQ(matrix.counted_rows, before);   // the matrix's own values are left alone
+}
+
+// A row whose name cannot be read counts nothing, and the other rows still count.
+TEST_F(Counting, AnUnreadableRowIsSkipped)
+{
+    buildFixture();
+    MATRIX__View matrix;
+    link(matrix, {"Attack"});
+    auto broken = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(matrix.rows.get(), broken.get());
+    matrix.add_row(text("Defence").get(), nullptr);
+    CFArrayAppendValue(matrix.columns.get(), column({{GO, 0}}).get());
+    countOnWorker(matrix);
+    EXPECT_EQ(matrix.get_Value(0, 0), 3);
+    EXPECT_EQ(matrix.get_Value(0, 1), 0);
+    EXPECT_EQ(matrix.get_Value(0, 2), 1);
+}
+
+TEST_F(Counting, ChangesDuringACountAskForOneMoreCount)
+{
+    buildFixture();
+    MATRIX__View matrix;
+    link(matrix, {"Attack"});
+    CFArrayAppendValue(matrix.columns.get(), column({{GO, 0}}).get());
+    matrix.calculate_values(false, 0, false);
+    CFArrayAppendValue(matrix.columns.get(), column({{S, 0}}).get());   // edited while the count runs
+    ASSERT_TRUE(testsupport::runUntil([&] { return !matrix.count_task; }));
+    EXPECT_TRUE(matrix.recount_needed);
+    EXPECT_EQ(matrix.counted_columns, 1);
+    EXPECT_EQ(matrix.get_Value(1, 0), 0);   // outside the counted table
+}
+
+// A matrix closed while its count runs: the result is dropped, nothing else happens.
+TEST_F(Counting, AClosedMatrixDropsItsResult)
+{
+    buildFixture();
+    auto matrix = std::make_unique<MATRIX__View>();
+    link(*matrix, {"Attack"});
+    CFArrayAppendValue(matrix->columns.get(), column({{GO, 0}}).get());
+    matrix->calculate_values(false, 0, false);
+    const MatrixId id = matrix->id();
+    matrix.reset();
+    testsupport::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(MATRIX__View::find(id), nullptr);
+    EXPECT_FALSE(matrix::applyWaitingCount(id));
+}
+
+// A count that ran out of memory keeps the values shown before.
+TEST_F(Counting, AFailedCountKeepsTheOldValues)
+{
+    MATRIX__View matrix;
+    matrix.values = {5};
+    matrix.counted_rows = 1;
+    matrix.counted_columns = 1;
+    matrix.count_task = true;
+    matrix.recount_requested = true;
+    matrix::CountJob job;
+    job.failed = true;
+    matrix.apply_count(job);
+    EXPECT_FALSE(matrix.count_task);
+    EXPECT_EQ(matrix.values, std::vector<SInt32>{5});
+    EXPECT_TRUE(matrix.recount_needed);
+}
+
+TEST_F(Counting, SnapshotAddsMissingRowsAndColumnsWhenAsked)
+{
+    buildFixture();
+    MATRIX__View matrix;
+    link(matrix, {"Attack"});
+    auto snapshot = CFRef<CFDictionaryRef>::adopt(matrix.duplicate_timeline(&timeline, false));
+    EXPECT_EQ(matrix.num_raw_rows(), 1);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(snapshot.get(), CFSTR("rows")))), 3);
+    snapshot = CFRef<CFDictionaryRef>::adopt(matrix.duplicate_timeline(&timeline, true));
+    EXPECT_EQ(matrix.num_raw_rows(), 2);       // Defence; both Attack rows are found by name
+    EXPECT_EQ(matrix.num_raw_columns(), 4);    // GO, S, GP, MO in the order met
+    EXPECT_EQ(utf8(MATRIX__View::get_Column_name(matrix.get_raw_Column(0))), "Outcome\u25B6Goal");
+}
+
+// The dictionary form of the snapshot (kept in files, read while the timeline is closed) counts as
+// the live timeline does; entries of the wrong shape are left out.
+TEST_F(Counting, ASnapshotDictionaryCountsWithoutTheTimeline)
+{
+    buildFixture();
+    MATRIX__View live;
+    link(live, {"Attack", "Defence"});
+    CFArrayAppendValue(live.columns.get(), column({{GO, 0}, {S, 3}}).get());
+    countOnWorker(live);
+
+    auto snapshot = CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, live.timeline_cf()));
+    auto rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(
+        nullptr, 0, static_cast<CFArrayRef>(CFDictionaryGetValue(snapshot.get(), CFSTR("rows")))));
+    CFArrayAppendValue(rows.get(), text("not a row").get());
+    CFDictionarySetValue(snapshot.get(), CFSTR("rows"), rows.get());
+
+    MATRIX__View closed;   // linked to no open timeline
+    closed.add_row(text("Attack").get(), nullptr);
+    closed.add_row(text("Defence").get(), nullptr);
+    closed.start_selected_time = 0;
+    closed.end_selected_time = 100;
+    closed.set_timeline_cf(CFRef<CFDictionaryRef>::retain(snapshot.get()));
+    CFArrayAppendValue(closed.columns.get(), column({{GO, 0}, {S, 3}}).get());
+    countOnWorker(closed);
+    EXPECT_EQ(closed.values, live.values);
+    EXPECT_EQ(closed.row_totals, live.row_totals);
+}
+
+}  // namespace
+}  // namespace matrixtest
