@@ -322,6 +322,22 @@ TEST_F(CodingSession, LabelAfterTheFactReachesTheCodesJustEnded)
     EXPECT_EQ(static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(labels, 0))->eventTime(), labelTime);
 }
 
+TEST_F(CodingSession, LabelPressThatAlsoEndsACodeLabelsItBeforeOrAfterTheFact)
+{
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "before deactivations" : "after deactivations");
+        CFStringRef name = before ? CFSTR("Before") : CFSTR("After");
+        CWButton* code = button(name);
+        CWButton* label = button(CFSTR("Fast"), {}, CWButtonType_Label);
+        label->setP_applyLabelBeforeDeactivations(before);
+        at(1);
+        step({code});
+        at(4);
+        step({}, {code}, {label});
+        EXPECT_EQ(labelsOfFirst(name), (std::vector<std::string>{"Fast"}));
+    }
+}
+
 TEST_F(CodingSession, LabelWhileActiveWaitsForTheInstanceAndIdentifierOnce)
 {
     CWButton* pass = button(CFSTR("Pass"));
