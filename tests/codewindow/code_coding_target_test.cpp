@@ -411,6 +411,28 @@ TEST_F(CodingSession, UndoOfAPressDarkensTheCodeItStarted)
     EXPECT_FALSE(target_->f_hasActivatedButtons());
 }
 
+TEST_F(CodingSession, UndoOfALabelPressKeepsTheCodeLastDownAndItsIdentifiedLabels)
+{
+    CWButton* home = button(CFSTR("Home"));
+    home->setP_blockLabels(true);
+    home->setP_blockLabelsUnlessLastDown(true);
+    CWButton* fast = button(CFSTR("Fast"), {}, CWButtonType_Label);
+    CWButton* wide = button(CFSTR("Wide"), {}, CWButtonType_Label);
+    CWButton* long_ = button(CFSTR("Long"), {}, CWButtonType_Label);
+    at(1);
+    step({home});
+    MutableCodingEffects_XB* identified = autoreleasedEffects();
+    CWButtonSetAdd(identified->p_mutableActivatedLabelButtons(), fast);
+    identified->setP_labelIdentifier(CFSTR("speed"));
+    process(identified);
+    step({}, {}, {wide});
+    ASSERT_NE(target_->f_undoLastEffectsProcessed(), nullptr);
+    step({}, {}, {long_});
+    at(4);
+    step({}, {home});
+    EXPECT_EQ(labelsOfFirst(CFSTR("Home")), (std::vector<std::string>{"Long", "Fast"}));
+}
+
 TEST_F(CodingSession, UndoRemovesOnlyWhatTheStepWroteInItsOwnTimeline)
 {
     CWButton* pass = button(CFSTR("Pass"));
