@@ -2,6 +2,7 @@
 // the traffic with the bound array controllers.
 #include "codewindow/code_area_control.h"
 
+
 const CFStringRef CELL_HIGHLIGHT_MARKER_XB = CFSTR("CELL_HIGHLIGHT_MARKER_XB");
 
 const CFStringRef TEMP_VAR_LAST_MOUSE_DOWN_XB = CFSTR("TEMP_VAR_LAST_MOUSE_DOWN_XB");

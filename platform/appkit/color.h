@@ -13,6 +13,8 @@ public:
     // Named colours, opaque; autoreleased.
     static NSColor* blackColor();
     static NSColor* whiteColor();
+    // The colour of selected controls and rubber bands (a light blue), opaque; autoreleased.
+    static NSColor* selectedControlColor();
 
     CGFloat redComponent() const { return red_; }
     CGFloat greenComponent() const { return green_; }
