@@ -13,7 +13,7 @@ public:
     // Named colours, opaque; autoreleased.
     static NSColor* blackColor();
     static NSColor* whiteColor();
-    // The colour of selected controls and rubber bands (a light blue), opaque; autoreleased.
+    // The background of selected controls: a light blue.
     static NSColor* selectedControlColor();
 
     CGFloat redComponent() const { return red_; }
