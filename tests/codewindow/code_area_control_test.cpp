@@ -218,6 +218,21 @@ TEST_F(CodeArea, ReorderingKeepsTheCellsAndMovesTheSelection)
     EXPECT_FALSE(area->needsDisplay());
 }
 
+TEST_F(CodeArea, BoundsTrackingAreaIsRemadeOnlyWhenTheBoundsChange)
+{
+    area->updateTrackingAreas();
+    ASSERT_EQ(area->trackingAreas().size(), 1u);
+    const NSTrackingArea* first = area->trackingAreas().front().get();
+    area->updateTrackingAreas();
+    ASSERT_EQ(area->trackingAreas().size(), 1u);
+    EXPECT_EQ(area->trackingAreas().front().get(), first);
+    area->setFrameSize(NSMakeSize(400, 400));
+    area->updateTrackingAreas();
+    ASSERT_EQ(area->trackingAreas().size(), 1u);
+    EXPECT_EQ(area->trackingAreas().front()->rect(), NSMakeRect(0, 0, 400, 400));
+    EXPECT_EQ(area->trackingAreas().front()->options(), NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways);
+}
+
 class CodeAreaInScrollView : public CodeArea {
 protected:
     CodeAreaInScrollView()
@@ -237,6 +252,12 @@ TEST_F(CodeAreaInScrollView, FrameHoldsEveryButtonAndWhatIsShown)
 
     // Removing the far button shrinks the view back to the visible rectangle.
     setButtons({near.get()});
+    EXPECT_EQ(area->frame(), NSMakeRect(0, 0, 200, 150));
+
+    // A button moved outwards grows the view at once.
+    near->setP_frame(CGRectMake(10, 300, 60, 30));
+    EXPECT_GE(area->frame().size.height, 330);
+    near->setP_frame(CGRectMake(10, 10, 60, 30));
     EXPECT_EQ(area->frame(), NSMakeRect(0, 0, 200, 150));
 
     // Shifting the leftmost button so that its drawing rectangle would start at x = -5 moves
