@@ -14,6 +14,7 @@
 #pragma once
 
 #include "codewindow/code_area_cell.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
@@ -70,6 +71,8 @@ public:
 
     // Coding state.
     bool p_isActivated() const { return isActivated && !activationIsShortFlash; }
+    // Lit, a short flash included.
+    bool p_isLit() const { return isActivated; }
     double lastActivationTime() const { return m_lastActivationTime; }
     double futureDeactivationTime() const { return _futureDeactivationTime; }
     // Lights the cell at time t; a button with a lag time ends it at t + lag ÷ factor.
@@ -119,10 +122,15 @@ private:
     void activate(double time, bool shortFlash, double playbackSpeedFactor);
     void dropCachedImage();
     void redraw() const;
+    void prv_redrawCachedImageWithScale(double scale);
+    void prv_drawButtonForScreenWithDrawingRect(NSRect drawingRect, NSView* view);
+    void prv_drawLagProgressOverlayInDrawingRect(CGContextRef context, NSRect drawingRect) const;
+    void prv_drawButtonForPrint(NSGraphicsContext* graphics) const;
 
     CFRef<CGImageRef> cachedImage;
     CFRef<CGImageRef> _cachedBackgroundImage;
     CFRef<CGImageRef> cachedImageMask;
+    CFRef<CFDataRef> cachedImagePixels;   // of cachedImage, for pixel hit tests
     NSRect cachedImageAlignmentRect{};
     double cachedImageScale = 0;
     bool highlightedForLink = false;

@@ -92,7 +92,7 @@ public:
 
     CWButton* p_button() const { return m_button.get(); }
     KQTimelinePersistentInstance* createdInstance() const { return m_persistentInstance.get(); }
-    // The instance where it lies now (autoreleased), or null when it no longer exists.
+    // The instance where it lies now (autoreleased), or null when it no longer exists or was deleted.
     KQTimelineInstanceWrapper* f_getInstanceIfStillExists() const;
 
     // A new record sharing the button and the reference; the caller releases it.
@@ -146,10 +146,39 @@ public:
     CFTypeID typeID() const override;
 
 private:
-    CodeCodingTarget_XB() = default;
+    CodeCodingTarget_XB();
 
     struct RememberedState;
     struct StepUndo;
+
+    KQTimelineWrapper* prv_timelineBeingCoded() const;
+    double prv_codingTimeForEventTime(double eventTime, const KQTimelineWrapper* timeline) const;
+    double prv_leadTimeForButton(const CWButton* button) const;
+    void prv_rememberState();
+    void prv_rememberTimelineForUndo(KQTimelineWrapper* timeline);
+
+    AfterTheFactList prv_deactivateButtons(const CWButtonSet& buttons, double codingTime, KQTimelineWrapper* timeline,
+                                           double eventTime, bool strict);
+    CFRef<AfterTheFactRecord_XB*> prv_deactivateButton(CWButton* button, double codingTime, KQTimelineWrapper* timeline,
+                                                       double eventTime, bool strict);
+    KQTimelineInstanceWrapper* prv_createInstance(const ActiveCodeRecord_XB* record, double codingTime,
+                                                  KQTimelineWrapper* timeline, double eventTime, bool strict);
+    void prv_activateButtons(const CWButtonSet& buttons, double codingTime);
+    bool prv_deactivateImmediately(const CWButtonSet& buttons, MutableCodingEffects_XB* effects, double codingTime,
+                                   double eventTime, KQTimelineWrapper* timeline,
+                                   std::optional<CWButtonSet>* afterTheFactButtons, AfterTheFactList& ended);
+    void prv_updateRecordsAfterDeactivating(const AfterTheFactList& ended,
+                                            std::optional<CWButtonSet>* afterTheFactButtons);
+
+    void prv_applyLabelButtons(const CWButtonSet& labelButtons, const CodingGraph_XB* graph, double eventTime,
+                               bool beforeDeactivations, CFStringRef identifier);
+    bool prv_applyLabelButtonToActiveRecords(const CWButton* labelButton, const CodingGraph_XB* graph,
+                                             CFStringRef identifier);
+    bool prv_applyLabelButtonAfterTheFact(const CWButton* labelButton, const CodingGraph_XB* graph, double eventTime);
+    void prv_applyButtonSpecificLabels(const CodingEffects_XB* effects);
+    bool prv_isLastDown(const ActiveCodeRecord_XB* record) const;
+    void prv_finishStep(KQTimelineWrapper* timeline, bool endedCodes);
+    bool prv_removeWhatLastStepWrote();
     std::unique_ptr<RememberedState> m_rememberedState;
     std::unique_ptr<StepUndo> m_lastStepUndo;
 

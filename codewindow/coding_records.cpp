@@ -3,6 +3,7 @@
 
 #include "core/cocoa_support.h"
 #include "platform/cf/string.h"
+#include "timeline/instance.h"
 
 #include <algorithm>
 
@@ -140,7 +141,8 @@ AfterTheFactRecord_XB* AfterTheFactRecord_XB::initWithButton_andTimelineInstance
 
 KQTimelineInstanceWrapper* AfterTheFactRecord_XB::f_getInstanceIfStillExists() const
 {
-    return m_persistentInstance ? m_persistentInstance->getInstance() : nullptr;
+    KQTimelineInstanceWrapper* instance = m_persistentInstance ? m_persistentInstance->getInstance() : nullptr;
+    return instance && !instance->instance()->is_deleted() ? instance : nullptr;
 }
 
 AfterTheFactRecord_XB* AfterTheFactRecord_XB::copyWithZone() const
