@@ -7,15 +7,13 @@
 #include "codewindow/coding_graph.h"
 #include "codewindow/coding_target.h"
 #include "core/cocoa_support.h"
-#include "movie/layer/playing.h"
-#include "objects/older_timeline.h"
-#include "platform/appkit/clock.h"
+#include "objects/timeline_wrappers.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/date.h"
 #include "platform/cf/number.h"
-#include "timeline/time_line.h"
+#include "platform/toolbox/events.h"
 
 const CFStringRef UserToggledCodeButtonNotification_XB = CFSTR("UserToggledCodeButtonNotification_XB");
 
@@ -33,12 +31,6 @@ constexpr double kCodingTimerInterval = 0.05;
 constexpr NSEventModifierFlags kFunctionKeyModifierFlag = 1ul << 23;
 // No toolbar speed control: lag progress runs at the normal speed.
 constexpr double kPlaybackSpeedFactor = 1.0;
-
-// Seconds of the input-event clock now.
-double currentEventTime()
-{
-    return platform::clock().uptimeSeconds();
-}
 
 CodingEffects_XB* effectsWithButtonAloneDeactivated(CWButton* button)
 {
@@ -111,13 +103,11 @@ void postUserToggledButton(CodeAreaControl_XB* area, CWButton* button, bool wasA
     NSNotificationCenter::defaultCenter()->postNotificationName(UserToggledCodeButtonNotification_XB, area, info.get());
 }
 
-// Whether the movie being coded plays: the source movie of the front timeline window.
+// Whether the movie being coded plays: the source movie of the front timeline.
 bool movieForCodingIsPlaying()
 {
-    Timeline_XB* timeline = Timeline_XB::f_timelineAtFront();
-    Time_Line__* model = timeline ? timeline->p_underlyingTimeline() : nullptr;
-    Movie movie = model ? model->Get_Source_QuickTime_Movie() : nullptr;
-    return movie && MOVIE__Is_Movie_Playing(movie);
+    const KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
+    return timeline && timeline->isPlaying();
 }
 
 }  // namespace
@@ -133,8 +123,10 @@ void CodeAreaControl_XB::prv_switchToCodingMode()
     const auto graph = CFRef<CodingGraph_XB*>::adopt(CodingGraph_XB::initWithCodeButtons_f_andLinks(buttons, links));
     setTempVar(TEMP_VAR_CODING_GRAPH_XB, graph.get());
 
-    NSTimer* timer = NSTimer::scheduledTimerWithTimeInterval(kCodingTimerInterval, true,
-                                                             [this](NSTimer*) { prv_codingTimerFired(); });
+    // The timer keeps the view alive until coding ends.
+    NSTimer* timer = NSTimer::scheduledTimerWithTimeInterval(
+        kCodingTimerInterval, true,
+        [area = CFRef<CodeAreaControl_XB*>::retain(this)](NSTimer*) { area->prv_codingTimerFired(); });
     setTempVar(TEMP_VAR_CODING_REDRAW_TIMER_XB, timer);
 }
 
@@ -276,7 +268,7 @@ void CodeAreaControl_XB::prv_codingLeftMouseUp(const NSEvent* event)
         const_cast<void*>(tempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB)));
     if (!cell)
         return;
-    const double releaseTime = CFAbsoluteTimeGetCurrent() - (currentEventTime() - event->timestamp());
+    const double releaseTime = CFAbsoluteTimeGetCurrent() - (GetCurrentEventTime() - event->timestamp());
     setTempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB, nullptr);
     if (!prv_hasLagTimeExpiredForCell_currentTime_timelinePausedDuringCoding(cell, releaseTime, false))
         return;
@@ -388,7 +380,7 @@ void CodeAreaControl_XB::f_undoLastCodingAction()
         return;
     }
     if (const CodingEffects_XB* effects = target->f_undoLastEffectsProcessed())
-        prv_processActualEffects_atEventTime(effects, currentEventTime());
+        prv_processActualEffects_atEventTime(effects, GetCurrentEventTime());
 }
 
 CodeButtonCell_XB* CodeAreaControl_XB::f_cellForButton(const CWButton* button) const
@@ -406,7 +398,7 @@ CodingEffects_XB* CodeAreaControl_XB::prv_processProposedEffects_atEventTime(con
     if (!effects || !target || !graph)
         return nullptr;
     if (eventTime == 0)
-        eventTime = currentEventTime();
+        eventTime = GetCurrentEventTime();
     UInt32 modifiers = 0;
     if (auto number = static_cast<CFNumberRef>(tempVar(TEMP_VAR_CODING_MODIFIERS)))
         CFNumberGetValue(number, kCFNumberSInt32Type, &modifiers);
@@ -426,7 +418,7 @@ void CodeAreaControl_XB::prv_processActualEffects_atEventTime(const CodingEffect
         assertionFailed("effects != nil");
         return;
     }
-    const double moment = CFAbsoluteTimeGetCurrent() - (currentEventTime() - eventTime);
+    const double moment = CFAbsoluteTimeGetCurrent() - (GetCurrentEventTime() - eventTime);
     for (const CFRef<CWButton*>& button : effects->p_deactivatedButtons()) {
         if (CodeButtonCell_XB* cell = f_cellForButton(button.get()))
             cell->f_deactivate();
@@ -514,7 +506,7 @@ void CodeAreaControl_XB::prv_deactivateButtonsDueToLagTimeExpiring_atEventTime(c
 void CodeAreaControl_XB::prv_codingTimerFired()
 {
     const double now = CFAbsoluteTimeGetCurrent();
-    const double eventNow = currentEventTime();
+    const double eventNow = GetCurrentEventTime();
     const bool paused = isTimelinePausedDuringCoding();
     const void* held = tempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB);
     CWButtonSet expired;

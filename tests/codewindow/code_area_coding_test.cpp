@@ -5,6 +5,9 @@
 #include "codewindow/code_button_cell.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/coding_target.h"
+#include "core/cf_strings.h"
+#include "objects/older_timeline.h"
+#include "objects/timeline_fixture.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
@@ -500,6 +503,108 @@ TEST_F(AreaCoding, ALabelAppliedDuringCodingGoesToTheTargetWithItsIdentifier)
     area->setP_isCoding(false);
     EXPECT_FALSE(area->applyLabelDuringCoding_group_identifier(CFSTR("Left"), nullptr, nullptr));
     EXPECT_EQ(target_->proposals.size(), 1u);
+}
+
+// ---- A coding session through the area into a timeline ----
+
+class TimelineDelegate : public CodeCodingModeDelegate_XB {
+public:
+    Timeline_XB* f_timelineBeingCoded() override { return timeline.get(); }
+    double f_defaultLeadTimeForCoding() const override { return 2; }
+
+    CFRef<Timeline_XB*> timeline;
+};
+
+class CodingIntoTimeline : public WrappedTimeline {
+protected:
+    CodingIntoTimeline()
+    {
+        delegate_.timeline = CFRef<Timeline_XB*>::adopt(Timeline_XB::initWithUnderlyingTimeline(timeline_));
+        target_->setP_delegate(&delegate_);
+    }
+
+    // The paused play-head stands at the coding time; a second of event time passes before it.
+    void at(double codingTime)
+    {
+        clock_.advance(1);
+        timeline_->view_start = codingTime;
+    }
+    std::vector<std::pair<double, double>> instances(CFStringRef rowName) const
+    {
+        std::vector<std::pair<double, double>> found;
+        if (KQTimelineRowWrapper* row = wrapper_->rowWithName(rowName)) {
+            row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
+                if (!instance->instance()->is_deleted())
+                    found.emplace_back(instance->startTime(), instance->endTime());
+            });
+        }
+        return found;
+    }
+    std::vector<std::string> labels(CFStringRef rowName) const
+    {
+        std::vector<std::string> names;
+        KQTimelineRowWrapper* row = wrapper_->rowWithName(rowName);
+        KQTimelineInstanceWrapper* instance = row && row->instanceCount() ? row->instanceAtIndex(0) : nullptr;
+        NSArray* list = instance ? instance->labels() : nullptr;
+        for (CFIndex i = 0; list && i < CFArrayGetCount(list); ++i)
+            names.push_back(CFStringToUTF8(static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(list, i))->name()));
+        return names;
+    }
+    static const NSEvent* key(UInt16 keyCode)
+    {
+        return NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("p"), CFSTR("p"), false, keyCode);
+    }
+
+    NSAutoreleasePool pool_;
+    testsupport::ScopedFakeClock clock_;
+    TimelineDelegate delegate_;
+    CFRef<CodeCodingTarget_XB*> target_ = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
+};
+
+TEST_F(CodingIntoTimeline, AClickAndAHotkeyMakeALabelledInstanceThatUndoTakesBack)
+{
+    constexpr UInt16 kKeyP = 35;
+    CodingArea area({{'P'}, {'L', Label}}, {}, target_.get());
+    area.button('P')->setP_primaryName(CFSTR("Pass"));
+    area.button('P')->setP_hotkey(Hotkey_XB::f_hotkeyWithKeyEvent(key(kKeyP)));
+    area.button('L')->setP_primaryName(CFSTR("Left"));
+
+    at(10);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('P'), clickWithModifiers(0));
+    at(15);
+    EXPECT_TRUE(area->f_triggerHotkeysForKeyEvent(key(kKeyP)));
+    at(16);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('L'), clickWithModifiers(0));
+
+    EXPECT_EQ(instances(CFSTR("Pass")), (std::vector<std::pair<double, double>>{{8, 15}}));
+    EXPECT_EQ(labels(CFSTR("Pass")), std::vector<std::string>{"Left"});
+    EXPECT_EQ(area.posted, "+P-P+L");
+    EXPECT_EQ(area.lit(), "");
+    EXPECT_TRUE(area.cell('P')->p_displayAfterTheFactIndicator());
+
+    area->f_undoLastCodingAction();   // the label
+    EXPECT_EQ(labels(CFSTR("Pass")), std::vector<std::string>{});
+    EXPECT_EQ(instances(CFSTR("Pass")).size(), 1u);
+}
+
+TEST_F(CodingIntoTimeline, EnteringAllEndsTheActiveCodesNowAndClearingMakesNothing)
+{
+    CodingArea area({{'A'}, {'B'}}, {}, target_.get());
+    area.button('A')->setP_primaryName(CFSTR("Attack"));
+    area.button('B')->setP_primaryName(CFSTR("Block"));
+    at(10);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('A'), clickWithModifiers(0));
+    at(12);
+    area->f_enterAllActiveButtons();
+    EXPECT_EQ(instances(CFSTR("Attack")), (std::vector<std::pair<double, double>>{{8, 12}}));
+
+    at(20);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('B'), clickWithModifiers(0));
+    at(25);
+    area->f_clearAllActiveButtons();
+    area->f_enterAllActiveButtons();
+    EXPECT_EQ(instances(CFSTR("Block")), (std::vector<std::pair<double, double>>{}));
+    EXPECT_FALSE(target_->f_hasActivatedButtons());
 }
 
 }  // namespace
