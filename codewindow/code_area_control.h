@@ -18,13 +18,16 @@
 //
 // Failed expectations are reported through KQAssertionFailed and the call gives its empty result.
 // Cells answered here belong to the view and stay valid until the view changes; arrays answered
-// are new. The class-kind queries serve CWButton, CWLink and NSObject, and the three cell classes.
-// Main thread only.
+// are new. Main thread only.
 #pragma once
 
+#include "codewindow/code_area_cell.h"
 #include "codewindow/code_button.h"
+#include "codewindow/code_button_cell.h"
 #include "codewindow/code_link.h"
+#include "codewindow/code_link_cell.h"
 #include "codewindow/coding_effects.h"
+#include "codewindow/coding_target.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/image.h"
@@ -41,10 +44,6 @@
 #include <vector>
 
 class CodeAreaControl_XB;
-class CodeAreaControlCell_XB;
-class CodeButtonCell_XB;
-class CodeButtonLinkCell_XB;
-class CodeAreaControlCodingTarget_XB;
 class CodingGraph_XB;
 class CodeAreaControlFontPanelAccessoryView_XB;
 class CodeWindowController_XB;
@@ -155,8 +154,8 @@ public:
     // The window controller that owns the view (not retained).
     CodeWindowController_XB* codeWindowController() const { return m_codeWindowController; }
     void setCodeWindowController(CodeWindowController_XB* controller) { m_codeWindowController = controller; }
-    // Retained. Not owned by the caller.
-    CodeAreaControlCodingTarget_XB* p_codingTarget() const { return m_codingTarget.get(); }
+    // Retained (a target is an object); null when none. Not owned by the caller.
+    CodeAreaControlCodingTarget_XB* p_codingTarget() const { return m_codingTarget; }
     void setP_codingTarget(CodeAreaControlCodingTarget_XB* target);
 
     // Bindable properties.
@@ -292,8 +291,12 @@ public:
     // Drawing helpers.
     void prv_drawSelectionRect() const;
     void prv_setNeedsDisplayInSelectionRect();
+    // The union of the selected buttons' frames; zero when none is selected.
+    NSRect prv_rectEnclosingSelectedButtons() const;
+    // The eight squares of the resize handles on that rectangle; none while coding or without a
+    // selected button.
+    std::vector<NSRect> prv_resizeHandleRects() const;
     void prv_setNeedsDisplayInResizeHandles();
-    void prv_drawResizeHandles() const;
 
     // Modes: defined with the coding operations.
     void prv_switchToCodingMode();
@@ -365,7 +368,7 @@ private:
 protected:
     // Fields, in declaration order.
     CFRef<CodeAreaControlHighlighter_XB*> m_highlighter;
-    CFRef<CodeAreaControlCodingTarget_XB*> m_codingTarget;
+    CodeAreaControlCodingTarget_XB* m_codingTarget = nullptr;   // held through m_codingTargetObject
     std::unordered_map<const NSObject*, CFRef<CodeAreaControlCell_XB*>> m_cells;
     bool m_isCoding = false;
     CFRef<CFMutableDictionaryRef> m_tempVars;
@@ -386,8 +389,49 @@ private:
     void prv_offsetAllButtonsBy(CGFloat dx, CGFloat dy);
     NSScrollView* prv_enclosingScrollView() const;
 
+    CFRef<const NSObject*> m_codingTargetObject;
     CFRef<CFArrayRef> m_rememberedSelectedButtons;
 };
+
+template <class ObjectClass>
+CFRef<CFArrayRef> CodeAreaControl_XB::prv_allObjectsOfClass() const
+{
+    std::vector<const void*> objects;
+    for (const auto& entry : m_cells)
+        if (dynamic_cast<const ObjectClass*>(entry.first))
+            objects.push_back(entry.first);
+    return CFRef<CFArrayRef>::adopt(
+        CFArrayCreate(nullptr, objects.data(), static_cast<CFIndex>(objects.size()), &kCFTypeArrayCallBacks));
+}
+
+template <class CellClass>
+std::vector<CellClass*> CodeAreaControl_XB::prv_allCellsOfClass() const
+{
+    std::vector<CellClass*> cells;
+    for (const auto& entry : m_cells)
+        if (auto* cell = dynamic_cast<CellClass*>(entry.second.get()))
+            cells.push_back(cell);
+    return cells;
+}
+
+template <class CellClass>
+std::vector<CellClass*> CodeAreaControl_XB::prv_selectedCellsOfClass() const
+{
+    std::vector<CellClass*> cells = prv_allCellsOfClass<CellClass>();
+    std::erase_if(cells, [](const CellClass* cell) { return !cell->isHighlighted(); });
+    return cells;
+}
+
+template <class ObjectClass>
+CFRef<CFArrayRef> CodeAreaControl_XB::prv_selectedObjectsOfClass() const
+{
+    std::vector<const void*> objects;
+    for (const auto& entry : m_cells)
+        if (entry.second->isHighlighted() && dynamic_cast<const ObjectClass*>(entry.first))
+            objects.push_back(entry.first);
+    return CFRef<CFArrayRef>::adopt(
+        CFArrayCreate(nullptr, objects.data(), static_cast<CFIndex>(objects.size()), &kCFTypeArrayCallBacks));
+}
 
 // Posted by a button area after a press changed a button: object the area, user info
 // "codeButton" (the CWButton) and "wasActivated" (a boolean).

@@ -92,12 +92,6 @@ bool usesPerformanceDrawing()
     return NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("codeWindowPerformance"));
 }
 
-void setFill(CGContextRef context, const NSColor* colour)
-{
-    CGContextSetRGBFillColor(context, colour->redComponent(), colour->greenComponent(), colour->blueComponent(),
-                             colour->alphaComponent());
-}
-
 void setFill(CGContextRef context, CGColorRef colour)
 {
     const CGFloat* c = CGColorGetComponents(colour);
@@ -343,6 +337,13 @@ struct CodeButtonCell_XB::Private {
     }
 
     NSRect localDrawingRect() const
+    {
+        if (!cell.cachedLocalDrawingRect)
+            cell.cachedLocalDrawingRect = measuredLocalDrawingRect();
+        return *cell.cachedLocalDrawingRect;
+    }
+
+    NSRect measuredLocalDrawingRect() const
     {
         NSRect r = localFrame();
         if (r == NSZeroRect)
@@ -712,6 +713,7 @@ void CodeButtonCell_XB::dropCachedImage()
     cachedImage = {};
     cachedImageMask = {};
     cachedImagePixels = {};
+    cachedLocalDrawingRect.reset();
 }
 
 void CodeButtonCell_XB::redraw() const
@@ -724,8 +726,8 @@ void CodeButtonCell_XB::prv_redrawCachedImageWithScale(double scale)
 {
     const CWButton* button = codeButton();
     const Private drawing{*this, *button};
-    const NSRect local = drawing.localDrawingRect();
     dropCachedImage();
+    const NSRect local = drawing.localDrawingRect();
     if (local.size.width < 1 || local.size.height < 1)
         return;
     const auto pixels = [scale](CGFloat points) { return std::size_t(std::trunc(std::trunc(points) * scale)); };
@@ -941,6 +943,10 @@ void CodeButtonCell_XB::observeValueForKeyPath_ofObject_change_context(CFStringR
             _cachedBackgroundImage = {};
             dropCachedImage();
         }
+    } else if (CFEqual(keyPath, CFSTR("p_backgroundCGImage"))) {
+        // A new image is rendered anew, or the old one would stay on screen.
+        _cachedBackgroundImage = {};
+        dropCachedImage();
     } else {
         dropCachedImage();
     }

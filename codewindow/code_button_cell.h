@@ -19,6 +19,8 @@
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
 
+#include <optional>
+
 class CWButton;
 class NSTimer;
 
@@ -131,6 +133,7 @@ private:
     CFRef<CGImageRef> _cachedBackgroundImage;
     CFRef<CGImageRef> cachedImageMask;
     CFRef<CFDataRef> cachedImagePixels;   // of cachedImage, for pixel hit tests
+    mutable std::optional<NSRect> cachedLocalDrawingRect;   // dropped with the cached image
     NSRect cachedImageAlignmentRect{};
     double cachedImageScale = 0;
     bool highlightedForLink = false;

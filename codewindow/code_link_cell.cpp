@@ -329,6 +329,15 @@ void CodeButtonLinkCell_XB::drawWithFrame_inView(NSRect, NSView*)
     CGContextRestoreGState(context);
 }
 
+void CodeButtonLinkCell_XB::setHighlighted(bool highlighted)
+{
+    if (highlighted == isHighlighted())
+        return;
+    redraw();
+    CodeAreaControlCell_XB::setHighlighted(highlighted);
+    redraw();
+}
+
 void CodeButtonLinkCell_XB::setP_isHidden(bool hidden)
 {
     if (hidden == m_isHidden)

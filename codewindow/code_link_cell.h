@@ -104,6 +104,8 @@ public:
     NSCursor* p_hoverCursor() const override;
     // Nothing when hidden or without a cell type; a highlighted link gets an outline around it.
     void drawWithFrame_inView(NSRect frame, NSView* view) override;
+    // A change redraws the area before and after, which the highlight widens.
+    void setHighlighted(bool highlighted) override;
 
     bool p_isHidden() const { return m_isHidden; }
     void setP_isHidden(bool hidden);

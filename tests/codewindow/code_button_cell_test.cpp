@@ -5,6 +5,7 @@
 #include "codewindow/code_link.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/cf.h"
 #include "platform/cf/date.h"
@@ -38,13 +39,16 @@ struct Pixel {
 // What the cell draws into a 200 × 120 bitmap whose user space is that of the flipped view.
 class Drawn {
 public:
-    explicit Drawn(CodeButtonCell_XB* cell)
+    // Printing: drawn as vectors, without the bitmap and its overlays.
+    explicit Drawn(CodeButtonCell_XB* cell, bool printing = false)
     {
         CGContextRef bitmap = CGBitmapContextCreate(kWidth, kHeight);
         CGContextTranslateCTM(bitmap, 0, kHeight);
         CGContextScaleCTM(bitmap, 1, -1);
         NSGraphicsContext::saveGraphicsState();
-        NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, true));
+        NSGraphicsContext::setCurrentContext(
+            printing ? NSGraphicsContext::printingContextWithCGContext_flipped(bitmap, true)
+                     : NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, true));
         cell->drawWithFrame_inView(NSZeroRect, cell->controlView());
         NSGraphicsContext::restoreGraphicsState();
         CGImageRef image = CGBitmapContextCreateImage(bitmap);
@@ -89,6 +93,13 @@ CFRef<CGImageRef> halfOpaqueImage(int w, int h)
         }
     auto data = adopt(CFDataCreate(kCFAllocatorDefault, bytes.data(), CFIndex(bytes.size())));
     return adopt(platform::newImageWithPremultipliedRGBA(std::size_t(w), std::size_t(h), data.get()));
+}
+
+CFRef<CGImageRef> solidImage(UInt8 r, UInt8 g, UInt8 b)
+{
+    const UInt8 bytes[] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+    auto data = adopt(CFDataCreate(kCFAllocatorDefault, bytes, sizeof bytes));
+    return adopt(platform::newImageWithPremultipliedRGBA(2, 2, data.get()));
 }
 
 class CodeButtonCellTest : public ::testing::Test {
@@ -155,6 +166,47 @@ TEST_F(CodeButtonCellTest, PixelsOfTheDrawnButton)
         const Pixel p = Drawn(cell.get()).at(c.x, c.y);
         EXPECT_TRUE(c.expected(p)) << p.r << "," << p.g << "," << p.b << "," << p.a;
     }
+}
+
+TEST_F(CodeButtonCellTest, PrintingDrawsTheButtonWithoutOverlays)
+{
+    auto button = plainButton();
+    button->setP_backgroundCGColor(adopt(CGColorCreateGenericRGB(0, 1, 0, 1)).get());
+    button->setP_opacity(0.5);
+    auto cell = cellFor(button.get());
+    cell->setHighlighted(true);   // the selection tint is a screen overlay
+    const Drawn printed(cell.get(), true);
+    const Pixel inside = printed.at(110, 50);
+    EXPECT_EQ(inside.r, 0);
+    EXPECT_NEAR(inside.g, 128, 3);
+    EXPECT_NEAR(inside.a, 128, 3);
+    EXPECT_EQ(printed.at(10, 10).a, 0);
+    EXPECT_GT(printed.at(20, 40).a, 100);   // the border, at the frame's edge
+}
+
+TEST_F(CodeButtonCellTest, NewBackgroundImageShowsWhileTheRenderedBackgroundIsKept)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setBool_forKey(true, CFSTR("codeWindowPerformance"));
+    auto button = plainButton();
+    button->setP_backgroundCGImage(halfOpaqueImage(50, 20).get());
+    auto cell = cellFor(button.get());
+    EXPECT_GT(Drawn(cell.get()).at(110, 50).b, 200);
+    button->setP_backgroundCGImage(solidImage(255, 0, 0).get());
+    EXPECT_GT(Drawn(cell.get()).at(110, 50).r, 200);
+    defaults->removeObjectForKey(CFSTR("codeWindowPerformance"));
+}
+
+TEST_F(CodeButtonCellTest, ImageOfAButtonIsItsDrawingAtScaleOne)
+{
+    auto button = plainButton();
+    CGImageRef image = CodeButtonCell_XB::f_imageForCodeButton(button.get());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(CGImageGetWidth(image), 100u);
+    EXPECT_EQ(CGImageGetHeight(image), 40u);
+    CGImageRelease(image);
+    button->setP_frame(CGRectMake(0, 0, 0, 0));
+    EXPECT_EQ(CodeButtonCell_XB::f_imageForCodeButton(button.get()), nullptr);
 }
 
 TEST_F(CodeButtonCellTest, LitButtonShowsItsPatternAndDarkensAgain)
