@@ -31,8 +31,9 @@ protected:
         if (document_)
             close();
         document_ = document;
-        controller_ = new CodeWindowController_XB;
-        document_->addWindowController(controller_);
+        document_->makeWindowControllers();
+        controller_ = document_->p_windowController();
+        controller_->retain();
         codeWindow_ = controller_->window();
     }
 
@@ -93,6 +94,8 @@ TEST_F(CodeWindowControllerTest, ShowsTheDocumentInARegisteredWindowWithTheAreaB
     EXPECT_EQ(windowType_F(codeWindow_), CODE_WINDOW_2);
     EXPECT_EQ(KQCodeWindow2ControllerForWindow(codeWindow_), controller_);
     EXPECT_EQ(controller_->p_mode(), CodeWindowModeEdit_XB);
+    EXPECT_TRUE(controller_->shouldCloseDocument());
+    ASSERT_EQ(document_->windowControllers().size(), 1u);
 
     CWButton* button = addButton(CFSTR("Goal"));
     CFRef<CFArrayRef> shown = controller_->p_codeArea()->p_codeButtons();
