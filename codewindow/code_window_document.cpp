@@ -97,14 +97,6 @@ CFMutableArrayRef createMutableCopyOrEmpty(CFArrayRef list)
     return list ? CFArrayCreateMutableCopy(nullptr, 0, list) : CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
 }
 
-void setError(CFErrorRef* error, CFErrorRef made)
-{
-    if (error)
-        *error = made;
-    else if (made)
-        CFRelease(made);
-}
-
 }  // namespace
 
 CodeWindowDocument_XB::CodeWindowDocument_XB()
