@@ -3,6 +3,8 @@
 #include "codewindow/button_rename_autoloader.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/labels_tree.h"
+#include "platform/appkit/array_controller.h"
+#include "platform/appkit/bindings.h"
 #include "platform/appkit/document_controller.h"
 #include "support/environment.h"
 
@@ -138,6 +140,28 @@ TEST_F(CodeWindowDocumentTest, ANewListThroughKeyValueCodingIsUndoneStepByStep)
     ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
     EXPECT_EQ(document_->objectInP_codeButtonsAtIndex(0), a);
     EXPECT_EQ(document_->objectInP_codeButtonsAtIndex(1), b);
+}
+
+TEST_F(CodeWindowDocumentTest, AnArrayControllerBoundToTheButtonsEditsThemWithUndo)
+{
+    const auto controller = adopt(new NSArrayController);
+    bind_toObject_withKeyPath_options(controller.get(), CFSTR("contentArray"), document_.get(), CFSTR("p_codeButtons"),
+                                      nullptr);
+    CWButton* first = add("Shot");
+    ASSERT_EQ(CFArrayGetCount(controller->arrangedObjects()), 1);
+    const auto second = button("Pass");
+    controller->addObject(second.get());
+    endEvent(undo_);
+    ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
+    EXPECT_EQ(document_->objectInP_codeButtonsAtIndex(1), second.get());
+    controller->removeObject(first);
+    endEvent(undo_);
+    ASSERT_EQ(document_->countOfP_codeButtons(), 1u);
+    undo_->undo();
+    ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
+    EXPECT_EQ(document_->objectInP_codeButtonsAtIndex(0), first);
+    EXPECT_EQ(CFArrayGetCount(controller->arrangedObjects()), 2);
+    unbind(controller.get(), CFSTR("contentArray"));
 }
 
 TEST_F(CodeWindowDocumentTest, EditsOfButtonsUndoOrCountAsTheyShould)
