@@ -39,9 +39,10 @@ const CFStringRef kBackgroundImageKey = CFSTR("p_backgroundCGImage");
 // Button key paths whose changes are undone by setting the old value back.
 constexpr std::array<const char*, 2> kUndoKeyPaths = {"p_frame", "p_backgroundCGImage"};
 
-// Button key paths whose changes count as changes of the document.
-constexpr std::array<const char*, 38> kDirtyKeyPaths = {
-    "p_identifier", "p_backgroundCGImage", "p_backgroundCGColor", "p_codeButtonType", "p_opacity",
+// Button key paths whose changes count as changes of the document. Those above count through
+// their undo actions.
+constexpr std::array<const char*, 37> kDirtyKeyPaths = {
+    "p_identifier", "p_backgroundCGColor", "p_codeButtonType", "p_opacity",
     "p_primaryName", "p_secondaryName", "p_toolTip", "p_borderCGColor", "p_borderWidth",
     "p_showIdentifiers", "p_showTitle", "p_textOffset", "p_hasCustomLeadTime", "p_customLeadTime",
     "p_hasLagTime", "p_lagTimeIsReactive", "p_lagTime", "p_hotkey", "p_nameStringAttributes",

@@ -9,7 +9,8 @@
 //   while scriptExecution is on.
 // - The document observes each of its buttons: "p_frame" and "p_backgroundCGImage" for undo (the
 //   action sets the old value back), the other stored properties for the change count. A change of
-//   the alternate names of a button that loads them from their file does not count.
+//   the alternate names of a button that loads them from their file does not count; the frame and
+//   the image count through their undo actions.
 // - Reading takes the type "Code window 2"; a damaged file gives the error "Failed to open file"
 //   and no document; the undo manager is emptied after reading. A read-only document keeps the
 //   bytes it read and writes them back unchanged; it never reports itself edited.

@@ -169,8 +169,7 @@ TEST_F(CodeWindowDocumentTest, EditsOfButtonsUndoOrCountAsTheyShould)
     struct Case {
         const char* what;
         std::function<void(CWButton*)> edit;
-        bool undoable;   // the document registers an undo of its own
-        bool edited;
+        bool undoable;   // the document registers an undo of its own, which puts the button back
     };
     const auto renames = [] {
         const auto node = adopt(CWLabelsTreeNode::init());
@@ -178,10 +177,13 @@ TEST_F(CodeWindowDocumentTest, EditsOfButtonsUndoOrCountAsTheyShould)
         const void* nodes[] = {node.get()};
         return adopt(CFArrayCreate(nullptr, nodes, 1, &kCFTypeArrayCallBacks));
     };
+    const UInt8 pixels[4] = {255, 0, 0, 255};
+    const auto image = adopt(platform::newImageWithPremultipliedRGBA(1, 1, adopt(CFDataCreate(nullptr, pixels, 4)).get()));
     const Case cases[] = {
-        {"move", [](CWButton* b) { b->setP_frame(CGRectMake(40, 50, 100, 32)); }, true, true},
-        {"rename", [](CWButton* b) { b->setP_primaryName(CFSTR("Goal")); }, false, true},
-        {"names by hand", [&](CWButton* b) { b->setP_renames(renames().get()); }, false, true},
+        {"move", [](CWButton* b) { b->setP_frame(CGRectMake(40, 50, 100, 32)); }, true},
+        {"background image", [&](CWButton* b) { b->setP_backgroundCGImage(image.get()); }, true},
+        {"rename", [](CWButton* b) { b->setP_primaryName(CFSTR("Goal")); }, false},
+        {"names by hand", [&](CWButton* b) { b->setP_renames(renames().get()); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,14 +192,15 @@ TEST_F(CodeWindowDocumentTest, EditsOfButtonsUndoOrCountAsTheyShould)
         CWButton* b = add("Shot");
         document_->updateChangeCount(NSChangeCleared);
         undo_->removeAllActions();
-        const CGRect before = b->p_frame();
+        const CGRect frame = b->p_frame();
         c.edit(b);
         EXPECT_EQ(undo_->canUndo() || undo_->groupingLevel() > 0, c.undoable);
         endEvent(undo_);
-        EXPECT_EQ(document_->isDocumentEdited(), c.edited);
+        EXPECT_TRUE(document_->isDocumentEdited());
         if (c.undoable) {
             undo_->undo();
-            EXPECT_TRUE(CGRectEqualToRect(b->p_frame(), before));
+            EXPECT_TRUE(CGRectEqualToRect(b->p_frame(), frame));
+            EXPECT_EQ(b->p_backgroundCGImage(), nullptr);
             EXPECT_FALSE(document_->isDocumentEdited());
         }
     }
