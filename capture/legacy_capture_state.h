@@ -7,3 +7,7 @@
 #include <atomic>
 
 extern std::atomic<SInt32> g_CAPTURING;
+// The older recorder's clock: the uptime (seconds) when its first movie part started, and the sum
+// of the gaps between its parts. Written by the recorder; main thread.
+extern double g_SecondsN_start_time_of_first_movie_part;
+extern double g_SecondsN_total_gap_between_captured_Movie_parts;

@@ -74,6 +74,16 @@ CFTypeID CWLink::typeID() const
     return kLinkTypeID;
 }
 
+const NSKeyValueKeys& CWLink::keyValueKeys() const
+{
+    static const NSKeyValueKeys keys = NSKeyValueKeys()
+                                           .property("type", &CWLink::type, &CWLink::setType)
+                                           .property("fromButton", &CWLink::fromButton, &CWLink::setFromButton)
+                                           .property("toButton", &CWLink::toButton, &CWLink::setToButton)
+                                           .property<CWLink, bool, bool>("isBidirectional", &CWLink::isBidirectional);
+    return keys;
+}
+
 void CWLink::encodeWithCoder(NSCoder* coder) const
 {
     if (m_toButton)

@@ -1,9 +1,11 @@
 // A directed link between two buttons of a code window. The link holds its buttons (retained, not
 // copied); the document owns them and the list of links. Keyed archive (class "CWLink"):
 // "m_toButton", "m_fromButton" (each when set) and "m_type"; in a document archive the buttons
-// are the very objects of the document's button list. Main thread.
+// are the very objects of the document's button list. The keys "type", "fromButton", "toButton"
+// and "isBidirectional" (read only) are reached by key-value coding. Main thread.
 #pragma once
 
+#include "platform/appkit/key_value_coding.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/toolbox/types.h"
 
@@ -16,7 +18,7 @@ enum : CWLinkType {
     CWLinkType_Deactivation = 2,  // activating the from-button deactivates the to-button
 };
 
-class CWLink : public NSObject, public NSCoding {
+class CWLink : public NSObject, public NSCoding, public NSKeyValueCoding {
 public:
     // A new activation link without buttons; the caller releases it.
     static CWLink* init();
@@ -37,6 +39,7 @@ public:
     bool isEqual(const NSObject* other) const override;
     CFHashCode hash() const override;
     CFTypeID typeID() const override;
+    const NSKeyValueKeys& keyValueKeys() const override;
     const char* classNameForKeyedArchiver() const override { return "CWLink"; }
     void encodeWithCoder(NSCoder* coder) const override;
 

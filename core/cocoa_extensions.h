@@ -109,3 +109,12 @@ NSMenuItem* kq_addItemWithTitle_action(NSMenu* self, CFStringRef title, CFString
 NSMenuItem* kq_addItemWithTitle_action_target(NSMenu* self, CFStringRef title, CFStringRef action, NSObject* target);
 NSMenuItem* kq_addItemWithTitle_action_target_keyEquivalent(NSMenu* self, CFStringRef title, CFStringRef action,
                                                             NSObject* target, CFStringRef keyEquivalent);
+
+// Bindings of an object (a view, a window or a binding owner).
+// The value at the key path of the object observed through the binding; nil when the object has
+// no such binding. A nil name is reported.
+CFRef<CFTypeRef> kq_valueForBinding(const NSObject* self, CFStringRef binding);
+// Writes the value back through the binding, through its value transformer in reverse; nothing
+// when the binding is absent. A nil name, or a transformer that cannot reverse, is reported and
+// writes nothing.
+void kq_propagateValue_forBinding(NSObject* self, CFTypeRef value, CFStringRef binding);

@@ -6,6 +6,7 @@
 #include "codewindow/front_coding_mode.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "movie/hooks.h"
 #include "timeline/time_line.h"
 #include "ui/undo_flags.h"
 
@@ -99,6 +100,11 @@ void trimLastInstanceForCapture(Time_Line__& timeline, SInt32 row, double& start
 
 }  // namespace
 
+bool Key__dont_merge_instances_during_coding()
+{
+    return !movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
+}
+
 bool KQIsCapturingAndInCaptureMode()
 {
     return g_CAPTURING_HD != 0 && g_CAPTURING == 0 &&
@@ -126,6 +132,11 @@ SInt32 Time_Line__::Add_Instance_by_making_room(SInt32 row, double& start, doubl
         SInt32 last = 0;
         OVERLAPPING_INSTANCE__Get_first_and_last_instance_overlapping_or_contained_by_times__906(row, start, end,
                                                                                                  first, last);
+        // Deleted instances sort after every live one; room is made among the live ones only.
+        const SInt32 lastLive = INSTANCE__Get_instance_with_longest_end_time(row);
+        last = std::min(last, lastLive);
+        if (first > lastLive)
+            first = 0;
         if (first != 0 && last != 0) {
             double low = 0;
             double high = 0;

@@ -219,10 +219,7 @@ void NSArrayController::insertObject_atArrangedObjectIndex(CFTypeRef object, NSU
         for (NSUInteger i : selection_->indexes())
             selection.push_back(i >= index ? i + 1 : i);
     }
-    const auto content = CFRef<CFArrayRef>::adopt(
-        CFArrayCreate(kCFAllocatorDefault, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
-    replaceContent(content, std::move(selection));
-    propagateValue_forBinding(this, content_.get(), NSContentArrayBinding);
+    editContent(values, std::move(selection));
 }
 
 void NSArrayController::removeObjectAtArrangedObjectIndex(NSUInteger index)
@@ -237,10 +234,7 @@ void NSArrayController::removeObjectAtArrangedObjectIndex(NSUInteger index)
             selection.push_back(i > index ? i - 1 : i);
     if (selection.empty() && !values.empty() && selection_->containsIndex(index))
         selection.push_back(std::min<NSUInteger>(index, values.size() - 1));
-    const auto content = CFRef<CFArrayRef>::adopt(
-        CFArrayCreate(kCFAllocatorDefault, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
-    replaceContent(content, std::move(selection));
-    propagateValue_forBinding(this, content_.get(), NSContentArrayBinding);
+    editContent(values, std::move(selection));
 }
 
 void NSArrayController::removeObject(CFTypeRef object)
@@ -252,6 +246,89 @@ void NSArrayController::removeObject(CFTypeRef object)
 }
 
 bool NSArrayController::canRemove() const { return selection_->count() > 0; }
+
+void NSArrayController::insertObjects_atArrangedObjectIndexes(CFArrayRef objects, NSIndexSet* indexes)
+{
+    if (!objects || !indexes || indexes->count() != objects->values().size())
+        return;
+    const std::vector<const void*>& old = content_->values();
+    const std::vector<NSUInteger>& places = indexes->indexes();
+    const NSUInteger total = old.size() + places.size();
+    if (!places.empty() && places.back() >= total)
+        return;
+    std::vector<const void*> values;
+    std::vector<NSUInteger> newPlaceOfOld;
+    values.reserve(total);
+    for (NSUInteger i = 0, inserted = 0, kept = 0; i < total; ++i) {
+        if (inserted < places.size() && places[inserted] == i) {
+            values.push_back(objects->values()[inserted++]);
+        } else {
+            newPlaceOfOld.push_back(i);
+            values.push_back(old[kept++]);
+        }
+    }
+    std::vector<NSUInteger> selection = places;
+    if (!selectsInsertedObjects_) {
+        selection.clear();
+        for (NSUInteger i : selection_->indexes())
+            selection.push_back(newPlaceOfOld[i]);
+    }
+    editContent(values, std::move(selection));
+}
+
+void NSArrayController::removeObjectsAtArrangedObjectIndexes(NSIndexSet* indexes)
+{
+    if (!indexes || indexes->count() == 0)
+        return;
+    const std::vector<const void*>& old = content_->values();
+    std::vector<const void*> values;
+    std::vector<NSUInteger> selection;
+    bool removedSelected = false;
+    for (NSUInteger i = 0; i < old.size(); ++i) {
+        const bool selected = selection_->containsIndex(i);
+        if (indexes->containsIndex(i)) {
+            removedSelected = removedSelected || selected;
+            continue;
+        }
+        if (selected)
+            selection.push_back(values.size());
+        values.push_back(old[i]);
+    }
+    if (values.size() == old.size())
+        return;
+    if (selection.empty() && !values.empty() && removedSelected)
+        selection.push_back(std::min<NSUInteger>(indexes->indexes().front(), values.size() - 1));
+    editContent(values, std::move(selection));
+}
+
+void NSArrayController::addObjects(CFArrayRef objects)
+{
+    const NSUInteger count = objects ? objects->values().size() : 0;
+    std::vector<NSUInteger> places;
+    for (NSUInteger i = 0; i < count; ++i)
+        places.push_back(content_->values().size() + i);
+    const auto indexes = CFRef<NSIndexSet*>::adopt(new NSIndexSet(std::move(places)));
+    insertObjects_atArrangedObjectIndexes(objects, indexes);
+}
+
+void NSArrayController::removeObjects(CFArrayRef objects)
+{
+    std::vector<NSUInteger> places;
+    const auto& values = content_->values();
+    for (NSUInteger i = 0; objects && i < values.size(); ++i)
+        if (std::find(objects->values().begin(), objects->values().end(), values[i]) != objects->values().end())
+            places.push_back(i);
+    const auto indexes = CFRef<NSIndexSet*>::adopt(new NSIndexSet(std::move(places)));
+    removeObjectsAtArrangedObjectIndexes(indexes);
+}
+
+void NSArrayController::editContent(const std::vector<const void*>& values, std::vector<NSUInteger> selection)
+{
+    const auto content = CFRef<CFArrayRef>::adopt(CFArrayCreate(kCFAllocatorDefault, const_cast<const void**>(values.data()),
+                                                                static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
+    replaceContent(content, std::move(selection));
+    propagateValue_forBinding(this, content_.get(), NSContentArrayBinding);
+}
 
 void NSArrayController::replaceContent(CFArrayRef content, std::vector<NSUInteger> selection)
 {

@@ -54,6 +54,13 @@ public:
     void removeObjectAtArrangedObjectIndex(NSUInteger index);
     void removeObject(CFTypeRef object);
     bool canRemove() const;
+    // The same in one change each: the objects inserted so that they stand at the indexes of the
+    // new arrangement (as many indexes as objects, else nothing), removed at the indexes, added at
+    // the end, or removed wherever they stand (by identity).
+    void insertObjects_atArrangedObjectIndexes(CFArrayRef objects, NSIndexSet* indexes);
+    void removeObjectsAtArrangedObjectIndexes(NSIndexSet* indexes);
+    void addObjects(CFArrayRef objects);
+    void removeObjects(CFArrayRef objects);
 
     bool avoidsEmptySelection() const { return avoidsEmptySelection_; }
     void setAvoidsEmptySelection(bool avoids) { avoidsEmptySelection_ = avoids; }
@@ -64,6 +71,8 @@ public:
 
 private:
     void replaceContent(CFArrayRef content, std::vector<NSUInteger> selection);
+    // The content replaced by the values and pushed to the "contentArray" binding.
+    void editContent(const std::vector<const void*>& values, std::vector<NSUInteger> selection);
     std::vector<NSUInteger> validSelection(std::vector<NSUInteger> indexes) const;
 
     CFRef<CFArrayRef> content_;

@@ -37,6 +37,8 @@ NSColor* NSColor::blackColor() { return colorWithDeviceRed_green_blue_alpha(0, 0
 
 NSColor* NSColor::whiteColor() { return colorWithDeviceRed_green_blue_alpha(1, 1, 1, 1); }
 
+NSColor* NSColor::selectedControlColor() { return colorWithDeviceRed_green_blue_alpha(0.71, 0.84, 1, 1); }
+
 void NSColor::set() const
 {
     setFill();

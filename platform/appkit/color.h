@@ -13,6 +13,8 @@ public:
     // Named colours, opaque; autoreleased.
     static NSColor* blackColor();
     static NSColor* whiteColor();
+    // The background of selected controls: a light blue.
+    static NSColor* selectedControlColor();
 
     CGFloat redComponent() const { return red_; }
     CGFloat greenComponent() const { return green_; }

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -122,6 +123,60 @@ void NSScrollView::setHasHorizontalScroller(bool has)
     horizontalScroller_ = has;
     if (auto* area = qobject_cast<QScrollArea*>(widget_()))
         area->setHorizontalScrollBarPolicy(has ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+NSSize NSScrollView::viewportSize() const
+{
+    if (auto* area = qobject_cast<QScrollArea*>(widget_()))
+        return {CGFloat(area->viewport()->width()), CGFloat(area->viewport()->height())};
+    return frame().size;
+}
+
+NSRect NSScrollView::documentVisibleRect() const
+{
+    if (!documentView_)
+        return {};
+    NSPoint offset = scrollOffset_;
+    if (auto* area = qobject_cast<QScrollArea*>(widget_()))
+        offset = {CGFloat(area->horizontalScrollBar()->value()), CGFloat(area->verticalScrollBar()->value())};
+    return documentView_->localRectFromTopDown_({offset, viewportSize()});
+}
+
+void NSScrollView::scrollDocumentRectToVisible(NSRect rect)
+{
+    if (!documentView_)
+        return;
+    const NSRect wanted = documentView_->topDownRectFromLocal_(rect);
+    const NSRect shown = documentView_->topDownRectFromLocal_(documentVisibleRect());
+    const NSSize viewport = viewportSize();
+    const NSSize document = documentView_->frame().size;
+    // The offset on one axis that shows [low, low + length) in a viewport of the size.
+    auto axis = [](CGFloat current, CGFloat shownLength, CGFloat low, CGFloat length, CGFloat viewportLength,
+                   CGFloat documentLength) {
+        CGFloat offset = current;
+        if (low < current || length > shownLength)
+            offset = low;
+        else if (low + length > current + shownLength)
+            offset = low + length - shownLength;
+        return std::max<CGFloat>(0, std::min(offset, documentLength - viewportLength));
+    };
+    scrollOffset_ = {axis(shown.origin.x, shown.size.width, wanted.origin.x, wanted.size.width, viewport.width,
+                          document.width),
+                     axis(shown.origin.y, shown.size.height, wanted.origin.y, wanted.size.height, viewport.height,
+                          document.height)};
+    if (auto* area = qobject_cast<QScrollArea*>(widget_())) {
+        area->horizontalScrollBar()->setValue(int(scrollOffset_.x));
+        area->verticalScrollBar()->setValue(int(scrollOffset_.y));
+    }
+}
+
+NSScrollView* NSView_enclosingScrollView(const NSView* view)
+{
+    for (const NSView* inner = view; inner && inner->superview(); inner = inner->superview())
+        if (auto* scrollView = dynamic_cast<NSScrollView*>(inner->superview());
+            scrollView && scrollView->documentView() == inner)
+            return scrollView;
+    return nullptr;
 }
 
 QWidget* NSScrollView::makeWidget_(QWidget* parent)

@@ -71,6 +71,16 @@ public:
     bool hasHorizontalScroller() const { return horizontalScroller_; }
     void setHasHorizontalScroller(bool has);
 
+    // The rectangle of the document view that the viewport covers, in the document view's
+    // coordinates (larger than a document smaller than the viewport): on screen the toolkit's
+    // viewport at its scroll position; before that the scroll view's size at the scroll position
+    // last set. Zero without a document view.
+    NSRect documentVisibleRect() const;
+    // Scrolls as little as possible so that the rectangle of the document view (its coordinates)
+    // is shown, its top-left corner first when it is larger than the viewport, and never past the
+    // document's edges.
+    void scrollDocumentRectToVisible(NSRect rect);
+
 protected:
     QWidget* makeWidget_(QWidget* parent) override;
     void widgetMade_() override;
@@ -78,10 +88,17 @@ protected:
     void placeSubviewWidget_(NSView* subview) override;
 
 private:
+    NSSize viewportSize() const;
+
     NSView* documentView_ = nullptr;
+    NSPoint scrollOffset_{};   // top-down, of the document's top-left corner
     bool verticalScroller_ = true;
     bool horizontalScroller_ = false;
 };
+
+// The scroll view whose document view is the view or one of its ancestors; null when none. Not owned
+// by the caller.
+NSScrollView* NSView_enclosingScrollView(const NSView* view);
 
 class NSTabViewItem : public NSObject {
 public:

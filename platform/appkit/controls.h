@@ -20,7 +20,8 @@
 
 #include <vector>
 
-// A text cell of a matrix or a table header: its title is its string value.
+// A text cell of a matrix or a table header: its title is its string value. Subclasses draw
+// other content in custom views.
 class NSCell : public NSObject {
 public:
     // The creator holds one reference.
@@ -32,8 +33,13 @@ public:
     CFStringRef stringValue() const { return title(); }
     void setStringValue(CFStringRef value) { setTitle(value); }
 
+    // Not highlighted when made.
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+
 private:
     CFRef<CFStringRef> title_;
+    bool highlighted_ = false;
 };
 
 enum : NSInteger {

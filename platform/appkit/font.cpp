@@ -11,6 +11,7 @@ constexpr CFTypeID kFontTypeID = 0x4E53464E;   // 'NSFN'
 const CFStringRef NSFontAttributeName = CFSTR("NSFont");
 const CFStringRef NSForegroundColorAttributeName = CFSTR("NSColor");
 const CFStringRef NSStrokeColorAttributeName = CFSTR("NSStrokeColor");
+const CFStringRef NSBackgroundColorAttributeName = CFSTR("NSBackgroundColor");
 const CFStringRef NSUnderlineColorAttributeName = CFSTR("NSUnderlineColor");
 const CFStringRef NSUnderlineStyleAttributeName = CFSTR("NSUnderline");
 const CFStringRef NSStrokeWidthAttributeName = CFSTR("NSStrokeWidth");

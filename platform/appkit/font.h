@@ -35,6 +35,7 @@ inline constexpr CGFloat kNSFontDefaultSize = 12;
 extern const CFStringRef NSFontAttributeName;
 extern const CFStringRef NSForegroundColorAttributeName;
 extern const CFStringRef NSStrokeColorAttributeName;
+extern const CFStringRef NSBackgroundColorAttributeName;
 extern const CFStringRef NSUnderlineColorAttributeName;
 extern const CFStringRef NSUnderlineStyleAttributeName;
 extern const CFStringRef NSStrokeWidthAttributeName;

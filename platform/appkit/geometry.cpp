@@ -5,9 +5,10 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <algorithm>
 #include <utility>
 
-CGRect CGRectIntegral(CGRect rect)
+CGRect CGRectStandardize(CGRect rect)
 {
     if (rect.size.width < 0) {
         rect.origin.x += rect.size.width;
@@ -17,6 +18,54 @@ CGRect CGRectIntegral(CGRect rect)
         rect.origin.y += rect.size.height;
         rect.size.height = -rect.size.height;
     }
+    return rect;
+}
+
+bool CGRectIsEmpty(CGRect rect)
+{
+    rect = CGRectStandardize(rect);
+    return rect.size.width <= 0 || rect.size.height <= 0;
+}
+
+CGRect CGRectUnion(CGRect a, CGRect b)
+{
+    if (CGRectIsEmpty(a))
+        return CGRectStandardize(b);
+    if (CGRectIsEmpty(b))
+        return CGRectStandardize(a);
+    a = CGRectStandardize(a);
+    b = CGRectStandardize(b);
+    const CGFloat minX = std::min(a.origin.x, b.origin.x);
+    const CGFloat minY = std::min(a.origin.y, b.origin.y);
+    const CGFloat maxX = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    const CGFloat maxY = std::max(a.origin.y + a.size.height, b.origin.y + b.size.height);
+    return CGRectMake(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool CGRectIntersectsRect(CGRect a, CGRect b)
+{
+    if (CGRectIsEmpty(a) || CGRectIsEmpty(b))
+        return false;
+    a = CGRectStandardize(a);
+    b = CGRectStandardize(b);
+    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+}
+
+CGRect CGRectOffset(CGRect rect, CGFloat dx, CGFloat dy)
+{
+    return CGRectMake(rect.origin.x + dx, rect.origin.y + dy, rect.size.width, rect.size.height);
+}
+
+CGRect CGRectInset(CGRect rect, CGFloat dx, CGFloat dy)
+{
+    rect = CGRectStandardize(rect);
+    return CGRectMake(rect.origin.x + dx, rect.origin.y + dy, rect.size.width - 2 * dx, rect.size.height - 2 * dy);
+}
+
+CGRect CGRectIntegral(CGRect rect)
+{
+    rect = CGRectStandardize(rect);
     const CGFloat minX = std::floor(rect.origin.x);
     const CGFloat minY = std::floor(rect.origin.y);
     const CGFloat maxX = std::ceil(rect.origin.x + rect.size.width);

@@ -47,3 +47,18 @@ inline bool CGRectEqualToRect(const CGRect& a, const CGRect& b) { return a == b;
 // The smallest rectangle of whole numbers that contains the rectangle (a negative size first
 // turned positive).
 CGRect CGRectIntegral(CGRect rect);
+// The rectangle with a negative width or height made positive, its origin moved by it.
+CGRect CGRectStandardize(CGRect rect);
+// Whether the standardized rectangle has no area.
+bool CGRectIsEmpty(CGRect rect);
+// The smallest rectangle that holds both; a rectangle without area counts as absent.
+CGRect CGRectUnion(CGRect a, CGRect b);
+// Whether the two share some area.
+bool CGRectIntersectsRect(CGRect a, CGRect b);
+// The rectangle moved, or grown by dx and dy on each side (shrunk for negative values).
+CGRect CGRectOffset(CGRect rect, CGFloat dx, CGFloat dy);
+CGRect CGRectInset(CGRect rect, CGFloat dx, CGFloat dy);
+inline NSRect NSUnionRect(NSRect a, NSRect b) { return CGRectUnion(a, b); }
+inline bool NSIntersectsRect(NSRect a, NSRect b) { return CGRectIntersectsRect(a, b); }
+inline NSRect NSOffsetRect(NSRect rect, CGFloat dx, CGFloat dy) { return CGRectOffset(rect, dx, dy); }
+inline NSRect NSInsetRect(NSRect rect, CGFloat dx, CGFloat dy) { return CGRectInset(rect, dx, dy); }

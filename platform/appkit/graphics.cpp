@@ -5,8 +5,11 @@
 
 #include "platform/appkit/graphics_qt.h"
 
+#include "platform/appkit/color_qt.h"
+#include "platform/appkit/font.h"
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/number.h"
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/canvas_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
@@ -21,6 +24,7 @@
 #include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QRawFont>
+#include <QRadialGradient>
 #include <QTextLayout>
 #include <QTransform>
 
@@ -44,6 +48,10 @@ struct CGContext {
         QColor fill = Qt::black;
         QColor stroke = Qt::black;
         qreal lineWidth = 1;
+        std::vector<qreal> dash;   // lengths in user units; empty: solid
+        qreal dashPhase = 0;
+        CGBlendMode blendMode = kCGBlendModeNormal;
+        qreal alpha = 1;
         std::optional<Clip> clip;
         QTransform ctm;   // user space to the unflipped base space
         std::uint64_t serial = platform::Canvas::newStateSerial();   // of clip and CTM
@@ -86,6 +94,7 @@ constexpr CFTypeID kBezierPathTypeID = 0x42505448;        // 'BPTH'
 
 CFRef<NSGraphicsContext*> gCurrentContext;
 std::set<CGContextRef> gPortContexts;   // begun on ports and not yet ended
+std::set<CGContextRef> gBitmapContexts;  // made by CGBitmapContextCreate and not yet released
 std::vector<CFRef<NSGraphicsContext*>> gSavedContexts;
 
 QColor deviceColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
@@ -156,6 +165,16 @@ void forgetState(CGContextRef context)
     context->painterSerial = 0;
 }
 
+QPainter::CompositionMode compositionOf(CGBlendMode mode)
+{
+    switch (mode) {
+    case kCGBlendModeCopy: return QPainter::CompositionMode_Source;
+    case kCGBlendModeSourceAtop: return QPainter::CompositionMode_SourceAtop;
+    case kCGBlendModeNormal: break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
 // How far drawing keeps to the bounds it gives: wholly, or not surely (the clip then always
 // applies).
 enum class Bounds { kept, loose };
@@ -180,18 +199,37 @@ void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space 
     QPainter* painter = painterFor(context, space, clipped);
     if (!painter)
         return;
+    const QPainter::CompositionMode mode = compositionOf(context->state.blendMode);
+    const bool composed = mode != QPainter::CompositionMode_SourceOver || context->state.alpha != 1;
+    if (composed) {
+        painter->setCompositionMode(mode);
+        painter->setOpacity(context->state.alpha);
+    }
     drawing(*painter);
+    if (composed) {
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->setOpacity(1);
+    }
     if (context->canvas && !area.isEmpty())
         context->canvas->changed(area.toAlignedRect());
 }
 
-// Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole).
-void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width)
+// Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole),
+// dashed when a pattern is given (lengths in the units of the path).
+void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width,
+                   const std::vector<qreal>& dash = {}, qreal dashPhase = 0)
 {
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::FlatCap);
     stroker.setJoinStyle(Qt::MiterJoin);
+    if (!dash.empty() && width > 0) {
+        QList<qreal> pattern;
+        for (qreal length : dash)
+            pattern.append(length / width);
+        stroker.setDashPattern(pattern);
+        stroker.setDashOffset(dashPhase / width);
+    }
     painter.fillPath(stroker.createStroke(path), color);
 }
 
@@ -475,7 +513,8 @@ void CGContextStrokePath(CGContextRef context)
         return;
     const QPainterPath path = std::exchange(context->path, QPainterPath());
     draw(context, strokeBounds(path, context->state.lineWidth), [&](QPainter& painter) {
-        strokeOutline(painter, path, context->state.stroke, context->state.lineWidth);
+        strokeOutline(painter, path, context->state.stroke, context->state.lineWidth, context->state.dash,
+                      context->state.dashPhase);
     }, Space::base);
 }
 
@@ -672,7 +711,8 @@ void NSGraphicsContext::flushGraphics()
 
 NSGraphicsContext::~NSGraphicsContext()
 {
-    delete context_;
+    if (ownsContext_)
+        delete context_;
 }
 
 CFTypeID NSGraphicsContext::typeID() const
@@ -811,3 +851,239 @@ PaintContext::~PaintContext()
 }
 
 }  // namespace platform
+
+NSGraphicsContext* NSGraphicsContext::graphicsContextWithCGContext_flipped(CGContextRef context, bool flipped)
+{
+    auto* graphics = new NSGraphicsContext(context);
+    graphics->ownsContext_ = false;
+    graphics->flipped_ = flipped;
+    CFAutorelease(graphics);
+    return graphics;
+}
+
+NSGraphicsContext* NSGraphicsContext::printingContextWithCGContext_flipped(CGContextRef context, bool flipped)
+{
+    NSGraphicsContext* graphics = graphicsContextWithCGContext_flipped(context, flipped);
+    graphics->drawingToScreen_ = false;
+    return graphics;
+}
+
+// Compositing, gradients and bitmap contexts.
+
+struct CGGradient {
+    QGradientStops stops;
+};
+
+void CGContextSetBlendMode(CGContextRef context, CGBlendMode mode)
+{
+    if (context)
+        context->state.blendMode = mode;
+}
+
+void CGContextSetAlpha(CGContextRef context, CGFloat alpha)
+{
+    if (context)
+        context->state.alpha = std::clamp<CGFloat>(alpha, 0, 1);
+}
+
+void CGContextSetLineDash(CGContextRef context, CGFloat phase, const CGFloat* lengths, std::size_t count)
+{
+    if (!context)
+        return;
+    context->state.dash.assign(lengths, lengths ? lengths + count : lengths);
+    context->state.dashPhase = phase;
+}
+
+void CGContextAddEllipseInRect(CGContextRef context, CGRect rect)
+{
+    if (!context)
+        return;
+    QPainterPath ellipse;
+    ellipse.addEllipse(toQRectF(rect));
+    context->path.addPath(context->state.ctm.map(ellipse));
+}
+
+CGGradientRef CGGradientCreateWithColorComponents(const CGFloat* components, const CGFloat* locations, std::size_t count)
+{
+    if (!components || count < 2)
+        return nullptr;
+    auto* gradient = new CGGradient;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CGFloat* c = components + 4 * i;
+        const qreal at = locations ? std::clamp<CGFloat>(locations[i], 0, 1) : qreal(i) / qreal(count - 1);
+        gradient->stops.append({at, deviceColor(c[0], c[1], c[2], c[3])});
+    }
+    return gradient;
+}
+
+void CGGradientRelease(CGGradientRef gradient)
+{
+    delete gradient;
+}
+
+void CGContextDrawRadialGradient(CGContextRef context, CGGradientRef gradient, CGPoint startCenter, CGFloat startRadius,
+                                 CGPoint endCenter, CGFloat endRadius, CGGradientDrawingOptions options)
+{
+    if (!context || !gradient || endRadius <= 0)
+        return;
+    QRadialGradient fill(QPointF(endCenter.x, endCenter.y), endRadius, QPointF(startCenter.x, startCenter.y),
+                         std::max<CGFloat>(0, startRadius));
+    fill.setStops(gradient->stops);
+    // Beyond the end circle only when asked; within it always.
+    QPainterPath area;
+    area.addEllipse(QPointF(endCenter.x, endCenter.y), endRadius, endRadius);
+    if (options & kCGGradientDrawsAfterEndLocation) {
+        const QRectF everywhere = context->state.clip ? context->userToTarget().inverted().mapRect(context->state.clip->rect)
+                                                      : area.boundingRect().adjusted(-1e6, -1e6, 1e6, 1e6);
+        area = rectPath(everywhere);
+    }
+    draw(context, area.boundingRect(), [&](QPainter& painter) { painter.fillPath(area, fill); }, Space::user,
+         Bounds::loose);
+}
+
+CGContextRef CGBitmapContextCreate(std::size_t width, std::size_t height)
+{
+    if (width == 0 || height == 0 || width > kCGImageMaxSide || height > kCGImageMaxSide)
+        return nullptr;
+    auto canvas = platform::Canvas::create(QSize(int(width), int(height)), 1.0, Qt::transparent);
+    if (canvas->isNull())
+        return nullptr;
+    CGContextRef context = new CGContext(std::move(canvas));
+    gBitmapContexts.insert(context);
+    return context;
+}
+
+CGImageRef CGBitmapContextCreateImage(CGContextRef context)
+{
+    if (!gBitmapContexts.count(context))
+        return nullptr;
+    QImage pixels = context->canvas->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(1);
+    return new CGImage(std::move(pixels));
+}
+
+void CGContextRelease(CGContextRef context)
+{
+    if (gBitmapContexts.erase(context))
+        delete context;
+}
+
+// Attributed text.
+
+namespace {
+
+struct TextStyle {
+    QFont font;
+    QColor foreground = Qt::black;
+    std::optional<QColor> background;
+    QColor stroke = Qt::black;
+    qreal strokePercent = 0;
+};
+
+TextStyle textStyleOf(CFDictionaryRef attributes)
+{
+    TextStyle style;
+    const auto value = [&](CFStringRef key) -> const NSObject* {
+        return attributes ? static_cast<const NSObject*>(CFDictionaryGetValue(attributes, key)) : nullptr;
+    };
+    const auto* font = dynamic_cast<const NSFont*>(value(NSFontAttributeName));
+    style.font = QGuiApplication::font();
+    if (font && CFStringGetLength(font->fontName()) > 0)
+        style.font.setFamily(platform::toQString(font->fontName()));
+    style.font.setPixelSize(std::max(1, int(std::lround(font ? font->pointSize() : kNSFontDefaultSize))));
+    if (const auto* colour = dynamic_cast<const NSColor*>(value(NSForegroundColorAttributeName)))
+        style.foreground = platform::toQColor(colour);
+    if (const auto* colour = dynamic_cast<const NSColor*>(value(NSBackgroundColorAttributeName)))
+        style.background = platform::toQColor(colour);
+    style.stroke = style.foreground;
+    if (const auto* colour = dynamic_cast<const NSColor*>(value(NSStrokeColorAttributeName)))
+        style.stroke = platform::toQColor(colour);
+    if (auto* width = static_cast<CFNumberRef>(const_cast<NSObject*>(value(NSStrokeWidthAttributeName))))
+        if (CFGetTypeID(width) == CFNumberGetTypeID())
+            CFNumberGetValue(width, kCFNumberDoubleType, &style.strokePercent);
+    return style;
+}
+
+// The text laid out in lines to the width; no lines for an empty text.
+struct AttributedLayout {
+    std::unique_ptr<QTextLayout> layout;
+    qreal width = 0;    // of the widest line
+    qreal height = 0;   // to the last line's descent
+};
+
+AttributedLayout layOut(const QString& text, const QFont& font, CGFloat width)
+{
+    AttributedLayout laid;
+    laid.layout = std::make_unique<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    laid.layout->setTextOption(option);
+    const qreal lineWidth = width >= 1e9 ? 1e9 : std::max<CGFloat>(width, 0);
+    laid.layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = laid.layout->createLine(); line.isValid(); line = laid.layout->createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        laid.width = std::max(laid.width, line.naturalTextWidth());
+        laid.height = line.y() + line.ascent() + line.descent();
+    }
+    laid.layout->endLayout();
+    return laid;
+}
+
+}  // namespace
+
+CGSize CGAttributedTextMeasure(CFStringRef text, CFDictionaryRef attributes, CGFloat width)
+{
+    if (!text || CFStringGetLength(text) == 0 || !hasGuiApplication())
+        return {};
+    const AttributedLayout laid = layOut(platform::toQString(text), textStyleOf(attributes).font, width);
+    if (laid.layout->lineCount() == 0)
+        return {};
+    return {std::ceil(laid.width), std::ceil(laid.height + 1)};
+}
+
+void CGContextDrawAttributedTextInRect(CGContextRef context, CFStringRef text, CFDictionaryRef attributes, CGRect rect)
+{
+    if (!context || !text || CFStringGetLength(text) == 0 || !hasGuiApplication())
+        return;
+    const TextStyle style = textStyleOf(attributes);
+    const QString string = platform::toQString(text);
+    const AttributedLayout laid = layOut(string, style.font, rect.size.width);
+    // Laid out in target coordinates, so that the text stays upright whatever the flip.
+    const QTransform toTarget = context->userToTarget();
+    const QPointF topLeft = toTarget.map(QPointF(rect.origin.x, rect.origin.y + rect.size.height));
+    const QPointF topRight = toTarget.map(QPointF(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height));
+    const qreal scale = std::hypot(topRight.x() - topLeft.x(), topRight.y() - topLeft.y()) /
+                        std::max<CGFloat>(rect.size.width, 1e-9);
+    const qreal boxWidth = std::max<CGFloat>(rect.size.width, 0);
+    QPainterPath glyphs;
+    QPainterPath backgrounds;
+    for (int i = 0; i < laid.layout->lineCount(); ++i) {
+        const QTextLine line = laid.layout->lineAt(i);
+        const qreal x = (boxWidth - line.naturalTextWidth()) / 2;
+        QString part = string.mid(line.textStart(), line.textLength());
+        while (part.endsWith(QLatin1Char('\n')) || part.endsWith(QChar::LineSeparator))
+            part.chop(1);
+        glyphs.addText(QPointF(x, line.y() + line.ascent()), style.font, part);
+        backgrounds.addRect(QRectF(x, line.y(), line.naturalTextWidth(), line.height()));
+    }
+    const QTransform placement = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(topLeft.x(), topLeft.y());
+    const qreal strokeWidth = std::abs(style.strokePercent) / 100 * style.font.pixelSize();
+    const QPainterPath placed = placement.map(glyphs);
+    const QRectF bounds = placed.boundingRect().united(placement.map(backgrounds).boundingRect())
+                              .adjusted(-strokeWidth, -strokeWidth, strokeWidth, strokeWidth);
+    draw(context, bounds, [&](QPainter& painter) {
+        if (style.background)
+            painter.fillPath(placement.map(backgrounds), *style.background);
+        if (style.strokePercent <= 0)
+            painter.fillPath(placed, style.foreground);
+        if (style.strokePercent != 0) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(strokeWidth * scale);
+            stroker.setJoinStyle(Qt::BevelJoin);
+            painter.fillPath(stroker.createStroke(placed), style.stroke);
+        }
+    }, Space::target, Bounds::loose);
+}

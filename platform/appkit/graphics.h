@@ -17,8 +17,11 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/base.h"
+#include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
+
+#include <cstddef>
 
 #include <vector>
 
@@ -64,6 +67,59 @@ void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy);
 void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty);
 // Shows what was drawn (the window repaints from its image).
 void CGContextFlush(CGContextRef context);
+
+// How drawing combines with the pixels already there: normal (source over), copy (replaces them,
+// transparency included), source atop (paints only where there is paint, keeping its opacity).
+enum CGBlendMode : int {
+    kCGBlendModeNormal = 0,
+    kCGBlendModeCopy = 17,
+    kCGBlendModeSourceAtop = 20,
+};
+void CGContextSetBlendMode(CGContextRef context, CGBlendMode mode);
+// The opacity (0 to 1) of everything drawn; 1 at first.
+void CGContextSetAlpha(CGContextRef context, CGFloat alpha);
+// Strokes dashed: lengths alternate on and off in user units from the phase; no lengths: solid.
+void CGContextSetLineDash(CGContextRef context, CGFloat phase, const CGFloat* lengths, std::size_t count);
+// Adds the ellipse inscribed in the rectangle as a closed subpath.
+void CGContextAddEllipseInRect(CGContextRef context, CGRect rect);
+
+// A colour gradient: count colours of 4 components (device RGB, alpha), at locations from 0 to 1
+// (null: spread evenly). Null for fewer than 2 colours. The caller releases it.
+struct CGGradient;
+using CGGradientRef = CGGradient*;
+CGGradientRef CGGradientCreateWithColorComponents(const CGFloat* components, const CGFloat* locations, std::size_t count);
+void CGGradientRelease(CGGradientRef gradient);
+using CGGradientDrawingOptions = unsigned;
+enum : CGGradientDrawingOptions {
+    kCGGradientDrawsBeforeStartLocation = 1,
+    kCGGradientDrawsAfterEndLocation = 2,
+};
+// Fills between the start circle and the end circle (and beyond them with the end colours as the
+// options ask) within the clip.
+void CGContextDrawRadialGradient(CGContextRef context, CGGradientRef gradient, CGPoint startCenter, CGFloat startRadius,
+                                 CGPoint endCenter, CGFloat endRadius, CGGradientDrawingOptions options);
+
+// Bitmap contexts: a new context over a transparent image of width × height pixels (device RGB
+// with alpha, premultiplied), one user unit per pixel, origin at the bottom left. Null for an
+// empty size or a side above kCGImageMaxSide. Released with CGContextRelease.
+CGContextRef CGBitmapContextCreate(std::size_t width, std::size_t height);
+// A new image of what the bitmap context holds (the caller releases it); null for other contexts.
+CGImageRef CGBitmapContextCreateImage(CGContextRef context);
+// Frees a bitmap context; nothing for other contexts (they end with their owners).
+void CGContextRelease(CGContextRef context);
+
+// Text with attributes (font.h): the font (an NSFont; none: the interface font at its default
+// size), the foreground colour (black when none), the background colour behind each line (none),
+// the stroke colour (the foreground colour when none) and the stroke width in percent of the font
+// size (positive: the glyphs outlined only; negative: filled and outlined; 0: filled). Lines
+// break between words to fit the width (the largest CGFloat: only at line breaks).
+// The size of the laid out text: the widest line's width and the height from the top down to the
+// last line's descent plus 1, each rounded up. Zero for a null or empty text, or while no
+// application exists.
+CGSize CGAttributedTextMeasure(CFStringRef text, CFDictionaryRef attributes, CGFloat width);
+// Draws the text upright, laid out to the rectangle's width with each line centred across it and
+// the first line's top at the rectangle's upper edge (largest y); not clipped to the rectangle.
+void CGContextDrawAttributedTextInRect(CGContextRef context, CFStringRef text, CFDictionaryRef attributes, CGRect rect);
 
 // Text in the system font (the toolkit's interface font) at a size in points, one line.
 struct CGTextStyle {
@@ -117,6 +173,15 @@ public:
     CGContextRef CGContext() const { return context_; }
     void flushGraphics();
 
+    // A context around a Core Graphics context that the caller keeps and releases (autoreleased).
+    // Flipped: the context's user space has y growing downward.
+    static NSGraphicsContext* graphicsContextWithCGContext_flipped(CGContextRef context, bool flipped);
+    // The same for a context that prints (draws to paper or a document, not to the screen).
+    static NSGraphicsContext* printingContextWithCGContext_flipped(CGContextRef context, bool flipped);
+    bool isFlipped() const { return flipped_; }
+    // False only for printing contexts.
+    bool isDrawingToScreen() const { return drawingToScreen_; }
+
     ~NSGraphicsContext() override;
     CFTypeID typeID() const override;
 
@@ -125,6 +190,9 @@ private:
     explicit NSGraphicsContext(CGContextRef context) : context_(context) {}
 
     CGContextRef context_;
+    bool ownsContext_ = true;
+    bool flipped_ = false;
+    bool drawingToScreen_ = true;
 };
 
 // Paths of the Cocoa drawing calls, in the bottom-left system of the current context.

@@ -65,6 +65,8 @@ CFTypeID CGImage::typeID() const
     return kImageTypeID;
 }
 
+CFTypeID CGImageGetTypeID() { return kImageTypeID; }
+
 CGDataProviderRef CGDataProviderCreateWithCFData(CFDataRef data)
 {
     if (!data || static_cast<std::size_t>(CFDataGetLength(data)) > kCGImageMaxDataBytes)

@@ -40,6 +40,8 @@ CGImageRef CGImageRetain(CGImageRef image);
 void CGImageRelease(CGImageRef image);
 std::size_t CGImageGetWidth(CGImageRef image);    // 0 for null
 std::size_t CGImageGetHeight(CGImageRef image);   // 0 for null
+// The type of every image (compare CFGetTypeID of an object with it).
+CFTypeID CGImageGetTypeID();
 
 class NSImage : public NSObject {
 public:

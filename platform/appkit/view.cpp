@@ -51,8 +51,9 @@ NSRect rectOfPoints(NSPoint a, NSPoint b)
 
 }  // namespace
 
-NSTrackingArea::NSTrackingArea(NSRect rect, NSTrackingAreaOptions options, NSResponder* owner)
-    : rect_(rect), options_(options), owner_(owner)
+NSTrackingArea::NSTrackingArea(NSRect rect, NSTrackingAreaOptions options, NSResponder* owner,
+                               CFDictionaryRef userInfo)
+    : rect_(rect), options_(options), owner_(owner), userInfo_(CFRef<CFDictionaryRef>::retain(userInfo))
 {
 }
 

@@ -26,6 +26,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 
 #include <map>
@@ -67,18 +68,21 @@ inline bool NSPointInRect(NSPoint point, NSRect rect)
 class NSTrackingArea : public NSObject {
 public:
     // The creator holds one reference. With NSTrackingInVisibleRect the rectangle is the view's
-    // bounds, whatever was given.
-    NSTrackingArea(NSRect rect, NSTrackingAreaOptions options, NSResponder* owner);
+    // bounds, whatever was given. The user info (retained; may be null) tells areas apart.
+    NSTrackingArea(NSRect rect, NSTrackingAreaOptions options, NSResponder* owner, CFDictionaryRef userInfo = nullptr);
     CFTypeID typeID() const override;
 
     NSRect rect() const { return rect_; }
     NSTrackingAreaOptions options() const { return options_; }
     NSResponder* owner() const { return owner_; }
+    // Null when none. Not owned by the caller.
+    CFDictionaryRef userInfo() const { return userInfo_.get(); }
 
 private:
     NSRect rect_;
     NSTrackingAreaOptions options_;
     NSResponder* owner_;
+    CFRef<CFDictionaryRef> userInfo_;
 };
 
 class NSView : public NSResponder {

@@ -477,6 +477,11 @@ EventTime GetLastUserEventTime()
     return gState.lastEventTime;
 }
 
+EventTime GetCurrentEventTime()
+{
+    return platform::clock().uptimeSeconds();
+}
+
 UInt32 GetCurrentButtonState()
 {
     return gState.buttons;

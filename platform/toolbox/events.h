@@ -132,6 +132,8 @@ OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType d
 // the buttons held (bit 0 primary, bit 1 secondary, bit 2 middle), the mouse position (global).
 UInt32 GetCurrentKeyModifiers();
 EventTime GetLastUserEventTime();
+// Now, on the clock of event times (the clock service's uptime).
+EventTime GetCurrentEventTime();
 UInt32 GetCurrentButtonState();
 void GetGlobalMouse(Point* where);
 

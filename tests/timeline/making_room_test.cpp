@@ -1,5 +1,6 @@
 #include "timeline_fixture.h"
 
+#include "movie/hooks.h"
 #include "timeline/making_room.h"
 #include "ui/undo_flags.h"
 
@@ -133,6 +134,41 @@ TEST_F(MakingRoom, DeletedInstancesAreNeitherMetNorCountedAsTheLast)
     EXPECT_EQ(times(1, 1), (Times{0, 10}));
     EXPECT_TRUE(record(1, 2).is_deleted());
     EXPECT_EQ(times(1, 3), (Times{15, 18}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MakingRoom, ALateNewInstanceLeavesTheDeletedInstancesAlone)
+{
+    rows(1);
+    add(1, 0, 10);
+    add(1, 12, 20);
+    timeline.Remove_Instance(1, 2);
+    const Times deleted = times(1, 2);
+
+    for (const Times requested : {Times{kInstanceDeletedTime + 2, kInstanceDeletedTime + 30},
+                                  Times{kInstanceDeletedTime - 5, kInstanceDeletedTime + 5}}) {
+        double start = requested.first;
+        double end = requested.second;
+        timeline.Add_Instance_by_making_room(1, start, end, 0, 0);
+        EXPECT_EQ(times(1, 1), (Times{0, 10}));
+        EXPECT_EQ(times(1, 2), deleted);
+    }
+}
+
+TEST(DontMergeDuringCoding, FollowsTheCapturePreference)
+{
+    MovieHooks& hooks = movieHooks();
+    const auto saved = hooks.preferenceBool;
+    hooks.preferenceBool = [](CFStringRef pane, CFStringRef key) -> Boolean {
+        return CFEqual(pane, CFSTR("Capture")) && CFEqual(key, CFSTR("merge_overlapping_instances"));
+    };
+    EXPECT_FALSE(Key__dont_merge_instances_during_coding());
+    hooks.preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return 0; };
+    EXPECT_TRUE(Key__dont_merge_instances_during_coding());
+    hooks.preferenceBool = saved;
 }
 
 }  // namespace

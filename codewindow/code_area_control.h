@@ -1,0 +1,438 @@
+// The button area of a code window: the control inside the window's scroll view that shows the
+// buttons (CWButton) and links (CWLink) of one document, on which the analyst edits them or codes
+// with them.
+//
+// - Cells: every shown object has exactly one cell, kept under the object's identity (never its
+//   equality); the cells registry is the only record of what the view shows, and the view owns the
+//   cells. A cell's highlighted state is the selection.
+// - The view follows two array controllers through its bindings ("p_codeButtons" and
+//   "p_buttonLinks" to their arranged objects, the two selection keys to their selection indexes)
+//   and changes the document only through them: adding and removing objects, reordering buttons.
+// - Order: without a highlighter, links are drawn first, then the buttons in the controller's
+//   order; a highlighter orders them itself and places a marker after which objects stand out.
+//   Hits are tested in the reverse order, so what is drawn last is hit first.
+// - The frame grows inside its scroll view to hold every button and what the scroll view shows;
+//   no button keeps a negative coordinate (the view shifts every button instead).
+// - The view draws flipped (y down) and opaque: background colour, background image by fill type,
+//   cells in order, then on screen the rubber band, the resize handles and the disabled veil.
+//
+// Failed expectations are reported through KQAssertionFailed and the call gives its empty result.
+// Cells answered here belong to the view and stay valid until the view changes; arrays answered
+// are new. Main thread only.
+#pragma once
+
+#include "codewindow/code_area_cell.h"
+#include "codewindow/code_button.h"
+#include "codewindow/code_button_cell.h"
+#include "codewindow/code_link.h"
+#include "codewindow/code_link_cell.h"
+#include "codewindow/coding_effects.h"
+#include "codewindow/coding_target.h"
+#include "platform/appkit/color.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/index_set.h"
+#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/key_value_observing.h"
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CodeAreaControl_XB;
+class CodingGraph_XB;
+class CodeAreaControlFontPanelAccessoryView_XB;
+class CodeWindowController_XB;
+class KQAccessibility_CodeWindow;
+class NSArrayController;
+class NSEvent;
+class NSScrollView;
+
+// Decides the drawing and hit order of the cells of a button area.
+class CodeAreaControlHighlighter_XB : public NSObject {
+public:
+    // A new array (the caller releases it) of the buttons and links in drawing order, with the
+    // marker placed among them: what follows the marker stands out.
+    virtual CFRef<CFMutableArrayRef> f_orderCodeButtons_andButtonLinks_highlightMarker(CFArrayRef buttons,
+                                                                                      CFArrayRef links,
+                                                                                      CFStringRef marker) const = 0;
+    // Whether the buttons show their hotkeys while the highlighter is installed.
+    virtual bool f_forceShowHotkeys() const { return false; }
+    // A copy (the caller releases it); the view holds a copy of the highlighter it is given.
+    virtual CodeAreaControlHighlighter_XB* copyWithZone() const = 0;
+};
+
+// Shows the links of one type of some buttons over everything else: the buttons (or the previous
+// highlighter's order), the marker, then those links. Without a previous highlighter the other
+// links are left out, so they are neither drawn nor hit.
+class ButtonLinkHighlighter_XB : public CodeAreaControlHighlighter_XB {
+public:
+    // The creator holds one reference.
+    ButtonLinkHighlighter_XB() = default;
+
+    CWLinkType p_linkType() const { return m_linkType; }
+    void setP_linkType(CWLinkType type) { m_linkType = type; }
+    // Never null. Not owned by the caller.
+    CFArrayRef p_buttons() const;
+    void setP_buttons(CFArrayRef buttons);
+    CodeAreaControlHighlighter_XB* p_originalHighlighter() const { return m_originalHighlighter.get(); }
+    void setP_originalHighlighter(CodeAreaControlHighlighter_XB* highlighter);
+
+    CFRef<CFMutableArrayRef> f_orderCodeButtons_andButtonLinks_highlightMarker(CFArrayRef buttons, CFArrayRef links,
+                                                                              CFStringRef marker) const override;
+    // The same link type, sharing the button list and the previous highlighter.
+    CodeAreaControlHighlighter_XB* copyWithZone() const override;
+    CFTypeID typeID() const override;
+
+private:
+    CWLinkType m_linkType = CWLinkType_Activation;
+    CFRef<CFArrayRef> m_buttonList;
+    CFRef<CodeAreaControlHighlighter_XB*> m_originalHighlighter;
+};
+
+// The separator that a highlighter places in ordered lists of objects and cells.
+extern const CFStringRef CELL_HIGHLIGHT_MARKER_XB;
+
+// Keys of the view's transient state (m_tempVars); presence is the flag.
+extern const CFStringRef TEMP_VAR_LAST_MOUSE_DOWN_XB;
+extern const CFStringRef TEMP_VAR_MOUSE_WAS_DRAGGED;
+extern const CFStringRef TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB;
+extern const CFStringRef TEMP_VAR_CODING_MODIFIERS;
+extern const CFStringRef TEMP_VAR_HOVERED_BUTTON_XB;
+extern const CFStringRef TEMP_VAR_LINK_CELL_BEING_CREATED_XB;
+extern const CFStringRef TEMP_VAR_PROPOSED_NEW_LINK_CELL;
+extern const CFStringRef TEMP_VAR_DENORMALISED_SELECTION_RECT_XB;
+extern const CFStringRef TEMP_VAR_ALREADY_SELECTED_BUTTON_CELLS;
+extern const CFStringRef TEMP_VAR_DISABLE_OBJECT_ARRAY_UPDATING;
+extern const CFStringRef TEMP_VAR_BULK_FRAME_UPDATE_IN_PROGRESS;
+extern const CFStringRef TEMP_VAR_IS_DRAGGING_BUTTONS_XB;
+
+// Observation contexts, compared by identity.
+extern const CFStringRef KVO_CONTEXT_BUTTONS_CHANGED_XB;
+extern const CFStringRef KVO_CONTEXT_SELECTED_BUTTONS_CHANGED_XB;
+extern const CFStringRef KVO_CONTEXT_LINKS_CHANGED_XB;
+extern const CFStringRef KVO_CONTEXT_SELECTED_LINKS_CHANGED_XB;
+extern const CFStringRef KVO_CONTEXT_BUTTON_FRAME_CHANGED_XB;
+
+// The user default that makes cells draw into layers of their own while coding.
+extern const CFStringRef kCodeWindowPerformanceDefaultKey_XB;   // "codeWindowPerformance"
+
+// What the view knows of one class of shown objects: its cell, its bindings and its hooks.
+struct CodeAreaObjectInfo_XB {
+    using CellFactory = CodeAreaControlCell_XB* (*)(NSObject* object, CodeAreaControl_XB* view);
+    using Hook = void (CodeAreaControl_XB::*)(NSObject* object);
+
+    const char* cellClassName;   // "CodeButtonCell_XB"
+    CellFactory makeCell;        // a new cell (the caller releases it), or null when it cannot be made
+    CFStringRef arrayBinding;
+    CFStringRef selectionBinding;
+    const char* contextMenuSelector;
+    Hook afterAdded;      // null when none
+    Hook beforeRemoved;   // null when none
+};
+
+class CodeAreaControl_XB : public NSControl, public NSKeyValueCoding, public NSKeyValueObserver {
+public:
+    using IndexAdjustingBlock = std::function<std::vector<NSUInteger>(const std::vector<NSUInteger>& indexes,
+                                                                      NSUInteger count)>;
+
+    // The frame (0, 0, 300, 250).
+    CodeAreaControl_XB();
+    explicit CodeAreaControl_XB(NSRect frame);
+    ~CodeAreaControl_XB() override;
+    CFTypeID typeID() const override;
+    const NSKeyValueKeys& keyValueKeys() const override;
+
+    bool isFlipped() const override { return true; }
+    bool isOpaque() const override { return true; }
+    bool acceptsFirstMouse(const NSEvent*) const override { return true; }
+
+    // The window controller that owns the view (not retained).
+    CodeWindowController_XB* codeWindowController() const { return m_codeWindowController; }
+    void setCodeWindowController(CodeWindowController_XB* controller) { m_codeWindowController = controller; }
+    // Retained (a target is an object); null when none. Not owned by the caller.
+    CodeAreaControlCodingTarget_XB* p_codingTarget() const { return m_codingTarget; }
+    void setP_codingTarget(CodeAreaControlCodingTarget_XB* target);
+
+    // Bindable properties.
+    // The shown buttons and links (new arrays, in no defined order).
+    CFRef<CFArrayRef> p_codeButtons() const;
+    void setP_codeButtons(CFArrayRef buttons);
+    CFRef<NSIndexSet*> p_codeButtonSelectionIndexes() const;
+    void setP_codeButtonSelectionIndexes(NSIndexSet* indexes);
+    CFRef<CFArrayRef> p_buttonLinks() const;
+    void setP_buttonLinks(CFArrayRef links);
+    CFRef<NSIndexSet*> p_buttonLinkSelectionIndexes() const;
+    void setP_buttonLinkSelectionIndexes(NSIndexSet* indexes);
+    bool p_isCoding() const { return m_isCoding; }
+    void setP_isCoding(bool coding);
+    // Held as a copy; null when none. Not owned by the caller.
+    CodeAreaControlHighlighter_XB* p_highlighter() const { return m_highlighter.get(); }
+    void setP_highlighter(const CodeAreaControlHighlighter_XB* highlighter);
+    // White when none was given. Not owned by the caller.
+    NSColor* backgroundColor() const { return m_backgroundColor.get(); }
+    // An NSColor or a CGColor; null gives white.
+    void setBackgroundColor(const NSObject* color);
+    CGImageRef backgroundImage() const { return m_backgroundImage.get(); }
+    void setBackgroundImage(CGImageRef image);
+    int backgroundImageFillType() const { return m_backgroundImageFillType; }
+    void setBackgroundImageFillType(int type);
+    bool showIPadGuides() const { return m_showIPadGuides; }
+    void setShowIPadGuides(bool show);
+    // The button under the pointer; null when none.
+    CWButton* p_buttonHoveredOver() const;
+
+    // Bindings: the platform's binding, and for the four list and selection keys the view's own
+    // observation of the array controller (refused, with an assertion report, for another object
+    // or a list key path other than "arrangedObjects").
+    void bind_toObject_withKeyPath_options(CFStringRef binding, NSObject* observable, CFStringRef keyPath,
+                                           CFDictionaryRef options);
+    void unbind(CFStringRef binding);
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
+                                                        void* context) override;
+
+    // Drawing and the control's own state.
+    void drawRect(NSRect dirtyRect) override;
+    void setEnabled(bool enabled);
+    void resizeWithOldSuperviewSize(NSSize oldSize) override;
+    void updateTrackingAreas() override;
+    void cacheFlippedBackgroundImage();
+
+    // The per-class table (by exact class name); null for a class the view does not show.
+    static const CodeAreaObjectInfo_XB* prv_infoForClassName(const std::string& className);
+
+    // Object registry.
+    void prv_addObjects(CFArrayRef objects);
+    void prv_removeObjects(CFArrayRef objects);
+    void prv_removeObjects_removeDependentObjects(CFArrayRef objects, bool removeDependents);
+    void prv_updateToNewObjectList_forObjectClass(CFArrayRef objects, const char* className);
+    // A new cell (the caller releases it); null when it cannot be made.
+    CodeAreaControlCell_XB* prv_createCellForObject(NSObject* object);
+    void prv_afterAddingButton(NSObject* button);
+    void prv_beforeRemovingButton(NSObject* button);
+
+    // Queries: new arrays of shown objects, lists of cells (in no defined order unless said).
+    CFRef<CFArrayRef> prv_allObjects() const;
+    template <class ObjectClass>
+    CFRef<CFArrayRef> prv_allObjectsOfClass() const;
+    bool prv_objectExists(const NSObject* object) const;
+    CFRef<CFArrayRef> prv_dependentObjectsOfObject(const NSObject* object) const;
+    CFRef<CFArrayRef> prv_dependentObjectsOfObjectsInArray(CFArrayRef objects) const;
+    std::vector<CodeButtonLinkCell_XB*> prv_linkCellsBetweenButtons(CFArrayRef buttons) const;
+    std::vector<CodeButtonLinkCell_XB*> prv_linkCellsAttachedtoButtons_includeDirectedLinksToButton(
+        CFArrayRef buttons, bool includeDirectedLinksToButton) const;
+    CFRef<CFArrayRef> prv_linksFromButton_toButton(const CWButton* from, const CWButton* to) const;
+    CodeAreaControlCell_XB* prv_cellForObject(const NSObject* object) const;
+    // Null for an object without a cell (reported).
+    std::vector<CodeAreaControlCell_XB*> prv_cellsForObjects(CFArrayRef objects) const;
+    std::vector<CodeAreaControlCell_XB*> prv_allCells() const;
+    template <class CellClass>
+    std::vector<CellClass*> prv_allCellsOfClass() const;
+    template <class CellClass>
+    std::vector<CellClass*> prv_selectedCellsOfClass() const;
+    CFRef<CFArrayRef> prv_allSelectedObjects() const;
+    template <class ObjectClass>
+    CFRef<CFArrayRef> prv_selectedObjectsOfClass() const;
+    bool prv_anyButtonIsSelected() const;
+    CodeAreaControlCell_XB* prv_cellAtPoint(NSPoint point) const;
+    CodeButtonCell_XB* prv_buttonCellWithTextRectAtPoint(NSPoint point) const;
+    std::vector<CodeAreaControlCell_XB*> prv_cellsInRect(NSRect rect) const;
+
+    // Selection.
+    void prv_selectSingleCell(CodeAreaControlCell_XB* cell);
+    void prv_deselectAllCells();
+    void prv_deselectAllObjects();
+    void prv_setSelectedIndexes_forObjects(NSIndexSet* indexes, CFArrayRef objects);
+    // Null for a null list or one holding an object without a cell.
+    CFRef<NSIndexSet*> prv_selectedIndexesForObjects(CFArrayRef objects) const;
+    void prv_propagateSelectionForObjectsOfClass(const char* className);
+    void prv_propagateSelectionForAllObjects();
+    void prv_setSelectionOfAllObjectsFromBindings();
+
+    // Bindings of the object classes.
+    NSArrayController* prv_boundArrayControllerForObjectClass(const char* className) const;
+    static std::map<std::string, CFRef<CFMutableArrayRef>> prv_categoriseObjectsByClassName(CFArrayRef objects);
+    void prv_addObjectsViaBindings(CFArrayRef objects);
+    void prv_removeObjectsViaBindings(CFArrayRef objects);
+    void prv_removeSelectedObjectsViaBindings();
+
+    // Ordering: objects or cells with the highlight marker (CELL_HIGHLIGHT_MARKER_XB) among them.
+    CFRef<CFArrayRef> prv_orderedObjectsWithHighlightMarker() const;
+    static CFRef<CFMutableArrayRef> prv_defaultOrderingOfButtons_andLinks(CFArrayRef buttons, CFArrayRef links);
+    std::vector<const NSObject*> prv_orderedCellsWithHighlightMarker() const;
+
+    // Reordering buttons (indexes into the button controller's arranged objects).
+    void prv_moveButtonsAtIndexes_selectMoved_withIndexAdjustingBlock(NSIndexSet* indexes, bool selectMoved,
+                                                                      const IndexAdjustingBlock& block);
+    void prv_moveSelectedButtonsWithIndexAdjustingBlock(const IndexAdjustingBlock& block);
+    void prv_moveButton_toFrontOrBack(CWButton* button, bool toFront);
+    static std::vector<NSUInteger> toFrontIndexAdjustingBlock(const std::vector<NSUInteger>& indexes, NSUInteger count);
+    static std::vector<NSUInteger> toBackIndexAdjustingBlock(const std::vector<NSUInteger>& indexes, NSUInteger count);
+    static std::vector<NSUInteger> forwardsIndexAdjustingBlock(const std::vector<NSUInteger>& indexes,
+                                                               NSUInteger count);
+    static std::vector<NSUInteger> backwardsIndexAdjustingBlock(const std::vector<NSUInteger>& indexes,
+                                                                NSUInteger count);
+
+    // Other.
+    void prv_shiftSelectedButtonsBySize(NSSize size);
+    void prv_rememberSelectedButtons();
+    void prv_recallAndForgetSelectedButtons();
+
+    // Frame in the scroll view and bulk frame updates.
+    bool prv_isAloneInScrollView() const;
+    void prv_setFrameInScrollViewIfNeeded();
+    void prv_beforeBulkButtonFrameUpdate();
+    void prv_afterBulkButtonFrameUpdate(bool refit);
+
+    // Drawing helpers.
+    void prv_drawSelectionRect() const;
+    void prv_setNeedsDisplayInSelectionRect();
+    // The union of the selected buttons' frames; zero when none is selected.
+    NSRect prv_rectEnclosingSelectedButtons() const;
+    // The eight squares of the resize handles on that rectangle; none while coding or without a
+    // selected button.
+    std::vector<NSRect> prv_resizeHandleRects() const;
+    void prv_setNeedsDisplayInResizeHandles();
+
+    // Modes: defined with the coding operations.
+    void prv_switchToCodingMode();
+    void prv_switchToEditingMode();
+
+    // Transient state (m_tempVars): the value under the key, null when absent. Not owned by the
+    // caller.
+    CFTypeRef tempVar(CFStringRef key) const;
+    // Null removes the key.
+    void setTempVar(CFStringRef key, CFTypeRef value);
+    bool tempVarIsTrue(CFStringRef key) const;
+
+    // ---- Coding: presses of buttons while the window codes (code_area_coding.cpp) ----
+    // Clicks and hotkeys become presses: the coding graph of the window's buttons and links
+    // proposes effects, the coding target turns them into what really happened, and the cells
+    // light, flash and go dark to show it. A timer every 0.05 s redraws cells with lag progress
+    // and ends codes whose lag time ran out. Event times are seconds of the input-event clock
+    // (0 = now); cell times are seconds since the reference date.
+
+    // A click while coding: the button under it is pressed with the click's modifiers; releasing
+    // a Code button held past its lag time ends its code at the release.
+    void prv_codingLeftMouseDown(const NSEvent* event);
+    void prv_codingLeftMouseUp(const NSEvent* event);
+    // One press of the cell's button by a click or a hotkey.
+    void prv_codingButtonCellClickedOrHotkeyed_event(CodeButtonCell_XB* cell, const NSEvent* event);
+    // Presses the first button, in the view's order, whose hotkey matches the key event while
+    // coding: true when a button took the key. A repeat of a held hotkey is taken without a press.
+    bool f_triggerHotkeysForKeyEvent(const NSEvent* event);
+    // Switches a button on or off as if pressed (scripts, remote copies).
+    void f_setActivated_forButton(bool activated, CWButton* button);
+    // Applies a label (name, group, identifier or null) to the active codes, or after the fact to
+    // the codes just ended: true when it was applied. False outside coding.
+    bool applyLabelDuringCoding_group_identifier(CFStringRef label, CFStringRef group, CFStringRef identifier);
+    // Ends every active code now, lag times cut short; buttons that block it stay on.
+    void f_enterAllActiveButtons();
+    // Forgets every active code without making anything.
+    void f_clearAllActiveButtons();
+    // Takes back the coding target's last step (only while coding).
+    void f_undoLastCodingAction();
+    // The cell of the button, or null.
+    CodeButtonCell_XB* f_cellForButton(const CWButton* button) const;
+
+    // A lit Code button cell with a lag time whose deactivation time (reference-date seconds) has
+    // come, or any such cell while the timeline is paused.
+    bool prv_hasLagTimeExpiredForCell_currentTime_timelinePausedDuringCoding(const CodeAreaControlCell_XB* cell,
+                                                                          double currentTime,
+                                                                          bool timelinePausedDuringCoding) const;
+    void prv_deactivateButtonsDueToLagTimeExpiring_atEventTime(const CWButtonSet& buttons, double eventTime);
+    // The effects that really happened (autoreleased), shown on the cells; null without a target.
+    CodingEffects_XB* prv_processProposedEffects_atEventTime(const CodingEffects_XB* effects, double eventTime);
+    // What clicking the cell proposes (autoreleased), or null for nothing.
+    CodingEffects_XB* prv_effectsOfClickingButtonCell(CodeButtonCell_XB* cell);
+    // What switching the cell's button on or off proposes (autoreleased), or null for nothing.
+    CodingEffects_XB* prv_effectsOfSettingActivationStateTo_forButtonCell(bool activated, CodeButtonCell_XB* cell);
+    // One tick of the coding timer.
+    void prv_codingTimerFired();
+    // Coding into a timeline whose movie stands still: lag codes end at once.
+    bool isTimelinePausedDuringCoding() const;
+
+private:
+    CodingGraph_XB* prv_codingGraph() const;
+    CodingEffects_XB* prv_effectsOfReactivatingCodeTypeButtonCell(CodeButtonCell_XB* cell);
+    void prv_processActualEffects_atEventTime(const CodingEffects_XB* effects, double eventTime);
+    // Null: no button shows the indicator.
+    void prv_setAfterTheFactButtons(const CWButtonSet* buttons);
+    // Stops the coding timer and forgets it; nothing when none runs.
+    void prv_stopCodingTimer();
+
+protected:
+    // Fields, in declaration order.
+    CFRef<CodeAreaControlHighlighter_XB*> m_highlighter;
+    CodeAreaControlCodingTarget_XB* m_codingTarget = nullptr;   // held through m_codingTargetObject
+    std::unordered_map<const NSObject*, CFRef<CodeAreaControlCell_XB*>> m_cells;
+    bool m_isCoding = false;
+    CFRef<CFMutableDictionaryRef> m_tempVars;
+    CFRef<CodeAreaControlFontPanelAccessoryView_XB*> m_fontPanelView;
+    CFRef<CFMutableDictionaryRef> m_liveTranscriptionWindowsByButton;
+    CodeWindowController_XB* m_codeWindowController = nullptr;
+    CFRef<NSColor*> m_backgroundColor;
+    CFRef<CGImageRef> m_backgroundImage;
+    CFRef<CGImageRef> m_backgroundImageFlipped;
+    int m_backgroundImageFillType = 1;
+    bool m_showIPadGuides = false;
+    bool _playingWithTranscription = false;
+    CFRef<KQAccessibility_CodeWindow*> _kqAccessibilityCodeWindow;
+    CFRef<CFMutableArrayRef> _overlayCALayers;
+
+private:
+    void prv_applyButtonFrameChange(CFDictionaryRef change);
+    void prv_offsetAllButtonsBy(CGFloat dx, CGFloat dy);
+    NSScrollView* prv_enclosingScrollView() const;
+
+    CFRef<const NSObject*> m_codingTargetObject;
+    CFRef<CFArrayRef> m_rememberedSelectedButtons;
+};
+
+template <class ObjectClass>
+CFRef<CFArrayRef> CodeAreaControl_XB::prv_allObjectsOfClass() const
+{
+    std::vector<const void*> objects;
+    for (const auto& entry : m_cells)
+        if (dynamic_cast<const ObjectClass*>(entry.first))
+            objects.push_back(entry.first);
+    return CFRef<CFArrayRef>::adopt(
+        CFArrayCreate(nullptr, objects.data(), static_cast<CFIndex>(objects.size()), &kCFTypeArrayCallBacks));
+}
+
+template <class CellClass>
+std::vector<CellClass*> CodeAreaControl_XB::prv_allCellsOfClass() const
+{
+    std::vector<CellClass*> cells;
+    for (const auto& entry : m_cells)
+        if (auto* cell = dynamic_cast<CellClass*>(entry.second.get()))
+            cells.push_back(cell);
+    return cells;
+}
+
+template <class CellClass>
+std::vector<CellClass*> CodeAreaControl_XB::prv_selectedCellsOfClass() const
+{
+    std::vector<CellClass*> cells = prv_allCellsOfClass<CellClass>();
+    std::erase_if(cells, [](const CellClass* cell) { return !cell->isHighlighted(); });
+    return cells;
+}
+
+template <class ObjectClass>
+CFRef<CFArrayRef> CodeAreaControl_XB::prv_selectedObjectsOfClass() const
+{
+    std::vector<const void*> objects;
+    for (const auto& entry : m_cells)
+        if (entry.second->isHighlighted() && dynamic_cast<const ObjectClass*>(entry.first))
+            objects.push_back(entry.first);
+    return CFRef<CFArrayRef>::adopt(
+        CFArrayCreate(nullptr, objects.data(), static_cast<CFIndex>(objects.size()), &kCFTypeArrayCallBacks));
+}
+
+// Posted by a button area after a press changed a button: object the area, user info
+// "codeButton" (the CWButton) and "wasActivated" (a boolean).
+extern const CFStringRef UserToggledCodeButtonNotification_XB;

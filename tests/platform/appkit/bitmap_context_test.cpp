@@ -1,0 +1,140 @@
+// Bitmap contexts: blend modes, alpha and gradients on their pixels, and attributed text measured
+// and wrapped to a width.
+#include "platform/appkit/color.h"
+#include "platform/appkit/font.h"
+#include "platform/appkit/graphics.h"
+#include "platform/cf/cf.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// Draws into a 20 × 20 bitmap and answers the pixel at (x, y), rows from the top.
+Rgba drawnPixel(const std::function<void(CGContextRef)>& draw, int x, int y)
+{
+    CGContextRef bitmap = CGBitmapContextCreate(20, 20);
+    draw(bitmap);
+    CGImageRef image = CGBitmapContextCreateImage(bitmap);
+    CGContextRelease(bitmap);
+    CFDataRef bytes = platform::newPremultipliedRGBAOfImage(image);
+    const UInt8* p = CFDataGetBytePtr(bytes) + (y * 20 + x) * 4;
+    const Rgba pixel{p[0], p[1], p[2], p[3]};
+    CFRelease(bytes);
+    CGImageRelease(image);
+    return pixel;
+}
+
+void fill(CGContextRef context, CGFloat r, CGFloat g, CGFloat b, CGFloat a, CGRect rect)
+{
+    CGContextSetRGBFillColor(context, r, g, b, a);
+    CGContextFillRect(context, rect);
+}
+
+TEST(BitmapContext, Compositing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CGContextRef)> draw;
+        int x, y;
+        Rgba expected;
+    };
+    const CGRect lower = CGRectMake(0, 0, 20, 10);   // y up: the bottom half
+    const CGRect all = CGRectMake(0, 0, 20, 20);
+    const std::vector<Case> cases = {
+        {"origin at the bottom left", [&](CGContextRef c) { fill(c, 1, 0, 0, 1, lower); }, 5, 15, {255, 0, 0, 255}},
+        {"nothing drawn above", [&](CGContextRef c) { fill(c, 1, 0, 0, 1, lower); }, 5, 5, {0, 0, 0, 0}},
+        {"source atop paints only on paint",
+         [&](CGContextRef c) {
+             fill(c, 1, 0, 0, 1, lower);
+             CGContextSetBlendMode(c, kCGBlendModeSourceAtop);
+             fill(c, 0, 0, 1, 1, all);
+         },
+         5, 5, {0, 0, 0, 0}},
+        {"source atop over paint",
+         [&](CGContextRef c) {
+             fill(c, 1, 0, 0, 1, lower);
+             CGContextSetBlendMode(c, kCGBlendModeSourceAtop);
+             fill(c, 0, 0, 1, 1, all);
+         },
+         5, 15, {0, 0, 255, 255}},
+        {"copy replaces with transparency",
+         [&](CGContextRef c) {
+             fill(c, 1, 0, 0, 1, all);
+             CGContextSetBlendMode(c, kCGBlendModeCopy);
+             fill(c, 0, 0, 0, 0, lower);
+         },
+         5, 15, {0, 0, 0, 0}},
+        {"alpha halves what is drawn",
+         [&](CGContextRef c) {
+             CGContextSetAlpha(c, 0.5);
+             fill(c, 0, 1, 0, 1, all);
+         },
+         5, 5, {0, 128, 0, 128}},
+        {"a saved state brings the blend mode back",
+         [&](CGContextRef c) {
+             fill(c, 1, 0, 0, 1, lower);
+             CGContextSaveGState(c);
+             CGContextSetBlendMode(c, kCGBlendModeSourceAtop);
+             CGContextRestoreGState(c);
+             fill(c, 0, 0, 1, 1, all);
+         },
+         5, 5, {0, 0, 255, 255}},
+        {"a radial gradient: white at the centre, the pixel's middle 0.7 out of 10 on the way to black",
+         [&](CGContextRef c) {
+             const CGFloat colours[] = {1, 1, 1, 1, 0, 0, 0, 1};
+             CGGradientRef gradient = CGGradientCreateWithColorComponents(colours, nullptr, 2);
+             CGContextDrawRadialGradient(c, gradient, CGPointMake(10, 10), 0, CGPointMake(10, 10), 10, 0);
+             CGGradientRelease(gradient);
+         },
+         10, 10, {237, 237, 237, 255}},
+        {"a radial gradient: nothing beyond its end unless asked",
+         [&](CGContextRef c) {
+             const CGFloat colours[] = {1, 1, 1, 1, 0, 0, 0, 1};
+             CGGradientRef gradient = CGGradientCreateWithColorComponents(colours, nullptr, 2);
+             CGContextDrawRadialGradient(c, gradient, CGPointMake(10, 10), 0, CGPointMake(10, 10), 5, 0);
+             CGGradientRelease(gradient);
+         },
+         0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rgba p = drawnPixel(c.draw, c.x, c.y);
+        EXPECT_NEAR(p.r, c.expected.r, 2);
+        EXPECT_NEAR(p.g, c.expected.g, 2);
+        EXPECT_NEAR(p.b, c.expected.b, 2);
+        EXPECT_NEAR(p.a, c.expected.a, 2);
+    }
+}
+
+TEST(BitmapContext, OnlyBitmapContextsGiveImages)
+{
+    EXPECT_EQ(CGBitmapContextCreate(0, 10), nullptr);
+    EXPECT_EQ(CGBitmapContextCreateImage(nullptr), nullptr);
+}
+
+TEST(AttributedText, MeasuredAndWrapped)
+{
+    const CFStringRef words = CFSTR("one two three four five six");
+    const CFDictionaryRef none = nullptr;
+    const CGSize oneLine = CGAttributedTextMeasure(words, none, 1e9);
+    ASSERT_GT(oneLine.width, 0);
+    const CGSize wrapped = CGAttributedTextMeasure(words, none, oneLine.width / 2);
+    EXPECT_LE(wrapped.width, oneLine.width / 2);
+    EXPECT_GT(wrapped.height, oneLine.height * 1.5);
+
+    const void* keys[] = {NSFontAttributeName};
+    const void* values[] = {NSFont::userFontOfSize(24)};
+    const CFRef<CFDictionaryRef> large = CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(
+        kCFAllocatorDefault, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    EXPECT_GT(CGAttributedTextMeasure(words, large.get(), 1e9).width, oneLine.width * 1.5);
+    EXPECT_EQ(CGAttributedTextMeasure(CFSTR(""), none, 1e9).width, 0);
+}
+
+}  // namespace
