@@ -1,6 +1,7 @@
 #include "codewindow/code_window_document.h"
 
 #include "codewindow/button_rename_autoloader.h"
+#include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_save_option.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
@@ -10,6 +11,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <string_view>
@@ -622,6 +624,14 @@ void CodeWindowDocument_XB::setGainFocus(bool gain)
     _gainFocus = gain;
 }
 
+CodeWindowController_XB* CodeWindowDocument_XB::p_windowController() const
+{
+    const auto& controllers = windowControllers();
+    const bool held = std::find(controllers.begin(), controllers.end(), static_cast<NSWindowController*>(m_windowController)) !=
+                      controllers.end();
+    return held ? m_windowController : nullptr;
+}
+
 void CodeWindowDocument_XB::setP_windowController(CodeWindowController_XB* controller)
 {
     m_windowController = controller;
@@ -777,4 +787,8 @@ bool CodeWindowDocument_XB::saveToURL_ofType_forSaveOperation(CFURLRef url, CFSt
 
 void CodeWindowDocument_XB::makeWindowControllers()
 {
+    const auto controller = CFRef<CodeWindowController_XB*>::adopt(new CodeWindowController_XB);
+    controller->setShouldCloseDocument(true);
+    setP_windowController(controller.get());
+    addWindowController(controller.get());
 }

@@ -105,8 +105,9 @@ public:
     bool gainFocus() const { return _gainFocus; }
     void setGainFocus(bool gain);
 
-    // The window controller (held in the document's window controllers). Null until made.
-    CodeWindowController_XB* p_windowController() const { return m_windowController; }
+    // The window controller (held in the document's window controllers). Null until made and once
+    // it has left the document.
+    CodeWindowController_XB* p_windowController() const;
     void setP_windowController(CodeWindowController_XB* controller);
 
     // NSDocument.

@@ -1,6 +1,7 @@
 // The code window document: undo of list edits and button moves, the change count, read-only
 // documents, the read-only copy, reading and writing files.
 #include "codewindow/button_rename_autoloader.h"
+#include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/labels_tree.h"
 #include "platform/appkit/array_controller.h"
@@ -368,6 +369,23 @@ TEST_F(CodeWindowDocumentTest, AReadOnlyCopyLeavesTheWritableDocumentAtItsFile)
     copy->insertObject_inP_codeButtonLinksAtIndex(adopt(CWLink::init()).get(), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("!m_isReadOnly"), std::string::npos);
     EXPECT_EQ(copy->countOfP_codeButtonLinks(), 0u);
+}
+
+TEST_F(CodeWindowDocumentTest, ANewCodeWindowShowsItsWindowAndClosingItClosesTheDocument)
+{
+    auto* documents = NSDocumentController::sharedDocumentController();
+    auto* document = static_cast<CodeWindowDocument_XB*>(
+        documents->openUntitledDocumentOfType(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, true));
+    ASSERT_NE(document, nullptr);
+    CodeWindowController_XB* controller = document->p_windowController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->document(), document);
+    NSWindow* window = controller->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(documents->documentForWindow(window), document);
+    window->close();
+    EXPECT_TRUE(documents->documents().empty());
 }
 
 }  // namespace
