@@ -11,6 +11,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <string_view>
@@ -40,9 +41,10 @@ const CFStringRef kBackgroundImageKey = CFSTR("p_backgroundCGImage");
 // Button key paths whose changes are undone by setting the old value back.
 constexpr std::array<const char*, 2> kUndoKeyPaths = {"p_frame", "p_backgroundCGImage"};
 
-// Button key paths whose changes count as changes of the document.
-constexpr std::array<const char*, 38> kDirtyKeyPaths = {
-    "p_identifier", "p_backgroundCGImage", "p_backgroundCGColor", "p_codeButtonType", "p_opacity",
+// Button key paths whose changes count as changes of the document. Those above count through
+// their undo actions.
+constexpr std::array<const char*, 37> kDirtyKeyPaths = {
+    "p_identifier", "p_backgroundCGColor", "p_codeButtonType", "p_opacity",
     "p_primaryName", "p_secondaryName", "p_toolTip", "p_borderCGColor", "p_borderWidth",
     "p_showIdentifiers", "p_showTitle", "p_textOffset", "p_hasCustomLeadTime", "p_customLeadTime",
     "p_hasLagTime", "p_lagTimeIsReactive", "p_lagTime", "p_hotkey", "p_nameStringAttributes",
@@ -96,14 +98,6 @@ CFArrayRef copyObjectsInRange(CFArrayRef list, CFRange range)
 CFMutableArrayRef createMutableCopyOrEmpty(CFArrayRef list)
 {
     return list ? CFArrayCreateMutableCopy(nullptr, 0, list) : CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-}
-
-void setError(CFErrorRef* error, CFErrorRef made)
-{
-    if (error)
-        *error = made;
-    else if (made)
-        CFRelease(made);
 }
 
 }  // namespace
@@ -630,6 +624,14 @@ void CodeWindowDocument_XB::setGainFocus(bool gain)
     _gainFocus = gain;
 }
 
+CodeWindowController_XB* CodeWindowDocument_XB::p_windowController() const
+{
+    const auto& controllers = windowControllers();
+    const bool held = std::find(controllers.begin(), controllers.end(), static_cast<NSWindowController*>(m_windowController)) !=
+                      controllers.end();
+    return held ? m_windowController : nullptr;
+}
+
 void CodeWindowDocument_XB::setP_windowController(CodeWindowController_XB* controller)
 {
     m_windowController = controller;
@@ -785,9 +787,8 @@ bool CodeWindowDocument_XB::saveToURL_ofType_forSaveOperation(CFURLRef url, CFSt
 
 void CodeWindowDocument_XB::makeWindowControllers()
 {
-    auto* controller = new CodeWindowController_XB;
+    const auto controller = CFRef<CodeWindowController_XB*>::adopt(new CodeWindowController_XB);
     controller->setShouldCloseDocument(true);
-    setP_windowController(controller);
-    addWindowController(controller);
-    controller->release();
+    setP_windowController(controller.get());
+    addWindowController(controller.get());
 }

@@ -9,7 +9,8 @@
 //   while scriptExecution is on.
 // - The document observes each of its buttons: "p_frame" and "p_backgroundCGImage" for undo (the
 //   action sets the old value back), the other stored properties for the change count. A change of
-//   the alternate names of a button that loads them from their file does not count.
+//   the alternate names of a button that loads them from their file does not count; the frame and
+//   the image count through their undo actions.
 // - Reading takes the type "Code window 2"; a damaged file gives the error "Failed to open file"
 //   and no document; the undo manager is emptied after reading. A read-only document keeps the
 //   bytes it read and writes them back unchanged; it never reports itself edited.
@@ -104,8 +105,9 @@ public:
     bool gainFocus() const { return _gainFocus; }
     void setGainFocus(bool gain);
 
-    // The window controller (held in the document's window controllers). Null until made.
-    CodeWindowController_XB* p_windowController() const { return m_windowController; }
+    // The window controller (held in the document's window controllers). Null until made and once
+    // it has left the document.
+    CodeWindowController_XB* p_windowController() const;
     void setP_windowController(CodeWindowController_XB* controller);
 
     // NSDocument.

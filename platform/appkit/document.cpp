@@ -43,14 +43,6 @@ std::string pathOfURL(CFURLRef url)
     return path ? CFStringToUTF8(path.get()) : std::string();
 }
 
-void setError(CFErrorRef* error, CFErrorRef made)
-{
-    if (error)
-        *error = made;
-    else if (made)
-        CFRelease(made);
-}
-
 }  // namespace
 
 struct NSDocument::Observers {
@@ -89,6 +81,14 @@ NSDocument::~NSDocument()
     }
     if (untitledNumber_)
         giveBackUntitledNumber(untitledNumber_);
+}
+
+void NSDocument::setError(CFErrorRef* error, CFErrorRef made)
+{
+    if (error)
+        *error = made;
+    else if (made)
+        CFRelease(made);
 }
 
 CFTypeID NSDocument::typeID() const

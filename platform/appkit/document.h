@@ -124,6 +124,10 @@ public:
     // null), released by the caller.
     static CFErrorRef createError(CFStringRef description, CFStringRef suggestion);
 
+protected:
+    // Hands the new error to the caller's out-parameter, or releases it when there is none.
+    static void setError(CFErrorRef* error, CFErrorRef made);
+
 private:
     struct Observers;
     void windowControllerWindowWillClose(NSWindowController* controller);

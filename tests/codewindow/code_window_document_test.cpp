@@ -1,8 +1,11 @@
 // The code window document: undo of list edits and button moves, the change count, read-only
 // documents, the read-only copy, reading and writing files.
 #include "codewindow/button_rename_autoloader.h"
+#include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/labels_tree.h"
+#include "platform/appkit/array_controller.h"
+#include "platform/appkit/bindings.h"
 #include "platform/appkit/document_controller.h"
 #include "support/environment.h"
 
@@ -140,13 +143,34 @@ TEST_F(CodeWindowDocumentTest, ANewListThroughKeyValueCodingIsUndoneStepByStep)
     EXPECT_EQ(document_->objectInP_codeButtonsAtIndex(1), b);
 }
 
+TEST_F(CodeWindowDocumentTest, AnArrayControllerBoundToTheButtonsEditsThemWithUndo)
+{
+    const auto controller = adopt(new NSArrayController);
+    bind_toObject_withKeyPath_options(controller.get(), CFSTR("contentArray"), document_.get(), CFSTR("p_codeButtons"),
+                                      nullptr);
+    CWButton* first = add("Shot");
+    ASSERT_EQ(CFArrayGetCount(controller->arrangedObjects()), 1);
+    const auto second = button("Pass");
+    controller->addObject(second.get());
+    endEvent(undo_);
+    ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
+    EXPECT_EQ(document_->objectInP_codeButtonsAtIndex(1), second.get());
+    controller->removeObject(first);
+    endEvent(undo_);
+    ASSERT_EQ(document_->countOfP_codeButtons(), 1u);
+    undo_->undo();
+    ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
+    EXPECT_EQ(document_->objectInP_codeButtonsAtIndex(0), first);
+    EXPECT_EQ(CFArrayGetCount(controller->arrangedObjects()), 2);
+    unbind(controller.get(), CFSTR("contentArray"));
+}
+
 TEST_F(CodeWindowDocumentTest, EditsOfButtonsUndoOrCountAsTheyShould)
 {
     struct Case {
         const char* what;
         std::function<void(CWButton*)> edit;
-        bool undoable;   // the document registers an undo of its own
-        bool edited;
+        bool undoable;   // the document registers an undo of its own, which puts the button back
     };
     const auto renames = [] {
         const auto node = adopt(CWLabelsTreeNode::init());
@@ -154,10 +178,13 @@ TEST_F(CodeWindowDocumentTest, EditsOfButtonsUndoOrCountAsTheyShould)
         const void* nodes[] = {node.get()};
         return adopt(CFArrayCreate(nullptr, nodes, 1, &kCFTypeArrayCallBacks));
     };
+    const UInt8 pixels[4] = {255, 0, 0, 255};
+    const auto image = adopt(platform::newImageWithPremultipliedRGBA(1, 1, adopt(CFDataCreate(nullptr, pixels, 4)).get()));
     const Case cases[] = {
-        {"move", [](CWButton* b) { b->setP_frame(CGRectMake(40, 50, 100, 32)); }, true, true},
-        {"rename", [](CWButton* b) { b->setP_primaryName(CFSTR("Goal")); }, false, true},
-        {"names by hand", [&](CWButton* b) { b->setP_renames(renames().get()); }, false, true},
+        {"move", [](CWButton* b) { b->setP_frame(CGRectMake(40, 50, 100, 32)); }, true},
+        {"background image", [&](CWButton* b) { b->setP_backgroundCGImage(image.get()); }, true},
+        {"rename", [](CWButton* b) { b->setP_primaryName(CFSTR("Goal")); }, false},
+        {"names by hand", [&](CWButton* b) { b->setP_renames(renames().get()); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,14 +193,15 @@ TEST_F(CodeWindowDocumentTest, EditsOfButtonsUndoOrCountAsTheyShould)
         CWButton* b = add("Shot");
         document_->updateChangeCount(NSChangeCleared);
         undo_->removeAllActions();
-        const CGRect before = b->p_frame();
+        const CGRect frame = b->p_frame();
         c.edit(b);
         EXPECT_EQ(undo_->canUndo() || undo_->groupingLevel() > 0, c.undoable);
         endEvent(undo_);
-        EXPECT_EQ(document_->isDocumentEdited(), c.edited);
+        EXPECT_TRUE(document_->isDocumentEdited());
         if (c.undoable) {
             undo_->undo();
-            EXPECT_TRUE(CGRectEqualToRect(b->p_frame(), before));
+            EXPECT_TRUE(CGRectEqualToRect(b->p_frame(), frame));
+            EXPECT_EQ(b->p_backgroundCGImage(), nullptr);
             EXPECT_FALSE(document_->isDocumentEdited());
         }
     }
@@ -341,6 +369,23 @@ TEST_F(CodeWindowDocumentTest, AReadOnlyCopyLeavesTheWritableDocumentAtItsFile)
     copy->insertObject_inP_codeButtonLinksAtIndex(adopt(CWLink::init()).get(), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("!m_isReadOnly"), std::string::npos);
     EXPECT_EQ(copy->countOfP_codeButtonLinks(), 0u);
+}
+
+TEST_F(CodeWindowDocumentTest, ANewCodeWindowShowsItsWindowAndClosingItClosesTheDocument)
+{
+    auto* documents = NSDocumentController::sharedDocumentController();
+    auto* document = static_cast<CodeWindowDocument_XB*>(
+        documents->openUntitledDocumentOfType(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, true));
+    ASSERT_NE(document, nullptr);
+    CodeWindowController_XB* controller = document->p_windowController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->document(), document);
+    NSWindow* window = controller->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(documents->documentForWindow(window), document);
+    window->close();
+    EXPECT_TRUE(documents->documents().empty());
 }
 
 }  // namespace
