@@ -531,6 +531,8 @@ void CodeAreaControl_XB::drawRect(NSRect dirtyRect)
         if (NSIntersectsRect(cell->p_drawingRect(), dirtyRect))
             cell->drawWithFrame_inView(bounds(), this);
     }
+    if (!graphics->isDrawingToScreen())
+        return;
     prv_drawSelectionRect();
     if (!isEnabled())
         fillRect(NSColor::colorWithDeviceRed_green_blue_alpha(0.5, 0.5, 0.5, 0.8), dirtyRect);

@@ -114,8 +114,6 @@ public:
     bool readFromURL_ofType_error(CFURLRef url, CFStringRef typeName, CFErrorRef* error) override;
     bool readFromData_ofType_error(CFDataRef data, CFStringRef typeName, CFErrorRef* error) override;
     CFDataRef dataOfType_error(CFStringRef typeName, CFErrorRef* error) override;
-    bool saveToURL_ofType_forSaveOperation_error(CFURLRef url, CFStringRef typeName, NSSaveOperationType operation,
-                                                 CFErrorRef* error) override;
     bool saveToURL_ofType_forSaveOperation(CFURLRef url, CFStringRef typeName, NSSaveOperationType operation) override;
     bool prepareSavePanel(platform::SavePanelRequest& request) override;
     void savePanelDidAnswer(const platform::SavePanelAnswer& answer) override;
@@ -128,11 +126,6 @@ public:
                                                         void* context) override;
 
 private:
-    // The list of a key, its edits announced and undone through insert and remove.
-    template <typename T>
-    void insertObject(T* object, NSUInteger index, CFStringRef key);
-    template <typename T>
-    void removeObject(NSUInteger index, CFStringRef key);
     bool mayEditButtons() const;
     bool mayEditLinks() const;
     void registerListUndo(CFStringRef key, NSObject* object, NSUInteger index, bool insertOnUndo);

@@ -120,10 +120,8 @@ public:
 
     // Shows the error to the user: its description and recovery suggestion.
     static void presentError(CFErrorRef error);
-
-protected:
     // A new error of the Cocoa domain with the description and recovery suggestion (either may be
-    // null).
+    // null), released by the caller.
     static CFErrorRef createError(CFStringRef description, CFStringRef suggestion);
 
 private:

@@ -9,6 +9,8 @@
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "timeline/timeline_undo.h"
+#include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,14 @@ protected:
         for (const auto& l : links_)
             CFArrayAppendValue(links, l.get());
         graph_ = CFRef<CodingGraph_XB*>::adopt(CodingGraph_XB::initWithCodeButtons_f_andLinks(buttons, links));
+    }
+
+    SInt32 undoEntries() const
+    {
+        SInt32 n = 0;
+        while (timeline_->undo_manager->Get_Dictionary_at_Array_Item(n))
+            ++n;
+        return n;
     }
 
     // The live instances of the first row with that name, by start.
@@ -235,9 +245,14 @@ TEST_F(CodingSession, RowIsFoundOrCreatedAndColouredLikeTheButton)
     corner->setP_backgroundNSColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
     at(3);
     step({shot, corner});
+    const SInt32 undoLevels = undoEntries();
     at(6);
     step({}, {shot, corner});
 
+    // One undo level for the whole step, on the timeline's own undo.
+    EXPECT_EQ(undoEntries(), undoLevels + 1);
+    EXPECT_EQ(g_last_undo_action, kUndoTimelineEdit);
+    EXPECT_EQ(g_last_undo_Window, window_);
     EXPECT_EQ(wrapper_->rowCount(), 4u);
     EXPECT_EQ(instances(CFSTR("Shot")), (std::vector<Times>{{3, 6}}));
     EXPECT_EQ(instances(CFSTR("Corner")), (std::vector<Times>{{3, 6}}));

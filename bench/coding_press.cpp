@@ -1,0 +1,183 @@
+// One press and release of a code button processed by the code coding target, on a timeline of
+// 100,000 instances (50 rows of 2,000) in its timeline window of 1440 x 900: the instance added
+// to its row, every row re-sorted and merged, and the row area of the window redrawn. The
+// reference is a bare loop doing the same work: a sorted insert into a std::vector of 100,000
+// records and a QPainter fill of the rows' strip of the same window. The parts of the step that
+// cost most are measured alone too.
+#include "app/hooks.h"
+#include "codewindow/code_coding_target.h"
+#include "objects/older_timeline.h"
+#include "platform/appkit/application.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/window.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_window.h"
+#include "ui/window_registry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1440;
+constexpr int kHeight = 900;
+constexpr SInt32 kRows = 50;
+constexpr SInt32 kPerRow = 2000;
+constexpr double kViewSpan = 88;
+
+class FrontTimeline : public CodeCodingModeDelegate_XB {
+public:
+    explicit FrontTimeline(Time_Line__* timeline)
+        : timeline_(CFRef<Timeline_XB*>::adopt(Timeline_XB::initWithUnderlyingTimeline(timeline)))
+    {
+    }
+    Timeline_XB* f_timelineBeingCoded() override { return timeline_.get(); }
+    double f_defaultLeadTimeForCoding() const override { return 0; }
+
+private:
+    CFRef<Timeline_XB*> timeline_;
+};
+
+// The timeline window with rows "Row 1" … "Row 50", each with an instance of 1 s every 2 s.
+Time_Line__* makeTimeline()
+{
+    NSWindow* host = nullptr;
+    WindowRef window = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* timeline = Class_TiLi(window);
+    SizeWindow(window, kWidth, kHeight, false);
+    ShowWindow(window);
+    timeline->AddNRows(kRows);
+    for (SInt32 row = 1; row <= kRows; ++row) {
+        auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("Row %d"), int(row)));
+        timeline->Set_Row_Name_cf(row, name.get(), 1);
+        for (SInt32 n = 0; n < kPerRow; ++n)
+            timeline->Add_Instance(row, 2.0 * n, 2.0 * n + 1, 0, 0);
+    }
+    return timeline;
+}
+
+CWButton* makeButton()
+{
+    CWButton* button = CWButton::init();
+    button->setP_primaryName(CFSTR("Row 25"));
+    return button;
+}
+
+MutableCodingEffects_XB* effects(CWButton* button, bool press)
+{
+    MutableCodingEffects_XB* made = MutableCodingEffects_XB::init();
+    CWButtonSetAdd(press ? made->p_mutableActivatedCodeButtons() : made->p_mutableDeactivatedButtons(), button);
+    CFAutorelease(made);
+    return made;
+}
+
+void BM_CodePressAndRelease(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline();
+    FrontTimeline delegate(timeline);
+    auto target = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
+    target->setP_delegate(&delegate);
+    target->setMergeOverlappingInstances(true);
+    auto button = CFRef<CWButton*>::adopt(makeButton());
+    SInt32 n = 0;
+    for (auto _ : state) {
+        NSAutoreleasePool pool;
+        // Coded between two instances of the row, with the view following the play-head.
+        const double press = 2.0 * (n++ % kPerRow) + 1.2;
+        timeline->view_start = press;
+        timeline->view_end = press + kViewSpan;
+        target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), true), nullptr,
+                                                                         GetCurrentEventTime(), nullptr);
+        timeline->view_start = press + 0.6;
+        timeline->view_end = press + 0.6 + kViewSpan;
+        target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), false), nullptr,
+                                                                         GetCurrentEventTime(), nullptr);
+    }
+    state.counters["instances"] = static_cast<double>(timeline->Get_Number_Of_Instances_In_row_Abs(25)) * kRows;
+    delete timeline;
+}
+BENCHMARK(BM_CodePressAndRelease)->Unit(benchmark::kMillisecond);
+
+// The three costly parts of the step, alone: the whole timeline put on its undo stack, every row
+// sorted and merged, the row area redrawn.
+void BM_StepPartWholeTimelineUndo(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline();
+    for (auto _ : state)
+        timeline->UNDO__Remember_Whole_Timeline(0);
+    delete timeline;
+}
+BENCHMARK(BM_StepPartWholeTimelineUndo)->Unit(benchmark::kMillisecond);
+
+void BM_StepPartSortAndMergeAllRows(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline();
+    for (auto _ : state)
+        timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
+    delete timeline;
+}
+BENCHMARK(BM_StepPartSortAndMergeAllRows)->Unit(benchmark::kMillisecond);
+
+void BM_StepPartRowAreaRedraw(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline();
+    timeline->view_start = 1000;
+    timeline->view_end = 1000 + kViewSpan;
+    for (auto _ : state)
+        timeline->Draw_TimeLine_CodeWindow_Area(1);
+    delete timeline;
+}
+BENCHMARK(BM_StepPartRowAreaRedraw)->Unit(benchmark::kMillisecond);
+
+struct Record {
+    double start;
+    double end;
+    bool operator<(const Record& other) const { return start < other.start; }
+};
+
+void BM_BareSortedInsertAndFill(benchmark::State& state)
+{
+    std::vector<Record> records;
+    records.reserve(kRows * kPerRow + 100000);
+    for (SInt32 n = 0; n < kRows * kPerRow; ++n)
+        records.push_back({2.0 * (n % kPerRow), 2.0 * (n % kPerRow) + 1});
+    std::sort(records.begin(), records.end());
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    SInt32 n = 0;
+    for (auto _ : state) {
+        const double start = 2.0 * (n++ % kPerRow) + 1.2;
+        const Record added{start, start + 0.6};
+        records.insert(std::upper_bound(records.begin(), records.end(), added), added);
+        QPainter painter(&image);
+        painter.fillRect(0, 60, kWidth, kHeight - 60, Qt::white);
+        benchmark::DoNotOptimize(records.data());
+    }
+}
+BENCHMARK(BM_BareSortedInsertAndFill)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folders;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"}) {
+        QDir(folders.path()).mkpath(name);
+        qputenv(name, (folders.path() + "/" + name).toUtf8());
+    }
+    NSAutoreleasePool pool;
+    NSApplication::sharedApplication();
+    registerHooks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
