@@ -7,7 +7,9 @@
 //   A switch runs the leaving step of the old mode, enters every active button, then the entering
 //   step of the new mode; a refused entering step puts the old mode back and answers false.
 // - Coding is on in capture and code mode (a code coding target with the controller as its
-//   delegate) and off in edit mode. Label and report mode have no target of their own yet: they
+//   delegate) and off in edit mode. A recording that starts (the recorders' notifications) puts
+//   the window into capture mode; one that stops takes it back to edit mode (report mode for a
+//   read-only document). Label and report mode have no target of their own yet: they
 //   leave the area without a target and coding off.
 // - The controller holds the window, the document holds the controller; the document is not
 //   retained by the controller.
@@ -15,12 +17,15 @@
 // Main thread only.
 #pragma once
 
+#include "codewindow/coding_target.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/types.h"
 #include "ui/window_bases.h"
+
+#include <array>
 
 class CodeAreaControl_XB;
 class CodeCodingTarget_XB;
@@ -65,13 +70,13 @@ public:
     // Sets the level, then posts KQCodeWindowLevelChangedNotification.
     void setLevel(NSInteger level);
     void keyDown(const NSEvent* event) override;
-    NSString* copyDescription() const override;
 };
 
 class CodeWindowController_XB : public NSWindowController,
                                 public NSWindowDelegate,
                                 public NSKeyValueObserver,
-                                public NSKeyValueCoding {
+                                public NSKeyValueCoding,
+                                public CodeCodingModeDelegate_XB {
 public:
     // Edit mode, communication unblocked, mode switches affecting the timeline.
     CodeWindowController_XB();
@@ -81,14 +86,14 @@ public:
     const NSKeyValueKeys& keyValueKeys() const override;
 
     // The document: a code window document or none; another kind is refused (a failed assertion).
-    CodeWindowDocument_XB* document() const { return document_; }
-    void setDocument(NSDocument* document);
-    void setShouldCloseDocument(bool shouldClose) { shouldCloseDocument_ = shouldClose; }
-    bool shouldCloseDocument() const { return shouldCloseDocument_; }
+    CodeWindowDocument_XB* document() const;
+    void setDocument(NSDocument* document) override;
 
     // The window, built in code.
     void loadWindow() override;
     void windowDidLoad() override;
+    // Asks the document (the save question when closing closes it).
+    bool windowShouldClose(NSWindow* sender) override;
     void windowWillClose(NSWindow* window) override;
 
     // Modes.
@@ -102,10 +107,15 @@ public:
     void setSwitchingModesTemp(bool temporary) { switchingModesTemp_ = temporary; }
     // Coding is on in every mode but edit mode.
     bool isCoding() const { return m_mode != CodeWindowModeEdit_XB; }
+    // The next (previous) mode of the modes control that may be entered now, wrapping round.
     void cycleToNextMode();
     void cycleToPreviousMode();
+    // The modes control's action: switches to the chosen mode, showing the mode in force after.
+    void f_modesControlChanged(NSObject* sender);
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
-    // Buttons, for remote and script callers: communication blocked unless send is true.
+    // Buttons, for remote and script callers. No press is sent to other copies of the program, so
+    // send changes nothing.
     void f_setActivated_forButton_sendCommsMessage(bool activate, CWButton* button, bool send);
     void f_enterAllActiveCodeButtons(bool send);
     bool applyLabelDuringCoding_group_identifier(CFStringRef label, CFStringRef group, CFStringRef identifier);
@@ -114,8 +124,8 @@ public:
     void moveButtonToBack(CWButton* button);
 
     // As delegate of the code coding target.
-    Timeline_XB* f_timelineBeingCoded();
-    double f_defaultLeadTimeForCoding() const;
+    Timeline_XB* f_timelineBeingCoded() override;
+    double f_defaultLeadTimeForCoding() const override;
 
     // Keys: true when the key was used.
     bool handleKeyDownEvent(const NSEvent* event);
@@ -135,8 +145,6 @@ public:
     NSArrayController* linkArrayController() const { return m_linkArrayController; }
     NSSegmentedControl* modesControl() const { return modesControl_; }
 
-    void showOldFormatConversionAlertSheet();
-
     // Full screen has no window of its own yet: never full screen.
     bool isFullScreen() const { return false; }
 
@@ -153,17 +161,23 @@ private:
     bool prv_startEditModeForOldMode(CodeWindowMode_XB oldMode);
     bool prv_startReportModeForOldMode(CodeWindowMode_XB oldMode);
     void prv_endCodeModeForNewMode(CodeWindowMode_XB newMode);
-    void prv_endEditModeForNewMode(CodeWindowMode_XB newMode);
     void prv_makeAndSetAndBeginCodeCodingTarget(bool captureTime);
     void prv_setCodingTarget(CodeCodingTarget_XB* target);
     void prv_pauseMovies();
     void prv_playMovies();
     void prv_updateModesControl();
-    void prv_userToggledCodeButton(const NSNotification& notification);
+    void prv_moveButton_toFront(CWButton* button, bool toFront);
+    void prv_observeRecorders();
+    void prv_stopObservingRecorders();
+    void prv_captureDidStart();
+    void prv_captureDidFinish();
+    void prv_captureDidPause();
     void prv_updateStatusBarForHoveredButton();
     void prv_bindCodeArea();
     void prv_unbindCodeArea();
-    void prv_applyDocumentToWindow();
+    void prv_bindArrayControllers();
+    void prv_cycleMode(int direction);
+    void prv_addModeSegments(NSSegmentedControl* control);
 
     // The button history strip has no control yet: its place in the window stays empty.
     NSArrayController* m_buttonArrayController = nullptr;
@@ -171,13 +185,11 @@ private:
     CodeAreaControl_XB* m_codeArea = nullptr;
     NSTextField* m_statusBar = nullptr;
     CodeWindowMode_XB m_mode = CodeWindowModeEdit_XB;
-    bool m_blockComms = false;
     bool modeSwitchingAffectsTimeline_ = true;
     bool switchingModesTemp_ = false;
 
-    CodeWindowDocument_XB* document_ = nullptr;
-    bool shouldCloseDocument_ = false;
+    CodeWindowDocument_XB* observedDocument_ = nullptr;
     NSScrollView* scrollView_ = nullptr;
     NSSegmentedControl* modesControl_ = nullptr;
-    NSNotificationCenter::Token toggledToken_ = 0;
+    std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
 };

@@ -1,6 +1,7 @@
 #include "codewindow/code_window_document.h"
 
 #include "codewindow/button_rename_autoloader.h"
+#include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_save_option.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
@@ -784,4 +785,9 @@ bool CodeWindowDocument_XB::saveToURL_ofType_forSaveOperation(CFURLRef url, CFSt
 
 void CodeWindowDocument_XB::makeWindowControllers()
 {
+    auto* controller = new CodeWindowController_XB;
+    controller->setShouldCloseDocument(true);
+    setP_windowController(controller);
+    addWindowController(controller);
+    controller->release();
 }
