@@ -316,6 +316,10 @@ public:
     // and ends codes whose lag time ran out. Event times are seconds of the input-event clock
     // (0 = now); cell times are seconds since the reference date.
 
+    // Left clicks while coding (without Control) go to the coding handlers below; other clicks get
+    // the control's own handling.
+    void mouseDown(const NSEvent* event) override;
+    void mouseUp(const NSEvent* event) override;
     // A click while coding: the button under it is pressed with the click's modifiers; releasing
     // a Code button held past its lag time ends its code at the release.
     void prv_codingLeftMouseDown(const NSEvent* event);
@@ -357,6 +361,7 @@ public:
     bool isTimelinePausedDuringCoding() const;
 
 private:
+    bool prv_isCodingClick(const NSEvent* event) const;
     CodingGraph_XB* prv_codingGraph() const;
     CodingEffects_XB* prv_effectsOfReactivatingCodeTypeButtonCell(CodeButtonCell_XB* cell);
     void prv_processActualEffects_atEventTime(const CodingEffects_XB* effects, double eventTime);

@@ -299,9 +299,10 @@ TEST_F(AreaCoding, AClickHandsItsModifiersToTheTargetAndAHotkeyHandsNone)
 {
     CodingArea area({{'A'}}, {}, target_.get());
     const NSPoint overA = area->convertPoint_toView(NSMakePoint(50, 30), nullptr);
-    area->prv_codingLeftMouseDown(
+    area->mouseDown(
         NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
             NSEventTypeLeftMouseDown, overA, NSEventModifierFlagCommand, 0, 0, nullptr, 0, 1, 1));
+    EXPECT_EQ(area.lit(), "A");
     EXPECT_EQ(area->tempVar(TEMP_VAR_CODING_MODIFIERS), nullptr);
     EXPECT_EQ(area->tempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB), area.cell('A'));
     ASSERT_EQ(target_->modifiers.size(), 1u);
