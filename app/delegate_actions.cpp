@@ -3,6 +3,7 @@
 #include "app/about_window.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
+#include "app/document_commands.h"
 #include "ui/command_not_available.h"
 #include "app/menu_titles.h"
 #include "app/start_window.h"
@@ -33,8 +34,8 @@ constexpr std::array<std::string_view, 9> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 15> kUnavailableActions = {
-    "openUntitledDrawingDocument:", "openUntitledCodeWindowDocument:",
+constexpr std::array<std::string_view, 14> kUnavailableActions = {
+    "openUntitledDrawingDocument:",
     "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:", "copyMovieFrameToDrawing:",
     "createNewMoviePackage:", "convertMovieFast:", "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "kqSelectAll:", "hide:", "hideOtherApplications:",
@@ -106,12 +107,16 @@ CFTypeID KQApplicationDelegateActions::typeID() const
 bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
     const std::string name = CFStringToUTF8(action);
+    if (KQPerformDocumentAction(name))
+        return true;
     if (isOneOf(name, kDispatchedActions))
         genericMainMenuItemSelected(sender);
     else if (name == "toggleIntroWindow:")
         toggleIntroWindow(sender);
     else if (name == "openDocument:")
         openDocument(sender);
+    else if (name == "openUntitledCodeWindowDocument:")
+        openUntitledCodeWindowDocument(sender);
     else if (name == "showAboutWindow:")
         KQAboutWindowController::showAboutWindow();
     else if (name == "terminate:")
@@ -140,6 +145,8 @@ void KQApplicationDelegateActions::genericMainMenuItemSelected(NSObject* sender)
     CFStringRef english = TRANSLATE__get_English(itemTitle);
     if (intro && english && CFString__Equal(english, CFSTR("Close window"), 0))
         KQIntroWindow::setShowsAutomatically(false);
+    if (KQPerformDocumentCommand(english))
+        return;
     MENU_MAIN__Process_Command__811(menuTitle, itemTitle, static_cast<SInt32>(menu->indexOfItem(item)) + 1, 1);
 }
 
@@ -183,8 +190,16 @@ void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
         return;
     }
     KQIntroWindow::finishUpIntroWindow(false);
+    if (KQOpenRegisteredDocument(url))
+        return;
     SInt32 alreadyOpen = 0;
     Open_File_From_Disk(&file, alreadyOpen);
+}
+
+void KQApplicationDelegateActions::openUntitledCodeWindowDocument(NSObject*)
+{
+    KQIntroWindow::finishUpIntroWindow(false);
+    KQOpenUntitledCodeWindowDocument();
 }
 
 bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)

@@ -1,7 +1,8 @@
 // The menu actions of the application delegate: the responder at the end of the chain for menu
 // items without a target. genericMainMenuItemSelected: closes the start window and hands the menu
 // and item titles as shown to the command dispatcher; save, save as and print, and the edit
-// actions (no window takes them through a responder chain yet) go the same way. Each time a menu
+// actions (no window takes them through a responder chain yet) go the same way, unless the key
+// window's document takes them (app/document_commands.h). Each time a menu
 // opens, its items are validated (their dynamic titles set). The start-window toggle shows or
 // closes it, the about action opens the about window, and Quit asks the application to terminate.
 // Actions whose subsystem
@@ -29,9 +30,12 @@ public:
     void terminate(NSObject* sender);
     // Asks for a file with the open panel and opens it.
     void openDocument(NSObject* sender);
-    // The one road by which a file is opened (timeline/documents_from_disk.h), the start window
-    // dismissed first; a file that is not there is told to the user.
+    // The one road by which a file is opened, the start window dismissed first: a file of a
+    // registered document class (app/document_commands.h) as its document, any other through
+    // timeline/documents_from_disk.h; a file that is not there is told to the user.
     void openDocumentAtURL(CFURLRef url);
+    // A new untitled code window, the start window dismissed first.
+    void openUntitledCodeWindowDocument(NSObject* sender);
     // Sets the dynamic titles (the start-window toggle) and enables the item: true.
     bool validateMenuItem(NSMenuItem* item);
 };

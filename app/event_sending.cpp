@@ -8,6 +8,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/mouse_handling.h"
 #include "app/start_window.h"
+#include "codewindow/code_window_keys.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -121,6 +122,8 @@ void keyDownPass()
     g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
     const auto character = static_cast<SInt8>(g_TheEvent.message & 0xFF);
     const auto keyCode = static_cast<SInt16>((g_TheEvent.message >> 8) & 0xFF);
+    if (!g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr && Handle_Key_Down_for_CODE_INPUT_Window())
+        return;
     DO_KEY_DOWN__with_bail(character, keyCode);
 }
 

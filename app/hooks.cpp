@@ -8,6 +8,7 @@
 #include "app/quitting.h"
 #include "app/preference_store.h"
 #include "capture/hooks.h"
+#include "codewindow/code_window_keys.h"
 #include "core/window_types.h"
 #include "core/drawing_host.h"
 #include "core/hooks.h"
@@ -62,4 +63,7 @@ void registerHooks()
     uiHooks().clickBetweenWindows = Handle_Event_Click_between_Windows;
 
     KQTermination_Steps().emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
+
+    // Code windows.
+    registerCodeWindowKeys();
 }

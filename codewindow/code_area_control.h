@@ -26,6 +26,7 @@
 #include "codewindow/code_button_cell.h"
 #include "codewindow/code_link.h"
 #include "codewindow/code_link_cell.h"
+#include "codewindow/coding_effects.h"
 #include "codewindow/coding_target.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"
@@ -43,6 +44,7 @@
 #include <vector>
 
 class CodeAreaControl_XB;
+class CodingGraph_XB;
 class CodeAreaControlFontPanelAccessoryView_XB;
 class CodeWindowController_XB;
 class KQAccessibility_CodeWindow;
@@ -307,6 +309,67 @@ public:
     void setTempVar(CFStringRef key, CFTypeRef value);
     bool tempVarIsTrue(CFStringRef key) const;
 
+    // ---- Coding: presses of buttons while the window codes (code_area_coding.cpp) ----
+    // Clicks and hotkeys become presses: the coding graph of the window's buttons and links
+    // proposes effects, the coding target turns them into what really happened, and the cells
+    // light, flash and go dark to show it. A timer every 0.05 s redraws cells with lag progress
+    // and ends codes whose lag time ran out. Event times are seconds of the input-event clock
+    // (0 = now); cell times are seconds since the reference date.
+
+    // Left clicks while coding (without Control) go to the coding handlers below; other clicks get
+    // the control's own handling.
+    void mouseDown(const NSEvent* event) override;
+    void mouseUp(const NSEvent* event) override;
+    // A click while coding: the button under it is pressed with the click's modifiers; releasing
+    // a Code button held past its lag time ends its code at the release.
+    void prv_codingLeftMouseDown(const NSEvent* event);
+    void prv_codingLeftMouseUp(const NSEvent* event);
+    // One press of the cell's button by a click or a hotkey.
+    void prv_codingButtonCellClickedOrHotkeyed_event(CodeButtonCell_XB* cell, const NSEvent* event);
+    // Presses the first button, in the view's order, whose hotkey matches the key event while
+    // coding: true when a button took the key. A repeat of a held hotkey is taken without a press.
+    bool f_triggerHotkeysForKeyEvent(const NSEvent* event);
+    // Switches a button on or off as if pressed (scripts, remote copies).
+    void f_setActivated_forButton(bool activated, CWButton* button);
+    // Applies a label (name, group, identifier or null) to the active codes, or after the fact to
+    // the codes just ended: true when it was applied. False outside coding.
+    bool applyLabelDuringCoding_group_identifier(CFStringRef label, CFStringRef group, CFStringRef identifier);
+    // Ends every active code now, lag times cut short; buttons that block it stay on.
+    void f_enterAllActiveButtons();
+    // Forgets every active code without making anything.
+    void f_clearAllActiveButtons();
+    // Takes back the coding target's last step (only while coding).
+    void f_undoLastCodingAction();
+    // The cell of the button, or null.
+    CodeButtonCell_XB* f_cellForButton(const CWButton* button) const;
+
+    // A lit Code button cell with a lag time whose deactivation time (reference-date seconds) has
+    // come, or any such cell while the timeline is paused.
+    bool prv_hasLagTimeExpiredForCell_currentTime_timelinePausedDuringCoding(const CodeAreaControlCell_XB* cell,
+                                                                          double currentTime,
+                                                                          bool timelinePausedDuringCoding) const;
+    void prv_deactivateButtonsDueToLagTimeExpiring_atEventTime(const CWButtonSet& buttons, double eventTime);
+    // The effects that really happened (autoreleased), shown on the cells; null without a target.
+    CodingEffects_XB* prv_processProposedEffects_atEventTime(const CodingEffects_XB* effects, double eventTime);
+    // What clicking the cell proposes (autoreleased), or null for nothing.
+    CodingEffects_XB* prv_effectsOfClickingButtonCell(CodeButtonCell_XB* cell);
+    // What switching the cell's button on or off proposes (autoreleased), or null for nothing.
+    CodingEffects_XB* prv_effectsOfSettingActivationStateTo_forButtonCell(bool activated, CodeButtonCell_XB* cell);
+    // One tick of the coding timer.
+    void prv_codingTimerFired();
+    // Coding into a timeline whose movie stands still: lag codes end at once.
+    bool isTimelinePausedDuringCoding() const;
+
+private:
+    bool prv_isCodingClick(const NSEvent* event) const;
+    CodingGraph_XB* prv_codingGraph() const;
+    CodingEffects_XB* prv_effectsOfReactivatingCodeTypeButtonCell(CodeButtonCell_XB* cell);
+    void prv_processActualEffects_atEventTime(const CodingEffects_XB* effects, double eventTime);
+    // Null: no button shows the indicator.
+    void prv_setAfterTheFactButtons(const CWButtonSet* buttons);
+    // Stops the coding timer and forgets it; nothing when none runs.
+    void prv_stopCodingTimer();
+
 protected:
     // Fields, in declaration order.
     CFRef<CodeAreaControlHighlighter_XB*> m_highlighter;
@@ -374,3 +437,7 @@ CFRef<CFArrayRef> CodeAreaControl_XB::prv_selectedObjectsOfClass() const
     return CFRef<CFArrayRef>::adopt(
         CFArrayCreate(nullptr, objects.data(), static_cast<CFIndex>(objects.size()), &kCFTypeArrayCallBacks));
 }
+
+// Posted by a button area after a press changed a button: object the area, user info
+// "codeButton" (the CWButton) and "wasActivated" (a boolean).
+extern const CFStringRef UserToggledCodeButtonNotification_XB;

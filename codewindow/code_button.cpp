@@ -297,6 +297,10 @@ const NSKeyValueKeys& CWButton::keyValueKeys() const
                      return CFRef<CFTypeRef>::adopt(
                          CGRectCreateDictionaryRepresentation(static_cast<const CWButton&>(button).p_frame()));
                  })
+            .add("p_backgroundCGImage",
+                 [](const NSObject& button) {
+                     return CFRef<CFTypeRef>::retain(static_cast<const CWButton&>(button).p_backgroundCGImage());
+                 })
             .property("p_identifier", &B::p_identifier, &B::setP_identifier)
             .property("p_frameOriginX", &B::p_frameOriginX, &B::setP_frameOriginX)
             .property("p_frameOriginY", &B::p_frameOriginY, &B::setP_frameOriginY)

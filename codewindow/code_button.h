@@ -2,7 +2,7 @@
 // and lag times that turn a press into instance times, label blocking, alternate names, hotkey.
 // Buttons are compared by identity. Every setter announces its change to key-value observers
 // under the property's name, and the properties are reached by key-value coding (p_frame as its
-// dictionary representation, read only); the frame and its components change together, and so do
+// dictionary representation and p_backgroundCGImage, read only); the frame and its components change together, and so do
 // each colour and its other form, and the name and output colours and their attributes.
 // Keyed archive: class "CWButton", values in the forms of value_forms.h and text_attributes.h.
 // Objects returned by getters belong to the button. Main thread.

@@ -1,10 +1,9 @@
 #include "codewindow/code_window_file.h"
 
 #include "platform/cf/compression.h"
-#include "platform/media/replacement_file.h"
+#include "platform/appkit/file_data.h"
 
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -64,25 +63,10 @@ CFDataRef CWCodeWindowFileCopyArchive(CFDataRef file)
 
 CFDataRef CWCodeWindowFileCopyContents(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return nullptr;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > kMaxFileBytes)
-        return nullptr;
-    std::vector<UInt8> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return nullptr;
-    return CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
+    return platform::createDataWithContentsOfFile(path, static_cast<CFIndex>(kMaxFileBytes));
 }
 
 bool CWCodeWindowFileWriteContents(CFDataRef bytes, const std::string& path)
 {
-    if (!bytes)
-        return false;
-    platform::media::ReplacementFile file(path);
-    return file.valid() &&
-           file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(bytes)), std::size_t(CFDataGetLength(bytes)))) &&
-           file.commit();
+    return platform::writeDataToFileAtomically(bytes, path);
 }

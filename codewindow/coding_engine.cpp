@@ -1,7 +1,21 @@
-// No code window has a controller yet, so every window answers 0.
 #include "codewindow/coding_engine.h"
 
-SInt32 CW2__coding_mode_for_window(NSWindow*)
+#include "codewindow/code_window_controller.h"
+#include "core/cocoa_support.h"
+#include "ui/logging.h"
+
+SInt32 CW2__coding_mode_for_window(NSWindow* window)
 {
-    return 0;
+    auto* controller = window ? dynamic_cast<CodeWindowController_XB*>(NSWindowController::controllerOfWindow(window))
+                              : nullptr;
+    if (!controller) {
+        core::cocoa::assertionFailed("controller && [controller isKindOfClass:[CodeWindowController_XB class]]");
+        return 0;
+    }
+    const SInt32 legacyMode = XBLegacyCodingModeForCodeWindowMode(controller->p_mode());
+    if (legacyMode == 0) {
+        XBLogWarning("Unrecognised CodeWindowMode_XB %i", static_cast<int>(controller->p_mode()));
+        return 3;
+    }
+    return legacyMode;
 }

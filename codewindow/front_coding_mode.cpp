@@ -1,7 +1,12 @@
 #include "codewindow/front_coding_mode.h"
 
-// No code window is ever opened yet, so there is no front one to ask.
+#include "codewindow/code_window_keys.h"
+#include "codewindow/coding_engine.h"
+#include "core/window_types.h"
+#include "ui/front_windows.h"
+
 SInt32 CODING_MODE__Get_Coding_mode_of_front_Code_Window()
 {
-    return 0;
+    NSWindow* window = Front_Visible_NSWindow_Of_Type(CODE_WINDOW_2);
+    return KQCodeWindow2ControllerForWindow(window) ? CW2__coding_mode_for_window(window) : 0;
 }

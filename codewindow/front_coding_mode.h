@@ -1,4 +1,4 @@
-// The coding mode of the front code window, as the timeline model asks for it.
+// The coding mode of the front code window, as the timeline model and the players ask for it.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -6,6 +6,6 @@
 // The coding mode in which code buttons turn presses into instances during a recording.
 inline constexpr SInt32 kCodingModeCapture = 4;
 
-// The coding mode of the frontmost visible code window (legacy or newer): kCodingModeCapture for
-// capture coding, 0 when there is no such window. Main thread.
+// The coding mode, in the legacy numbering (code 1, label 2, edit 3, capture 4, report 5), of the
+// first visible code window in window order; 0 when there is none. Main thread.
 SInt32 CODING_MODE__Get_Coding_mode_of_front_Code_Window();

@@ -26,6 +26,12 @@ std::unordered_map<SInt32, void (*)(WindowRef)>& windowUndos()
     return undos;
 }
 
+std::unordered_map<SInt32, bool (*)(NSWindow*)>& keyWindowUndos()
+{
+    static std::unordered_map<SInt32, bool (*)(NSWindow*)> undos;
+    return undos;
+}
+
 Undo_Kind_Handlers handlersOf(SInt32 kind)
 {
     const auto found = kindHandlers().find(kind);
@@ -37,6 +43,15 @@ bool keyTimelineTakes(SInt32 redo)
 {
     NSWindow* key = NSWindow::keyWindow();
     return windowType_FB(key) == TIMELINE_WINDOW && uiHooks().undoOrRedoTimelineWindow(key, redo);
+}
+
+bool keyWindowTakesUndo()
+{
+    NSWindow* key = NSWindow::keyWindow();
+    if (!key)
+        return false;
+    const auto own = keyWindowUndos().find(windowType_FB(key));
+    return own != keyWindowUndos().end() && own->second(key);
 }
 
 bool recordIsLive()
@@ -58,6 +73,14 @@ void UNDO__Set_Window_Undo(SInt32 fullType, void (*undo)(WindowRef window))
     windowUndos()[fullType] = undo;
 }
 
+void UNDO__Set_Key_Window_Undo(SInt32 fullType, bool (*undo)(NSWindow* window))
+{
+    if (undo)
+        keyWindowUndos()[fullType] = undo;
+    else
+        keyWindowUndos().erase(fullType);
+}
+
 void Prepare_Undo(SInt32 kind, WindowRef window)
 {
     g_last_undo_action = kind;
@@ -68,7 +91,7 @@ void Prepare_Undo(SInt32 kind, WindowRef window)
 
 SInt32 Undo_last_Thing()
 {
-    if (keyTimelineTakes(0) || !recordIsLive())
+    if (keyTimelineTakes(0) || keyWindowTakesUndo() || !recordIsLive())
         return 0;
     WindowRef focus = nullptr;
     WINDOW_FOCUS__GetUserFocusWindow(focus);

@@ -14,6 +14,8 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+class NSWindow;
+
 extern SInt32 g_last_undo_action;        // the kind of the last undoable action; 0 nothing
 extern WindowRef g_last_undo_Window;     // the window it happened in; null for no window
 
@@ -31,10 +33,15 @@ void UNDO__Set_Kind_Handlers(SInt32 kind, Undo_Kind_Handlers handlers);
 // The own undo of the windows of a full type, run first by Undo_last_Thing for a recorded window
 // of that type; it looks at the recorded kind itself and may clear it.
 void UNDO__Set_Window_Undo(SInt32 fullType, void (*undo)(WindowRef window));
+// The own undo of a key window of a full type whose views keep their own undo (as the key timeline
+// window does): Undo_last_Thing asks it first, whatever is recorded; true when it took the undo
+// (the record then stays). A null handler removes it.
+void UNDO__Set_Key_Window_Undo(SInt32 fullType, bool (*undo)(NSWindow* window));
 
 // Records kind and window, then runs the kind's preparation.
 void Prepare_Undo(SInt32 kind, WindowRef window);
-// The key timeline window undoes one level (the record stays). Otherwise, when the recorded window
+// The key timeline window undoes one level (the record stays); so does a key window with its own
+// undo when it takes it. Otherwise, when the recorded window
 // still exists and has the user focus (a recorded "no window" only while no window has it): the
 // window type's own undo, then the kind's undo, then the record is cleared. 0; -1 from the kind's
 // undo (record kept).

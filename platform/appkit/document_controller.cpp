@@ -1,8 +1,12 @@
 #include "platform/appkit/document_controller.h"
 
+#include "platform/appkit/document.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "platform/appkit/window_controller.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,36 @@ void storePaths(const std::vector<std::string>& paths)
         CFArrayAppendValue(array.get(), text.get());
     }
     NSUserDefaults::standardUserDefaults()->setObject_forKey(array.get(), kRecentPathsKey);
+}
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The file's path made absolute, with links and dots resolved where the file exists.
+std::string canonicalPath(CFURLRef url)
+{
+    const auto text = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    if (!text)
+        return {};
+    std::error_code failed;
+    const std::filesystem::path path(CFStringToUTF8(text.get()));
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, failed);
+    if (failed)
+        resolved = std::filesystem::absolute(path, failed).lexically_normal();
+    return resolved.string();
+}
+
+// A new error: the file's document could not be opened, for the reason given.
+CFErrorRef cannotOpenError(CFURLRef url, const char* reason = nullptr)
+{
+    const auto name = CFRef<CFStringRef>::adopt(url ? CFURLCopyLastPathComponent(url) : nullptr);
+    const auto description = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithUTF8("The document \"" + CFStringToUTF8(name.get()) + "\" could not be opened."));
+    const auto suggestion = CFRef<CFStringRef>::adopt(reason ? CFStringCreateWithUTF8(reason) : nullptr);
+    return NSDocument::createError(description.get(), suggestion.get());
 }
 
 }  // namespace
@@ -77,4 +111,150 @@ void NSDocumentController::noteNewRecentDocumentURL(CFURLRef url)
 void NSDocumentController::clearRecentDocuments()
 {
     storePaths({});
+}
+
+void NSDocumentController::registerDocumentType(CFStringRef typeName, std::vector<std::string> extensions,
+                                                DocumentMaker make)
+{
+    if (!typeName || !make)
+        return;
+    for (std::string& extension : extensions)
+        extension = lowercase(std::move(extension));
+    std::erase_if(types_, [typeName](const DocumentType& type) { return CFEqual(type.name.get(), typeName); });
+    types_.push_back({CFRef<CFStringRef>::retain(typeName), std::move(extensions), std::move(make)});
+}
+
+const NSDocumentController::DocumentType* NSDocumentController::findType(CFStringRef typeName) const
+{
+    for (const DocumentType& type : types_) {
+        if (typeName && CFEqual(type.name.get(), typeName))
+            return &type;
+    }
+    return nullptr;
+}
+
+CFStringRef NSDocumentController::typeForContentsOfURL(CFURLRef url) const
+{
+    const auto extension = CFRef<CFStringRef>::adopt(url ? CFURLCopyPathExtension(url) : nullptr);
+    if (!extension)
+        return nullptr;
+    const std::string wanted = lowercase(CFStringToUTF8(extension.get()));
+    for (const DocumentType& type : types_) {
+        if (std::find(type.extensions.begin(), type.extensions.end(), wanted) != type.extensions.end())
+            return type.name.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> NSDocumentController::fileExtensionsFromType(CFStringRef typeName) const
+{
+    const DocumentType* type = findType(typeName);
+    return type ? type->extensions : std::vector<std::string>{};
+}
+
+void NSDocumentController::addDocument(NSDocument* document)
+{
+    if (!document || std::find(documents_.begin(), documents_.end(), document) != documents_.end())
+        return;
+    document->retain();
+    documents_.push_back(document);
+}
+
+void NSDocumentController::removeDocument(NSDocument* document)
+{
+    const auto found = std::find(documents_.begin(), documents_.end(), document);
+    if (found == documents_.end())
+        return;
+    documents_.erase(found);
+    document->release();
+}
+
+NSDocument* NSDocumentController::documentForURL(CFURLRef url) const
+{
+    const std::string wanted = canonicalPath(url);
+    if (wanted.empty())
+        return nullptr;
+    for (NSDocument* document : documents_) {
+        if (document->fileURL() && canonicalPath(document->fileURL()) == wanted)
+            return document;
+    }
+    return nullptr;
+}
+
+NSDocument* NSDocumentController::documentForWindow(const NSWindow* window) const
+{
+    NSWindowController* controller = window ? NSWindowController::controllerOfWindow(window) : nullptr;
+    if (!controller)
+        return nullptr;
+    NSDocument* document = controller->document();
+    return std::find(documents_.begin(), documents_.end(), document) != documents_.end() ? document : nullptr;
+}
+
+NSDocument* NSDocumentController::currentDocument() const
+{
+    return documentForWindow(NSWindow::keyWindow());
+}
+
+void NSDocumentController::display(NSDocument* document)
+{
+    if (document->windowControllers().empty())
+        document->makeWindowControllers();
+    document->showWindows();
+}
+
+NSDocument* NSDocumentController::openDocumentWithContentsOfURL(CFURLRef url, bool show)
+{
+    if (NSDocument* open = documentForURL(url)) {
+        if (show)
+            display(open);
+        return open;
+    }
+    CFStringRef typeName = typeForContentsOfURL(url);
+    const DocumentType* type = findType(typeName);
+    if (!type) {
+        CFErrorRef error = cannotOpenError(url, "Files of this kind cannot be opened by this program.");
+        NSDocument::presentError(error);
+        CFRelease(error);
+        return nullptr;
+    }
+    const auto document = CFRef<NSDocument*>::adopt(type->make());
+    if (!document)
+        return nullptr;
+    CFErrorRef error = nullptr;
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(canonicalPath(url)));
+    const auto fileURL = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+    // The document may leave its file while reading (one converted from an older format).
+    document->setFileURL(fileURL.get());
+    document->setFileType(typeName);
+    if (!document->readFromURL_ofType_error(fileURL.get(), typeName, &error)) {
+        if (!error)
+            error = cannotOpenError(url);
+        NSDocument::presentError(error);
+        if (error)
+            CFRelease(error);
+        return nullptr;
+    }
+    document->updateChangeCount(NSChangeCleared);
+    addDocument(document.get());
+    if (document->fileURL())
+        noteNewRecentDocumentURL(document->fileURL());
+    if (show)
+        display(document.get());
+    return document.get();
+}
+
+NSDocument* NSDocumentController::openUntitledDocumentOfType(CFStringRef typeName, bool show)
+{
+    const DocumentType* type = findType(typeName);
+    if (!type)
+        return nullptr;
+    const auto document = CFRef<NSDocument*>::adopt(type->make());
+    if (!document)
+        return nullptr;
+    if (!document->fileType())
+        document->setFileType(typeName);
+    addDocument(document.get());
+    if (show)
+        display(document.get());
+    return document.get();
 }

@@ -7,11 +7,16 @@
 // - window() loads the window on first use: loadWindow() (which a subclass overrides to build its
 //   window from its interface description, and which sets it with setWindow), then windowDidLoad().
 //
+// - A controller that belongs to a document (document.h) knows it without holding it; with
+//   shouldCloseDocument its window's closing closes the document.
+//
 // Main thread only.
 #pragma once
 
 #include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
+
+class NSDocument;
 
 class NSWindowController : public NSResponder {
 public:
@@ -41,7 +46,15 @@ public:
 
     CFTypeID typeID() const override;
 
+    // The document, set by the document as it takes the controller; null for none.
+    NSDocument* document() const { return document_; }
+    virtual void setDocument(NSDocument* document) { document_ = document; }
+    bool shouldCloseDocument() const { return shouldCloseDocument_; }
+    void setShouldCloseDocument(bool closes) { shouldCloseDocument_ = closes; }
+
 private:
     NSWindow* window_ = nullptr;
+    NSDocument* document_ = nullptr;
+    bool shouldCloseDocument_ = false;
     bool loading_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/start_window.h"
 #include "app/start_window_recent_items.h"
 #include "app/start_window_views.h"
+#include "platform/appkit/document.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
@@ -181,18 +182,25 @@ TEST_F(StartWindow, ButtonsReachTheDelegateActions)
         long tag;
         const char* command;   // named in the "not available yet" message; null: the open panel shows
         bool closes;
+        bool newDocument = false;   // a new untitled document opens instead
     };
-    for (const Case& c : {Case{2, "Drawing window", true}, {3, "Code window", true}, {4, nullptr, true},
+    auto* documents = NSDocumentController::sharedDocumentController();
+    for (const Case& c : {Case{2, "Drawing window", true}, {3, nullptr, true, true}, {4, nullptr, true},
                           {5, nullptr, true}, {6, "Capture", true}, {7, "New movie package...", false}}) {
         KQIntroWindow* window = openFromMenu();
         ASSERT_NE(window, nullptr);
         auto& prompts = testsupport::scriptedPrompts();
         const std::size_t before = prompts.shown().size();
         const std::size_t panelsBefore = prompts.shownOpenPanels().size();
-        if (!c.command)
+        const std::size_t documentsBefore = documents->documents().size();
+        if (!c.command && !c.newDocument)
             prompts.queueOpenPanelAnswer({});
         window->processButton(c.tag);
-        if (c.command) {
+        if (c.newDocument) {
+            EXPECT_EQ(prompts.shown().size(), before) << c.tag;
+            ASSERT_EQ(documents->documents().size(), documentsBefore + 1) << c.tag;
+            documents->documents().back()->close();
+        } else if (c.command) {
             EXPECT_EQ(prompts.shown().size(), before + 1) << c.tag;
             EXPECT_NE(lastMessage().find(c.command), std::string::npos) << c.tag << ": " << lastMessage();
         } else {

@@ -138,8 +138,11 @@ TEST_F(CodeArea, SelectionStaysInStepBothWays)
     area->prv_propagateSelectionForAllObjects();
     EXPECT_EQ(linkController->selectionIndexes()->indexes(), std::vector<NSUInteger>{0});
 
-    // Coding leaves the highlights as they are.
+    // Entering coding deselects everything; while coding, the controller's selection leaves the
+    // highlights as they are.
     area->setP_isCoding(true);
+    EXPECT_FALSE(highlighted(b.get()));
+    area->prv_selectSingleCell(area->prv_cellForObject(b.get()));
     buttonController->setSelectionIndexes(indexes({0}));
     EXPECT_TRUE(highlighted(b.get()));
     EXPECT_FALSE(highlighted(a.get()));

@@ -1,5 +1,6 @@
 // The application's undo record: what Undo_last_Thing runs for a recorded kind and window, and
 // when it leaves the record alone.
+#include "core/window_types.h"
 #include "tests/ui/fake_windows.h"
 #include "ui/keyboard_focus.h"
 #include "ui/undo_dispatcher.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr SInt32 kKind = 37;         // a kind no module uses
 constexpr SInt32 kOtherKind = 23;    // another one
 constexpr SInt32 kWindowType = 130;
+constexpr SInt32 kKeyWindowType = 163;
 
 // What ran, in order: "prepare", "window" (the type's own undo), "undo".
 std::string g_ran;
@@ -100,6 +102,27 @@ TEST_F(UndoDispatcher, AClosedWindowOrANewerActionLeavesNothingOfTheOldOneToUndo
     g_ran.clear();
     EXPECT_EQ(Undo_last_Thing(), 0);
     EXPECT_EQ(g_ran, "");
+}
+
+TEST_F(UndoDispatcher, AKeyWindowWithItsOwnUndoTakesItFirstAndLeavesTheRecord)
+{
+    static bool s_takes = true;
+    UNDO__Set_Key_Window_Undo(kKeyWindowType, [](NSWindow*) { g_ran += "key "; return s_takes; });
+    NSWindow* key = shown(BASE_CLASS_WINDOW, kKeyWindowType);
+    key->makeKeyAndOrderFront();
+    Prepare_Undo(kKind, key->windowRef_());
+
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_EQ(g_ran, "prepare key ");
+    EXPECT_EQ(g_last_undo_action, kKind);
+
+    // Declined: the record is undone as usual.
+    s_takes = false;
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_EQ(g_ran, "prepare key key undo ");
+    EXPECT_EQ(g_last_undo_action, 0);
+
+    UNDO__Set_Key_Window_Undo(kKeyWindowType, nullptr);
 }
 
 }  // namespace

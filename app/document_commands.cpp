@@ -1,0 +1,78 @@
+#include "app/document_commands.h"
+
+#include "codewindow/code_window_document.h"
+#include "core/cf_strings.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/window.h"
+#include "platform/appkit/window_controller.h"
+
+namespace {
+
+// The edit mode of a code window controller ("p_mode").
+constexpr long long kCodeWindowEditMode = 3;
+
+NSDocument* keyDocument()
+{
+    return NSDocumentController::sharedDocumentController()->documentForWindow(NSWindow::keyWindow());
+}
+
+// A code window codes in every mode but edit mode; a window without modes is edited.
+bool isCoding(const NSWindowController* controller)
+{
+    const CFRef<CFTypeRef> mode = controller ? valueForKey(controller, CFSTR("p_mode")) : CFRef<CFTypeRef>();
+    long long value = kCodeWindowEditMode;
+    return mode && platform::kvc::unboxInteger(mode.get(), value) && value != kCodeWindowEditMode;
+}
+
+}  // namespace
+
+void KQRegisterDocumentTypes()
+{
+    CodeWindowDocument_XB::registerDocumentTypes();
+}
+
+bool KQPerformDocumentAction(std::string_view action)
+{
+    NSDocument* document = keyDocument();
+    if (!document)
+        return false;
+    if (action == "saveDocument:")
+        return document->saveDocument(), true;
+    if (action == "saveDocumentAs:")
+        return document->saveDocumentAs(), true;
+    if (action != "kqUndo:" && action != "kqRedo:")
+        return false;
+    if (!dynamic_cast<CodeWindowDocument_XB*>(document) ||
+        isCoding(NSWindowController::controllerOfWindow(NSWindow::keyWindow())))
+        return false;
+    if (NSUndoManager* undo = document->undoManager())
+        action == "kqUndo:" ? undo->undo() : undo->redo();
+    return true;
+}
+
+bool KQPerformDocumentCommand(CFStringRef englishItem)
+{
+    NSWindow* key = NSWindow::keyWindow();
+    NSDocument* document = keyDocument();
+    if (!document || !englishItem || !CFString__Equal(englishItem, CFSTR("Close window"), 0))
+        return false;
+    if (document->shouldCloseWindowController(NSWindowController::controllerOfWindow(key)))
+        key->close();
+    return true;
+}
+
+bool KQOpenRegisteredDocument(CFURLRef url)
+{
+    KQRegisterDocumentTypes();
+    NSDocumentController* controller = NSDocumentController::sharedDocumentController();
+    if (!controller->typeForContentsOfURL(url))
+        return false;
+    controller->openDocumentWithContentsOfURL(url, true);
+    return true;
+}
+
+void KQOpenUntitledCodeWindowDocument()
+{
+    KQRegisterDocumentTypes();
+    NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, true);
+}

@@ -1,0 +1,27 @@
+// The commands that act on the document of the key window (platform/appkit/document.h): Save,
+// Save as, Close window, and Undo and Redo of a code window being edited; and opening the files
+// and new documents of the document classes registered with the document controller (code
+// windows). Main thread only.
+#pragma once
+
+#include "platform/cf/url.h"
+
+#include <string_view>
+
+// Registers the document classes with the document controller (once).
+void KQRegisterDocumentTypes();
+
+// Runs the menu action on the key window's document: "saveDocument:", "saveDocumentAs:", and
+// "kqUndo:" and "kqRedo:" on the undo manager of a code window document whose window is not
+// coding. False when the key window has no such document or the action is another.
+bool KQPerformDocumentAction(std::string_view action);
+// The Close window command (English item title) on the key window of a document: the save
+// question first when it closes the document. False for another command or window.
+bool KQPerformDocumentCommand(CFStringRef englishItem);
+
+// Opens the file when a registered document class takes its extension: true when it did (a failure
+// told to the user included), false when the file is none of theirs.
+bool KQOpenRegisteredDocument(CFURLRef url);
+
+// A new untitled code window with its window.
+void KQOpenUntitledCodeWindowDocument();

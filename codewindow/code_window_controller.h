@@ -1,0 +1,195 @@
+// The window controller of one code window document and its window (window type 163): the button
+// area inside a scroll view, the status bar line, the two array controllers over the document's
+// buttons and links, and the coding modes with the coding target each coding mode needs.
+//
+// - Modes: 0 capture, 1 code, 2 label, 3 edit, 4 report. The window starts in edit mode; once
+//   loaded it settles edit mode for an editable document and report mode for a read-only one.
+//   A switch runs the leaving step of the old mode, enters every active button, then the entering
+//   step of the new mode; a refused entering step puts the old mode back and answers false.
+// - Coding is on in capture and code mode (a code coding target with the controller as its
+//   delegate) and off in edit mode. A recording that starts (the recorders' notifications) puts
+//   the window into capture mode; one that stops takes it back to edit mode (report mode for a
+//   read-only document). Label and report mode have no target of their own yet: they
+//   leave the area without a target and coding off.
+// - The controller holds the window, the document holds the controller; the document is not
+//   retained by the controller.
+//
+// Main thread only.
+#pragma once
+
+#include "codewindow/coding_target.h"
+#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/window_controller.h"
+#include "platform/toolbox/types.h"
+#include "ui/window_bases.h"
+
+#include <array>
+
+class CodeAreaControl_XB;
+class CodeCodingTarget_XB;
+class CodeWindowDocument_XB;
+class NSArrayController;
+class NSDocument;
+class NSEvent;
+class NSScrollView;
+class NSSegmentedControl;
+class NSTextField;
+class Timeline_XB;
+class CWButton;
+
+// The modes of a code window, in its own numbering.
+using CodeWindowMode_XB = SInt32;
+enum : CodeWindowMode_XB {
+    CodeWindowModeCapture_XB = 0,
+    CodeWindowModeCode_XB = 1,
+    CodeWindowModeLabel_XB = 2,
+    CodeWindowModeEdit_XB = 3,
+    CodeWindowModeReport_XB = 4,
+};
+
+// The translated name of a mode; "???" (and a failed assertion) for another number. Not owned by
+// the caller.
+CFStringRef XBLocalizedNameForCodeWindowMode(CodeWindowMode_XB mode);
+// The name of the mode's notice icon; null (and a failed assertion) for another number.
+CFStringRef XBIconNameForCodeWindowMode(CodeWindowMode_XB mode);
+// The mode in the legacy code window's numbering (capture 4, code 1, label 2, edit 3, report 5);
+// 0 for a number outside the modes.
+SInt32 XBLegacyCodingModeForCodeWindowMode(CodeWindowMode_XB mode);
+
+// Posted on the default centre after every level change of a code window; object: the window.
+extern const CFStringRef KQCodeWindowLevelChangedNotification;
+
+// The code window. Tab goes to the controller while the area is coding, so that it codes instead
+// of moving the keyboard focus.
+class CodeWindow_XB : public KQWindow {
+public:
+    using KQWindow::KQWindow;
+
+    // Sets the level, then posts KQCodeWindowLevelChangedNotification.
+    void setLevel(NSInteger level);
+    void keyDown(const NSEvent* event) override;
+};
+
+class CodeWindowController_XB : public NSWindowController,
+                                public NSWindowDelegate,
+                                public NSKeyValueObserver,
+                                public NSKeyValueCoding,
+                                public CodeCodingModeDelegate_XB {
+public:
+    // Edit mode, communication unblocked, mode switches affecting the timeline.
+    CodeWindowController_XB();
+    ~CodeWindowController_XB() override;
+
+    CFTypeID typeID() const override;
+    const NSKeyValueKeys& keyValueKeys() const override;
+
+    // The document: a code window document or none; another kind is refused (a failed assertion).
+    CodeWindowDocument_XB* document() const;
+    void setDocument(NSDocument* document) override;
+
+    // The window, built in code.
+    void loadWindow() override;
+    void windowDidLoad() override;
+    // Asks the document (the save question when closing closes it).
+    bool windowShouldClose(NSWindow* sender) override;
+    void windowWillClose(NSWindow* window) override;
+
+    // Modes.
+    CodeWindowMode_XB p_mode() const { return m_mode; }
+    void setP_mode(CodeWindowMode_XB mode);
+    bool switchToMode_affectFrontTimeline(CodeWindowMode_XB mode, bool affectFrontTimeline);
+    bool f_switchToCodeWindowMode(CodeWindowMode_XB mode);
+    bool modeSwitchingAffectsTimeline() const { return modeSwitchingAffectsTimeline_; }
+    void setModeSwitchingAffectsTimeline(bool affects) { modeSwitchingAffectsTimeline_ = affects; }
+    bool switchingModesTemp() const { return switchingModesTemp_; }
+    void setSwitchingModesTemp(bool temporary) { switchingModesTemp_ = temporary; }
+    // Coding is on in every mode but edit mode.
+    bool isCoding() const { return m_mode != CodeWindowModeEdit_XB; }
+    // The next (previous) mode of the modes control that may be entered now, wrapping round.
+    void cycleToNextMode();
+    void cycleToPreviousMode();
+    // The modes control's action: switches to the chosen mode, showing the mode in force after.
+    void f_modesControlChanged(NSObject* sender);
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+
+    // Buttons, for remote and script callers. No press is sent to other copies of the program, so
+    // send changes nothing.
+    void f_setActivated_forButton_sendCommsMessage(bool activate, CWButton* button, bool send);
+    void f_enterAllActiveCodeButtons(bool send);
+    bool applyLabelDuringCoding_group_identifier(CFStringRef label, CFStringRef group, CFStringRef identifier);
+    void showLiveNotesWindow();
+    void moveButtonToFront(CWButton* button);
+    void moveButtonToBack(CWButton* button);
+
+    // As delegate of the code coding target.
+    Timeline_XB* f_timelineBeingCoded() override;
+    double f_defaultLeadTimeForCoding() const override;
+
+    // Keys: true when the key was used.
+    bool handleKeyDownEvent(const NSEvent* event);
+    void handleTabKey();
+    void keyDown(const NSEvent* event) override;
+    void handleKeyDown_clearActiveButtons(NSObject* sender);
+    void handleKeyDown_enterActiveButtons(NSObject* sender);
+    void handleKeyDown_forwardCycleModes(NSObject* sender);
+    void handleKeyDown_backwardCycleModes(NSObject* sender);
+
+    // The button area; the window is loaded first.
+    CodeAreaControl_XB* p_codeArea();
+    void setP_codeArea(CodeAreaControl_XB* area);
+    NSObject* inspectorFocusOwner();
+    NSTextField* p_statusBar() const { return m_statusBar; }
+    NSArrayController* buttonArrayController() const { return m_buttonArrayController; }
+    NSArrayController* linkArrayController() const { return m_linkArrayController; }
+    NSSegmentedControl* modesControl() const { return modesControl_; }
+
+    // Full screen has no window of its own yet: never full screen.
+    bool isFullScreen() const { return false; }
+
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
+                                                        void* context) override;
+
+private:
+    bool prv_switchToMode(CodeWindowMode_XB mode);
+    void prv_endCurrentModeForNewMode(CodeWindowMode_XB newMode);
+    bool prv_startNewMode(CodeWindowMode_XB oldMode);
+    bool prv_startCaptureModeForOldMode(CodeWindowMode_XB oldMode);
+    bool prv_startCodeModeForOldMode(CodeWindowMode_XB oldMode);
+    bool prv_startLabelModeForOldMode(CodeWindowMode_XB oldMode);
+    bool prv_startEditModeForOldMode(CodeWindowMode_XB oldMode);
+    bool prv_startReportModeForOldMode(CodeWindowMode_XB oldMode);
+    void prv_endCodeModeForNewMode(CodeWindowMode_XB newMode);
+    void prv_makeAndSetAndBeginCodeCodingTarget(bool captureTime);
+    void prv_setCodingTarget(CodeCodingTarget_XB* target);
+    void prv_pauseMovies();
+    void prv_playMovies();
+    void prv_updateModesControl();
+    void prv_moveButton_toFront(CWButton* button, bool toFront);
+    void prv_observeRecorders();
+    void prv_stopObservingRecorders();
+    void prv_captureDidStart();
+    void prv_captureDidFinish();
+    void prv_captureDidPause();
+    void prv_updateStatusBarForHoveredButton();
+    void prv_bindCodeArea();
+    void prv_unbindCodeArea();
+    void prv_bindArrayControllers();
+    void prv_cycleMode(int direction);
+    void prv_addModeSegments(NSSegmentedControl* control);
+
+    // The button history strip has no control yet: its place in the window stays empty.
+    NSArrayController* m_buttonArrayController = nullptr;
+    NSArrayController* m_linkArrayController = nullptr;
+    CodeAreaControl_XB* m_codeArea = nullptr;
+    NSTextField* m_statusBar = nullptr;
+    CodeWindowMode_XB m_mode = CodeWindowModeEdit_XB;
+    bool modeSwitchingAffectsTimeline_ = true;
+    bool switchingModesTemp_ = false;
+
+    CodeWindowDocument_XB* observedDocument_ = nullptr;
+    NSScrollView* scrollView_ = nullptr;
+    NSSegmentedControl* modesControl_ = nullptr;
+    std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
+};

@@ -1,0 +1,27 @@
+// The keys of code windows that work from anywhere in the application: a button's hotkey codes
+// while the movie, the timeline or the code window itself is key, and Edit > Undo in a coding code
+// window undoes its last coding step. Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+class CodeWindowController_XB;
+class NSEvent;
+class NSWindow;
+
+// The controller of a window of type 163; none for any other window.
+CodeWindowController_XB* KQCodeWindow2ControllerForWindow(NSWindow* window);
+
+// Gives the key event to the hotkeys of the window's button area: true when a button used it.
+// No event: false at once; a window that is not a code window is reported and gives false.
+bool CW2__handle_hotkey_event(const NSEvent* event, NSWindow* window);
+
+// The key-down of the current event for the code windows: the frontmost visible code window gets
+// it, unless a modal panel or the row-name panel is key, a movie display window lies in front of
+// every code window, or, with another window key, a text window has the keyboard (two of Command,
+// Option and Control excepted) or no timeline window is open. 1 when a code window used the key,
+// else 0.
+SInt32 Handle_Key_Down_for_CODE_INPUT_Window();
+
+// Edit > Undo with a code window key goes to its button area while the area codes.
+void registerCodeWindowKeys();

@@ -1,0 +1,109 @@
+// The menu commands that act on the key window's document: save, close with its question, and
+// undo of a code window only while it is being edited.
+#include "app/delegate_actions.h"
+#include "app/document_commands.h"
+#include "codewindow/code_window_document.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/window_controller.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window controller with the coding modes' key.
+class ModalController : public NSWindowController, public NSKeyValueCoding {
+public:
+    long long mode = 3;
+    const NSKeyValueKeys& keyValueKeys() const override
+    {
+        static const NSKeyValueKeys keys = NSKeyValueKeys().add("p_mode", [](const NSObject& object) {
+            return platform::kvc::boxInteger(dynamic_cast<const ModalController&>(object).mode);
+        });
+        return keys;
+    }
+};
+
+class DocumentCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KQRegisterDocumentTypes();
+        document_ = static_cast<CodeWindowDocument_XB*>(
+            NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, false));
+        ASSERT_NE(document_, nullptr);
+        controller_ = new ModalController;
+        auto* window = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+        controller_->initWithWindow(window);
+        window->release();
+        document_->addWindowController(controller_);
+        controller_->release();
+        controller_->showWindow();
+    }
+    void TearDown() override
+    {
+        auto* documents = NSDocumentController::sharedDocumentController();
+        while (!documents->documents().empty())
+            documents->documents().front()->close();
+    }
+    bool perform(const char* action)
+    {
+        const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(action));
+        return KQApplicationDelegateActions::shared()->tryToPerform_with(name.get(), nullptr);
+    }
+    void addButton()
+    {
+        const auto button = CFRef<CWButton*>::adopt(CWButton::init());
+        document_->insertObject_inP_codeButtonsAtIndex(button.get(), 0);
+        NSUndoManager* undo = document_->undoManager();
+        while (undo->groupingLevel() > 0)
+            undo->endUndoGrouping();
+    }
+
+    CodeWindowDocument_XB* document_ = nullptr;
+    ModalController* controller_ = nullptr;
+    platform::ScriptedPrompts& prompts_ = testsupport::scriptedPrompts();
+};
+
+TEST_F(DocumentCommands, UndoGoesToTheDocumentOnlyWhileTheWindowIsEdited)
+{
+    addButton();
+    controller_->mode = 1;   // coding: the undo is not the document's
+    EXPECT_FALSE(KQPerformDocumentAction("kqUndo:"));
+    EXPECT_EQ(document_->countOfP_codeButtons(), 1u);
+    controller_->mode = 3;
+    ASSERT_TRUE(perform("kqUndo:"));
+    EXPECT_EQ(document_->countOfP_codeButtons(), 0u);
+    ASSERT_TRUE(perform("kqRedo:"));
+    EXPECT_EQ(document_->countOfP_codeButtons(), 1u);
+}
+
+TEST_F(DocumentCommands, SaveOfAnUntitledCodeWindowAsksForItsFile)
+{
+    addButton();
+    const fs::path path = fs::path(getenv("HOME")) / ("commands-" + std::to_string(getpid()) + ".CWcode2WQ");
+    prompts_.queueSavePanelAnswer({true, path.string(), false});
+    ASSERT_TRUE(perform("saveDocument:"));
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(document_->isDocumentEdited());
+    fs::remove(path);
+}
+
+TEST_F(DocumentCommands, CloseWindowAsksAboutUnsavedChanges)
+{
+    addButton();
+    prompts_.queueAnswer(1);   // Cancel
+    ASSERT_TRUE(KQPerformDocumentCommand(CFSTR("Close window")));
+    EXPECT_EQ(NSDocumentController::sharedDocumentController()->documents().size(), 1u);
+    EXPECT_TRUE(controller_->window()->isVisible());
+    prompts_.queueAnswer(2);   // Don't Save
+    ASSERT_TRUE(KQPerformDocumentCommand(CFSTR("Close window")));
+    EXPECT_TRUE(NSDocumentController::sharedDocumentController()->documents().empty());
+}
+
+}  // namespace

@@ -1,0 +1,624 @@
+// Presses in a coding button area: what each button type proposes by the state of its cell, what
+// the cells show afterwards and which toggles are posted; hotkeys; lag expiry on the coding timer
+// under a fake clock; entering, clearing and undoing.
+#include "codewindow/code_area_control.h"
+#include "codewindow/code_button_cell.h"
+#include "codewindow/code_coding_target.h"
+#include "codewindow/coding_target.h"
+#include "core/cf_strings.h"
+#include "objects/older_timeline.h"
+#include "objects/timeline_fixture.h"
+#include "platform/appkit/array_controller.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/date.h"
+#include "platform/cf/number.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr CWButtonType Code = CWButtonType_Code;
+constexpr CWButtonType Label = CWButtonType_Label;
+constexpr CWButtonType Inactive = CWButtonType_Inactive;
+constexpr CWButtonType Action = CWButtonType_Action;
+constexpr CWActionType MakeMovie = CWActionType_NonTogglable;
+constexpr CWActionType Toggle = CWActionType_Togglable;
+constexpr double kNoLag = -1;
+constexpr NSEventModifierFlags kFunctionKey = 1ul << 23;
+
+// A target that takes every proposal as it is and remembers what it was given.
+class EchoTarget : public NSObject, public CodeAreaControlCodingTarget_XB {
+public:
+    CodingEffects_XB* f_processEffects_inGraph_atEventTime_afterTheFactButtons(
+        const CodingEffects_XB* effects, const CodingGraph_XB*, double eventTime,
+        std::optional<CWButtonSet>* afterTheFactButtons) override
+    {
+        proposals.push_back(CFRef<CodingEffects_XB*>::adopt(effects->mutableCopy()));
+        eventTimes.push_back(eventTime);
+        modifiers.push_back(m_modifierFlags);
+        if (afterTheFactButtons)
+            *afterTheFactButtons = afterTheFact;
+        return proposals.back().get();
+    }
+    void f_button_wasHeldDownForTimeInterval(CWButton*, double seconds) override { heldFor = seconds; }
+    void f_setLiveTransciption_forButton(CFStringRef, CWButton*) override {}
+    void f_clearActivatedButtons() override { ++clears; }
+    CodingEffects_XB* f_undoLastEffectsProcessed() override { return undoEffects.get(); }
+    bool f_hasActivatedButtons() const override { return false; }
+    bool f_canUndoLastEffectsProcessed() const override { return undoEffects; }
+    bool canDirectlyAddLabelsToButtons() const override { return true; }
+    UInt32 modifierFlags() const override { return m_modifierFlags; }
+    void setModifierFlags(UInt32 flags) override { m_modifierFlags = flags; }
+    CFTypeID typeID() const override { return 0x45434854; }   // 'ECHT'
+
+    // Forgets what it was given.
+    void forget()
+    {
+        proposals.clear();
+        eventTimes.clear();
+        modifiers.clear();
+    }
+
+    std::vector<CFRef<CodingEffects_XB*>> proposals;
+    std::vector<double> eventTimes;
+    std::vector<UInt32> modifiers;
+    std::optional<CWButtonSet> afterTheFact;
+    CFRef<CodingEffects_XB*> undoEffects;
+    std::optional<double> heldFor;
+    int clears = 0;
+
+private:
+    UInt32 m_modifierFlags = 0;
+};
+
+struct ButtonDef {
+    char id;
+    CWButtonType type = Code;
+    double lag = kNoLag;
+    bool reactive = false;
+    CWActionType actionType = MakeMovie;
+    bool lit = false;
+};
+
+struct LinkDef {
+    char from;
+    char to;
+    CWLinkType type;
+};
+
+// A coding area over buttons named by letters, bound to a button and a link controller (so that
+// its order is the list's order), with a target and a record of the posted toggles ("+A", "-A").
+class CodingArea {
+public:
+    CodingArea(const std::vector<ButtonDef>& buttons, const std::vector<LinkDef>& links,
+               CodeAreaControlCodingTarget_XB* target)
+    {
+        auto buttonList = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (const ButtonDef& def : buttons) {
+            auto button = CFRef<CWButton*>::adopt(CWButton::init());
+            const char name[] = {def.id, 0};
+            button->setP_primaryName(CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8)));
+            button->setP_codeButtonType(def.type);
+            button->setP_actionType(def.actionType);
+            button->setP_hasLagTime(def.lag != kNoLag);
+            button->setP_lagTime(def.lag == kNoLag ? 0 : def.lag);
+            button->setP_lagTimeIsReactive(def.reactive);
+            button->setP_frame(CGRectMake(10 + 110 * CGFloat(byId_.size()), 10, 100, 40));
+            CFArrayAppendValue(buttonList, button.get());
+            byId_[def.id] = button;
+        }
+        auto linkList = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (const LinkDef& def : links) {
+            auto link = CFRef<CWLink*>::adopt(CWLink::init());
+            link->setType(def.type);
+            link->setFromButton(button(def.from));
+            link->setToButton(button(def.to));
+            CFArrayAppendValue(linkList, link.get());
+        }
+        buttonController_->setContent(buttonList);
+        linkController_->setContent(linkList);
+        area_->bind_toObject_withKeyPath_options(CFSTR("p_codeButtons"), buttonController_.get(), CFSTR("arrangedObjects"), nullptr);
+        area_->bind_toObject_withKeyPath_options(CFSTR("p_buttonLinks"), linkController_.get(), CFSTR("arrangedObjects"), nullptr);
+        area_->setP_codingTarget(target);
+        area_->setP_isCoding(true);
+        for (const ButtonDef& def : buttons) {
+            if (def.lit)
+                cell(def.id)->f_activateAtTime_playbackSpeedFactor(CFAbsoluteTimeGetCurrent(), 1.0);
+        }
+        token_ = NSNotificationCenter::defaultCenter()->addObserver(
+            UserToggledCodeButtonNotification_XB, area_.get(), [this](const NSNotification& notification) {
+                const auto* button = static_cast<const CWButton*>(
+                    CFDictionaryGetValue(notification.userInfo(), CFSTR("codeButton")));
+                const bool on = CFDictionaryGetValue(notification.userInfo(), CFSTR("wasActivated")) == kCFBooleanTrue;
+                posted += (on ? "+" : "-") + ids(button);
+            });
+    }
+    ~CodingArea()
+    {
+        NSNotificationCenter::defaultCenter()->removeObserver(token_);
+        area_->setP_isCoding(false);
+        area_->unbind(CFSTR("p_codeButtons"));
+        area_->unbind(CFSTR("p_buttonLinks"));
+    }
+
+    CodeAreaControl_XB* operator->() const { return area_.get(); }
+    CWButton* button(char id) const { return byId_.at(id).get(); }
+    CodeButtonCell_XB* cell(char id) const { return area_->f_cellForButton(button(id)); }
+
+    std::string ids(const CWButton* one) const
+    {
+        for (const auto& [id, button] : byId_)
+            if (button.get() == one)
+                return std::string(1, id);
+        return "?";
+    }
+    std::string ids(const CWButtonSet& set) const
+    {
+        std::string result;
+        for (const auto& [id, button] : byId_)
+            if (set.contains(button.get()))
+                result += id;
+        return result;
+    }
+    // The letters of the buttons whose cells are lit.
+    std::string lit() const
+    {
+        std::string result;
+        for (const auto& [id, button] : byId_)
+            if (cell(id)->p_isActivated())
+                result += id;
+        return result;
+    }
+
+    std::string posted;
+
+private:
+    CFRef<CodeAreaControl_XB*> area_ = CFRef<CodeAreaControl_XB*>::adopt(new CodeAreaControl_XB(NSMakeRect(0, 0, 600, 300)));
+    CFRef<NSArrayController*> buttonController_ = CFRef<NSArrayController*>::adopt(new NSArrayController);
+    CFRef<NSArrayController*> linkController_ = CFRef<NSArrayController*>::adopt(new NSArrayController);
+    std::map<char, CFRef<CWButton*>> byId_;
+    NSNotificationCenter::Token token_ = 0;
+};
+
+NSEvent* clickWithModifiers(NSEventModifierFlags modifiers)
+{
+    return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+        NSEventTypeLeftMouseDown, NSMakePoint(0, 0), modifiers, 0, 0, nullptr, 0, 1, 1);
+}
+
+// ---- The press tables ----
+
+enum class Press { Click, SetOn, SetOff };
+
+struct PressCase {
+    const char* name;
+    std::vector<ButtonDef> buttons;   // the first one, 'A', is pressed
+    std::vector<LinkDef> links;
+    Press press = Press::Click;
+    NSEventModifierFlags modifiers = 0;
+    // What the target is offered (letters); no proposal at all when all four are empty.
+    std::string activatedCode, deactivated, labels, actions;
+    std::string posted;
+    std::string litAfter;
+    std::string report = "";
+};
+
+void PrintTo(const PressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const PressCase kPressCases[] = {
+    // Clicks.
+    {"CodeNotLit", {{'A'}}, {}, Press::Click, 0, "A", "", "", "", "+A", "A"},
+    {"CodeLit", {{'A', Code, kNoLag, false, MakeMovie, true}}, {}, Press::Click, 0, "", "A", "", "", "-A", ""},
+    {"LagCodeNotLit", {{'A', Code, 5}}, {}, Press::Click, 0, "A", "", "", "", "+A", "A"},
+    {"ReactiveLagLitRestarts", {{'A', Code, 5, true, MakeMovie, true}}, {}, Press::Click, 0, "A", "", "", "", "+A", "A"},
+    {"NonReactiveLagLitEndsAndStartsAgain", {{'A', Code, 5, false, MakeMovie, true}}, {}, Press::Click, 0, "A", "A", "", "", "-A+A", "A"},
+    {"NonReactiveLagLitKeepsGraphsCodesAndLabelsOnly",
+     {{'A', Code, 5, false, MakeMovie, true}, {'B'}, {'C'}, {'L', Label}, {'M', Action}},
+     {{'A', 'B', CWLinkType_Activation}, {'A', 'L', CWLinkType_Activation}, {'A', 'M', CWLinkType_Activation},
+      {'A', 'C', CWLinkType_Deactivation}},
+     Press::Click, 0, "AB", "AC", "L", "", "-A+A", "AB"},
+    {"Label", {{'L', Label}}, {}, Press::Click, 0, "", "", "L", "", "+L", ""},
+    {"ToggleNotLit", {{'T', Action, kNoLag, false, Toggle}}, {}, Press::Click, 0, "", "", "", "T", "+T", "T"},
+    {"ToggleLit", {{'T', Action, kNoLag, false, Toggle, true}}, {}, Press::Click, 0, "", "T", "", "", "-T", ""},
+    {"MakeMovieFlashes", {{'M', Action}}, {}, Press::Click, 0, "", "", "", "M", "+M", ""},
+    {"InactiveDoesNothing", {{'I', Inactive}}, {}, Press::Click, 0, "", "", "", "", "", ""},
+    {"ExclusiveButtonGoesDark", {{'A'}, {'B', Code, kNoLag, false, MakeMovie, true}}, {{'A', 'B', CWLinkType_Exclusive}},
+     Press::Click, 0, "A", "B", "", "", "+A", "A"},
+    {"FunctionKeyKeepsExclusiveButtonLit", {{'A'}, {'B', Code, kNoLag, false, MakeMovie, true}},
+     {{'A', 'B', CWLinkType_Exclusive}}, Press::Click, kFunctionKey, "A", "", "", "", "+A", "AB"},
+    // Switching on and off.
+    {"SetCodeOn", {{'A'}}, {}, Press::SetOn, 0, "A", "", "", "", "+A", "A"},
+    {"SetLitLagCodeOnRestarts", {{'A', Code, 5, true, MakeMovie, true}}, {}, Press::SetOn, 0, "A", "", "", "", "+A", "A"},
+    {"SetLitNonReactiveLagCodeOn", {{'A', Code, 5, false, MakeMovie, true}}, {}, Press::SetOn, 0, "A", "A", "", "", "+A", "A"},
+    {"SetLitCodeOnDoesNothing", {{'A', Code, kNoLag, false, MakeMovie, true}}, {}, Press::SetOn, 0, "", "", "", "", "", "A"},
+    {"SetCodeOff", {{'A', Code, kNoLag, false, MakeMovie, true}}, {}, Press::SetOff, 0, "", "A", "", "", "-A", ""},
+    {"SetDarkCodeOffDoesNothing", {{'A'}}, {}, Press::SetOff, 0, "", "", "", "", "", ""},
+    {"SetLabelOn", {{'L', Label}}, {}, Press::SetOn, 0, "", "", "L", "", "+L", ""},
+    {"SetLabelOffDoesNothing", {{'L', Label}}, {}, Press::SetOff, 0, "", "", "", "", "", ""},
+    {"SetToggleOn", {{'T', Action, kNoLag, false, Toggle}}, {}, Press::SetOn, 0, "", "", "", "T", "+T", "T"},
+    {"SetMakeMovieOn", {{'M', Action}}, {}, Press::SetOn, 0, "", "", "", "M", "+M", ""},
+    {"SetLitToggleOnDoesNothing", {{'T', Action, kNoLag, false, Toggle, true}}, {}, Press::SetOn, 0, "", "", "", "", "", "T"},
+    {"SetToggleOff", {{'T', Action, kNoLag, false, Toggle, true}}, {}, Press::SetOff, 0, "", "T", "", "", "-T", ""},
+    {"SetDarkToggleOffDoesNothing", {{'T', Action, kNoLag, false, Toggle}}, {}, Press::SetOff, 0, "", "", "", "", "", ""},
+    {"SetInactiveOnDoesNothing", {{'I', Inactive}}, {}, Press::SetOn, 0, "", "", "", "", "", ""},
+};
+
+class PressTable : public testing::TestWithParam<PressCase> {
+    NSAutoreleasePool pool_;
+};
+
+TEST_P(PressTable, ProposesShowsAndPosts)
+{
+    const PressCase& c = GetParam();
+    const auto target = CFRef<EchoTarget*>::adopt(new EchoTarget);
+    CodingArea area(c.buttons, c.links, target.get());
+    CWButton* pressed = area.button(c.buttons.front().id);
+
+    testing::internal::CaptureStderr();
+    if (c.press == Press::Click)
+        area->prv_codingButtonCellClickedOrHotkeyed_event(area->f_cellForButton(pressed), clickWithModifiers(c.modifiers));
+    else
+        area->f_setActivated_forButton(c.press == Press::SetOn, pressed);
+    const std::string reports = testing::internal::GetCapturedStderr();
+
+    if ((c.activatedCode + c.deactivated + c.labels + c.actions).empty()) {
+        EXPECT_TRUE(target->proposals.empty());
+    } else {
+        ASSERT_EQ(target->proposals.size(), 1u);
+        const CodingEffects_XB* proposed = target->proposals.front().get();
+        EXPECT_EQ(area.ids(proposed->p_activatedCodeButtons()), c.activatedCode);
+        EXPECT_EQ(area.ids(proposed->p_deactivatedButtons()), c.deactivated);
+        EXPECT_EQ(area.ids(proposed->p_activatedLabelButtons()), c.labels);
+        EXPECT_EQ(area.ids(proposed->p_activatedActionButtons()), c.actions);
+    }
+    EXPECT_EQ(area.posted, c.posted);
+    EXPECT_EQ(area.lit(), c.litAfter);
+    EXPECT_EQ(reports.find("Assertion"), std::string::npos) << reports;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PressTable, testing::ValuesIn(kPressCases),
+                         [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
+
+class AreaCoding : public testing::Test {
+protected:
+    NSAutoreleasePool pool_;
+    CFRef<EchoTarget*> target_ = CFRef<EchoTarget*>::adopt(new EchoTarget);
+};
+
+TEST_F(AreaCoding, AClickHandsItsModifiersToTheTargetAndAHotkeyHandsNone)
+{
+    CodingArea area({{'A'}}, {}, target_.get());
+    const NSPoint overA = area->convertPoint_toView(NSMakePoint(50, 30), nullptr);
+    area->mouseDown(
+        NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            NSEventTypeLeftMouseDown, overA, NSEventModifierFlagCommand, 0, 0, nullptr, 0, 1, 1));
+    EXPECT_EQ(area.lit(), "A");
+    EXPECT_EQ(area->tempVar(TEMP_VAR_CODING_MODIFIERS), nullptr);
+    EXPECT_EQ(area->tempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB), area.cell('A'));
+    ASSERT_EQ(target_->modifiers.size(), 1u);
+    EXPECT_EQ(target_->modifiers[0], NSEventModifierFlagCommand);
+
+    area.button('A')->setP_hotkey(Hotkey_XB::f_hotkeyWithKeyEvent(
+        NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("a"), CFSTR("a"), false, 0)));
+    EXPECT_TRUE(area->f_triggerHotkeysForKeyEvent(
+        NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("a"), CFSTR("a"), false, 0)));
+    ASSERT_EQ(target_->modifiers.size(), 2u);
+    EXPECT_EQ(target_->modifiers[1], 0u);
+}
+
+TEST_F(AreaCoding, HotkeysPressTheFirstMatchingButtonOnly)
+{
+    constexpr UInt16 kKeyA = 0;
+    constexpr UInt16 kKeyB = 11;
+    auto key = [](UInt16 keyCode, NSEventModifierFlags flags, bool repeat = false) {
+        return NSEvent::keyEventWithType(NSEventTypeKeyDown, flags, CFSTR("a"), CFSTR("a"), repeat, keyCode);
+    };
+    CodingArea area({{'A'}, {'S'}, {'C'}}, {}, target_.get());
+    area.button('A')->setP_hotkey(Hotkey_XB::f_hotkeyWithKeyEvent(key(kKeyA, 0)));
+    area.button('S')->setP_hotkey(Hotkey_XB::f_hotkeyWithKeyEvent(key(kKeyA, NSEventModifierFlagShift)));
+    area.button('C')->setP_hotkey(Hotkey_XB::f_hotkeyWithKeyEvent(key(kKeyA, 0)));
+
+    struct Case {
+        const char* name;
+        const NSEvent* event;
+        bool taken;
+        const char* posted;
+    };
+    const Case cases[] = {
+        {"plain key: the first of two buttons", key(kKeyA, 0), true, "+A"},
+        {"a repeat of the held key is taken without a press", key(kKeyA, 0, true), true, ""},
+        {"Shift: only the Shift hotkey", key(kKeyA, NSEventModifierFlagShift), true, "+S"},
+        {"Caps Lock makes no difference", key(kKeyA, NSEventModifierFlagCapsLock), true, "-A"},
+        {"another key", key(kKeyB, 0), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        area.posted.clear();
+        EXPECT_EQ(area->f_triggerHotkeysForKeyEvent(c.event), c.taken);
+        EXPECT_EQ(area.posted, c.posted);
+    }
+    EXPECT_EQ(area.lit(), "S");
+
+    area->setP_isCoding(false);
+    EXPECT_FALSE(area->f_triggerHotkeysForKeyEvent(key(kKeyA, 0)));
+}
+
+TEST_F(AreaCoding, LagCodesEndOnTheTimerWhenTheirLagRunsOutButNotWhileHeld)
+{
+    testsupport::ScopedFakeClock clock;
+    CodingArea area({{'A', Code, 5}, {'B', Code, 2}}, {}, target_.get());
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('A'), clickWithModifiers(0));
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('B'), clickWithModifiers(0));
+    area->setTempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB, area.cell('B'));
+    area.posted.clear();
+    target_->forget();
+
+    clock.advance(4.9);
+    area->prv_codingTimerFired();
+    EXPECT_EQ(area.lit(), "AB");
+    EXPECT_TRUE(target_->proposals.empty());
+
+    clock.advance(0.2);
+    area->prv_codingTimerFired();
+    EXPECT_EQ(area.lit(), "B");   // held down past its lag: its release ends it
+    ASSERT_EQ(target_->proposals.size(), 1u);
+    EXPECT_EQ(area.ids(target_->proposals[0]->p_deactivatedButtons()), "A");
+    EXPECT_FALSE(target_->proposals[0]->p_cutLagTimesShort());
+    EXPECT_DOUBLE_EQ(target_->eventTimes[0], clock.uptimeSeconds());
+    EXPECT_EQ(area.posted, "");   // codes ended by their lag time post nothing
+}
+
+TEST_F(AreaCoding, ReleasingALagButtonHeldPastItsLagEndsItAtTheRelease)
+{
+    testsupport::ScopedFakeClock clock;
+    CodingArea area({{'A', Code, 2}, {'B', Code, 2}}, {}, target_.get());
+    area->prv_codingLeftMouseDown(clickWithModifiers(0));   // no cell at the origin: nothing
+    EXPECT_TRUE(target_->proposals.empty());
+
+    for (char id : {'A', 'B'}) {
+        area->setTempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB, area.cell(id));
+        area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell(id), clickWithModifiers(0));
+    }
+    target_->forget();
+    clock.advance(1);
+    area->prv_codingLeftMouseUp(clickWithModifiers(0));   // B released within its lag
+    EXPECT_EQ(area.lit(), "AB");
+    EXPECT_EQ(area->tempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB), nullptr);
+
+    area->setTempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB, area.cell('A'));
+    clock.advance(2);
+    const double release = clock.uptimeSeconds() - 0.5;
+    area->prv_codingLeftMouseUp(NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+        NSEventTypeLeftMouseUp, NSMakePoint(0, 0), 0, release, 0, nullptr, 0, 1, 1));
+    ASSERT_TRUE(target_->heldFor);
+    EXPECT_NEAR(*target_->heldFor, 2.5, 1e-6);
+    ASSERT_EQ(target_->proposals.size(), 1u);
+    EXPECT_EQ(area.ids(target_->proposals[0]->p_deactivatedButtons()), "A");
+    EXPECT_DOUBLE_EQ(target_->eventTimes[0], release);
+    EXPECT_EQ(area.lit(), "B");
+}
+
+TEST_F(AreaCoding, WithTheTimelinePausedALitLagCodeEndsAtTheNextTick)
+{
+    const auto target = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
+    CodingArea area({{'A', Code, 5, false, MakeMovie, true}, {'B', Code, kNoLag, false, MakeMovie, true}}, {}, target.get());
+    EXPECT_TRUE(area->isTimelinePausedDuringCoding());
+    area->prv_codingTimerFired();
+    EXPECT_EQ(area.lit(), "B");
+
+    target->setP_useCaptureTimeInsteadOfTimelineTime(true);
+    EXPECT_FALSE(area->isTimelinePausedDuringCoding());
+}
+
+TEST_F(AreaCoding, EnteringAllEndsTheLitCodesThatAllowItAndPostsTheirRelease)
+{
+    CodingArea area({{'A', Code, 5, false, MakeMovie, true}, {'B', Code, kNoLag, false, MakeMovie, true},
+                     {'C', Code, kNoLag, false, MakeMovie, true}, {'D'}},
+                    {}, target_.get());
+    area.button('C')->setP_blockDeactivateAll(true);
+    area->f_enterAllActiveButtons();
+    ASSERT_EQ(target_->proposals.size(), 1u);
+    EXPECT_EQ(area.ids(target_->proposals[0]->p_deactivatedButtons()), "AB");
+    EXPECT_TRUE(target_->proposals[0]->p_cutLagTimesShort());
+    EXPECT_EQ(area.lit(), "C");
+    EXPECT_TRUE(area.posted == "-A-B" || area.posted == "-B-A") << area.posted;
+
+    area.posted.clear();
+    area->f_enterAllActiveButtons();   // nothing left that may end
+    EXPECT_EQ(target_->proposals.size(), 1u);
+    EXPECT_EQ(area.posted, "");
+}
+
+TEST_F(AreaCoding, ClearingForgetsEveryCodeWithoutAProposalOrAPost)
+{
+    CodingArea area({{'A', Code, 5, false, MakeMovie, true}, {'B', Code, kNoLag, false, MakeMovie, true}}, {}, target_.get());
+    CWButtonSet ended;
+    CWButtonSetAdd(ended, area.button('A'));
+    target_->afterTheFact = ended;
+    area->f_setActivated_forButton(false, area.button('A'));
+    EXPECT_TRUE(area.cell('A')->p_displayAfterTheFactIndicator());
+
+    area->f_clearAllActiveButtons();
+    EXPECT_EQ(target_->clears, 1);
+    EXPECT_EQ(area.lit(), "");
+    EXPECT_FALSE(area.cell('A')->p_displayAfterTheFactIndicator());
+    EXPECT_EQ(target_->proposals.size(), 1u);
+    EXPECT_EQ(area.posted, "-A");
+}
+
+TEST_F(AreaCoding, AfterTheFactIndicatorsFollowTheTargetsAnswer)
+{
+    CodingArea area({{'A'}, {'B'}}, {}, target_.get());
+    CWButtonSet ended;
+    CWButtonSetAdd(ended, area.button('A'));
+    CWButtonSetAdd(ended, area.button('B'));
+    target_->afterTheFact = ended;
+    area->f_setActivated_forButton(true, area.button('A'));
+    EXPECT_TRUE(area.cell('A')->p_displayAfterTheFactIndicator());
+    EXPECT_TRUE(area.cell('B')->p_displayAfterTheFactIndicator());
+
+    target_->afterTheFact->erase(target_->afterTheFact->find(area.button('A')));
+    area->f_setActivated_forButton(true, area.button('B'));
+    EXPECT_FALSE(area.cell('A')->p_displayAfterTheFactIndicator());
+    EXPECT_TRUE(area.cell('B')->p_displayAfterTheFactIndicator());
+
+    area->setP_isCoding(false);   // leaving coding clears them
+    EXPECT_FALSE(area.cell('B')->p_displayAfterTheFactIndicator());
+}
+
+TEST_F(AreaCoding, UndoShowsTheTargetsEffectsAndPostsNothing)
+{
+    CodingArea area({{'A', Code, kNoLag, false, MakeMovie, true}, {'B'}}, {}, target_.get());
+    CWButtonSet ended;
+    CWButtonSetAdd(ended, area.button('B'));
+    target_->afterTheFact = ended;
+    area->f_setActivated_forButton(true, area.button('B'));
+    area.posted.clear();
+
+    MutableCodingEffects_XB* undo = MutableCodingEffects_XB::init();
+    CWButtonSetAdd(undo->p_mutableDeactivatedButtons(), area.button('A'));
+    target_->undoEffects = CFRef<CodingEffects_XB*>::adopt(undo);
+    area->f_undoLastCodingAction();
+    EXPECT_EQ(area.lit(), "B");
+    EXPECT_EQ(area.posted, "");
+    EXPECT_TRUE(area.cell('B')->p_displayAfterTheFactIndicator());
+
+    area->setP_isCoding(false);
+    area->f_undoLastCodingAction();   // not coding: nothing
+}
+
+TEST_F(AreaCoding, ALabelAppliedDuringCodingGoesToTheTargetWithItsIdentifier)
+{
+    CodingArea area({{'A'}}, {}, target_.get());
+    EXPECT_TRUE(area->applyLabelDuringCoding_group_identifier(CFSTR("Left"), CFSTR("Side"), CFSTR("side")));
+    ASSERT_EQ(target_->proposals.size(), 1u);
+    const CodingEffects_XB* proposed = target_->proposals[0].get();
+    ASSERT_EQ(proposed->p_activatedLabelButtons().size(), 1u);
+    const CWButton* label = proposed->p_activatedLabelButtons().begin()->get();
+    EXPECT_EQ(label->p_codeButtonType(), CWButtonType_Label);
+    EXPECT_TRUE(CFEqual(label->p_primaryName(), CFSTR("Left")));
+    EXPECT_TRUE(CFEqual(label->p_secondaryName(), CFSTR("Side")));
+    EXPECT_TRUE(CFEqual(proposed->p_labelIdentifier(), CFSTR("side")));
+    EXPECT_EQ(area.posted, "");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(area->applyLabelDuringCoding_group_identifier(CFSTR(""), nullptr, nullptr));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("[label length] > 0"), std::string::npos);
+    area->setP_isCoding(false);
+    EXPECT_FALSE(area->applyLabelDuringCoding_group_identifier(CFSTR("Left"), nullptr, nullptr));
+    EXPECT_EQ(target_->proposals.size(), 1u);
+}
+
+// ---- A coding session through the area into a timeline ----
+
+class TimelineDelegate : public CodeCodingModeDelegate_XB {
+public:
+    Timeline_XB* f_timelineBeingCoded() override { return timeline.get(); }
+    double f_defaultLeadTimeForCoding() const override { return 2; }
+
+    CFRef<Timeline_XB*> timeline;
+};
+
+class CodingIntoTimeline : public WrappedTimeline {
+protected:
+    CodingIntoTimeline()
+    {
+        delegate_.timeline = CFRef<Timeline_XB*>::adopt(Timeline_XB::initWithUnderlyingTimeline(timeline_));
+        target_->setP_delegate(&delegate_);
+    }
+
+    // The paused play-head stands at the coding time; a second of event time passes before it.
+    void at(double codingTime)
+    {
+        clock_.advance(1);
+        timeline_->view_start = codingTime;
+    }
+    std::vector<std::pair<double, double>> instances(CFStringRef rowName) const
+    {
+        std::vector<std::pair<double, double>> found;
+        if (KQTimelineRowWrapper* row = wrapper_->rowWithName(rowName)) {
+            row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
+                if (!instance->instance()->is_deleted())
+                    found.emplace_back(instance->startTime(), instance->endTime());
+            });
+        }
+        return found;
+    }
+    std::vector<std::string> labels(CFStringRef rowName) const
+    {
+        std::vector<std::string> names;
+        KQTimelineRowWrapper* row = wrapper_->rowWithName(rowName);
+        KQTimelineInstanceWrapper* instance = row && row->instanceCount() ? row->instanceAtIndex(0) : nullptr;
+        NSArray* list = instance ? instance->labels() : nullptr;
+        for (CFIndex i = 0; list && i < CFArrayGetCount(list); ++i)
+            names.push_back(CFStringToUTF8(static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(list, i))->name()));
+        return names;
+    }
+    static const NSEvent* key(UInt16 keyCode)
+    {
+        return NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("p"), CFSTR("p"), false, keyCode);
+    }
+
+    NSAutoreleasePool pool_;
+    testsupport::ScopedFakeClock clock_;
+    TimelineDelegate delegate_;
+    CFRef<CodeCodingTarget_XB*> target_ = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
+};
+
+TEST_F(CodingIntoTimeline, AClickAndAHotkeyMakeALabelledInstanceThatUndoTakesBack)
+{
+    constexpr UInt16 kKeyP = 35;
+    CodingArea area({{'P'}, {'L', Label}}, {}, target_.get());
+    area.button('P')->setP_primaryName(CFSTR("Pass"));
+    area.button('P')->setP_hotkey(Hotkey_XB::f_hotkeyWithKeyEvent(key(kKeyP)));
+    area.button('L')->setP_primaryName(CFSTR("Left"));
+
+    at(10);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('P'), clickWithModifiers(0));
+    at(15);
+    EXPECT_TRUE(area->f_triggerHotkeysForKeyEvent(key(kKeyP)));
+    at(16);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('L'), clickWithModifiers(0));
+
+    EXPECT_EQ(instances(CFSTR("Pass")), (std::vector<std::pair<double, double>>{{8, 15}}));
+    EXPECT_EQ(labels(CFSTR("Pass")), std::vector<std::string>{"Left"});
+    EXPECT_EQ(area.posted, "+P-P+L");
+    EXPECT_EQ(area.lit(), "");
+    EXPECT_TRUE(area.cell('P')->p_displayAfterTheFactIndicator());
+
+    area->f_undoLastCodingAction();   // the label
+    EXPECT_EQ(labels(CFSTR("Pass")), std::vector<std::string>{});
+    EXPECT_EQ(instances(CFSTR("Pass")).size(), 1u);
+}
+
+TEST_F(CodingIntoTimeline, EnteringAllEndsTheActiveCodesNowAndClearingMakesNothing)
+{
+    CodingArea area({{'A'}, {'B'}}, {}, target_.get());
+    area.button('A')->setP_primaryName(CFSTR("Attack"));
+    area.button('B')->setP_primaryName(CFSTR("Block"));
+    at(10);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('A'), clickWithModifiers(0));
+    at(12);
+    area->f_enterAllActiveButtons();
+    EXPECT_EQ(instances(CFSTR("Attack")), (std::vector<std::pair<double, double>>{{8, 12}}));
+
+    at(20);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('B'), clickWithModifiers(0));
+    at(25);
+    area->f_clearAllActiveButtons();
+    area->f_enterAllActiveButtons();
+    EXPECT_EQ(instances(CFSTR("Block")), (std::vector<std::pair<double, double>>{}));
+    EXPECT_FALSE(target_->f_hasActivatedButtons());
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include "codewindow/code_window_controller.h"
+
+#include "codewindow/code_area_control.h"
+#include "codewindow/code_button.h"
+#include "codewindow/code_window_document.h"
+#include "codewindow/code_window_keys.h"
+#include "codewindow/coding_engine.h"
+#include "codewindow/code_coding_target.h"
+#include "codewindow/front_coding_mode.h"
+#include "core/flags.h"
+#include "core/window_types.h"
+#include "movie/hooks.h"
+#include "objects/older_timeline.h"
+#include "objects/timeline_fixture.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/notification_center.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A code window document shown through its controller, beside a front timeline.
+class CodeWindowControllerTest : public WrappedTimeline {
+protected:
+    CodeWindowControllerTest() { show(new CodeWindowDocument_XB); }
+
+    // Shows the document (taking the creator's reference), in place of the one shown before.
+    void show(CodeWindowDocument_XB* document)
+    {
+        if (document_)
+            close();
+        document_ = document;
+        document_->makeWindowControllers();
+        controller_ = document_->p_windowController();
+        controller_->retain();
+        codeWindow_ = controller_->window();
+    }
+
+    void close()
+    {
+        if (NSWindow::isLive(codeWindow_))
+            codeWindow_->close();
+        document_->removeWindowController(controller_);
+        controller_->release();
+        document_->release();
+    }
+
+    // A document read from a read-only code window file.
+    static CodeWindowDocument_XB* readOnlyDocument()
+    {
+        CWDocument* data = CWDocument::init();
+        data->setIsReadOnly(true);
+        CFRef<CFDataRef> bytes = CFRef<CFDataRef>::adopt(data->saveToData());
+        data->release();
+        auto* document = new CodeWindowDocument_XB;
+        EXPECT_TRUE(document->readFromData_ofType_error(bytes.get(), CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, nullptr));
+        return document;
+    }
+    ~CodeWindowControllerTest() override
+    {
+        g_CAPTURING_HD = 0;
+        close();
+    }
+
+    CWButton* addButton(CFStringRef name, CWButtonType type = CWButtonType_Code)
+    {
+        CWButton* button = CWButton::init();
+        button->setP_primaryName(name);
+        button->setP_codeButtonType(type);
+        document_->insertObject_inP_codeButtonsAtIndex(button, document_->countOfP_codeButtons());
+        button->release();
+        return button;
+    }
+
+    CodeCodingTarget_XB* codeTarget() const
+    {
+        return dynamic_cast<CodeCodingTarget_XB*>(controller_->p_codeArea()->p_codingTarget());
+    }
+
+    static const NSEvent* key(UInt16 code, NSEventModifierFlags flags = 0, NSEventType type = NSEventTypeKeyDown)
+    {
+        return NSEvent::keyEventWithType(type, flags, CFSTR(""), CFSTR(""), false, code);
+    }
+
+    CodeWindowDocument_XB* document_ = nullptr;   // held
+    CodeWindowController_XB* controller_ = nullptr;
+    NSWindow* codeWindow_ = nullptr;
+};
+
+TEST_F(CodeWindowControllerTest, ShowsTheDocumentInARegisteredWindowWithTheAreaBound)
+{
+    ASSERT_NE(codeWindow_, nullptr);
+    EXPECT_EQ(windowType_F(codeWindow_), CODE_WINDOW_2);
+    EXPECT_EQ(KQCodeWindow2ControllerForWindow(codeWindow_), controller_);
+    EXPECT_EQ(controller_->p_mode(), CodeWindowModeEdit_XB);
+    EXPECT_TRUE(controller_->shouldCloseDocument());
+    ASSERT_EQ(document_->windowControllers().size(), 1u);
+
+    CWButton* button = addButton(CFSTR("Goal"));
+    CFRef<CFArrayRef> shown = controller_->p_codeArea()->p_codeButtons();
+    ASSERT_EQ(CFArrayGetCount(shown.get()), 1);
+    EXPECT_EQ(CFArrayGetValueAtIndex(shown.get(), 0), button);
+    EXPECT_NE(controller_->p_codeArea()->prv_cellForObject(button), nullptr);
+
+    codeWindow_->close();
+    EXPECT_EQ(windowType_F(codeWindow_), 0);
+}
+
+TEST_F(CodeWindowControllerTest, DocumentSettingsReachTheWindowAndTheTarget)
+{
+    document_->setP_defaultLeadTime(2.5);
+    document_->setMergeInstancesDuringCoding(true);
+    EXPECT_DOUBLE_EQ(controller_->f_defaultLeadTimeForCoding(), 2.5);
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    ASSERT_NE(codeTarget(), nullptr);
+    EXPECT_TRUE(codeTarget()->mergeOverlappingInstances());
+    document_->setMergeInstancesDuringCoding(false);
+    EXPECT_FALSE(codeTarget()->mergeOverlappingInstances());
+}
+
+TEST_F(CodeWindowControllerTest, ModesMakeAndDropTheirCodingTargets)
+{
+    struct Case {
+        const char* what;
+        CodeWindowMode_XB mode;
+        SInt32 capturing;
+        bool switched;
+        CodeWindowMode_XB after;
+        bool codeTarget;
+        bool captureTime;
+    };
+    const Case cases[] = {
+        {"code", CodeWindowModeCode_XB, 0, true, CodeWindowModeCode_XB, true, false},
+        {"code again", CodeWindowModeCode_XB, 0, true, CodeWindowModeCode_XB, true, false},
+        {"capture without a recording", CodeWindowModeCapture_XB, 0, false, CodeWindowModeCode_XB, true, false},
+        {"edit", CodeWindowModeEdit_XB, 0, true, CodeWindowModeEdit_XB, false, false},
+        {"capture while recording", CodeWindowModeCapture_XB, 1, true, CodeWindowModeCapture_XB, true, true},
+        {"code while recording, coding not allowed", CodeWindowModeCode_XB, 1, false, CodeWindowModeCapture_XB, true, true},
+        {"label", CodeWindowModeLabel_XB, 0, true, CodeWindowModeLabel_XB, false, false},
+        {"report", CodeWindowModeReport_XB, 0, true, CodeWindowModeReport_XB, false, false},
+        {"no such mode", 7, 0, false, CodeWindowModeReport_XB, false, false},
+        {"edit again", CodeWindowModeEdit_XB, 0, true, CodeWindowModeEdit_XB, false, false},
+    };
+    addButton(CFSTR("Goal"));
+    const auto savedPreference = movieHooks().preferenceBool;
+    movieHooks().preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return false; };
+    for (const Case& c : cases) {
+        g_CAPTURING_HD = c.capturing;
+        EXPECT_EQ(controller_->switchToMode_affectFrontTimeline(c.mode, false), c.switched) << c.what;
+        EXPECT_EQ(controller_->p_mode(), c.after) << c.what;
+        EXPECT_EQ(codeTarget() != nullptr, c.codeTarget) << c.what;
+        EXPECT_EQ(controller_->p_codeArea()->p_isCoding(), c.codeTarget) << c.what;
+        if (codeTarget())
+            EXPECT_EQ(codeTarget()->p_useCaptureTimeInsteadOfTimelineTime(), c.captureTime) << c.what;
+    }
+    movieHooks().preferenceBool = savedPreference;
+}
+
+TEST_F(CodeWindowControllerTest, TheStatusBarDescribesTheButtonUnderThePointer)
+{
+    CWButton* code = addButton(CFSTR("Shot"));
+    code->setP_identifier(CFSTR("  "));
+    CWButton* label = addButton(CFSTR("Left"), CWButtonType_Label);
+    label->setP_secondaryName(CFSTR("Side"));
+    label->setP_identifier(CFSTR(" L1\n"));
+    CWButton* ungrouped = addButton(CFSTR("Fast"), CWButtonType_Label);
+    ungrouped->setP_secondaryName(CFSTR(" "));
+    ungrouped->setP_identifier(CFSTR(""));
+    CodeAreaControl_XB* area = controller_->p_codeArea();
+    const std::pair<CWButton*, const char*> cases[] = {
+        {code, "Shot"}, {label, "Side \u25B8 Left (L1)"}, {ungrouped, "Fast"}, {nullptr, ""},
+    };
+    for (const auto& [button, line] : cases) {
+        {
+            NSKeyValueChangeScope hovered(area, CFSTR("p_buttonHoveredOver"));
+            area->setTempVar(TEMP_VAR_HOVERED_BUTTON_XB, button);
+        }
+        EXPECT_EQ(CFStringToUTF8(controller_->p_statusBar()->stringValue()), line) << line;
+    }
+}
+
+TEST_F(CodeWindowControllerTest, RecordingsStartAndEndCaptureMode)
+{
+    const auto post = [](const char* name) {
+        CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8));
+        NSNotificationCenter::defaultCenter()->postNotificationName(text.get(), nullptr);
+    };
+    struct Case {
+        const char* what;
+        CodeWindowMode_XB before;
+        SInt32 capturing;
+        const char* notification;
+        CodeWindowMode_XB after;
+    };
+    const Case cases[] = {
+        {"start", CodeWindowModeEdit_XB, 1, "RECORDER_didStart_notification", CodeWindowModeCapture_XB},
+        {"stop", CodeWindowModeCapture_XB, 0, "RECORDER_didStop_notification", CodeWindowModeEdit_XB},
+        {"stop in code mode", CodeWindowModeCode_XB, 0, "RECORDER_didStop_notification", CodeWindowModeCode_XB},
+        {"start without a recording", CodeWindowModeEdit_XB, 0, "RECORDER_didStart_notification", CodeWindowModeEdit_XB},
+    };
+    for (const Case& c : cases) {
+        g_CAPTURING_HD = c.before == CodeWindowModeCapture_XB;
+        controller_->switchToMode_affectFrontTimeline(c.before, false);
+        ASSERT_EQ(controller_->p_mode(), c.before) << c.what;
+        g_CAPTURING_HD = c.capturing;
+        post(c.notification);
+        EXPECT_EQ(controller_->p_mode(), c.after) << c.what;
+    }
+}
+
+TEST_F(CodeWindowControllerTest, AReadOnlyDocumentOpensInReportModeAndRefusesEditMode)
+{
+    show(readOnlyDocument());
+    ASSERT_TRUE(document_->p_isReadOnly());
+    EXPECT_EQ(controller_->p_mode(), CodeWindowModeReport_XB);
+    EXPECT_FALSE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeEdit_XB, false));
+    EXPECT_EQ(controller_->p_mode(), CodeWindowModeReport_XB);
+    EXPECT_TRUE(controller_->handleKeyDownEvent(key(125, NSEventModifierFlagOption)));
+    EXPECT_EQ(controller_->p_mode(), CodeWindowModeCode_XB) << "cycling passes over edit mode";
+}
+
+TEST_F(CodeWindowControllerTest, CodeModeMakesTheRowsOfTheCodeButtonsInTheFrontTimeline)
+{
+    addButton(CFSTR("Corner"))->setP_populateTimeline(true);
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    Timeline_XB* timeline = controller_->f_timelineBeingCoded();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->p_underlyingTimeline(), timeline_);
+    EXPECT_NE(timeline->f_rowWithName(CFSTR("Corner")), nullptr);
+}
+
+TEST_F(CodeWindowControllerTest, KeysCycleModesAndEnterOrClearWhileCoding)
+{
+    struct Case {
+        const char* what;
+        const NSEvent* event;
+        bool used;
+        CodeWindowMode_XB after;
+    };
+    const Case cases[] = {
+        {"escape in edit mode", key(53), false, CodeWindowModeEdit_XB},
+        {"tab in edit mode", key(48), false, CodeWindowModeEdit_XB},
+        {"option down from edit wraps past capture to code", key(125, NSEventModifierFlagOption), true,
+         CodeWindowModeCode_XB},
+        {"escape while coding", key(53), true, CodeWindowModeCode_XB},
+        {"tab while coding", key(48), true, CodeWindowModeCode_XB},
+        {"a letter", key(0), false, CodeWindowModeCode_XB},
+        {"a key-up", key(48, 0, NSEventTypeKeyUp), false, CodeWindowModeCode_XB},
+        {"option up from code wraps to edit", key(126, NSEventModifierFlagOption), true, CodeWindowModeEdit_XB},
+        {"option up from edit", key(126, NSEventModifierFlagOption), true, CodeWindowModeReport_XB},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(controller_->handleKeyDownEvent(c.event), c.used) << c.what;
+        EXPECT_EQ(controller_->p_mode(), c.after) << c.what;
+    }
+}
+
+TEST_F(CodeWindowControllerTest, CodingModeIsAnsweredInTheLegacyNumbering)
+{
+    EXPECT_EQ(CODING_MODE__Get_Coding_mode_of_front_Code_Window(), 0) << "hidden window";
+    codeWindow_->orderFront();
+    const std::pair<CodeWindowMode_XB, SInt32> cases[] = {
+        {CodeWindowModeCode_XB, 1}, {CodeWindowModeLabel_XB, 2}, {CodeWindowModeEdit_XB, 3},
+        {CodeWindowModeCapture_XB, 4}, {CodeWindowModeReport_XB, 5},
+    };
+    for (const auto& [mode, legacy] : cases) {
+        g_CAPTURING_HD = mode == CodeWindowModeCapture_XB;
+        controller_->switchToMode_affectFrontTimeline(mode, false);
+        ASSERT_EQ(controller_->p_mode(), mode);
+        EXPECT_EQ(CW2__coding_mode_for_window(codeWindow_), legacy) << mode;
+        EXPECT_EQ(CODING_MODE__Get_Coding_mode_of_front_Code_Window(), legacy) << mode;
+    }
+    EXPECT_EQ(CW2__coding_mode_for_window(nullptr), 0);
+    EXPECT_EQ(CW2__coding_mode_for_window(NSWindow::fromWindowRef(window_)), 0);
+}
+
+}  // namespace
