@@ -29,7 +29,7 @@ constexpr UInt16 kKeyEscape = 53;
 constexpr UInt16 kKeyDownArrow = 125;
 constexpr UInt16 kKeyUpArrow = 126;
 
-constexpr CGFloat kContentWidth = 520;
+constexpr CGFloat kContentWidth = 600;
 constexpr CGFloat kContentHeight = 420;
 constexpr CGFloat kStatusBarHeight = 24;   // the window's bottom border
 constexpr CGFloat kModesBarHeight = 32;
@@ -57,6 +57,17 @@ bool isOnAScreen(const NSRect& frame)
         if (rectsIntersect(frame, screen.frame))
             return true;
     return false;
+}
+
+void centreOnMainScreen(NSWindow* window)
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    if (screens.empty())
+        return;
+    const NSRect visible = screens.front().visibleFrame;
+    const NSSize size = window->frame().size;
+    window->setFrameOrigin(NSMakePoint(visible.origin.x + (visible.size.width - size.width) / 2,
+                                       visible.origin.y + (visible.size.height - size.height) / 2));
 }
 
 CFRef<CFStringRef> concatenated(std::initializer_list<CFStringRef> parts)
@@ -182,7 +193,8 @@ void CodeWindowController_XB::loadWindow()
 
     modesControl_ = new NSSegmentedControl(NSMakeRect(8, kContentHeight - kModesBarHeight + 4, 0, 24));
     prv_addModeSegments(modesControl_);
-    modesControl_->setAutoresizingMask(NSViewMinYMargin);
+    modesControl_->setFrameSize(NSMakeSize(kContentWidth - 16, modesControl_->frame().size.height));
+    modesControl_->setAutoresizingMask(NSViewMinYMargin | NSViewWidthSizable);
     modesControl_->setTarget(this);
     modesControl_->setAction(CFSTR("f_modesControlChanged:"));
     content->addSubview(modesControl_);
@@ -219,6 +231,7 @@ void CodeWindowController_XB::windowDidLoad()
 {
     NSWindow* window = this->window();
     prv_bindArrayControllers();
+    centreOnMainScreen(window);
     if (CodeWindowDocument_XB* doc = document()) {
         const NSRect remembered = doc->p_rememberedWindowFrame();
         if (!(remembered == NSZeroRect) && isOnAScreen(remembered))

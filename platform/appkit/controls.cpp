@@ -735,11 +735,14 @@ QWidget* NSSegmentedControl::makeWidget_(QWidget* parent)
     auto* bar = new FocusReporting<QTabBar>(this, parent);
     bar->setDrawBase(false);
     bar->setExpanding(true);
-    QObject::connect(bar, &QTabBar::tabBarClicked, bar, [this](int index) {
+    QObject::connect(bar, &QTabBar::tabBarClicked, bar, [this, bar](int index) {
         if (index < 0)
             return;
         selected_ = index;
         userChangedValue_();
+        // The bar selects the clicked tab after this signal: show the model's choice once it has,
+        // so that a refused choice does not stay selected.
+        QMetaObject::invokeMethod(bar, [this] { updateWidget_(); }, Qt::QueuedConnection);
     });
     return bar;
 }

@@ -12,6 +12,7 @@
 #include "movie/hooks.h"
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/window_registry.h"
@@ -31,8 +32,9 @@ protected:
         if (document_)
             close();
         document_ = document;
-        controller_ = new CodeWindowController_XB;
-        document_->addWindowController(controller_);
+        document_->makeWindowControllers();
+        controller_ = document_->p_windowController();
+        controller_->retain();
         codeWindow_ = controller_->window();
     }
 
@@ -93,6 +95,8 @@ TEST_F(CodeWindowControllerTest, ShowsTheDocumentInARegisteredWindowWithTheAreaB
     EXPECT_EQ(windowType_F(codeWindow_), CODE_WINDOW_2);
     EXPECT_EQ(KQCodeWindow2ControllerForWindow(codeWindow_), controller_);
     EXPECT_EQ(controller_->p_mode(), CodeWindowModeEdit_XB);
+    EXPECT_TRUE(controller_->shouldCloseDocument());
+    ASSERT_EQ(document_->windowControllers().size(), 1u);
 
     CWButton* button = addButton(CFSTR("Goal"));
     CFRef<CFArrayRef> shown = controller_->p_codeArea()->p_codeButtons();
@@ -152,6 +156,29 @@ TEST_F(CodeWindowControllerTest, ModesMakeAndDropTheirCodingTargets)
             EXPECT_EQ(codeTarget()->p_useCaptureTimeInsteadOfTimelineTime(), c.captureTime) << c.what;
     }
     movieHooks().preferenceBool = savedPreference;
+}
+
+TEST_F(CodeWindowControllerTest, TheStatusBarDescribesTheButtonUnderThePointer)
+{
+    CWButton* code = addButton(CFSTR("Shot"));
+    code->setP_identifier(CFSTR("  "));
+    CWButton* label = addButton(CFSTR("Left"), CWButtonType_Label);
+    label->setP_secondaryName(CFSTR("Side"));
+    label->setP_identifier(CFSTR(" L1\n"));
+    CWButton* ungrouped = addButton(CFSTR("Fast"), CWButtonType_Label);
+    ungrouped->setP_secondaryName(CFSTR(" "));
+    ungrouped->setP_identifier(CFSTR(""));
+    CodeAreaControl_XB* area = controller_->p_codeArea();
+    const std::pair<CWButton*, const char*> cases[] = {
+        {code, "Shot"}, {label, "Side \u25B8 Left (L1)"}, {ungrouped, "Fast"}, {nullptr, ""},
+    };
+    for (const auto& [button, line] : cases) {
+        {
+            NSKeyValueChangeScope hovered(area, CFSTR("p_buttonHoveredOver"));
+            area->setTempVar(TEMP_VAR_HOVERED_BUTTON_XB, button);
+        }
+        EXPECT_EQ(CFStringToUTF8(controller_->p_statusBar()->stringValue()), line) << line;
+    }
 }
 
 TEST_F(CodeWindowControllerTest, RecordingsStartAndEndCaptureMode)
