@@ -104,38 +104,27 @@ void BM_CodePressAndRelease(benchmark::State& state)
     state.counters["instances"] = static_cast<double>(timeline->Get_Number_Of_Instances_In_row_Abs(25)) * kRows;
     delete timeline;
 }
-BENCHMARK(BM_CodePressAndRelease)->Unit(benchmark::kMillisecond);
+// The first press also gives the timeline its unique ids and first undo entry: measured over many.
+BENCHMARK(BM_CodePressAndRelease)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 // The three costly parts of the step, alone: the whole timeline put on its undo stack, every row
 // sorted and merged, the row area redrawn.
-void BM_StepPartWholeTimelineUndo(benchmark::State& state)
-{
-    Time_Line__* timeline = makeTimeline();
-    for (auto _ : state)
-        timeline->UNDO__Remember_Whole_Timeline(0);
-    delete timeline;
-}
-BENCHMARK(BM_StepPartWholeTimelineUndo)->Unit(benchmark::kMillisecond);
-
-void BM_StepPartSortAndMergeAllRows(benchmark::State& state)
-{
-    Time_Line__* timeline = makeTimeline();
-    for (auto _ : state)
-        timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
-    delete timeline;
-}
-BENCHMARK(BM_StepPartSortAndMergeAllRows)->Unit(benchmark::kMillisecond);
-
-void BM_StepPartRowAreaRedraw(benchmark::State& state)
+void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
 {
     Time_Line__* timeline = makeTimeline();
     timeline->view_start = 1000;
     timeline->view_end = 1000 + kViewSpan;
     for (auto _ : state)
-        timeline->Draw_TimeLine_CodeWindow_Area(1);
+        part(timeline);
     delete timeline;
 }
-BENCHMARK(BM_StepPartRowAreaRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, WholeTimelineUndo, [](Time_Line__* t) { t->UNDO__Remember_Whole_Timeline(0); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, SortAndMergeAllRows,
+                  [](Time_Line__* t) { t->Completely_Sort_out_All_instances_with_Rationalisation(0); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, RowAreaRedraw, [](Time_Line__* t) { t->Draw_TimeLine_CodeWindow_Area(1); })
+    ->Unit(benchmark::kMillisecond);
 
 struct Record {
     double start;

@@ -54,9 +54,13 @@ CodingEffects_XB* effectsWithButtonsDeactivated(const CWButtonSet& buttons, bool
     return effects;
 }
 
-bool isMakeMovieOrToggle(const CWButton* button)
+// Make-movie and Toggle buttons follow the graph; no other action type is known.
+CodingEffects_XB* effectsOfActivatingActionButton(const CodingGraph_XB& graph, CWButton* button)
 {
-    return button->p_actionType() == CWActionType_NonTogglable || button->p_actionType() == CWActionType_Togglable;
+    if (button->p_actionType() == CWActionType_NonTogglable || button->p_actionType() == CWActionType_Togglable)
+        return graph.f_effectsOfActivatingButton(button);
+    assertionFailed("KQAssertNeverExecuted was executed");
+    return nullptr;
 }
 
 // Whether a click on the cell activates its button, and whether it ends the button's code first.
@@ -181,12 +185,7 @@ CodingEffects_XB* CodeAreaControl_XB::prv_effectsOfClickingButtonCell(CodeButton
                                       : effectsWithButtonAloneDeactivated(button);
     case CWButtonType_Label: return graph->f_effectsOfActivatingButton(button);
     case CWButtonType_Action:
-        if (lit)
-            return effectsWithButtonAloneDeactivated(button);
-        if (isMakeMovieOrToggle(button))
-            return graph->f_effectsOfActivatingButton(button);
-        assertionFailed("KQAssertNeverExecuted was executed");
-        return nullptr;
+        return lit ? effectsWithButtonAloneDeactivated(button) : effectsOfActivatingActionButton(*graph, button);
     default: return nullptr;
     }
 }
@@ -210,12 +209,7 @@ CodingEffects_XB* CodeAreaControl_XB::prv_effectsOfSettingActivationStateTo_forB
     case CWButtonType_Action:
         if (!activated)
             return lit ? effectsWithButtonAloneDeactivated(button) : nullptr;
-        if (lit)
-            return nullptr;
-        if (isMakeMovieOrToggle(button))
-            return graph->f_effectsOfActivatingButton(button);
-        assertionFailed("KQAssertNeverExecuted was executed");
-        return nullptr;
+        return lit ? nullptr : effectsOfActivatingActionButton(*graph, button);
     default: return nullptr;
     }
 }

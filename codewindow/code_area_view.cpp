@@ -85,6 +85,30 @@ bool normalisedSelectionRect(CFTypeRef value, NSRect& rect)
     return true;
 }
 
+// A getter of a key whose value the getter makes anew.
+template <typename T>
+NSKeyValueKeys::Getter newValueGetter(CFRef<T> (CodeAreaControl_XB::*get)() const)
+{
+    return [get](const NSObject& o) {
+        return CFRef<CFTypeRef>::retain((static_cast<const CodeAreaControl_XB&>(o).*get)().get());
+    };
+}
+
+// A setter of an object key that takes null (or the null object) and refuses other classes.
+template <typename T>
+NSKeyValueKeys::Setter objectSetter(const char* key, void (CodeAreaControl_XB::*set)(T))
+{
+    return [key, set](NSObject& o, CFTypeRef value) {
+        std::remove_const_t<T> object = nullptr;
+        if (!platform::kvc::unbox(platform::kvc::isNil(value) ? nullptr : value, object)) {
+            platform::kvc::logRefusedValue(key);
+            return false;
+        }
+        (static_cast<CodeAreaControl_XB&>(o).*set)(object);
+        return true;
+    };
+}
+
 }  // namespace
 
 // Life cycle.
@@ -119,54 +143,16 @@ const NSKeyValueKeys& CodeAreaControl_XB::keyValueKeys() const
     using C = CodeAreaControl_XB;
     static const NSKeyValueKeys keys =
         NSKeyValueKeys()
-            .add("p_codeButtons",
-                 [](const NSObject& o) { return CFRef<CFTypeRef>::retain(static_cast<const C&>(o).p_codeButtons().get()); },
-                 [](NSObject& o, CFTypeRef value) {
-                     CFArrayRef buttons = nullptr;
-                     platform::kvc::unbox(platform::kvc::isNil(value) ? nullptr : value, buttons);
-                     static_cast<C&>(o).setP_codeButtons(buttons);
-                     return true;
-                 })
-            .add("p_buttonLinks",
-                 [](const NSObject& o) { return CFRef<CFTypeRef>::retain(static_cast<const C&>(o).p_buttonLinks().get()); },
-                 [](NSObject& o, CFTypeRef value) {
-                     CFArrayRef links = nullptr;
-                     platform::kvc::unbox(platform::kvc::isNil(value) ? nullptr : value, links);
-                     static_cast<C&>(o).setP_buttonLinks(links);
-                     return true;
-                 })
-            .add("p_codeButtonSelectionIndexes",
-                 [](const NSObject& o) {
-                     return CFRef<CFTypeRef>::retain(static_cast<const C&>(o).p_codeButtonSelectionIndexes().get());
-                 },
-                 [](NSObject& o, CFTypeRef value) {
-                     NSIndexSet* indexes = nullptr;
-                     platform::kvc::unbox(platform::kvc::isNil(value) ? nullptr : value, indexes);
-                     static_cast<C&>(o).setP_codeButtonSelectionIndexes(indexes);
-                     return true;
-                 })
-            .add("p_buttonLinkSelectionIndexes",
-                 [](const NSObject& o) {
-                     return CFRef<CFTypeRef>::retain(static_cast<const C&>(o).p_buttonLinkSelectionIndexes().get());
-                 },
-                 [](NSObject& o, CFTypeRef value) {
-                     NSIndexSet* indexes = nullptr;
-                     platform::kvc::unbox(platform::kvc::isNil(value) ? nullptr : value, indexes);
-                     static_cast<C&>(o).setP_buttonLinkSelectionIndexes(indexes);
-                     return true;
-                 })
+            .add("p_codeButtons", newValueGetter(&C::p_codeButtons), objectSetter("p_codeButtons", &C::setP_codeButtons))
+            .add("p_buttonLinks", newValueGetter(&C::p_buttonLinks), objectSetter("p_buttonLinks", &C::setP_buttonLinks))
+            .add("p_codeButtonSelectionIndexes", newValueGetter(&C::p_codeButtonSelectionIndexes),
+                 objectSetter("p_codeButtonSelectionIndexes", &C::setP_codeButtonSelectionIndexes))
+            .add("p_buttonLinkSelectionIndexes", newValueGetter(&C::p_buttonLinkSelectionIndexes),
+                 objectSetter("p_buttonLinkSelectionIndexes", &C::setP_buttonLinkSelectionIndexes))
             .property("p_isCoding", &C::p_isCoding, &C::setP_isCoding)
             .add("p_highlighter",
                  [](const NSObject& o) { return CFRef<CFTypeRef>::retain(static_cast<const C&>(o).p_highlighter()); },
-                 [](NSObject& o, CFTypeRef value) {
-                     CodeAreaControlHighlighter_XB* highlighter = nullptr;
-                     if (!platform::kvc::unbox(platform::kvc::isNil(value) ? nullptr : value, highlighter)) {
-                         platform::kvc::logRefusedValue("p_highlighter");
-                         return false;
-                     }
-                     static_cast<C&>(o).setP_highlighter(highlighter);
-                     return true;
-                 })
+                 objectSetter("p_highlighter", &C::setP_highlighter))
             .add("backgroundColor",
                  [](const NSObject& o) { return CFRef<CFTypeRef>::retain(static_cast<const C&>(o).backgroundColor()); },
                  [](NSObject& o, CFTypeRef value) {
@@ -531,6 +517,8 @@ void CodeAreaControl_XB::drawRect(NSRect dirtyRect)
         if (NSIntersectsRect(cell->p_drawingRect(), dirtyRect))
             cell->drawWithFrame_inView(bounds(), this);
     }
+    if (!graphics->isDrawingToScreen())
+        return;
     prv_drawSelectionRect();
     if (!isEnabled())
         fillRect(NSColor::colorWithDeviceRed_green_blue_alpha(0.5, 0.5, 0.5, 0.8), dirtyRect);

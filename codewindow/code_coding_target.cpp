@@ -34,6 +34,16 @@ bool isNonEmptyText(CFStringRef text)
     return text && CFStringGetLength(text) > 0;
 }
 
+// The label a Label button applies (autoreleased); reported and null when it cannot be made.
+KQInstanceLabel* labelOfButton(const CWButton* labelButton)
+{
+    KQInstanceLabel* label = KQInstanceLabel::labelWithName_group(labelButton->p_primaryName(),
+                                                                  labelButton->p_secondaryName());
+    if (!label)
+        assertionFailed("label != nil");
+    return label;
+}
+
 bool restrictedOut(const CWButtonSet* exclusive, const CWButton* button)
 {
     return exclusive && !exclusive->empty() && !exclusive->contains(button);
@@ -405,12 +415,9 @@ bool CodeCodingTarget_XB::prv_isLastDown(const ActiveCodeRecord_XB* record) cons
 bool CodeCodingTarget_XB::prv_applyLabelButtonToActiveRecords(const CWButton* labelButton, const CodingGraph_XB* graph,
                                                               CFStringRef identifier)
 {
-    KQInstanceLabel* label = KQInstanceLabel::labelWithName_group(labelButton->p_primaryName(),
-                                                                  labelButton->p_secondaryName());
-    if (!label) {
-        assertionFailed("label != nil");
+    KQInstanceLabel* label = labelOfButton(labelButton);
+    if (!label)
         return false;
-    }
     const CWButtonSet* exclusive = graph ? graph->f_buttonsExclusivelyLinkedToButton(labelButton) : nullptr;
     bool applied = false;
     for (const auto& [button, record] : m_activeCodeRecordsByButton) {
@@ -433,12 +440,9 @@ bool CodeCodingTarget_XB::prv_applyLabelButtonAfterTheFact(const CWButton* label
 {
     if (!m_afterTheFactRecords || m_afterTheFactRecords->empty() || !isNonEmptyText(labelButton->p_primaryName()))
         return false;
-    KQInstanceLabel* label = KQInstanceLabel::labelWithName_group(labelButton->p_primaryName(),
-                                                                  labelButton->p_secondaryName());
-    if (!label) {
-        assertionFailed("label != nil");
+    KQInstanceLabel* label = labelOfButton(labelButton);
+    if (!label)
         return false;
-    }
     const CWButtonSet* exclusive = graph ? graph->f_buttonsExclusivelyLinkedToButton(labelButton) : nullptr;
     bool applied = false;
     for (const auto& record : *m_afterTheFactRecords) {

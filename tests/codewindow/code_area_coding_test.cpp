@@ -58,6 +58,14 @@ public:
     void setModifierFlags(UInt32 flags) override { m_modifierFlags = flags; }
     CFTypeID typeID() const override { return 0x45434854; }   // 'ECHT'
 
+    // Forgets what it was given.
+    void forget()
+    {
+        proposals.clear();
+        eventTimes.clear();
+        modifiers.clear();
+    }
+
     std::vector<CFRef<CodingEffects_XB*>> proposals;
     std::vector<double> eventTimes;
     std::vector<UInt32> modifiers;
@@ -290,7 +298,12 @@ protected:
 TEST_F(AreaCoding, AClickHandsItsModifiersToTheTargetAndAHotkeyHandsNone)
 {
     CodingArea area({{'A'}}, {}, target_.get());
-    area->prv_codingLeftMouseDown(clickWithModifiers(NSEventModifierFlagCommand));
+    const NSPoint overA = area->convertPoint_toView(NSMakePoint(50, 30), nullptr);
+    area->prv_codingLeftMouseDown(
+        NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            NSEventTypeLeftMouseDown, overA, NSEventModifierFlagCommand, 0, 0, nullptr, 0, 1, 1));
+    EXPECT_EQ(area->tempVar(TEMP_VAR_CODING_MODIFIERS), nullptr);
+    EXPECT_EQ(area->tempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB), area.cell('A'));
     ASSERT_EQ(target_->modifiers.size(), 1u);
     EXPECT_EQ(target_->modifiers[0], NSEventModifierFlagCommand);
 
@@ -347,7 +360,7 @@ TEST_F(AreaCoding, LagCodesEndOnTheTimerWhenTheirLagRunsOutButNotWhileHeld)
     area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('B'), clickWithModifiers(0));
     area->setTempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB, area.cell('B'));
     area.posted.clear();
-    target_->proposals.clear();
+    target_->forget();
 
     clock.advance(4.9);
     area->prv_codingTimerFired();
@@ -375,7 +388,7 @@ TEST_F(AreaCoding, ReleasingALagButtonHeldPastItsLagEndsItAtTheRelease)
         area->setTempVar(TEMP_VAR_CODING_MOUSE_HELD_DOWN_OVER_BUTTON_CELL_XB, area.cell(id));
         area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell(id), clickWithModifiers(0));
     }
-    target_->proposals.clear();
+    target_->forget();
     clock.advance(1);
     area->prv_codingLeftMouseUp(clickWithModifiers(0));   // B released within its lag
     EXPECT_EQ(area.lit(), "AB");

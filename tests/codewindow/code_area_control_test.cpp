@@ -5,12 +5,9 @@
 
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/container_views.h"
-#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/geometry_dictionary.h"
+#include "platform/appkit/graphics.h"
 #include "platform/cf/cf.h"
-
-#include <QApplication>
-#include <QImage>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -141,8 +138,11 @@ TEST_F(CodeArea, SelectionStaysInStepBothWays)
     area->prv_propagateSelectionForAllObjects();
     EXPECT_EQ(linkController->selectionIndexes()->indexes(), std::vector<NSUInteger>{0});
 
-    // Coding leaves the highlights as they are.
+    // Entering coding deselects everything; while coding, the controller's selection leaves the
+    // highlights as they are.
     area->setP_isCoding(true);
+    EXPECT_FALSE(highlighted(b.get()));
+    area->prv_selectSingleCell(area->prv_cellForObject(b.get()));
     buttonController->setSelectionIndexes(indexes({0}));
     EXPECT_TRUE(highlighted(b.get()));
     EXPECT_FALSE(highlighted(a.get()));
@@ -221,6 +221,21 @@ TEST_F(CodeArea, ReorderingKeepsTheCellsAndMovesTheSelection)
     EXPECT_FALSE(area->needsDisplay());
 }
 
+TEST_F(CodeArea, BoundsTrackingAreaIsRemadeOnlyWhenTheBoundsChange)
+{
+    area->updateTrackingAreas();
+    ASSERT_EQ(area->trackingAreas().size(), 1u);
+    const NSTrackingArea* first = area->trackingAreas().front().get();
+    area->updateTrackingAreas();
+    ASSERT_EQ(area->trackingAreas().size(), 1u);
+    EXPECT_EQ(area->trackingAreas().front().get(), first);
+    area->setFrameSize(NSMakeSize(400, 400));
+    area->updateTrackingAreas();
+    ASSERT_EQ(area->trackingAreas().size(), 1u);
+    EXPECT_EQ(area->trackingAreas().front()->rect(), NSMakeRect(0, 0, 400, 400));
+    EXPECT_EQ(area->trackingAreas().front()->options(), NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways);
+}
+
 class CodeAreaInScrollView : public CodeArea {
 protected:
     CodeAreaInScrollView()
@@ -242,35 +257,107 @@ TEST_F(CodeAreaInScrollView, FrameHoldsEveryButtonAndWhatIsShown)
     setButtons({near.get()});
     EXPECT_EQ(area->frame(), NSMakeRect(0, 0, 200, 150));
 
-    // Shifting the leftmost button past the left edge moves every button back inside.
-    const CGFloat margin = 10 - area->prv_cellForObject(near.get())->p_drawingRect().origin.x;
+    // A button moved outwards grows the view at once.
+    near->setP_frame(CGRectMake(10, 300, 60, 30));
+    EXPECT_GE(area->frame().size.height, 330);
+    near->setP_frame(CGRectMake(10, 10, 60, 30));
+    EXPECT_EQ(area->frame(), NSMakeRect(0, 0, 200, 150));
+
+    // Shifting the leftmost button so that its drawing rectangle would start at x = -5 moves
+    // every button 5 points right again, and scrolls so that the content stays put on screen.
+    auto other = buttonAt(50, 50);
+    setButtons({near.get(), other.get()});
+    const CGFloat drawingX = area->prv_cellForObject(near.get())->p_drawingRect().origin.x;
     buttonController->setSelectionIndexes(indexes({0}));
-    area->prv_shiftSelectedButtonsBySize(NSMakeSize(-10 - margin - 5, 0));
+    area->prv_shiftSelectedButtonsBySize(NSMakeSize(-drawingX - 5, 0));
     EXPECT_EQ(area->prv_cellForObject(near.get())->p_drawingRect().origin.x, 0);
-    EXPECT_EQ(scrollView->documentVisibleRect().origin.x, 5 + margin);
+    EXPECT_EQ(other->p_frame().origin.x, 55);
+    EXPECT_EQ(scrollView->documentVisibleRect().origin.x, 5);
 }
 
-TEST(CodeAreaDrawing, BackgroundAndButtonsAreDrawnWhereTheyBelong)
+// The area drawn into a bitmap as a flipped view paints, for the screen or for print.
+class CodeAreaDrawing : public CodeArea {
+protected:
+    CodeAreaDrawing()
+    {
+        area->setFrame(NSMakeRect(0, 0, kWidth, kHeight));
+        area->setBackgroundColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+    }
+    void draw(bool printing)
+    {
+        CGContextRef bitmap = CGBitmapContextCreate(kWidth, kHeight);
+        CGContextTranslateCTM(bitmap, 0, kHeight);
+        CGContextScaleCTM(bitmap, 1, -1);
+        NSGraphicsContext* context = printing ? NSGraphicsContext::printingContextWithCGContext_flipped(bitmap, true)
+                                              : NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, true);
+        NSGraphicsContext::saveGraphicsState();
+        NSGraphicsContext::setCurrentContext(context);
+        area->drawRect(area->bounds());
+        NSGraphicsContext::restoreGraphicsState();
+        auto image = adopt(CGBitmapContextCreateImage(bitmap));
+        pixels = adopt(platform::newPremultipliedRGBAOfImage(image.get()));
+        CGContextRelease(bitmap);
+    }
+    // Red, green and blue of the pixel at (x, y), y down from the top.
+    std::vector<int> rgb(int x, int y) const
+    {
+        const UInt8* p = CFDataGetBytePtr(pixels.get()) + (y * kWidth + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 200;
+    CFRef<CFDataRef> pixels;
+};
+
+const std::vector<int> kRed{255, 0, 0};
+
+TEST_F(CodeAreaDrawing, BackgroundAndButtonsAreDrawnWhereTheyBelong)
 {
-    auto window = adopt(new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled));
-    auto area = adopt(new CodeAreaControl_XB(NSMakeRect(0, 0, 300, 200)));
-    NSWindow_setContentView(window.get(), area.get());
-    auto controller = adopt(new NSArrayController);
-    area->bind_toObject_withKeyPath_options(CFSTR("p_codeButtons"), controller.get(), CFSTR("arrangedObjects"), nullptr);
-    area->setBackgroundColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
     auto button = buttonAt(40, 50, 100, 60);
     auto blue = adopt(CGColorCreateGenericRGB(0, 0, 1, 1));
     button->setP_backgroundCGColor(blue.get());
-    controller->setContent(arrayOf({button.get()}));
+    setButtons({button.get()});
+    draw(false);
+    EXPECT_EQ(rgb(250, 180), kRed);
+    EXPECT_EQ(rgb(20, 20), kRed);
+    EXPECT_NE(rgb(90, 80), kRed) << "the button's middle, y down from the top";
+    EXPECT_EQ(rgb(90, kHeight - 80), kRed) << "not drawn upside down";
+}
 
-    window->makeKeyAndOrderFront();
-    QApplication::processEvents();
-    const QImage image = platform::hostWidgetOf(window.get())->grab(platform::contentAreaOf(window.get())).toImage();
-    EXPECT_EQ(image.pixelColor(250, 180), QColor(255, 0, 0));
-    EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 0, 0));
-    EXPECT_NE(image.pixelColor(90, 80), QColor(255, 0, 0)) << "the button's middle, y down from the top";
-    EXPECT_EQ(image.pixelColor(90, 200 - 80), QColor(255, 0, 0)) << "not drawn upside down";
-    window->close();
+TEST_F(CodeAreaDrawing, RubberBandAndDisabledVeilOnScreenOnly)
+{
+    auto band = adopt(CGRectCreateDictionaryRepresentation(CGRectMake(200, 150, -100, -100)));
+    area->setTempVar(TEMP_VAR_DENORMALISED_SELECTION_RECT_XB, band.get());
+    draw(false);
+    EXPECT_NE(rgb(150, 100), kRed);
+    EXPECT_EQ(rgb(250, 100), kRed);
+    draw(true);
+    EXPECT_EQ(rgb(150, 100), kRed);
+
+    area->setTempVar(TEMP_VAR_DENORMALISED_SELECTION_RECT_XB, nullptr);
+    area->setEnabled(false);
+    draw(false);
+    EXPECT_NE(rgb(250, 100), kRed);
+    draw(true);
+    EXPECT_EQ(rgb(250, 100), kRed);
+}
+
+TEST_F(CodeAreaDrawing, FitImageIsAnchoredTopLeft)
+{
+    std::vector<UInt8> green(40 * 10 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = 255;
+        green[i + 3] = 255;
+    }
+    auto bytes = adopt(CFDataCreate(nullptr, green.data(), CFIndex(green.size())));
+    auto image = adopt(platform::newImageWithPremultipliedRGBA(40, 10, bytes.get()));
+    area->setBackgroundImage(image.get());
+    area->setBackgroundImageFillType(1);
+    draw(false);
+    // 40 × 10 in 300 × 200 is scaled by 7.5 to 300 × 75 at the top.
+    EXPECT_EQ(rgb(150, 70), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(rgb(150, 80), kRed);
 }
 
 }  // namespace

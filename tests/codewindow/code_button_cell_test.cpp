@@ -257,7 +257,8 @@ TEST_F(CodeButtonCellTest, HitTests)
         {"image: opaque half", true, false, {}, NSMakeRect(100, 40, 0, 0), true},
         {"image: transparent half", true, false, {}, NSMakeRect(30, 40, 0, 0), false},
         {"image: transparent half of a selected button", true, true, {}, NSMakeRect(30, 40, 0, 0), true},
-        {"image with text moved below: opaque half", true, false, {0, 40}, NSMakeRect(100, 22, 0, 0), true},
+        {"image with text moved below: opaque half near the frame's bottom", true, false, {0, 40},
+         NSMakeRect(115, 58, 0, 0), true},
         {"image with text moved below: transparent half", true, false, {0, 40}, NSMakeRect(30, 22, 0, 0), false},
         {"a rectangle meeting the frame", false, false, {}, NSMakeRect(0, 0, 25, 25), true},
         {"a rectangle meeting an image's transparent part", true, false, {}, NSMakeRect(0, 0, 25, 25), true},
@@ -366,21 +367,33 @@ TEST_F(CodeButtonCellTest, ActivationAndLagTimes)
 
 TEST_F(CodeButtonCellTest, LagBandRisesFromTheBottom)
 {
-    testsupport::ScopedFakeClock clock;
-    auto button = plainButton();
-    button->setP_hasLagTime(true);
-    button->setP_lagTime(4);
-    auto cell = cellFor(button.get());
-    cell->f_activateAtTime_playbackSpeedFactor(CFAbsoluteTimeGetCurrent(), 2);
-    const Drawn start(cell.get());
-    clock.advance(1);   // half of the 2 s the lag lasts at double speed
-    const Drawn half(cell.get());
-    // The band darkens the lower half of the button only.
-    const auto darkened = [&](int y) { return start.at(110, y).r - half.at(110, y).r; };
-    EXPECT_GT(darkened(55), 20);
-    EXPECT_GT(darkened(45), 20);
-    EXPECT_EQ(darkened(35), 0);
-    EXPECT_EQ(darkened(25), 0);
+    struct Case {
+        const char* name;
+        bool textBelow;   // a name moved below the frame makes the drawing rectangle reach lower
+    };
+    for (const Case& c : {Case{"text inside", false}, Case{"text moved below the frame", true}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedFakeClock clock;
+        auto button = plainButton();
+        button->setP_hasLagTime(true);
+        button->setP_lagTime(4);
+        if (c.textBelow) {
+            button->setP_showTitle(true);
+            button->setP_primaryName(CFSTR("Name"));
+            button->setP_textOffset(CGPointMake(0, 40));
+        }
+        auto cell = cellFor(button.get());
+        cell->f_activateAtTime_playbackSpeedFactor(CFAbsoluteTimeGetCurrent(), 2);
+        const Drawn start(cell.get());
+        clock.advance(1);   // half of the 2 s the lag lasts at double speed
+        const Drawn half(cell.get());
+        // The band darkens the lower half of the button (view y 40 to 60) only.
+        const auto darkened = [&](int y) { return start.at(110, y).r - half.at(110, y).r; };
+        EXPECT_GT(darkened(57), 20);
+        EXPECT_GT(darkened(43), 20);
+        EXPECT_EQ(darkened(37), 0);
+        EXPECT_EQ(darkened(25), 0);
+    }
 }
 
 TEST_F(CodeButtonCellTest, FlashEndsByItself)

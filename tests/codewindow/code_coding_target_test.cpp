@@ -322,6 +322,22 @@ TEST_F(CodingSession, LabelAfterTheFactReachesTheCodesJustEnded)
     EXPECT_EQ(static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(labels, 0))->eventTime(), labelTime);
 }
 
+TEST_F(CodingSession, LabelPressThatAlsoEndsACodeLabelsItBeforeOrAfterTheFact)
+{
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "before deactivations" : "after deactivations");
+        CFStringRef name = before ? CFSTR("Before") : CFSTR("After");
+        CWButton* code = button(name);
+        CWButton* label = button(CFSTR("Fast"), {}, CWButtonType_Label);
+        label->setP_applyLabelBeforeDeactivations(before);
+        at(1);
+        step({code});
+        at(4);
+        step({}, {code}, {label});
+        EXPECT_EQ(labelsOfFirst(name), (std::vector<std::string>{"Fast"}));
+    }
+}
+
 TEST_F(CodingSession, LabelWhileActiveWaitsForTheInstanceAndIdentifierOnce)
 {
     CWButton* pass = button(CFSTR("Pass"));
@@ -393,6 +409,28 @@ TEST_F(CodingSession, UndoOfAPressDarkensTheCodeItStarted)
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->p_deactivatedButtons().contains(pass));
     EXPECT_FALSE(target_->f_hasActivatedButtons());
+}
+
+TEST_F(CodingSession, UndoOfALabelPressKeepsTheCodeLastDownAndItsIdentifiedLabels)
+{
+    CWButton* home = button(CFSTR("Home"));
+    home->setP_blockLabels(true);
+    home->setP_blockLabelsUnlessLastDown(true);
+    CWButton* fast = button(CFSTR("Fast"), {}, CWButtonType_Label);
+    CWButton* wide = button(CFSTR("Wide"), {}, CWButtonType_Label);
+    CWButton* long_ = button(CFSTR("Long"), {}, CWButtonType_Label);
+    at(1);
+    step({home});
+    MutableCodingEffects_XB* identified = autoreleasedEffects();
+    CWButtonSetAdd(identified->p_mutableActivatedLabelButtons(), fast);
+    identified->setP_labelIdentifier(CFSTR("speed"));
+    process(identified);
+    step({}, {}, {wide});
+    ASSERT_NE(target_->f_undoLastEffectsProcessed(), nullptr);
+    step({}, {}, {long_});
+    at(4);
+    step({}, {home});
+    EXPECT_EQ(labelsOfFirst(CFSTR("Home")), (std::vector<std::string>{"Long", "Fast"}));
 }
 
 TEST_F(CodingSession, UndoRemovesOnlyWhatTheStepWroteInItsOwnTimeline)

@@ -110,8 +110,7 @@ TEST_F(UndoDispatcher, AKeyWindowWithItsOwnUndoTakesItFirstAndLeavesTheRecord)
     UNDO__Set_Key_Window_Undo(kKeyWindowType, [](NSWindow*) { g_ran += "key "; return s_takes; });
     NSWindow* key = shown(BASE_CLASS_WINDOW, kKeyWindowType);
     key->makeKeyAndOrderFront();
-    SetUserFocusWindow_(recorded_);
-    Prepare_Undo(kKind, recorded_);
+    Prepare_Undo(kKind, key->windowRef_());
 
     EXPECT_EQ(Undo_last_Thing(), 0);
     EXPECT_EQ(g_ran, "prepare key ");
@@ -120,7 +119,8 @@ TEST_F(UndoDispatcher, AKeyWindowWithItsOwnUndoTakesItFirstAndLeavesTheRecord)
     // Declined: the record is undone as usual.
     s_takes = false;
     EXPECT_EQ(Undo_last_Thing(), 0);
-    EXPECT_EQ(g_ran, "prepare key key window undo ");
+    EXPECT_EQ(g_ran, "prepare key key undo ");
+    EXPECT_EQ(g_last_undo_action, 0);
 
     UNDO__Set_Key_Window_Undo(kKeyWindowType, nullptr);
 }

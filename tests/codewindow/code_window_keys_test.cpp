@@ -1,0 +1,113 @@
+// The keys of a coding code window from anywhere in the application: a hotkey typed while the
+// timeline window is key codes through the application's key pass; Edit > Undo with the code
+// window key takes the last coding step back.
+#include "app/event_sending.h"
+#include "codewindow/code_area_control.h"
+#include "codewindow/code_window_controller.h"
+#include "codewindow/code_window_document.h"
+#include "codewindow/code_window_keys.h"
+#include "core/window_types.h"
+#include "objects/timeline_fixture.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/input_injection.h"
+#include "support/environment.h"
+#include "ui/undo_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr UInt16 kKeyP = 35;
+constexpr UInt16 kKeyQ = 12;
+
+class CodeWindowKeys : public WrappedTimeline {
+protected:
+    CodeWindowKeys()
+    {
+        NSApplication__::install();
+        document_->makeWindowControllers();
+        controller_ = document_->p_windowController();
+        codeWindow_ = controller_->window();
+
+        CWButton* pass = CWButton::init();
+        pass->setP_primaryName(CFSTR("Pass"));
+        pass->setP_hotkey(Hotkey_XB::f_hotkeyWithKeyEvent(
+            NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("p"), CFSTR("p"), false, kKeyP)));
+        document_->insertObject_inP_codeButtonsAtIndex(pass, 0);
+        pass->release();
+
+        codeWindow_->orderFront();
+        MoveWindow(window_, 20, 100, true);   // within the toolkit's offscreen screen of 800 x 600
+        SizeWindow(window_, 400, 200, false);
+        ShowWindow(window_);
+        SelectWindow(window_);
+        EXPECT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    }
+    ~CodeWindowKeys() override
+    {
+        if (NSWindow::isLive(codeWindow_))
+            codeWindow_->close();
+        document_->removeWindowController(controller_);
+        document_->release();
+        NSApplication::sharedApplication()->setSendEventHook({});
+        Zero_flag_for_Undo();
+    }
+
+    // A key typed at the paused play-head's coding time, a second after the last.
+    void typeAt(double codingTime, UInt16 keyCode)
+    {
+        clock_.advance(1);
+        timeline_->view_start = codingTime;
+        ASSERT_TRUE(platform::injectKeyStroke(keyCode, 0));
+    }
+    std::vector<std::pair<double, double>> passes() const
+    {
+        std::vector<std::pair<double, double>> found;
+        if (KQTimelineRowWrapper* row = wrapper_->rowWithName(CFSTR("Pass"))) {
+            row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
+                if (!instance->instance()->is_deleted())
+                    found.emplace_back(instance->startTime(), instance->endTime());
+            });
+        }
+        return found;
+    }
+
+    NSAutoreleasePool pool_;
+    testsupport::ScopedFakeClock clock_;
+    CodeWindowDocument_XB* document_ = new CodeWindowDocument_XB;
+    CodeWindowController_XB* controller_ = nullptr;
+    NSWindow* codeWindow_ = nullptr;
+};
+
+TEST_F(CodeWindowKeys, AHotkeyTypedInTheTimelineWindowCodesAndUndoInTheCodeWindowTakesItBack)
+{
+    typeAt(10, kKeyP);
+    typeAt(14, kKeyQ);   // no button's hotkey
+    typeAt(15, kKeyP);
+    EXPECT_EQ(passes(), (std::vector<std::pair<double, double>>{{10, 15}}));
+
+    codeWindow_->makeKeyAndOrderFront();
+    Undo_last_Thing();
+    EXPECT_TRUE(passes().empty());
+}
+
+TEST_F(CodeWindowKeys, KeysDoNotCodeWhereTypingIsTextOrOutsideCoding)
+{
+    NSWindow* notes = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
+    WINDOW_LIST_PRV__Add_Window(notes, BASE_CLASS_WINDOW, nullptr, FREE_TEXT_ENTRY_WINDOW);
+    notes->makeKeyAndOrderFront();
+    typeAt(10, kKeyP);
+    EXPECT_FALSE(controller_->p_codeArea()->f_cellForButton(document_->objectInP_codeButtonsAtIndex(0))->p_isActivated());
+    notes->close();
+
+    SelectWindow(window_);
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeEdit_XB, false));
+    typeAt(11, kKeyP);
+    typeAt(12, kKeyP);
+    EXPECT_TRUE(passes().empty());
+}
+
+}  // namespace
