@@ -119,7 +119,6 @@ public:
     void f_setActivated_forButton_sendCommsMessage(bool activate, CWButton* button, bool send);
     void f_enterAllActiveCodeButtons(bool send);
     bool applyLabelDuringCoding_group_identifier(CFStringRef label, CFStringRef group, CFStringRef identifier);
-    void showLiveNotesWindow();
     void moveButtonToFront(CWButton* button);
     void moveButtonToBack(CWButton* button);
 
@@ -141,12 +140,6 @@ public:
     void setP_codeArea(CodeAreaControl_XB* area);
     NSObject* inspectorFocusOwner();
     NSTextField* p_statusBar() const { return m_statusBar; }
-    NSArrayController* buttonArrayController() const { return m_buttonArrayController; }
-    NSArrayController* linkArrayController() const { return m_linkArrayController; }
-    NSSegmentedControl* modesControl() const { return modesControl_; }
-
-    // Full screen has no window of its own yet: never full screen.
-    bool isFullScreen() const { return false; }
 
     void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
                                                         void* context) override;
