@@ -939,32 +939,36 @@ void NSWindow::setStyleMask(NSWindowStyleMask style)
 {
     constexpr NSWindowStyleMask kChangeable = NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable;
     style_ = (style_ & ~kChangeable) | (style & kChangeable);
+    sizeLimited_ = true;
     syncHostSizeLimits();
 }
 
 void NSWindow::setContentMinSize(NSSize size)
 {
     contentMinSize_ = size;
+    sizeLimited_ = true;
     syncHostSizeLimits();
 }
 
 void NSWindow::setContentMaxSize(NSSize size)
 {
     contentMaxSize_ = size;
+    sizeLimited_ = true;
     syncHostSizeLimits();
 }
 
 void NSWindow::setContentResizeIncrements(NSSize increments)
 {
     resizeIncrements_ = increments;
+    sizeLimited_ = true;
     syncHostSizeLimits();
 }
 
-// The toolkit limits the user's resizing; the code's frames are set whatever the limits, so the
-// limits always include the current size.
+// The toolkit limits the user's resizing of windows given limits; the code's frames are set
+// whatever the limits, so the limits always include the current size.
 void NSWindow::syncHostSizeLimits()
 {
-    if (!host_)
+    if (!host_ || !sizeLimited_)
         return;
     const QSize now = imageSize(contentRectForFrameRect(frame_));
     const int top = host_->widget->topHeight();

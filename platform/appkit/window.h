@@ -117,7 +117,8 @@ public:
     // the resizable bit the user cannot resize the window.
     void setStyleMask(NSWindowStyleMask style);
     // Limits of the user's resizing of the content (the code's frame changes are not limited):
-    // zero and the largest float when made; increments of 1 by 1.
+    // zero and the largest float when made; increments of 1 by 1. A window whose limits and style
+    // were never changed is resized by the user freely, whatever its style.
     NSSize contentMinSize() const { return contentMinSize_; }
     void setContentMinSize(NSSize size);
     NSSize contentMaxSize() const { return contentMaxSize_; }
@@ -319,5 +320,6 @@ private:
     NSSize contentMaxSize_{3.4028234663852886e38, 3.4028234663852886e38};
     NSSize resizeIncrements_{1, 1};
     bool showsResizeIndicator_ = true;
+    bool sizeLimited_ = false;   // limits or the style changed since the window was made
     bool hiddenByDeactivation_ = false;
 };
