@@ -103,6 +103,7 @@ TEST(TabView, ReleaseOverATabSelectsIt)
     const auto first = tabWithPage(200, 100);
     const auto second = tabWithPage(200, 100);
     const auto window = CFRef<NSWindow*>::adopt(new NSWindow(NSMakeRect(0, 0, 200, 127), NSWindowStyleMaskTitled));
+    window->setReleasedWhenClosed(false);
     const auto view = CFRef<KQTabView*>::adopt(new KQTabView(std::vector<KQTab*>{first.get(), second.get()}));
     NSWindow_setContentView(window.get(), view.get());
     // Tabs span x 60-100 and 100-140; the strip is the top 27 points of the 127-point content.
