@@ -5,6 +5,8 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
+#include "platform/appkit/window_controller.h"
 #include "platform/toolbox/events_qt.h"
 
 #include <QAbstractEventDispatcher>
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +24,8 @@
 #include <unistd.h>
 
 const CFStringRef NSApplicationWillTerminateNotification = CFSTR("NSApplicationWillTerminateNotification");
+const CFStringRef NSApplicationWillResignActiveNotification = CFSTR("NSApplicationWillResignActiveNotification");
+const CFStringRef NSApplicationDidBecomeActiveNotification = CFSTR("NSApplicationDidBecomeActiveNotification");
 
 NSApplication* NSApp = nullptr;
 
@@ -176,6 +181,7 @@ struct NSApplication::State {
     std::optional<QSocketNotifier> signalNotifier;
     QEventLoop* loop = nullptr;
     bool terminating = false;
+    bool active = true;
     std::function<bool()> shouldTerminate;
 };
 
@@ -187,6 +193,15 @@ NSApplication::NSApplication() : state_(std::make_unique<State>())
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
         QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] { ++tLoopPass; });
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { ++tLoopPass; });
+    }
+
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QObject::connect(&state_->qt, &QGuiApplication::applicationStateChanged, &state_->qt, [this](Qt::ApplicationState now) {
+            if (now == Qt::ApplicationActive)
+                activateIgnoringOtherApps(false);
+            else
+                deactivate();
+        });
     }
 
     if (installTerminateSignal()) {
@@ -266,4 +281,47 @@ CFTypeID NSApplication::typeID() const
 bool NSApplication::isModalLoopRunning()
 {
     return QApplication::activeModalWidget() != nullptr;
+}
+
+bool NSApplication::isActive() const
+{
+    return state_->active;
+}
+
+void NSApplication::activateIgnoringOtherApps(bool)
+{
+    if (state_->active)
+        return;
+    state_->active = true;
+    NSWindow::applicationActiveChanged_(true);
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSApplicationDidBecomeActiveNotification, this);
+}
+
+void NSApplication::deactivate()
+{
+    if (!state_->active)
+        return;
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSApplicationWillResignActiveNotification, this);
+    state_->active = false;
+    NSWindow::applicationActiveChanged_(false);
+}
+
+std::vector<NSResponder*> NSApplication::actionResponderChain() const
+{
+    std::vector<NSResponder*> chain;
+    auto visit = [&chain](NSResponder* responder) {
+        if (responder && std::find(chain.begin(), chain.end(), responder) == chain.end())
+            chain.push_back(responder);
+    };
+    for (NSWindow* window : {NSWindow::keyWindow(), NSWindow::mainWindow()}) {
+        if (!window)
+            continue;
+        for (NSResponder* r = window->firstResponder(); r && r != this; r = r->nextResponder())
+            visit(r);
+        visit(window);
+        visit(NSWindowController::controllerOfWindow(window));
+    }
+    visit(const_cast<NSApplication*>(this));
+    visit(NSMenu::actionResponder());
+    return chain;
 }

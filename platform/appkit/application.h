@@ -12,11 +12,16 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class NSEvent;
 
 // Posted by terminate() before the run loop ends; the object is the application.
 extern const CFStringRef NSApplicationWillTerminateNotification;
+// Posted as the application stops being (becomes) the active application; the object is the
+// application.
+extern const CFStringRef NSApplicationWillResignActiveNotification;
+extern const CFStringRef NSApplicationDidBecomeActiveNotification;
 
 class NSApplication;
 // The shared application once made (sharedApplication), else null.
@@ -53,6 +58,30 @@ public:
     void setSendEventHook(SendEventHook hook);
     // True while a modal loop (a modal dialog or panel) runs.
     static bool isModalLoopRunning();
+
+    // Whether the application is the one the user works in. It is active when made and follows
+    // the desktop's activation (the offscreen platform has no other application: there it
+    // changes only through these calls). Each change posts its notification; a call that changes
+    // nothing posts none.
+    bool isActive() const;
+    void activateIgnoringOtherApps(bool flag);
+    void deactivate();
+
+    // The responders that an action without a target visits, in order: the key window's first
+    // responder up its chain to the window, then the window's controller; the same for the main
+    // window when it is another; the application, then the menus' action responder (the
+    // application's delegate). Each appears once.
+    std::vector<NSResponder*> actionResponderChain() const;
+    // The first of those that answers the action: the first that is a Protocol; null when none.
+    template <class Protocol>
+    Protocol* targetForAction() const
+    {
+        for (NSResponder* responder : actionResponderChain()) {
+            if (auto* target = dynamic_cast<Protocol*>(responder))
+                return target;
+        }
+        return nullptr;
+    }
 
     // The application ends the responder chain of windows.
     CFTypeID typeID() const override;

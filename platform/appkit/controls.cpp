@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -330,7 +331,11 @@ QWidget* NSButton::makeWidget_(QWidget* parent)
         button = new FocusReporting<QCheckBox>(this, parent);
     else if (buttonType_ == NSButtonTypeRadio)
         button = new FocusReporting<QRadioButton>(this, parent);
-    else if (image_ && !bordered_)
+    else if (bezelStyle_ == NSBezelStyleDisclosure) {
+        auto* triangle = new FocusReporting<QToolButton>(this, parent);
+        triangle->setAutoRaise(true);
+        button = triangle;
+    } else if (image_ && !bordered_)
         button = new ImageButtonWidget(this, parent);
     else
         button = new FocusReporting<QPushButton>(this, parent);
@@ -356,7 +361,9 @@ void NSButton::updateWidget_()
     const QSignalBlocker quiet(button);
     const bool on = state_ == NSControlStateValueOn;
     const bool showsAlternate = on && keepsState() && CFStringGetLength(alternateTitle()) > 0;
-    if (!dynamic_cast<ImageButtonWidget*>(button))
+    if (auto* triangle = qobject_cast<QToolButton*>(button))
+        triangle->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
+    else if (!dynamic_cast<ImageButtonWidget*>(button))
         button->setText(platform::toQString(showsAlternate ? alternateTitle() : title()));
     if (auto* check = qobject_cast<QCheckBox*>(button))
         check->setCheckState(state_ == NSControlStateValueMixed ? Qt::PartiallyChecked : on ? Qt::Checked : Qt::Unchecked);

@@ -121,6 +121,7 @@ enum NSButtonType : NSUInteger {
 enum NSBezelStyle : NSUInteger {
     NSBezelStyleRounded = 1,
     NSBezelStyleRegularSquare = 2,
+    NSBezelStyleDisclosure = 5,   // a disclosure triangle: pointing right when off, down when on
     NSBezelStyleShadowlessSquare = 6,
     NSBezelStyleSmallSquare = 10,
     NSBezelStyleTexturedRounded = 11,

@@ -830,6 +830,11 @@ void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<voi
     }, Space::target, Bounds::loose);
 }
 
+QTransform userToTargetTransform(CGContextRef context)
+{
+    return context ? context->userToTarget() : QTransform();
+}
+
 PaintContext::PaintContext(QPainter* painter, CGFloat height, bool flipped) : painter_(painter)
 {
     if (!painter_ || !painter_->isActive())

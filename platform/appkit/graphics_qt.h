@@ -7,6 +7,7 @@
 
 class QPainter;
 class QRectF;
+class QTransform;
 
 namespace platform {
 
@@ -38,5 +39,7 @@ private:
 // that what draw puts into box comes out upright whatever the flip. The painter's state may be
 // changed freely. Nothing for a null context or one whose paint has ended.
 void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<void(QPainter&, const QRectF&)>& draw);
+// The context's user space in the target coordinates of drawInTargetRect; identity for null.
+QTransform userToTargetTransform(CGContextRef context);
 
 }  // namespace platform

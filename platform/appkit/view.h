@@ -94,7 +94,8 @@ public:
 
     // Geometry.
     NSRect frame() const { return frame_; }
-    void setFrame(NSRect frame);
+    // Every change of the frame (size and origin included) passes here.
+    virtual void setFrame(NSRect frame);
     void setFrameSize(NSSize size);
     void setFrameOrigin(NSPoint origin);
     NSRect bounds() const { return {boundsOrigin_, frame_.size}; }

@@ -12,6 +12,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window_frame_autosave.h"
 #include "platform/toolbox/events.h"
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
@@ -33,6 +34,8 @@
 #include <iterator>
 
 const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
+const CFStringRef NSWindowDidBecomeKeyNotification = CFSTR("NSWindowDidBecomeKeyNotification");
+const CFStringRef NSWindowDidBecomeMainNotification = CFSTR("NSWindowDidBecomeMainNotification");
 
 namespace {
 
@@ -419,6 +422,38 @@ void NSWindow::setFrame_display(NSRect frame, bool)
     if (imageSize(contentRectForFrameRect(frame_)) != before)
         contentSizeChanged();
     syncHostGeometry();
+    rememberFrame();
+}
+
+void NSWindow::rememberFrame() const
+{
+    if (frameAutosaveName_)
+        NSWindow_saveFrameUsingName(this, frameAutosaveName_.get());
+}
+
+void NSWindow::applicationActiveChanged_(bool active)
+{
+    for (NSWindow* window : windows()) {
+        if (!window->hidesOnDeactivate_)
+            continue;
+        const CFRef<NSWindow*> keepAlive = CFRef<NSWindow*>::retain(window);
+        if (!active && window->visible_) {
+            window->hiddenByDeactivation_ = true;
+            window->orderOut();
+        } else if (active && window->hiddenByDeactivation_) {
+            window->hiddenByDeactivation_ = false;
+            window->orderFront();
+        }
+    }
+}
+
+void NSWindow::setFrameAutosaveName(CFStringRef name)
+{
+    frameAutosaveName_ = {};
+    if (const std::optional<NSRect> stored = NSWindow_frameStoredUnderName(name))
+        setFrame_display(*stored, true);
+    if (name)
+        frameAutosaveName_ = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, name));
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin)
@@ -532,7 +567,7 @@ void NSWindow::orderWindow_relativeTo(NSWindowOrderingMode mode, NSInteger other
     if (!live_)
         return;
     if (mode == NSWindowOut) {
-        orderOut();
+        NSWindow::orderOut();
         return;
     }
     NSWindow* other = otherWindowNumber == 0 ? nullptr : windowWithWindowNumber(otherWindowNumber);
@@ -618,11 +653,21 @@ NSWindow*& holderOf(int role)
     return role == 0 ? gKey : role == 1 ? gMain : gFocus;
 }
 
-// Tells the main window that it has just become main.
+// Tells the main window that it has just become main, and everyone through the notifications.
 void announceMain(const NSWindow* formerMain)
 {
-    if (gMain && gMain != formerMain)
+    if (gMain && gMain != formerMain) {
         gMain->becomeMainWindow();
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidBecomeMainNotification,
+                                                                    static_cast<const void*>(gMain));
+    }
+}
+
+void announceKey(const NSWindow* formerKey)
+{
+    if (gKey && gKey != formerKey)
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidBecomeKeyNotification,
+                                                                    static_cast<const void*>(gKey));
 }
 
 }  // namespace
@@ -648,9 +693,11 @@ void NSWindow::makeKeyWindow()
 {
     if (!live_ || !canBecomeKeyWindow())
         return;
+    const NSWindow* formerKey = gKey;
     gKey = this;
     if (host_ && visible_)
         host_->widget->requestActivation();
+    announceKey(formerKey);
 }
 
 void NSWindow::makeMainWindow()
@@ -669,12 +716,14 @@ void NSWindow::setUserFocusWindow(NSWindow* window)
 
 void NSWindow::takeFreeRoles()
 {
+    const NSWindow* formerKey = gKey;
     const NSWindow* formerMain = gMain;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         NSWindow*& holder = holderOf(static_cast<int>(role));
         if ((!holder || !holder->visible_) && canTake(role))
             holder = this;
     }
+    announceKey(formerKey);
     announceMain(formerMain);
 }
 
@@ -693,6 +742,7 @@ void NSWindow::handOverRoles()
     }
     if (gKey != formerKey && gKey && gKey->host_ && gKey->visible_)
         gKey->host_->widget->requestActivation();
+    announceKey(formerKey);
     announceMain(formerMain);
 }
 
@@ -702,11 +752,13 @@ void NSWindow::activatedByUser()
         return;
     if (gOrder.empty() || gOrder.front() != this)
         placeAtFrontOfLevel();
+    const NSWindow* formerKey = gKey;
     const NSWindow* formerMain = gMain;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         if (canTake(role))
             holderOf(static_cast<int>(role)) = this;
     }
+    announceKey(formerKey);
     announceMain(formerMain);
 }
 
@@ -877,8 +929,66 @@ void NSWindow::contentSizeChanged()
 
 void NSWindow::syncHostGeometry()
 {
-    if (host_)
-        host_->widget->pushGeometry(toolkitGeometry(contentRectForFrameRect(frame_)));
+    if (!host_)
+        return;
+    syncHostSizeLimits();
+    host_->widget->pushGeometry(toolkitGeometry(contentRectForFrameRect(frame_)));
+}
+
+void NSWindow::setStyleMask(NSWindowStyleMask style)
+{
+    constexpr NSWindowStyleMask kChangeable = NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable;
+    style_ = (style_ & ~kChangeable) | (style & kChangeable);
+    sizeLimited_ = true;
+    syncHostSizeLimits();
+}
+
+void NSWindow::setContentMinSize(NSSize size)
+{
+    contentMinSize_ = size;
+    sizeLimited_ = true;
+    syncHostSizeLimits();
+}
+
+void NSWindow::setContentMaxSize(NSSize size)
+{
+    contentMaxSize_ = size;
+    sizeLimited_ = true;
+    syncHostSizeLimits();
+}
+
+void NSWindow::setContentResizeIncrements(NSSize increments)
+{
+    resizeIncrements_ = increments;
+    sizeLimited_ = true;
+    syncHostSizeLimits();
+}
+
+// The toolkit limits the user's resizing of windows given limits; the code's frames are set
+// whatever the limits, so the limits always include the current size.
+void NSWindow::syncHostSizeLimits()
+{
+    if (!host_ || !sizeLimited_)
+        return;
+    const QSize now = imageSize(contentRectForFrameRect(frame_));
+    const int top = host_->widget->topHeight();
+    auto toolkitSize = [](CGFloat value) { return static_cast<int>(std::clamp<CGFloat>(value, 0, QWIDGETSIZE_MAX)); };
+    QSize low(toolkitSize(contentMinSize_.width), toolkitSize(contentMinSize_.height));
+    QSize high(toolkitSize(contentMaxSize_.width), toolkitSize(contentMaxSize_.height));
+    if (!(style_ & NSWindowStyleMaskResizable))
+        low = high = now;
+    low = low.boundedTo(now);
+    high = high.expandedTo(now);
+    const QSize minimum(low.width(), std::min(QWIDGETSIZE_MAX, low.height() + top));
+    const QSize maximum(high.width(), std::min(QWIDGETSIZE_MAX, high.height() + top));
+    const QSize increment(toolkitSize(resizeIncrements_.width), toolkitSize(resizeIncrements_.height));
+    QWidget* widget = host_->widget;
+    if (widget->minimumSize() != minimum)
+        widget->setMinimumSize(minimum);
+    if (widget->maximumSize() != maximum)
+        widget->setMaximumSize(maximum);
+    if (widget->sizeIncrement() != increment)
+        widget->setSizeIncrement(increment);
 }
 
 void NSWindow::syncHostOrder()
@@ -898,6 +1008,7 @@ void NSWindow::adoptHostContentRect(NSRect content)
     frame_ = frameRectForContentRect(content);
     if (imageSize(content) != before)
         contentSizeChanged();
+    rememberFrame();
 }
 
 QWidget* platform::hostWidgetOf(const NSWindow* window)

@@ -65,6 +65,11 @@ class NSWindow;
 // leaves the layer: closed, disposed, or destroyed while live. The object is the NSWindow*, still
 // live during the post.
 extern const CFStringRef NSWindowWillCloseNotification;
+// Posted on the default centre after a window has become the key (main) window by any of the
+// calls below or the user's activation; the object is the NSWindow*. Nothing is posted when the
+// role passes to no window.
+extern const CFStringRef NSWindowDidBecomeKeyNotification;
+extern const CFStringRef NSWindowDidBecomeMainNotification;
 
 // Told before a window closes. Not retained by the window.
 class NSWindowDelegate {
@@ -108,6 +113,20 @@ public:
     void setFrame_display(NSRect frame, bool display);
     void setFrameOrigin(NSPoint origin);
     NSWindowStyleMask styleMask() const { return style_; }
+    // Changes the style bits that keep the frame: closable, miniaturisable and resizable. Without
+    // the resizable bit the user cannot resize the window.
+    void setStyleMask(NSWindowStyleMask style);
+    // Limits of the user's resizing of the content (the code's frame changes are not limited):
+    // zero and the largest float when made; increments of 1 by 1. A window whose limits and style
+    // were never changed is resized by the user freely, whatever its style.
+    NSSize contentMinSize() const { return contentMinSize_; }
+    void setContentMinSize(NSSize size);
+    NSSize contentMaxSize() const { return contentMaxSize_; }
+    void setContentMaxSize(NSSize size);
+    NSSize contentResizeIncrements() const { return resizeIncrements_; }
+    void setContentResizeIncrements(NSSize increments);
+    bool showsResizeIndicator() const { return showsResizeIndicator_; }
+    void setShowsResizeIndicator(bool shows) { showsResizeIndicator_ = shows; }
     NSRect contentRectForFrameRect(NSRect frame) const { return contentRectForFrameRect_styleMask(frame, style_); }
     NSRect frameRectForContentRect(NSRect content) const { return frameRectForContentRect_styleMask(content, style_); }
     static NSRect contentRectForFrameRect_styleMask(NSRect frame, NSWindowStyleMask style);
@@ -132,14 +151,28 @@ public:
     void setLevel(NSInteger level);
     NSInteger windowNumber() const { return number_; }
 
-    // Ordering.
+    // Ordering. Subclasses that watch their own ordering override the three calls together.
     bool isVisible() const { return visible_; }
-    void orderFront();
-    void orderOut();
+    virtual void orderFront();
+    virtual void orderOut();
     void makeKeyAndOrderFront();
     // Shows the window directly above or below the window of that number (0: in front of or
     // behind all windows of its level); NSWindowOut orders it out.
-    void orderWindow_relativeTo(NSWindowOrderingMode place, NSInteger otherWindowNumber);
+    virtual void orderWindow_relativeTo(NSWindowOrderingMode place, NSInteger otherWindowNumber);
+
+    // A window that hides on deactivation is ordered out (orderOut) as the application resigns
+    // active when it is visible, and ordered in again (orderFront) as the application becomes
+    // active. False when made.
+    bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
+    void setHidesOnDeactivate(bool hides) { hidesOnDeactivate_ = hides; }
+    // Inside the layer: the application's activation changed.
+    static void applicationActiveChanged_(bool active);
+
+    // The name under which the frame is remembered (window_frame_autosave.h): setting a name
+    // moves the window to the frame stored under it, when there is a usable one, and from then
+    // on every change of the frame is stored under it. Empty by default; null clears it.
+    CFStringRef frameAutosaveName() const { return frameAutosaveName_.get(); }
+    void setFrameAutosaveName(CFStringRef name);
 
     // Child windows lie over their parent and move with it: a move of the parent moves each child
     // by the same offset. Adding orders a visible child directly above (below) the parent and takes
@@ -246,10 +279,12 @@ private:
     void leaveLayer();
     bool canTake(Role role) const;
     void syncHostGeometry();
+    void syncHostSizeLimits();
     void syncHostOrder();
     void contentSizeChanged();
     void adoptHostContentRect(NSRect content);
     void activatedByUser();
+    void rememberFrame() const;
 
     NSRect frame_;
     NSWindowStyleMask style_;
@@ -279,4 +314,12 @@ private:
     bool acceptsMouseMovedEvents_ = false;
     NSView* initialFirstResponder_ = nullptr;
     CFRef<NSToolbar*> toolbar_;
+    CFRef<CFStringRef> frameAutosaveName_;
+    bool hidesOnDeactivate_ = false;
+    NSSize contentMinSize_{0, 0};
+    NSSize contentMaxSize_{3.4028234663852886e38, 3.4028234663852886e38};
+    NSSize resizeIncrements_{1, 1};
+    bool showsResizeIndicator_ = true;
+    bool sizeLimited_ = false;   // limits or the style changed since the window was made
+    bool hiddenByDeactivation_ = false;
 };

@@ -1,0 +1,139 @@
+// The inspector: one floating panel shared by every window that can be inspected. It shows the
+// view of one inspector mode at a time and follows the user's focus: whenever a window becomes
+// main or key, or the application becomes active, it asks the responder chain for the focus owner
+// (the first responder that is a KQInspectorFocusResponder answers inspectorFocusOwner) and asks
+// that owner for its mode. When nobody answers, it shows the empty mode naming the main window.
+// Main thread only.
+#pragma once
+
+#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/timer.h"
+#include "platform/appkit/view_controller.h"
+#include "platform/appkit/window.h"
+
+class KQInspectorWindow;
+class NSTextView;
+
+// A mode: the view the panel shows and the panel's title, sizing and level while it shows it.
+// A mode that changes one of the five values announces it (willChangeValueForKey and
+// didChangeValueForKey with the value's name) and the panel follows at once.
+class KQInspectorMode : public NSViewController, public NSKeyValueCoding {
+public:
+    // "Inspector", translated.
+    virtual NSString* inspectorTitle() const;
+    virtual bool isResizable() const { return true; }
+    // A resizable mode reports a minimum above zero in both dimensions and not above the maximum.
+    virtual NSSize minSize() const { return NSMakeSize(0, 0); }
+    virtual NSSize maxSize() const;
+    virtual NSInteger windowLevel() const;
+
+    // Told while the panel is visible: before the mode is shown, after, before it is hidden and
+    // after; modeWillShow and modeWasHidden come in pairs as the panel is ordered in and out.
+    virtual void modeWillShow() {}
+    virtual void modeDidShow() {}
+    virtual void modeWillHide() {}
+    virtual void modeWasHidden() {}
+
+    const NSKeyValueKeys& keyValueKeys() const override;
+};
+
+// The mode shown when nobody offers an inspector: "Inspector not available for window:" and the
+// title of the window, refreshed every 2 seconds while shown.
+class KQEmptyInspectorMode : public KQInspectorMode {
+public:
+    // The window may be null (the title then reads "?"); it is retained.
+    explicit KQEmptyInspectorMode(NSWindow* window);
+    ~KQEmptyInspectorMode() override;
+
+    NSSize minSize() const override { return NSMakeSize(50, 50); }
+    void modeWillShow() override;
+    void modeWasHidden() override;
+    void loadView() override;
+    // Rebuilds the text when the window's title changed since it was last shown.
+    void update(NSTimer* timer);
+
+    NSWindow* focusedWindow() const { return _window.get(); }
+
+private:
+    void stopTimer();
+
+    CFRef<NSWindow*> _window;
+    CFRef<NSTimer*> _timer;
+    NSTextView* _textView = nullptr;
+    CFRef<CFStringRef> _lastWindowTitle;
+};
+
+// Mixed into responders (window controllers, windows, views) that offer an inspector.
+class KQInspectorFocusResponder {
+public:
+    virtual ~KQInspectorFocusResponder() = default;
+    // The object that owns the inspector for this responder's window (a KQInspectorFocusOwner), or
+    // null. Not owned by the caller.
+    virtual NSObject* inspectorFocusOwner() = 0;
+};
+
+// Mixed into the objects that own the inspector's focus.
+class KQInspectorFocusOwner {
+public:
+    virtual ~KQInspectorFocusOwner() = default;
+    // The mode to show while this owner has the focus (null: the empty mode). Not owned by the
+    // caller; the panel retains it.
+    virtual KQInspectorMode* willGainFocusOfInspector(KQInspectorWindow* inspector) = 0;
+    virtual void didGainFocusOfInspector(KQInspectorWindow* inspector) {}
+    virtual void willLoseFocusOfInspector(KQInspectorWindow* inspector) {}
+    virtual void didLoseFocusOfInspector(KQInspectorWindow* inspector) {}
+};
+
+class KQInspectorWindow : public NSWindow, private NSKeyValueObserver {
+public:
+    // The panel, made on the first call (its frame then restored from the user defaults and kept
+    // there under "GZ.sharedInspectorWindow.frame") and kept until the process ends.
+    static KQInspectorWindow* sharedInspectorWindow();
+    // The floating-window level.
+    static NSInteger defaultWindowLevel();
+
+    // A hidden panel with a content of 300 by 300 points, centred, registered as window type 164.
+    KQInspectorWindow();
+    ~KQInspectorWindow() override;
+
+    KQInspectorMode* mode() const { return m_mode.get(); }
+    void setMode(KQInspectorMode* mode);
+    // The current owner (a KQInspectorFocusOwner), null when nothing offers an inspector.
+    NSObject* focusOwner() const { return _focusOwner.get(); }
+    void setFocusOwner(NSObject* owner);
+
+    // Looks for the focus owner again (null notification: whether or not the panel is visible).
+    void updateFocusOwner();
+    void updateFocusOwner(const NSNotification* notification);
+    void appWillResignActive(const NSNotification& notification);
+    void appDidBecomeActive(const NSNotification& notification);
+    void startTrackingResponderChain();
+
+    // The panel's frame kept below the top of the screen's visible area.
+    NSRect constrainFrameRect_toScreen(NSRect frame, const platform::ScreenFrames* screen) const;
+
+    bool canBecomeMainWindow() const override { return false; }
+    void orderWindow_relativeTo(NSWindowOrderingMode place, NSInteger otherWindowNumber) override;
+    void orderFront() override;
+    void orderOut() override;
+    void orderBack();
+    // Orders the panel out and takes it from the window registry; it stays usable.
+    void close() override;
+
+private:
+    void setUpCurrentMode();
+    void tearDownCurrentMode();
+    NSRect resizeWindowForNewMode(KQInspectorMode* mode);
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
+                                                        void* context) override;
+    void followResizable();
+    NSRect frameForContentSize(NSSize size) const;
+
+    CFRef<KQInspectorMode*> m_mode;
+    CFRef<NSObject*> _focusOwner;
+    bool _appIsActive = true;
+    std::vector<NSNotificationCenter::Token> observers_;
+};
