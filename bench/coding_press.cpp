@@ -1,9 +1,9 @@
 // One press and release of a code button processed by the code coding target, on a timeline of
-// 100,000 instances (50 rows of 2,000) in its timeline window of 1440 x 900: the instance added
-// to its row, every row re-sorted and merged, and the row area of the window redrawn. The
-// reference is a bare loop doing the same work: a sorted insert into a std::vector of 100,000
-// records and a QPainter fill of the rows' strip of the same window. The parts of the step that
-// cost most are measured alone too.
+// 100,000 instances (50 rows of 2,000) in its timeline window of 1440 x 900: the coded row put on
+// the timeline's undo, the instance added to its row, the rows that need it sorted and merged,
+// and the coded row's strip redrawn. The reference is a bare loop doing the same work: a sorted
+// insert into a std::vector of 100,000 records and a QPainter fill of the rows' strip of the same
+// window. The parts of the step that cost most are measured alone too.
 #include "app/hooks.h"
 #include "codewindow/code_coding_target.h"
 #include "objects/older_timeline.h"

@@ -215,16 +215,17 @@ bool Time_Line__::Is_Row_Sorted_Out(SInt32 row) const
     const row_struct* record = Get_Handle_to_row_struct(row);
     if (!record)
         return true;
+    const instance_STRUCT* previous = nullptr;
     const instance_STRUCT* previousLive = nullptr;
-    for (SInt32 k = 1; k <= record->c_nu_instances(); ++k) {
-        const instance_STRUCT& instance = *record->instance(k);
-        if (k > 1) {
-            const instance_STRUCT& previous = *record->instance(k - 1);
-            if (instance.start_time < previous.start_time)
+    for (const auto& slot : record->instances_) {
+        const instance_STRUCT& instance = *slot;
+        if (previous) {
+            if (instance.start_time < previous->start_time)
                 return false;
-            if (previous.is_visible() && instance.is_visible() && touching(previous.end_time, instance.start_time))
+            if (previous->is_visible() && instance.is_visible() && touching(previous->end_time, instance.start_time))
                 return false;
         }
+        previous = &instance;
         if (instance.is_deleted())
             continue;
         if (previousLive && mergeable(*previousLive, instance))
