@@ -475,6 +475,7 @@ struct TimelineUndoCase {
     bool unsortedRow;                // the second "Goal" row out of order before the step
     bool labelAfterTheFact;          // the step undone labels the codes just ended
     const char* entryKind;           // what the timeline remembers for the step
+    bool recoloured = false;         // the buttons' colour changed since their rows were coloured
 };
 
 class TimelineUndoOfAStep : public CodingSession, public testing::WithParamInterface<TimelineUndoCase> {
@@ -498,6 +499,10 @@ TEST_P(TimelineUndoOfAStep, RestoresTheTimelineBeforeTheStep)
     CWButton* fast = button(CFSTR("Fast"), {}, CWButtonType_Label);
     at(3);
     step(coded);
+    for (CWButton* b : coded) {
+        if (c.recoloured)
+            b->setP_backgroundNSColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+    }
     if (c.labelAfterTheFact) {
         at(6);
         step({}, coded);
@@ -529,6 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TimelineUndoOfAStep,
     testing::Values(
         TimelineUndoCase{"OneRow", {CFSTR("Shot")}, false, false, "SINGLE ROW"},
+        TimelineUndoCase{"OneRowRecoloured", {CFSTR("Shot")}, false, false, "SINGLE ROW", true},
         TimelineUndoCase{"OneRowAndAnUnsortedRow", {CFSTR("Shot")}, true, false, "ALL ROWS"},
         TimelineUndoCase{"TwoRows", {CFSTR("Shot"), CFSTR("Goal")}, false, false, "ALL ROWS"},
         TimelineUndoCase{"NewRowAndExistingRow", {CFSTR("Shot"), CFSTR("Corner")}, true, false, "ALL ROWS"},
