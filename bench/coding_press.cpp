@@ -1,9 +1,9 @@
 // One press and release of a code button processed by the code coding target, on a timeline of
-// 100,000 instances (50 rows of 2,000) in its timeline window of 1440 x 900: the instance added
-// to its row, every row re-sorted and merged, and the row area of the window redrawn. The
-// reference is a bare loop doing the same work: a sorted insert into a std::vector of 100,000
-// records and a QPainter fill of the rows' strip of the same window. The parts of the step that
-// cost most are measured alone too.
+// 100,000 instances (50 rows of 2,000) in its timeline window of 1440 x 900: the coded row put on
+// the timeline's undo, the instance added to its row, the rows that need it sorted and merged,
+// and the coded row's strip redrawn. The reference is a bare loop doing the same work: a sorted
+// insert into a std::vector of 100,000 records and a QPainter fill of the rows' strip of the same
+// window. The parts of the step that cost most are measured alone too.
 #include "app/hooks.h"
 #include "codewindow/code_coding_target.h"
 #include "objects/older_timeline.h"
@@ -107,8 +107,8 @@ void BM_CodePressAndRelease(benchmark::State& state)
 // The first press also gives the timeline its unique ids and first undo entry: measured over many.
 BENCHMARK(BM_CodePressAndRelease)->Unit(benchmark::kMillisecond)->MinTime(5);
 
-// The three costly parts of the step, alone: the whole timeline put on its undo stack, every row
-// sorted and merged, the row area redrawn.
+// The costly parts of the step, alone: the coded row put on the timeline's undo, the look over
+// every row for those to sort out, the coded row's strip redrawn.
 void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
 {
     Time_Line__* timeline = makeTimeline();
@@ -118,12 +118,14 @@ void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
         part(timeline);
     delete timeline;
 }
-BENCHMARK_CAPTURE(BM_StepPart, WholeTimelineUndo, [](Time_Line__* t) { t->UNDO__Remember_Whole_Timeline(0); })
+BENCHMARK_CAPTURE(BM_StepPart, RowUndo, [](Time_Line__* t) { t->UNDO__Remember_Single_Row(25, 0); })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StepPart, SortAndMergeAllRows,
+BENCHMARK_CAPTURE(BM_StepPart, LookForRowsToSortOut,
                   [](Time_Line__* t) { t->Completely_Sort_out_All_instances_with_Rationalisation(0); })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StepPart, RowAreaRedraw, [](Time_Line__* t) { t->Draw_TimeLine_CodeWindow_Area(1); })
+BENCHMARK_CAPTURE(BM_StepPart, SortOutOneRow, [](Time_Line__* t) { t->Sort_out_Row_with_Rationalisation(25, 0); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, RowStripRedraw, [](Time_Line__* t) { t->Draw_Rows_on_Screen({25}); })
     ->Unit(benchmark::kMillisecond);
 
 struct Record {

@@ -44,6 +44,11 @@ KQInstanceLabel* labelOfButton(const CWButton* labelButton)
     return label;
 }
 
+bool holds(const std::vector<SInt32>& rows, SInt32 row)
+{
+    return std::ranges::find(rows, row) != rows.end();
+}
+
 bool restrictedOut(const CWButtonSet* exclusive, const CWButton* button)
 {
     return exclusive && !exclusive->empty() && !exclusive->contains(button);
@@ -173,13 +178,52 @@ void CodeCodingTarget_XB::prv_rememberState()
     m_rememberedState = std::move(state);
 }
 
-void CodeCodingTarget_XB::prv_rememberTimelineForUndo(KQTimelineWrapper* timeline)
+// Prepares the undo of the step on the first timeline it changes; false for any other timeline.
+bool CodeCodingTarget_XB::prv_startUndo(Time_Line__* timeline)
 {
-    if (m_alreadyPreparedUndoForTimeline || !timeline)
+    if (!m_stepEdits.undone) {
+        m_stepEdits.undone = timeline;
+        Prepare_Undo(kUndoTimelineEdit, timeline->window_ref);
+    }
+    return m_stepEdits.undone == timeline;
+}
+
+// Before the step first changes a row: a one-row entry for the first row, widened to the whole
+// timeline as it was before the step when a second row changes.
+void CodeCodingTarget_XB::prv_rememberRowForUndo(Time_Line__* timeline, SInt32 row)
+{
+    prv_noteRowChanged(timeline, row);
+    const bool first = !m_stepEdits.undone;
+    if (!prv_startUndo(timeline) || holds(m_stepEdits.rememberedRows, row))
         return;
-    m_alreadyPreparedUndoForTimeline = true;
-    Prepare_Undo(kUndoTimelineEdit, timeline->timeline()->window_ref);
-    timeline->timeline()->UNDO__Remember_Whole_Timeline(0);
+    m_stepEdits.rememberedRows.push_back(row);
+    if (first) {
+        timeline->UNDO__Remember_Single_Row(row, 0);
+    } else if (!m_stepEdits.wholeRemembered) {
+        timeline->UNDO__Widen_Newest_Row_Entry();
+        m_stepEdits.wholeRemembered = true;
+    }
+}
+
+// Before the step adds a row: the whole timeline as it was before the step.
+void CodeCodingTarget_XB::prv_rememberRowsAddedForUndo(Time_Line__* timeline)
+{
+    if (timeline == m_stepEdits.coded)
+        m_stepEdits.rowsAdded = true;
+    const bool first = !m_stepEdits.undone;
+    if (!prv_startUndo(timeline) || m_stepEdits.wholeRemembered)
+        return;
+    if (first)
+        timeline->UNDO__Remember_Whole_Timeline(0);
+    else
+        timeline->UNDO__Widen_Newest_Row_Entry();
+    m_stepEdits.wholeRemembered = true;
+}
+
+void CodeCodingTarget_XB::prv_noteRowChanged(Time_Line__* timeline, SInt32 row)
+{
+    if (timeline == m_stepEdits.coded && !holds(m_stepEdits.changedRows, row))
+        m_stepEdits.changedRows.push_back(row);
 }
 
 bool CodeCodingTarget_XB::prv_removeWhatLastStepWrote()
@@ -270,7 +314,7 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
     KQTimelineRowWrapper* row = timeline->rowWithName(button->p_primaryName());
     const bool rowCreated = row == nullptr;
     if (rowCreated) {
-        prv_rememberTimelineForUndo(timeline);
+        prv_rememberRowsAddedForUndo(timeline->timeline());
         row = timeline->appendRow();
         if (row) {
             row->setName(button->p_primaryName());
@@ -281,8 +325,8 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
         assertionFailed("timelineRow");
         return nullptr;
     }
+    prv_rememberRowForUndo(timeline->timeline(), row->rowNum());
     row->setColor(button->p_backgroundNSColor());
-    prv_rememberTimelineForUndo(timeline);
 
     KQTimelineInstanceWrapper* instance =
         row->addInstanceWithStartTime_endTime_makeRoom(std::min(start, end), std::max(start, end),
@@ -454,7 +498,7 @@ bool CodeCodingTarget_XB::prv_applyLabelButtonAfterTheFact(const CWButton* label
         KQTimelineInstanceWrapper* instance = record->f_getInstanceIfStillExists();
         if (!instance)
             continue;
-        prv_rememberTimelineForUndo(instance->timelineWrapper());
+        prv_rememberRowForUndo(instance->timeline(), instance->rowNum());
         auto appended = CFRef<KQInstanceLabel*>::adopt(label->copyWithZone());
         instance->appendLabel_eventTime(appended.get(), eventTime);
         if (m_lastStepUndo)
@@ -498,13 +542,27 @@ void CodeCodingTarget_XB::prv_applyButtonSpecificLabels(const CodingEffects_XB* 
 
 // ---- Steps ----
 
+// Sorts out the rows that need it (remembered for undo when the step changed the timeline) and
+// redraws what changed: the changed rows, or the whole row area when rows were added or the undo
+// is of another timeline.
 void CodeCodingTarget_XB::prv_finishStep(KQTimelineWrapper* timeline, bool endedCodes)
 {
     if (!timeline)
         return;
-    if (endedCodes)
-        timeline->timeline()->Completely_Sort_out_All_instances_with_Rationalisation(0);
-    timeline->timeline()->Draw_TimeLine_CodeWindow_Area(1);
+    Time_Line__* model = timeline->timeline();
+    for (SInt32 row = 1; endedCodes && row <= model->Number_Code_Rows(); ++row) {
+        if (model->Is_Row_Sorted_Out(row))
+            continue;
+        if (m_stepEdits.undone == model)
+            prv_rememberRowForUndo(model, row);
+        else
+            prv_noteRowChanged(model, row);
+        model->Sort_out_Row_with_Rationalisation(row, 0);
+    }
+    if (m_stepEdits.rowsAdded || (m_stepEdits.undone && m_stepEdits.undone != model))
+        model->Draw_TimeLine_CodeWindow_Area(1);
+    else
+        model->Draw_Rows_on_Screen(m_stepEdits.changedRows);
 }
 
 CodingEffects_XB* CodeCodingTarget_XB::f_processEffects_inGraph_atEventTime_afterTheFactButtons(
@@ -516,8 +574,9 @@ CodingEffects_XB* CodeCodingTarget_XB::f_processEffects_inGraph_atEventTime_afte
         return autoreleased(MutableCodingEffects_XB::init());
     }
     ++_actionCounter;
-    m_alreadyPreparedUndoForTimeline = false;
     KQTimelineWrapper* timeline = prv_timelineBeingCoded();
+    m_stepEdits = {};
+    m_stepEdits.coded = timeline ? timeline->timeline() : nullptr;
     prv_rememberState();
     m_lastEffectTime = eventTime;
     m_lastStepUndo = std::make_unique<StepUndo>();

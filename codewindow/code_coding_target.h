@@ -155,7 +155,10 @@ private:
     double prv_codingTimeForEventTime(double eventTime, const KQTimelineWrapper* timeline) const;
     double prv_leadTimeForButton(const CWButton* button) const;
     void prv_rememberState();
-    void prv_rememberTimelineForUndo(KQTimelineWrapper* timeline);
+    bool prv_startUndo(Time_Line__* timeline);
+    void prv_rememberRowForUndo(Time_Line__* timeline, SInt32 row);
+    void prv_rememberRowsAddedForUndo(Time_Line__* timeline);
+    void prv_noteRowChanged(Time_Line__* timeline, SInt32 row);
 
     AfterTheFactList prv_deactivateButtons(const CWButtonSet& buttons, double codingTime, KQTimelineWrapper* timeline,
                                            double eventTime, bool strict);
@@ -188,7 +191,18 @@ private:
     UInt32 m_modifierFlags = 0;
     UInt32 _actionCounter = 0;
     double m_lastEffectTime = 0;
-    bool m_alreadyPreparedUndoForTimeline = false;
+    // What the present step changed: the undo entry is of the first timeline it changes and holds
+    // the rows changed (one row alone; more, or rows added: the whole timeline); the changed rows
+    // of the timeline being coded are redrawn.
+    struct StepEdits {
+        Time_Line__* coded = nullptr;
+        Time_Line__* undone = nullptr;
+        std::vector<SInt32> rememberedRows;
+        bool wholeRemembered = false;
+        bool rowsAdded = false;
+        std::vector<SInt32> changedRows;
+    };
+    StepEdits m_stepEdits;
     CodeCodingModeDelegate_XB* m_delegate = nullptr;
     bool m_useCaptureTime = false;
     bool m_mergeOverlappingInstances = false;

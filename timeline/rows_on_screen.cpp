@@ -248,6 +248,20 @@ void Time_Line__::Draw_Visible_Code_Rows_and_Categories_row_First(SInt32 row)
     End_Drawing_Pass();
 }
 
+void Time_Line__::Draw_Rows_on_Screen(const std::vector<SInt32>& rows)
+{
+    SInt32 first = 0;
+    SInt32 last = 0;
+    Get_Visible_Code_Instances_Rows(first, last);
+    const bool shown = std::ranges::any_of(rows, [&](SInt32 row) { return row >= first && row <= last; });
+    if (!shown || !Begin_Drawing_Pass())
+        return;
+    for (const SInt32 row : rows)
+        if (row >= first && row <= last)
+            Draw_Row(row, 0);
+    End_Drawing_Pass();
+}
+
 void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
 {
     row_struct* record = Get_Handle_to_row_struct(row);

@@ -27,6 +27,12 @@ void setTimes(instance_STRUCT& instance, double a, double b)
     instance.end_time = std::max(a, b);
 }
 
+// The second of two neighbours starts at the first's end or at most the minimum gap after it.
+bool touching(double end, double start)
+{
+    return end <= start && start - kHalfMinimumGap <= end + kHalfMinimumGap;
+}
+
 bool mergeable(const instance_STRUCT& first, const instance_STRUCT& second)
 {
     const bool contains = first.start_time <= second.start_time && second.end_time <= first.end_time;
@@ -171,7 +177,7 @@ SInt32 Time_Line__::Separate_instances_by_min_gap_if_not_already_overlapping_910
             continue;
         const double end = first.end_time;
         const double start = second.start_time;
-        if (end > start || start - kHalfMinimumGap > end + kHalfMinimumGap)
+        if (!touching(end, start))
             continue;
         const double middle = (end + start) / 2;
         setTimes(first, first.start_time, middle - kHalfMinimumGap);
@@ -204,13 +210,44 @@ void Time_Line__::mergeOverlapping(row_struct& row, bool noDuplicateLabels)
     row.setOrder(std::move(slots));
 }
 
+bool Time_Line__::Is_Row_Sorted_Out(SInt32 row) const
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record)
+        return true;
+    const instance_STRUCT* previous = nullptr;
+    const instance_STRUCT* previousLive = nullptr;
+    for (const auto& slot : record->instances_) {
+        const instance_STRUCT& instance = *slot;
+        if (previous) {
+            if (instance.start_time < previous->start_time)
+                return false;
+            if (previous->is_visible() && instance.is_visible() && touching(previous->end_time, instance.start_time))
+                return false;
+        }
+        previous = &instance;
+        if (instance.is_deleted())
+            continue;
+        if (previousLive && mergeable(*previousLive, instance))
+            return false;
+        previousLive = &instance;
+    }
+    return true;
+}
+
+void Time_Line__::Sort_out_Row_with_Rationalisation(SInt32 row, SInt32 no_duplicate_labels)
+{
+    for (int round = 0; round < 2; ++round) {
+        Sort_Row_Instances_by_start_time(row);
+        Rationalise_Redundant_Overlapping_Instances(row, no_duplicate_labels);
+    }
+}
+
 void Time_Line__::Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels)
 {
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
-        for (int round = 0; round < 2; ++round) {
-            Sort_Row_Instances_by_start_time(row);
-            Rationalise_Redundant_Overlapping_Instances(row, no_duplicate_labels);
-        }
+        if (!Is_Row_Sorted_Out(row))
+            Sort_out_Row_with_Rationalisation(row, no_duplicate_labels);
     }
 }
 

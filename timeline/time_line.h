@@ -276,6 +276,12 @@ public:
     // Separates touching instances, then merges overlapping ones into the one created last, which
     // takes the union of times, labels and free texts; the others are deleted.
     void Rationalise_Redundant_Overlapping_Instances(SInt32 row, SInt32 no_duplicate_labels);
+    // True when sorting and rationalising would leave the row as it is: its slots in start order,
+    // no visible neighbours touching, no live neighbours that merge.
+    bool Is_Row_Sorted_Out(SInt32 row) const;
+    // Sorts and rationalises the row, twice.
+    void Sort_out_Row_with_Rationalisation(SInt32 row, SInt32 no_duplicate_labels);
+    // Every row not yet sorted out.
     void Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels);
 
     // ---- Modification notice and counting queries (modification.cpp) ----
@@ -452,6 +458,8 @@ public:
     void Draw_TimeLine_CodeWindow_Area(long ignored);
     void Draw_Visible_Code_Rows_and_Categories();
     void Draw_Visible_Code_Rows_and_Categories_row_First(SInt32 row);
+    // Redraws those of the rows that are on screen, in one drawing pass.
+    void Draw_Rows_on_Screen(const std::vector<SInt32>& rows);
     void Draw_Row(SInt32 row, SInt32 extra_instance);
     void Draw_Row_Instances(SInt32 row);
     void Draw_Any_Instance_Being_Inserted(SInt32 row);
@@ -898,6 +906,11 @@ public:
     // undo manager or when no dictionary could be built.
     SInt32 UNDO__Remember_Whole_Timeline(SInt32 check);
     SInt32 UNDO__Remember_Single_Row(SInt32 row, SInt32 check);
+    // Turns the newest entry, a one-row entry with no step undone, into a whole-timeline entry of
+    // the present rows but that one, which keeps its remembered state: what remembering the whole
+    // timeline would have made while only that row had changed since. 0, or -1 when the newest
+    // entry is not such an entry.
+    SInt32 UNDO__Widen_Newest_Row_Entry();
     SInt32 UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt32 check);
     // One step of undo (0) or redo (1), then the window is refreshed. 0; -1 without an undo manager.
     SInt32 UNDO_or_REDO__from_dictionary_Item(SInt32 redo);

@@ -182,6 +182,24 @@ CFDictionaryRef Undo_Manager_Y::Get_Dictionary_at_Array_Item(SInt32 index) const
     return static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(array_of_dict_pointers_.get(), index));
 }
 
+CFDictionaryRef Undo_Manager_Y::newestRowEntry() const
+{
+    CFDictionaryRef newest = Get_Dictionary_at_Array_Item(0);
+    return c_level_to_undo_ == 0 && isKind(newest, singleRow()) ? newest : nullptr;
+}
+
+void Undo_Manager_Y::replaceNewestEntry(CFMutableDictionaryRef whole)
+{
+    CFDictionaryRef newest = Get_Dictionary_at_Array_Item(0);
+    if (!newest || !whole)
+        return;
+    CFDictionarySetValue(whole, CFSTR("undo_key"), allRows());
+    if (const void* time = CFDictionaryGetValue(newest, CFSTR("undo_time")))
+        CFDictionarySetValue(whole, CFSTR("undo_time"), time);
+    shareUnchangedRows(whole);
+    CFArraySetValueAtIndex(array_of_dict_pointers_.get(), 0, whole);
+}
+
 SInt32 Undo_Manager_Y::Get_start_dictionary_item_for_REDO(CFDictionaryRef dictionary) const
 {
     SInt32 start = 0;
@@ -205,6 +223,24 @@ SInt32 Time_Line__::UNDO__Remember_Whole_Timeline(SInt32 check)
 SInt32 Time_Line__::UNDO__Remember_Single_Row(SInt32 row, SInt32 check)
 {
     return UNDO__Add_Dictionary_Item(singleRow(), row, check);
+}
+
+SInt32 Time_Line__::UNDO__Widen_Newest_Row_Entry()
+{
+    CFDictionaryRef entry = undo_manager ? undo_manager->newestRowEntry() : nullptr;
+    const SInt32 row = entry ? undoRowOf(entry) : 0;
+    const CFArrayRef remembered = rowsOf(entry);
+    if (row < 1 || row > Number_Code_Rows() || !remembered || CFArrayGetCount(remembered) != 1)
+        return -1;
+    const auto whole = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this));
+    CFArrayRef present = rowsOf(whole.get());
+    if (!present || CFArrayGetCount(present) < row)
+        return -1;
+    const auto rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, present));
+    CFArraySetValueAtIndex(rows.get(), row - 1, CFArrayGetValueAtIndex(remembered, 0));
+    CFDictionarySetValue(whole.get(), CFSTR("rows"), rows.get());
+    undo_manager->replaceNewestEntry(whole.get());
+    return 0;
 }
 
 SInt32 Time_Line__::UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt32 check)

@@ -38,6 +38,11 @@ public:
     CFDictionaryRef Get_Dictionary_for_UNDO_level(SInt32 redo);
     // The entry at the 0-based index, or null.
     CFDictionaryRef Get_Dictionary_at_Array_Item(SInt32 index) const;
+    // The newest entry when it is a one-row entry and no step is undone: what widening replaces.
+    CFDictionaryRef newestRowEntry() const;
+    // Puts the whole-timeline dictionary (it gets "undo_key" "ALL ROWS") in place of the newest
+    // entry, keeping that entry's "undo_time".
+    void replaceNewestEntry(CFMutableDictionaryRef whole);
     // The index of the nearest "ALL ROWS" entry newer than the entry; 0 when none.
     SInt32 Get_start_dictionary_item_for_REDO(CFDictionaryRef dictionary) const;
 

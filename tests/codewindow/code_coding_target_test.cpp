@@ -9,6 +9,7 @@
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_undo.h"
 #include "ui/undo_dispatcher.h"
 
@@ -465,6 +466,82 @@ TEST_F(CodingSession, UndoTakesBackLabelsAddedAfterTheFact)
     EXPECT_EQ(labelsOfFirst(CFSTR("Pass")), std::vector<std::string>{});
     EXPECT_EQ(instances(CFSTR("Pass")).size(), 1u);
 }
+
+// ---- The timeline's own undo of a step ----
+
+struct TimelineUndoCase {
+    const char* name;
+    std::vector<CFStringRef> rows;   // the buttons coded, named after their rows
+    bool unsortedRow;                // the second "Goal" row out of order before the step
+    bool labelAfterTheFact;          // the step undone labels the codes just ended
+    const char* entryKind;           // what the timeline remembers for the step
+    bool recoloured = false;         // the buttons' colour changed since their rows were coloured
+};
+
+class TimelineUndoOfAStep : public CodingSession, public testing::WithParamInterface<TimelineUndoCase> {
+protected:
+    CFRef<CFArrayRef> presentRows()
+    {
+        const auto whole = CFRef<CFDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timeline_));
+        return CFRef<CFArrayRef>::retain(static_cast<CFArrayRef>(CFDictionaryGetValue(whole.get(), CFSTR("rows"))));
+    }
+};
+
+// One undo restores exactly the timeline as it was before the step, and redo the one after.
+TEST_P(TimelineUndoOfAStep, RestoresTheTimelineBeforeTheStep)
+{
+    const TimelineUndoCase& c = GetParam();
+    row(1)->addInstanceWithStartTime_endTime_makeRoom(20, 22, false);
+    row(2)->addInstanceWithStartTime_endTime_makeRoom(10, 12, false);
+    std::vector<CWButton*> coded;
+    for (CFStringRef name : c.rows)
+        coded.push_back(button(name));
+    CWButton* fast = button(CFSTR("Fast"), {}, CWButtonType_Label);
+    at(3);
+    step(coded);
+    for (CWButton* b : coded) {
+        if (c.recoloured)
+            b->setP_backgroundNSColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+    }
+    if (c.labelAfterTheFact) {
+        at(6);
+        step({}, coded);
+    }
+    if (c.unsortedRow) {
+        timeline_->Add_Instance(3, 50, 60, 0, 0);
+        timeline_->Add_Instance(3, 40, 45, 0, 0);
+    }
+    const auto before = presentRows();
+
+    at(8);
+    if (c.labelAfterTheFact)
+        step({}, {}, {fast});
+    else
+        step({}, coded);
+    const auto after = presentRows();
+    ASSERT_FALSE(CFEqual(before.get(), after.get()));
+    const CFDictionaryRef entry = timeline_->undo_manager->Get_Dictionary_at_Array_Item(0);
+    const auto kind = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, c.entryKind, kCFStringEncodingUTF8));
+    EXPECT_TRUE(CFEqual(CFDictionaryGetValue(entry, CFSTR("undo_key")), kind.get()));
+
+    timeline_->UNDO_or_REDO__from_dictionary_Item(0);
+    EXPECT_TRUE(CFEqual(presentRows().get(), before.get()));
+    timeline_->UNDO_or_REDO__from_dictionary_Item(1);
+    EXPECT_TRUE(CFEqual(presentRows().get(), after.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimelineUndoOfAStep,
+    testing::Values(
+        TimelineUndoCase{"OneRow", {CFSTR("Shot")}, false, false, "SINGLE ROW"},
+        TimelineUndoCase{"OneRowRecoloured", {CFSTR("Shot")}, false, false, "SINGLE ROW", true},
+        TimelineUndoCase{"OneRowAndAnUnsortedRow", {CFSTR("Shot")}, true, false, "ALL ROWS"},
+        TimelineUndoCase{"TwoRows", {CFSTR("Shot"), CFSTR("Goal")}, false, false, "ALL ROWS"},
+        TimelineUndoCase{"NewRowAndExistingRow", {CFSTR("Shot"), CFSTR("Corner")}, true, false, "ALL ROWS"},
+        TimelineUndoCase{"NewRow", {CFSTR("Corner")}, false, false, "ALL ROWS"},
+        TimelineUndoCase{"LabelOnOneRow", {CFSTR("Shot")}, false, true, "SINGLE ROW"},
+        TimelineUndoCase{"LabelsOnTwoRows", {CFSTR("Shot"), CFSTR("Goal")}, false, true, "ALL ROWS"}),
+    [](const testing::TestParamInfo<TimelineUndoCase>& info) { return std::string(info.param.name); });
 
 // ---- Merging or making room ----
 

@@ -212,4 +212,54 @@ TEST_F(TimelineTest, MergeAgreesWithTheRuleTakenWordForWord)
     }
 }
 
+// Sorting out every row passes over rows that are already in order with nothing to separate or
+// merge; rows of every kind must still end as the rule, run twice, leaves them.
+TEST_F(TimelineTest, CompleteSortOutLeavesOnlyRowsItWouldNotChange)
+{
+    std::mt19937 random(20261214);
+    std::uniform_real_distribution<double> gap(0.5, 5);
+    std::uniform_int_distribution<int> count(2, 30);
+    struct Near {
+        double gap;
+        bool settled;
+    };
+    // Touching, just apart, meeting, overlapping.
+    const Near nearGaps[] = {{0.0000003, false}, {0.0000005, true}, {0, false}, {-0.1, false}};
+    for (int trial = 0; trial < 200; ++trial) {
+        rows(1);
+        std::vector<Plain> plain;
+        const int n = count(random);
+        double at = 0;
+        for (int i = 0; i < n; ++i) {
+            const double start = at + gap(random);
+            plain.push_back({start, start + gap(random), static_cast<double>(i), {}});
+            at = plain.back().end;
+        }
+        // One row in four stays in order with gaps of at least half a second; the others get one change each.
+        const int fault = trial % 4;
+        const std::size_t k = std::uniform_int_distribution<std::size_t>(1, plain.size() - 1)(random);
+        if (fault == 1)
+            std::swap(plain[k - 1], plain[k]);
+        if (fault == 2)
+            plain[k].start = plain[k - 1].end + nearGaps[trial % std::size(nearGaps)].gap;
+        if (fault == 3)
+            plain[k].start = plain[k - 1].start;   // same start: merged
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_GT(timeline.Add_Instance(1, plain[i].start, plain[i].end, 0, 0), 0);
+            record(1, static_cast<SInt32>(i + 1)).creation_time = plain[i].created;
+        }
+        const bool untouched = fault == 0 || (fault == 2 && nearGaps[trial % std::size(nearGaps)].settled);
+        EXPECT_EQ(timeline.Is_Row_Sorted_Out(1), untouched) << "trial " << trial;
+
+        timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
+        plainRationalise(plain);
+        plainRationalise(plain);
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(times(1, static_cast<SInt32>(i + 1)), std::make_pair(plain[i].start, plain[i].end))
+                << "trial " << trial << " slot " << i + 1;
+        }
+        timeline.Dispose_Row(1);
+    }
+}
+
 }  // namespace
