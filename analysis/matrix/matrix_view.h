@@ -19,6 +19,7 @@
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
+#include "platform/cf/url.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
@@ -275,6 +276,26 @@ public:
     static void remove_all_instance_flags(Time_Line__* timeline);
     // Installs a finished count (on the main thread).
     void apply_count(matrix::CountJob& job);
+
+    // ---- File (matrix_file.cpp) ----
+    CFRef<CFURLRef> file_url;   // the matrix file last saved or opened
+    CFRef<CFURLRef> export_html_and_movies;
+    CFRef<CFURLRef> export_iphone_html_and_movies;
+    CFRef<CFURLRef> export_xml_html_and_movies;
+    // The window's content rectangle and header view sizes (-1: default) as read from a file, for
+    // the window made to show the matrix; saving writes the window's own rectangle when it has one.
+    Rect file_bounds{};
+    float file_column_height = -1;
+    float file_row_width = -1;
+    // The file dictionary (the caller releases it); "columns" and "rows" are the live arrays.
+    CFDictionaryRef create_save_data();
+    // The counts row by row in raw order, 0 outside the counted table (the caller releases it).
+    CFArrayRef create_CFarray_from_values() const;
+    // Replaces the counts by an array of rows x columns numbers; false (logged) on a wrong count
+    // or element, the counts read so far kept.
+    bool create_values_from_CFarray(CFArrayRef array);
+    // Writes the file through a temporary file renamed over the old one; on success file_url = url.
+    bool save(CFURLRef url);
 
 private:
     // Walks the selection from its last entry: the current column (or row) index, else -1.
