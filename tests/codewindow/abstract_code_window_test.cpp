@@ -92,7 +92,7 @@ TEST_F(AbstractCodeWindows, ReleasingAllEndsEveryActiveCodeInEveryWindow)
     AbstractCodeWindow_XB::f_respondInAllOpenCodeWindowsToCommTabUpAllButtons();
     EXPECT_FALSE(isLit(match_, goal));
     EXPECT_FALSE(isLit(copy_, copyGoal));
-    EXPECT_EQ(liveInstances(), 2);
+    EXPECT_EQ(liveInstances(), 1);   // the two equal codes on the row "Goal" merge
 }
 
 }  // namespace

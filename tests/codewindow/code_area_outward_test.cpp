@@ -66,18 +66,18 @@ TEST_F(CodeAreaOutward, ModeFloatsAboveTheCodeWindowAndFollowsItsLevel)
 
 TEST_F(CodeAreaOutward, HidingTheInspectorWhileCodingDeselectsEveryButton)
 {
-    addButton(match_, CFSTR("Goal"), CGRectMake(0, 0, 80, 40));
+    CWButton* goal = addButton(match_, CFSTR("Goal"), CGRectMake(0, 0, 80, 40));
     CodeButtonInspectorMode_XB* mode = area()->inspectorMode();
-    NSArrayController* buttons = mode->p_buttonArrayController();
-    buttons->setSelectionIndex(0);
+    CodeButtonCell_XB* cell = area()->f_cellForButton(goal);
+    ASSERT_NE(cell, nullptr);
+    area()->prv_selectSingleCell(cell);
     area()->codeButtonInspectorWasHidden(mode);
-    EXPECT_EQ(buttons->selectionIndexes()->count(), 1u);   // editing: kept
+    EXPECT_TRUE(cell->isHighlighted());   // editing: kept
 
     ASSERT_TRUE(match_.controller->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
-    buttons->setAvoidsEmptySelection(false);
-    buttons->setSelectionIndex(0);
+    area()->prv_selectSingleCell(cell);
     area()->codeButtonInspectorWasHidden(mode);
-    EXPECT_EQ(buttons->selectionIndexes()->count(), 0u);
+    EXPECT_FALSE(cell->isHighlighted());
 }
 
 TEST_F(CodeAreaOutward, AccessibilityNamesEveryButtonInDrawingOrder)

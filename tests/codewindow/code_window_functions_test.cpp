@@ -85,8 +85,8 @@ TEST_F(CodeWindowFunctions, PutsEveryCodeWindowIntoTheMode)
         EXPECT_EQ(shown->controller->p_mode(), CodeWindowModeReport_XB);
         EXPECT_EQ(CW2__coding_mode_for_window(shown->window), 5);
     }
-    KQCodeWindow2PutAllCodeWindowsIntoMode(CodeWindowModeCapture_XB);
-    EXPECT_EQ(CW2__coding_mode_for_window(match_.window), 4);
+    KQCodeWindow2PutAllCodeWindowsIntoMode(CodeWindowModeCode_XB);
+    EXPECT_EQ(CW2__coding_mode_for_window(match_.window), 1);
 }
 
 TEST_F(CodeWindowFunctions, FullScreenWindowGivesTheControllerItKeeps)
