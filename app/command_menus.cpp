@@ -124,6 +124,7 @@ constexpr MenuEntry kWindowsItems[] = {
     kMenuSeparator,
     menuCommand("Full screen coding", "F", kCmdBit0),
     menuCommand("Live notes", "=", kCtl),
+    namedAction("Show inspector", "showInspector:", "i", kCmd | kOpt),
     kMenuSeparator,
     menuCommand("Close window", "w"),
     menuCommand("Cycle through windows", "`"),

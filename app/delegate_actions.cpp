@@ -11,6 +11,7 @@
 #include "core/file_existence.h"
 #include "core/file_paths.h"
 #include "core/translation.h"
+#include "objects/inspector_window.h"
 #include "core/flags.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
@@ -117,6 +118,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         openDocument(sender);
     else if (name == "openUntitledCodeWindowDocument:")
         openUntitledCodeWindowDocument(sender);
+    else if (name == "showInspector:")
+        KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "showAboutWindow:")
         KQAboutWindowController::showAboutWindow();
     else if (name == "terminate:")

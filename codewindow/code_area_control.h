@@ -28,6 +28,7 @@
 #include "codewindow/code_link_cell.h"
 #include "codewindow/coding_effects.h"
 #include "codewindow/coding_target.h"
+#include "objects/inspector_window.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/image.h"
@@ -46,6 +47,7 @@
 class CodeAreaControl_XB;
 class CodingGraph_XB;
 class CodeAreaControlFontPanelAccessoryView_XB;
+class CodeButtonInspectorMode_XB;
 class CodeWindowController_XB;
 class KQAccessibility_CodeWindow;
 class NSArrayController;
@@ -135,7 +137,10 @@ struct CodeAreaObjectInfo_XB {
     Hook beforeRemoved;   // null when none
 };
 
-class CodeAreaControl_XB : public NSControl, public NSKeyValueCoding, public NSKeyValueObserver {
+class CodeAreaControl_XB : public NSControl,
+                           public NSKeyValueCoding,
+                           public NSKeyValueObserver,
+                           public KQInspectorFocusOwner {
 public:
     using IndexAdjustingBlock = std::function<std::vector<NSUInteger>(const std::vector<NSUInteger>& indexes,
                                                                       NSUInteger count)>;
@@ -396,6 +401,52 @@ private:
 
     CFRef<const NSObject*> m_codingTargetObject;
     CFRef<CFArrayRef> m_rememberedSelectedButtons;
+
+public:
+    // ---- Inspector, window level and outward operations (code_area_outward.cpp) ----
+    // The area owns the inspector's focus while its window is in front: its mode lists the
+    // selected buttons and floats one level above the code window, following the window's level.
+
+    // The view's button inspector mode, made on first use and kept for the view's life; null
+    // (reported) without a bound button controller. Not owned by the caller.
+    CodeButtonInspectorMode_XB* inspectorMode();
+    KQInspectorMode* willGainFocusOfInspector(KQInspectorWindow* inspector) override;
+    // In coding mode every object is deselected; in editing mode nothing happens.
+    void codeButtonInspectorWasHidden(CodeButtonInspectorMode_XB* mode);
+    // For CWButton (and its subclasses) only: brings the window and, when asked, the shared
+    // inspector forward.
+    void prv_showInspectorForObjectClass_newWindowIfNeeded(const char* className, bool newWindowIfNeeded);
+
+    // The level of the view's window plus one; the normal level without a window.
+    NSInteger prv_windowLevelAboveSelf() const;
+    // The window's level changed: the windows attached to the view follow it.
+    void prv_windowLevelChanged();
+
+    void moveButtonToFront(CWButton* button);
+    void moveButtonToBack(CWButton* button);
+    CodeAreaControlCell_XB* f_cellAtPoint(NSPoint point) const { return prv_cellAtPoint(point); }
+
+    // What automated tests see of the area: one element per shown button, in drawing order.
+    struct AccessibilityElement {
+        CFRef<CFStringRef> role;    // "button"
+        CFRef<CFStringRef> title;   // the button's primary name
+        NSRect frame;               // the cell's drawing rectangle, in the window's coordinates
+    };
+    std::vector<AccessibilityElement> accessibilityChildren() const;
+
+private:
+    // Follows the level of whichever window shows the view, and lets the inspector mode forget the
+    // view when the view goes.
+    struct OutwardLinks {
+        explicit OutwardLinks(CodeAreaControl_XB* area);
+        ~OutwardLinks();
+        OutwardLinks(const OutwardLinks&) = delete;
+        OutwardLinks& operator=(const OutwardLinks&) = delete;
+
+        CFRef<CodeButtonInspectorMode_XB*> inspectorMode;
+        UInt64 windowLevelToken = 0;
+    };
+    OutwardLinks m_outwardLinks{this};
 };
 
 template <class ObjectClass>

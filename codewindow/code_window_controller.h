@@ -18,6 +18,7 @@
 #pragma once
 
 #include "codewindow/coding_target.h"
+#include "objects/inspector_window.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
@@ -76,7 +77,8 @@ class CodeWindowController_XB : public NSWindowController,
                                 public NSWindowDelegate,
                                 public NSKeyValueObserver,
                                 public NSKeyValueCoding,
-                                public CodeCodingModeDelegate_XB {
+                                public CodeCodingModeDelegate_XB,
+                                public KQInspectorFocusResponder {
 public:
     // Edit mode, communication unblocked, mode switches affecting the timeline.
     CodeWindowController_XB();
@@ -138,7 +140,8 @@ public:
     // The button area; the window is loaded first.
     CodeAreaControl_XB* p_codeArea();
     void setP_codeArea(CodeAreaControl_XB* area);
-    NSObject* inspectorFocusOwner();
+    // The button area offers the window's inspector.
+    NSObject* inspectorFocusOwner() override;
     NSTextField* p_statusBar() const { return m_statusBar; }
 
     void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,

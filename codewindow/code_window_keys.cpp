@@ -81,11 +81,22 @@ bool undoCodingInKeyWindow(NSWindow* window)
 
 }  // namespace
 
+const void* const KQFullScreenCodeWindowControllerAssociatedObjectKey = &KQFullScreenCodeWindowControllerAssociatedObjectKey;
+
 CodeWindowController_XB* KQCodeWindow2ControllerForWindow(NSWindow* window)
 {
-    if (!window || windowType_FB(window) != CODE_WINDOW_2)
+    if (!window)
         return nullptr;
-    return dynamic_cast<CodeWindowController_XB*>(NSWindowController::controllerOfWindow(window));
+    switch (windowType_FB(window)) {
+    case CODE_WINDOW_2:
+        return dynamic_cast<CodeWindowController_XB*>(NSWindowController::controllerOfWindow(window));
+    case FULL_SCREEN_CODE_WINDOW: {
+        CFTypeRef stored = window->associatedObject(KQFullScreenCodeWindowControllerAssociatedObjectKey);
+        return dynamic_cast<CodeWindowController_XB*>(static_cast<NSObject*>(const_cast<void*>(stored)));
+    }
+    default:
+        return nullptr;
+    }
 }
 
 bool CW2__handle_hotkey_event(const NSEvent* event, NSWindow* window)

@@ -9,7 +9,12 @@ class CodeWindowController_XB;
 class NSEvent;
 class NSWindow;
 
-// The controller of a window of type 163; none for any other window.
+// The key under which a full-screen code window (type 173) keeps the controller of the code window
+// it shows, as an associated object.
+extern const void* const KQFullScreenCodeWindowControllerAssociatedObjectKey;
+
+// The controller of a window of type 163, or the one kept by a full-screen code window; none for
+// any other window.
 CodeWindowController_XB* KQCodeWindow2ControllerForWindow(NSWindow* window);
 
 // Gives the key event to the hotkeys of the window's button area: true when a button used it.

@@ -96,6 +96,7 @@ TEST_F(CommandMenus, KeyEquivalentsAndActions)
         {"Windows", "Full screen coding", "F", kCmd | 1, "genericMainMenuItemSelected:"},
         {"Windows", "Reduce transparency", "9", kCtl | kOpt, "genericMainMenuItemSelected:"},
         {"Windows", "Cycle through windows", "`", kCmd, "genericMainMenuItemSelected:"},
+        {"Windows", "Show inspector", "i", kCmd | kOpt, "showInspector:"},
         {"Windows", "Show Drawing Tools", "D", kOpt, "toggleDrawingToolbar:"},
         {"Windows", "Hide Drawings", "", kCmd, "toggleDrawingOverlayVisibility:"},
         {"Rows", "Add row", "n", kCmd, "genericMainMenuItemSelected:"},
