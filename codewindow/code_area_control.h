@@ -53,6 +53,7 @@ class KQAccessibility_CodeWindow;
 class NSArrayController;
 class NSEvent;
 class NSScrollView;
+class NSUndoManager;
 
 // Decides the drawing and hit order of the cells of a button area.
 class CodeAreaControlHighlighter_XB : public NSObject {
@@ -112,6 +113,9 @@ extern const CFStringRef TEMP_VAR_ALREADY_SELECTED_BUTTON_CELLS;
 extern const CFStringRef TEMP_VAR_DISABLE_OBJECT_ARRAY_UPDATING;
 extern const CFStringRef TEMP_VAR_BULK_FRAME_UPDATE_IN_PROGRESS;
 extern const CFStringRef TEMP_VAR_IS_DRAGGING_BUTTONS_XB;
+extern const CFStringRef TEMP_VAR_REMEMBERED_HIGHLIGHTER;
+extern const CFStringRef TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB;
+extern const CFStringRef TEMP_VAR_BUTTON_WITH_NAME_BEING_EDITED_XB;
 
 // Observation contexts, compared by identity.
 extern const CFStringRef KVO_CONTEXT_BUTTONS_CHANGED_XB;
@@ -447,6 +451,60 @@ private:
         UInt64 windowLevelToken = 0;
     };
     OutwardLinks m_outwardLinks{this};
+
+public:
+    // ---- Links, context menus and name editing (code_area_links.cpp, code_area_menus.cpp,
+    // code_area_names.cpp) ----
+    // Outward link operations for the inspector: validity, existence, creating and removing links
+    // through the bindings, a proposed link drawn without being added, and links of one type shown
+    // above the highlight veil. Edits made here are one undo step each of the document's manager.
+
+    // A link between two different shown buttons, neither inactive, that does not repeat a shown
+    // link between them (one exclusive and one directed link may join a label and a code button).
+    bool prv_linkIsValid(const CWLink* link) const;
+    bool f_isLinkValid(const CWLink* link) const { return prv_linkIsValid(link); }
+    // Whether a shown link joins the same two buttons with the same type.
+    bool f_doesLinkExist(const CWLink* link) const;
+    // An invalid link is reported and not added.
+    void f_createLink(CWLink* link);
+    void f_removeLink(CWLink* link);
+    // Shows the link as proposed (null clears the proposal); the link is not added.
+    void f_highlightProposedLink(CWLink* link);
+    // Pairs with f_stopHighlightingLinks; calls do not nest.
+    void f_highlightLinksOfType_forButtons(CWLinkType type, CFArrayRef buttons);
+    void f_stopHighlightingLinks();
+    // The shown buttons that are not selected (a new array, in no defined order).
+    CFRef<CFArrayRef> f_allOtherCodeButtons() const;
+    // The document's undo manager; null without a document.
+    NSUndoManager* prv_undoManager() const;
+    // Sets the key of every object to the value as one undoable change (undo sets each old value
+    // back, and redo again).
+    void prv_setValue_forKey_ofObjects(CFTypeRef value, CFStringRef key, CFArrayRef objects);
+
+    // Context menus: built anew for each right click; untargeted items reach the view's actions.
+    void prv_showContextMenu(const NSEvent* event);
+    // Null when there is nothing to offer.
+    CFRef<NSMenu*> prv_menuForEvent(const NSEvent* event);
+    CFRef<NSMenu*> prv_contextMenuForButton(CWButton* button);
+    CFRef<NSMenu*> prv_contextMenuForLink(CWLink* link);
+    CFRef<NSMenuItem*> prv_contextMenuItemButtonLocked();
+    CFRef<NSMenuItem*> prv_makeRenameContextMenuItemForButton(CWButton* button);
+    // Null for an empty list.
+    CFRef<NSMenu*> prv_makeRenameSubmenuForLabelTreeNodes_fromButton(CFArrayRef nodes, CWButton* button);
+    // The menu actions ("prv_menuChangeButtonType:" and the others) with the item as sender.
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+
+    // Name editing in place and text position.
+    void prv_beginEditingNameOfButton(CWButton* button);
+    // Return keeps the typed name (one undo step); cancelling leaves the name as it was.
+    void prv_endEditingNameOfButton(bool keepTypedName);
+    void prv_updateFieldEditorFrame();
+    NSPoint prv_getCenterOfNameTextRectForCell(const CodeButtonCell_XB* cell) const;
+    // The button whose name is being edited; null when none.
+    CWButton* prv_buttonWithNameBeingEdited() const;
+    void f_adjustButtonTextPositionBySize(NSSize size);
+    void f_centerButtonText();
+
 };
 
 template <class ObjectClass>

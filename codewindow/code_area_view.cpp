@@ -257,12 +257,6 @@ void CodeAreaControl_XB::setP_isCoding(bool coding)
     m_isCoding = coding;
 }
 
-void CodeAreaControl_XB::setP_highlighter(const CodeAreaControlHighlighter_XB* highlighter)
-{
-    m_highlighter = CFRef<CodeAreaControlHighlighter_XB*>::adopt(highlighter ? highlighter->copyWithZone() : nullptr);
-    setNeedsDisplay(true);
-}
-
 void CodeAreaControl_XB::setBackgroundColor(const NSObject* color)
 {
     if (color == m_backgroundColor.get())

@@ -1,0 +1,83 @@
+// The toolkit shows a context menu as a new popup menu that mirrors the menu's items (titles,
+// states, enabled flags, separators, submenus) and chooses an item by performing its action.
+#include "platform/appkit/context_menu.h"
+
+#include "platform/appkit/view.h"
+#include "platform/cf/string_qt.h"
+
+#include <QtGui/QCursor>
+#include <QtWidgets/QMenu>
+
+namespace {
+
+platform::ContextMenuPresenter gPresenter;
+
+// Takes the actions of untargeted items while a context menu is open: the view's chain first,
+// then the responder that took them before.
+class ContextResponder final : public NSResponder {
+public:
+    ContextResponder(NSView* view, NSResponder* previous) : view_(view), previous_(previous) {}
+    CFTypeID typeID() const override { return 0x43584D52; }   // 'CXMR'
+
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        for (NSResponder* r = view_; r; r = r->nextResponder())
+            if (r->tryToPerform_with(action, sender))
+                return true;
+        return previous_ && previous_->tryToPerform_with(action, sender);
+    }
+
+private:
+    NSView* view_;
+    NSResponder* previous_;
+};
+
+void mirror(NSMenu* menu, QMenu* into)
+{
+    for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+        NSMenuItem* item = menu->itemAtIndex(i);
+        if (item->isSeparatorItem()) {
+            into->addSeparator();
+            continue;
+        }
+        const QString title = platform::toQString(item->title());
+        if (NSMenu* submenu = item->submenu()) {
+            QMenu* cascade = into->addMenu(title);
+            cascade->setEnabled(item->isEnabled());
+            mirror(submenu, cascade);
+            continue;
+        }
+        QAction* action = into->addAction(title);
+        action->setEnabled(item->isEnabled());
+        action->setCheckable(item->state() != NSOffState);
+        action->setChecked(item->state() == NSOnState);
+        const CFRef<NSMenuItem*> kept = CFRef<NSMenuItem*>::retain(item);
+        QObject::connect(action, &QAction::triggered, action, [kept] { kept->performAction(); });
+    }
+}
+
+}  // namespace
+
+namespace platform {
+
+void popUpContextMenu_forView(NSMenu* menu, NSView* view)
+{
+    if (!menu)
+        return;
+    const CFRef<NSMenu*> keepAlive = CFRef<NSMenu*>::retain(menu);
+    NSResponder* previous = NSMenu::actionResponder();
+    const auto responder = CFRef<ContextResponder*>::adopt(new ContextResponder(view, previous));
+    NSMenu::setActionResponder(responder.get());
+    if (gPresenter) {
+        gPresenter(menu);
+    } else {
+        QMenu popup;
+        mirror(menu, &popup);
+        popup.exec(QCursor::pos());
+    }
+    NSMenu::setActionResponder(previous);
+}
+
+void setContextMenuPresenter(ContextMenuPresenter presenter) { gPresenter = std::move(presenter); }
+
+}  // namespace platform

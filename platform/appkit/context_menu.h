@@ -1,0 +1,22 @@
+// Context menus: a menu shown under the pointer for a view. While it is open, the actions of items
+// without a target go along the view's responder chain (the view, its superviews, its window)
+// before the menus' action responder. Tests replace the showing with a presenter that chooses an
+// item (NSMenuItem::performAction). Main thread only.
+#pragma once
+
+#include "platform/appkit/menu.h"
+
+#include <functional>
+
+class NSView;
+
+namespace platform {
+
+// Returns when the menu has closed; nothing for a null menu.
+void popUpContextMenu_forView(NSMenu* menu, NSView* view);
+
+using ContextMenuPresenter = std::function<void(NSMenu* menu)>;
+// An empty function restores the toolkit's showing.
+void setContextMenuPresenter(ContextMenuPresenter presenter);
+
+}  // namespace platform
