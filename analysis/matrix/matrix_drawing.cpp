@@ -40,6 +40,18 @@ void shade(CGContextRef context, CGRect rect) { fill_rect(context, rect, 0, 0, 0
 
 CGFloat text_inset(SInt32 cell) { return std::max<SInt32>(0, (cell - matrix_font_points()) / 2); }
 
+// A totals strip's background: the header colour when swapped, else the column colour.
+void totals_background(CGContextRef context, CGSize bounds, bool swapped)
+{
+    const CGRect all = CGRectMake(0, 0, bounds.width, bounds.height);
+    if (swapped)
+        fill_rect(context, all, g_MATRIX_header_background_red, g_MATRIX_header_background_green,
+                  g_MATRIX_header_background_blue);
+    else
+        fill_rect(context, all, g_MATRIX_column_background_red, g_MATRIX_column_background_green,
+                  g_MATRIX_column_background_blue);
+}
+
 }  // namespace
 
 // The colour of the cell's timeline row: of the shown row, or of the shown column when swapped.
@@ -247,14 +259,8 @@ void MATRIX__View::draw_row_total(CGContextRef context, CGSize bounds, bool drag
 {
     if (!context)
         return;
-    if (!drag_image) {
-        if (swap)
-            fill_rect(context, CGRectMake(0, 0, bounds.width, bounds.height), g_MATRIX_header_background_red,
-                      g_MATRIX_header_background_green, g_MATRIX_header_background_blue);
-        else
-            fill_rect(context, CGRectMake(0, 0, bounds.width, bounds.height), g_MATRIX_column_background_red,
-                      g_MATRIX_column_background_green, g_MATRIX_column_background_blue);
-    }
+    if (!drag_image)
+        totals_background(context, bounds, swap);
     if (num_rows() > 0) {
         const std::vector<SInt32> lines = totals_lines(*this, drag_image, true, first_visible_row, num_rows());
         const auto y_of = [&](SInt32 r) { return static_cast<CGFloat>((r - first_visible_row) * row_height); };
@@ -299,14 +305,8 @@ void MATRIX__View::draw_column_total(CGContextRef context, CGSize bounds, bool d
 {
     if (!context)
         return;
-    if (!drag_image) {
-        if (swap)
-            fill_rect(context, CGRectMake(0, 0, bounds.width, bounds.height), g_MATRIX_header_background_red,
-                      g_MATRIX_header_background_green, g_MATRIX_header_background_blue);
-        else
-            fill_rect(context, CGRectMake(0, 0, bounds.width, bounds.height), g_MATRIX_column_background_red,
-                      g_MATRIX_column_background_green, g_MATRIX_column_background_blue);
-    }
+    if (!drag_image)
+        totals_background(context, bounds, swap);
     if (num_columns() > 0) {
         const std::vector<SInt32> lines = totals_lines(*this, drag_image, false, first_visible_column, num_columns());
         const auto x_of = [&](SInt32 c) { return static_cast<CGFloat>((c - first_visible_column) * column_width); };

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CWDocument;
@@ -287,6 +288,11 @@ public:
     void draw_column_total(CGContextRef context, CGSize bounds, bool drag_image);
     bool show_dragged_info(SInt32 shown_column, SInt32 shown_row) const;
     void draw_timeline(CGContextRef context, CGSize bounds);
+    // One entry per raw column (per printed column when printing); element k describes label
+    // level k + 1: n >= 1 starts a run of n columns sharing that level's group box, 0 a column
+    // without groups, -k the k-th column after a run's start.
+    std::vector<std::vector<SInt32>> group_indexes;
+    void create_group_index(bool dragged_only, bool printing);
     // Called when a pass over the cell area widened the columns: the headers and totals must be
     // drawn again. Set by the window.
     std::function<void()> on_column_width_grown;

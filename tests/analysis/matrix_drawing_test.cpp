@@ -207,8 +207,10 @@ TEST_F(MatrixDrawingTest, SelectedColumnIsShadedAndFramedDownToTheBottom)
     const Pixel shaded = drawn.at(24, 48);   // below the last row, inside column 1
     EXPECT_LT(shaded.r, 245);
     EXPECT_TRUE(drawn.at(40, 48).near(255, 255, 255));   // column 2 is not selected
-    // The right bar of column 1 in the unfocused colour (the selection has no crossing).
-    EXPECT_TRUE(drawn.at(32, 48).near(int(0.6 * 255), int(0.7 * 255), int(0.9 * 255)));
+    // The right bar of column 1 in the highlight colour (focused, and the selection has no crossing).
+    EXPECT_TRUE(drawn.at(32, 48).near(int(0.188 * 255), int(0.467 * 255), int(0.839 * 255)));
+    matrix.window_active = false;
+    EXPECT_TRUE(cells(64, 60).at(32, 48).near(int(0.6 * 255), int(0.7 * 255), int(0.9 * 255)));
 }
 
 TEST_F(MatrixDrawingTest, TotalsGrowToFitTheirNumbers)
@@ -245,6 +247,36 @@ TEST_F(MatrixDrawingTest, TimeBarPositionsAndZeroGuards)
         EXPECT_EQ(matrix.time_drag_state.start_pixel, c.start_pixel) << c.width << " " << c.movie;
         EXPECT_EQ(matrix.time_drag_state.end_pixel, c.end_pixel) << c.width << " " << c.movie;
         EXPECT_GE(matrix.time_drag_state.track.size.width, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatrixGroupIndexTest, AdjacentColumnsOfOneGroupShareABox)
+{
+    using matrixtest::path;
+    struct Case {
+        std::vector<matrixtest::Path> labels;
+        SInt32 selected_column;
+        std::vector<std::vector<SInt32>> expected;
+    };
+    const Case cases[] = {
+        {{{"Short", "Pass"}, {"Long", "Pass"}, {"Cross", "Pass"}}, -1, {{3}, {-1}, {-2}}},
+        {{{"Short", "Pass"}, {"Long", "Pass"}, {"Cross", "Pass"}}, 1, {{1}, {1}, {1}}},
+        {{{"Short", "Pass"}, {"Long", "Pass", "Attack"}}, -1, {{1}, {1, 1}}},
+        {{{"Short", "Pass", "Attack"}, {"Long", "Pass", "Defence"}}, -1, {{1, 1}, {1, 1}}},
+        {{{"Short", "Pass", "Attack"}, {"Long", "Pass", "Attack"}, {"Shot"}}, -1, {{2, 2}, {-1, -1}, {0}}},
+    };
+    for (const Case& c : cases) {
+        MATRIX__View matrix;
+        for (const matrixtest::Path& label : c.labels)
+            matrix.add_column_with_label(path(label).get());
+        if (c.selected_column >= 0)
+            matrix.select.column(c.selected_column);
+        matrix.create_group_index(false, false);
+        EXPECT_EQ(matrix.group_indexes, c.expected) << c.labels.size() << " " << c.selected_column;
     }
 }
 
