@@ -15,6 +15,7 @@
 #pragma once
 
 #include "analysis/matrix/matrix_select.h"
+#include "platform/appkit/graphics.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CWDocument;
@@ -110,6 +112,8 @@ public:
     SInt32 replace_values = 1;
     bool show_movies_after_count = false;
     bool dragging_time_range = false;
+    bool drawing_column_drag_image = false;   // set while a header renders the image of its drag
+    bool drawing_row_drag_image = false;
     bool count_task = false;   // a count runs on a worker for this matrix
 
     // The snapshot of the linked timeline that counting reads, kept in a flat form: as a
@@ -297,6 +301,37 @@ public:
     // Writes the file through a temporary file renamed over the old one; on success file_url = url.
     bool save(CFURLRef url);
 
+    // ---- Drawing (matrix_drawing.cpp, matrix_time_bar.cpp) ----
+    // Each view draws into a flipped context (origin top left, y down) of the given size; the
+    // view classes pass their bounds. Main thread only.
+    void draw_info(CGContextRef context, CGSize bounds, bool drag_image, bool selection_changed);
+    void draw_row_total(CGContextRef context, CGSize bounds, bool drag_image);
+    void draw_column_total(CGContextRef context, CGSize bounds, bool drag_image);
+    bool show_dragged_info(SInt32 shown_column, SInt32 shown_row) const;
+    void draw_timeline(CGContextRef context, CGSize bounds);
+    // One entry per raw column (per printed column when printing); element k describes label
+    // level k + 1: n >= 1 starts a run of n columns sharing that level's group box, 0 a column
+    // without groups, -k the k-th column after a run's start.
+    std::vector<std::vector<SInt32>> group_indexes;
+    void create_group_index(bool dragged_only, bool printing);
+    // Called when a pass over the cell area widened the columns: the headers and totals must be
+    // drawn again. Set by the window.
+    std::function<void()> on_column_width_grown;
+
+    // The time range bar's geometry of its last drawing, which the mouse handling hit-tests.
+    struct TimeDragState {
+        CGRect track{};
+        SInt32 start_pixel = 0;
+        SInt32 end_pixel = 0;
+        bool drawn = false;
+    } time_drag_state;
+
+    void draw_info_lines(CGContextRef context, CGSize bounds, bool drag_image, SInt32 first_c, SInt32 first_r,
+                         SInt32 last_c, SInt32 last_r);
+    void draw_info_shade(CGContextRef context, CGSize bounds, SInt32 first_c, SInt32 first_r, SInt32 last_c,
+                         SInt32 last_r);
+    void draw_info_numbers(CGContextRef context, bool drag_image, SInt32 first_c, SInt32 first_r, SInt32 last_c,
+                           SInt32 last_r);
 private:
     // Walks the selection from its last entry: the current column (or row) index, else -1.
     SInt32 organiser_raw_index(bool column) const;
@@ -315,3 +350,6 @@ private:
 // Counting runs on worker threads while this is set; a worker that cannot be started clears it
 // for the rest of the run, and every count is then synchronous.
 extern bool g_MATRIX_background_calculation;
+
+// Begins a new path holding the closed capsule of the rectangle; neither fills nor strokes.
+void KQMatrixRoundedLine(CGContextRef context, CGRect rect);

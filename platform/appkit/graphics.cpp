@@ -2,6 +2,7 @@
 // The state (clip, transformation, colours, line) lives in the context; the shared painter is set
 // up from it only when another state was set up last.
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/gradient_text.h"
 
 #include "platform/appkit/graphics_qt.h"
 
@@ -24,6 +25,7 @@
 #include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QRawFont>
+#include <QLinearGradient>
 #include <QRadialGradient>
 #include <QTextLayout>
 #include <QTransform>
@@ -636,6 +638,28 @@ CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const C
     return laid.advance;
 }
 
+CGFloat CGContextShowTextUpwardAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline)
+{
+    if (!context || !text || !hasGuiApplication())
+        return 0;
+    StyledFont& styled = fontOf(style);
+    const LaidOutText& laid = laidOut(styled, platform::toQString(text));
+    const QPointF origin = context->userToTarget().map(QPointF(baseline.x, baseline.y));
+    QTransform turn;
+    turn.translate(origin.x(), origin.y());
+    turn.rotate(-90);
+    const QRectF line(0, -styled.metrics.ascent(), laid.advance, styled.metrics.height());
+    draw(context, turn.mapRect(line | laid.ink), [&](QPainter& painter) {
+        painter.setPen(context->state.fill);
+        const QTransform before = painter.transform();
+        painter.setTransform(turn, true);
+        for (const QGlyphRun& run : laid.runs)
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        painter.setTransform(before);
+    }, Space::target);
+    return laid.advance;
+}
+
 OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)
 {
     if (!port || !context)
@@ -924,6 +948,33 @@ CGGradientRef CGGradientCreateWithColorComponents(const CGFloat* components, con
 void CGGradientRelease(CGGradientRef gradient)
 {
     delete gradient;
+}
+
+void CGContextDrawLinearGradient(CGContextRef context, CGGradientRef gradient, CGPoint start, CGPoint end,
+                                 CGGradientDrawingOptions options)
+{
+    if (!context || !gradient)
+        return;
+    QLinearGradient fill(QPointF(start.x, start.y), QPointF(end.x, end.y));
+    fill.setStops(gradient->stops);
+    // Within the clip; beyond the two ends only when asked.
+    const QRectF everywhere = context->state.clip ? context->userToTarget().inverted().mapRect(context->state.clip->rect)
+                                                  : QRectF(-1e6, -1e6, 2e6, 2e6);
+    QPainterPath area = rectPath(everywhere);
+    const QPointF along(end.x - start.x, end.y - start.y);
+    const qreal length = std::hypot(along.x(), along.y());
+    if (length > 0 && (options & (kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation)) !=
+                          (kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation)) {
+        // The band between the two ends, widened to the side that is drawn.
+        QTransform band;
+        band.translate(start.x, start.y);
+        band.rotate(std::atan2(along.y(), along.x()) * 180 / M_PI);
+        const qreal from = options & kCGGradientDrawsBeforeStartLocation ? -1e6 : 0;
+        const qreal to = options & kCGGradientDrawsAfterEndLocation ? 1e6 : length;
+        area = area.intersected(band.map(rectPath(QRectF(from, -1e6, to - from, 2e6))));
+    }
+    draw(context, area.boundingRect(), [&](QPainter& painter) { painter.fillPath(area, fill); }, Space::user,
+         Bounds::loose);
 }
 
 void CGContextDrawRadialGradient(CGContextRef context, CGGradientRef gradient, CGPoint startCenter, CGFloat startRadius,
