@@ -47,23 +47,8 @@ CFRef<CFStringRef> keyString(const char* key)
 }
 
 // Rectangles.
-bool isEmptyRect(NSRect r) { return r.size.width <= 0 || r.size.height <= 0; }
-NSRect insetRect(NSRect r, CGFloat dx, CGFloat dy)
-{
-    return NSMakeRect(r.origin.x + dx, r.origin.y + dy, r.size.width - 2 * dx, r.size.height - 2 * dy);
-}
 CGFloat maxX(NSRect r) { return r.origin.x + r.size.width; }
 CGFloat maxY(NSRect r) { return r.origin.y + r.size.height; }
-NSRect unionRect(NSRect a, NSRect b)
-{
-    if (isEmptyRect(a))
-        return b;
-    if (isEmptyRect(b))
-        return a;
-    const CGFloat x = std::min(a.origin.x, b.origin.x);
-    const CGFloat y = std::min(a.origin.y, b.origin.y);
-    return NSMakeRect(x, y, std::max(maxX(a), maxX(b)) - x, std::max(maxY(a), maxY(b)) - y);
-}
 NSRect intersectionRect(NSRect a, NSRect b)
 {
     const CGFloat x = std::max(a.origin.x, b.origin.x);
@@ -322,7 +307,7 @@ struct CodeButtonCell_XB::Private {
         const CGFloat dx = f.origin.x + f.size.width / 2 + (wrap ? 0 : offset.x);
         const CGFloat dy = f.size.height / 2 + height / 2 - offset.y;
         for (NSRect& r : rects)
-            if (!isEmptyRect(r))
+            if (!CGRectIsEmpty(r))
                 r = CGRectIntegral(NSMakeRect(r.origin.x + dx, r.origin.y + dy, r.size.width, r.size.height));
         return rects;
     }
@@ -332,7 +317,7 @@ struct CodeButtonCell_XB::Private {
         NSRect all = NSZeroRect;
         if (const auto rects = rectsForTextLines(allTextLines(), localFrame()))
             for (const NSRect& r : *rects)
-                all = unionRect(all, r);
+                all = NSUnionRect(all, r);
         return all;
     }
 
@@ -349,8 +334,8 @@ struct CodeButtonCell_XB::Private {
         if (r == NSZeroRect)
             return NSZeroRect;
         if (cell.displayAfterTheFactIndicator)
-            r = insetRect(r, -4, -4);
-        r = unionRect(r, localTextRect());
+            r = NSInsetRect(r, -4, -4);
+        r = NSUnionRect(r, localTextRect());
         return CGRectIntegral(r);
     }
 
@@ -369,7 +354,7 @@ struct CodeButtonCell_XB::Private {
         r.origin.y -= 0.5;
         if (!containsRect(f, r))
             r = intersectionRect(f, r);
-        if (isEmptyRect(r))
+        if (CGRectIsEmpty(r))
             return;
         CGContextSaveGState(context);
         const CGFloat fill = type == CWButtonType_Code && button.p_hasLagTime() ? 0.5 : 1.0;
@@ -435,7 +420,7 @@ struct CodeButtonCell_XB::Private {
         if (!rects)
             return;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (isEmptyRect((*rects)[i]))
+            if (CGRectIsEmpty((*rects)[i]))
                 continue;
             if (lines[i].image)
                 lines[i].image->drawInRect((*rects)[i], 1);
@@ -446,7 +431,7 @@ struct CodeButtonCell_XB::Private {
 
     void drawAfterTheFactFrame(CGContextRef context, NSRect f) const
     {
-        const NSRect r = insetRect(f, -2, -2);
+        const NSRect r = NSInsetRect(f, -2, -2);
         CGContextSaveGState(context);
         CGContextSetRGBFillColor(context, 1, 0, 0, 0.25);
         CGContextFillRect(context, r);
@@ -485,7 +470,7 @@ struct CodeButtonCell_XB::Private {
             CGContextSaveGState(context);
             setStroke(context, button.p_borderCGColor());
             CGContextSetLineWidth(context, button.p_borderWidth());
-            CGContextStrokeRect(context, insetRect(f, button.p_borderWidth() / 2, button.p_borderWidth() / 2));
+            CGContextStrokeRect(context, NSInsetRect(f, button.p_borderWidth() / 2, button.p_borderWidth() / 2));
             CGContextRestoreGState(context);
         }
         drawTextLines(context, f);
@@ -594,7 +579,7 @@ bool CodeButtonCell_XB::f_hitTestWithRect(NSRect rect) const
 {
     if (rect.size.width == 0 && rect.size.height == 0)
         return f_hitTestAtPoint(rect.origin);
-    return !isEmptyRect(intersectionRect(rect, codeButton()->p_frame()));
+    return !CGRectIsEmpty(intersectionRect(rect, codeButton()->p_frame()));
 }
 
 NSCursor* CodeButtonCell_XB::p_hoverCursor() const
@@ -719,7 +704,7 @@ void CodeButtonCell_XB::dropCachedImage()
 void CodeButtonCell_XB::redraw() const
 {
     if (NSView* view = controlView())
-        view->setNeedsDisplayInRect(insetRect(p_drawingRect(), -kRedrawMargin, -kRedrawMargin));
+        view->setNeedsDisplayInRect(NSInsetRect(p_drawingRect(), -kRedrawMargin, -kRedrawMargin));
 }
 
 void CodeButtonCell_XB::prv_redrawCachedImageWithScale(double scale)
@@ -763,7 +748,7 @@ void CodeButtonCell_XB::prv_redrawCachedImageWithScale(double scale)
 void CodeButtonCell_XB::drawWithFrame_inView(NSRect, NSView* view)
 {
     const NSRect drawingRect = p_drawingRect();
-    if (isHidden || isEmptyRect(drawingRect))
+    if (isHidden || CGRectIsEmpty(drawingRect))
         return;
     NSGraphicsContext* current = NSGraphicsContext::currentContext();
     if (!current)

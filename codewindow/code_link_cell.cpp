@@ -46,11 +46,6 @@ NSRect rectBetweenPoints(NSPoint a, NSPoint b)
     return NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
-NSRect grown(NSRect r, CGFloat by)
-{
-    return NSMakeRect(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
-}
-
 NSRect unionRect(NSRect a, NSRect b)
 {
     const CGFloat x = std::min(a.origin.x, b.origin.x);
@@ -110,7 +105,7 @@ std::unique_ptr<CodeButtonLinkCellType_XB> CodeButtonLinkCellType_XB::f_cellType
 
 NSRect CodeButtonExclusiveLinkCellType_XB::p_drawingRect() const
 {
-    return grown(rectBetweenPoints(m_fromPoint, m_toPoint), 2);
+    return NSInsetRect(rectBetweenPoints(m_fromPoint, m_toPoint), -2, -2);
 }
 
 void CodeButtonExclusiveLinkCellType_XB::f_draw() const
@@ -157,7 +152,7 @@ NSRect CodeButtonArrowLinkCellType_XB::p_drawingRect() const
     const std::array<NSPoint, 3> head = prv_arrowHeadPath();
     NSRect bounds = rectBetweenPoints(head[0], head[1]);
     bounds = unionRect(bounds, rectBetweenPoints(head[1], head[2]));
-    return unionRect(grown(rectBetweenPoints(m_fromPoint, m_toPoint), 2), bounds);
+    return unionRect(NSInsetRect(rectBetweenPoints(m_fromPoint, m_toPoint), -2, -2), bounds);
 }
 
 bool CodeButtonArrowLinkCellType_XB::f_hitTestAtPoint_distance(NSPoint point, float* distance) const
@@ -299,7 +294,7 @@ NSRect CodeButtonLinkCell_XB::p_drawingRect() const
     if (!m_cellType)
         return NSZeroRect;
     const NSRect rect = m_cellType->p_drawingRect();
-    return isHighlighted() ? grown(rect, kHighlightMargin) : rect;
+    return isHighlighted() ? NSInsetRect(rect, -kHighlightMargin, -kHighlightMargin) : rect;
 }
 
 bool CodeButtonLinkCell_XB::f_hitTestAtPoint(NSPoint point) const

@@ -1,7 +1,7 @@
 // Text and colour helpers shared by the matrix views. Main thread only.
 #pragma once
 
-#include "platform/appkit/gradient_text.h"
+#include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 

@@ -2,7 +2,6 @@
 // The state (clip, transformation, colours, line) lives in the context; the shared painter is set
 // up from it only when another state was set up last.
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/gradient_text.h"
 
 #include "platform/appkit/graphics_qt.h"
 
