@@ -1,0 +1,351 @@
+// The movie organiser document: what is written comes back, damaged files are refused, and a save
+// only counts when the file was replaced.
+#include "movie/organiser/organiser_file.h"
+
+#include "core/bytestrings.h"
+#include "core/time.h"
+#include "core/window_types.h"
+#include "platform/appkit/prompt.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using String = CFRef<CFStringRef>;
+
+String cf(const std::string& text) { return String::adopt(CFStringCreateWithUTF8(text)); }
+
+CFRef<CFMutableStringRef> mutableText(const std::string& text)
+{
+    return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cf(text).get()));
+}
+
+std::string text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+
+std::string utf8(CFStringRef s) { return s ? CFStringToUTF8(s) : std::string("<null>"); }
+
+CFRef<CFMutableArrayRef> path(const std::vector<std::string>& strings)
+{
+    auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const auto& s : strings)
+        CFArrayAppendValue(array.get(), cf(s).get());
+    return array;
+}
+
+std::string written(Movie_Organiser_Class__& organiser)
+{
+    std::string bytes;
+    EXPECT_EQ(Save_Movie_Organiser_Data_In_File(organiser, Rect{10, 20, 410, 820}, bytes), 0);
+    return bytes;
+}
+
+bool contains(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
+
+// Two clip rows, a picture row and a drawing row, with every field that the file keeps.
+void fill(Movie_Organiser_Class__& organiser)
+{
+    Initialise_Unique_ID_Time();   // full-length ids, which reading keeps
+    organiser.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
+    organiser.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
+    organiser.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__PICTURE);
+    organiser.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__DRAWING);
+    // Cyrillic ends in byte 4 and "č" holds byte 13 in UTF-16: both meet the terminator escapes.
+    organiser.Set_Row_Name_cf(1, cf("Атака č").get());
+    organiser.Set_Row_Colour_Index(2, 5);
+    organiser.Get_Row(2)->c_RGB_row_colour = RGBColor{1000, 2000, 3000};
+    organiser.Get_Row(2)->height = 44;
+    organiser.Get_Row(2)->c_ticked = 0;
+    organiser.Get_Row(2)->c_audio_FSSpec = FSSpec{-3, 77, {}};
+    Copy_(organiser.Get_Row(2)->c_audio_FSSpec.name, PSTR("crowd.aif"));
+    organiser.Get_Row(3)->c_pic_duration = 2.5;
+    organiser.Get_Row(3)->c_row_PicHandle = {0x89, 'P', 'N', 'G', 13, 10, 3, 4, 0};
+    organiser.c_title_list_width = 180;
+    organiser.c_vertical_scroll_offset = -40;
+    organiser.c_popup_menu_list_STORAGE_Hnd = "Goal\rMiss\r";
+
+    ROW_movie_organiser& row = *organiser.Get_Row(1);
+    for (int i = 0; i < 3; ++i)
+        row.Set_Instance_Times(row.Add_Instance(), 1.25 + i, 3.5 + i);
+    INSTANCE_class_Movie_Organiser& clip = *row.Get_Instance(1);
+    clip.XLABEL__Add_CF_Array(path({"Goal", "Outcome"}).get(), 1);
+    clip.XLABEL__Add_CF_Array(path({"Hidden"}).get(), 1);
+    clip.XLABEL__Add_CF_Array(path({"Fast"}).get(), 1);
+    clip.Xlabels_index_MvOg[1]->visible = 0;
+    clip.c_intance_free_text_cfStr = mutableText("line one\rline two\x03");
+    clip.c_instance_movie__URL_path_cf = mutableText("file:///films/match.mov");
+    clip.c_playback_rate = 0.5;
+    clip.c_TL_instance_number = 12;
+    clip.c_movie_FSSpec = FSSpec{-2, 55, {}};
+    Copy_(clip.c_movie_FSSpec.name, PSTR("match.mov"));
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->addObject(cf("arrow").get());
+    clip.setDrawing(drawing.get());
+    row.Get_Instance(2)->c_active = 0;
+    row.Get_Instance(2)->c_intance_free_text_cfStr = mutableText("not saved: inactive");
+    row.Get_Instance(3)->setDrawing(CFRef<KQDrawing*>::adopt(KQDrawing::make()).get());
+    organiser.Get_Row(4)->setDrawing(CFRef<KQDrawing*>::adopt(KQDrawing::make()).get());
+    organiser.c_last_file_directory_cf = mutableText("file:///films/");
+}
+
+TEST(OrganiserFile, WhatIsWrittenComesBack)
+{
+    Movie_Organiser_Class__ original;
+    fill(original);
+    const std::string bytes = written(original);
+    EXPECT_TRUE(contains(bytes, "\t\tLabels:\t2\tGoal\tFast\t\r"));
+    EXPECT_TRUE(contains(bytes, "<instance_playback_rates>\r1\t1\t0.50\r</instance_playback_rates>"));
+    EXPECT_TRUE(contains(bytes, "<row pic times>\r1\r3\t2.5000000000\r"));
+
+    Movie_Organiser_Class__ read;
+    Rect frame{};
+    std::string error;
+    ASSERT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &frame, &error),
+              0)
+        << error;
+    EXPECT_EQ(frame.left, 20);
+    EXPECT_EQ(frame.bottom, 410);
+    ASSERT_EQ(read.Nu_Rows(), 4);
+    const auto name = CFRef<CFMutableStringRef>::adopt(read.Get_Row_Name_cfStr(1));
+    EXPECT_EQ(utf8(name.get()), "Атака č");
+    EXPECT_EQ(read.c_title_list_width, 180);
+    EXPECT_EQ(read.c_vertical_scroll_offset, -40);
+    EXPECT_EQ(read.c_popup_menu_list_STORAGE_Hnd, "Goal\rMiss\r");
+    EXPECT_EQ(utf8(read.c_last_file_directory_cf.get()), "file:///films/");
+
+    const ROW_movie_organiser& row2 = *read.Get_Row(2);
+    EXPECT_EQ(row2.c_row_colour_index, 5);
+    EXPECT_EQ(row2.c_RGB_row_colour.green, 2000);
+    EXPECT_EQ(row2.height, 44);
+    EXPECT_EQ(row2.c_ticked, 0);
+    EXPECT_EQ(row2.c_audio_FSSpec.parID, 77);
+    EXPECT_EQ(text(row2.c_audio_FSSpec.name), "crowd.aif");
+    EXPECT_EQ(read.Get_Row(3)->c_row_type, MOVIE_ORGANISER_ROW_TYPE__PICTURE);
+    EXPECT_EQ(read.Get_Row(3)->c_pic_duration, 2.5);
+    EXPECT_EQ(read.Get_Row(3)->c_row_PicHandle, original.Get_Row(3)->c_row_PicHandle);
+    ASSERT_NE(read.Get_Row(4)->drawing(), nullptr);
+    EXPECT_TRUE(read.Get_Row(4)->drawing()->isEmpty());
+
+    const ROW_movie_organiser& row1 = *read.Get_Row(1);
+    ASSERT_EQ(row1.Nu_Instances(), 3);
+    const INSTANCE_class_Movie_Organiser& clip = *row1.Get_Instance(1);
+    const INSTANCE_class_Movie_Organiser& source = *original.Get_Instance(1, 1);
+    EXPECT_EQ(clip.c_start_time, 1.25);
+    EXPECT_EQ(clip.c_end_time, 3.5);
+    EXPECT_EQ(text(clip.c_movie_FSSpec.name), "match.mov");
+    EXPECT_EQ(clip.c_movie_FSSpec.vRefNum, -2);
+    EXPECT_EQ(clip.c_TL_instance_number, 12);
+    EXPECT_EQ(clip.c_playback_rate, 0.5);
+    EXPECT_EQ(utf8(clip.c_intance_free_text_cfStr.get()), "line one\rline two\x03");
+    EXPECT_EQ(utf8(clip.c_instance_movie__URL_path_cf.get()), "file:///films/match.mov");
+    EXPECT_EQ(text(clip.c_unique_ID), text(source.c_unique_ID));
+    ASSERT_EQ(clip.Xlabels_index_MvOg.size(), 2u);
+    EXPECT_TRUE(CFEqual(clip.Xlabels_index_MvOg[0]->c_LABELS_mut_array.get(), path({"Goal", "Outcome"}).get()));
+    EXPECT_EQ(utf8(clip.Xlabels_index_MvOg[1]->c_label_cfMut.get()), "Fast");
+    EXPECT_EQ(read.c_labels_loaded_from_mutable_arrays, 1);
+    ASSERT_NE(clip.drawing(), nullptr);
+    EXPECT_TRUE(clip.drawing()->isEqual(source.drawing()));
+    EXPECT_EQ(row1.Get_Instance(2)->c_intance_free_text_cfStr.get(), nullptr);
+    EXPECT_EQ(row1.Get_Instance(3)->drawing(), nullptr);
+    EXPECT_EQ(read.c_needs_saving, 0);
+}
+
+TEST(OrganiserFile, AnEmptyOrganiserWritesEverySectionEmpty)
+{
+    Movie_Organiser_Class__ organiser;
+    const std::string bytes = written(organiser);
+    EXPECT_EQ(bytes.rfind("GZ - Movie Organizer file\t1.0000\tversion\rRect ltrb\t20\t10\t820\t410\r# rows\t0\r", 0), 0u);
+    EXPECT_TRUE(contains(bytes, "<row pic times>\r0\r</row pic times>"));
+    EXPECT_TRUE(contains(bytes, "\r<END MOVIE ORGANIZER DATA>\r"));
+    Movie_Organiser_Class__ read;
+    Rect frame{};
+    std::string error;
+    EXPECT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &frame, &error), 0);
+    EXPECT_EQ(read.Nu_Rows(), 0);
+}
+
+TEST(OrganiserFile, DamagedFilesAreRefusedAndLeaveNothing)
+{
+    Movie_Organiser_Class__ source;
+    fill(source);
+    const std::string good = written(source);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string bytes = good;
+        bytes.replace(bytes.find(from), from.size(), to);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"other file", "GZ - Timeline\r", "This file is not a movie organizer file."},
+        {"empty", "", "This file is not a movie organizer file."},
+        {"huge row count", replaced("# rows\t4", "# rows\t99999999999"), "This file is not a movie organizer file."},
+        {"negative row count", replaced("# rows\t4", "# rows\t-4"), "This file is not a movie organizer file."},
+        {"huge clip count", replaced("#instances\t3", "#instances\t2000000000"), "The movie organizer file is damaged."},
+        {"huge list length", replaced("\r\r10\rGoal", "\r\r999999999\rGoal"), "The movie organizer file is damaged."},
+        {"huge picture size", replaced("<pic hand size>\r9\r", "<pic hand size>\r99999999\r"),
+         "The movie organizer file is damaged."},
+        {"cut short", good.substr(0, good.find("<row types>")), "The movie organizer file is damaged."},
+        {"bad time", replaced("1.2500000000", "1.2x"), "The movie organizer file is damaged."},
+        {"bad row kind", replaced("<row types>\r10001", "<row types>\r7"), "The movie organizer file is damaged."},
+    };
+    for (const auto& c : cases) {
+        Movie_Organiser_Class__ read;
+        Rect frame{};
+        std::string error;
+        EXPECT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(c.bytes.data()), c.bytes.size(), &frame,
+                                            &error),
+                  -1)
+            << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(read.Nu_Rows(), 0) << c.name;
+    }
+}
+
+TEST(OrganiserFile, DamagedSectionsAreSkipped)
+{
+    Movie_Organiser_Class__ source;
+    fill(source);
+    std::string bytes = written(source);
+    // A free text whose UTF-16 has an odd length, entries naming clips that do not exist, and a
+    // drawings block that is not Base64.
+    const std::string free = "<count>\t1\r";
+    bytes.insert(bytes.find(free) + free.size(), "1\t1\t\xFF\xFE\x41\x03</>\r");
+    bytes.replace(bytes.find("<instance_playback_rates>\r") + 26, 0, "9\t9\t2.00\r");
+    const std::size_t cocoa = bytes.find("<cocoa_data>\r") + 13;
+    bytes.replace(cocoa, bytes.find("</cocoa_data>") - cocoa, "\xFF\xFE!\x00\x03\r");
+    Movie_Organiser_Class__ read;
+    Rect frame{};
+    std::string error;
+    ASSERT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &frame, &error), 0);
+    EXPECT_EQ(read.Nu_Rows(), 4);
+    EXPECT_EQ(read.Get_Instance(1, 1)->drawing(), nullptr);
+    EXPECT_EQ(read.Get_Instance(1, 1)->c_playback_rate, 0);
+}
+
+TEST(OrganiserFile, DrawingsBlockReadsIntoTheRowsThatExist)
+{
+    Movie_Organiser_Class__ source;
+    source.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
+    source.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
+    const auto shared = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    shared->addObject(cf("box").get());
+    for (SInt32 r = 1; r <= 2; ++r) {
+        ROW_movie_organiser& row = *source.Get_Row(r);
+        row.Get_Instance(row.Add_Instance())->setDrawing(shared.get());
+    }
+    const auto block = CFRef<CFStringRef>::adopt(source.serialize());
+
+    Movie_Organiser_Class__ smaller;
+    smaller.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
+    smaller.Get_Row(1)->Add_Instance();
+    smaller.deserialize(block.get());
+    ASSERT_NE(smaller.Get_Instance(1, 1)->drawing(), nullptr);
+    EXPECT_TRUE(smaller.Get_Instance(1, 1)->drawing()->isEqual(shared.get()));
+
+    Movie_Organiser_Class__ both;
+    both.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
+    both.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
+    both.Get_Row(1)->Add_Instance();
+    both.Get_Row(2)->Add_Instance();
+    both.deserialize(block.get());
+    EXPECT_NE(both.Get_Instance(1, 1)->drawing(), both.Get_Instance(2, 1)->drawing());
+    both.deserialize(cf("not base64 !").get());
+    EXPECT_NE(both.Get_Instance(1, 1)->drawing(), nullptr);
+}
+
+// An organiser window in the registry, with a scripted prompt service and a folder of its own.
+class OrganiserSaveTest : public testing::Test {
+protected:
+    OrganiserSaveTest()
+    {
+        platform::setPrompts(&prompts);
+        folder = fs::temp_directory_path() / ("qm_organiser_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        const Rect bounds{100, 100, 500, 700};
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        organiser.c_window = window;
+        WINDOW_LIST_PRV__Add_Window(window, 102, &organiser, MOVIE_ORGANISER_WINDOW);
+        organiser.Add_Row_Item();
+    }
+    ~OrganiserSaveTest() override
+    {
+        WINDOW_LIST_PRV__Remove_Window(window);
+        DisposeWindow(window);
+        platform::setPrompts(nullptr);
+        fs::remove_all(folder);
+    }
+
+    std::string contents(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    platform::ScriptedPrompts prompts;
+    fs::path folder;
+    WindowRef window = nullptr;
+    Movie_Organiser_Class__ organiser;
+};
+
+TEST_F(OrganiserSaveTest, CancelFailureAndSuccessAreTold)
+{
+    EXPECT_EQ(Save_As_Movie_Organiser_v2_1109(nullptr, window, 0), kOrganiserSaveCancelled);
+    EXPECT_EQ(organiser.c_needs_saving, 1);
+
+    prompts.queueSavePanelAnswer({true, (folder / "missing" / "a.GZmOrg").string(), false});
+    prompts.queueAnswer(0);
+    EXPECT_EQ(Save_As_Movie_Organiser_v2_1109(nullptr, window, 0), kOrganiserSaveFailed);
+    EXPECT_EQ(organiser.c_needs_saving, 1);
+
+    const fs::path file = folder / "a.GZmOrg";
+    prompts.queueSavePanelAnswer({true, file.string(), false});
+    EXPECT_EQ(Save_As_Movie_Organiser_v2_1109(nullptr, window, 0), kOrganiserSaved);
+    EXPECT_EQ(organiser.c_needs_saving, 0);
+    EXPECT_EQ(contents(file).rfind("GZ - Movie Organizer file", 0), 0u);
+
+    // Saving again goes to the same file without a panel.
+    organiser.Add_Row_Item();
+    EXPECT_EQ(Save_As_Movie_Organiser_v2_1109(nullptr, window, 0), kOrganiserSaved);
+    EXPECT_TRUE(contains(contents(file), "# rows\t2\r"));
+    EXPECT_EQ(prompts.shownPanels().size(), 3u);
+}
+
+TEST_F(OrganiserSaveTest, ClosingWaitsForASuccessfulSave)
+{
+    prompts.queueAnswer(0);
+    EXPECT_EQ(Handle_Close_Dispose_SAVE_AS_Check(organiser), kOrganiserCloseStopped);   // Yes, then panel cancelled
+    prompts.queueAnswer(2);
+    EXPECT_EQ(Handle_Close_Dispose_SAVE_AS_Check(organiser), kOrganiserCloseStopped);   // Cancel
+    prompts.queueAnswer(1);
+    EXPECT_EQ(Handle_Close_Dispose_SAVE_AS_Check(organiser), kOrganiserMayClose);       // No
+    organiser.c_needs_saving = 0;
+    EXPECT_EQ(Handle_Close_Dispose_SAVE_AS_Check(organiser), kOrganiserMayClose);
+}
+
+TEST(OrganiserFileNames, UnwantedCharacters)
+{
+    platform::ScriptedPrompts prompts;
+    platform::setPrompts(&prompts);
+    EXPECT_EQ(KQDoesFileNameContainUnwantedCharacters(cf("a;b:c/d").get()), ';');
+    EXPECT_EQ(KQDoesFileNameContainUnwantedCharacters(nullptr), ' ');
+    EXPECT_EQ(KQDoUnwantedCharatersInFileNameMessageIfNecessary(cf("fine").get()), 1);
+    EXPECT_EQ(KQDoUnwantedCharatersInFileNameMessageIfNecessary(cf("x:y/z").get()), 0);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "Please do not use ':' in file names.");
+    platform::setPrompts(nullptr);
+}
+
+}  // namespace
