@@ -807,9 +807,27 @@ void Load_Free_Text_MultiByte_CFStrings(Reader& in, Movie_Organiser_Class__& org
     });
 }
 
+// Files of an older format name each clip's movie by its file specification only.
+void Make_URLs_from_movie_specifications(Movie_Organiser_Class__& organiser)
+{
+    forEachClip(organiser, [](SInt32, SInt32, const INSTANCE_class_Movie_Organiser& constClip) {
+        auto& clip = const_cast<INSTANCE_class_Movie_Organiser&>(constClip);
+        FSRef ref{};
+        if (clip.c_movie_FSSpec.name[0] == 0 || FSpMakeFSRef(&clip.c_movie_FSSpec, &ref) != noErr)
+            return;
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(kCFAllocatorDefault, &ref));
+        if (url)
+            clip.c_instance_movie__URL_path_cf = mutableCopy(CFURLGetString(url.get()));
+    });
+}
+
 void Load_Instance_CFURL(Reader& in, Movie_Organiser_Class__& organiser)
 {
-    if (!in.seekLine("<instance_URL>") || in.field() != std::string_view("<count>"))
+    if (!in.seekLine("<instance_URL>")) {
+        Make_URLs_from_movie_specifications(organiser);
+        return;
+    }
+    if (in.field() != std::string_view("<count>"))
         return;
     const auto count = boundedCount(in.wholeField(), in);
     if (!count || !in.line())
@@ -981,6 +999,8 @@ SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8
         return -1;
     }
     Load_Mutable_Array_Labels(in, organiser);
+    if (!organiser.c_labels_loaded_from_mutable_arrays)
+        organiser.XLABEL_GROUPS__Copy_All_old_type_label_names_into_Mutable_Array_of_labels();
     Load_Free_Text_MultiByte_CFStrings(in, organiser);
     Load_Instance_CFURL(in, organiser);
     Load_Unique_Instance_IDs(in, organiser);

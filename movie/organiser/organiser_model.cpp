@@ -652,6 +652,26 @@ SInt32 Movie_Organiser_Class__::Move_Instance_from_to_after(SInt32 row, SInt32 c
     return 0;
 }
 
+SInt32 Movie_Organiser_Class__::XLABEL_GROUPS__Copy_All_old_type_label_names_into_Mutable_Array_of_labels()
+{
+    for (SInt32 r = 1; r <= Nu_Rows(); ++r)
+        for (auto& clip : Get_Row(r)->c_Instances_index)
+            for (auto& label : clip->Xlabels_index_MvOg) {
+                if (!label->visible || !label->c_label_cfMut || CFStringGetLength(label->c_label_cfMut.get()) == 0)
+                    continue;
+                if (label->c_LABELS_mut_array) {
+                    Show_cStr("path exists XLABEL_GROUPS__Copy_All_old_type_label_names_into_Mutable_Array_of_labels", 1);
+                    continue;
+                }
+                label->c_LABELS_mut_array = CFRef<CFMutableArrayRef>::adopt(
+                    CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
+                const auto text = CFRef<CFMutableStringRef>::adopt(
+                    CFStringCreateMutableCopy(kCFAllocatorDefault, 0, label->c_label_cfMut.get()));
+                CFArrayAppendValue(label->c_LABELS_mut_array.get(), text.get());
+            }
+    return 0;
+}
+
 // Selection state.
 
 SInt32 Movie_Organiser_Class__::Set_Instance_Selection(SInt32 row, SInt32 clip, SInt32 state)

@@ -184,6 +184,8 @@ public:
     SInt32 Find_Instance_with_Unique_ID(ConstStr255Param id, SInt32* row, SInt32* clip) const;
     void Mark_existing_instances();
     SInt32 Move_Instance_from_to_after(SInt32 row, SInt32 clip, SInt32 toRow, SInt32 n);
+    // Gives every visible label that has a text but no path a path of that text alone. 0.
+    SInt32 XLABEL_GROUPS__Copy_All_old_type_label_names_into_Mutable_Array_of_labels();
 
     // Selection state.
     SInt32 Set_Instance_Selection(SInt32 row, SInt32 clip, SInt32 state);

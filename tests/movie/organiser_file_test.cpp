@@ -212,6 +212,24 @@ TEST(OrganiserFile, DamagedFilesAreRefusedAndLeaveNothing)
     }
 }
 
+TEST(OrganiserFile, AnOlderFileWithoutTaggedSectionsStillOpens)
+{
+    Movie_Organiser_Class__ source;
+    fill(source);
+    std::string bytes = written(source);
+    bytes.resize(bytes.find("\r<mutable array labels>") + 1);
+    Movie_Organiser_Class__ read;
+    Rect frame{};
+    std::string error;
+    ASSERT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &frame, &error), 0);
+    ASSERT_EQ(read.Nu_Rows(), 4);
+    const INSTANCE_class_Movie_Organiser& clip = *read.Get_Instance(1, 1);
+    ASSERT_EQ(clip.Xlabels_index_MvOg.size(), 2u);
+    EXPECT_TRUE(CFEqual(clip.Xlabels_index_MvOg[0]->c_LABELS_mut_array.get(), path({"Goal"}).get()));
+    EXPECT_EQ(read.c_labels_loaded_from_mutable_arrays, 0);
+    EXPECT_EQ(clip.c_TL_instance_number, 12);
+}
+
 TEST(OrganiserFile, DamagedSectionsAreSkipped)
 {
     Movie_Organiser_Class__ source;
