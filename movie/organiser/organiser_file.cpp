@@ -1014,6 +1014,19 @@ SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8
     return 0;
 }
 
+SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::string& path, Rect* frame,
+                                 std::string* error)
+{
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kMaximumFileBytes));
+    if (!data) {
+        *frame = Rect{};
+        *error = CFStringToUTF8(KQTranslate(CFSTR("The movie organizer file could not be read."), nullptr));
+        return -1;
+    }
+    return Read_Movie_Organiser_Data(organiser, CFDataGetBytePtr(data.get()),
+                                     static_cast<std::size_t>(CFDataGetLength(data.get())), frame, error);
+}
+
 SInt32 Write_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const Rect& frame, const std::string& path)
 {
     std::string bytes;

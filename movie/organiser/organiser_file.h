@@ -38,6 +38,11 @@ SInt32 Save_Movie_Organiser_Data_In_File(Movie_Organiser_Class__& organiser, con
 SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8* bytes, std::size_t size,
                                  Rect* frame, std::string* error);
 
+// Reads the document at the path (at most 256 MB) as Read_Movie_Organiser_Data does; a file that
+// cannot be read gives -1 and "The movie organizer file could not be read.".
+SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::string& path, Rect* frame,
+                                 std::string* error);
+
 // Saves the organiser of the window (cocoaWindow or, when null, the window's host); saveAs 0 saves
 // to the known file without a panel. See the result constants above. c_needs_saving is cleared
 // only by a save that replaced the file.

@@ -337,8 +337,14 @@ TEST_F(OrganiserSaveTest, CancelFailureAndSuccessAreTold)
     // Saving again goes to the same file without a panel.
     organiser.Add_Row_Item();
     EXPECT_EQ(Save_As_Movie_Organiser_v2_1109(nullptr, window, 0), kOrganiserSaved);
-    EXPECT_TRUE(contains(contents(file), "# rows\t2\r"));
     EXPECT_EQ(prompts.shownPanels().size(), 3u);
+    Movie_Organiser_Class__ read;
+    Rect frame{};
+    std::string error;
+    EXPECT_EQ(Read_Movie_Organiser_File(read, file.string(), &frame, &error), 0);
+    EXPECT_EQ(read.Nu_Rows(), 2);
+    EXPECT_EQ(Read_Movie_Organiser_File(read, (folder / "none.GZmOrg").string(), &frame, &error), -1);
+    EXPECT_EQ(error, "The movie organizer file could not be read.");
 }
 
 TEST_F(OrganiserSaveTest, ClosingWaitsForASuccessfulSave)
