@@ -131,17 +131,32 @@ TEST(KeyedArchive, RefusesDamagedAndHostileArchives)
 TEST(KeyedArchive, RefusesObjectsThatCannotBeArchived)
 {
     auto date = CFRef<CFDateRef>::adopt(CFDateCreate(nullptr, 0));
-    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &(const int&)1));
-    const void* keys[] = {number.get()};
-    const void* values[] = {number.get()};
-    auto numberKeyed = CFRef<CFDictionaryRef>::adopt(
+    const void* keys[] = {date.get()};
+    const void* values[] = {date.get()};
+    auto dateKeyed = CFRef<CFDictionaryRef>::adopt(
         CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    for (CFTypeRef object : {static_cast<CFTypeRef>(date.get()), static_cast<CFTypeRef>(numberKeyed.get())}) {
+    for (CFTypeRef object : {static_cast<CFTypeRef>(date.get()), static_cast<CFTypeRef>(dateKeyed.get())}) {
         CFErrorRef error = nullptr;
         EXPECT_EQ(NSKeyedArchiver::archivedDataWithRootObject(static_cast<const NSObject*>(object), &error), nullptr);
         ASSERT_NE(error, nullptr);
         CFRelease(error);
     }
+}
+
+TEST(KeyedArchive, DictionariesKeyedByNumbersRoundTrip)
+{
+    NSAutoreleasePool pool;
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &(const int&)3));
+    const void* keys[] = {number.get(), CFSTR("name")};
+    const void* values[] = {CFSTR("three"), CFSTR("value")};
+    auto mixed = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    auto archived = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(mixed, nullptr));
+    ASSERT_TRUE(archived);
+    auto* back = static_cast<CFDictionaryRef>(static_cast<CFTypeRef>(NSKeyedUnarchiver::unarchivedObjectOfClasses(
+        {&kNSDictionaryArchiveClass, &kNSStringArchiveClass, &kNSNumberArchiveClass}, archived, nullptr)));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(CFEqual(back, mixed.get()));
 }
 
 // Writes two dictionaries that live only while they are written.
