@@ -630,9 +630,9 @@ SInt32 Movie_Organiser_Class__::Move_Instance_from_to_after(SInt32 row, SInt32 c
         badNumber("#instance >>", operation);
         return -1;
     }
-    if (row != toRow || clip >= n + 2 || clip < n)
-        c_needs_saving = 1;
     const bool keepSource = Option_Key() || c_keep_source_instance_when_moving;
+    if (row != toRow || clip >= n + 2 || clip < n || keepSource)
+        c_needs_saving = 1;
     if (row != toRow || keepSource) {
         auto copy = copyClip(*source->Get_Instance(clip));
         target->c_Instances_index.insert(target->c_Instances_index.begin() + n, std::move(copy));

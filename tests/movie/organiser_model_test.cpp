@@ -182,6 +182,12 @@ TEST(OrganiserModel, KeptSourceLeavesTwoClipsOfOneIdAndTheFirstIsFound)
     EXPECT_EQ(clip, 1);
     organiser.Find_Instance_with_Unique_ID(PSTR(""), &row, &clip);
     EXPECT_EQ(row, 0);
+
+    // A copy right after its source changes no order but adds a clip.
+    organiser.c_needs_saving = 0;
+    ASSERT_EQ(organiser.Move_Instance_from_to_after(2, 1, 2, 1), 0);
+    EXPECT_EQ(starts(organiser, 2), (std::vector<double>{21, 21}));
+    EXPECT_EQ(organiser.c_needs_saving, 1);
 }
 
 TEST(OrganiserModel, SelectionQueries)
