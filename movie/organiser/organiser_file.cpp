@@ -98,11 +98,6 @@ private:
     std::string& out_;
 };
 
-bool sameColour(const RGBColor& a, const RGBColor& b)
-{
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
 bool hasText(CFStringRef s) { return s && CFStringGetLength(s) > 0; }
 
 CFStringRef labelText(const xLabels_class__& label) { return label.c_label_cfMut.get(); }
