@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -193,9 +194,13 @@ SInt32 KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(
 {
     if (!frontOrganiser())
         return 0;
+    // Each copy brings the organiser to the front, so the windows are gathered first.
+    std::vector<WindowRef> timelines;
     for (WindowRef window = FrontWindow(); window; window = GetNextWindow(window))
         if (IsWindowVisible(window) && windowType_F(window) == TIMELINE_WINDOW)
-            Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(window);
+            timelines.push_back(window);
+    for (WindowRef window : timelines)
+        Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(window);
     return 0;
 }
 

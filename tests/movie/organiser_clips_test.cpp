@@ -171,6 +171,18 @@ TEST_F(OrganiserClipsTest, ATimelineWithoutAMovieAddsNothing)
     EXPECT_EQ(prompts.shown()[0].alert.messageText, "A movie is not linked to this Timeline.");
 }
 
+TEST_F(OrganiserClipsTest, TheMenuCommandCopiesFromTheVisibleTimelines)
+{
+    linkMovie();
+    instance(3, 1, 2);
+    EXPECT_EQ(KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(), 0);
+    ASSERT_NE(organiser(), nullptr);
+    EXPECT_EQ(organiser()->Nu_Rows(), 0) << "a hidden timeline is left alone";
+    ShowWindow(timeline.window_ref);
+    KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser();
+    EXPECT_EQ(organiser()->Nu_Rows(), 1);
+}
+
 TEST(OrganiserRowLookup, FindsARowByNameAndCreationTime)
 {
     Movie_Organiser_Class__ organiser;
