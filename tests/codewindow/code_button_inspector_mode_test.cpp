@@ -106,8 +106,9 @@ TEST_F(CodeButtonInspector, EachEditChangesEverySelectedButtonAndUndoesInOneStep
     };
     for (const Case& c : cases) {
         const std::string passBefore = c.value(pass);
-        if (!c.before.empty())
+        if (!c.before.empty()) {
             EXPECT_EQ(passBefore, c.before) << c.what;
+        }
         c.edit();
         EXPECT_EQ(c.value(pass), c.after) << c.what;
         EXPECT_EQ(c.value(shot), c.after) << c.what;

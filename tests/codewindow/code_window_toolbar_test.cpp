@@ -1,5 +1,6 @@
 // The code window's toolbar items that add buttons: names, kinds, free places, one undo step each.
 #include "codewindow/shown_code_window.h"
+#include "core/cocoa_extensions.h"
 #include "platform/appkit/toolbar.h"
 
 #include <string>
@@ -23,6 +24,12 @@ TEST_F(CodeWindowToolbar, CodeAndLabelItemsAddNamedButtonsAtFreePlaces)
     startUndoCounting();
 
     ASSERT_TRUE(item("newButton")->performClick());
+    ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
+    undo()->undo();
+    EXPECT_EQ(document_->countOfP_codeButtons(), 1u);
+    EXPECT_FALSE(undo()->canUndo()) << "one undo step";
+    undo()->redo();
+
     ASSERT_TRUE(item("newLabelButton")->performClick());
     ASSERT_EQ(document_->countOfP_codeButtons(), 3u);
     CWButton* code = buttonAt(1);
@@ -31,6 +38,7 @@ TEST_F(CodeWindowToolbar, CodeAndLabelItemsAddNamedButtonsAtFreePlaces)
     EXPECT_EQ(CFStringToUTF8(label->p_primaryName()), "Button 003");
     EXPECT_EQ(code->p_codeButtonType(), CWButtonType_Code);
     EXPECT_EQ(label->p_codeButtonType(), CWButtonType_Label);
+    EXPECT_EQ(CFStringToUTF8(kq_RGBHexString(label->p_backgroundNSColor())), "#FFD800");
     for (CWButton* added : {code, label}) {
         EXPECT_EQ(added->p_frame().size.width, 100);
         EXPECT_EQ(added->p_frame().size.height, 32);
@@ -38,11 +46,6 @@ TEST_F(CodeWindowToolbar, CodeAndLabelItemsAddNamedButtonsAtFreePlaces)
     EXPECT_FALSE(CGRectIntersectsRect(code->p_frame(), buttonAt(0)->p_frame()));
     EXPECT_FALSE(CGRectIntersectsRect(label->p_frame(), code->p_frame()));
     EXPECT_FALSE(CGRectIntersectsRect(label->p_frame(), buttonAt(0)->p_frame()));
-
-    undo()->undo();
-    EXPECT_EQ(document_->countOfP_codeButtons(), 2u) << "each addition is one undo step";
-    undo()->undo();
-    EXPECT_EQ(document_->countOfP_codeButtons(), 1u);
 }
 
 TEST_F(CodeWindowToolbar, NothingIsAddedWhileCoding)
