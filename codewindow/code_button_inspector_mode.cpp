@@ -290,12 +290,13 @@ CodeButtonInspectorMode_XB::~CodeButtonInspectorMode_XB()
 
 void CodeButtonInspectorMode_XB::setP_buttonArrayController(NSArrayController* controller)
 {
-    const bool observing = m_observingSelection;
     prv_stopObservingSelection();
     m_buttonArrayController = CFRef<NSArrayController*>::retain(controller);
     static_cast<InspectedSelection*>(m_selection.get())->setController(controller);
-    if (observing)
+    if (isViewLoaded()) {
         prv_startObservingSelection();
+        prv_updateForSelection();
+    }
 }
 
 NSString* CodeButtonInspectorMode_XB::inspectorTitle() const
@@ -555,17 +556,11 @@ void CodeButtonInspectorMode_XB::loadView()
     setView(m_tabView.get());
     addObserver_forKeyPath_options_context(m_selection.get(), this, kButtonTypeKey, NSKeyValueObservingOptionInitial,
                                            &KVO_CONTEXT_BUTTON_TYPE_CHANGED_XB);
+    prv_startObservingSelection();
     prv_updateForSelection();
 }
 
 // ---- Life cycle ----
-
-void CodeButtonInspectorMode_XB::modeWillShow()
-{
-    view();
-    prv_startObservingSelection();
-    prv_updateForSelection();
-}
 
 void CodeButtonInspectorMode_XB::modeDidShow()
 {
@@ -574,7 +569,6 @@ void CodeButtonInspectorMode_XB::modeDidShow()
 
 void CodeButtonInspectorMode_XB::modeWasHidden()
 {
-    prv_stopObservingSelection();
     if (m_delegate)
         m_delegate->codeButtonInspectorWasHidden(this);
 }

@@ -55,7 +55,6 @@ public:
     void setWindowLevel(NSInteger level);
 
     void loadView() override;
-    void modeWillShow() override;
     void modeDidShow() override;
     void modeWasHidden() override;
 

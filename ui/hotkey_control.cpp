@@ -277,8 +277,22 @@ void HotkeyControl_XB::mouseDown(const NSEvent*)
 
 const NSKeyValueKeys& HotkeyControl_XB::keyValueKeys() const
 {
-    static const NSKeyValueKeys keys =
-        NSKeyValueKeys().property("p_hotkey", &HotkeyControl_XB::p_hotkey, &HotkeyControl_XB::setP_hotkey);
+    // A selection marker that a binding sets shows as its placeholder: multiple values, else none.
+    static const NSKeyValueKeys keys = NSKeyValueKeys().add(
+        "p_hotkey",
+        [](const NSObject& object) {
+            return CFRef<CFTypeRef>::retain(dynamic_cast<const HotkeyControl_XB&>(object).p_hotkey());
+        },
+        [](NSObject& object, CFTypeRef value) {
+            auto& control = dynamic_cast<HotkeyControl_XB&>(object);
+            const auto* given = static_cast<const NSObject*>(value);
+            if (NSIsControllerMarker(value))
+                given = control.defaultPlaceholderForMarker_withBinding(given, CFSTR("p_hotkey"));
+            else if (value && !dynamic_cast<const Hotkey_XB*>(given))
+                return false;
+            control.setP_hotkey(given);
+            return true;
+        });
     return keys;
 }
 

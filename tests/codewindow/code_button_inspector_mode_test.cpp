@@ -59,10 +59,10 @@ protected:
 
 TEST_F(CodeButtonInspector, EachEditChangesEverySelectedButtonAndUndoesInOneStep)
 {
-    pass->setP_hasLagTime(true);
-    shot->setP_hasLagTime(true);
-    pass->setP_hasCustomLeadTime(true);
-    shot->setP_hasCustomLeadTime(true);
+    for (CWButton* button : {pass, shot, other}) {
+        button->setP_hasLagTime(true);
+        button->setP_hasCustomLeadTime(true);
+    }
     select({pass, shot});
     startUndoCounting();
 
