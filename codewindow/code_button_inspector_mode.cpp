@@ -696,10 +696,12 @@ void CodeButtonInspectorMode_XB::tabView_willChangeToTab_fromTab(KQTabView*, KQT
 
 void CodeButtonInspectorMode_XB::tabView_didChangeToTab_fromTab(KQTabView*, KQTab* newTab, KQTab*)
 {
-    if (!newTab || !newTab->view())
+    auto* list = newTab ? dynamic_cast<KQCollapsableListView*>(newTab->view()) : nullptr;
+    if (!list)
         return;
-    const NSSize page = newTab->view()->frame().size;
-    const NSSize size = KQTabView::frameSizeForTabViewSize(NSMakeSize(m_fixedWidth, page.height));
+    CGFloat height = 0;
+    list->getMinHeight_maxHeight(&height, nullptr);
+    const NSSize size = KQTabView::frameSizeForTabViewSize(NSMakeSize(m_fixedWidth, height));
     m_tabView->setFrameSize(NSMakeSize(m_fixedWidth, std::max(size.height, CGFloat(200))));
     prv_fitWindowToTabView();
 }
