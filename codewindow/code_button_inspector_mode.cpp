@@ -34,7 +34,7 @@ constexpr NSInteger kNameFieldTag = 143;
 constexpr CGFloat kFixedWidth = 300;
 constexpr CGFloat kMargin = 15;
 constexpr CGFloat kGap = 6;
-constexpr CGFloat kLabelWidth = 82;
+constexpr CGFloat kLabelWidth = 96;
 constexpr CGFloat kRowHeight = 22;
 constexpr CGFloat kRowSpacing = 6;
 
@@ -524,7 +524,7 @@ KQTab* CodeButtonInspectorMode_XB::prv_makeTab(const char* iconName, const char*
                                                std::vector<std::pair<const char*, NSView*>> sections)
 {
     auto* list = new KQCollapsableListView(NSMakeRect(0, 0, kFixedWidth, 0));
-    list->setAutoresizingMask(NSViewWidthSizable);
+    list->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     list->setDelegate(this);
     for (const auto& [title, content] : sections) {
         const auto section =
@@ -701,29 +701,25 @@ void CodeButtonInspectorMode_XB::tabView_didChangeToTab_fromTab(KQTabView*, KQTa
         return;
     CGFloat height = 0;
     list->getMinHeight_maxHeight(&height, nullptr);
-    const NSSize size = KQTabView::frameSizeForTabViewSize(NSMakeSize(m_fixedWidth, height));
-    m_tabView->setFrameSize(NSMakeSize(m_fixedWidth, std::max(size.height, CGFloat(200))));
-    prv_fitWindowToTabView();
+    prv_setTabViewHeight(KQTabView::frameSizeForTabViewSize(NSMakeSize(m_fixedWidth, height)).height);
 }
 
 void CodeButtonInspectorMode_XB::collapsableListView_willAnimateFromHeight_toHeight_animations(
     KQCollapsableListView*, CGFloat from, CGFloat to, KQViewAnimations&)
 {
-    const NSSize size = m_tabView->frame().size;
-    m_tabView->setFrameSize(NSMakeSize(size.width, std::max(size.height + to - from, CGFloat(200))));
-    prv_fitWindowToTabView();
+    prv_setTabViewHeight(m_tabView->frame().size.height + to - from);
 }
 
-// The window's content takes the tab view's height, its top edge kept.
-void CodeButtonInspectorMode_XB::prv_fitWindowToTabView()
+// The view takes the height; so does the content of its window, whose top edge stays.
+void CodeButtonInspectorMode_XB::prv_setTabViewHeight(CGFloat height)
 {
+    height = std::max(height, CGFloat(200));
     NSWindow* window = m_tabView->window();
-    if (!window)
+    if (!window) {
+        m_tabView->setFrameSize(NSMakeSize(m_fixedWidth, height));
         return;
+    }
     NSRect content = window->contentRectForFrameRect(window->frame());
-    const CGFloat height = m_tabView->frame().size.height;
-    if (content.size.height == height)
-        return;
     content.origin.y += content.size.height - height;
     content.size = NSMakeSize(m_fixedWidth, height);
     window->setFrame_display(window->frameRectForContentRect(content), true);

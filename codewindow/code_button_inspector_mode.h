@@ -78,10 +78,11 @@ public:
     CWButton* f_codeButtonBeingEdited() override;
     CFRef<CFArrayRef> f_allOtherCodeButtons() override;
 
-    // Fixed sizes of the tabs: a tab change fits the window's height to the new tab.
+    // Fixed sizes of the tabs: a tab change fits the view's height to the new tab's sections, and
+    // the inspector window follows.
     void tabView_willChangeToTab_fromTab(KQTabView* tabView, KQTab* newTab, KQTab* oldTab) override;
     void tabView_didChangeToTab_fromTab(KQTabView* tabView, KQTab* newTab, KQTab* oldTab) override;
-    // A section folding or unfolding: the window's height follows, its top edge kept.
+    // A section folding or unfolding: the view's height (and the window's) follows.
     void collapsableListView_willAnimateFromHeight_toHeight_animations(KQCollapsableListView* list, CGFloat from,
                                                                       CGFloat to, KQViewAnimations& animations) override;
 
@@ -111,7 +112,7 @@ private:
     void prv_updateForSelection();
     void prv_showPageForType(CFTypeRef type);
     void prv_showFontPanelForKeyPath(CFStringRef keyPath);
-    void prv_fitWindowToTabView();
+    void prv_setTabViewHeight(CGFloat height);
     // The controls are bound to this object's keys: the buttons' property names.
     void prv_bind(NSView* control, CFStringRef binding, const char* key, CFDictionaryRef options = nullptr);
 

@@ -157,6 +157,7 @@ public:
     CWButton* makeCodeButton(NSInteger tag);
     // The sender's tag's new button, at the first free place of the area's visible part (its top
     // left corner when none is free), added through the bindings as one undo step and selected.
+    // Nothing while coding.
     void prv_addNewButton(NSObject* sender);
     // The area becomes first responder of the key window and the inspector comes to the front.
     void prv_showInspector(NSObject* sender);

@@ -52,12 +52,13 @@ NSColor* deviceColorFromHSB(CGFloat hue, CGFloat saturation, CGFloat brightness)
 }
 
 // The first place, row by row from the top left of the rectangle, where a button of the size
-// overlaps no button; the rectangle's top left corner when there is none.
+// keeps one step away from every button; the rectangle's top left corner when there is none.
 CGPoint freePlace(CFArrayRef buttons, NSRect within, NSSize size)
 {
     const auto isFree = [&](CGRect frame) {
         for (const void* value : buttons->values())
-            if (CGRectIntersectsRect(frame, static_cast<const CWButton*>(value)->p_frame()))
+            if (CGRectIntersectsRect(CGRectInset(frame, -kFreePlaceStep, -kFreePlaceStep),
+                                     static_cast<const CWButton*>(value)->p_frame()))
                 return false;
         return true;
     };

@@ -3,6 +3,7 @@
 // panel reach the buttons through it.
 #include "codewindow/code_button_inspector_mode.h"
 
+#include "codewindow/code_window_keys.h"
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/array_controller.h"
@@ -10,6 +11,7 @@
 #include "platform/appkit/font_panel.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "ui/undo_dispatcher.h"
 
 #include <functional>
 #include <string>
@@ -122,6 +124,17 @@ TEST_F(CodeButtonInspector, EachEditChangesEverySelectedButtonAndUndoesInOneStep
         undo()->undo();
         undo()->removeAllActions();
     }
+}
+
+TEST_F(CodeButtonInspector, EditUndoInTheCodeWindowTakesBackAnInspectorEdit)
+{
+    registerCodeWindowKeys();
+    select({pass});
+    startUndoCounting();
+    userTypes(mode->codeField(), CFSTR("Tackle"));
+    window_->makeKeyAndOrderFront();
+    Undo_last_Thing();
+    EXPECT_EQ(text(pass->p_primaryName()), "Pass");
 }
 
 TEST_F(CodeButtonInspector, ControlsFollowTheSelection)
