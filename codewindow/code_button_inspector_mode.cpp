@@ -2,14 +2,11 @@
 
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_button.h"
-#include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/color_well.h"
-#include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
-#include "platform/appkit/first_responder.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/value_transformer.h"
 #include "ui/hotkey_control.h"
@@ -21,8 +18,6 @@
 #include <string>
 
 namespace {
-
-using core::cocoa::assertionFailed;
 
 char KVO_CONTEXT_SELECTION_CHANGED_XB;
 char KVO_CONTEXT_BUTTON_TYPE_CHANGED_XB;

@@ -77,16 +77,16 @@ void CodeWindowController_XB::prv_makeToolbar()
 {
     const auto toolbar = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("CodeWindowController_XB.toolbar")));
     std::vector<CFRef<CFStringRef>> identifiers;
-    for (const ToolbarItem& spec : kItems) {
-        identifiers.push_back(cfString(std::string("CodeWindowController_XB.toolbar.") + spec.name));
+    for (const ToolbarItem& entry : kItems) {
+        identifiers.push_back(cfString(std::string("CodeWindowController_XB.toolbar.") + entry.name));
         const auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(identifiers.back().get()));
-        NSString* label = KQTranslate(cfString(spec.label).get(), nullptr);
+        NSString* label = KQTranslate(cfString(entry.label).get(), nullptr);
         item->setLabel(label);
         item->setPaletteLabel(label);
-        item->setImage(NSImage::imageNamed(cfString(spec.image).get()));
-        item->setTag(spec.tag);
+        item->setImage(NSImage::imageNamed(cfString(entry.image).get()));
+        item->setTag(entry.tag);
         item->setTarget(this);
-        item->setAction(cfString(spec.action).get());
+        item->setAction(cfString(entry.action).get());
         toolbar->addItem(item.get());
     }
     std::vector<CFStringRef> allowed;
