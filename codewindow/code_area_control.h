@@ -28,6 +28,7 @@
 #include "codewindow/code_link_cell.h"
 #include "codewindow/coding_effects.h"
 #include "codewindow/coding_target.h"
+#include "codewindow/font_panel_accessory.h"
 #include "objects/inspector_window.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"
@@ -144,7 +145,8 @@ struct CodeAreaObjectInfo_XB {
 class CodeAreaControl_XB : public NSControl,
                            public NSKeyValueCoding,
                            public NSKeyValueObserver,
-                           public KQInspectorFocusOwner {
+                           public KQInspectorFocusOwner,
+                           public CodeAreaControlFontPanelAccessoryViewDelegate_XB {
 public:
     using IndexAdjustingBlock = std::function<std::vector<NSUInteger>(const std::vector<NSUInteger>& indexes,
                                                                       NSUInteger count)>;
@@ -505,6 +507,18 @@ public:
     void f_adjustButtonTextPositionBySize(NSSize size);
     void f_centerButtonText();
 
+    // ---- Font panel (code_area_fonts.cpp) ----
+    // The font panel accessory, made on first use with the view as its delegate. Not owned by the
+    // caller.
+    CodeAreaControlFontPanelAccessoryView_XB* prv_fontPanelAccessory();
+    // Shows the font panel for one text attribute set of the selected buttons (a key path of
+    // CWButton's three attribute dictionaries); the view becomes its window's first responder, so
+    // that the panel's changes reach it.
+    void f_showFontPanelForButtonKeyPath(CFStringRef keyPath);
+    // The font panel's change: the edited attribute sets of the selected buttons take the chosen
+    // font, as one undo step.
+    void changeFont(NSObject* sender);
+    void f_fontPanelAttributeKeysChanged() override;
 };
 
 template <class ObjectClass>

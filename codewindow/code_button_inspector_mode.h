@@ -1,53 +1,152 @@
-// The inspector mode of a code window's selected buttons: it names how many buttons are selected
-// and lists their names, following the selection of the window's button array controller while
-// the inspector shows it. Its windows float one level above the code window (setWindowLevel).
-// Main thread only.
+// The inspector mode that edits the selected buttons of a code window. Its view is an icon tab
+// strip with the Behaviour tab (type, name, lead and lag, label options, hotkey, identifier, tool
+// tip) and the Appearance tab (colours, shown texts and their fonts, default output, opacity),
+// each a list of collapsable sections.
+//
+// Every control is bound to the selection of the window's button array controller: a value that
+// differs between the selected buttons shows as multiple values, and a change the user makes
+// applies to every selected button at once, as one undo step of the delegate's document. The
+// type pop-up shows the options page of the selection's type. The hotkey control is enabled only
+// while exactly one button is selected; its validator refuses reserved and taken hotkeys. Its
+// windows float one level above the code window (setWindowLevel). Main thread only.
 #pragma once
 
+#include "codewindow/hotkey_validator.h"
+#include "objects/collapsable_views.h"
 #include "objects/inspector_window.h"
+#include "objects/tab_view.h"
 #include "platform/appkit/key_value_observing.h"
+
+#include <vector>
 
 class CodeAreaControl_XB;
 class NSArrayController;
-class NSTextView;
+class NSButton;
+class NSColorWell;
+class NSPopUpButton;
+class NSSlider;
+class NSTextField;
 
-class CodeButtonInspectorMode_XB : public KQInspectorMode, private NSKeyValueObserver {
+class CodeButtonInspectorMode_XB : public KQInspectorMode,
+                                   public CodeWindowHotkeyValidatorDelegate_XB,
+                                   public KQTabViewDelegate,
+                                   public KQCollapsableListViewDelegate,
+                                   private NSKeyValueObserver {
 public:
     // The creator holds one reference.
-    CodeButtonInspectorMode_XB() = default;
+    CodeButtonInspectorMode_XB();
     ~CodeButtonInspectorMode_XB() override;
 
-    // The button area (not retained); told codeButtonInspectorWasHidden when the mode is hidden.
+    // The button area (not retained): it records the edits' undo steps, lists the other buttons
+    // and shows the font panel; told codeButtonInspectorWasHidden when the mode is hidden.
     CodeAreaControl_XB* p_delegate() const { return m_delegate; }
     void setP_delegate(CodeAreaControl_XB* delegate) { m_delegate = delegate; }
-    // The controller of the buttons shown (retained). Not owned by the caller.
+    // The controller of the buttons edited (retained). Not owned by the caller.
     NSArrayController* p_buttonArrayController() const { return m_buttonArrayController.get(); }
     void setP_buttonArrayController(NSArrayController* controller);
 
     NSString* inspectorTitle() const override;
-    NSSize minSize() const override { return NSMakeSize(200, 80); }
+    // Both tabs show at the width the tab view was made with and at least 200 points high.
+    bool isResizable() const override { return false; }
+    NSSize minSize() const override;
+    NSSize maxSize() const override;
     NSInteger windowLevel() const override { return m_windowLevel; }
     // Announced as a change of "windowLevel", so that the inspector follows at once.
     void setWindowLevel(NSInteger level);
 
     void loadView() override;
-    void modeWillShow() override;
+    void modeDidShow() override;
     void modeWasHidden() override;
 
-    // The text shown: "No button selected", or the count of selected buttons followed by their
-    // names, one a line, in the controller's order. A new string, released by the caller.
-    CFStringRef copySelectionSummary() const;
+    // The name field (tag 143) of the page shown: its window becomes key, the field first
+    // responder with its text selected. Nothing when no such field shows.
+    void makeButtonNameFieldFirstResponder();
+    // The three font buttons: the delegate shows the font panel for that text attribute set.
+    void f_editNameFont(NSObject* sender);
+    void f_editHotkeyFont(NSObject* sender);
+    void f_editOutputFont(NSObject* sender);
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+
+    // The pop-up lists: dictionaries of the shown (translated) text and the value, built once.
+    // Button types: "typeName", "typeValue"; action types and apply label: "text", "value".
+    static CFArrayRef prv_buttonTypes();
+    static CFArrayRef prv_actionTypesForBindings();
+    static CFArrayRef prv_applyLabelTypes();
+
+    // As the hotkey validator's delegate: the last selected button, and the area's buttons that
+    // are not selected (empty without a delegate).
+    CWButton* f_codeButtonBeingEdited() override;
+    CFRef<CFArrayRef> f_allOtherCodeButtons() override;
+
+    // Fixed sizes of the tabs: a tab change fits the view's height to the new tab's sections, and
+    // the inspector window follows.
+    void tabView_willChangeToTab_fromTab(KQTabView* tabView, KQTab* newTab, KQTab* oldTab) override;
+    void tabView_didChangeToTab_fromTab(KQTabView* tabView, KQTab* newTab, KQTab* oldTab) override;
+    // A section folding or unfolding: the view's height (and the window's) follows.
+    void collapsableListView_willAnimateFromHeight_toHeight_animations(KQCollapsableListView* list, CGFloat from,
+                                                                      CGFloat to, KQViewAnimations& animations) override;
+
+    // The controls, for the code that drives them (null until the view is made).
+    KQTabView* tabView() const { return m_tabView.get(); }
+    NSPopUpButton* buttonTypePopUp() const { return m_v_buttonTypePopUp; }
+    NSTextField* codeField() const { return m_v_codeField; }
+    NSButton* leadCheck() const { return m_v_leadCheck; }
+    NSTextField* leadField() const { return m_v_leadField; }
+    NSButton* lagCheck() const { return m_v_lagCheck; }
+    NSTextField* lagField() const { return m_v_lagField; }
+    NSButton* reactivateCheck() const { return m_v_reactivateCheck; }
+    NSTextField* labelField() const { return m_v_labelField; }
+    NSTextField* groupField() const { return m_v_groupField; }
+    HotkeyControl_XB* hotkeyControl() const { return m_hotkeyControl; }
+    NSColorWell* bgColorPicker() const { return m_v_bgColorPicker; }
+    NSColorWell* borderColorPicker() const { return m_v_borderColorPicker; }
+    NSSlider* transparencySlider() const { return m_v_transparencySlider; }
+    // The options page shown for the selection's type; null when none shows.
+    NSView* shownTypePage() const;
 
 private:
     void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
                                                         void* context) override;
     void prv_startObservingSelection();
     void prv_stopObservingSelection();
-    void prv_updateText();
+    void prv_updateForSelection();
+    void prv_showPageForType(CFTypeRef type);
+    void prv_showFontPanelForKeyPath(CFStringRef keyPath);
+    void prv_setTabViewHeight(CGFloat height);
+    // The controls are bound to this object's keys: the buttons' property names.
+    void prv_bind(NSView* control, CFStringRef binding, const char* key, CFDictionaryRef options = nullptr);
+
+    NSView* prv_makeBehaviourSection();
+    NSView* prv_makeCodePage(CGFloat width);
+    NSView* prv_makeLabelPage(CGFloat width);
+    NSView* prv_makeNamePage(CGFloat width, NSTextField** field, const char* label, NSPopUpButton** actionPopUp);
+    NSView* prv_makeAppearanceSection();
+    KQTab* prv_makeTab(const char* iconName, const char* tooltip, const char* autosaveName,
+                       std::vector<std::pair<const char*, NSView*>> sections);
 
     CodeAreaControl_XB* m_delegate = nullptr;
     CFRef<NSArrayController*> m_buttonArrayController;
+    CFRef<NSObject*> m_selection;   // what the controls are bound to
+    CFRef<CodeWindowHotkeyValidator_XB*> m_hotkeyValidator;
+    CFRef<KQTabView*> m_tabView;
+    float m_fixedWidth = 0;
     NSInteger m_windowLevel = KQInspectorWindow::defaultWindowLevel();
-    NSTextView* m_textView = nullptr;
     bool m_observingSelection = false;
+
+    // Behaviour section.
+    NSPopUpButton* m_v_buttonTypePopUp = nullptr;
+    std::vector<std::pair<SInt32, NSView*>> m_typePages;   // by button type
+    NSTextField* m_v_codeField = nullptr;
+    NSButton* m_v_leadCheck = nullptr;
+    NSTextField* m_v_leadField = nullptr;
+    NSButton* m_v_lagCheck = nullptr;
+    NSTextField* m_v_lagField = nullptr;
+    NSButton* m_v_reactivateCheck = nullptr;
+    NSTextField* m_v_labelField = nullptr;
+    NSTextField* m_v_groupField = nullptr;
+    HotkeyControl_XB* m_hotkeyControl = nullptr;
+    // Appearance section.
+    NSColorWell* m_v_bgColorPicker = nullptr;
+    NSColorWell* m_v_borderColorPicker = nullptr;
+    NSSlider* m_v_transparencySlider = nullptr;
 };

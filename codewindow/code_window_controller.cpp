@@ -18,6 +18,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/appkit/view.h"
 
 namespace {
@@ -124,6 +125,9 @@ CodeWindowController_XB::CodeWindowController_XB()
 
 CodeWindowController_XB::~CodeWindowController_XB()
 {
+    if (isWindowLoaded() && window()->toolbar())
+        for (const CFRef<NSToolbarItem*>& item : window()->toolbar()->items())
+            item->setTarget(nullptr);
     prv_stopObservingRecorders();
     setP_codeArea(nullptr);
     setDocument(nullptr);
@@ -225,6 +229,7 @@ void CodeWindowController_XB::loadWindow()
     window->setDelegate(this);
     setP_codeArea(area);
     area->release();
+    prv_makeToolbar();
 }
 
 void CodeWindowController_XB::windowDidLoad()
@@ -541,6 +546,14 @@ bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* se
 {
     if (CFStringCompare(action, CFSTR("f_modesControlChanged:"), 0) == kCFCompareEqualTo) {
         f_modesControlChanged(sender);
+        return true;
+    }
+    if (CFStringCompare(action, CFSTR("prv_addNewButton:"), 0) == kCFCompareEqualTo) {
+        prv_addNewButton(sender);
+        return true;
+    }
+    if (CFStringCompare(action, CFSTR("prv_showInspector:"), 0) == kCFCompareEqualTo) {
+        prv_showInspector(sender);
         return true;
     }
     return NSWindowController::tryToPerform_with(action, sender);

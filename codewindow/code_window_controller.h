@@ -147,6 +147,21 @@ public:
     void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
                                                         void* context) override;
 
+    // ---- Toolbar (code_window_toolbar.cpp) ----
+    // Gives the window its toolbar: "Code" and "Label" add a new button of their kind to the area
+    // (prv_addNewButton), "Inspector" shows the inspector (prv_showInspector).
+    void prv_makeToolbar();
+    // A new button for the tag (0 code, 1 label) named "Button %03i" after the area's number of
+    // buttons plus one, at (0, 0), 100 by 32 points, in the kind's colours; null (reported) for
+    // another tag. The caller releases it.
+    CWButton* makeCodeButton(NSInteger tag);
+    // The sender's tag's new button, at the first free place of the area's visible part (its top
+    // left corner when none is free), added through the bindings as one undo step and selected.
+    // Nothing while coding.
+    void prv_addNewButton(NSObject* sender);
+    // The area becomes first responder of the key window and the inspector comes to the front.
+    void prv_showInspector(NSObject* sender);
+
 private:
     bool prv_switchToMode(CodeWindowMode_XB mode);
     void prv_endCurrentModeForNewMode(CodeWindowMode_XB newMode);

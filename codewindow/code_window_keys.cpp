@@ -5,6 +5,7 @@
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/undo_manager.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/events.h"
@@ -70,12 +71,20 @@ CodeAreaControl_XB* codeAreaOfWindow(NSWindow* window)
     return controller ? controller->p_codeArea() : nullptr;
 }
 
-bool undoCodingInKeyWindow(NSWindow* window)
+// While coding the last coding step; while editing the document's last edit.
+bool undoInKeyWindow(NSWindow* window)
 {
     CodeAreaControl_XB* area = codeAreaOfWindow(window);
-    if (!area || !area->p_isCoding())
+    if (!area)
         return false;
-    area->f_undoLastCodingAction();
+    if (area->p_isCoding()) {
+        area->f_undoLastCodingAction();
+        return true;
+    }
+    NSUndoManager* manager = area->prv_undoManager();
+    if (!manager || !manager->canUndo())
+        return false;
+    manager->undo();
     return true;
 }
 
@@ -133,5 +142,5 @@ SInt32 Handle_Key_Down_for_CODE_INPUT_Window()
 
 void registerCodeWindowKeys()
 {
-    UNDO__Set_Key_Window_Undo(CODE_WINDOW_2, undoCodingInKeyWindow);
+    UNDO__Set_Key_Window_Undo(CODE_WINDOW_2, undoInKeyWindow);
 }

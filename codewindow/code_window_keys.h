@@ -1,6 +1,7 @@
 // The keys of code windows that work from anywhere in the application: a button's hotkey codes
-// while the movie, the timeline or the code window itself is key, and Edit > Undo in a coding code
-// window undoes its last coding step. Main thread only.
+// while the movie, the timeline or the code window itself is key, and Edit > Undo in a code window
+// undoes its last coding step while coding, the document's last edit while editing. Main thread
+// only.
 #pragma once
 
 #include "platform/toolbox/types.h"

@@ -7,14 +7,42 @@
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/prompt.h"
+#include "platform/cf/array.h"
 #include "platform/toolbox/events.h"
 #include "ui/translation.h"
 
 #include <optional>
 
+const CFStringRef NSLocalizedRecoveryOptionsErrorKey = CFSTR("NSLocalizedRecoveryOptions");
+
 namespace {
 
 using core::cocoa::assertionFailed;
+
+std::string userInfoText(const NSError* error, CFStringRef key)
+{
+    CFDictionaryRef info = error->userInfo();
+    const auto* text = info ? static_cast<CFStringRef>(CFDictionaryGetValue(info, key)) : nullptr;
+    return text && CFGetTypeID(text) == CFStringGetTypeID() ? CFStringToUTF8(text) : std::string();
+}
+
+// The refusal as an alert; with recovery options, the option chosen goes back to the validator.
+void presentRefusal(HotkeyValidator_XB* validator, NSError* error)
+{
+    platform::Alert alert;
+    alert.messageText = userInfoText(error, kCFErrorLocalizedDescriptionKey);
+    alert.informativeText = userInfoText(error, kCFErrorLocalizedRecoverySuggestionKey);
+    CFDictionaryRef info = error->userInfo();
+    const auto* options =
+        info ? static_cast<CFArrayRef>(CFDictionaryGetValue(info, NSLocalizedRecoveryOptionsErrorKey)) : nullptr;
+    if (options && CFGetTypeID(options) != CFArrayGetTypeID())
+        options = nullptr;
+    for (CFIndex i = 0; options && i < CFArrayGetCount(options); ++i)
+        alert.buttons.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(options, i))));
+    const int chosen = platform::prompts().runAlert(alert);
+    if (options && chosen >= 0)
+        validator->attemptRecoveryFromError_optionIndex(error, NSUInteger(chosen));
+}
 
 constexpr double kRecordingPollSeconds = 0.1;
 constexpr double kTrackingPollSeconds = 0.05;
@@ -249,8 +277,22 @@ void HotkeyControl_XB::mouseDown(const NSEvent*)
 
 const NSKeyValueKeys& HotkeyControl_XB::keyValueKeys() const
 {
-    static const NSKeyValueKeys keys =
-        NSKeyValueKeys().property("p_hotkey", &HotkeyControl_XB::p_hotkey, &HotkeyControl_XB::setP_hotkey);
+    // A selection marker that a binding sets shows as its placeholder: multiple values, else none.
+    static const NSKeyValueKeys keys = NSKeyValueKeys().add(
+        "p_hotkey",
+        [](const NSObject& object) {
+            return CFRef<CFTypeRef>::retain(dynamic_cast<const HotkeyControl_XB&>(object).p_hotkey());
+        },
+        [](NSObject& object, CFTypeRef value) {
+            auto& control = dynamic_cast<HotkeyControl_XB&>(object);
+            const auto* given = static_cast<const NSObject*>(value);
+            if (NSIsControllerMarker(value))
+                given = control.defaultPlaceholderForMarker_withBinding(given, CFSTR("p_hotkey"));
+            else if (value && !dynamic_cast<const Hotkey_XB*>(given))
+                return false;
+            control.setP_hotkey(given);
+            return true;
+        });
     return keys;
 }
 
@@ -266,15 +308,12 @@ bool HotkeyControl_XB::f_hotkeyCell_shouldAcceptHotkey(HotkeyCell_XB*, Hotkey_XB
 {
     if (!m_validator)
         return true;
-    CFStringRef reason = nullptr;
+    NSError* reason = nullptr;
     if (m_validator->f_validateHotkey_forControl_invalidReason(hotkey, this, &reason))
         return true;
     NSBeep();
-    if (reason) {
-        platform::Alert alert;
-        alert.messageText = CFStringToUTF8(reason);
-        platform::prompts().runAlert(alert);
-    }
+    if (reason)
+        presentRefusal(m_validator.get(), reason);
     return false;
 }
 

@@ -7,7 +7,8 @@
 //   hotkey unless the delegate refuses it. Delete and forward delete clear the value; other keys
 //   beep. Recording keeps the main thread inside the call until the key or click arrives.
 // - The control is its cell's delegate: it asks its validator (retained), beeps and shows the
-//   validator's reason when the hotkey is refused, and pushes each accepted change through its
+//   validator's reason when the hotkey is refused (its recovery options as the alert's buttons,
+//   the choice handed back to the validator), and pushes each accepted change through its
 //   binding "p_hotkey". For that binding it shows the multiple-values marker as "Multiple Values".
 // - Drawing goes into the current graphics context: a white field (red while recording; none when
 //   disabled), the label centred, a grey 1-point border, and the focus ring when focused.
@@ -18,10 +19,14 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/key_value_coding.h"
+#include "platform/cf/error.h"
 #include "ui/hotkeys.h"
 
 class HotkeyCell_XB;
 class HotkeyControl_XB;
+
+// The user-info key of an error's recovery options: an array of button titles.
+extern const CFStringRef NSLocalizedRecoveryOptionsErrorKey;   // "NSLocalizedRecoveryOptions"
 
 class HotkeyCellDelegate_XB {
 public:
@@ -34,10 +39,14 @@ public:
 
 class HotkeyValidator_XB : public NSObject {
 public:
-    // True when the hotkey may be the control's; on false the validator may set the reason to an
-    // autoreleased text that explains why.
+    // True when the hotkey may be the control's; on false the validator may set the reason (when
+    // not null) to an autoreleased error that explains why. Its recovery options
+    // (NSLocalizedRecoveryOptionsErrorKey) become the buttons of the alert that shows it.
     virtual bool f_validateHotkey_forControl_invalidReason(Hotkey_XB* hotkey, HotkeyControl_XB* control,
-                                                          CFStringRef* invalidReason) = 0;
+                                                          NSError** invalidReason) = 0;
+    // The user chose the recovery option (an index into the error's options): true when the
+    // validator recovered. Nothing by default.
+    virtual bool attemptRecoveryFromError_optionIndex(NSError* error, NSUInteger optionIndex) { return false; }
 };
 
 class HotkeyCell_XB : public NSCell {

@@ -1,7 +1,6 @@
 // The button area as the inspector's focus owner, the level of its floating windows and what
 // automated tests see of it.
 #include "codewindow/code_button_inspector_mode.h"
-#include "platform/appkit/array_controller.h"
 #include "two_code_windows.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +10,6 @@ namespace {
 class CodeAreaOutward : public TwoCodeWindows {
 protected:
     CodeAreaControl_XB* area() const { return match_.controller->p_codeArea(); }
-    static std::string summary(const CodeButtonInspectorMode_XB* mode)
-    {
-        const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(mode->copySelectionSummary());
-        return CFStringToUTF8(text.get());
-    }
 };
 
 TEST_F(CodeAreaOutward, InspectorShowsTheAreasModeWhileTheCodeWindowIsKey)
@@ -33,21 +27,6 @@ TEST_F(CodeAreaOutward, InspectorShowsTheAreasModeWhileTheCodeWindowIsKey)
     copy_.window->makeKeyAndOrderFront();
     EXPECT_EQ(inspector->mode(), copy_.controller->p_codeArea()->inspectorMode());
     inspector->orderOut();
-}
-
-TEST_F(CodeAreaOutward, ModeListsTheSelectedButtons)
-{
-    addButton(match_, CFSTR("Goal"), CGRectMake(0, 0, 80, 40));
-    addButton(match_, CFSTR("Shot"), CGRectMake(100, 0, 80, 40));
-    CodeButtonInspectorMode_XB* mode = area()->inspectorMode();
-    NSArrayController* buttons = mode->p_buttonArrayController();
-    ASSERT_NE(buttons, nullptr);
-
-    buttons->setSelectionIndexes(CFRef<NSIndexSet*>::adopt(new NSIndexSet({0, 1})).get());
-    EXPECT_EQ(summary(mode), "2 buttons selected\nGoal\nShot");
-    buttons->setAvoidsEmptySelection(false);
-    buttons->setSelectionIndexes(CFRef<NSIndexSet*>::adopt(new NSIndexSet).get());
-    EXPECT_EQ(summary(mode), "No button selected");
 }
 
 TEST_F(CodeAreaOutward, ModeFloatsAboveTheCodeWindowAndFollowsItsLevel)

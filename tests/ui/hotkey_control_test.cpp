@@ -3,6 +3,7 @@
 // refusing validator beeps and shows its reason; the drawn field holds the label.
 #include "ui/hotkey_control.h"
 
+#include "core/cocoa_extensions.h"
 #include "fake_windows.h"
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/event_pump.h"
@@ -105,9 +106,9 @@ private:
 class RefusingValidator : public HotkeyValidator_XB {
 public:
     CFTypeID typeID() const override { return 0x56414C44; }   // 'VALD'
-    bool f_validateHotkey_forControl_invalidReason(Hotkey_XB*, HotkeyControl_XB*, CFStringRef* reason) override
+    bool f_validateHotkey_forControl_invalidReason(Hotkey_XB*, HotkeyControl_XB*, NSError** reason) override
     {
-        *reason = CFSTR("The hotkey is taken by another button.");
+        *reason = kq_errorWithDescription(CFSTR("The hotkey is taken by another button."));
         return false;
     }
 };

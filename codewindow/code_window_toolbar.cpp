@@ -1,0 +1,149 @@
+// The code window's toolbar: the items that add new code and label buttons to the button area,
+// and the one that shows the inspector.
+#include "codewindow/code_window_controller.h"
+
+#include "codewindow/code_area_control.h"
+#include "core/cocoa_support.h"
+#include "core/translation.h"
+#include "objects/inspector_window.h"
+#include "platform/appkit/container_views.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/toolbar.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr NSSize kNewButtonSize{100, 32};
+constexpr CGFloat kFreePlaceStep = 10;
+
+struct ToolbarItem {
+    const char* name;
+    const char* label;
+    const char* image;
+    const char* action;
+    NSInteger tag;
+};
+
+constexpr ToolbarItem kItems[] = {
+    {"newButton", "Code", "codeButton", "prv_addNewButton:", CWButtonType_Code},
+    {"newLabelButton", "Label", "labelButton", "prv_addNewButton:", CWButtonType_Label},
+    {"inspector", "Inspector", "icon-inspector", "prv_showInspector:", 0},
+};
+
+CFRef<CFStringRef> cfString(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+NSColor* deviceColorFromHSB(CGFloat hue, CGFloat saturation, CGFloat brightness)
+{
+    const CGFloat sector = std::fmod(hue * 6, 6);
+    const int i = static_cast<int>(sector);
+    const CGFloat f = sector - i;
+    const CGFloat p = brightness * (1 - saturation);
+    const CGFloat q = brightness * (1 - saturation * f);
+    const CGFloat t = brightness * (1 - saturation * (1 - f));
+    const CGFloat rgb[6][3] = {{brightness, t, p}, {q, brightness, p}, {p, brightness, t},
+                               {p, q, brightness}, {t, p, brightness}, {brightness, p, q}};
+    return NSColor::colorWithDeviceRed_green_blue_alpha(rgb[i][0], rgb[i][1], rgb[i][2], 1);
+}
+
+// The first place, row by row from the top left of the rectangle, where a button of the size
+// keeps one step away from every button; the rectangle's top left corner when there is none.
+CGPoint freePlace(CFArrayRef buttons, NSRect within, NSSize size)
+{
+    const auto isFree = [&](CGRect frame) {
+        for (const void* value : buttons->values())
+            if (CGRectIntersectsRect(CGRectInset(frame, -kFreePlaceStep, -kFreePlaceStep),
+                                     static_cast<const CWButton*>(value)->p_frame()))
+                return false;
+        return true;
+    };
+    const CGFloat left = std::ceil(within.origin.x / kFreePlaceStep) * kFreePlaceStep;
+    const CGFloat top = std::ceil(within.origin.y / kFreePlaceStep) * kFreePlaceStep;
+    for (CGFloat y = top; y + size.height <= within.origin.y + within.size.height; y += kFreePlaceStep)
+        for (CGFloat x = left; x + size.width <= within.origin.x + within.size.width; x += kFreePlaceStep)
+            if (isFree(CGRectMake(x, y, size.width, size.height)))
+                return CGPointMake(x, y);
+    return CGPointMake(left, top);
+}
+
+}  // namespace
+
+void CodeWindowController_XB::prv_makeToolbar()
+{
+    const auto toolbar = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("CodeWindowController_XB.toolbar")));
+    std::vector<CFRef<CFStringRef>> identifiers;
+    for (const ToolbarItem& entry : kItems) {
+        identifiers.push_back(cfString(std::string("CodeWindowController_XB.toolbar.") + entry.name));
+        const auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(identifiers.back().get()));
+        NSString* label = KQTranslate(cfString(entry.label).get(), nullptr);
+        item->setLabel(label);
+        item->setPaletteLabel(label);
+        item->setImage(NSImage::imageNamed(cfString(entry.image).get()));
+        item->setTag(entry.tag);
+        item->setTarget(this);
+        item->setAction(cfString(entry.action).get());
+        toolbar->addItem(item.get());
+    }
+    std::vector<CFStringRef> allowed;
+    for (const CFRef<CFStringRef>& identifier : identifiers)
+        allowed.push_back(identifier.get());
+    toolbar->setAllowedItemIdentifiers(allowed);
+    window()->setToolbar(toolbar.get());
+}
+
+CWButton* CodeWindowController_XB::makeCodeButton(NSInteger tag)
+{
+    if (tag != CWButtonType_Code && tag != CWButtonType_Label) {
+        core::cocoa::assertionFailed("tag == 0 || tag == 1");
+        return nullptr;
+    }
+    CodeAreaControl_XB* area = p_codeArea();
+    const CFIndex count = area ? CFArrayGetCount(area->p_codeButtons().get()) : 0;
+    CWButton* button = CWButton::init();
+    button->setP_primaryName(
+        CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("Button %03i"), int(count + 1))).get());
+    button->setP_frame(CGRectMake(0, 0, kNewButtonSize.width, kNewButtonSize.height));
+    button->setP_showTitle(true);
+    button->setP_borderWidth(1);
+    button->setP_showIdentifiers(true);
+    button->setP_codeButtonType(CWButtonType(tag));
+    if (tag == CWButtonType_Code) {
+        button->setP_backgroundNSColor(deviceColorFromHSB(0.5694444, 0.7, 0.9));
+        button->setP_borderNSColor(NSColor::colorWithDeviceRed_green_blue_alpha(0.15, 0.35, 0.55, 1));
+    } else {
+        button->setP_backgroundNSColor(NSColor::colorWithDeviceRed_green_blue_alpha(1.0, 0.85, 0, 1));
+        button->setP_borderNSColor(NSColor::colorWithDeviceRed_green_blue_alpha(0.6, 0.57, 0.3, 1));
+    }
+    return button;
+}
+
+void CodeWindowController_XB::prv_addNewButton(NSObject* sender)
+{
+    auto* item = dynamic_cast<NSToolbarItem*>(sender);
+    CodeAreaControl_XB* area = p_codeArea();
+    if (!item || !area || isCoding())
+        return;
+    const auto button = CFRef<CWButton*>::adopt(makeCodeButton(item->tag()));
+    if (!button)
+        return;
+    NSScrollView* scroller = NSView_enclosingScrollView(area);
+    const NSRect visible = scroller ? scroller->documentVisibleRect() : area->bounds();
+    button->setP_frame({freePlace(area->p_codeButtons().get(), visible, kNewButtonSize), kNewButtonSize});
+    const void* one = button.get();
+    area->prv_addObjectsViaBindings(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, &one, 1, &kCFTypeArrayCallBacks)).get());
+}
+
+void CodeWindowController_XB::prv_showInspector(NSObject*)
+{
+    CodeAreaControl_XB* area = p_codeArea();
+    if (!area)
+        return;
+    NSWindow_makeFirstResponder(window(), area);
+    window()->makeKeyWindow();
+    KQInspectorWindow::sharedInspectorWindow()->orderFront();
+}

@@ -1,0 +1,247 @@
+// The button inspector on a shown code window: its controls edit every selected button, each edit
+// one undo step; values that differ show as such; the hotkey control, its validator and the font
+// panel reach the buttons through it.
+#include "codewindow/code_button_inspector_mode.h"
+
+#include "codewindow/code_window_keys.h"
+#include "codewindow/shown_code_window.h"
+#include "core/cocoa_extensions.h"
+#include "platform/appkit/array_controller.h"
+#include "platform/appkit/color_well.h"
+#include "platform/appkit/font_panel.h"
+#include "platform/toolbox/events.h"
+#include "support/environment.h"
+#include "ui/undo_dispatcher.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string text(CFStringRef value) { return value ? CFStringToUTF8(value) : "(null)"; }
+
+std::string hexOf(const NSColor* colour) { return colour ? text(kq_RGBHexString(colour)) : "(none)"; }
+
+Hotkey_XB* hotkeyOf(UInt16 keyCode, NSEventModifierFlags flags)
+{
+    return Hotkey_XB::f_hotkeyWithKeyEvent(
+        NSEvent::keyEventWithType(NSEventTypeKeyDown, flags, CFSTR("s"), CFSTR("s"), false, keyCode));
+}
+
+// A control's change as its user makes it: the one path of user changes.
+void userChanges(NSControl* control)
+{
+    if (!control->action())
+        control->setAction(CFSTR("edited:"));
+    control->performClick();
+}
+
+void userTypes(NSTextField* field, CFStringRef typed)
+{
+    field->setStringValue(typed);
+    userChanges(field);
+}
+
+class CodeButtonInspector : public ShownCodeWindow {
+protected:
+    CodeButtonInspector()
+    {
+        pass = addButton(CFSTR("Pass"), CWButtonType_Code, CGRectMake(10, 10, 80, 30));
+        shot = addButton(CFSTR("Shot"), CWButtonType_Code, CGRectMake(100, 10, 80, 30));
+        other = addButton(CFSTR("Other"), CWButtonType_Code, CGRectMake(200, 10, 80, 30));
+        mode = area_->inspectorMode();
+        mode->view();
+    }
+
+    CWButton* pass = nullptr;
+    CWButton* shot = nullptr;
+    CWButton* other = nullptr;
+    CodeButtonInspectorMode_XB* mode = nullptr;
+};
+
+TEST_F(CodeButtonInspector, EachEditChangesEverySelectedButtonAndUndoesInOneStep)
+{
+    for (CWButton* button : {pass, shot, other}) {
+        button->setP_hasLagTime(true);
+        button->setP_hasCustomLeadTime(true);
+    }
+    select({pass, shot});
+    startUndoCounting();
+
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::function<std::string(const CWButton*)> value;
+        std::string before;
+        std::string after;
+    };
+    const auto number = [](double value) { return std::to_string(value); };
+    const Case cases[] = {
+        {"name", [&] { userTypes(mode->codeField(), CFSTR("Tackle")); },
+         [](const CWButton* b) { return text(b->p_primaryName()); }, "", "Tackle"},
+        {"lead flag", [&] { userChanges(mode->leadCheck()); },
+         [](const CWButton* b) { return std::string(b->p_hasCustomLeadTime() ? "on" : "off"); }, "on", "off"},
+        {"lead time", [&] { userTypes(mode->leadField(), CFSTR("2.5")); },
+         [&](const CWButton* b) { return number(b->p_customLeadTime()); }, number(0), number(2.5)},
+        {"lag flag", [&] { userChanges(mode->lagCheck()); },
+         [](const CWButton* b) { return std::string(b->p_hasLagTime() ? "on" : "off"); }, "on", "off"},
+        {"lag time", [&] { userTypes(mode->lagField(), CFSTR("4")); },
+         [&](const CWButton* b) { return number(b->p_lagTime()); }, number(1), number(4)},
+        {"reactive lag", [&] { userChanges(mode->reactivateCheck()); },
+         [](const CWButton* b) { return std::string(b->p_lagTimeIsReactive() ? "on" : "off"); }, "on", "off"},
+        {"type", [&] {
+             mode->buttonTypePopUp()->selectItemAtIndex(2);   // "Label"
+             userChanges(mode->buttonTypePopUp());
+         },
+         [](const CWButton* b) { return std::to_string(b->p_codeButtonType()); }, "0", "1"},
+        {"background colour", [&] {
+             mode->bgColorPicker()->activate(true);
+             mode->bgColorPicker()->takeColorFromPanel(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+             mode->bgColorPicker()->deactivate();
+         },
+         [](const CWButton* b) { return hexOf(b->p_backgroundNSColor()); }, "", "#FF0000"},
+        {"opacity", [&] {
+             mode->transparencySlider()->setDoubleValue(0.25);
+             userChanges(mode->transparencySlider());
+         },
+         [&](const CWButton* b) { return number(b->p_opacity()); }, number(1), number(0.25)},
+    };
+    for (const Case& c : cases) {
+        const std::string passBefore = c.value(pass);
+        if (!c.before.empty()) {
+            EXPECT_EQ(passBefore, c.before) << c.what;
+        }
+        c.edit();
+        EXPECT_EQ(c.value(pass), c.after) << c.what;
+        EXPECT_EQ(c.value(shot), c.after) << c.what;
+        EXPECT_NE(c.value(other), c.after) << c.what << ": a button outside the selection";
+        ASSERT_TRUE(undo()->canUndo()) << c.what;
+        undo()->undo();
+        EXPECT_EQ(c.value(pass), passBefore) << c.what << " after undo";
+        EXPECT_FALSE(undo()->canUndo()) << c.what << ": one undo step";
+        undo()->redo();
+        EXPECT_EQ(c.value(shot), c.after) << c.what << " after redo";
+        undo()->undo();
+        undo()->removeAllActions();
+    }
+}
+
+TEST_F(CodeButtonInspector, EditUndoInTheCodeWindowTakesBackAnInspectorEdit)
+{
+    registerCodeWindowKeys();
+    select({pass});
+    startUndoCounting();
+    userTypes(mode->codeField(), CFSTR("Tackle"));
+    window_->makeKeyAndOrderFront();
+    Undo_last_Thing();
+    EXPECT_EQ(text(pass->p_primaryName()), "Pass");
+}
+
+TEST_F(CodeButtonInspector, ControlsFollowTheSelection)
+{
+    select({pass});
+    EXPECT_EQ(text(mode->codeField()->stringValue()), "Pass");
+    EXPECT_TRUE(mode->hotkeyControl()->isEnabled());
+
+    select({pass, shot});
+    const std::string shown = text(mode->codeField()->stringValue());
+    EXPECT_NE(shown, "Pass");
+    EXPECT_NE(shown, "Shot");
+    EXPECT_FALSE(mode->hotkeyControl()->isEnabled()) << "a hotkey belongs to one button";
+
+    shot->setP_primaryName(CFSTR("Pass"));
+    EXPECT_EQ(text(mode->codeField()->stringValue()), "Pass") << "the selected buttons agree again";
+
+    EXPECT_TRUE(mode->shownTypePage()->viewWithTag(143) == mode->codeField());
+    shot->setP_codeButtonType(CWButtonType_Label);
+    EXPECT_EQ(mode->shownTypePage(), nullptr) << "mixed types show no options page";
+    pass->setP_codeButtonType(CWButtonType_Label);
+    ASSERT_NE(mode->shownTypePage(), nullptr);
+    EXPECT_TRUE(mode->shownTypePage()->viewWithTag(143) == mode->labelField());
+}
+
+TEST_F(CodeButtonInspector, RecordedHotkeysAreValidatedAndUndone)
+{
+    other->setP_hotkey(hotkeyOf(1, NSEventModifierFlagControl));
+    select({pass});
+    startUndoCounting();
+    HotkeyControl_XB* control = mode->hotkeyControl();
+
+    // A free key: taken by the selected button, one undo step.
+    Hotkey_XB* free = hotkeyOf(2, NSEventModifierFlagControl);
+    ASSERT_TRUE(control->f_hotkeyCell_shouldAcceptHotkey(control->cell(), free));
+    control->cell()->setObjectValue(free);
+    control->f_hotkeyCellHotkeyChanged(control->cell());
+    ASSERT_NE(pass->p_hotkey(), nullptr);
+    EXPECT_TRUE(pass->p_hotkey()->isEqual(free));
+    undo()->undo();
+    EXPECT_EQ(pass->p_hotkey(), nullptr);
+
+    // Another button's key: refused; "Cancel" keeps both, "Reassign hotkey" moves it.
+    Hotkey_XB* taken = hotkeyOf(1, NSEventModifierFlagControl);
+    testsupport::scriptedPrompts().queueAnswer(1);
+    EXPECT_FALSE(control->f_hotkeyCell_shouldAcceptHotkey(control->cell(), taken));
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    const platform::Alert& alert = testsupport::scriptedPrompts().shown()[0].alert;
+    EXPECT_EQ(alert.messageText, "Hotkey already in use.");
+    EXPECT_EQ(alert.informativeText, "The specified hotkey is currently being used by: Other.\n\n"
+                                     "Do you wish to reassign the hotkey to button: Pass?");
+    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Reassign hotkey", "Cancel"}));
+    EXPECT_EQ(pass->p_hotkey(), nullptr);
+    EXPECT_NE(other->p_hotkey(), nullptr);
+
+    testsupport::scriptedPrompts().queueAnswer(0);
+    EXPECT_FALSE(control->f_hotkeyCell_shouldAcceptHotkey(control->cell(), taken));
+    ASSERT_NE(pass->p_hotkey(), nullptr);
+    EXPECT_TRUE(pass->p_hotkey()->isEqual(taken));
+    EXPECT_EQ(other->p_hotkey(), nullptr);
+    EXPECT_TRUE(dynamic_cast<const Hotkey_XB*>(control->p_hotkey())->isEqual(taken)) << "the control follows";
+
+    // A reserved combination: refused with its message.
+    testsupport::scriptedPrompts().queueAnswer(0);
+    EXPECT_FALSE(control->f_hotkeyCell_shouldAcceptHotkey(control->cell(), hotkeyOf(14, NSEventModifierFlagCommand)));
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText,
+              "That keyboard combination is reserved.  Please use another combination.");
+}
+
+TEST_F(CodeButtonInspector, FontPanelChangesTheChosenAttributeSetOfTheSelectedButtons)
+{
+    NSFont* small = NSFont::fontWithName_size(CFSTR("Sans"), 11);
+    for (CWButton* button : {pass, shot}) {
+        const void* keys[] = {NSFontAttributeName};
+        const void* values[] = {small};
+        const auto attributes = CFRef<CFDictionaryRef>::adopt(
+            CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        button->setP_hotkeyStringAttributes(attributes.get());
+    }
+    select({pass, shot});
+    startUndoCounting();
+    const auto fontAt = [](CFDictionaryRef attributes) -> NSFont* {
+        return attributes ? dynamic_cast<NSFont*>(const_cast<NSObject*>(static_cast<const NSObject*>(
+                                CFDictionaryGetValue(attributes, NSFontAttributeName))))
+                          : nullptr;
+    };
+
+    mode->tryToPerform_with(CFSTR("f_editHotkeyFont:"), nullptr);
+    NSFontPanel* panel = NSFontPanel::sharedFontPanel();
+    ASSERT_NE(panel->panelFont(), nullptr);
+    EXPECT_TRUE(panel->panelFont()->isEqual(small)) << "both buttons have it";
+    EXPECT_TRUE(panel->isMultiple());
+
+    NSFont* large = NSFont::fontWithName_size(CFSTR("Serif"), 20);
+    ASSERT_TRUE(NSFontManager::sharedFontManager()->takeFontFromPanel(large));
+    for (CWButton* button : {pass, shot}) {
+        NSFont* font = fontAt(button->p_hotkeyStringAttributes());
+        ASSERT_NE(font, nullptr);
+        EXPECT_TRUE(font->isEqual(large));
+        NSFont* name = fontAt(button->p_nameStringAttributes());
+        EXPECT_TRUE(!name || !name->isEqual(large)) << "the name's set is not edited";
+    }
+    undo()->undo();
+    EXPECT_TRUE(fontAt(pass->p_hotkeyStringAttributes())->isEqual(small));
+    EXPECT_TRUE(fontAt(shot->p_hotkeyStringAttributes())->isEqual(small));
+    EXPECT_FALSE(undo()->canUndo());
+    panel->orderOut();
+}
+
+}  // namespace

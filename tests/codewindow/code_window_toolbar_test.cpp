@@ -1,0 +1,58 @@
+// The code window's toolbar items that add buttons: names, kinds, free places, one undo step each.
+#include "codewindow/shown_code_window.h"
+#include "core/cocoa_extensions.h"
+#include "platform/appkit/toolbar.h"
+
+#include <string>
+
+namespace {
+
+class CodeWindowToolbar : public ShownCodeWindow {
+protected:
+    NSToolbarItem* item(const char* name)
+    {
+        const auto identifier = CFRef<CFStringRef>::adopt(
+            CFStringCreateWithUTF8(std::string("CodeWindowController_XB.toolbar.") + name));
+        return window_->toolbar()->itemWithIdentifier(identifier.get());
+    }
+    CWButton* buttonAt(NSUInteger index) { return document_->objectInP_codeButtonsAtIndex(index); }
+};
+
+TEST_F(CodeWindowToolbar, CodeAndLabelItemsAddNamedButtonsAtFreePlaces)
+{
+    addButton(CFSTR("Kept"), CWButtonType_Code, CGRectMake(0, 0, 100, 32));
+    startUndoCounting();
+
+    ASSERT_TRUE(item("newButton")->performClick());
+    ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
+    undo()->undo();
+    EXPECT_EQ(document_->countOfP_codeButtons(), 1u);
+    EXPECT_FALSE(undo()->canUndo()) << "one undo step";
+    undo()->redo();
+
+    ASSERT_TRUE(item("newLabelButton")->performClick());
+    ASSERT_EQ(document_->countOfP_codeButtons(), 3u);
+    CWButton* code = buttonAt(1);
+    CWButton* label = buttonAt(2);
+    EXPECT_EQ(CFStringToUTF8(code->p_primaryName()), "Button 002");
+    EXPECT_EQ(CFStringToUTF8(label->p_primaryName()), "Button 003");
+    EXPECT_EQ(code->p_codeButtonType(), CWButtonType_Code);
+    EXPECT_EQ(label->p_codeButtonType(), CWButtonType_Label);
+    EXPECT_EQ(CFStringToUTF8(kq_RGBHexString(label->p_backgroundNSColor())), "#FFD800");
+    for (CWButton* added : {code, label}) {
+        EXPECT_EQ(added->p_frame().size.width, 100);
+        EXPECT_EQ(added->p_frame().size.height, 32);
+    }
+    EXPECT_FALSE(CGRectIntersectsRect(code->p_frame(), buttonAt(0)->p_frame()));
+    EXPECT_FALSE(CGRectIntersectsRect(label->p_frame(), code->p_frame()));
+    EXPECT_FALSE(CGRectIntersectsRect(label->p_frame(), buttonAt(0)->p_frame()));
+}
+
+TEST_F(CodeWindowToolbar, NothingIsAddedWhileCoding)
+{
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    item("newButton")->performClick();
+    EXPECT_EQ(document_->countOfP_codeButtons(), 0u);
+}
+
+}  // namespace
