@@ -6,6 +6,7 @@
 #include "analysis/matrix/matrix_views.h"
 #include "analysis/matrix/matrix_window.h"
 #include "matrix_fixture.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/toolbar.h"
