@@ -105,7 +105,7 @@ protected:
     }
 
     // A window over a matrix of the fixture: rows Attack and Defence, columns Goal (in Outcome)
-    // and Shot; counted.
+    // Shot and Corner (never given); counted.
     MATRIX__View& openCounted(bool swapped = false)
     {
         if (!built_)
@@ -115,12 +115,14 @@ protected:
         link(*matrix, {"Attack", "Defence"});
         matrix->add_column_with_label(path(GO).get());
         matrix->add_column_with_label(path(S).get());
+        matrix->add_column_with_label(path({"Corner"}).get());
         matrix->swap = swapped;
         matrix->select.swapped = swapped;
         MATRIX__View& m = *matrix;
         window = MATRIX__window(std::move(matrix), CFSTR("Counted"), nullptr, -1, -1, false);
         countOnWorker(m);
         m.recount_needed = false;
+        const Snapshot settle(m.root_control);   // the headers take the sizes their texts need
         return m;
     }
 
@@ -219,6 +221,7 @@ TEST_F(MatrixWindowTest, AdjacentColumnsOfOneGroupShareOneGroupBox)
     m.create_group_index(false, false);
     EXPECT_EQ(m.group_indexes, (std::vector<std::vector<SInt32>>{{3}, {-1}, {-2}}));
 
+    const Snapshot settle(m.root_control);
     const Snapshot shot(m.root_control);
     const CGFloat H = m.column_view->frame().size.height;
     const SInt32 label_top = static_cast<SInt32>(H) - m.get_label_size(0);
