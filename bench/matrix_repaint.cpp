@@ -92,7 +92,8 @@ struct Fixture {
         paint();   // the headers take the sizes their texts need
     }
 
-    // Every shown view at its place, as the window's paint draws them.
+    // Every shown view at its place, as the window's paint draws them (each view's widget clips
+    // to itself, so no clip is set here).
     void paint()
     {
         CGContextRef bitmap = CGBitmapContextCreate(kWidth, kHeight);
@@ -111,7 +112,6 @@ struct Fixture {
             return;
         CGContextSaveGState(context);
         CGContextTranslateCTM(context, view->frame().origin.x, view->frame().origin.y);
-        CGContextClipToRect(context, CGRectMake(0, 0, view->frame().size.width, view->frame().size.height));
         view->drawRect(view->bounds());
         for (NSView* sub : view->subviews())
             draw(sub, context);
