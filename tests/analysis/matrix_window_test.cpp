@@ -10,7 +10,9 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/toolbar.h"
+#include "core/file_paths.h"
 #include "support/environment.h"
+#include "timeline/documents_from_disk.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -390,6 +392,18 @@ TEST_F(MatrixFileWindowTest, SaveAsThenReopenGivesTheSameColumnsAndRows)
     EXPECT_EQ(reopened->get_raw_Value(0, 0), value);
     EXPECT_TRUE(MATRIX__is_file_open(MATRIX__windows().front(), url.get()));
     EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
+
+    // The program's file opening brings the window that shows the file forward, else opens it.
+    FSRef ref{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(text(file.c_str()).get(), &ref), 0);
+    SInt32 already_open = 0;
+    Open_File_From_Disk(&ref, already_open);
+    EXPECT_EQ(already_open, 1);
+    EXPECT_EQ(MATRIX__windows().size(), 1u);
+    MATRIX__quit(MATRIX__windows().front());
+    Open_File_From_Disk(&ref, already_open);
+    EXPECT_EQ(already_open, 0);
+    EXPECT_EQ(MATRIX__windows().size(), 1u);
 }
 
 TEST_F(MatrixFileWindowTest, ClosingAChangedMatrixAsksFirst)
