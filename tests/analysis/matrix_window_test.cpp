@@ -10,6 +10,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/toolbar.h"
+#include "platform/appkit/user_defaults.h"
 #include "core/file_paths.h"
 #include "support/environment.h"
 #include "timeline/documents_from_disk.h"
@@ -95,7 +96,11 @@ NSRect inContent(MATRIX__View& m, NSView* view, NSRect r)
 
 class MatrixWindowTest : public MatrixTest {
 protected:
-    MatrixWindowTest() { reset_all_globals_to_defaults(); }
+    MatrixWindowTest()
+    {
+        reset_all_globals_to_defaults();
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("NSWindow Frame Matrix"));
+    }
     ~MatrixWindowTest() override
     {
         for (WindowRef w : MATRIX__windows()) {
@@ -209,6 +214,20 @@ TEST_F(MatrixWindowTest, HeadersShowNamesAndGrowToFitThem)
     SInt32 level0 = m.get_label_size(0);
     EXPECT_GT(level0, g_MATRIX_default_label_size);
     EXPECT_GE(m.column_header_height, level0 + m.get_label_size(1));
+}
+
+TEST_F(MatrixWindowTest, NewMatrixFromATimelineWindowTakesItsRowsAndLabels)
+{
+    buildFixture();
+    window_->setTitle(CFSTR("/games/Final.TLcodes"));
+    WindowRef w = MATRIX__create2(window_->windowRef_());
+    MATRIX__View* m = MATRIX__matrix_of(w);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(utf8(m->get_Title()), "Final.TLcodes");
+    EXPECT_EQ(m->get_Timeline(), &timeline);
+    EXPECT_EQ(m->num_raw_rows(), timeline.Number_Code_Rows());
+    EXPECT_EQ(m->num_raw_columns(), 4);   // Goal in Outcome, Goal in Penalty, Miss, Shot
+    EXPECT_NE(timeline.unique_ID[0], 0);
 }
 
 TEST_F(MatrixWindowTest, AdjacentColumnsOfOneGroupShareOneGroupBox)
