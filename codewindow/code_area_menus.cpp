@@ -302,6 +302,10 @@ bool CodeAreaControl_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
         changeFont(sender);
         return true;
     }
+    if (CFEqual(action, CFSTR("undo:"))) {
+        undo(sender);
+        return true;
+    }
     const auto found = actions.find(CFStringToUTF8(action));
     if (found == actions.end() || !dynamic_cast<NSMenuItem*>(sender))
         return NSControl::tryToPerform_with(action, sender);
