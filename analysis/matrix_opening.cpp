@@ -13,16 +13,6 @@ WindowRef notAvailable(CFStringRef item)
 
 }  // namespace
 
-WindowRef MATRIX__create2(WindowRef)
-{
-    return notAvailable(CFSTR("New Matrix"));
-}
-
-WindowRef MATRIX__open(CFURLRef, WindowRef)
-{
-    return notAvailable(CFSTR("Open Matrix"));
-}
-
 WindowRef Create_Live_Code_Matrix(WindowRef, SInt32)
 {
     return notAvailable(CFSTR("Live Code Matrix"));

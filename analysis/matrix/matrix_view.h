@@ -33,12 +33,15 @@
 
 class CWDocument;
 class NSMenu;
+class NSTextField;
+class NSView;
 class NSWindow;
 class Time_Line__;
 
 namespace matrix {
 struct FlatTimeline;
 struct CountJob;
+class ScrollBar;
 }
 
 enum : SInt32 {
@@ -407,6 +410,93 @@ public:
                          SInt32 last_r);
     void draw_info_numbers(CGContextRef context, bool drag_image, SInt32 first_c, SInt32 first_r, SInt32 last_c,
                            SInt32 last_r);
+
+    // ---- Window and views (matrix_window.cpp, matrix_views.cpp, matrix_headers.cpp,
+    // matrix_organiser_strip.cpp) ----
+    // The views of the window; null until the window is built. The headers, the cell area and the
+    // totals lie in the matrix area (`matrix_area`); the others in the content view.
+    NSView* root_control = nullptr;
+    NSView* matrix_area = nullptr;
+    NSView* column_view = nullptr;
+    NSView* row_view = nullptr;
+    NSView* resize_north_view = nullptr;
+    NSView* resize_west_view = nullptr;
+    NSView* info_view = nullptr;
+    NSView* row_total_view = nullptr;
+    NSView* column_total_view = nullptr;
+    NSView* time_range_view = nullptr;
+    NSView* organiser_view = nullptr;
+    matrix::ScrollBar* column_scroll_bar = nullptr;
+    matrix::ScrollBar* row_scroll_bar = nullptr;
+    NSTextField* name_field = nullptr;
+    NSTextField* timeline_alert_text = nullptr;
+    NSView* continuous_export_views[3] = {};
+    SInt32 column_insert_line = -1;
+    SInt32 row_insert_line = -1;
+    SInt32 column_highlight = -1;
+    SInt32 row_highlight = -1;
+    bool organiser_drag_active = false;
+    bool drawing_organiser_drag_image = false;
+    bool organiser_drop_active = false;
+    bool continuous_export_running = false;
+    bool making_web_movies = false;
+
+    // The organiser strip's term boxes of its last drawing, counted from 0.
+    struct OrganiserPositions {
+        std::vector<CGRect> labels;
+        std::vector<CGRect> operations;
+        SInt32 count = 0;
+    } organiser_positions;
+
+    // Headers: each view draws into its bounds, flipped (origin top left).
+    void draw_column(CGContextRef context, CGSize bounds, bool drag_image);
+    void draw_row(CGContextRef context, CGSize bounds, bool drag_image);
+    // One header cell: the column array for label and function columns, else the name of a
+    // timeline row. True when a label size or the header size had to grow.
+    bool draw_one_column(CGContextRef context, SInt32 shown_column, bool highlighted, CGSize bounds,
+                         CFArrayRef column, CFStringRef name);
+    bool draw_one_row(CGContextRef context, SInt32 shown_row, bool highlighted, CGSize bounds, CFArrayRef column,
+                      CFStringRef name);
+    // The box of a label level; a level beyond the list gets the default size appended.
+    SInt32 get_label_size(SInt32 level);
+    static void set_row_colour(CFArrayRef row, const RGBColor& colour);
+    bool get_row_colour(CFArrayRef row, RGBColor& colour) const { return row_colour(row, colour); }
+    bool get_row_colour(CFArrayRef row, float& red, float& green, float& blue) const;
+    // The "Ignored" box of a header cell.
+    static void add_ignore_box_column(CGContextRef context, CGRect box);
+    static void add_ignore_box_row(CGContextRef context, CGRect box);
+
+    // Organiser strip: the terms of the current column; rebuilds organiser_positions.
+    void draw_organiser(CGContextRef context, CGSize bounds);
+    static void show_label(CFStringRef label, CFStringRef group, CGContextRef context, CGRect label_box,
+                           SInt32 operation, CGRect operation_box, bool selected, bool focused);
+    // The insertion position of a drop at x: the first term whose middle lies right of x.
+    SInt32 find_position_in_organiser(CGFloat x) const;
+
+    // Layout.
+    void resize_all_Views();
+    void update_hiViews_using_InfoView();
+    void set_Horizontal_ScrollBar();
+    void set_Vertical_ScrollBar();
+    // Width to show every shown column (high 16 bits) and height for every shown row (low 16).
+    SInt32 maximum_window_size_required() const;
+    void resize_headers_to_maximum();
+    void resize_header_dimensions();
+
+    // Window state.
+    void update_text_label();
+    void check_toolbar_items();
+    void update_continuous_GUI(bool busy);
+    void update_time();
+    // Marks the headers, totals, cells, organiser strip and time bar for redrawing and brings the
+    // name field and toolbar items up to date.
+    void full_refresh();
+    double get_start_time() const { return 0.0; }
+    void set_end_time(double t);
+    void set_start_selected_time(double t);
+    void set_end_selected_time(double t);
+    bool is_any_value_in_column_not_zero(SInt32 shown_column, bool selected_only) const;
+
 private:
     // Walks the selection from its last entry: the current column (or row) index, else -1.
     SInt32 organiser_raw_index(bool column) const;
