@@ -5,6 +5,7 @@
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
+#include "core/main_thread.h"
 #include "core/time.h"
 #include "core/translation.h"
 #include "core/window_calls.h"

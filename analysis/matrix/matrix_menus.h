@@ -5,9 +5,8 @@
 // Main thread only.
 #pragma once
 
+#include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
-
-#include <cstdint>
 
 class MATRIX__View;
 class NSMenu;

@@ -1,9 +1,13 @@
 #include "analysis/matrix/matrix_updates.h"
 
 #include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
+#include "core/translation.h"
+#include "core/window_calls.h"
 #include "core/window_types.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
@@ -19,8 +23,18 @@ using namespace matrix;
 
 namespace {
 
-constexpr SInt32 kMatrixWindow = LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER;   // 142: the matrix window
 constexpr double kQuickUpdateRetrySeconds = 0.02;
+
+// The matrices of the matrix windows, front to back.
+std::vector<MATRIX__View*> allMatrices()
+{
+    std::vector<MATRIX__View*> matrices;
+    for (WindowRef window : MATRIX__windows()) {
+        if (MATRIX__View* matrix = MATRIX__matrix_of(window))
+            matrices.push_back(matrix);
+    }
+    return matrices;
+}
 
 bool onMainThread()
 {
@@ -43,7 +57,7 @@ Time_Line__* timelineOf(WindowRef timeline_window)
 std::vector<MATRIX__View*> matricesOf(Time_Line__* timeline)
 {
     std::vector<MATRIX__View*> linked;
-    for (MATRIX__View* matrix : MATRIX__all_matrices()) {
+    for (MATRIX__View* matrix : allMatrices()) {
         if (matrix->uses_timeline(timeline))
             linked.push_back(matrix);
     }
@@ -59,7 +73,7 @@ void postPendingCount(MatrixId id)
             return;
         matrix->start_pending_count(matrix->selection_changed);
         if (!matrix->count_task)
-            matrix->refresh();
+            matrix->full_refresh();
     });
 }
 
@@ -101,28 +115,11 @@ void MATRIX__View::start_pending_count(bool select_instances)
     recount_requested = false;
 }
 
-std::vector<MATRIX__View*> MATRIX__all_matrices()
-{
-    std::vector<MATRIX__View*> matrices;
-    for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w)) {
-        if (MATRIX__View* matrix = MATRIX__of_window(w))
-            matrices.push_back(matrix);
-    }
-    return matrices;
-}
-
-MATRIX__View* MATRIX__of_window(WindowRef window)
-{
-    if (!window || !IsValidWindowPtr(window) || windowType_F(window) != kMatrixWindow)
-        return nullptr;
-    return static_cast<MATRIX__View*>(Object_Ptr(window, kMatrixWindow));
-}
-
 void MATRIX__update_quick(WindowRef window)
 {
     if (!onMainThread())
         return;
-    if (MATRIX__View* matrix = MATRIX__of_window(window))
+    if (MATRIX__View* matrix = MATRIX__matrix_of(window))
         matrix->update_quick();
 }
 
@@ -130,7 +127,7 @@ void MATRIX__quickly_update_all_windows()
 {
     if (!onMainThread())
         return;
-    for (MATRIX__View* matrix : MATRIX__all_matrices())
+    for (MATRIX__View* matrix : allMatrices())
         matrix->update_quick();
 }
 
@@ -142,7 +139,7 @@ void MATRIX__update_time(WindowRef timeline_window)
     if (!timeline)
         return;
     for (MATRIX__View* matrix : matricesOf(timeline))
-        matrix->refresh();
+        matrix->update_time();
 }
 
 void MATRIX__update_row_name(WindowRef timeline_window, CFStringRef old_name, CFStringRef new_name,
@@ -169,7 +166,7 @@ void MATRIX__timelines_changed()
     if (!onMainThread())
         return;
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("timeline_changed"), nullptr);
-    for (MATRIX__View* matrix : MATRIX__all_matrices())
+    for (MATRIX__View* matrix : allMatrices())
         matrix->update_matrix_as_timelines_changed();
 }
 
@@ -201,7 +198,7 @@ bool MATRIX__is_Timeline(WindowRef window, Time_Line__* timeline)
         matrixLog("Window is NULL in MATRIX__is_Timeline");
         return false;
     }
-    MATRIX__View* matrix = MATRIX__of_window(window);
+    MATRIX__View* matrix = MATRIX__matrix_of(window);
     if (!matrix) {
         matrixLog("No WRefCon in MATRIX__is_Timeline");
         return false;
@@ -217,7 +214,7 @@ bool MATRIX__get_selected_times(WindowRef window, double& start, double& end)
         matrixLog("Window is NULL in MATRIX__get_selected_times");
         return false;
     }
-    MATRIX__View* matrix = MATRIX__of_window(window);
+    MATRIX__View* matrix = MATRIX__matrix_of(window);
     if (!matrix) {
         matrixLog("No WRefCon in MATRIX__get_selected_times");
         return false;
@@ -242,6 +239,28 @@ void MATRIX__start_export_if_path(CFStringRef path)
             platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__start_export_if_path moveItemAtPath:%s %s %s",
                                    temporary.c_str(), target.c_str(), error.message().c_str());
     }
+}
+
+void MATRIX__View::update_timeline_alert()
+{
+    if (!timeline_alert_text)
+        return;
+    Time_Line__* timeline = get_Timeline();
+    if (!timeline) {
+        timeline_alert_text->setStringValue(KQTranslate(CFSTR("No linked timeline"), nullptr));
+        return;
+    }
+    if (!timeline->window_ref) {
+        matrixLog("no window in update_timeline_alert");
+        return;
+    }
+    CFStringRef title = nullptr;
+    WINDOW__Copy_Window_Title(nullptr, timeline->window_ref, &title);
+    auto owned = CFRef<CFStringRef>::adopt(title);
+    auto line = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, KQTranslate(CFSTR("Linked to: "), nullptr)));
+    if (owned)
+        CFStringAppend(line.get(), owned.get());
+    timeline_alert_text->setStringValue(line.get());
 }
 
 WindowRef Get_WindowPtr_from_ID(SInt32 number)

@@ -10,15 +10,8 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
-#include <vector>
-
 class MATRIX__View;
 class Time_Line__;
-
-// The matrices of the matrix windows, front to back.
-std::vector<MATRIX__View*> MATRIX__all_matrices();
-// The matrix of a matrix window; null for any other window.
-MATRIX__View* MATRIX__of_window(WindowRef window);
 
 // Asks the matrix of the window for a recount (see MATRIX__View::update_quick); ignored for a
 // window that is not a live matrix window.

@@ -296,13 +296,6 @@ public:
     // Starts the count that an edit asked for (the cell area does this when it draws; a quick
     // update also posts it, so that a matrix that is not painted still counts).
     void start_pending_count(bool select_instances);
-    // Redraws the window's views after a change (set by the window; nothing without one).
-    std::function<void()> on_refresh;
-    void refresh() const
-    {
-        if (on_refresh)
-            on_refresh();
-    }
 
     // ---- Menus (matrix_menus.cpp) ----
     // Each menu's items carry their command codes as tags; choosing one reaches the matrix by its id.
