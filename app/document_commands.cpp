@@ -1,5 +1,6 @@
 #include "app/document_commands.h"
 
+#include "analysis/matrix/matrix_window.h"
 #include "codewindow/code_window_document.h"
 #include "core/cf_strings.h"
 #include "platform/appkit/document_controller.h"
@@ -33,6 +34,9 @@ void KQRegisterDocumentTypes()
 
 bool KQPerformDocumentAction(std::string_view action)
 {
+    NSWindow* key = NSWindow::keyWindow();
+    if (key && MATRIX__matrix_of(key->windowRef_()) && (action == "saveDocument:" || action == "saveDocumentAs:"))
+        return MATRIX__save(key->windowRef_(), action == "saveDocumentAs:"), true;
     NSDocument* document = keyDocument();
     if (!document)
         return false;

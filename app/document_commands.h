@@ -11,7 +11,8 @@
 // Registers the document classes with the document controller (once).
 void KQRegisterDocumentTypes();
 
-// Runs the menu action on the key window's document: "saveDocument:", "saveDocumentAs:", and
+// Runs the menu action on the key window's document: "saveDocument:", "saveDocumentAs:" (also for a
+// matrix window, whose matrix is saved), and
 // "kqUndo:" and "kqRedo:" on the undo manager of a code window document whose window is not
 // coding. False when the key window has no such document or the action is another.
 bool KQPerformDocumentAction(std::string_view action);

@@ -1,5 +1,6 @@
 #include "timeline/documents_from_disk.h"
 
+#include "analysis/matrix/matrix_window.h"
 #include "core/cf_strings.h"
 #include "core/console.h"
 #include "core/file_existence.h"
@@ -61,6 +62,23 @@ void noteRecentDocument(const FSRef* file)
     NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url.get());
 }
 
+// A matrix file opens in a new matrix window, unless a matrix window already shows it.
+void openMatrixFile(const FSRef* file, SInt32& alreadyOpen)
+{
+    NSString* path = FILE__Copy_FSRef_to_NSString(file);
+    if (!path)
+        return;
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
+    for (WindowRef window : MATRIX__windows()) {
+        if (MATRIX__is_file_open(window, url.get())) {
+            SelectWindow_manual(window);
+            alreadyOpen = 1;
+            return;
+        }
+    }
+    MATRIX__open(url.get());
+}
+
 }  // namespace
 
 bool Is_Timeline_File(const FSRef* file)
@@ -83,6 +101,10 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         SelectWindow_manual(shown);
         alreadyOpen = 1;
         Show_cStr("File already open.", 1);
+        return 0;
+    }
+    if (FILE__Extension_is(file, CFSTR("GZmatx"), kCFCompareCaseInsensitive)) {
+        openMatrixFile(file, alreadyOpen);
         return 0;
     }
     if (Is_Timeline_File(file))

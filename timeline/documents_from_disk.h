@@ -1,7 +1,8 @@
 // Opening a document that reaches the program from disk (the open panel, the start window, the
 // command line, recent items): its type and creator codes and its extension decide what it is.
 // Timeline files (the program's creator code, or "QDRN", "ZARE", "YLWQ", "YLZB", with a timeline
-// type; or the extension "TLcodes" or "cd" in any case) open with their movie in new windows; every other file
+// type; or the extension "TLcodes" or "cd" in any case) open with their movie in new windows; matrix
+// files (extension "GZmatx" in any case) in new matrix windows; every other file
 // is offered to the movie display, which tells the user when it is no movie. A file that a timeline
 // window already shows brings that window to the front instead. Main thread.
 #pragma once

@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/view.h"
 #include "platform/cf/plist.h"
 #include "ui/alerts.h"
 #include "ui/application_version.h"
@@ -426,8 +427,11 @@ CFDictionaryRef MATRIX__View::create_save_data()
     if (window)
         GetWindowBounds(window, kWindowContentRgn, &bounds);
     placeAt(d, bounds);
-    setNumber(d, "column_height", kCFNumberFloat32Type, &file_column_height);
-    setNumber(d, "row_width", kCFNumberFloat32Type, &file_row_width);
+    // The header views' sizes when the matrix has a window, else those read from its file.
+    const float column_height = column_view ? static_cast<float>(column_view->frame().size.height) : file_column_height;
+    const float row_width = row_view ? static_cast<float>(row_view->frame().size.width) : file_row_width;
+    setNumber(d, "column_height", kCFNumberFloat32Type, &column_height);
+    setNumber(d, "row_width", kCFNumberFloat32Type, &row_width);
     setDouble(d, "start_selected_time", get_start_selected_time());
     setDouble(d, "end_selected_time", get_end_selected_time());
     if (end_selected_time < 0)

@@ -1,0 +1,166 @@
+// The repaint of a matrix window after a recount: 200 label columns by 50 rows, counted over the
+// timeline of the recount benchmark (100,000 instances, 4 labels each from 200 labels in 10
+// groups), in a window large enough to show every cell, its headers and totals. The reference is
+// one bare QPainter drawing the same cells (colour, grid, number), header names and totals into an
+// image of the same size.
+#include "analysis/matrix/count_rule.h"
+#include "analysis/matrix/matrix_settings.h"
+#include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/matrix_window.h"
+#include "platform/appkit/view.h"
+#include "timeline/time_line.h"
+
+#include "offscreen_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr SInt32 kRows = 50;
+constexpr int kLabels = 200;
+constexpr int kInstancesPerRow = 2'000;
+constexpr int kLabelsPerInstance = 4;
+constexpr SInt16 kWidth = 3500;
+constexpr SInt16 kHeight = 1200;
+
+CFRef<CFStringRef> text(const std::string& s) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(s)); }
+
+CFRef<CFMutableArrayRef> labelPath(int k)
+{
+    auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(path.get(), text("Label " + std::to_string(k)).get());
+    CFArrayAppendValue(path.get(), text("Group " + std::to_string(k / 20)).get());
+    return path;
+}
+
+struct Fixture {
+    Time_Line__ timeline;
+    MATRIX__View* matrix = nullptr;
+    WindowRef window = nullptr;
+    matrix::CountOutput counted;
+
+    Fixture()
+    {
+        NSAutoreleasePool pool;
+        reset_all_globals_to_defaults();
+        std::mt19937 random(11);
+        timeline.suppress_change_notices = 1;
+        timeline.AddNRows(kRows);
+        auto owned = std::make_unique<MATRIX__View>();
+        for (SInt32 r = 1; r <= kRows; ++r) {
+            const auto name = text("Row " + std::to_string(r));
+            timeline.Set_Row_Name_cf(r, name.get(), 1);
+            owned->add_row(name.get(), nullptr);
+            for (int j = 0; j < kInstancesPerRow; ++j) {
+                const SInt32 n = timeline.Add_Instance(r, j * 10.0, j * 10.0 + 5, 0, 0);
+                const int first = static_cast<int>(random() % kLabels);
+                for (int l = 0; l < kLabelsPerInstance; ++l) {
+                    auto label = std::make_unique<xLabels_class__>();
+                    label->label_type = 1;
+                    label->c_LABELS_mut_array = labelPath((first + l * 37) % kLabels);
+                    timeline.Get_instance_struct_Handle(r, n)->labels.push_back(std::move(label));
+                }
+            }
+        }
+        for (int k = 0; k < kLabels; ++k)
+            owned->add_column_with_label(labelPath(k).get());
+        matrix::CountInput input;
+        input.timeline = std::make_shared<const matrix::FlatTimeline>(matrix::flattenTimeline(timeline, nullptr));
+        matrix::compileColumns(input, owned->columns.get());
+        matrix::compileRows(input, owned->rows.get());
+        input.start = 0;
+        input.end = 1e9;
+        counted = matrix::countMatrix(input);
+        matrix = owned.get();
+        const Rect bounds{40, 0, static_cast<SInt16>(40 + kHeight), kWidth};
+        window = MATRIX__window(std::move(owned), CFSTR("Repaint"), &bounds, 150, 80, false);
+        SizeWindow(window, kWidth, kHeight, false);
+        install();
+        matrix->root_control->display();
+    }
+
+    // A finished recount arrives.
+    void install()
+    {
+        matrix->recount_needed = false;
+        matrix->counted_rows = kRows;
+        matrix->counted_columns = kLabels;
+        matrix->values = counted.values;
+        matrix->row_totals = counted.row_totals;
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_MatrixWindowRepaintAfterRecount(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.install();
+        f.matrix->full_refresh();
+        f.matrix->root_control->display();
+    }
+    state.counters["cells"] =
+        static_cast<double>(f.matrix->info_view->frame().size.width / f.matrix->column_width) *
+        static_cast<double>(f.matrix->info_view->frame().size.height / f.matrix->row_height);
+}
+BENCHMARK(BM_MatrixWindowRepaintAfterRecount)->Unit(benchmark::kMillisecond);
+
+// The same picture drawn directly: cell colours, grid, numbers, the label and group names of the
+// columns (upright text turned a quarter), the row names, and both totals.
+void BM_BareQPainterSameCells(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const int cw = 16, rh = 16, left = 80, top = 150;
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QFont font;
+    font.setPointSizeF(10);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.fillRect(image.rect(), QColor(136, 136, 136));
+        for (int c = 0; c < kLabels; ++c) {
+            painter.save();
+            painter.translate(left + c * cw + 3, top - 2);
+            painter.rotate(-90);
+            painter.drawText(0, 12, QStringLiteral("Label %1").arg(c));
+            painter.drawText(62, 12, QStringLiteral("Group %1").arg(c / 20));
+            painter.restore();
+            painter.drawText(left + c * cw, top + kRows * rh + 12, QString::number(f.counted.values[c * kRows]));
+        }
+        for (int r = 0; r < kRows; ++r) {
+            painter.drawText(2, top + r * rh + 12, QStringLiteral("Row %1").arg(r + 1));
+            painter.drawText(left + kLabels * cw + 2, top + r * rh + 12, QString::number(f.counted.row_totals[r]));
+            for (int c = 0; c < kLabels; ++c) {
+                const QRect cell(left + c * cw, top + r * rh, cw, rh);
+                painter.fillRect(cell, QColor(200, 220, 255));
+                painter.fillRect(cell.right(), cell.top(), 1, rh, QColor(0, 0, 0, 30));
+                painter.fillRect(cell.left(), cell.bottom(), cw, 1, QColor(0, 0, 0, 30));
+                painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter,
+                                 QString::number(f.counted.values[std::size_t(c) * kRows + r]));
+            }
+        }
+    }
+    state.counters["cells"] = kLabels * kRows;
+}
+BENCHMARK(BM_BareQPainterSameCells)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    runBenchmarksOffscreen<QApplication>(argc, argv);
+    return 0;
+}
