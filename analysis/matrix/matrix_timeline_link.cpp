@@ -156,7 +156,8 @@ void MATRIX__View::update_matrix_as_timeline_has_been_modified()
     CFArrayRemoveAllValues(label_sizes.get());
     if (add_menu)
         add_menu = create_add_menu();
-    full_refresh();
+    if (window)
+        full_refresh();
 }
 
 void MATRIX__View::show_movies()
