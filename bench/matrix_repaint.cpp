@@ -1,12 +1,14 @@
-// The repaint of a matrix window after a recount: 200 label columns by 50 rows, counted over the
-// timeline of the recount benchmark (100,000 instances, 4 labels each from 200 labels in 10
-// groups), in a window large enough to show every cell, its headers and totals. The reference is
-// one bare QPainter drawing the same cells (colour, grid, number), header names and totals into an
-// image of the same size.
+// The repaint of a matrix window of 1280 x 800 after a recount: 200 label columns by 50 rows,
+// counted over the timeline of the recount benchmark (100,000 instances, 4 labels each from 200
+// labels in 10 groups). The repaint draws every view of the window (headers with their group
+// boxes, cells, totals, organiser strip, time range bar) into an image of the content's size, as
+// a paint of the window does. The reference is one bare QPainter drawing the same visible cells
+// (colour, grid, number), header names and totals into an image of the same size.
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_window.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
 #include "timeline/time_line.h"
 
@@ -18,6 +20,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <memory>
 #include <random>
 #include <string>
@@ -28,8 +32,8 @@ constexpr SInt32 kRows = 50;
 constexpr int kLabels = 200;
 constexpr int kInstancesPerRow = 2'000;
 constexpr int kLabelsPerInstance = 4;
-constexpr SInt16 kWidth = 3500;
-constexpr SInt16 kHeight = 1200;
+constexpr SInt16 kWidth = 1280;
+constexpr SInt16 kHeight = 800;
 
 CFRef<CFStringRef> text(const std::string& s) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(s)); }
 
@@ -76,6 +80,7 @@ struct Fixture {
         input.timeline = std::make_shared<const matrix::FlatTimeline>(matrix::flattenTimeline(timeline, nullptr));
         matrix::compileColumns(input, owned->columns.get());
         matrix::compileRows(input, owned->rows.get());
+        matrix::compileMarks(input, owned->select.entries());
         input.start = 0;
         input.end = 1e9;
         counted = matrix::countMatrix(input);
@@ -84,8 +89,38 @@ struct Fixture {
         window = MATRIX__window(std::move(owned), CFSTR("Repaint"), &bounds, 150, 80, false);
         SizeWindow(window, kWidth, kHeight, false);
         install();
-        matrix->root_control->display();
+        paint();   // the headers take the sizes their texts need
     }
+
+    // Every shown view at its place, as the window's paint draws them (each view's widget clips
+    // to itself, so no clip is set here).
+    void paint()
+    {
+        CGContextRef bitmap = CGBitmapContextCreate(kWidth, kHeight);
+        CGContextTranslateCTM(bitmap, 0, kHeight);
+        CGContextScaleCTM(bitmap, 1, -1);
+        NSGraphicsContext::saveGraphicsState();
+        NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, true));
+        draw(matrix->root_control, bitmap);
+        NSGraphicsContext::restoreGraphicsState();
+        CGContextRelease(bitmap);
+    }
+
+    static void draw(NSView* view, CGContextRef context)
+    {
+        if (view->isHidden())
+            return;
+        CGContextSaveGState(context);
+        CGContextTranslateCTM(context, view->frame().origin.x, view->frame().origin.y);
+        view->drawRect(view->bounds());
+        for (NSView* sub : view->subviews())
+            draw(sub, context);
+        CGContextRestoreGState(context);
+    }
+
+    // The cells that the cell area shows.
+    SInt32 visibleColumns() const { return std::min<SInt32>(kLabels, matrix->info_view->frame().size.width / matrix->column_width + 1); }
+    SInt32 visibleRows() const { return std::min<SInt32>(kRows, matrix->info_view->frame().size.height / matrix->row_height + 1); }
 
     // A finished recount arrives.
     void install()
@@ -109,12 +144,9 @@ void BM_MatrixWindowRepaintAfterRecount(benchmark::State& state)
     Fixture& f = fixture();
     for (auto _ : state) {
         f.install();
-        f.matrix->full_refresh();
-        f.matrix->root_control->display();
+        f.paint();
     }
-    state.counters["cells"] =
-        static_cast<double>(f.matrix->info_view->frame().size.width / f.matrix->column_width) *
-        static_cast<double>(f.matrix->info_view->frame().size.height / f.matrix->row_height);
+    state.counters["cells"] = f.visibleColumns() * f.visibleRows();
 }
 BENCHMARK(BM_MatrixWindowRepaintAfterRecount)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +155,8 @@ BENCHMARK(BM_MatrixWindowRepaintAfterRecount)->Unit(benchmark::kMillisecond);
 void BM_BareQPainterSameCells(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const int cw = 16, rh = 16, left = 80, top = 150;
+    const int cw = f.matrix->column_width, rh = f.matrix->row_height, left = 80, top = 150;
+    const int columns = f.visibleColumns(), rows = f.visibleRows();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     QFont font;
     font.setPointSizeF(10);
@@ -131,19 +164,19 @@ void BM_BareQPainterSameCells(benchmark::State& state)
         QPainter painter(&image);
         painter.setFont(font);
         painter.fillRect(image.rect(), QColor(136, 136, 136));
-        for (int c = 0; c < kLabels; ++c) {
+        for (int c = 0; c < columns; ++c) {
             painter.save();
             painter.translate(left + c * cw + 3, top - 2);
             painter.rotate(-90);
             painter.drawText(0, 12, QStringLiteral("Label %1").arg(c));
             painter.drawText(62, 12, QStringLiteral("Group %1").arg(c / 20));
             painter.restore();
-            painter.drawText(left + c * cw, top + kRows * rh + 12, QString::number(f.counted.values[c * kRows]));
+            painter.drawText(left + c * cw, top + rows * rh + 12, QString::number(f.counted.values[c * kRows]));
         }
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             painter.drawText(2, top + r * rh + 12, QStringLiteral("Row %1").arg(r + 1));
-            painter.drawText(left + kLabels * cw + 2, top + r * rh + 12, QString::number(f.counted.row_totals[r]));
-            for (int c = 0; c < kLabels; ++c) {
+            painter.drawText(left + columns * cw + 2, top + r * rh + 12, QString::number(f.counted.row_totals[r]));
+            for (int c = 0; c < columns; ++c) {
                 const QRect cell(left + c * cw, top + r * rh, cw, rh);
                 painter.fillRect(cell, QColor(200, 220, 255));
                 painter.fillRect(cell.right(), cell.top(), 1, rh, QColor(0, 0, 0, 30));
@@ -153,7 +186,7 @@ void BM_BareQPainterSameCells(benchmark::State& state)
             }
         }
     }
-    state.counters["cells"] = kLabels * kRows;
+    state.counters["cells"] = columns * rows;
 }
 BENCHMARK(BM_BareQPainterSameCells)->Unit(benchmark::kMillisecond);
 

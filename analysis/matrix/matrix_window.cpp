@@ -465,7 +465,7 @@ void MATRIX__View::resize_header_dimensions()
         const CGFloat distance = start - header_start;
         if (wanted > 0 && distance > wanted)
             start = header_start + wanted;
-        else if (distance < minimum)
+        if (start - header_start < minimum)
             start = header_start + minimum;
         size = far - start;
     };

@@ -10,7 +10,10 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/toolbar.h"
+#include "platform/appkit/user_defaults.h"
+#include "core/file_paths.h"
 #include "support/environment.h"
+#include "timeline/documents_from_disk.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +96,11 @@ NSRect inContent(MATRIX__View& m, NSView* view, NSRect r)
 
 class MatrixWindowTest : public MatrixTest {
 protected:
-    MatrixWindowTest() { reset_all_globals_to_defaults(); }
+    MatrixWindowTest()
+    {
+        reset_all_globals_to_defaults();
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("NSWindow Frame Matrix"));
+    }
     ~MatrixWindowTest() override
     {
         for (WindowRef w : MATRIX__windows()) {
@@ -105,7 +112,7 @@ protected:
     }
 
     // A window over a matrix of the fixture: rows Attack and Defence, columns Goal (in Outcome)
-    // and Shot; counted.
+    // Shot and Corner (never given); counted.
     MATRIX__View& openCounted(bool swapped = false)
     {
         if (!built_)
@@ -115,12 +122,14 @@ protected:
         link(*matrix, {"Attack", "Defence"});
         matrix->add_column_with_label(path(GO).get());
         matrix->add_column_with_label(path(S).get());
+        matrix->add_column_with_label(path({"Corner"}).get());
         matrix->swap = swapped;
         matrix->select.swapped = swapped;
         MATRIX__View& m = *matrix;
         window = MATRIX__window(std::move(matrix), CFSTR("Counted"), nullptr, -1, -1, false);
         countOnWorker(m);
         m.recount_needed = false;
+        const Snapshot settle(m.root_control);   // the headers take the sizes their texts need
         return m;
     }
 
@@ -207,6 +216,20 @@ TEST_F(MatrixWindowTest, HeadersShowNamesAndGrowToFitThem)
     EXPECT_GE(m.column_header_height, level0 + m.get_label_size(1));
 }
 
+TEST_F(MatrixWindowTest, NewMatrixFromATimelineWindowTakesItsRowsAndLabels)
+{
+    buildFixture();
+    window_->setTitle(CFSTR("/games/Final.TLcodes"));
+    WindowRef w = MATRIX__create2(window_->windowRef_());
+    MATRIX__View* m = MATRIX__matrix_of(w);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(utf8(m->get_Title()), "Final.TLcodes");
+    EXPECT_EQ(m->get_Timeline(), &timeline);
+    EXPECT_EQ(m->num_raw_rows(), timeline.Number_Code_Rows());
+    EXPECT_EQ(m->num_raw_columns(), 4);   // Goal in Outcome, Goal in Penalty, Miss, Shot
+    EXPECT_NE(timeline.unique_ID[0], 0);
+}
+
 TEST_F(MatrixWindowTest, AdjacentColumnsOfOneGroupShareOneGroupBox)
 {
     auto matrix = std::make_unique<MATRIX__View>();
@@ -219,6 +242,7 @@ TEST_F(MatrixWindowTest, AdjacentColumnsOfOneGroupShareOneGroupBox)
     m.create_group_index(false, false);
     EXPECT_EQ(m.group_indexes, (std::vector<std::vector<SInt32>>{{3}, {-1}, {-2}}));
 
+    const Snapshot settle(m.root_control);
     const Snapshot shot(m.root_control);
     const CGFloat H = m.column_view->frame().size.height;
     const SInt32 label_top = static_cast<SInt32>(H) - m.get_label_size(0);
@@ -387,6 +411,18 @@ TEST_F(MatrixFileWindowTest, SaveAsThenReopenGivesTheSameColumnsAndRows)
     EXPECT_EQ(reopened->get_raw_Value(0, 0), value);
     EXPECT_TRUE(MATRIX__is_file_open(MATRIX__windows().front(), url.get()));
     EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
+
+    // The program's file opening brings the window that shows the file forward, else opens it.
+    FSRef ref{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(text(file.c_str()).get(), &ref), 0);
+    SInt32 already_open = 0;
+    Open_File_From_Disk(&ref, already_open);
+    EXPECT_EQ(already_open, 1);
+    EXPECT_EQ(MATRIX__windows().size(), 1u);
+    MATRIX__quit(MATRIX__windows().front());
+    Open_File_From_Disk(&ref, already_open);
+    EXPECT_EQ(already_open, 0);
+    EXPECT_EQ(MATRIX__windows().size(), 1u);
 }
 
 TEST_F(MatrixFileWindowTest, ClosingAChangedMatrixAsksFirst)
