@@ -1,6 +1,7 @@
 #include "app/hooks.h"
 
 #include "analysis/hooks.h"
+#include "analysis/matrix/matrix_events.h"
 #include "app/application_events.h"
 #include "app/event_pumping.h"
 #include "app/key_down_dispatch.h"
@@ -66,4 +67,7 @@ void registerHooks()
 
     // Code windows.
     registerCodeWindowKeys();
+
+    // Matrix windows.
+    MATRIX__install_window_handlers();
 }

@@ -1,5 +1,5 @@
 // KQTimelineRowWrapper: one row of a timeline.
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/live_code_signals.h"
 #include "capture/legacy_capture_state.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"

@@ -1,5 +1,6 @@
 // KQTimelineWrapper: one open timeline.
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/live_code_signals.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/cocoa_support.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -287,6 +288,7 @@ void KQTimelineWrapper::updateTimelineWindowWithNewTimeline(bool isNew)
 void KQTimelineWrapper::noteEdit(Time_Line__* timeline, bool redraw)
 {
     timeline->changed_since_save = 1;
+    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
     if (redraw)
         KQWindowRedrawCache::redraw(timeline->window_ref);
 }

@@ -2,7 +2,7 @@
 // width of the longest row name.
 #include "timeline/adding_rows.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/window_types.h"
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"

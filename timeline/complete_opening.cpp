@@ -2,7 +2,7 @@
 #include "timeline/complete_opening.h"
 #include "timeline/button_activation.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/console.h"
 #include "core/flags.h"
 #include "core/file_existence.h"

@@ -3,6 +3,7 @@
 // step of the timeline's undo.
 #include "timeline/time_line.h"
 
+#include "analysis/matrix/live_code_signals.h"
 #include "core/window_types.h"
 #include "platform/toolbox/events.h"
 #include "timeline/row_name_panel.h"
@@ -351,6 +352,7 @@ SInt32 Time_Line__::Insert_Any_New_Instances_Permanently()
         Sort_Row_Instances_by_start_time(row);
         changed_since_save = 1;
         c_timeline_modified = 1;
+        SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
         NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
     }
     Draw_Row(row, 0);
@@ -400,6 +402,7 @@ void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 inst
     changed_since_save = 1;
     c_timeline_modified = 1;
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
+    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
     NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
 }
 
@@ -454,6 +457,7 @@ void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, P
     changed_since_save = 1;
     c_timeline_modified = 1;
     Draw_Visible_Code_Rows_and_Categories();
+    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
     NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
 }
 

@@ -2,7 +2,7 @@
 // and the counts over the whole timeline.
 #include "timeline/instance.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "capture/legacy_capture_state.h"
 #include "core/console.h"
 #include "core/error_log.h"

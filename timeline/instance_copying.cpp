@@ -1,6 +1,7 @@
 // Copies of instances with their content, within a timeline.
 #include "timeline/instance_copying.h"
 
+#include "analysis/matrix/live_code_signals.h"
 #include "core/flags.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
@@ -54,7 +55,9 @@ SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_ro
                                           *Get_instance_struct_Handle(destination_row, added));
     }
     suppress_change_notices = 0;
-    if (!g_SKIP_WHEN_COMBINING_TIMELINES)
+    if (!g_SKIP_WHEN_COMBINING_TIMELINES) {
+        SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
         NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    }
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "timeline/label_edit_window.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/bytestring_editing.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"

@@ -2,7 +2,7 @@
 // whole program, which instances count: the visible ones. The queries that take "the first
 // (visible count) slots" of a row rely on the row being sorted, where the visible instances
 // come first.
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/live_code_signals.h"
 #include "core/error_log.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"

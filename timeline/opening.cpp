@@ -3,7 +3,7 @@
 #include "timeline/timeline_toolbar.h"
 
 #include "analysis/labels_tree.h"
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"

@@ -2,7 +2,7 @@
 // free rows.
 #include "timeline/rows.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/bytestrings.h"
 #include "core/cf_strings.h"
 #include "core/error_log.h"

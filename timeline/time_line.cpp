@@ -2,7 +2,7 @@
 // freeing of its rows.
 #include "timeline/time_line.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "capture/legacy_capture_state.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"

@@ -1,7 +1,7 @@
 // Opening a timeline file: the dictionary reader first, the legacy timeline text otherwise.
 #include "timeline/timeline_file.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/file_paths.h"

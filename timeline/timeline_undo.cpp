@@ -2,7 +2,7 @@
 // and undo and redo by replacing rows of the live timeline.
 #include "timeline/timeline_undo.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/error_log.h"
 #include "core/time.h"
 #include "platform/appkit/beep.h"

@@ -3,7 +3,7 @@
 // screen.
 #include "timeline/timeline_window.h"
 
-#include "analysis/matrix_recount.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/main_thread.h"

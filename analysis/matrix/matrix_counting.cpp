@@ -230,6 +230,8 @@ void MATRIX__View::apply_count(CountJob& job)
     selection_changed = false;
     if (job.show_movies)
         show_movies_now();
+    if (window)
+        full_refresh();
 }
 
 void MATRIX__View::synchronous_count(bool select_instances, SInt32 nth, bool selected_cells_only)

@@ -84,9 +84,7 @@ void MATRIX__View::draw_info(CGContextRef context, CGSize bounds, bool drag_imag
         matrixLog("draw_info: context is NULL");
         return;
     }
-    if (recount_needed && calculate_values(selection_changed_now, 0, false))
-        recount_needed = false;
-    recount_requested = false;
+    start_pending_count(selection_changed_now);
 
     const SInt32 columns_shown = num_columns(), rows_shown = num_rows();
     const SInt32 first_c = first_visible_column, first_r = first_visible_row;

@@ -154,6 +154,10 @@ void MATRIX__View::update_matrix_as_timeline_has_been_modified()
     }
     update_label_list_and_row_list();
     CFArrayRemoveAllValues(label_sizes.get());
+    if (add_menu)
+        add_menu = create_add_menu();
+    if (window)
+        full_refresh();
 }
 
 void MATRIX__View::show_movies()

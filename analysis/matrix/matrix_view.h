@@ -32,6 +32,7 @@
 #include <vector>
 
 class CWDocument;
+class NSMenu;
 class NSTextField;
 class NSView;
 class NSWindow;
@@ -283,6 +284,73 @@ public:
     static void remove_all_instance_flags(Time_Line__* timeline);
     // Installs a finished count (on the main thread).
     void apply_count(matrix::CountJob& job);
+
+    // ---- Update coordination (matrix_updates.cpp) ----
+    bool quick_update_pending = false;          // a quick update came while a retry was scheduled
+    bool quick_update_retry_scheduled = false;  // a retry of the quick update waits on the main queue
+    bool quick_update_requested = false;        // a quick update waits for its count to start
+    bool changed_since_export = false;
+    // Asks for a recount, coalescing requests: the first after a quiet time refreshes at once, later
+    // ones retry every 20 ms until the count asked for has started.
+    void update_quick();
+    // Starts the count that an edit asked for (the cell area does this when it draws; a quick
+    // update also posts it, so that a matrix that is not painted still counts).
+    void start_pending_count(bool select_instances);
+
+    // ---- Menus (matrix_menus.cpp) ----
+    // Each menu's items carry their command codes as tags; choosing one reaches the matrix by its id.
+    CFRef<NSMenu*> add_menu;
+    CFRef<NSMenu*> sort_menu;
+    CFRef<NSMenu*> export_menu;
+    CFRef<NSMenu*> share_menu;
+    CFRef<NSMenu*> timeline_menu;
+    CFRef<NSMenu*> load_menu;
+    CFRef<NSMenu*> info_menu;
+    SInt32 add_menu_row_item = 0;   // index of "Row" in the add menu
+    CFRef<NSMenu*> create_add_menu();
+    CFRef<NSMenu*> create_sort_menu();
+    CFRef<NSMenu*> create_export_menu();
+    CFRef<NSMenu*> create_share_menu();
+    CFRef<NSMenu*> create_timeline_menu();
+    CFRef<NSMenu*> create_load_menu();
+    CFRef<NSMenu*> create_info_menu();
+    // Builds every menu of the window.
+    void create_menus();
+    void update_info_menu();
+    void update_matrix_as_timelines_changed();
+    void update_matrix_as_loadFolder_changed();
+    // The timeline link line: "Linked to: " and the timeline window's title, or "No linked timeline".
+    void update_timeline_alert();
+    // The label path of number n of the label submenu (from 1) and how many levels out of the
+    // label the chosen item lies (0: the label, k: its k-th group); null when there is none.
+    CFArrayRef get_label_from_label_list(SInt32 n, SInt32& levels_out) const;
+    // The choices of the menus, by command code.
+    void choose_in_add_menu(UInt32 command);
+    void choose_timeline(SInt32 timeline_number_chosen);
+    // The load menu's item holds the path of its file; marked is the matrix's own file.
+    void choose_in_load_menu(UInt32 command, CFStringRef path, bool marked);
+    void choose_in_info_menu(UInt32 command);
+
+    // ---- Editing (matrix_editing.cpp) ----
+    // Deletes the selected whole columns and rows (shown indices) and clears the selection.
+    void remove_selected_columns_and_rows();
+    // Deletes the selected terms of the current column other than term 0.
+    void remove_selected_organiser();
+    // Replaces the low 5 bits of term k's operation word of the current column.
+    void set_operation_in_organiser(SInt32 k, SInt32 operation);
+    // After `swap` was toggled: the column header height and the row header width exchange.
+    void swap_header_dimensions();
+
+    // ---- Undo (matrix_undo.cpp) ----
+    // At most this many snapshots of the columns, rows and title are kept; there is no redo.
+    static constexpr std::size_t kUndoDepth = 10;
+    std::vector<CFRef<CFTypeRef>> undo_columns;
+    std::vector<CFRef<CFTypeRef>> undo_rows;
+    std::vector<CFRef<CFStringRef>> undo_titles;
+    // Records a snapshot before an edit and makes this window the one Edit > Undo reaches.
+    void remember_for_undo();
+    // Restores the newest snapshot; nothing while change_count is 0.
+    void undo();
 
     // ---- File (matrix_file.cpp) ----
     CFRef<CFURLRef> file_url;   // the matrix file last saved or opened

@@ -100,7 +100,11 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     QFileDialog dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(request.chooseFolder ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    if (request.chooseFolder)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!request.prompt.empty())
+        dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
     dialog.setWindowTitle(QString::fromStdString(request.title));
     if (!request.message.empty())
         dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(request.message));

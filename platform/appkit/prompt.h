@@ -36,11 +36,14 @@ struct SavePanelAnswer {
     bool checkboxState = false;
 };
 
-// An open panel: the user chooses one existing file.
+// An open panel: the user chooses one existing file (or, with chooseFolder, one folder, and may
+// make new folders).
 struct OpenPanelRequest {
     std::string title;
     std::string message;                  // shown above the files; may be empty
     std::string directory;                // POSIX path of the folder shown first; empty: the toolkit's choice
+    bool chooseFolder = false;
+    std::string prompt;                   // the confirming button's title; empty: the toolkit's
 };
 
 struct OpenPanelAnswer {

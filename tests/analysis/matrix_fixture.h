@@ -103,8 +103,10 @@ protected:
         return n;
     }
 
+    // Built quietly: no recount requests left queued for the matrix windows of a test.
     void buildFixture()
     {
+        timeline.suppress_change_notices = 1;
         add(1, 0, 10, {GO, S});
         add(1, 10, 20, {S});
         add(1, 20, 30, {});
@@ -117,6 +119,7 @@ protected:
         timeline.Set_Row_Name_cf(1, text("Attack").get(), 1);
         timeline.Set_Row_Name_cf(2, text("Defence").get(), 1);
         timeline.Set_Row_Name_cf(3, text("Attack").get(), 1);
+        timeline.suppress_change_notices = 0;
     }
 
     // A matrix linked to the timeline with the given rows and no columns.

@@ -1,0 +1,237 @@
+#include "analysis/matrix/matrix_events.h"
+
+#include "analysis/matrix/matrix_menus.h"
+#include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/matrix_window.h"
+#include "analysis/matrix/plist_values.h"
+#include "analysis/spreadsheet_copy.h"
+#include "core/translation.h"
+#include "movie/organiser_services.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/prompt.h"
+#include "ui/command_not_available.h"
+#include "ui/undo_dispatcher.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace matrix;
+
+namespace {
+
+constexpr UInt16 kDeleteKey = 51;
+
+std::string translated(const char* english)
+{
+    return CFStringToUTF8(KQTranslate(__CFStringMakeConstantString(english), nullptr));
+}
+
+void notAvailable(const char* item)
+{
+    Command_Not_Available_Yet(KQTranslate(CFSTR("Matrix"), nullptr), KQTranslate(__CFStringMakeConstantString(item), nullptr));
+}
+
+// The linked timeline's window, or null after "Timeline required" when the timeline is not open.
+WindowRef requireTimeline(MATRIX__View& matrix)
+{
+    if (WindowRef window = matrix.get_Timeline_window())
+        return window;
+    platform::Alert alert;
+    alert.messageText = translated("Timeline required");
+    alert.informativeText = translated("You need to have the timeline for this matrix loaded");
+    platform::prompts().runAlert(alert);
+    return nullptr;
+}
+
+bool anyLineSelected(const MATRIX__View& matrix)
+{
+    const auto& entries = matrix.select.entries();
+    return std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.raw_row >= 0 || e.raw_column >= 0; });
+}
+
+void recountAndRefresh(MATRIX__View& matrix)
+{
+    matrix.recount_needed = true;
+    matrix.full_refresh();
+}
+
+bool removeSelection(MATRIX__View& matrix)
+{
+    if (matrix.focus_area == 1) {
+        matrix.remember_for_undo();
+        matrix.remove_selected_columns_and_rows();
+        matrix.recount_needed = true;
+        matrix.resize_all_Views();
+        matrix.full_refresh();
+    } else if (matrix.focus_area == 2) {
+        matrix.remember_for_undo();
+        matrix.remove_selected_organiser();
+        recountAndRefresh(matrix);
+    }
+    return true;
+}
+
+bool swapAxes(MATRIX__View& matrix)
+{
+    matrix.remember_for_undo();
+    matrix.first_visible_column = 0;
+    matrix.first_visible_row = 0;
+    matrix.swap = !matrix.swap;
+    matrix.select.swapped = matrix.swap;
+    matrix.swap_header_dimensions();
+    matrix.sort_menu = matrix.create_sort_menu();
+    matrix.resize_all_Views();
+    matrix.full_refresh();
+    return true;
+}
+
+void setOperation(MATRIX__View& matrix, SInt32 operation)
+{
+    matrix.remember_for_undo();
+    matrix.set_operation_in_organiser(matrix.organiser_item_edited, operation);
+    recountAndRefresh(matrix);
+}
+
+void sortBy(MATRIX__View& matrix, SInt32 sort_type)
+{
+    matrix.remember_for_undo();
+    matrix.sort_matrix(sort_type);
+    recountAndRefresh(matrix);
+}
+
+struct SortCommand {
+    UInt32 code;
+    SInt32 sort_type;
+};
+constexpr SortCommand kSortCommands[] = {
+    {fourCharCode("MALa"), 1}, {fourCharCode("MALd"), 2}, {fourCharCode("MAGa"), 3}, {fourCharCode("MAGd"), 4},
+    {fourCharCode("MARa"), 5}, {fourCharCode("MARd"), 6}, {fourCharCode("MRCa"), 7}, {fourCharCode("MRCd"), 8},
+};
+
+void undoMatrixWindow(WindowRef window)
+{
+    if (MATRIX__View* matrix = MATRIX__matrix_of(window)) {
+        matrix->undo();
+        matrix->resize_all_Views();
+        matrix->full_refresh();
+    }
+}
+
+// The last accepted text of the name field (one for all matrix windows).
+CFRef<CFStringRef>& oldString()
+{
+    static CFRef<CFStringRef> text;
+    return text;
+}
+
+}  // namespace
+
+bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
+{
+    for (const SortCommand& sort : kSortCommands) {
+        if (command == sort.code) {
+            sortBy(matrix, sort.sort_type);
+            return false;
+        }
+    }
+    switch (command) {
+    case fourCharCode("AND "):
+        setOperation(matrix, kMatrixOpAnd);
+        return false;
+    case fourCharCode("NOT "):
+        setOperation(matrix, kMatrixOpNot);
+        return false;
+    case fourCharCode("OR  "):
+        setOperation(matrix, kMatrixOpOr);
+        return false;
+    case fourCharCode("NOOP"):
+        setOperation(matrix, kMatrixOpNone);
+        return false;
+    case fourCharCode("REMO"):
+        return removeSelection(matrix);
+    case fourCharCode("SWAP"):
+        return swapAxes(matrix);
+    case fourCharCode("MTSC"):
+        matrix.remember_for_undo();
+        matrix.make_timeline_row_from_selected_cells();
+        return false;
+    case fourCharCode("MOVI"):
+        if (matrix.get_Timeline() && anyLineSelected(matrix))
+            matrix.show_movies();
+        return false;
+    case fourCharCode("MOrg"):
+        if (WindowRef timeline_window = matrix.get_Timeline_window())
+            Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline_window);
+        return false;
+    case fourCharCode("MSor"):
+        if (WindowRef timeline_window = matrix.get_Timeline_window())
+            SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(timeline_window,
+                                                                                                      kSpreadsheetSorter);
+        return false;
+    case fourCharCode("MTim"):
+    case fourCharCode("MDat"):
+        if (matrix.get_Timeline_window())
+            notAvailable(command == fourCharCode("MTim") ? "New timeline from selection" : "Database export");
+        return false;
+    case fourCharCode("MXhi"):
+    case fourCharCode("MXhm"):
+    case fourCharCode("MXci"):
+    case fourCharCode("MXch"):
+        if (requireTimeline(matrix))
+            notAvailable("Publish");
+        return false;
+    case fourCharCode("MAXe"):
+    case fourCharCode("MAXt"):
+    case fourCharCode("MAXx"):
+    case fourCharCode("MXcx"):
+        notAvailable("Export");
+        return false;
+    case fourCharCode("PREF"):
+        notAvailable("Settings");
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool MATRIX__handle_key(MATRIX__View& matrix, UInt16 key_code)
+{
+    if (key_code == kDeleteKey)
+        removeSelection(matrix);
+    return true;
+}
+
+void MATRIX__window_activated(MATRIX__View& matrix, bool active)
+{
+    matrix.window_active = active;
+    if (active) {
+        matrix.selection_changed = true;
+        return;
+    }
+    matrix.full_refresh();
+}
+
+void MATRIX__name_edited(MATRIX__View& matrix, CFStringRef text)
+{
+    matrix.remember_for_undo();
+    if (text && CFStringGetLength(text) > 0) {
+        oldString() = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
+        matrix.set_Organiser_name(text);
+        matrix.full_refresh();
+    } else if (matrix.name_field && oldString()) {
+        matrix.name_field->setStringValue(oldString().get());
+    }
+}
+
+void MATRIX__install_window_handlers()
+{
+    MatrixWindowHooks& hooks = matrixWindowHooks();
+    hooks.command = [](MATRIX__View& matrix, OSType command) { return MATRIX__handle_command(matrix, command); };
+    hooks.toolbar_menu = MATRIX__toolbar_menu;
+    hooks.key_down = [](MATRIX__View& matrix, const NSEvent* event) { return MATRIX__handle_key(matrix, event->keyCode()); };
+    hooks.activated = MATRIX__window_activated;
+    hooks.window_built = [](MATRIX__View& matrix) { matrix.create_menus(); };
+    hooks.name_edited = MATRIX__name_edited;
+    UNDO__Set_Window_Undo(kMatrixWindowType, undoMatrixWindow);
+}

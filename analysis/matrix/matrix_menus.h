@@ -1,0 +1,32 @@
+// The pop-up menus of a matrix window and what their choices do. Each item carries its command
+// code as its tag: label numbers from 1 and 0x40000000 + i (label names) and 0x70000000 + i (rows)
+// in the add menu, timeline numbers in the timeline menu, listing positions in the load menu (each
+// item also holds the file's path, which is what is opened), four-character codes elsewhere.
+// Main thread only.
+#pragma once
+
+#include "platform/cf/string.h"
+#include "platform/toolbox/types.h"
+
+class MATRIX__View;
+class NSMenu;
+
+constexpr UInt32 fourCharCode(const char (&code)[5])
+{
+    return (UInt32(UInt8(code[0])) << 24) | (UInt32(UInt8(code[1])) << 16) | (UInt32(UInt8(code[2])) << 8) |
+           UInt32(UInt8(code[3]));
+}
+
+enum : UInt32 {
+    kMatrixAddLabelNames = 0x40000000,
+    kMatrixAddRows = 0x70000000,
+    kMatrixLoadSeparator = 0x20202020,
+    kMatrixLoadChooseFolder = 0x7FFFFFFF,
+};
+
+// The user-defaults key of the load folder's path.
+inline constexpr const char* KQMatrixLoadFolderPathKey = "KQMatrixLoadFolderPath";
+
+// The menu a toolbar menu button of the window shows ("com.ostrell.custom.addMatrix", ...);
+// null for another identifier.
+NSMenu* MATRIX__toolbar_menu(MATRIX__View& matrix, CFStringRef identifier);

@@ -1,0 +1,287 @@
+#include "analysis/matrix/matrix_updates.h"
+
+#include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/matrix_window.h"
+#include "analysis/matrix/plist_values.h"
+#include "core/main_thread.h"
+#include "core/translation.h"
+#include "core/window_calls.h"
+#include "core/window_types.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/developer_log.h"
+#include "timeline/time_line.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
+
+#include <filesystem>
+#include <system_error>
+
+using namespace matrix;
+
+namespace {
+
+constexpr double kQuickUpdateRetrySeconds = 0.02;
+
+// The matrices of the matrix windows, front to back.
+std::vector<MATRIX__View*> allMatrices()
+{
+    std::vector<MATRIX__View*> matrices;
+    for (WindowRef window : MATRIX__windows()) {
+        if (MATRIX__View* matrix = MATRIX__matrix_of(window))
+            matrices.push_back(matrix);
+    }
+    return matrices;
+}
+
+bool onMainThread()
+{
+    if (core::isMainThread())
+        return true;
+    matrixLog("Function is not thread safe!");
+    return false;
+}
+
+// The timeline of a timeline window (null: the front one); null when there is none.
+Time_Line__* timelineOf(WindowRef timeline_window)
+{
+    if (!timeline_window)
+        timeline_window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    if (!timeline_window || windowType_F(timeline_window) != TIMELINE_WINDOW)
+        return nullptr;
+    return static_cast<Time_Line__*>(Object_Ptr(timeline_window, TIMELINE_WINDOW));
+}
+
+std::vector<MATRIX__View*> matricesOf(Time_Line__* timeline)
+{
+    std::vector<MATRIX__View*> linked;
+    for (MATRIX__View* matrix : allMatrices()) {
+        if (matrix->uses_timeline(timeline))
+            linked.push_back(matrix);
+    }
+    return linked;
+}
+
+// Starts the count that the matrix waits for, unless it is gone or no longer waits.
+void postPendingCount(MatrixId id)
+{
+    dispatch_async_main([id] {
+        MATRIX__View* matrix = MATRIX__View::find(id);
+        if (!matrix || !matrix->recount_needed)
+            return;
+        matrix->start_pending_count(matrix->selection_changed);
+        if (!matrix->count_task)
+            matrix->full_refresh();
+    });
+}
+
+void scheduleQuickUpdateRetry(MatrixId id)
+{
+    NSTimer::scheduledTimerWithTimeInterval(kQuickUpdateRetrySeconds, false, [id](NSTimer*) {
+        MATRIX__View* matrix = MATRIX__View::find(id);
+        if (!matrix || !IsValidWindowPtr(matrix->window))
+            return;
+        matrix->quick_update_retry_scheduled = false;
+        matrix->update_quick();
+    });
+}
+
+}  // namespace
+
+void MATRIX__View::update_quick()
+{
+    if (!quick_update_pending && !quick_update_retry_scheduled && !quick_update_requested) {
+        quick_update_requested = true;
+        recount_needed = true;
+        update_matrix_as_timeline_has_been_modified();
+        changed_since_export = true;
+        postPendingCount(id());
+    } else if (quick_update_retry_scheduled) {
+        quick_update_pending = true;
+    } else {
+        quick_update_pending = false;
+        quick_update_retry_scheduled = true;
+        scheduleQuickUpdateRetry(id());
+    }
+}
+
+void MATRIX__View::start_pending_count(bool select_instances)
+{
+    quick_update_requested = false;
+    if (recount_needed && calculate_values(select_instances, 0, false))
+        recount_needed = false;
+    recount_requested = false;
+}
+
+void MATRIX__update_quick(WindowRef window)
+{
+    if (!onMainThread())
+        return;
+    if (MATRIX__View* matrix = MATRIX__matrix_of(window))
+        matrix->update_quick();
+}
+
+void MATRIX__quickly_update_all_windows()
+{
+    if (!onMainThread())
+        return;
+    for (MATRIX__View* matrix : allMatrices())
+        matrix->update_quick();
+}
+
+void MATRIX__update_time(WindowRef timeline_window)
+{
+    if (!onMainThread() || !timeline_window)
+        return;
+    Time_Line__* timeline = timelineOf(timeline_window);
+    if (!timeline)
+        return;
+    for (MATRIX__View* matrix : matricesOf(timeline))
+        matrix->update_time();
+}
+
+void MATRIX__update_row_name(WindowRef timeline_window, CFStringRef old_name, CFStringRef new_name,
+                             ConstStr255Param row_unique_ID)
+{
+    if (!onMainThread())
+        return;
+    if (!old_name || !new_name) {
+        matrixLog("Illegal names for MATRIX__update_row_name");
+        return;
+    }
+    Time_Line__* timeline = timelineOf(timeline_window);
+    if (!timeline)
+        return;
+    static const Str255 kNoId{};
+    auto id = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithPascalString(nullptr, row_unique_ID ? row_unique_ID : kNoId, kCFStringEncodingUTF8));
+    for (MATRIX__View* matrix : matricesOf(timeline))
+        matrix->update_row_name(old_name, id.get(), new_name);
+}
+
+void MATRIX__timelines_changed()
+{
+    if (!onMainThread())
+        return;
+    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("timeline_changed"), nullptr);
+    for (MATRIX__View* matrix : allMatrices())
+        matrix->update_matrix_as_timelines_changed();
+}
+
+void MATRIX__timeline_changed(WindowRef timeline_window)
+{
+    if (!onMainThread())
+        return;
+    if (!timeline_window)
+        timeline_window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    if (!timeline_window)
+        return;
+    Time_Line__* timeline = timelineOf(timeline_window);
+    if (!timeline) {
+        matrixLog("Window does not have object ptr in MATRIX__timeline_changed");
+        return;
+    }
+    for (MATRIX__View* matrix : matricesOf(timeline)) {
+        matrix->recount_needed = true;
+        matrix->update_matrix_as_timeline_has_been_modified();
+        postPendingCount(matrix->id());
+    }
+}
+
+bool MATRIX__is_Timeline(WindowRef window, Time_Line__* timeline)
+{
+    if (!onMainThread())
+        return false;
+    if (!window) {
+        matrixLog("Window is NULL in MATRIX__is_Timeline");
+        return false;
+    }
+    MATRIX__View* matrix = MATRIX__matrix_of(window);
+    if (!matrix) {
+        matrixLog("No WRefCon in MATRIX__is_Timeline");
+        return false;
+    }
+    return timeline && matrix->get_Timeline() == timeline;
+}
+
+bool MATRIX__get_selected_times(WindowRef window, double& start, double& end)
+{
+    if (!onMainThread())
+        return false;
+    if (!window) {
+        matrixLog("Window is NULL in MATRIX__get_selected_times");
+        return false;
+    }
+    MATRIX__View* matrix = MATRIX__matrix_of(window);
+    if (!matrix) {
+        matrixLog("No WRefCon in MATRIX__get_selected_times");
+        return false;
+    }
+    start = matrix->get_start_selected_time();
+    end = matrix->get_end_selected_time();
+    return true;
+}
+
+void MATRIX__start_export_if_path(CFStringRef path)
+{
+    if (!onMainThread() || !path)
+        return;
+    namespace fs = std::filesystem;
+    const fs::path target(CFStringToUTF8(path));
+    fs::path temporary = target;
+    temporary.replace_filename(target.stem().string() + "(--temp--)" + target.extension().string());
+    std::error_code error;
+    if (fs::exists(temporary, error)) {
+        fs::rename(temporary, target, error);
+        if (error)
+            platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__start_export_if_path moveItemAtPath:%s %s %s",
+                                   temporary.c_str(), target.c_str(), error.message().c_str());
+    }
+}
+
+void MATRIX__View::update_timeline_alert()
+{
+    if (!timeline_alert_text)
+        return;
+    Time_Line__* timeline = get_Timeline();
+    if (!timeline) {
+        timeline_alert_text->setStringValue(KQTranslate(CFSTR("No linked timeline"), nullptr));
+        return;
+    }
+    if (!timeline->window_ref) {
+        matrixLog("no window in update_timeline_alert");
+        return;
+    }
+    CFStringRef title = nullptr;
+    WINDOW__Copy_Window_Title(nullptr, timeline->window_ref, &title);
+    auto owned = CFRef<CFStringRef>::adopt(title);
+    auto line = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, KQTranslate(CFSTR("Linked to: "), nullptr)));
+    if (owned)
+        CFStringAppend(line.get(), owned.get());
+    timeline_alert_text->setStringValue(line.get());
+}
+
+WindowRef Get_WindowPtr_from_ID(SInt32 number)
+{
+    for (auto* entry = g_first_window_Identification_Struct; entry; entry = entry->next) {
+        const auto* timeline = static_cast<const Time_Line__*>(entry->class_PTR);
+        if (entry->type_FULL == TIMELINE_WINDOW && timeline && timeline->window_unique_number == number)
+            return entry->window_ref ? entry->window_ref : entry->ns_window->windowRef_();
+    }
+    return nullptr;
+}
+
+CFURLRef create_url_filename_postfix(CFURLRef url, CFStringRef postfix, CFStringRef extension)
+{
+    if (!url || !extension)
+        return nullptr;
+    auto bare = CFRef<CFURLRef>::adopt(CFURLCreateCopyDeletingPathExtension(nullptr, url));
+    auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(bare.get(), kCFURLPOSIXPathStyle));
+    auto named = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, path.get()));
+    if (postfix)
+        CFStringAppend(named.get(), postfix);
+    auto file = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, named.get(), kCFURLPOSIXPathStyle, false));
+    return CFURLCreateCopyAppendingPathExtension(nullptr, file.get(), extension);
+}

@@ -1,0 +1,41 @@
+// How the rest of the program reaches the matrix windows: recounts after timeline edits (coalesced
+// per matrix), row renames, the timeline list, the time range bar, the timeline link test and
+// finished exports. A matrix window is a window of type 142 whose object is its MATRIX__View;
+// the window list is walked front to back. Main thread only: off it the calls write "Function
+// is not thread safe!" to the diagnostic console and do nothing (false where a result is due).
+#pragma once
+
+#include "platform/cf/string.h"
+#include "platform/cf/url.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+class MATRIX__View;
+class Time_Line__;
+
+// Asks the matrix of the window for a recount (see MATRIX__View::update_quick); ignored for a
+// window that is not a live matrix window.
+void MATRIX__update_quick(WindowRef window);
+void MATRIX__quickly_update_all_windows();
+// Redraws every matrix of the timeline window's timeline.
+void MATRIX__update_time(WindowRef timeline_window);
+// Renames the row (by its unique id, else by its old name) in every matrix of the timeline; a null
+// window means the front timeline window. Nothing is recounted.
+void MATRIX__update_row_name(WindowRef timeline_window, CFStringRef old_name, CFStringRef new_name,
+                             ConstStr255Param row_unique_ID);
+// Posts "timeline_changed", then every matrix window rebuilds its timeline menu.
+void MATRIX__timelines_changed();
+// Every matrix of the timeline (null: the front timeline window) recounts and is refreshed.
+void MATRIX__timeline_changed(WindowRef timeline_window);
+// Whether the matrix of the window is linked to the timeline.
+bool MATRIX__is_Timeline(WindowRef window, Time_Line__* timeline);
+// The time range of the window's matrix.
+bool MATRIX__get_selected_times(WindowRef window, double& start, double& end);
+// Puts the finished export "name(--temp--).ext" in place of path in one rename, so that neither
+// file is lost on the way.
+void MATRIX__start_export_if_path(CFStringRef path);
+// The timeline window whose timeline has that unique number; null when none.
+WindowRef Get_WindowPtr_from_ID(SInt32 number);
+// A new file URL: the path without its extension, the postfix (none for null), a point and the
+// extension. The caller releases it; null for a null URL or extension.
+CFURLRef create_url_filename_postfix(CFURLRef url, CFStringRef postfix, CFStringRef extension);
