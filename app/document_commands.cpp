@@ -1,7 +1,10 @@
 #include "app/document_commands.h"
 
+#include "codewindow/code_area_control.h"
+#include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "core/cf_strings.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -24,6 +27,26 @@ bool isCoding(const NSWindowController* controller)
     return mode && platform::kvc::unboxInteger(mode.get(), value) && value != kCodeWindowEditMode;
 }
 
+// The Edit menu's actions that the button area of a code window being edited performs, with the
+// area's names for them.
+struct AreaEditAction {
+    std::string_view menuAction;
+    CFStringRef areaAction;
+};
+const AreaEditAction kAreaEditActions[] = {
+    {"kqCut:", CFSTR("cut:")},
+    {"kqCopy:", CFSTR("copy:")},
+    {"kqPaste:", CFSTR("paste:")},
+    {"kqSelectAll:", CFSTR("selectAll:")},
+};
+
+// The button area of the key window when it is a code window being edited; null otherwise.
+CodeAreaControl_XB* keyEditedCodeArea()
+{
+    auto* controller = dynamic_cast<CodeWindowController_XB*>(NSWindowController::controllerOfWindow(NSWindow::keyWindow()));
+    return controller && !isCoding(controller) ? controller->p_codeArea() : nullptr;
+}
+
 }  // namespace
 
 void KQRegisterDocumentTypes()
@@ -31,11 +54,23 @@ void KQRegisterDocumentTypes()
     CodeWindowDocument_XB::registerDocumentTypes();
 }
 
-bool KQPerformDocumentAction(std::string_view action)
+bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
 {
     NSDocument* document = keyDocument();
     if (!document)
         return false;
+    for (const AreaEditAction& edit : kAreaEditActions) {
+        if (edit.menuAction != action)
+            continue;
+        CodeAreaControl_XB* area = keyEditedCodeArea();
+        if (!area)
+            return false;
+        if (!area->prv_validateAction(edit.areaAction))
+            NSBeep();
+        else
+            area->tryToPerform_with(edit.areaAction, sender);
+        return true;
+    }
     if (action == "saveDocument:")
         return document->saveDocument(), true;
     if (action == "saveDocumentAs:")
