@@ -203,7 +203,54 @@ CFArrayRef CodeAreaControl_XB::prv_draggedTypes()
 
 // Dragging out.
 
-void CodeAreaControl_XB::prv_moveButtonsMouseDragged_context(const NSEvent* event, CFTypeRef)
+void CodeAreaControl_XB::prv_doDragAndDropForMouseDownEvent_clickedCell(const NSEvent* event,
+                                                                        CodeAreaControlCell_XB* cell)
+{
+    auto* buttonCell = dynamic_cast<CodeButtonCell_XB*>(cell);
+    if (!event || !buttonCell)
+        return;
+    const auto* stored = static_cast<const NSEvent*>(static_cast<const NSObject*>(tempVar(TEMP_VAR_LAST_MOUSE_DOWN_XB)));
+    const NSEvent* mouseDown = stored ? stored : event;
+    if (mouseDown->modifierFlags() & NSEventModifierFlagOption) {
+        doCopyDragForMouseDownEvent_clickedCell(mouseDown, buttonCell);
+        return;
+    }
+    doMoveDragForMouseDownEvent_clickedCell(mouseDown, buttonCell);
+    prv_moveButtonsMouseDragged_context(event, nullptr);
+}
+
+void CodeAreaControl_XB::doMoveDragForMouseDownEvent_clickedCell(const NSEvent* event, CodeButtonCell_XB* cell)
+{
+    std::vector<CodeButtonCell_XB*> cells = prv_proposedButtonCellsToBeDraggedForClickedCell(cell);
+    std::erase_if(cells, [](CodeButtonCell_XB* proposed) {
+        const bool locked = proposed->codeButton()->p_frameIsLocked();
+        if (locked)
+            proposed->setP_displayLock(true);
+        return locked;
+    });
+    const auto start = CFRef<CFDictionaryRef>::adopt(CGPointCreateDictionaryRepresentation(screenLocationOf(event)));
+    std::vector<CFRef<CFDictionaryRef>> frames;
+    std::vector<const void*> frameValues;
+    for (const CodeButtonCell_XB* moved : cells) {
+        frames.push_back(CFRef<CFDictionaryRef>::adopt(CGRectCreateDictionaryRepresentation(moved->codeButton()->p_frame())));
+        frameValues.push_back(frames.back().get());
+    }
+    setTempVar(TEMP_VAR_MOVE_DRAGGED_BUTTONS, objectsOfCells(cells).get());
+    setTempVar(TEMP_VAR_MOVE_DRAG_START_POINT, start.get());
+    setTempVar(TEMP_VAR_MOVE_DRAG_ORIGINAL_BUTTON_FRAMES, arrayOf(frameValues).get());
+    prv_runModalDragLoop_mouseDown_context(CFSTR("moveButtons"), event, nullptr);
+}
+
+void CodeAreaControl_XB::prv_moveButtonsMouseUp_context(const NSEvent*, CFMutableDictionaryRef)
+{
+    setTempVar(TEMP_VAR_MOVE_DRAGGED_BUTTONS, nullptr);
+    setTempVar(TEMP_VAR_MOVE_DRAG_START_POINT, nullptr);
+    setTempVar(TEMP_VAR_MOVE_DRAG_ORIGINAL_BUTTON_FRAMES, nullptr);
+    for (CodeButtonCell_XB* cell : prv_allCellsOfClass<CodeButtonCell_XB>())
+        cell->setP_displayLock(false);
+}
+
+void CodeAreaControl_XB::prv_moveButtonsMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef)
 {
     const auto* buttons = static_cast<CFArrayRef>(tempVar(TEMP_VAR_MOVE_DRAGGED_BUTTONS));
     const auto* frames = static_cast<CFArrayRef>(tempVar(TEMP_VAR_MOVE_DRAG_ORIGINAL_BUTTON_FRAMES));

@@ -515,6 +515,7 @@ void CodeAreaControl_XB::drawRect(NSRect dirtyRect)
     if (!graphics->isDrawingToScreen())
         return;
     prv_drawSelectionRect();
+    prv_drawLinkCellBeingCreated();
     if (!isEnabled())
         fillRect(NSColor::colorWithDeviceRed_green_blue_alpha(0.5, 0.5, 0.5, 0.8), dirtyRect);
 }

@@ -1,12 +1,17 @@
 #include "platform/appkit/cursor.h"
 
-#include <QGuiApplication>
+#include "platform/appkit/view_widget_qt.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
 
 namespace {
 
 constexpr CFTypeID kCursorTypeID = 0x43555253;   // 'CURS'
 
 int gHides = 0;
+NSCursor* gCurrent = nullptr;
 
 bool haveApplication()
 {
@@ -34,6 +39,17 @@ NSCursor* NSCursor::closedHandCursor() { return shared(Shape::closedHand); }
 NSCursor* NSCursor::resizeLeftRightCursor() { return shared(Shape::resizeLeftRight); }
 NSCursor* NSCursor::resizeUpDownCursor() { return shared(Shape::resizeUpDown); }
 
+void NSCursor::set()
+{
+    gCurrent = this;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (QWidget* widget = QApplication::widgetAt(QCursor::pos()))
+        widget->setCursor(platform::cursorShapeOf(this));
+}
+
+NSCursor* NSCursor::currentCursor() { return gCurrent; }
+
 void NSCursor::hide()
 {
     if (!haveApplication())
@@ -49,3 +65,30 @@ void NSCursor::unhide()
     QGuiApplication::restoreOverrideCursor();
     --gHides;
 }
+
+namespace platform {
+
+Qt::CursorShape cursorShapeOf(const NSCursor* cursor)
+{
+    switch (cursor->shape()) {
+    case NSCursor::Shape::iBeam:
+        return Qt::IBeamCursor;
+    case NSCursor::Shape::pointingHand:
+        return Qt::PointingHandCursor;
+    case NSCursor::Shape::crosshair:
+        return Qt::CrossCursor;
+    case NSCursor::Shape::openHand:
+        return Qt::OpenHandCursor;
+    case NSCursor::Shape::closedHand:
+        return Qt::ClosedHandCursor;
+    case NSCursor::Shape::resizeLeftRight:
+        return Qt::SizeHorCursor;
+    case NSCursor::Shape::resizeUpDown:
+        return Qt::SizeVerCursor;
+    case NSCursor::Shape::arrow:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+
+}  // namespace platform

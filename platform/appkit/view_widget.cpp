@@ -68,29 +68,6 @@ double eventTime()
     return current ? current->time : 0;
 }
 
-Qt::CursorShape cursorShapeOf(const NSCursor* cursor)
-{
-    switch (cursor->shape()) {
-    case NSCursor::Shape::iBeam:
-        return Qt::IBeamCursor;
-    case NSCursor::Shape::pointingHand:
-        return Qt::PointingHandCursor;
-    case NSCursor::Shape::crosshair:
-        return Qt::CrossCursor;
-    case NSCursor::Shape::openHand:
-        return Qt::OpenHandCursor;
-    case NSCursor::Shape::closedHand:
-        return Qt::ClosedHandCursor;
-    case NSCursor::Shape::resizeLeftRight:
-        return Qt::SizeHorCursor;
-    case NSCursor::Shape::resizeUpDown:
-        return Qt::SizeVerCursor;
-    case NSCursor::Shape::arrow:
-        break;
-    }
-    return Qt::ArrowCursor;
-}
-
 // The cursor of the cursor rectangle under the mouse, shown over the view's widget.
 void updateCursor(NSWindow* window, QWidget* widget, NSPoint location)
 {

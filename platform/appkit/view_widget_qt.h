@@ -18,6 +18,8 @@ namespace platform {
 QRect widgetRect(NSRect topDown);
 // A point of the view's widget in its window's base coordinates.
 NSPoint windowLocationOf(const NSView* view, QPointF widgetPoint);
+// The toolkit's shape of a cursor.
+Qt::CursorShape cursorShapeOf(const NSCursor* cursor);
 
 // Each sends the event to the view's window as an NSEvent (sendEvent); nothing when the view is in
 // no window. A key that gives no record (no virtual key code) is not sent: false.

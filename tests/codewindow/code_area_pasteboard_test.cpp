@@ -6,7 +6,6 @@
 #include "codewindow/code_button_drag_info.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/file_data.h"
-#include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/undo_manager.h"
@@ -287,34 +286,53 @@ TEST_F(CodeAreaPasteboard, ACopyDragAddsCopiesAtTheDropAndLeavesTheOriginals)
     }
 }
 
-TEST_F(CodeAreaPasteboard, AMoveStepShiftsFromTheFramesAtMouseDownAndStopsAtTheOrigin)
+// A plain drag on a button moves it with the other selected buttons; locked ones stay and show
+// their lock until the release; nothing goes above or left of the origin; one undo step.
+TEST_F(CodeAreaPasteboard, AMoveDragShiftsTheSelectionFromWhereItStarted)
 {
     pass->setP_frameIsLocked(false);
     cross->setP_frameIsLocked(true);
+    undo(match_)->removeAllActions();
+    select(match_, {pass, shot, cross});
     CodeAreaControl_XB* view = area(match_);
-    const auto start = CFRef<CFDictionaryRef>::adopt(CGPointCreateDictionaryRepresentation(NSMakePoint(500, 500)));
-    std::vector<CFRef<CFDictionaryRef>> frames;
-    std::vector<const void*> frameValues;
-    for (const CWButton* button : {pass, shot, cross}) {
-        frames.push_back(CFRef<CFDictionaryRef>::adopt(CGRectCreateDictionaryRepresentation(button->p_frame())));
-        frameValues.push_back(frames.back().get());
-    }
-    view->setTempVar(TEMP_VAR_MOVE_DRAGGED_BUTTONS, arrayOf({pass, shot, cross}).get());
-    view->setTempVar(TEMP_VAR_MOVE_DRAG_START_POINT, start.get());
-    view->setTempVar(TEMP_VAR_MOVE_DRAG_ORIGINAL_BUTTON_FRAMES, arrayOf(frameValues).get());
-    const auto dragTo = [view](NSPoint screen) {
-        view->prv_moveButtonsMouseDragged_context(
+    const auto mouse = [&](NSEventType type, NSPoint inView) {
+        const NSEvent* event =
             NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
-                NSEventTypeLeftMouseDragged, screen, 0, 0, 0, nullptr, 0, 1, 1),
-            nullptr);
+                type, view->convertPoint_toView(inView, nullptr), 0, 0, match_.window->windowNumber(), nullptr, 0, 1, 1);
+        type == NSEventTypeLeftMouseDown ? view->mouseDown(event)
+        : type == NSEventTypeLeftMouseUp ? view->mouseUp(event)
+                                         : view->mouseDragged(event);
+    };
+    const auto lockShown = [&] {
+        return dynamic_cast<CodeButtonCell_XB*>(view->prv_cellForObject(cross))->p_displayLock();
     };
 
-    dragTo(NSMakePoint(530.4, 480));   // 30 right, 20 down (screen y grows upwards)
+    mouse(NSEventTypeLeftMouseDown, NSMakePoint(50, 30));
+    mouse(NSEventTypeLeftMouseDragged, NSMakePoint(60.4, 35));
+    mouse(NSEventTypeLeftMouseDragged, NSMakePoint(80, 50));
     EXPECT_EQ(pass->p_frame(), CGRectMake(40, 30, 80, 40));
+    EXPECT_EQ(shot->p_frame(), CGRectMake(150, 30, 80, 40));
     EXPECT_EQ(cross->p_frame(), CGRectMake(10, 100, 80, 40));
-    dragTo(NSMakePoint(400, 900));   // far up and left: both pressed against the origin
+    EXPECT_TRUE(lockShown());
+    mouse(NSEventTypeLeftMouseDragged, NSMakePoint(-50, -400));
     EXPECT_EQ(pass->p_frame(), CGRectMake(0, 0, 80, 40));
     EXPECT_EQ(shot->p_frame(), CGRectMake(20, 0, 80, 40));
+    mouse(NSEventTypeLeftMouseUp, NSMakePoint(-50, -400));
+    EXPECT_FALSE(lockShown());
+    EXPECT_EQ(view->tempVar(TEMP_VAR_MOVE_DRAGGED_BUTTONS), nullptr);
+
+    undo(match_)->undo();
+    EXPECT_EQ(pass->p_frame(), CGRectMake(10, 10, 80, 40));
+    EXPECT_EQ(shot->p_frame(), CGRectMake(120, 10, 80, 40));
+    EXPECT_FALSE(undo(match_)->canUndo());
+
+    // An unselected button moves alone.
+    select(match_, {pass});
+    mouse(NSEventTypeLeftMouseDown, NSMakePoint(150, 30));
+    mouse(NSEventTypeLeftMouseDragged, NSMakePoint(150, 45));
+    mouse(NSEventTypeLeftMouseUp, NSMakePoint(150, 45));
+    EXPECT_EQ(shot->p_frame(), CGRectMake(120, 25, 80, 40));
+    EXPECT_EQ(pass->p_frame(), CGRectMake(10, 10, 80, 40));
 }
 
 }  // namespace
