@@ -290,6 +290,7 @@ void CodeAreaControl_XB::doCopyDragForMouseDownEvent_clickedCell(const NSEvent* 
     prv_setNeedsDisplayInResizeHandles();
     setTempVar(TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB, kCFBooleanTrue);
     setTempVar(TEMP_VAR_IS_DRAGGING_BUTTONS_XB, kCFBooleanTrue);
+    NSCursor::closedHandCursor()->set();
     NSDragRequest request;
     request.view = this;
     request.image = dragImage.image.get();
@@ -300,6 +301,7 @@ void CodeAreaControl_XB::doCopyDragForMouseDownEvent_clickedCell(const NSEvent* 
     request.slideBack = !cells.empty();
     NSView_dragImage(request);
 
+    cursorUpdate(event);
     setTempVar(TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB, nullptr);
     setTempVar(TEMP_VAR_IS_DRAGGING_BUTTONS_XB, nullptr);
     prv_setFrameInScrollViewIfNeeded();
