@@ -231,12 +231,14 @@ TEST_F(CodeAreaPasteboard, AnImageBecomesAPictureButtonOfItsSize)
     EXPECT_EQ(picture->p_frame(), CGRectIntegral(CGRectMake(visible.origin.x + visible.size.width / 2 - 10,
                                                             visible.origin.y + visible.size.height / 2 - 10, 20, 20)));
 
-    // A dropped image file lands centred on the drop; two files are not an image.
+    // A dropped image file lands centred on the drop; two files are not an image, and a drag that
+    // only allows moving is refused.
     NSPasteboard* drag = NSPasteboard::pasteboardWithName(NSDragPboard);
     drag->declareTypes_owner(arrayOf({NSFilenamesPboardType}).get(), nullptr);
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kImageFile));
     drag->setPropertyList_forType(arrayOf({path.get()}).get(), NSFilenamesPboardType);
     const NSPoint drop = area(copy_)->convertPoint_toView(NSMakePoint(200, 150), nullptr);
+    EXPECT_FALSE(platform::offerDrop(area(copy_), drag, drop, NSDragOperationMove, nullptr));   // copies only
     EXPECT_TRUE(platform::offerDrop(area(copy_), drag, drop, NSDragOperationCopy, nullptr));
     ASSERT_EQ(buttons(copy_)->values().size(), 2u);
     EXPECT_EQ(buttonAt(buttons(copy_), 1)->p_frame(), CGRectMake(190, 140, 20, 20));
