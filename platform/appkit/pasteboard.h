@@ -132,8 +132,8 @@ void NSView_registerForDraggedTypes(NSView* view, CFArrayRef types);
 
 // A drag of the image from the view: the image's lower-left corner at the point of the view, the
 // pasteboard's content carried, the source asked what it allows. Runs until the drop or refusal
-// and answers the operation done (none when refused). With slideBack the image returns to its
-// place when refused.
+// and answers the operation done (none when refused). slideBack is accepted; the toolkit's drag
+// shows no slide back.
 struct NSDragRequest {
     NSView* view = nullptr;
     CGImageRef image = nullptr;
