@@ -108,7 +108,7 @@ CFTypeID KQApplicationDelegateActions::typeID() const
 bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
     const std::string name = CFStringToUTF8(action);
-    if (KQPerformDocumentAction(name))
+    if (KQPerformDocumentAction(name, sender))
         return true;
     if (isOneOf(name, kDispatchedActions))
         genericMainMenuItemSelected(sender);

@@ -1,8 +1,11 @@
 #include "app/document_commands.h"
 
 #include "analysis/matrix/matrix_window.h"
+#include "codewindow/code_area_control.h"
+#include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "core/cf_strings.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -25,6 +28,26 @@ bool isCoding(const NSWindowController* controller)
     return mode && platform::kvc::unboxInteger(mode.get(), value) && value != kCodeWindowEditMode;
 }
 
+// The Edit menu's actions that the button area of a code window being edited performs, with the
+// area's names for them.
+struct AreaEditAction {
+    std::string_view menuAction;
+    CFStringRef areaAction;
+};
+const AreaEditAction kAreaEditActions[] = {
+    {"kqCut:", CFSTR("cut:")},
+    {"kqCopy:", CFSTR("copy:")},
+    {"kqPaste:", CFSTR("paste:")},
+    {"kqSelectAll:", CFSTR("selectAll:")},
+};
+
+// The button area of the key window when it is a code window being edited; null otherwise.
+CodeAreaControl_XB* keyEditedCodeArea()
+{
+    auto* controller = dynamic_cast<CodeWindowController_XB*>(NSWindowController::controllerOfWindow(NSWindow::keyWindow()));
+    return controller && !isCoding(controller) ? controller->p_codeArea() : nullptr;
+}
+
 }  // namespace
 
 void KQRegisterDocumentTypes()
@@ -32,7 +55,7 @@ void KQRegisterDocumentTypes()
     CodeWindowDocument_XB::registerDocumentTypes();
 }
 
-bool KQPerformDocumentAction(std::string_view action)
+bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
 {
     NSWindow* key = NSWindow::keyWindow();
     if (key && MATRIX__matrix_of(key->windowRef_()) && (action == "saveDocument:" || action == "saveDocumentAs:"))
@@ -40,6 +63,18 @@ bool KQPerformDocumentAction(std::string_view action)
     NSDocument* document = keyDocument();
     if (!document)
         return false;
+    for (const AreaEditAction& edit : kAreaEditActions) {
+        if (edit.menuAction != action)
+            continue;
+        CodeAreaControl_XB* area = keyEditedCodeArea();
+        if (!area)
+            return false;
+        if (!area->prv_validateAction(edit.areaAction))
+            NSBeep();
+        else
+            area->tryToPerform_with(edit.areaAction, sender);
+        return true;
+    }
     if (action == "saveDocument:")
         return document->saveDocument(), true;
     if (action == "saveDocumentAs:")

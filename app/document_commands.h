@@ -4,6 +4,7 @@
 // windows). Main thread only.
 #pragma once
 
+#include "platform/cf/base.h"
 #include "platform/cf/url.h"
 
 #include <string_view>
@@ -14,8 +15,10 @@ void KQRegisterDocumentTypes();
 // Runs the menu action on the key window's document: "saveDocument:", "saveDocumentAs:" (also for a
 // matrix window, whose matrix is saved), and
 // "kqUndo:" and "kqRedo:" on the undo manager of a code window document whose window is not
-// coding. False when the key window has no such document or the action is another.
-bool KQPerformDocumentAction(std::string_view action);
+// coding; "kqCut:", "kqCopy:", "kqPaste:" and "kqSelectAll:" go, with the sender, to the button
+// area of such a window (a beep when the area cannot do it now). False when the key window has no
+// such document or the action is another.
+bool KQPerformDocumentAction(std::string_view action, NSObject* sender = nullptr);
 // The Close window command (English item title) on the key window of a document: the save
 // question first when it closes the document. False for another command or window.
 bool KQPerformDocumentCommand(CFStringRef englishItem);

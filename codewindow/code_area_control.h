@@ -36,6 +36,7 @@
 #include "platform/appkit/index_set.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 
@@ -46,6 +47,7 @@
 #include <vector>
 
 class CodeAreaControl_XB;
+class CodeButtonDragInfo_XB;
 class CodingGraph_XB;
 class CodeAreaControlFontPanelAccessoryView_XB;
 class CodeButtonInspectorMode_XB;
@@ -53,6 +55,7 @@ class CodeWindowController_XB;
 class KQAccessibility_CodeWindow;
 class NSArrayController;
 class NSEvent;
+class NSMenuItem;
 class NSScrollView;
 class NSUndoManager;
 
@@ -146,7 +149,9 @@ class CodeAreaControl_XB : public NSControl,
                            public NSKeyValueCoding,
                            public NSKeyValueObserver,
                            public KQInspectorFocusOwner,
-                           public CodeAreaControlFontPanelAccessoryViewDelegate_XB {
+                           public CodeAreaControlFontPanelAccessoryViewDelegate_XB,
+                           public NSDraggingDestination,
+                           public NSDraggingSource {
 public:
     using IndexAdjustingBlock = std::function<std::vector<NSUInteger>(const std::vector<NSUInteger>& indexes,
                                                                       NSUInteger count)>;
@@ -515,6 +520,66 @@ public:
     void changeFont(NSObject* sender);
     void f_fontPanelAttributeKeysChanged() override;
 public:
+    // ---- Copying, pasting and dragging buttons (code_area_pasteboard.cpp) ----
+    // In editing mode buttons travel with the links that run between them as a payload
+    // (CodeButtonDragInfo_XB) on the general pasteboard or on a drag's; an image on a pasteboard,
+    // or in the one image file named on it, becomes a picture button. Copies added to the view
+    // they came from are offset and lose their hotkeys; in another view they keep both. A paste,
+    // a cut, a drop and a move drag are each one undo step of the document.
+
+    // Edit actions. Copy and cut take the selected buttons in the button controller's order.
+    void copy(NSObject* sender);
+    void cut(NSObject* sender);
+    // The payload on the general pasteboard, else its image centred in the visible area, else a beep.
+    void paste(NSObject* sender);
+    // Selects every button and link.
+    void selectAll(NSObject* sender);
+    // By action: cut and copy while a button is selected, paste while the general pasteboard has
+    // valid data; other actions are enabled.
+    bool validateMenuItem(const NSMenuItem* item) const;
+    bool prv_validateAction(CFStringRef action) const;
+
+    // Pasteboards.
+    bool prv_pasteboardHasValidData(const NSPasteboard* pasteboard) const;
+    // Declares the payload type alone and writes the buttons, the links among them, the view and
+    // the location (view coordinates) as drag start.
+    void prv_copyButtons_toPasteboard_mouseLocation(CFArrayRef buttons, NSPasteboard* pasteboard, NSPoint location) const;
+    std::vector<CodeButtonCell_XB*> prv_selectedButtonCellsInOrder() const;
+    // The selected button cells in order when the cell is selected, otherwise the cell alone; a
+    // null cell is reported and gives none.
+    std::vector<CodeButtonCell_XB*> prv_proposedButtonCellsToBeDraggedForClickedCell(CodeButtonCell_XB* cell) const;
+    // The button types the view takes drops of (a shared array).
+    static CFArrayRef prv_draggedTypes();
+
+    // Dragging out: a move drag shifts the buttons (locked ones stay and show their lock) from
+    // their frames at mouse-down, never above or left of the origin; a copy drag carries copies
+    // on the drag pasteboard under an image of the cells.
+    void doMoveDragForMouseDownEvent_clickedCell(const NSEvent* event, CodeButtonCell_XB* cell);
+    // The end of a move drag: its entries go and the locks are hidden again.
+    void prv_moveButtonsMouseUp_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void doCopyDragForMouseDownEvent_clickedCell(const NSEvent* event, CodeButtonCell_XB* cell);
+    struct DragImage {
+        CFRef<CGImageRef> image;
+        NSRect alignmentRect;   // where the image covers the view: the union of the cells' drawing rectangles
+    };
+    DragImage prv_dragImageForButtonCells_andLinkCells(const std::vector<CodeButtonCell_XB*>& buttonCells,
+                                                       const std::vector<CodeButtonLinkCell_XB*>& linkCells);
+    NSDragOperation draggingSourceOperationMaskForLocal(bool isLocal) const override;
+
+    // Dropping in.
+    NSDragOperation draggingEntered(const NSDraggingInfo& drag) override;
+    NSDragOperation draggingUpdated(const NSDraggingInfo& drag) override;
+    bool prepareForDragOperation(const NSDraggingInfo& drag) override;
+    bool performDragOperation(const NSDraggingInfo& drag) override;
+    // Zero without a drag; otherwise the drop location in view coordinates minus the payload's
+    // drag start, rounded.
+    NSSize prv_mouseDifferenceForDragOperation_codeButtonDragInfo(const NSDraggingInfo* drag,
+                                                                 const CodeButtonDragInfo_XB* info) const;
+    void prv_addDragInfoContentToSelf_dragOperation(CodeButtonDragInfo_XB* info, const NSDraggingInfo* drag);
+    // A null image is reported and gives false.
+    bool prv_addButtonWithImage_centeredAtPoint(CGImageRef image, NSPoint point);
+
+public:
     // ---- Mouse and keys: event routing, editing clicks and drags, hover, cursor, key edits
     // (code_area_mouse.cpp, code_area_keys.cpp) ----
     // Events are routed by mode. While coding, a left click presses the button under it; in editing
@@ -698,3 +763,9 @@ CFRef<CFArrayRef> CodeAreaControl_XB::prv_selectedObjectsOfClass() const
 // Posted by a button area after a press changed a button: object the area, user info
 // "codeButton" (the CWButton) and "wasActivated" (a boolean).
 extern const CFStringRef UserToggledCodeButtonNotification_XB;
+
+// Keys of the view's transient state during a move drag: the buttons moved, the mouse-down point
+// in screen coordinates and the buttons' frames at mouse-down (in the same order).
+extern const CFStringRef TEMP_VAR_MOVE_DRAGGED_BUTTONS;
+extern const CFStringRef TEMP_VAR_MOVE_DRAG_START_POINT;
+extern const CFStringRef TEMP_VAR_MOVE_DRAG_ORIGINAL_BUTTON_FRAMES;

@@ -98,9 +98,9 @@ CFRef<NSMenu*> CodeAreaControl_XB::prv_menuForEvent(const NSEvent* event)
         menu = newMenu(CFSTR("Context Menu"));
     else
         addSeparator(menu.get());
-    addItem(menu.get(), "Cut", CFSTR("cut:"));
-    addItem(menu.get(), "Copy", CFSTR("copy:"));
-    addItem(menu.get(), "Paste", CFSTR("paste:"));
+    for (NSMenuItem* item : {addItem(menu.get(), "Cut", CFSTR("cut:")), addItem(menu.get(), "Copy", CFSTR("copy:")),
+                             addItem(menu.get(), "Paste", CFSTR("paste:"))})
+        item->setEnabled(validateMenuItem(item));
     return menu;
 }
 
@@ -283,6 +283,10 @@ bool CodeAreaControl_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
          [](CodeAreaControl_XB& view, NSObject*) {
              view.prv_moveSelectedButtonsWithIndexAdjustingBlock(&CodeAreaControl_XB::backwardsIndexAdjustingBlock);
          }},
+        {"cut:", [](CodeAreaControl_XB& view, NSObject* sender) { view.cut(sender); }},
+        {"copy:", [](CodeAreaControl_XB& view, NSObject* sender) { view.copy(sender); }},
+        {"paste:", [](CodeAreaControl_XB& view, NSObject* sender) { view.paste(sender); }},
+        {"selectAll:", [](CodeAreaControl_XB& view, NSObject* sender) { view.selectAll(sender); }},
         {"prv_menuChangeButtonName:",
          [](CodeAreaControl_XB& view, NSObject* sender) {
              auto* choice = dynamic_cast<const NSDictionary*>(representedObjectOf(sender));

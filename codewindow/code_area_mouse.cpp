@@ -221,7 +221,7 @@ const CodeAreaControl_XB::DragGesture* CodeAreaControl_XB::prv_dragGestureNamed(
         {"resizeButtons",
          {&C::prv_resizeButtonsMouseDown_context, &C::prv_resizeButtonsMouseDragged_context,
           &C::prv_resizeButtonsMouseUp_context, &C::prv_resizeButtonsFlagsChanged_context}},
-        {"moveButtons", {nullptr, &C::prv_moveButtonsMouseDragged_context, nullptr, nullptr}},
+        {"moveButtons", {nullptr, &C::prv_moveButtonsMouseDragged_context, &C::prv_moveButtonsMouseUp_context, nullptr}},
     };
     if (!prefix)
         return nullptr;
@@ -584,27 +584,3 @@ void CodeAreaControl_XB::prv_resizeButtonsMouseUp_context(const NSEvent* event, 
 }
 
 void CodeAreaControl_XB::prv_resizeButtonsFlagsChanged_context(const NSEvent*, CFMutableDictionaryRef) {}
-
-// ---- Dragging buttons ----
-
-void CodeAreaControl_XB::prv_doDragAndDropForMouseDownEvent_clickedCell(const NSEvent* event,
-                                                                        CodeAreaControlCell_XB* cell)
-{
-    auto* buttonCell = dynamic_cast<CodeButtonCell_XB*>(cell);
-    if (!buttonCell || buttonCell->codeButton()->p_frameIsLocked())
-        return;
-    if (!buttonCell->isHighlighted()) {
-        prv_selectSingleCell(buttonCell);
-        prv_propagateSelectionForAllObjects();
-    }
-    auto* mouseDown = static_cast<const NSEvent*>(objectOf(tempVar(TEMP_VAR_LAST_MOUSE_DOWN_XB)));
-    prv_runModalDragLoop_mouseDown_context(CFSTR("moveButtons"), mouseDown ? mouseDown : event, nullptr);
-    prv_moveButtonsMouseDragged_context(event, nullptr);
-    m_dragLoop.lastPoint = prv_pointOfEvent(event);
-}
-
-void CodeAreaControl_XB::prv_moveButtonsMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef)
-{
-    const NSPoint point = prv_pointOfEvent(event);
-    prv_shiftSelectedButtonsBySize(NSMakeSize(point.x - m_dragLoop.lastPoint.x, point.y - m_dragLoop.lastPoint.y));
-}

@@ -124,6 +124,7 @@ CodeAreaControl_XB::CodeAreaControl_XB(NSRect frame)
       m_backgroundColor(CFRef<NSColor*>::retain(NSColor::whiteColor())),
       _overlayCALayers(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 6, &kCFTypeArrayCallBacks)))
 {
+    NSView_registerForDraggedTypes(this, prv_draggedTypes());
 }
 
 CodeAreaControl_XB::~CodeAreaControl_XB()

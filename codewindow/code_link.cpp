@@ -115,3 +115,18 @@ const NSKeyedArchiveClass& CWLink::archiveClass()
     static const NSKeyedArchiveClass linkClass{"CWLink", &CWLink::decode};
     return linkClass;
 }
+
+CFArrayRef CWLinkArrayCreateBetweenButtons(CFArrayRef links, CFArrayRef buttons)
+{
+    CFMutableArrayRef kept = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    const CFRange all = CFRangeMake(0, CFArrayGetCount(buttons));
+    for (CFIndex i = 0; i < CFArrayGetCount(links); ++i) {
+        auto* link = static_cast<const CWLink*>(CFArrayGetValueAtIndex(links, i));
+        if (link->fromButton() && link->toButton() && CFArrayContainsValue(buttons, all, link->fromButton()) &&
+            CFArrayContainsValue(buttons, all, link->toButton()))
+            CFArrayAppendValue(kept, link);
+        else
+            XBLogWarning("dropped a link whose buttons are not among the buttons");
+    }
+    return kept;
+}

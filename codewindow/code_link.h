@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/appkit/key_value_coding.h"
+#include "platform/cf/array.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/toolbox/types.h"
 
@@ -51,3 +52,7 @@ private:
     CFRef<CWButton*> m_fromButton;
     CFRef<CWButton*> m_toButton;
 };
+
+// A new array (the caller releases it) of the links whose two ends are buttons of the list; the
+// others are logged and left out.
+CFArrayRef CWLinkArrayCreateBetweenButtons(CFArrayRef links, CFArrayRef buttons);

@@ -21,22 +21,6 @@ float clampedOpacity(float opacity)
     return std::isnan(opacity) ? 1 : std::clamp(opacity, 0.0f, 1.0f);
 }
 
-// The links whose two ends are buttons of the list.
-CFArrayRef newLinksBetween(CFArrayRef links, CFArrayRef buttons)
-{
-    CFMutableArrayRef kept = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    const CFRange all = CFRangeMake(0, CFArrayGetCount(buttons));
-    for (CFIndex i = 0; i < CFArrayGetCount(links); ++i) {
-        auto* link = static_cast<const CWLink*>(CFArrayGetValueAtIndex(links, i));
-        if (link->fromButton() && link->toButton() && CFArrayContainsValue(buttons, all, link->fromButton()) &&
-            CFArrayContainsValue(buttons, all, link->toButton()))
-            CFArrayAppendValue(kept, link);
-        else
-            XBLogWarning("dropped a link whose buttons are not in the document");
-    }
-    return kept;
-}
-
 }  // namespace
 
 CWDocument::CWDocument() : m_backgroundColor(CFRef<CGColorRef>::adopt(CWCGColorCreateWithRGBA(1, 1, 1, 1))) {}
@@ -111,7 +95,7 @@ NSObject* CWDocument::decode(NSCoder* decoder)
         CWArrayCreateFromDecoder<CWButton>(decoder, CFSTR("m_buttons"), CWButton::archiveClass()));
     CFRef<CFArrayRef> links = CFRef<CFArrayRef>::adopt(
         CWArrayCreateFromDecoder<CWLink>(decoder, CFSTR("m_links"), CWLink::archiveClass()));
-    document->m_links = CFRef<CFArrayRef>::adopt(newLinksBetween(links, document->m_buttons));
+    document->m_links = CFRef<CFArrayRef>::adopt(CWLinkArrayCreateBetweenButtons(links, document->m_buttons));
     document->m_isReadOnly = decoder->decodeBoolForKey(CFSTR("m_isReadOnly"));
     CWCGRectDecode(&document->m_rememberedWindowFrame, decoder, CFSTR("m_rememberedWindowFrame"));
     if (decoder->containsValueForKey(CFSTR("m_linkVisibilityMode"))) {

@@ -5,12 +5,14 @@
 #include "core/cocoa_support.h"
 #include "core/error_log.h"
 #include "core/file_paths.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/cf/null.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -199,4 +201,25 @@ bool kq_putErrorInto_description_longDescription(NSError** error, CFStringRef de
 bool kq_putErrorInto_description(NSError** error, CFStringRef description)
 {
     return kq_putErrorInto_description_longDescription(error, description, nullptr);
+}
+
+CFRef<CGImageRef> kq_imageFromPasteboard(const NSPasteboard* pasteboard)
+{
+    if (!pasteboard)
+        return {};
+    if (CGImageRef image = platform::newImageFromPasteboard(pasteboard))
+        return CFRef<CGImageRef>::adopt(image);
+    const CFRef<CFArrayRef> files = pasteboard->filenames();
+    if (files->values().size() != 1)
+        return {};
+    const std::filesystem::path path = CFStringToUTF8(static_cast<CFStringRef>(files->values()[0]));
+    std::string extension = path.extension().string();
+    if (extension.empty())
+        return {};
+    extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::vector<std::string>& imageTypes = NSImage_imageFileTypes();
+    if (std::find(imageTypes.begin(), imageTypes.end(), extension) == imageTypes.end())
+        return {};
+    return CFRef<CGImageRef>::adopt(platform::newImageFromFile(path.string()));
 }

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+class NSPasteboard;
+
 // The error domain of the program's Cocoa code: "KQErrorDomain".
 extern const CFStringRef KQErrorDomain;
 
@@ -118,3 +120,8 @@ CFRef<CFTypeRef> kq_valueForBinding(const NSObject* self, CFStringRef binding);
 // when the binding is absent. A nil name, or a transformer that cannot reverse, is reported and
 // writes nothing.
 void kq_propagateValue_forBinding(NSObject* self, CFTypeRef value, CFStringRef binding);
+
+// An image made from the pasteboard's image data or, failing that, read from the one file named
+// on it when its extension is an image file type; null otherwise (no pasteboard, several files).
+// The caller holds it.
+CFRef<CGImageRef> kq_imageFromPasteboard(const NSPasteboard* pasteboard);

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <algorithm>
 #include <utility>
+#include <charconv>
+#include <string>
 
 CGRect CGRectStandardize(CGRect rect)
 {
@@ -138,4 +140,43 @@ bool CGRectMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGRect* 
         return false;
     *rect = read;
     return true;
+}
+
+CFStringRef NSStringCreateFromPoint(CGPoint point)
+{
+    char x[32] = {};
+    char y[32] = {};
+    std::to_chars(x, x + sizeof x - 1, point.x);
+    std::to_chars(y, y + sizeof y - 1, point.y);
+    return CFStringCreateWithUTF8(std::string("{") + x + ", " + y + "}");
+}
+
+CGPoint NSPointFromString(CFStringRef text)
+{
+    constexpr std::size_t kMaxLength = 128;
+    if (!text || CFStringGetLength(text) > CFIndex(kMaxLength))
+        return {};
+    const std::string utf8 = CFStringToUTF8(text);
+    const char* cursor = utf8.c_str();
+    const auto skipSpaces = [&cursor] {
+        while (*cursor == ' ')
+            ++cursor;
+    };
+    const auto expect = [&cursor, &skipSpaces](char c) {
+        skipSpaces();
+        return *cursor == c ? (++cursor, true) : false;
+    };
+    const auto number = [&cursor, &skipSpaces](double& value) {
+        skipSpaces();
+        const char* end = cursor + std::char_traits<char>::length(cursor);
+        const auto [next, error] = std::from_chars(cursor, end, value);
+        const bool read = error == std::errc() && std::isfinite(value);
+        cursor = next;
+        return read;
+    };
+    CGPoint point;
+    if (!expect('{') || !number(point.x) || !expect(',') || !number(point.y) || !expect('}'))
+        return {};
+    skipSpaces();
+    return *cursor ? CGPoint{} : point;
 }

@@ -13,3 +13,9 @@ CFDictionaryRef CGRectCreateDictionaryRepresentation(CGRect rect);
 // and the value untouched.
 bool CGPointMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGPoint* point);
 bool CGRectMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGRect* rect);
+
+// Points as text: "{x, y}" with each coordinate in its shortest exact form. The caller releases
+// the string. Reading takes that form (spaces allowed around the numbers) and gives the zero point
+// for any other text, a null one or coordinates that are not finite.
+CFStringRef NSStringCreateFromPoint(CGPoint point);
+CGPoint NSPointFromString(CFStringRef text);

@@ -1,9 +1,11 @@
 // The menu commands that act on the key window's document: save, close with its question, and
-// undo of a code window only while it is being edited.
+// undo of a code window only while it is being edited, and the Edit menu on its button area.
 #include "app/delegate_actions.h"
 #include "app/document_commands.h"
+#include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/window_controller.h"
 #include "support/environment.h"
 
@@ -104,6 +106,33 @@ TEST_F(DocumentCommands, CloseWindowAsksAboutUnsavedChanges)
     prompts_.queueAnswer(2);   // Don't Save
     ASSERT_TRUE(KQPerformDocumentCommand(CFSTR("Close window")));
     EXPECT_TRUE(NSDocumentController::sharedDocumentController()->documents().empty());
+}
+
+// The Edit menu reaches the button area of the code window in front: select all, copy and paste
+// make copies beside the buttons, and the paste is taken back by one undo.
+TEST_F(DocumentCommands, EditMenuCopiesAndPastesButtonsOfTheKeyCodeWindow)
+{
+    auto* shown = static_cast<CodeWindowDocument_XB*>(
+        NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, false));
+    shown->makeWindowControllers();
+    shown->p_windowController()->window()->makeKeyAndOrderFront();
+    const auto button = CFRef<CWButton*>::adopt(CWButton::init());
+    button->setP_frame(CGRectMake(10, 10, 80, 40));
+    shown->insertObject_inP_codeButtonsAtIndex(button.get(), 0);
+    shown->undoManager()->removeAllActions();
+
+    const auto choose = [](CFStringRef action) {
+        const auto item = CFRef<NSMenuItem*>::adopt(new NSMenuItem(CFSTR("Edit item"), action, CFSTR("")));
+        return KQApplicationDelegateActions::shared()->tryToPerform_with(action, item.get());
+    };
+    ASSERT_TRUE(choose(CFSTR("kqSelectAll:")));
+    ASSERT_TRUE(choose(CFSTR("kqCopy:")));
+    ASSERT_TRUE(choose(CFSTR("kqPaste:")));
+    ASSERT_EQ(shown->countOfP_codeButtons(), 2u);
+    const auto* copy = static_cast<const CWButton*>(static_cast<const NSObject*>(shown->p_codeButtons()->values()[1]));
+    EXPECT_EQ(copy->p_frame(), CGRectMake(30, 30, 80, 40));
+    ASSERT_TRUE(perform("kqUndo:"));
+    EXPECT_EQ(shown->countOfP_codeButtons(), 1u);
 }
 
 }  // namespace
