@@ -556,5 +556,9 @@ bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* se
         prv_showInspector(sender);
         return true;
     }
+    if (CFStringCompare(action, CFSTR("prv_showMatrix:"), 0) == kCFCompareEqualTo) {
+        prv_showMatrix(sender);
+        return true;
+    }
     return NSWindowController::tryToPerform_with(action, sender);
 }

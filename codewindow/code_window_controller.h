@@ -149,7 +149,8 @@ public:
 
     // ---- Toolbar (code_window_toolbar.cpp) ----
     // Gives the window its toolbar: "Code" and "Label" add a new button of their kind to the area
-    // (prv_addNewButton), "Inspector" shows the inspector (prv_showInspector).
+    // (prv_addNewButton), "Inspector" shows the inspector (prv_showInspector), "Matrix" opens a
+    // matrix of the front timeline (prv_showMatrix).
     void prv_makeToolbar();
     // A new button for the tag (0 code, 1 label) named "Button %03i" after the area's number of
     // buttons plus one, at (0, 0), 100 by 32 points, in the kind's colours; null (reported) for
@@ -161,6 +162,8 @@ public:
     void prv_addNewButton(NSObject* sender);
     // The area becomes first responder of the key window and the inspector comes to the front.
     void prv_showInspector(NSObject* sender);
+    // A new matrix window of the front timeline (an empty one when there is none).
+    void prv_showMatrix(NSObject* sender);
 
 private:
     bool prv_switchToMode(CodeWindowMode_XB mode);

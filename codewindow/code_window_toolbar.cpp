@@ -1,7 +1,8 @@
 // The code window's toolbar: the items that add new code and label buttons to the button area,
-// and the one that shows the inspector.
+// the one that shows the inspector and the one that opens a matrix of the front timeline.
 #include "codewindow/code_window_controller.h"
 
+#include "analysis/matrix/matrix_window.h"
 #include "codewindow/code_area_control.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
@@ -31,6 +32,7 @@ constexpr ToolbarItem kItems[] = {
     {"newButton", "Code", "codeButton", "prv_addNewButton:", CWButtonType_Code},
     {"newLabelButton", "Label", "labelButton", "prv_addNewButton:", CWButtonType_Label},
     {"inspector", "Inspector", "icon-inspector", "prv_showInspector:", 0},
+    {"matrix", "Matrix", "icon-matrix", "prv_showMatrix:", 0},
 };
 
 CFRef<CFStringRef> cfString(const std::string& text)
@@ -146,4 +148,9 @@ void CodeWindowController_XB::prv_showInspector(NSObject*)
     NSWindow_makeFirstResponder(window(), area);
     window()->makeKeyWindow();
     KQInspectorWindow::sharedInspectorWindow()->orderFront();
+}
+
+void CodeWindowController_XB::prv_showMatrix(NSObject*)
+{
+    MATRIX__create2(nullptr);
 }
