@@ -1,5 +1,6 @@
 // Drawing of an organiser window: the ribbon, the rows (surround, number, tick box, icon, title)
 // and their content by kind, and the clip cells with their numbers, labels and free texts.
+#include "core/error_log.h"
 #include "core/main_thread.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/data.h"

@@ -10,6 +10,7 @@ const CFStringRef kChooseAction = CFSTR("organiserPopupChoice:");
 // Keeps the tag of the item whose action reaches it.
 class PopupChoice : public NSResponder {
 public:
+    CFTypeID typeID() const override { return 0x4F525043; }   // 'ORPC'
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override
     {
         const auto* item = dynamic_cast<const NSMenuItem*>(sender);

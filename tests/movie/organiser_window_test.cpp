@@ -1,6 +1,8 @@
 // The movie organiser window: clip layout, row and clip drawing, selection through injected clicks
 // and keys, and the movie made from its clips.
+#include "app/event_sending.h"
 #include "core/row_colours.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_window.h"
