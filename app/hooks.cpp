@@ -34,6 +34,7 @@ void registerHooks()
     MovieHooks& movie = movieHooks();
     movie.preferenceBool = Quillmatch_Preferences::bool_forPane_withKey;
     movie.preferenceInteger = Quillmatch_Preferences::integer_forPane_withKey;
+    movie.preferenceDouble = Quillmatch_Preferences::double_forPane_withKey;
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;

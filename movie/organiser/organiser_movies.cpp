@@ -5,6 +5,7 @@
 #include "core/file_paths.h"
 #include "core/time.h"
 #include "diagnostics/activity_log.h"
+#include "movie/hooks.h"
 #include "movie/organiser/organiser_window.h"
 #include "platform/toolbox/events.h"
 
@@ -42,6 +43,11 @@ CFRef<CFStringRef> copyOf(CFStringRef text)
 }
 
 }  // namespace
+
+double Organiser_Picture_Time_Preference()
+{
+    return movieHooks().preferenceDouble(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances"));
+}
 
 SInt32 Movie_Organiser_Window__::PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(SInt32 useSelection)
 {
@@ -150,7 +156,7 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Instance_Data_into_Preparation_
                 if (item.c_item_pic_H)
                     std::memcpy(*item.c_item_pic_H, r->c_row_PicHandle.data(), r->c_row_PicHandle.size());
                 list.c_holds_pictures = 1;
-                item.c_pic_time = r->c_pic_duration;
+                item.c_pic_time = r->c_pic_duration > 0 ? r->c_pic_duration : Organiser_Picture_Time_Preference();
                 item.c_movie_fsRef = list.c_first_existing_movie_fsRef;
             }
         }

@@ -1,16 +1,21 @@
 // Selection of rows, clips and row pictures in an organiser window, the playback-speed menu and
 // the deletion of selected clips.
 #include "core/console.h"
+#include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/translation.h"
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_popup.h"
 #include "movie/organiser/organiser_window.h"
 #include "platform/toolbox/events.h"
-#include "ui/messages.h"
+#include "ui/alerts.h"
+#include "ui/command_not_available.h"
+#include "ui/port_accessors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 SInt32 Movie_Organiser_Window__::Set_Row_Selection(SInt32 row, SInt32 on)
 {
@@ -245,6 +250,122 @@ SInt32 Movie_Organiser_Window__::Set_custom_pic_duration_for_all_Ticked_Rows_to(
         if (Get_Row(row)->c_ticked)
             Get_Row(row)->c_pic_duration = seconds;
     }
+    return 0;
+}
+
+SInt32 Movie_Organiser_Window__::Handle_Click_in_main_PICT_adjust_height_of_row(SInt32 row, Point press, UInt32 modifiers)
+{
+    if (Get_Row_Type(row) != MOVIE_ORGANISER_ROW_TYPE__PICTURE)
+        return 0;
+    Deselect_All_main_PICTs();
+    Set_Row_Pict_Selection(row, 1);
+    const WindowRef window = c_window;
+    const SInt32 start = Get_Row_Height(row);
+    SInt16 lastV = press.v;
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        Point now{};
+        GetGlobalMouse(&now);
+        GlobalToLocal_64_32(now, NSWindow::fromWindowRef(window));
+        if (now.v == lastV)
+            continue;
+        lastV = now.v;
+        const SInt32 height = std::max<SInt32>(20, start + now.v - press.v);
+        for (SInt32 n = 1; n <= Nu_Rows(); ++n) {
+            if (n == row || ((modifiers & cmdKey) && Get_Row_Type(n) == MOVIE_ORGANISER_ROW_TYPE__PICTURE))
+                Set_Row_Height(n, height);
+        }
+        Recalculate_row___Tops_Numbers();
+        c_needs_saving = 1;
+        Draw_Content_();
+    }
+    return 0;
+}
+
+namespace {
+
+SInt32 gLastTimeChoice = 0;   // the item chosen last in a picture row's time menu, for every organiser
+
+CFRef<CFStringRef> withTime(CFStringRef english, const char* joint, double seconds)
+{
+    const CFRef<CFStringRef> word = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", seconds);
+    return CFRef<CFStringRef>::adopt(
+        CFStringCreateWithUTF8(CFStringToUTF8(word.get()) + joint + number + (joint[0] == ' ' ? ")" : "")));
+}
+
+}  // namespace
+
+SInt32 Movie_Organiser_Window__::Handle_Popup_menu_Time_Choice_for_pic_row(SInt32 row)
+{
+    ROW_movie_organiser* r = Get_Row(row);
+    if (!r)
+        return -1;
+    Deselect_All_Instances();
+    Deselect_All_Rows();
+    Set_Row_Selection(row, 1);
+    Draw_Content_();
+    const double preference = Organiser_Picture_Time_Preference();
+    const double current = r->c_pic_duration > 0 ? r->c_pic_duration : preference;
+    const CFRef<CFStringRef> copy = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("copy")));
+    const CFRef<CFStringRef> now = withTime(CFSTR("current"), "  (", current);
+    const CFRef<CFStringRef> standard = withTime(CFSTR("default"), "  (", preference);
+    const CFRef<CFStringRef> all = withTime(CFSTR("set all ticked to"), ": ", current);
+    std::vector<Organiser_Popup_Item> items{{copy.get(), false}, {CFSTR("--")}, {now.get()}, {standard.get()},
+                                            {all.get()}, {CFSTR("--")}};
+    static const CFStringRef kTimes[] = {CFSTR("0.10"), CFSTR("0.20"), CFSTR("0.30"), CFSTR("0.40"),
+                                         CFSTR("0.50"), CFSTR("0.75"), CFSTR("1.00"), CFSTR("1.50"),
+                                         CFSTR("2.00"), CFSTR("3.00"), CFSTR("5.00"), CFSTR("10.0"),
+                                         CFSTR("15.0"), CFSTR("20.0"), CFSTR("30.0"), CFSTR("60.0")};
+    for (CFStringRef time : kTimes)
+        items.push_back({time});
+    if (gLastTimeChoice > 0 && gLastTimeChoice <= static_cast<SInt32>(items.size()))
+        items[static_cast<size_t>(gLastTimeChoice - 1)].ticked = true;
+    const SInt32 chosen = Organiser_Popup_Choice(items);
+    if (chosen == 0)
+        return 0;
+    gLastTimeChoice = chosen;
+    if (chosen >= 7)
+        r->c_pic_duration = std::atof(CFStringToUTF8(kTimes[chosen - 7]).c_str());
+    else if (chosen == 5)
+        Set_custom_pic_duration_for_all_Ticked_Rows_to(current);
+    else if (chosen == 4)
+        r->c_pic_duration = 0;
+    if (chosen >= 4)
+        c_needs_saving = 1;
+    Draw_Content_();
+    return 0;
+}
+
+SInt32 Movie_Organiser_Window__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
+{
+    static bool showing = false;
+    if (showing)
+        return 0;
+    showing = true;
+    static const CFStringRef kItems[] = {CFSTR("Edit row"), CFSTR("Add row"), CFSTR("Play selected instances"),
+                                         CFSTR("Delete selected rows"), CFSTR("Duplicate selected rows")};
+    std::vector<CFRef<CFStringRef>> titles;
+    std::vector<Organiser_Popup_Item> items;
+    for (CFStringRef item : kItems) {
+        titles.push_back(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(item)));
+        items.push_back({titles.back().get()});
+    }
+    if (c_last_row_title_popup_item >= 1 && c_last_row_title_popup_item <= 5)
+        items[static_cast<size_t>(c_last_row_title_popup_item - 1)].ticked = true;
+    const SInt32 chosen = Organiser_Popup_Choice(items);
+    showing = false;
+    if (chosen < 1)
+        return 0;
+    c_last_row_title_popup_item = chosen;
+    switch (chosen) {
+    case 2: Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES, row, 1); break;
+    case 3: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(1, false); break;
+    case 4: Delete_Selected_Rows(); break;
+    default: Command_Not_Available_Yet(CFSTR("Movie Organizer"), kItems[chosen - 1]); break;
+    }
+    if (IsValidWindowPtr(c_window))
+        Draw_Content_();
     return 0;
 }
 

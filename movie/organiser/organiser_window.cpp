@@ -494,11 +494,16 @@ SInt32 Movie_Organiser_Window__::Handle_Custom_Row_click(Point where, UInt32 mod
             PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(1, false);
         } else {
             Select_ROWS_given_Modifiers(row, modifiers);
+            Handle_Popup_Menu_In_ROW_TITLE(row);
         }
         return 1;
     }
     if (Get_Row_Type(row) == MOVIE_ORGANISER_ROW_TYPE__PICTURE) {
-        if (Organiser_Point_In(Get_Main_Pict_Rect_for_Pict_Row(row), where))
+        if (control)
+            Handle_Popup_menu_Time_Choice_for_pic_row(row);
+        else if (Organiser_Point_In(Get_bottom_Pic_line_surrounding_Rect(row), where))
+            Handle_Click_in_main_PICT_adjust_height_of_row(row, where, modifiers);
+        else if (Organiser_Point_In(Get_Main_Pict_Rect_for_Pict_Row(row), where))
             Handle_Click_in_main_PICT(row);
         return 1;
     }

@@ -148,6 +148,9 @@ public:
     SInt32 Handle_Click_in_main_PICT(SInt32 row);
     SInt32 Is_Row_Box_Ticked(SInt32 row) const;
     SInt32 Set_custom_pic_duration_for_all_Ticked_Rows_to(double seconds);
+    SInt32 Handle_Click_in_main_PICT_adjust_height_of_row(SInt32 row, Point press, UInt32 modifiers);
+    SInt32 Handle_Popup_menu_Time_Choice_for_pic_row(SInt32 row);
+    SInt32 Handle_Popup_Menu_In_ROW_TITLE(SInt32 row);
     // Removes the selected clips of the visible rows; their number.
     SInt32 Selected_Instances__Delete();
     // The playback-speed menu for one clip, or for the selected clips with row and clip 0. 0, or
@@ -180,6 +183,9 @@ private:
 // The organiser window maker: a new organiser window at the frame (all zero: below the toolbar),
 // shown unless visible is 0; null on failure.
 WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible);
+
+// How long a picture row without a time of its own is shown, in seconds (the preference).
+double Organiser_Picture_Time_Preference();
 
 // Makes the organiser windows known: the window maker and the ribbon of their windows.
 void registerOrganiserWindowHooks();
