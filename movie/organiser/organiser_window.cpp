@@ -34,6 +34,7 @@ namespace {
 
 constexpr UInt8 kTab = 9;
 constexpr UInt8 kBackspace = 8;
+constexpr UInt16 kTabKeyCode = 48;
 constexpr UInt16 kDeleteKeyCode = 51;
 constexpr CGFloat kTextSize = 10;
 constexpr SInt16 kDefaultWidth = 760;
@@ -590,7 +591,7 @@ void Movie_Organiser_Window__::Handle_Drag_TITLES_line_separator()
 SInt32 Movie_Organiser_Window__::Do_Key_Down(UInt8 character, UInt16 keyCode, UInt32 modifiers)
 {
     logLine("Do_Key_Down");
-    if (character == kTab) {
+    if (character == kTab || keyCode == kTabKeyCode) {
         Do_key_down__TAB(modifiers);
         return 1;
     }

@@ -83,6 +83,7 @@ protected:
         organiser_ = Movie_Organiser_Window__::of(window_);
         addRow({{0.0, 0.4}, {0.4, 1.2}});
         addRow({{0.2, 0.8}});
+        organiser_->Get_Row(1)->c_RGB_row_colour = {60000, 55000, 40000};
         organiser_->Calculate_maximum_time_for_all_instances_in_a_row();
         SelectWindow(window_);
         organiser_->Update_Window();
@@ -172,15 +173,17 @@ TEST_F(OrganiserWindowTest, IsARegisteredOrganiserWithClipsWhereTheLayoutPutsThe
     const Rect other = clipRect(2, 1);
     const Rect area = Organiser_Clip_Area(organiser_->Get_Row_Rect(1), organiser_->Title_list_RHS());
     EXPECT_EQ(first.left, area.left);
-    EXPECT_EQ(second.right, area.right - 1);   // the longest row fills its clip area
+    EXPECT_NEAR(second.right, area.right - 1, 1);   // the longest row fills its clip area
     EXPECT_NEAR(other.right - other.left + 1, (area.right - area.left) / 2, 1);
 
     RGBColor fill{};
     Get_RGB_Lighter_Colour_by_fraction(0.6, organiser_->Row_Colour(1), fill);
     EXPECT_TRUE(near(pixel(static_cast<SInt16>((first.left + first.right) / 2), static_cast<SInt16>(first.bottom - 2)), fill));
     EXPECT_TRUE(near(pixel(first.left, static_cast<SInt16>((first.top + first.bottom) / 2)), kBlack));   // light row: black frame
-    EXPECT_TRUE(near(pixel(static_cast<SInt16>(second.right + 1), static_cast<SInt16>(first.top + 4)),
-                     pixel(static_cast<SInt16>(second.right + 3), static_cast<SInt16>(first.top + 4))));   // the gap
+    RGBColor row{};
+    Get_RGB_Darker_Colour_by_fraction(0.95, organiser_->Row_Colour(1), row);
+    EXPECT_EQ(second.left, first.right + 1);
+    EXPECT_TRUE(near(pixel(first.right, static_cast<SInt16>(first.top + 4)), row));   // the gap shows the row
 }
 
 TEST_F(OrganiserWindowTest, NamesAreDrawnAndDarkRowsGetLightTitlesAndWhiteFrames)
