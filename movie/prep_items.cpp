@@ -114,9 +114,8 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
         return -1;
     }
     display->variation = MOVIE_DISPLAY_INSTANCE_MOVIE;
-    display->c_source_Window = c_source_window ? NSWindow::fromWindowRef(c_source_window) : nullptr;
-    if (display->c_source_Window)
-        WINDOW__Set_Window_Title(host, ref, display->c_source_Window->title());
+    if (NSWindow* source = NSWindow::fromWindowRef(c_source_window))
+        WINDOW__Set_Window_Title(host, ref, source->title());
     display->QTMOVIE__Attach_Movie_to_Window(nullptr, movie, 0);
     SetMovieActive(movie, true);
     window = host;
