@@ -15,6 +15,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
+#include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
 #include "movie/quicktime_movie_helper.h"
 #include "timeline/label_edit_window.h"
@@ -169,7 +170,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
     {116, nullptr, "Save as standalone package...", nullptr, false},
     {117, nullptr, "Save as reference package...", nullptr, false},
-    {118, nullptr, "Paste selected instances in Movie Organizer", nullptr, false},
+    {118, nullptr, "Paste selected instances in Movie Organizer",
+     [] { KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(); }, false},
     {119, nullptr, "Update Movie Organizer labels tree with all labels from Timeline", nullptr, false},
     {120, nullptr, "Paste selected instances in Sorter", nullptr, false},
     {121, nullptr, "Paste selected instances in Transcription", nullptr, false},

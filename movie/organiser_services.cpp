@@ -3,11 +3,6 @@
 #include "core/translation.h"
 #include "ui/command_not_available.h"
 
-void Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(WindowRef)
-{
-    Command_Not_Available_Yet(KQTranslate(CFSTR("Timeline"), nullptr), KQTranslate(CFSTR("Movie Organizer"), nullptr));
-}
-
 void Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(WindowRef)
 {
     Command_Not_Available_Yet(KQTranslate(CFSTR("Timeline"), nullptr), KQTranslate(CFSTR("Note"), nullptr));

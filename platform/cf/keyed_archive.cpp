@@ -204,8 +204,8 @@ void NSKeyedArchiver::encodeDictionary(CFDictionaryRef dictionary)
     std::vector<const void*> values(count);
     CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
     for (const void* key : keys)
-        if (!isString(key)) {
-            state_->problem = "dictionary key is not a string";
+        if (!isString(key) && !isNumber(key)) {
+            state_->problem = "dictionary key is neither a string nor a number";
             return;
         }
     CFRef<CFArrayRef> keyArray = adopt(CFArrayCreate(nullptr, keys.data(), count, &kCFTypeArrayCallBacks));
@@ -416,9 +416,13 @@ NSObject* NSKeyedUnarchiver::decodeCollection(CFDictionaryRef encoded, bool isDi
             continue;
         }
         const SInt64 keyUID = uidOf(CFArrayGetValueAtIndex(keys, i));
-        NSObject* key = keyUID > 0 ? decodeObjectAt(keyUID, kNSStringArchiveClass) : nullptr;
+        const NSKeyedArchiveClass* keyClass =
+            keyUID > 0 && keyUID < CFArrayGetCount(s.objects)
+                ? s.classAmong(CFArrayGetValueAtIndex(s.objects, keyUID), {&kNSStringArchiveClass, &kNSNumberArchiveClass})
+                : nullptr;
+        NSObject* key = keyClass ? decodeObjectAt(keyUID, *keyClass) : nullptr;
         if (!key)
-            s.fail("dictionary key is not a string");
+            s.fail("dictionary key is neither a string nor a number");
         else if (element)
             CFDictionarySetValue(dictionary, key, element);
     }

@@ -47,7 +47,7 @@ extern const NSKeyedArchiveClass kNSStringArchiveClass;
 // Numbers and data: plain entries of "$objects".
 extern const NSKeyedArchiveClass kNSNumberArchiveClass;
 extern const NSKeyedArchiveClass kNSDataArchiveClass;
-// Arrays and dictionaries with string keys: objects {"NS.objects" = (UIDs); "NS.keys" = (UIDs)}.
+// Arrays and dictionaries with string or number keys: objects {"NS.objects" = (UIDs); "NS.keys" = (UIDs)}.
 // Decoded as mutable collections whose elements must be of the classes that the decoding call
 // allows (the same list as for the collection itself); at most kKeyedArchiveMaxObjects each.
 extern const NSKeyedArchiveClass kNSArrayArchiveClass;

@@ -1,0 +1,43 @@
+// A drawing made over video: its drawing objects (property-list values: strings, numbers, data,
+// arrays and dictionaries with string keys), its duration in seconds and its size. Reference
+// counted like every object of the layer; copy() makes an independent deep copy that the caller
+// owns. Keyed coding stores "objects", "duration", "width" and "height"; decoding allows only
+// property-list classes. Main thread only.
+#pragma once
+
+#include "platform/cf/array.h"
+#include "platform/cf/keyed_archive.h"
+
+class KQDrawing : public NSObject, public NSCoding {
+public:
+    // A new empty drawing (one reference, owned by the caller).
+    static KQDrawing* make();
+    // The archive class that decoding may make.
+    static const NSKeyedArchiveClass kArchiveClass;
+
+    KQDrawing* copy() const;
+    bool isEmpty() const;
+    void setDuration(double seconds) { duration_ = seconds; }
+    double duration() const { return duration_; }
+    void setSize(double width, double height);
+    double width() const { return width_; }
+    double height() const { return height_; }
+    // The objects in drawing order; never null.
+    CFMutableArrayRef objects() const { return objects_.get(); }
+    // Appends a copy of the value.
+    void addObject(CFTypeRef object);
+
+    bool isEqual(const NSObject* other) const override;
+    CFTypeID typeID() const override;
+    const char* classNameForKeyedArchiver() const override { return "KQDrawing"; }
+    void encodeWithCoder(NSCoder* coder) const override;
+
+private:
+    KQDrawing();
+    static NSObject* decode(NSCoder* decoder);
+
+    CFRef<CFMutableArrayRef> objects_;
+    double duration_ = 0;
+    double width_ = 0;
+    double height_ = 0;
+};

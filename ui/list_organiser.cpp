@@ -1,0 +1,137 @@
+#include "ui/list_organiser.h"
+
+#include <algorithm>
+
+ROW_Base_class* BASE_LIST_Organiser_Class__::Get_Row_Base(SInt32 row) const
+{
+    if (row < 1 || row > Nu_Rows())
+        return nullptr;
+    return c_index_of_row_classes[row - 1].get();
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Append_Row(std::unique_ptr<ROW_Base_class> row)
+{
+    c_index_of_row_classes.push_back(std::move(row));
+    return Nu_Rows();
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Move_Row_from_to(SInt32 from, SInt32 to)
+{
+    if (!Get_Row_Base(from) || !Get_Row_Base(to))
+        return -1;
+    auto& rows = c_index_of_row_classes;
+    if (from < to)
+        std::rotate(rows.begin() + (from - 1), rows.begin() + from, rows.begin() + to);
+    else
+        std::rotate(rows.begin() + (to - 1), rows.begin() + (from - 1), rows.begin() + from);
+    return 0;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Is_Row_Visible(SInt32 row) const
+{
+    const ROW_Base_class* r = Get_Row_Base(row);
+    return r && r->visible ? 1 : 0;
+}
+
+void BASE_LIST_Organiser_Class__::Set_Row_Visiblility(SInt32 row, SInt32 visible)
+{
+    if (ROW_Base_class* r = Get_Row_Base(row))
+        r->visible = visible;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Get_Row_Selection(SInt32 row) const
+{
+    const ROW_Base_class* r = Get_Row_Base(row);
+    return r ? r->selected : 0;
+}
+
+void BASE_LIST_Organiser_Class__::Deselect_All_Rows()
+{
+    for (auto& row : c_index_of_row_classes)
+        row->selected = 0;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Count_Visible_Selected_Rows() const
+{
+    return static_cast<SInt32>(std::count_if(c_index_of_row_classes.begin(), c_index_of_row_classes.end(),
+                                             [](const auto& row) { return row->visible && row->selected; }));
+}
+
+void BASE_LIST_Organiser_Class__::Get_top_and_bottom_SELECTED_ROWS(SInt32* top, SInt32* bottom) const
+{
+    *top = 0;
+    *bottom = 0;
+    for (SInt32 r = 1; r <= Nu_Rows(); ++r) {
+        const ROW_Base_class* row = Get_Row_Base(r);
+        if (!row->visible || !row->selected)
+            continue;
+        if (*top == 0)
+            *top = r;
+        *bottom = r;
+    }
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Get_Row_Height(SInt32 row) const
+{
+    const ROW_Base_class* r = Get_Row_Base(row);
+    return r ? r->height : 0;
+}
+
+void BASE_LIST_Organiser_Class__::Set_Row_Height(SInt32 row, SInt32 height)
+{
+    if (ROW_Base_class* r = Get_Row_Base(row))
+        r->height = height;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Get_last_visible_row_number() const
+{
+    for (SInt32 r = Nu_Rows(); r >= 1; --r)
+        if (Is_Row_Visible(r))
+            return r;
+    return 0;
+}
+
+void BASE_LIST_Organiser_Class__::Recalculate_row___Tops_Numbers()
+{
+    SInt32 top = 0;
+    for (auto& row : c_index_of_row_classes) {
+        row->top = top;
+        if (row->visible)
+            top += row->height;
+    }
+}
+
+void BASE_LIST_Organiser_Class__::Permanently_delete_Invisible_Rows()
+{
+    if (c_purge_suspended || c_delete_in_progress)
+        return;
+    for (SInt32 r = Nu_Rows(); r >= 1; --r)
+        if (!Is_Row_Visible(r))
+            Permanently_delete_row(r);
+    Recalculate_row___Tops_Numbers();
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Permanently_delete_row(SInt32 row)
+{
+    if (!Get_Row_Base(row))
+        return -1;
+    c_index_of_row_classes.erase(c_index_of_row_classes.begin() + (row - 1));
+    return 0;
+}
+
+void BASE_LIST_Organiser_Class__::Hide_Selected_Rows_and_mark_as_deleted_but_undoable()
+{
+    for (auto& row : c_index_of_row_classes)
+        if (row->visible && row->selected) {
+            row->visible = 0;
+            row->selected = 0;
+        }
+    Recalculate_row___Tops_Numbers();
+}
+
+void BASE_LIST_Organiser_Class__::Make_Invisible_Rows_Visible()
+{
+    for (auto& row : c_index_of_row_classes)
+        row->visible = 1;
+    Recalculate_row___Tops_Numbers();
+}

@@ -1,0 +1,78 @@
+// The row list of the list-organiser windows (the movie organiser, the instance sequencer): rows
+// counted from 1, each with a height, a top, a visible flag and a selection. A hidden row counts as
+// deleted until it is purged; undo shows it again. The list owns its rows. Drawing, scrolling and
+// clicks belong to the window classes that derive from it, through the virtual operations below,
+// which do nothing here. Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+#include <memory>
+#include <vector>
+
+class ROW_Base_class {
+public:
+    SInt32 height = 20;
+    SInt32 top = 0;        // from the top of the list, in pixels; kept by Recalculate_row___Tops_Numbers
+    SInt32 visible = 1;    // 0: hidden, i.e. deleted but undoable
+    SInt32 selected = 0;
+    SInt32 marker = 0;
+
+    ROW_Base_class() = default;
+    ROW_Base_class(const ROW_Base_class&) = delete;
+    ROW_Base_class& operator=(const ROW_Base_class&) = delete;
+    virtual ~ROW_Base_class() = default;
+};
+
+class BASE_LIST_Organiser_Class__ {
+public:
+    BASE_LIST_Organiser_Class__() = default;
+    BASE_LIST_Organiser_Class__(const BASE_LIST_Organiser_Class__&) = delete;
+    BASE_LIST_Organiser_Class__& operator=(const BASE_LIST_Organiser_Class__&) = delete;
+    virtual ~BASE_LIST_Organiser_Class__() = default;
+
+    std::vector<std::unique_ptr<ROW_Base_class>> c_index_of_row_classes;   // row n is element n - 1
+    SInt32 c_purge_suspended = 0;       // while set, Permanently_delete_Invisible_Rows does nothing
+    SInt32 c_delete_in_progress = 0;    // likewise
+    SInt32 c_vertical_scroll_offset = 0;
+
+    // The number of rows, hidden ones included.
+    SInt32 Nu_Rows() const { return static_cast<SInt32>(c_index_of_row_classes.size()); }
+    SInt32 Get_Number_of_rows() const { return Nu_Rows(); }
+    // The row, or null for a bad number.
+    ROW_Base_class* Get_Row_Base(SInt32 row) const;
+    // Appends the row; returns its number.
+    SInt32 Append_Row(std::unique_ptr<ROW_Base_class> row);
+    // Moves row from to position to (both from 1); -1 for a bad number, else 0.
+    SInt32 Move_Row_from_to(SInt32 from, SInt32 to);
+
+    SInt32 Is_Row_Visible(SInt32 row) const;   // 0 also for a bad row
+    void Set_Row_Visiblility(SInt32 row, SInt32 visible);
+    SInt32 Get_Row_Selection(SInt32 row) const;
+    void Deselect_All_Rows();
+    SInt32 Count_Visible_Selected_Rows() const;
+    // The first and last selected visible rows; 0, 0 when none.
+    void Get_top_and_bottom_SELECTED_ROWS(SInt32* top, SInt32* bottom) const;
+    SInt32 Get_Row_Height(SInt32 row) const;   // 0 for a bad row
+    void Set_Row_Height(SInt32 row, SInt32 height);
+    SInt32 Get_last_visible_row_number() const;
+
+    // The tops of the visible rows, one under the other from 0; hidden rows keep the top of the
+    // next visible row.
+    void Recalculate_row___Tops_Numbers();
+    // Destroys and removes every hidden row, from the last up, unless a purge is suspended or a
+    // delete is in progress.
+    void Permanently_delete_Invisible_Rows();
+    // Removes one row for good; -1 for a bad number, else 0.
+    SInt32 Permanently_delete_row(SInt32 row);
+    // Hides every selected visible row (deselecting it), so that undo can show it again.
+    void Hide_Selected_Rows_and_mark_as_deleted_but_undoable();
+    // Shows every hidden row and recomputes the tops.
+    virtual void Make_Invisible_Rows_Visible();
+
+    // Screen work of the window class.
+    virtual void Draw_Content_() {}
+    virtual void Update_Content_and_scrollbars_after_rows_modified() {}
+    virtual void Scroll_Row_into_view_if_Necessary(SInt32 /*row*/, SInt32 /*noRedraw*/) {}
+    virtual void Update_Vertical_ScrollBar() {}
+};
