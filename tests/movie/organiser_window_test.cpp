@@ -227,21 +227,27 @@ TEST_F(OrganiserWindowTest, ClicksSelectClipsShiftExtendsRowsCommandToggles)
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
 }
 
-TEST_F(OrganiserWindowTest, TabStepsThroughTheClipsAndDeleteRemovesTheSelectedOne)
+TEST_F(OrganiserWindowTest, TabStepsThroughTheClipsOncePerEventAndDeleteRemovesTheSelectedOne)
 {
-    platform::injectKeyStroke(kTabKey, 0);
+    const auto key = [&](UInt16 code, UInt32 modifiers) {
+        clock_.advance(0.1);   // events are told apart by their time
+        platform::injectKeyStroke(code, modifiers);
+    };
+    key(kTabKey, 0);
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11}));
-    platform::injectKeyStroke(kTabKey, 0);
-    platform::injectKeyStroke(kTabKey, 0);
+    organiser_->Do_key_down__TAB(0);   // the same key event again
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11}));
+    key(kTabKey, 0);
+    key(kTabKey, 0);
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
-    platform::injectKeyStroke(kTabKey, shiftKey);
+    key(kTabKey, shiftKey);
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{12}));
 
-    platform::injectKeyStroke(kDeleteKey, 0);
+    key(kDeleteKey, 0);
     EXPECT_EQ(organiser_->Get_Row(1)->Nu_Instances(), 1);
     EXPECT_TRUE(organiser_->c_needs_saving);
     EXPECT_DOUBLE_EQ(organiser_->c_maximum_row_time, 0.6);
-    platform::injectKeyStroke(kTabKey, 0);   // the clip now at the deleted one's place
+    key(kTabKey, 0);   // the clip now at the deleted one's place
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
 }
 
