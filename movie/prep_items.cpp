@@ -6,6 +6,7 @@
 #include "core/window_calls.h"
 #include "movie/player/movie_display.h"
 #include "platform/cf/string.h"
+#include "platform/media/qtmovie.h"
 
 #include <cmath>
 #include <string>
@@ -40,6 +41,12 @@ bool appendStretch(const PREP_Item___ITEM_class& item, Movie movie)
     const auto in = static_cast<TimeValue>(std::llround(item.c_start_time * sourceScale));
     const auto duration = static_cast<TimeValue>(std::llround(length * sourceScale));
     const OSErr error = InsertMovieSegment(source, movie, in, duration, at);
+    Rect box{};
+    GetMovieBox(movie, &box);
+    if (box.right <= box.left || box.bottom <= box.top) {
+        GetMovieBox(source, &box);
+        SetMovieBox(movie, &box);
+    }
     DisposeMovie(source);
     if (error != noErr)
         return false;
@@ -116,8 +123,11 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     display->variation = MOVIE_DISPLAY_INSTANCE_MOVIE;
     if (NSWindow* source = NSWindow::fromWindowRef(c_source_window))
         WINDOW__Set_Window_Title(host, ref, source->title());
-    display->QTMOVIE__Attach_Movie_to_Window(nullptr, movie, 0);
+    const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
+    display->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), movie, 0, 1, nullptr);
+    qtMovie->setEditable(true);
     SetMovieActive(movie, true);
+    SelectWindow(ref);
     window = host;
     windowRef = ref;
     return 0;

@@ -410,7 +410,7 @@ void Movie_Organiser_Window__::Draw_Instance_contents(const PortDrawing& drawing
                 continue;
             double width = 0;
             double at = x;
-            XLABEL_GROUPS__Print_NS(at, drawing.height() - baseline, drawing.height(), path, cell.top, cell.bottom,
+            XLABEL_GROUPS__Print_NS(at, baseline, drawing.height(), path, cell.top, cell.bottom,
                                     room, selected, false, width, context);
             x = at;
             room -= width;

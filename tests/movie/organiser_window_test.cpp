@@ -284,6 +284,9 @@ TEST_F(OrganiserWindowTest, MakeMovieShowsTheClipsInSequenceInAMovieWindow)
     Movie_Display_Class__* display = Movie_Display_Object(organiser_->c_last_movie_window);
     ASSERT_NE(display, nullptr);
     EXPECT_NEAR(seconds(display->q_Movie_MD), 0.4 + 0.8 + 0.6, 0.05);
+    Rect box{};
+    GetMovieBox(display->q_Movie_MD, &box);
+    EXPECT_EQ(box.right - box.left, 32);   // the pictures keep their size
 }
 
 }  // namespace
