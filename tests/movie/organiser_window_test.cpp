@@ -9,11 +9,14 @@
 #include "movie/player/movie_display.h"
 #include "movie/prep_items.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/media/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "tests/timeline/scripted_drag.h"
+#include "ui/ribbon_buttons.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -157,6 +160,7 @@ protected:
     double seconds(Movie movie) { return static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie); }
 
     testsupport::ScopedFakeClock clock_;
+    ScriptedDrag input_;   // the button is up once a click has been handled
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
     WindowRef window_ = nullptr;
     Movie_Organiser_Window__* organiser_ = nullptr;
@@ -249,6 +253,65 @@ TEST_F(OrganiserWindowTest, TabStepsThroughTheClipsOncePerEventAndDeleteRemovesT
     EXPECT_DOUBLE_EQ(organiser_->c_maximum_row_time, 0.6);
     key(kTabKey, 0);   // the clip now at the deleted one's place
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
+}
+
+TEST_F(OrganiserWindowTest, RibbonButtonsAddRowsAndItsBoxesSwitch)
+{
+    const Rect button = Get_Button_Rect(window_, MOVIE_ORGANISER_BUTTON_NEW_PICTURE);
+    ASSERT_GT(button.right, button.left);
+    click(button);
+    ASSERT_EQ(organiser_->Nu_Rows(), 3);
+    EXPECT_EQ(organiser_->Get_Row_Type(3), MOVIE_ORGANISER_ROW_TYPE__PICTURE);
+    EXPECT_EQ(organiser_->Get_Row_Height(3), 80);
+    click(organiser_->c_check_box_titles.rect);
+    EXPECT_EQ(organiser_->Title_option_is_on(), 1);
+    click(organiser_->c_check_box_titles.rect);
+    EXPECT_EQ(organiser_->Title_option_is_on(), 0);
+}
+
+// Menus answer with the item of the given title, or are dismissed for an empty title.
+class OrganiserMenuTest : public OrganiserWindowTest {
+protected:
+    ~OrganiserMenuTest() override { platform::setContextMenuPresenter({}); }
+    void choose(const std::string& title)
+    {
+        platform::setContextMenuPresenter([title](NSMenu* menu) {
+            for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+                NSMenuItem* item = menu->itemAtIndex(i);
+                if (!title.empty() && CFStringToUTF8(item->title()).rfind(title, 0) == 0) {
+                    item->performAction();
+                    return;
+                }
+            }
+        });
+    }
+};
+
+TEST_F(OrganiserMenuTest, SpeedAndPictureTimeMenusSetTheChosenValueAndDismissingKeepsIt)
+{
+    organiser_->Set_Instance_Selection(1, 1, 1);
+    organiser_->Set_Instance_Selection(1, 2, 1);
+    struct Case {
+        std::string item;
+        double rate;
+    };
+    for (const Case& c : {Case{"50%", 0.5}, Case{"", 0.5}, Case{"100%", 1.0}, Case{"default", 0.0}}) {
+        choose(c.item);
+        organiser_->PopUp_Menu_Set_PlayBack_Speed_value_for_Instance__1002(0, 0);
+        EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->Get_Instance(1)->c_playback_rate, c.rate) << c.item;
+        EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->Get_Instance(2)->c_playback_rate, c.rate) << c.item;
+    }
+
+    const SInt32 row = organiser_->Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__PICTURE);
+    for (const Case& c : {Case{"2.00", 2.0}, Case{"", 2.0}, Case{"default", 0.0}}) {
+        choose(c.item);
+        organiser_->Handle_Popup_menu_Time_Choice_for_pic_row(row);
+        EXPECT_DOUBLE_EQ(organiser_->Get_Row(row)->c_pic_duration, c.rate) << c.item;
+    }
+    choose("set all ticked to");   // the current time, here the preference's, to every ticked row
+    organiser_->Get_Row(row)->c_pic_duration = 1.5;
+    organiser_->Handle_Popup_menu_Time_Choice_for_pic_row(row);
+    EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->c_pic_duration, 1.5);
 }
 
 TEST_F(OrganiserWindowTest, MoviesJoinTheChosenClipsOneAfterTheOther)
