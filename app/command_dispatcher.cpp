@@ -16,6 +16,7 @@
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
+#include "movie/organiser/organiser_model.h"
 #include "movie/quicktime_movie_helper.h"
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
@@ -114,7 +115,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {60, "New", "Database", nullptr, false},
     {61, "New", "Reference database", nullptr, false},
     {62, "New", "Timeline", [] { Do_new_Time_Line_Window_from_menu(false); }, false},
-    {63, "New", "Movie organizer", nullptr, false},
+    {63, "New", "Movie organizer", [] { Create_new_Movie_Organiser({0, 0, 0, 0}, 1); }, false},
     {64, "New", "Statistical window", nullptr, false},
     {65, "New", "Transcription window", nullptr, false},
     {66, "New", "Sorter window", nullptr, false},

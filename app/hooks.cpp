@@ -16,6 +16,7 @@
 #include "drawing/hooks.h"
 #include "movie/hooks.h"
 #include "movie/movie_saving.h"
+#include "movie/organiser/organiser_window.h"
 #include "timeline/hooks.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
@@ -34,6 +35,7 @@ void registerHooks()
     MovieHooks& movie = movieHooks();
     movie.preferenceBool = Quillmatch_Preferences::bool_forPane_withKey;
     movie.preferenceInteger = Quillmatch_Preferences::integer_forPane_withKey;
+    movie.preferenceDouble = Quillmatch_Preferences::double_forPane_withKey;
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;
@@ -60,6 +62,22 @@ void registerHooks()
         XLabels_Edit_List_DClass__* editor = nullptr;
         if (Get_Window_Object_Ptr(window, &editor) && editor)
             editor->Do_Key_Down(character, key, modifiers);
+    });
+    // Movie organiser windows.
+    EVENT__Set_Window_Part_Handler(MOVIE_ORGANISER_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {
+        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        if (!organiser)
+            return;
+        Point where = press.where;
+        GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
+        const EventRef event = GetCurrentEvent();
+        const bool secondary = event && event->mouseButton == kSecondaryButtonNumber;
+        organiser->Handle_Click_In_Content(where, press.modifiers | (secondary ? UInt32{controlKey} : UInt32{0}),
+                                           event ? event->clickCount : 1);
+    });
+    EVENT__Set_Key_Down_Handler(MOVIE_ORGANISER_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32 modifiers) {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->Do_Key_Down(character, key, modifiers);
     });
     uiHooks().clickBetweenWindows = Handle_Event_Click_between_Windows;
 

@@ -11,6 +11,7 @@ struct MovieHooks {
         return 0;
     };
     long (*preferenceInteger)(CFStringRef pane, CFStringRef key) = [](CFStringRef, CFStringRef) -> long { return 0; };
+    double (*preferenceDouble)(CFStringRef pane, CFStringRef key) = [](CFStringRef, CFStringRef) -> double { return 0; };
 };
 
 // The hooks of this process.

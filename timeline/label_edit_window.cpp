@@ -17,6 +17,7 @@
 #include "timeline/time_line.h"
 #include "ui/drawing_helpers.h"
 #include "ui/front_windows.h"
+#include "ui/port_drawing.h"
 #include "ui/port_accessors.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/translation.h"
@@ -41,7 +42,6 @@ constexpr UInt8 kBackspace = 8;
 constexpr UInt16 kDeleteKeyCode = 51;   // Backspace, also when the event carries no character
 constexpr CGFloat kRowFontSize = 10;
 constexpr CGFloat kInfoFontSize = 9;
-constexpr double kChannel = 65535.0;
 constexpr SInt16 kLabelLeft = 40;
 constexpr SInt16 kIconCentre = 14;
 
@@ -93,11 +93,6 @@ Point localMouse(WindowRef window)
     return where;
 }
 
-void setFill(CGContextRef context, const RGBColor& c)
-{
-    CGContextSetRGBFillColor(context, c.red / kChannel, c.green / kChannel, c.blue / kChannel, 1);
-}
-
 CFRef<CFStringRef> translated(CFStringRef english)
 {
     return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
@@ -107,48 +102,6 @@ CFRef<CFStringRef> utf8(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
-
-// Drawing into a window's port through a Core Graphics context for one scope.
-class PortDrawing {
-public:
-    explicit PortDrawing(WindowRef window) : port_(GetWindowPort(window))
-    {
-        Rect bounds{};
-        GetPortBounds(port_, &bounds);
-        height_ = bounds.bottom - bounds.top;
-        if (QDBeginCGContext(port_, &context_) != noErr)
-            context_ = nullptr;
-    }
-    ~PortDrawing()
-    {
-        if (context_)
-            QDEndCGContext(port_, &context_);
-    }
-    PortDrawing(const PortDrawing&) = delete;
-    PortDrawing& operator=(const PortDrawing&) = delete;
-
-    CGContextRef context() const { return context_; }
-    void paint(const Rect& r, const RGBColor& colour) const
-    {
-        setFill(context_, colour);
-        CGContextFillRect(context_, CGRectMake(r.left, height_ - r.bottom, r.right - r.left, r.bottom - r.top));
-    }
-    void clip(const Rect& r) const
-    {
-        CGContextClipToRect(context_, CGRectMake(r.left, height_ - r.bottom, r.right - r.left, r.bottom - r.top));
-    }
-    // Draws the text with its baseline at (x, baseline); its advance.
-    double text(CFStringRef text, double x, double baseline, const RGBColor& colour, CGFloat size, bool bold) const
-    {
-        setFill(context_, colour);
-        return CGContextShowTextAtPoint(context_, text, CGTextStyle{size, false, bold}, CGPointMake(x, height_ - baseline));
-    }
-
-private:
-    CGrafPtr port_;
-    CGContextRef context_ = nullptr;
-    CGFloat height_ = 0;
-};
 
 }  // namespace
 

@@ -4,10 +4,12 @@
 #include "app/main_menu.h"
 #include "app/start_window.h"
 #include "app/window_menu_manager.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "ui/front_windows.h"
 #include "ui/translation_support.h"
 #include "ui/window_registry.h"
 
@@ -202,6 +204,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
                 EXPECT_EQ(shown.size(), 1u);
         }
     }
+    // Pasting instances opens a movie organiser when none is open.
+    while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
+        WINDOW__Close_Dispose_Window(organiser);
 }
 
 // Windows of several kinds, registered under their types.

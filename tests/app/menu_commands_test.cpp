@@ -5,8 +5,11 @@
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
 #include "core/flags.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "ui/front_windows.h"
 #include "ui/translation_support.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +235,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     EXPECT_EQ(numbers.size(), 165u);
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), 165);
+    // New > Movie organizer and pasting instances open movie organisers.
+    while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
+        WINDOW__Close_Dispose_Window(organiser);
 }
 
 }  // namespace

@@ -1,0 +1,355 @@
+// The movie organiser window: clip layout, row and clip drawing, selection through injected clicks
+// and keys, and the movie made from its clips.
+#include "app/event_sending.h"
+#include "core/row_colours.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
+#include "movie/organiser/organiser_layout.h"
+#include "movie/organiser/organiser_window.h"
+#include "movie/player/movie_display.h"
+#include "movie/prep_items.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/context_menu.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/media/test_pattern_writer.h"
+#include "platform/toolbox/events.h"
+#include "support/environment.h"
+#include "tests/timeline/scripted_drag.h"
+#include "ui/ribbon_buttons.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UInt16 kTabKey = 48;
+constexpr UInt16 kDeleteKey = 51;
+const RGBColor kWhite{65535, 65535, 65535};
+const RGBColor kBlack{0, 0, 0};
+
+TEST(OrganiserLayout, ClipWidthsFollowTheirShareOfTheLongestRow)
+{
+    const Rect area{10, 100, 25, 400};   // 300 pixels stand for 30 seconds
+    struct Case {
+        std::vector<double> lengths;
+        double maximum;
+        std::vector<std::pair<SInt16, SInt16>> expected;   // left, right
+    };
+    const Case cases[] = {
+        {{10, 20}, 30, {{100, 199}, {200, 399}}},
+        {{15}, 30, {{100, 249}}},
+        {{0.05, 10}, 30, {{100, 100}, {100, 199}}},   // a clip under a pixel keeps no gap
+        {{10, 20}, 0, {{0, 0}, {0, 0}}},              // nothing of any length: empty rectangles
+    };
+    for (const Case& c : cases) {
+        const std::vector<Rect> rects = Organiser_Clip_Rects(area, c.lengths, c.maximum);
+        ASSERT_EQ(rects.size(), c.expected.size());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_EQ(rects[i].left, c.expected[i].first) << "clip " << i + 1 << " of " << c.lengths.size();
+            EXPECT_EQ(rects[i].right, c.expected[i].second) << "clip " << i + 1 << " of " << c.lengths.size();
+        }
+    }
+    EXPECT_EQ(Organiser_Clip_Area({100, 0, 120, 700}, 200).left, 210);
+    EXPECT_EQ(Organiser_Clip_Area({100, 0, 120, 700}, 200).bottom, 118);
+}
+
+// An organiser window on the offscreen screen with two rows of clips from a two-second movie:
+// row 1 clips of 0.4 s and 0.8 s, row 2 one clip of 0.6 s.
+class OrganiserWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmatch-organiser-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = std::filesystem::canonical(pattern);
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "match.mov").string(), {32, 32, 25, 50}));
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+    OrganiserWindowTest()
+    {
+        platform::setScreenService(&screens_);
+        NSApplication__::install();
+        OpaqueEventRef released;
+        released.eventClass = kEventClassMouse;
+        released.eventKind = kEventMouseMoved;
+        platform::recordInputEvent(released);
+        window_ = Create_new_Movie_Organiser({60, 20, 460, 780}, 1);
+        organiser_ = Movie_Organiser_Window__::of(window_);
+        addRow({{0.0, 0.4}, {0.4, 1.2}});
+        addRow({{0.2, 0.8}});
+        organiser_->Get_Row(1)->c_RGB_row_colour = {60000, 55000, 40000};
+        organiser_->Calculate_maximum_time_for_all_instances_in_a_row();
+        SelectWindow(window_);
+        organiser_->Update_Window();
+    }
+    ~OrganiserWindowTest() override
+    {
+        while (WindowRef w = Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW))
+            WINDOW__Close_Dispose_Window(w);
+        if (IsValidWindowPtr(window_)) {
+            organiser_->c_needs_saving = 0;
+            WINDOW__Close_Dispose_Window(window_);
+        }
+        NSApplication::sharedApplication()->setSendEventHook({});
+        platform::setScreenService(nullptr);
+    }
+
+    void addRow(const std::vector<std::pair<double, double>>& clips)
+    {
+        const SInt32 row = organiser_->Add_Row_Item();
+        ROW_movie_organiser* r = organiser_->Get_Row(row);
+        const CFRef<CFStringRef> path =
+            CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder_ / "match.mov").string()));
+        for (const auto& [start, end] : clips) {
+            const SInt32 clip = r->Add_Instance();
+            r->Set_Instance_Times(clip, start, end);
+            r->Get_Instance(clip)->c_instance_movie__URL_path_cf =
+                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, path.get()));
+        }
+    }
+
+    RGBColor pixel(SInt16 h, SInt16 v)
+    {
+        SetPortWindowPort(window_);
+        RGBColor colour{};
+        GetCPixel(h, v, &colour);
+        return colour;
+    }
+    static bool near(const RGBColor& a, const RGBColor& b)
+    {
+        return std::abs(a.red / 257 - b.red / 257) <= 2 && std::abs(a.green / 257 - b.green / 257) <= 2 &&
+               std::abs(a.blue / 257 - b.blue / 257) <= 2;
+    }
+    static SInt32 brightness(const RGBColor& c) { return (c.red + c.green + c.blue) / 3; }
+
+    Rect clipRect(SInt32 row, SInt32 clip)
+    {
+        std::vector<Rect> rects;
+        organiser_->Get_Instance_Rects_for_row(row, rects);
+        return rects.at(static_cast<size_t>(clip));
+    }
+    Point global(Point local)
+    {
+        Rect content{};
+        GetWindowBounds(window_, kWindowContentRgn, &content);
+        return {static_cast<SInt16>(content.top + local.v), static_cast<SInt16>(content.left + local.h)};
+    }
+    void click(const Rect& r, UInt32 modifiers = 0)
+    {
+        platform::injectMouseClick(global({static_cast<SInt16>((r.top + r.bottom) / 2), static_cast<SInt16>(r.left + 4)}),
+                                   modifiers);
+    }
+    std::vector<SInt32> selectedClips()
+    {
+        std::vector<SInt32> selected;   // row * 10 + clip
+        for (SInt32 row = 1; row <= organiser_->Nu_Rows(); ++row)
+            for (SInt32 clip = 1; clip <= organiser_->Get_Row(row)->Nu_Instances(); ++clip)
+                if (organiser_->Get_Row(row)->Get_Instance(clip)->c_selected)
+                    selected.push_back(row * 10 + clip);
+        return selected;
+    }
+    double seconds(Movie movie) { return static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie); }
+
+    testsupport::ScopedFakeClock clock_;
+    ScriptedDrag input_;   // the button is up once a click has been handled
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    WindowRef window_ = nullptr;
+    Movie_Organiser_Window__* organiser_ = nullptr;
+    static inline std::filesystem::path folder_;
+};
+
+TEST_F(OrganiserWindowTest, IsARegisteredOrganiserWithClipsWhereTheLayoutPutsThem)
+{
+    ASSERT_NE(organiser_, nullptr);
+    EXPECT_EQ(windowType_F(window_), MOVIE_ORGANISER_WINDOW);
+    EXPECT_DOUBLE_EQ(organiser_->c_maximum_row_time, 1.2);
+    const Rect first = clipRect(1, 1);
+    const Rect second = clipRect(1, 2);
+    const Rect other = clipRect(2, 1);
+    const Rect area = Organiser_Clip_Area(organiser_->Get_Row_Rect(1), organiser_->Title_list_RHS());
+    EXPECT_EQ(first.left, area.left);
+    EXPECT_NEAR(second.right, area.right - 1, 1);   // the longest row fills its clip area
+    EXPECT_NEAR(other.right - other.left + 1, (area.right - area.left) / 2, 1);
+
+    RGBColor fill{};
+    Get_RGB_Lighter_Colour_by_fraction(0.6, organiser_->Row_Colour(1), fill);
+    EXPECT_TRUE(near(pixel(static_cast<SInt16>((first.left + first.right) / 2), static_cast<SInt16>(first.bottom - 2)), fill));
+    EXPECT_TRUE(near(pixel(first.left, static_cast<SInt16>((first.top + first.bottom) / 2)), kBlack));   // light row: black frame
+    RGBColor row{};
+    Get_RGB_Darker_Colour_by_fraction(0.95, organiser_->Row_Colour(1), row);
+    EXPECT_EQ(second.left, first.right + 1);
+    EXPECT_TRUE(near(pixel(first.right, static_cast<SInt16>(first.top + 4)), row));   // the gap shows the row
+}
+
+TEST_F(OrganiserWindowTest, NamesAreDrawnAndDarkRowsGetLightTitlesAndWhiteFrames)
+{
+    organiser_->Get_Row(2)->c_RGB_row_colour = {5000, 5000, 20000};
+    organiser_->Draw_Content_();
+    const auto titlePixels = [&](SInt32 row, auto test) {
+        const Rect title = organiser_->Get_Row_TITLE_Rect(row);
+        int count = 0;
+        for (SInt16 v = static_cast<SInt16>(title.top + 2); v < title.bottom - 2; ++v)
+            for (SInt16 h = static_cast<SInt16>(title.left + 2); h < title.left + 60; ++h)
+                count += test(pixel(h, v)) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(titlePixels(1, [](const RGBColor& c) { return brightness(c) < 20000; }), 5);     // black text
+    EXPECT_GT(titlePixels(2, [](const RGBColor& c) { return brightness(c) > 30000; }), 5);     // light text
+    EXPECT_EQ(titlePixels(2, [](const RGBColor& c) { return brightness(c) < 3000; }), 0);
+    const Rect dark = clipRect(2, 1);
+    EXPECT_TRUE(near(pixel(dark.left, static_cast<SInt16>((dark.top + dark.bottom) / 2)), kWhite));
+}
+
+TEST_F(OrganiserWindowTest, ClicksSelectClipsShiftExtendsRowsCommandToggles)
+{
+    click(clipRect(1, 2));
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{12}));
+    click(clipRect(2, 1), cmdKey);
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{12, 21}));
+    click(clipRect(2, 1), cmdKey);
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{12}));
+
+    click(organiser_->Get_Row_TITLE_Rect(1));
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11, 12}));
+    organiser_->Add_Row_Item();
+    organiser_->Update_Window();
+    click(organiser_->Get_Row_TITLE_Rect(3), shiftKey);
+    EXPECT_EQ(organiser_->Count_Visible_Selected_Rows(), 3);
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11, 12, 21}));
+
+    click(organiser_->Get_Row_TITLE_Rect(2));   // a plain click keeps one row
+    EXPECT_EQ(organiser_->Count_Visible_Selected_Rows(), 1);
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
+}
+
+TEST_F(OrganiserWindowTest, TabStepsThroughTheClipsOncePerEventAndDeleteRemovesTheSelectedOne)
+{
+    const auto key = [&](UInt16 code, UInt32 modifiers) {
+        clock_.advance(0.1);   // events are told apart by their time
+        platform::injectKeyStroke(code, modifiers);
+    };
+    key(kTabKey, 0);
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11}));
+    organiser_->Do_key_down__TAB(0);   // the same key event again
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11}));
+    key(kTabKey, 0);
+    key(kTabKey, 0);
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
+    key(kTabKey, shiftKey);
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{12}));
+
+    key(kDeleteKey, 0);
+    EXPECT_EQ(organiser_->Get_Row(1)->Nu_Instances(), 1);
+    EXPECT_TRUE(organiser_->c_needs_saving);
+    EXPECT_DOUBLE_EQ(organiser_->c_maximum_row_time, 0.6);
+    key(kTabKey, 0);   // the clip now at the deleted one's place
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
+}
+
+TEST_F(OrganiserWindowTest, RibbonButtonsAddRowsAndItsBoxesSwitch)
+{
+    const Rect button = Get_Button_Rect(window_, MOVIE_ORGANISER_BUTTON_NEW_PICTURE);
+    ASSERT_GT(button.right, button.left);
+    click(button);
+    ASSERT_EQ(organiser_->Nu_Rows(), 3);
+    EXPECT_EQ(organiser_->Get_Row_Type(3), MOVIE_ORGANISER_ROW_TYPE__PICTURE);
+    EXPECT_EQ(organiser_->Get_Row_Height(3), 80);
+    click(organiser_->c_check_box_titles.rect);
+    EXPECT_EQ(organiser_->Title_option_is_on(), 1);
+    click(organiser_->c_check_box_titles.rect);
+    EXPECT_EQ(organiser_->Title_option_is_on(), 0);
+}
+
+// Menus answer with the item of the given title, or are dismissed for an empty title.
+class OrganiserMenuTest : public OrganiserWindowTest {
+protected:
+    ~OrganiserMenuTest() override { platform::setContextMenuPresenter({}); }
+    void choose(const std::string& title)
+    {
+        platform::setContextMenuPresenter([title](NSMenu* menu) {
+            for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+                NSMenuItem* item = menu->itemAtIndex(i);
+                if (!title.empty() && CFStringToUTF8(item->title()).rfind(title, 0) == 0) {
+                    item->performAction();
+                    return;
+                }
+            }
+        });
+    }
+};
+
+TEST_F(OrganiserMenuTest, SpeedAndPictureTimeMenusSetTheChosenValueAndDismissingKeepsIt)
+{
+    organiser_->Set_Instance_Selection(1, 1, 1);
+    organiser_->Set_Instance_Selection(1, 2, 1);
+    struct Case {
+        std::string item;
+        double rate;
+    };
+    for (const Case& c : {Case{"50%", 0.5}, Case{"", 0.5}, Case{"100%", 1.0}, Case{"default", 0.0}}) {
+        choose(c.item);
+        organiser_->PopUp_Menu_Set_PlayBack_Speed_value_for_Instance__1002(0, 0);
+        EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->Get_Instance(1)->c_playback_rate, c.rate) << c.item;
+        EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->Get_Instance(2)->c_playback_rate, c.rate) << c.item;
+    }
+
+    const SInt32 row = organiser_->Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__PICTURE);
+    for (const Case& c : {Case{"2.00", 2.0}, Case{"", 2.0}, Case{"default", 0.0}}) {
+        choose(c.item);
+        organiser_->Handle_Popup_menu_Time_Choice_for_pic_row(row);
+        EXPECT_DOUBLE_EQ(organiser_->Get_Row(row)->c_pic_duration, c.rate) << c.item;
+    }
+    choose("set all ticked to");   // the current time, here the preference's, to every ticked row
+    organiser_->Get_Row(row)->c_pic_duration = 1.5;
+    organiser_->Handle_Popup_menu_Time_Choice_for_pic_row(row);
+    EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->c_pic_duration, 1.5);
+}
+
+TEST_F(OrganiserWindowTest, MoviesJoinTheChosenClipsOneAfterTheOther)
+{
+    struct Case {
+        const char* what;
+        SInt32 useSelection;
+        double expected;
+    };
+    organiser_->Get_Row(2)->c_ticked = 0;
+    organiser_->Set_Instance_Selection(2, 1, 1);
+    organiser_->Set_Instance_Selection(1, 1, 1);
+    organiser_->Get_Row(1)->Get_Instance(2)->c_instance_movie__URL_path_cf =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("http://example.org/m.mov")));
+    const Case cases[] = {
+        {"ticked rows, the clip without a local movie left out", 0, 0.4},
+        {"selected clips", 1, 1.0},
+    };
+    for (const Case& c : cases) {
+        PREP_ITEM__Super_Class__ list;
+        organiser_->PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, c.useSelection, 0);
+        Movie movie = list.Make_Movie_of_Items();
+        ASSERT_NE(movie, nullptr) << c.what;
+        EXPECT_NEAR(seconds(movie), c.expected, 0.05) << c.what;
+        DisposeMovie(movie);
+    }
+}
+
+TEST_F(OrganiserWindowTest, MakeMovieShowsTheClipsInSequenceInAMovieWindow)
+{
+    organiser_->PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0);
+    ASSERT_NE(organiser_->c_last_movie_window, nullptr);
+    Movie_Display_Class__* display = Movie_Display_Object(organiser_->c_last_movie_window);
+    ASSERT_NE(display, nullptr);
+    EXPECT_NEAR(seconds(display->q_Movie_MD), 0.4 + 0.8 + 0.6, 0.05);
+    Rect box{};
+    GetMovieBox(display->q_Movie_MD, &box);
+    EXPECT_EQ(box.right - box.left, 32);   // the pictures keep their size
+}
+
+}  // namespace
