@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -790,7 +791,10 @@ std::string Movie_Organiser_Class__::Window_Title() const
     return CFStringToUTF8(owned.get());
 }
 
-void Set_Movie_Organiser_Creator(Movie_Organiser_Creator creator) { g_creator = creator; }
+Movie_Organiser_Creator Set_Movie_Organiser_Creator(Movie_Organiser_Creator creator)
+{
+    return std::exchange(g_creator, creator);
+}
 
 WindowRef Create_new_Movie_Organiser(const Rect& frame, SInt8 visible)
 {

@@ -223,7 +223,8 @@ public:
 // What the window class provides: a new organiser window for the frame (all zero: the default
 // place), shown unless visible is 0, with its object registered under type 112; null on failure.
 using Movie_Organiser_Creator = WindowRef (*)(const Rect& frame, SInt8 visible);
-void Set_Movie_Organiser_Creator(Movie_Organiser_Creator creator);
+// Answers the creator it replaces.
+Movie_Organiser_Creator Set_Movie_Organiser_Creator(Movie_Organiser_Creator creator);
 WindowRef Create_new_Movie_Organiser(const Rect& frame, SInt8 visible = 1);
 
 // The organiser object of a live window of type 112; null otherwise.

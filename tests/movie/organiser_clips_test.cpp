@@ -45,7 +45,7 @@ protected:
     OrganiserClipsTest()
     {
         platform::setPrompts(&prompts);
-        Set_Movie_Organiser_Creator(&makeOrganiser);
+        previousCreator = Set_Movie_Organiser_Creator(&makeOrganiser);
         const Rect bounds{50, 50, 450, 850};
         CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
         SetWindowTitleWithCFString(timeline.window_ref, cf("Match").get());
@@ -64,7 +64,7 @@ protected:
         WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
         if (movieWindow)
             WINDOW_LIST_PRV__Remove_Window(movieWindow);
-        Set_Movie_Organiser_Creator(nullptr);
+        Set_Movie_Organiser_Creator(previousCreator);
         platform::setPrompts(nullptr);
     }
 
@@ -104,6 +104,7 @@ protected:
     platform::ScriptedPrompts prompts;
     Time_Line__ timeline;
     WindowRef movieWindow = nullptr;
+    Movie_Organiser_Creator previousCreator = nullptr;
 };
 
 TEST_F(OrganiserClipsTest, EachRowWithSelectedInstancesBecomesARowOfClips)
