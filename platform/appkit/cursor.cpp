@@ -1,5 +1,7 @@
 #include "platform/appkit/cursor.h"
 
+#include "platform/appkit/graphics.h"
+
 #include <QGuiApplication>
 
 namespace {
@@ -16,6 +18,22 @@ bool haveApplication()
 }  // namespace
 
 NSCursor::NSCursor(Shape shape) : NSObject(Immortal{}), shape_(shape) {}
+
+NSCursor::NSCursor(const NSImage* image, NSPoint hotSpot) : shape_(Shape::image), hotSpot_(hotSpot)
+{
+    const NSSize size = image ? image->size() : NSSize{};
+    CGContextRef bitmap = CGBitmapContextCreate(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height));
+    if (!bitmap)
+        return;
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
+    image->drawInRect({{0, 0}, size});
+    NSGraphicsContext::restoreGraphicsState();
+    image_ = CGBitmapContextCreateImage(bitmap);
+    CGContextRelease(bitmap);
+}
+
+NSCursor::~NSCursor() { CGImageRelease(image_); }
 
 CFTypeID NSCursor::typeID() const { return kCursorTypeID; }
 
