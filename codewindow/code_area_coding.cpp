@@ -242,35 +242,6 @@ void CodeAreaControl_XB::prv_codingButtonCellClickedOrHotkeyed_event(CodeButtonC
     postUserToggledButton(this, button.get(), outcome.activates);
 }
 
-bool CodeAreaControl_XB::prv_isCodingClick(const NSEvent* event) const
-{
-    return m_isCoding && event && !(event->modifierFlags() & NSEventModifierFlagControl);
-}
-
-void CodeAreaControl_XB::mouseDown(const NSEvent* event)
-{
-    if (!prv_isCodingClick(event)) {
-        NSControl::mouseDown(event);
-        return;
-    }
-    setTempVar(TEMP_VAR_MOUSE_WAS_DRAGGED, nullptr);
-    setTempVar(TEMP_VAR_LAST_MOUSE_DOWN_XB, event);
-    if (NSWindow* window = this->window())
-        window->makeFirstResponder(this);
-    prv_codingLeftMouseDown(event);
-}
-
-void CodeAreaControl_XB::mouseUp(const NSEvent* event)
-{
-    if (!prv_isCodingClick(event)) {
-        NSControl::mouseUp(event);
-        return;
-    }
-    prv_codingLeftMouseUp(event);
-    setTempVar(TEMP_VAR_MOUSE_WAS_DRAGGED, nullptr);
-    setTempVar(TEMP_VAR_LAST_MOUSE_DOWN_XB, nullptr);
-}
-
 void CodeAreaControl_XB::prv_codingLeftMouseDown(const NSEvent* event)
 {
     CodeAreaControlCell_XB* cell = prv_cellAtPoint(convertPoint_fromView(event->locationInWindow(), nullptr));

@@ -365,10 +365,6 @@ public:
     // and ends codes whose lag time ran out. Event times are seconds of the input-event clock
     // (0 = now); cell times are seconds since the reference date.
 
-    // Left clicks while coding (without Control) go to the coding handlers below; other clicks get
-    // the control's own handling.
-    void mouseDown(const NSEvent* event) override;
-    void mouseUp(const NSEvent* event) override;
     // A click while coding: the button under it is pressed with the click's modifiers; releasing
     // a Code button held past its lag time ends its code at the release.
     void prv_codingLeftMouseDown(const NSEvent* event);
@@ -410,7 +406,6 @@ public:
     bool isTimelinePausedDuringCoding() const;
 
 private:
-    bool prv_isCodingClick(const NSEvent* event) const;
     CodingGraph_XB* prv_codingGraph() const;
     CodingEffects_XB* prv_effectsOfReactivatingCodeTypeButtonCell(CodeButtonCell_XB* cell);
     void prv_processActualEffects_atEventTime(const CodingEffects_XB* effects, double eventTime);
@@ -546,6 +541,137 @@ public:
     void f_centerButtonText();
 
 public:
+    // ---- Mouse and keys: event routing, editing clicks and drags, hover, cursor, key edits
+    // (code_area_mouse.cpp, code_area_keys.cpp) ----
+    // Events are routed by mode. While coding, a left click presses the button under it; in editing
+    // mode clicks select, drags run a gesture (rubber band, name move, new link, resize, button
+    // move) and keys delete, reorder or shift the selection. A gesture runs from its mouse-down
+    // to its mouse-up: while it runs, the drags, the mouse-up and modifier changes reach only the
+    // gesture's handlers, and what it changes in the document is one undo step.
+
+    // Routing. A left event with Control held is handled as the matching right event.
+    void mouseDown(const NSEvent* event) override;
+    void mouseDragged(const NSEvent* event) override;
+    void mouseUp(const NSEvent* event) override;
+    void rightMouseDown(const NSEvent* event) override;
+    void rightMouseDragged(const NSEvent* event) override;
+    void rightMouseUp(const NSEvent* event) override;
+    void flagsChanged(const NSEvent* event) override;
+    void mouseEntered(const NSEvent* event) override;
+    void mouseExited(const NSEvent* event) override;
+    void mouseMoved(const NSEvent* event) override;
+    void keyDown(const NSEvent* event) override;
+    // Chooses and sets the cursor for the event's location and modifiers.
+    void cursorUpdate(const NSEvent* event);
+    // The cursor last chosen by cursorUpdate; null before the first.
+    NSCursor* p_currentCursor() const { return m_currentCursor; }
+    void resetCursorRects() override;
+
+    // The tool tip of the button at the point (view coordinates); null when none or empty.
+    CFStringRef toolTipAtPoint_wrapText(NSPoint point, bool wrap) const;
+
+    bool acceptsFirstResponder() const override { return true; }
+    // Giving up the keyboard clears the hovered button.
+    bool resignFirstResponder() override;
+
+    // Edit actions: in coding mode undo takes back the last press; in editing mode it goes up the
+    // responder chain, else to the document's undo manager. Cancelling does nothing.
+    void undo(NSObject* sender);
+    void cancelOperation(NSObject*) {}
+
+    // Key actions on the selection, editing mode only (Up is negative y: the view is flipped).
+    void keyDown_deleteSelected(NSObject* sender);
+    void keyDown_orderSelectedToFront(NSObject* sender);
+    void keyDown_orderSelectedToBack(NSObject* sender);
+    void keyDown_orderSelectedForward(NSObject* sender);
+    void keyDown_orderSelectedBackward(NSObject* sender);
+    void keyDown_shiftSelectedUpGreatly(NSObject* sender);
+    void keyDown_shiftSelectedRightGreatly(NSObject* sender);
+    void keyDown_shiftSelectedDownGreatly(NSObject* sender);
+    void keyDown_shiftSelectedLeftGreatly(NSObject* sender);
+    void keyDown_shiftSelectedUpSlightly(NSObject* sender);
+    void keyDown_shiftSelectedRightSlightly(NSObject* sender);
+    void keyDown_shiftSelectedDownSlightly(NSObject* sender);
+    void keyDown_shiftSelectedLeftSlightly(NSObject* sender);
+
+    // Editing clicks.
+    void prv_editingLeftMouseDown(const NSEvent* event);
+    void prv_editingLeftMouseDoubleClick(const NSEvent* event);
+    void prv_editingLeftMouseDragged(const NSEvent* event);
+    void prv_editingLeftMouseUp(const NSEvent* event);
+    // Shift selects the cell, Command toggles it, a plain click on an unselected cell selects it
+    // alone; a null cell deselects everything.
+    void prv_changeSelectionOfHitCell_forMouseEvent(CodeAreaControlCell_XB* cell, const NSEvent* event);
+    void prv_editingRightMouseDragged(const NSEvent* event);
+    void prv_editingRightMouseUp(const NSEvent* event);
+    // The zero point means the pointer left the view.
+    void prv_updateHoveredButtonAtPoint(NSPoint point);
+
+    // The drag loop. A gesture is named by a prefix ("dragSelect", "moveButtonName",
+    // "createLink", "resizeButtons", "moveButtons") and has up to four handlers; a missing one is
+    // skipped. The mouse-down handler may refuse the gesture (false).
+    using DragGestureDown = bool (CodeAreaControl_XB::*)(const NSEvent* event, CFMutableDictionaryRef context);
+    using DragGestureStep = void (CodeAreaControl_XB::*)(const NSEvent* event, CFMutableDictionaryRef context);
+    struct DragGesture {
+        DragGestureDown mouseDown = nullptr;
+        DragGestureStep mouseDragged = nullptr;
+        DragGestureStep mouseUp = nullptr;
+        DragGestureStep flagsChanged = nullptr;
+    };
+    // Null for an unknown prefix.
+    static const DragGesture* prv_dragGestureNamed(CFStringRef prefix);
+    // Starts the gesture (context may be null); an unknown prefix or a null event is reported.
+    void prv_runModalDragLoop_mouseDown_context(CFStringRef prefix, const NSEvent* mouseDown,
+                                                CFMutableDictionaryRef context);
+    bool prv_isRunningDragLoop() const { return m_dragLoop.gesture != nullptr; }
+
+    // Rubber band.
+    bool prv_dragSelectMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_dragSelectMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_dragSelectMouseUp_context(const NSEvent* event, CFMutableDictionaryRef context);
+    // Moving a button's name (Option-Command drag on the name).
+    bool prv_moveButtonNameMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_moveButtonNameMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef context);
+    // Drawing a new link with the right button; the modifiers choose its type.
+    bool prv_canLinkFromCell(const CodeAreaControlCell_XB* cell) const;
+    bool prv_createLinkMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_createLinkMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_createLinkFlagsChanged_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_createLinkMouseUp_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_updateDestinationButton_ofLinkBeingCreated(CWButton* button, CWLink* link);
+    void prv_drawLinkCellBeingCreated();
+
+    // Resizing the selection by a handle: code_area_resize.cpp.
+
+    // Dragging buttons: the first drag event on a button cell starts it.
+    void prv_doDragAndDropForMouseDownEvent_clickedCell(const NSEvent* event, CodeAreaControlCell_XB* cell);
+    void prv_moveButtonsMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef context);
+
+private:
+    // Feeds an event to the running gesture: true when the gesture took it.
+    bool prv_dragLoopTakeEvent(const NSEvent* event);
+    void prv_endDragLoop();
+    // The event's location in view coordinates.
+    NSPoint prv_pointOfEvent(const NSEvent* event) const;
+    void prv_shiftSelectedButtonsFromKey(NSSize size);
+
+    // The running gesture; what it changes is grouped in the undo manager's group, closed when
+    // the gesture ends or the view goes.
+    struct DragLoop {
+        DragLoop() = default;
+        DragLoop(const DragLoop&) = delete;
+        DragLoop& operator=(const DragLoop&) = delete;
+        ~DragLoop();
+
+        const DragGesture* gesture = nullptr;
+        CFRef<CFMutableDictionaryRef> context;
+        NSPoint lastPoint{};
+        CFRef<NSObject*> undoManager;   // the manager whose group is open
+    };
+    DragLoop m_dragLoop;
+    NSCursor* m_currentCursor = nullptr;   // a shared cursor
+
+public:
     // ---- Alignment and tablet guides (code_area_alignment.cpp) ----
 
     // The selected buttons aligned on their own reference position, the alignment being the
@@ -575,6 +701,9 @@ public:
     void prv_drawResizeHandles() const;
     static void prv_drawResizeHandleInRect(NSRect square);
 
+    // Starts the "resizeButtons" gesture for the handle from the mouse-down on it; locked buttons
+    // of the selection show their lock until its mouse-up.
+    void prv_doResizeForHandle_mouseDownEvent(NSUInteger handle, const NSEvent* event);
     // The gesture's steps; the context holds its state under the CONTEXT_ keys below. The
     // mouse-down answers false (and changes nothing) without edges or a selected button.
     bool prv_resizeButtonsMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context);

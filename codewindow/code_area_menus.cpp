@@ -299,6 +299,10 @@ bool CodeAreaControl_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
                  CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, &one, 1, &kCFTypeArrayCallBacks)).get());
          }},
     };
+    if (CFStringToUTF8(action) == "undo:") {
+        undo(sender);
+        return true;
+    }
     const auto found = actions.find(CFStringToUTF8(action));
     if (found == actions.end() || !dynamic_cast<NSMenuItem*>(sender))
         return NSControl::tryToPerform_with(action, sender);

@@ -234,6 +234,19 @@ void CodeAreaControl_XB::prv_setNeedsDisplayInResizeHandles()
 
 // The drag.
 
+void CodeAreaControl_XB::prv_doResizeForHandle_mouseDownEvent(NSUInteger handle, const NSEvent* event)
+{
+    const auto context = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    setEdges(context.get(), prv_resizeEdgesForHandle(static_cast<NSInteger>(handle)));
+    const std::vector<CodeButtonCell_XB*> cells = prv_selectedCellsOfClass<CodeButtonCell_XB>();
+    prv_setDisplaysLock_forButtonCellsIfLocked(true, cells);
+    // The gesture runs on after this call; its mouse-up hides the locks again.
+    prv_runModalDragLoop_mouseDown_context(CFSTR("resizeButtons"), event, context.get());
+    if (!prv_isRunningDragLoop())
+        prv_setDisplaysLock_forButtonCellsIfLocked(false, cells);
+}
+
 bool CodeAreaControl_XB::prv_resizeButtonsMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context)
 {
     if (!context || !CFDictionaryContainsKey(context, CONTEXT_EDGES_TO_RESIZE_XB)) {
@@ -337,6 +350,7 @@ void CodeAreaControl_XB::prv_resizeButtonsMouseUp_context(const NSEvent* event, 
     prv_setNeedsDisplayInResizeHandles();
     prv_resizeButtonsMouseDragged_context(event, context);
     prv_forgetFramesOfButtons();
+    prv_setDisplaysLock_forButtonCellsIfLocked(false, prv_selectedCellsOfClass<CodeButtonCell_XB>());
 }
 
 void CodeAreaControl_XB::prv_setDisplaysLock_forButtonCellsIfLocked(bool displays,

@@ -483,6 +483,7 @@ void CodeAreaControl_XB::drawRect(NSRect dirtyRect)
         return;
     prv_drawSelectionRect();
     prv_drawResizeHandles();
+    prv_drawLinkCellBeingCreated();
     if (m_showIPadGuides && !m_isCoding)
         prv_drawIPadGuides();
     if (!isEnabled())

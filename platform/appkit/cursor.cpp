@@ -1,14 +1,21 @@
 #include "platform/appkit/cursor.h"
 
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/view_widget_qt.h"
+#include "platform/cf/data.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 
 namespace {
 
 constexpr CFTypeID kCursorTypeID = 0x43555253;   // 'CURS'
 
 int gHides = 0;
+NSCursor* gCurrent = nullptr;
 
 bool haveApplication()
 {
@@ -52,6 +59,17 @@ NSCursor* NSCursor::closedHandCursor() { return shared(Shape::closedHand); }
 NSCursor* NSCursor::resizeLeftRightCursor() { return shared(Shape::resizeLeftRight); }
 NSCursor* NSCursor::resizeUpDownCursor() { return shared(Shape::resizeUpDown); }
 
+void NSCursor::set()
+{
+    gCurrent = this;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (QWidget* widget = QApplication::widgetAt(QCursor::pos()))
+        widget->setCursor(platform::cursorShapeOf(this));
+}
+
+NSCursor* NSCursor::currentCursor() { return gCurrent; }
+
 void NSCursor::hide()
 {
     if (!haveApplication())
@@ -67,3 +85,51 @@ void NSCursor::unhide()
     QGuiApplication::restoreOverrideCursor();
     --gHides;
 }
+
+namespace platform {
+
+namespace {
+
+// The artwork of an image cursor, or the arrow when it has none.
+QCursor imageCursorOf(const NSCursor* cursor)
+{
+    CGImageRef image = cursor->image();
+    const auto pixels = CFRef<CFDataRef>::adopt(newPremultipliedRGBAOfImage(image));
+    if (!pixels)
+        return Qt::ArrowCursor;
+    const auto width = static_cast<int>(CGImageGetWidth(image));
+    const auto height = static_cast<int>(CGImageGetHeight(image));
+    const QImage artwork =
+        QImage(CFDataGetBytePtr(pixels.get()), width, height, width * 4, QImage::Format_RGBA8888_Premultiplied).copy();
+    return QCursor(QPixmap::fromImage(artwork), static_cast<int>(cursor->hotSpot().x),
+                   static_cast<int>(cursor->hotSpot().y));
+}
+
+}  // namespace
+
+QCursor cursorShapeOf(const NSCursor* cursor)
+{
+    switch (cursor->shape()) {
+    case NSCursor::Shape::image:
+        return imageCursorOf(cursor);
+    case NSCursor::Shape::iBeam:
+        return Qt::IBeamCursor;
+    case NSCursor::Shape::pointingHand:
+        return Qt::PointingHandCursor;
+    case NSCursor::Shape::crosshair:
+        return Qt::CrossCursor;
+    case NSCursor::Shape::openHand:
+        return Qt::OpenHandCursor;
+    case NSCursor::Shape::closedHand:
+        return Qt::ClosedHandCursor;
+    case NSCursor::Shape::resizeLeftRight:
+        return Qt::SizeHorCursor;
+    case NSCursor::Shape::resizeUpDown:
+        return Qt::SizeVerCursor;
+    case NSCursor::Shape::arrow:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+
+}  // namespace platform

@@ -31,6 +31,12 @@ public:
     NSPoint hotSpot() const { return hotSpot_; }
     CFTypeID typeID() const override;
 
+    // Shows the cursor over the widget under the pointer until another is set or the pointer
+    // moves on; it becomes the current cursor.
+    void set();
+    // The cursor last set; null before the first.
+    static NSCursor* currentCursor();
+
     static void hide();
     // Undoes one hide; nothing when the cursor is not hidden.
     static void unhide();

@@ -83,11 +83,14 @@ QWindow* keyTarget()
     return windowAt(QPoint(qRound(frame.origin.x + frame.size.width / 2), qRound(mainScreenHeight() - middleY)));
 }
 
-void sendMouse(QWindow* window, QEvent::Type type, QPoint global, Qt::KeyboardModifiers modifiers)
+// The button is the one pressed, held (moves) or released; a move with no button is Qt::NoButton.
+void sendMouse(QWindow* window, QEvent::Type type, QPoint global, Qt::KeyboardModifiers modifiers,
+               Qt::MouseButton button = Qt::LeftButton)
 {
     const QPointF local = window->mapFromGlobal(QPointF(global));
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, local, QPointF(global), Qt::LeftButton, buttons, modifiers);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+    QMouseEvent event(type, local, QPointF(global), changed, held, modifiers);
     QCoreApplication::sendEvent(window, &event);
 }
 
@@ -120,6 +123,28 @@ bool injectMouseClick(Point where, UInt32 carbonModifiers)
     const Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
     sendMouse(target, QEvent::MouseButtonPress, global, modifiers);
     sendMouse(target, QEvent::MouseButtonRelease, global, modifiers);
+    return true;
+}
+
+bool injectMouse(MouseStep step, Point where, UInt32 carbonModifiers, bool secondary)
+{
+    const QPoint global(where.h, where.v);
+    QWindow* target = windowAt(global);
+    if (!target)
+        return false;
+    static constexpr QEvent::Type kTypes[] = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease};
+    sendMouse(target, kTypes[static_cast<int>(step)], global, qtModifiersOf(carbonModifiers),
+              secondary ? Qt::RightButton : Qt::LeftButton);
+    return true;
+}
+
+bool injectMouseMove(Point where, UInt32 carbonModifiers)
+{
+    const QPoint global(where.h, where.v);
+    QWindow* target = windowAt(global);
+    if (!target)
+        return false;
+    sendMouse(target, QEvent::MouseMove, global, qtModifiersOf(carbonModifiers), Qt::NoButton);
     return true;
 }
 

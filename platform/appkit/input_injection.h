@@ -21,4 +21,11 @@ bool injectKeyStroke(UInt16 macKeyCode, UInt32 carbonModifiers);
 // main screen); false when no window is there.
 bool injectMouseClick(Point where, UInt32 carbonModifiers);
 
+// One step of a mouse gesture with the primary or the secondary button at the global point: the
+// press, a move with the button held, or the release; false when no window is there.
+enum class MouseStep { press, drag, release };
+bool injectMouse(MouseStep step, Point where, UInt32 carbonModifiers, bool secondary = false);
+// A move without buttons; false when no window is there.
+bool injectMouseMove(Point where, UInt32 carbonModifiers);
+
 }  // namespace platform

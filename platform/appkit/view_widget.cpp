@@ -6,19 +6,14 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics_qt.h"
-#include "platform/appkit/image.h"
-#include "platform/cf/data.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/toolbox/events_qt.h"
 
-#include <QCursor>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -71,47 +66,6 @@ double eventTime()
 {
     const EventRef current = GetCurrentEvent();
     return current ? current->time : 0;
-}
-
-// The artwork of an image cursor, or the arrow when it has none.
-QCursor imageCursorOf(const NSCursor* cursor)
-{
-    CGImageRef image = cursor->image();
-    const auto pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image));
-    if (!pixels)
-        return Qt::ArrowCursor;
-    const auto width = static_cast<int>(CGImageGetWidth(image));
-    const auto height = static_cast<int>(CGImageGetHeight(image));
-    const QImage artwork = QImage(CFDataGetBytePtr(pixels.get()), width, height, width * 4,
-                                  QImage::Format_RGBA8888_Premultiplied)
-                               .copy();
-    return QCursor(QPixmap::fromImage(artwork), static_cast<int>(cursor->hotSpot().x),
-                   static_cast<int>(cursor->hotSpot().y));
-}
-
-QCursor cursorShapeOf(const NSCursor* cursor)
-{
-    switch (cursor->shape()) {
-    case NSCursor::Shape::image:
-        return imageCursorOf(cursor);
-    case NSCursor::Shape::iBeam:
-        return Qt::IBeamCursor;
-    case NSCursor::Shape::pointingHand:
-        return Qt::PointingHandCursor;
-    case NSCursor::Shape::crosshair:
-        return Qt::CrossCursor;
-    case NSCursor::Shape::openHand:
-        return Qt::OpenHandCursor;
-    case NSCursor::Shape::closedHand:
-        return Qt::ClosedHandCursor;
-    case NSCursor::Shape::resizeLeftRight:
-        return Qt::SizeHorCursor;
-    case NSCursor::Shape::resizeUpDown:
-        return Qt::SizeVerCursor;
-    case NSCursor::Shape::arrow:
-        break;
-    }
-    return Qt::ArrowCursor;
 }
 
 // The cursor of the cursor rectangle under the mouse, shown over the view's widget.

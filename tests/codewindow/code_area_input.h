@@ -1,0 +1,66 @@
+// A shown code window whose button area is driven by injected mouse and key input, at points of
+// the area (flipped view coordinates). Presses are spaced in time so that none pairs into a
+// double click.
+#pragma once
+
+#include "codewindow/shown_code_window.h"
+
+#include "platform/appkit/clock.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/toolbox/events.h"
+
+#include <QApplication>
+
+#include <initializer_list>
+
+class CodeAreaInput : public ShownCodeWindow {
+protected:
+    CodeAreaInput()
+    {
+        platform::setClock(&clock_);
+        QApplication::processEvents();
+    }
+    ~CodeAreaInput() override { platform::setClock(nullptr); }
+
+    Point global(NSPoint inArea) const
+    {
+        const NSPoint base = area_->convertPoint_toView(inArea, nullptr);
+        const NSRect content = window_->contentRectForFrameRect(window_->frame());
+        return Point{static_cast<SInt16>(platform::mainScreenHeight() - (content.origin.y + base.y)),
+                     static_cast<SInt16>(content.origin.x + base.x)};
+    }
+    static NSPoint centre(const CWButton* button)
+    {
+        const CGRect f = button->p_frame();
+        return NSMakePoint(f.origin.x + f.size.width / 2, f.origin.y + f.size.height / 2);
+    }
+
+    // Press at the first point, drag through the others, release at the last.
+    void drag(std::initializer_list<NSPoint> points, UInt32 modifiers = 0, bool secondary = false)
+    {
+        clock_.advance(2);
+        const NSPoint* it = points.begin();
+        ASSERT_TRUE(platform::injectMouse(platform::MouseStep::press, global(*it), modifiers, secondary));
+        for (++it; it != points.end(); ++it)
+            ASSERT_TRUE(platform::injectMouse(platform::MouseStep::drag, global(*it), modifiers, secondary));
+        ASSERT_TRUE(platform::injectMouse(platform::MouseStep::release, global(*(points.end() - 1)), modifiers, secondary));
+    }
+    void click(NSPoint point, UInt32 modifiers = 0, bool secondary = false) { drag({point}, modifiers, secondary); }
+
+    std::vector<const NSObject*> selection() const
+    {
+        std::vector<const NSObject*> selected;
+        for (const void* object : area_->prv_allSelectedObjects()->values())
+            selected.push_back(static_cast<const NSObject*>(object));
+        std::sort(selected.begin(), selected.end());
+        return selected;
+    }
+    static std::vector<const NSObject*> sorted(std::vector<const NSObject*> objects)
+    {
+        std::sort(objects.begin(), objects.end());
+        return objects;
+    }
+
+    platform::FakeClock clock_;
+};
