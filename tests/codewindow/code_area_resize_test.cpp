@@ -92,12 +92,12 @@ TEST_F(ButtonResize, EveryHandleWithAndWithoutKeepingTheAspect)
         Frame free, keepingAspect;
     };
     const Case cases[] = {
-        {ResizeHandle_TopLeft_XB, {60, 60}, {60, 60, 150, 100}, {50, 80, 160, 80}},
+        {ResizeHandle_TopLeft_XB, {35, 135}, {35, 135, 175, 25}, {60, 85, 150, 75}},
         {ResizeHandle_Top_XB, {0, 60}, {110, 60, 100, 100}, {60, 60, 200, 100}},
         {ResizeHandle_TopRight_XB, {260, 60}, {110, 60, 150, 100}, {110, 80, 160, 80}},
         {ResizeHandle_Left_XB, {60, 0}, {60, 110, 150, 50}, {60, 97, 150, 76}},
         {ResizeHandle_Right_XB, {310, 0}, {110, 110, 200, 50}, {110, 85, 200, 100}},
-        {ResizeHandle_BottomLeft_XB, {60, 210}, {60, 110, 150, 100}, {50, 110, 160, 80}},
+        {ResizeHandle_BottomLeft_XB, {35, 135}, {35, 110, 175, 25}, {60, 110, 150, 75}},
         {ResizeHandle_Bottom_XB, {0, 210}, {110, 110, 100, 100}, {60, 110, 200, 100}},
         {ResizeHandle_BottomRight_XB, {310, 160}, {110, 110, 200, 50}, {110, 110, 180, 90}},
     };
@@ -146,9 +146,10 @@ TEST_F(ButtonResize, ShiftReshapesAtOnceWithoutAMouseMove)
     select({b});
     pressAndDrag(ResizeHandle_BottomRight_XB, {NSMakePoint(310, 160)}, false);
     EXPECT_EQ(frameOf(b), (Frame{110, 110, 200, 50}));
-    area_->prv_resizeButtonsFlagsChanged_context(mouse(NSEventTypeFlagsChanged, {0, 0}, true), context.get());
+    // The handler reads only the modifiers of the event.
+    area_->prv_resizeButtonsFlagsChanged_context(mouse(NSEventTypeLeftMouseDragged, {0, 0}, true), context.get());
     EXPECT_EQ(frameOf(b), (Frame{110, 110, 180, 90}));
-    area_->prv_resizeButtonsFlagsChanged_context(mouse(NSEventTypeFlagsChanged, {0, 0}, false), context.get());
+    area_->prv_resizeButtonsFlagsChanged_context(mouse(NSEventTypeLeftMouseDragged, {0, 0}, false), context.get());
     EXPECT_EQ(frameOf(b), (Frame{110, 110, 200, 50}));
     release();
 }
@@ -335,11 +336,11 @@ TEST_F(ResizeDrawing, HandlesShowOnTheSelectionUnlessHidden)
     EXPECT_EQ(rgb(296, 96), kWhite);
     select({b});
     draw();
-    const std::vector<int> corner = rgb(297, 97);
-    EXPECT_GT(corner[2], corner[0] + 60) << "a blue handle";
+    const std::vector<int> corner = rgb(298, 98);
+    EXPECT_GT(corner[2], corner[0] + 100) << "a blue handle";
     area_->setTempVar(TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB, kCFBooleanTrue);
     draw();
-    EXPECT_EQ(rgb(297, 97), kWhite);
+    EXPECT_EQ(rgb(298, 98), kWhite);
 }
 
 TEST_F(ResizeDrawing, TabletGuidesOnlyWhenAsked)
@@ -354,6 +355,30 @@ TEST_F(ResizeDrawing, TabletGuidesOnlyWhenAsked)
         EXPECT_GT(line[0], 120) << "translucent " << x;
     }
     EXPECT_EQ(rgb(900, 20), kWhite);
+}
+
+// The whole gesture through the area's own mouse handling: a press on a handle, drags, a release.
+TEST_F(ButtonResize, DraggingAHandleWithTheMouseIsOneUndoStepAndShowsLocks)
+{
+    CWButton* free = button(CGRectMake(110, 110, 50, 50));
+    CWButton* locked = button(CGRectMake(170, 110, 40, 50));
+    locked->setP_frameIsLocked(true);
+    select({free, locked});
+    startUndoCounting();
+    auto* lockedCell = dynamic_cast<CodeButtonCell_XB*>(area_->prv_cellForObject(locked));
+    area_->mouseDown(mouse(NSEventTypeLeftMouseDown, {110, 110}, false));
+    area_->mouseDragged(mouse(NSEventTypeLeftMouseDragged, {80, 90}, false));
+    EXPECT_TRUE(lockedCell->p_displayLock());
+    EXPECT_TRUE(area_->tempVarIsTrue(TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB));
+    area_->mouseDragged(mouse(NSEventTypeLeftMouseDragged, {10, 60}, false));
+    area_->mouseUp(mouse(NSEventTypeLeftMouseUp, {10, 60}, false));
+    EXPECT_FALSE(lockedCell->p_displayLock());
+    EXPECT_FALSE(area_->tempVarIsTrue(TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB));
+    EXPECT_EQ(frameOf(free), (Frame{10, 60, 100, 100}));
+    EXPECT_EQ(frameOf(locked), (Frame{170, 110, 40, 50}));
+    undo()->undo();
+    EXPECT_EQ(frameOf(free), (Frame{110, 110, 50, 50}));
+    EXPECT_FALSE(undo()->canUndo());
 }
 
 }  // namespace
