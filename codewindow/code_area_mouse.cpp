@@ -128,6 +128,7 @@ void CodeAreaControl_XB::prv_changeSelectionOfHitCell_forMouseEvent(CodeAreaCont
         assertionFailed("event");
         return;
     }
+    prv_setNeedsDisplayInResizeHandles();
     if (!cell) {
         prv_deselectAllCells();
         prv_propagateSelectionForAllObjects();
@@ -301,6 +302,7 @@ void CodeAreaControl_XB::prv_dragSelectMouseDragged_context(const NSEvent* event
 
     const std::vector<CodeAreaControlCell_XB*> inside = prv_cellsInRect(CGRectStandardize(band));
     auto kept = static_cast<CFArrayRef>(tempVar(TEMP_VAR_ALREADY_SELECTED_BUTTON_CELLS));
+    prv_setNeedsDisplayInResizeHandles();
     bool changed = false;
     for (CodeAreaControlCell_XB* cell : prv_allCells()) {
         const bool select = std::find(inside.begin(), inside.end(), cell) != inside.end() ||
