@@ -632,6 +632,7 @@ public:
     // Moving a button's name (Option-Command drag on the name).
     bool prv_moveButtonNameMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context);
     void prv_moveButtonNameMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_moveButtonNameMouseUp_context(const NSEvent* event, CFMutableDictionaryRef context);
     // Drawing a new link with the right button; the modifiers choose its type.
     bool prv_canLinkFromCell(const CodeAreaControlCell_XB* cell) const;
     bool prv_createLinkMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context);

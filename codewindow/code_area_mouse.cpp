@@ -65,6 +65,18 @@ void setLinkHighlight(CodeAreaControl_XB& view, const CWButton* button, bool hig
         cell->setP_highlightedForLink(highlighted);
 }
 
+// Gives the button's name the offset, registering the undo that gives back the one it had.
+void setTextOffsetUndoably(CodeAreaControl_XB& area, CWButton* button, CGPoint offset)
+{
+    const CGPoint old = button->p_textOffset();
+    button->setP_textOffset(offset);
+    if (NSUndoManager* manager = area.prv_undoManager())
+        manager->registerUndoWithTarget_handler(
+            &area, [self = CFRef<CodeAreaControl_XB*>::retain(&area), kept = CFRef<CWButton*>::retain(button), old] {
+                setTextOffsetUndoably(*self, kept.get(), old);
+            });
+}
+
 }  // namespace
 
 // ---- Editing clicks ----
@@ -188,7 +200,8 @@ const CodeAreaControl_XB::DragGesture* CodeAreaControl_XB::prv_dragGestureNamed(
          {&C::prv_dragSelectMouseDown_context, &C::prv_dragSelectMouseDragged_context, &C::prv_dragSelectMouseUp_context,
           nullptr}},
         {"moveButtonName",
-         {&C::prv_moveButtonNameMouseDown_context, &C::prv_moveButtonNameMouseDragged_context, nullptr, nullptr}},
+         {&C::prv_moveButtonNameMouseDown_context, &C::prv_moveButtonNameMouseDragged_context,
+          &C::prv_moveButtonNameMouseUp_context, nullptr}},
         {"createLink",
          {&C::prv_createLinkMouseDown_context, &C::prv_createLinkMouseDragged_context, &C::prv_createLinkMouseUp_context,
           &C::prv_createLinkFlagsChanged_context}},
@@ -350,6 +363,22 @@ void CodeAreaControl_XB::prv_moveButtonNameMouseDragged_context(const NSEvent* e
     }
     const NSPoint point = prv_pointOfEvent(event);
     cell->codeButton()->setP_textOffset(NSMakePoint(offset.x + point.x - down.x, offset.y + point.y - down.y));
+}
+
+// The name stays where it was last dragged; the whole move becomes one undoable change.
+void CodeAreaControl_XB::prv_moveButtonNameMouseUp_context(const NSEvent*, CFMutableDictionaryRef context)
+{
+    auto* cell = context ? dynamic_cast<CodeButtonCell_XB*>(objectOf(CFDictionaryGetValue(context, CONTEXT_BUTTON_CELL_XB)))
+                         : nullptr;
+    NSPoint original{};
+    if (!cell || !getPoint(context, CONTEXT_ORIGINAL_OFFSET_XB, original))
+        return;
+    CWButton* button = cell->codeButton();
+    const CGPoint moved = button->p_textOffset();
+    if (moved == original)
+        return;
+    button->setP_textOffset(original);
+    setTextOffsetUndoably(*this, button, moved);
 }
 
 // ---- Creating a link ----

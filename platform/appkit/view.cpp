@@ -86,6 +86,8 @@ void NSView::setFrame(NSRect frame)
     if (!(oldSize == frame.size) && autoresizesSubviews_)
         resizeSubviewsWithOldSize(oldSize);
     placeWidget_();
+    if (!(oldSize == frame.size))
+        updateTrackingAreas();
 }
 
 void NSView::setFrameSize(NSSize size)

@@ -10,18 +10,18 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/events.h"
 
-#include <QApplication>
-
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 class CodeAreaInput : public ShownCodeWindow {
 protected:
     CodeAreaInput()
     {
         platform::setClock(&clock_);
-        QApplication::processEvents();
     }
     ~CodeAreaInput() override { platform::setClock(nullptr); }
+
 
     Point global(NSPoint inArea) const
     {
@@ -51,7 +51,8 @@ protected:
     std::vector<const NSObject*> selection() const
     {
         std::vector<const NSObject*> selected;
-        for (const void* object : area_->prv_allSelectedObjects()->values())
+        const CFRef<CFArrayRef> objects = area_->prv_allSelectedObjects();
+        for (const void* object : objects->values())
             selected.push_back(static_cast<const NSObject*>(object));
         std::sort(selected.begin(), selected.end());
         return selected;
@@ -62,5 +63,12 @@ protected:
         return objects;
     }
 
-    platform::FakeClock clock_;
+    // Each window's clock starts later than the last one's, so that no press pairs with a press
+    // of an earlier test.
+    static double laterUptime()
+    {
+        static double uptime = 1000;
+        return uptime += 1000;
+    }
+    platform::FakeClock clock_{laterUptime()};
 };

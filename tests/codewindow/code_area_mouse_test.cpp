@@ -27,6 +27,7 @@ protected:
     std::size_t linkCount() const { return document_->countOfP_codeButtonLinks(); }
     CWLink* lastLink() const { return document_->objectInP_codeButtonLinksAtIndex(linkCount() - 1); }
 
+public:
     CWButton* a = nullptr;
     CWButton* b = nullptr;
     CWButton* c = nullptr;
@@ -98,7 +99,8 @@ TEST_F(CodeAreaMouse, OptionCommandDragMovesOnlyTheNameAndLeavesTheSelection)
 {
     select({b});
     startUndoCounting();
-    const NSPoint name = area_->prv_getCenterOfNameTextRectForCell(area_->f_cellForButton(a));
+    const NSRect text = area_->f_cellForButton(a)->p_textRect();
+    const NSPoint name = NSMakePoint(text.origin.x + text.size.width / 2, text.origin.y + text.size.height / 2);
     drag({name, NSMakePoint(name.x + 4, name.y + 2), NSMakePoint(name.x + 10, name.y - 6)}, optionKey | cmdKey);
     EXPECT_EQ(a->p_textOffset(), CGPointMake(10, -6));
     EXPECT_EQ(a->p_frame(), CGRectMake(20, 20, 80, 40));
@@ -107,6 +109,8 @@ TEST_F(CodeAreaMouse, OptionCommandDragMovesOnlyTheNameAndLeavesTheSelection)
     undo()->undo();
     EXPECT_EQ(a->p_textOffset(), CGPointMake(0, 0));
     EXPECT_FALSE(undo()->canUndo());
+    undo()->redo();
+    EXPECT_EQ(a->p_textOffset(), CGPointMake(10, -6));
 }
 
 TEST_F(CodeAreaMouse, RightDragDrawsALinkOfTheTypeTheModifiersChoose)
@@ -176,6 +180,7 @@ TEST_F(CodeAreaMouse, ControlClicksAndRightClicksOpenTheMenuAtRelease)
 
 TEST_F(CodeAreaMouse, DoubleClickOnALinkShowsNoInspector)
 {
+    KQInspectorWindow::sharedInspectorWindow()->orderOut();
     const NSPoint onLink = NSMakePoint(130, 40);
     ASSERT_EQ(area_->prv_cellAtPoint(onLink), area_->prv_cellForObject(ab));
     for (NSInteger count : {1, 2})
