@@ -3,7 +3,7 @@
 //
 // The drag keeps the rectangle at mouse-down and the buttons' frames at mouse-down, and maps every
 // step from those, so rounding never accumulates. Undo registration is off during the drag; at
-// mouse-up the frames go back to where they started and the last step runs again with
+// mouse-up the frames go back to where they started and the final frames are set again with
 // registration on, so that the whole drag is one undo step.
 #include "codewindow/code_area_control.h"
 
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 const CFStringRef CONTEXT_EDGES_TO_RESIZE_XB = CFSTR("CONTEXT_EDGES_TO_RESIZE_XB");
 const CFStringRef CONTEXT_ORIGINAL_ENCLOSING_RECT_XB = CFSTR("CONTEXT_ORIGINAL_ENCLOSING_RECT_XB");
@@ -340,15 +341,26 @@ void CodeAreaControl_XB::prv_refitDuringResize(CFMutableDictionaryRef context)
     setTempVar(TEMP_VAR_REMEMBERED_BUTTON_FRAMES_XB, shifted.get());
 }
 
+// The release is a last drag step like the others, so a button squeezed below 2 points keeps its
+// last frame of 2 points or more. The frames it leaves are then set again from the frames at
+// mouse-down with undo registration on: the whole drag becomes one undo step.
 void CodeAreaControl_XB::prv_resizeButtonsMouseUp_context(const NSEvent* event, CFMutableDictionaryRef context)
 {
+    prv_resizeButtonsMouseDragged_context(event, context);
+    std::vector<std::pair<CWButton*, NSRect>> finalFrames;
+    const CFRef<CFArrayRef> buttons = prv_selectedObjectsOfClass<CWButton>();
+    for (std::size_t i = 0; i < buttons->values().size(); ++i)
+        if (CWButton* button = buttonAt(buttons.get(), i); !button->p_frameIsLocked())
+            finalFrames.emplace_back(button, button->p_frame());
     prv_resetButtonFramesToRememberedFrames();
     if (NSUndoManager* undo = prv_undoManager())
         undo->enableUndoRegistration();
     setTempVar(TEMP_VAR_IS_DRAGGING_BUTTONS_XB, nullptr);
     setTempVar(TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB, nullptr);
-    prv_setNeedsDisplayInResizeHandles();
-    prv_resizeButtonsMouseDragged_context(event, context);
+    prv_beforeBulkButtonFrameUpdate();
+    for (const auto& [button, frame] : finalFrames)
+        button->setP_frame(frame);
+    prv_afterBulkButtonFrameUpdate(true);
     prv_forgetFramesOfButtons();
     prv_setDisplaysLock_forButtonCellsIfLocked(false, prv_selectedCellsOfClass<CodeButtonCell_XB>());
 }

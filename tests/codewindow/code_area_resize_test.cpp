@@ -158,9 +158,11 @@ TEST_F(ButtonResize, AButtonIsNeverSqueezedBelowTwoPoints)
 {
     CWButton* b = button(CGRectMake(110, 110, 100, 50));
     select({b});
-    pressAndDrag(ResizeHandle_Right_XB, {NSMakePoint(113, 0), NSMakePoint(111, 0)}, false);
+    startUndoCounting();
+    drag(ResizeHandle_Right_XB, {NSMakePoint(113, 0), NSMakePoint(111, 0)});
     EXPECT_EQ(frameOf(b), (Frame{110, 110, 3, 50}));
-    release();
+    undo()->undo();
+    EXPECT_EQ(frameOf(b), (Frame{110, 110, 100, 50}));
 }
 
 TEST_F(ButtonResize, TheWholeDragIsOneUndoStep)
