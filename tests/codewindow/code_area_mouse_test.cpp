@@ -178,6 +178,21 @@ TEST_F(CodeAreaMouse, ControlClicksAndRightClicksOpenTheMenuAtRelease)
     EXPECT_EQ(menusShown, 2);
 }
 
+TEST_F(CodeAreaMouse, WhileCodingDragsNeitherMoveNorSelect)
+{
+    select({});
+    area_->setP_isCoding(true);
+    const NSPoint start = centre(a);
+    drag({start, NSMakePoint(start.x + 30, start.y + 12)});
+    drag({NSMakePoint(10, 10), NSMakePoint(110, 70)});
+    drag({start, NSMakePoint(start.x + 3, start.y + 3), centre(c)}, 0, true);
+    area_->setP_isCoding(false);
+    EXPECT_EQ(a->p_frame(), CGRectMake(20, 20, 80, 40));
+    EXPECT_TRUE(selection().empty());
+    EXPECT_EQ(linkCount(), 1u);
+    EXPECT_EQ(menusShown, 1) << "a right release while coding shows the menu";
+}
+
 TEST_F(CodeAreaMouse, DoubleClickOnALinkShowsNoInspector)
 {
     KQInspectorWindow::sharedInspectorWindow()->orderOut();
