@@ -39,6 +39,7 @@
 #include "platform/appkit/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
+#include "ui/rect_functions.h"
 
 #include <functional>
 #include <map>
@@ -54,6 +55,7 @@ class CodeButtonInspectorMode_XB;
 class CodeWindowController_XB;
 class KQAccessibility_CodeWindow;
 class NSArrayController;
+class NSCursor;
 class NSEvent;
 class NSMenuItem;
 class NSScrollView;
@@ -144,6 +146,44 @@ struct CodeAreaObjectInfo_XB {
     Hook afterAdded;      // null when none
     Hook beforeRemoved;   // null when none
 };
+
+// Alignments of several buttons, numbered as the tags of the context menu's "Align" items.
+enum prv_ButtonAlignment_XB : int {
+    prv_ButtonAlignment_Left_XB = 0,
+    prv_ButtonAlignment_MiddleVertical_XB = 1,
+    prv_ButtonAlignment_Right_XB = 2,
+    prv_ButtonAlignment_Top_XB = 3,
+    prv_ButtonAlignment_MiddleHorizontal_XB = 4,
+    prv_ButtonAlignment_Bottom_XB = 5,
+};
+// The position the buttons align to: the smallest left or top edge, the largest right or bottom
+// edge, or the middle of the union of their frames. 0 (reported) for an empty list or an
+// unknown alignment.
+CGFloat GetAlignmentPositionForButtons_XB(CFArrayRef buttons, int alignment);
+// Moves each button, keeping its size, so that its aligned edge or middle lies on the position;
+// frames are made integral. An unknown alignment moves nothing.
+void AlignButtonsToPosition_XB(CFArrayRef buttons, CGFloat position, int alignment);
+
+// The resize handles, in the order of their centres: corners and edge middles of the enclosing
+// rectangle, top row first (the view is flipped).
+enum ResizeHandle_XB : int {
+    ResizeHandle_TopLeft_XB = 0,
+    ResizeHandle_Top_XB = 1,
+    ResizeHandle_TopRight_XB = 2,
+    ResizeHandle_Left_XB = 3,
+    ResizeHandle_Right_XB = 4,
+    ResizeHandle_BottomLeft_XB = 5,
+    ResizeHandle_Bottom_XB = 6,
+    ResizeHandle_BottomRight_XB = 7,
+};
+
+// Keys of a resize drag's context.
+extern const CFStringRef CONTEXT_EDGES_TO_RESIZE_XB;
+extern const CFStringRef CONTEXT_ORIGINAL_ENCLOSING_RECT_XB;
+extern const CFStringRef CONTEXT_KEEP_ASPECT_DURING_RESIZE_XB;
+extern const CFStringRef CONTEXT_LAST_MOUSE_DRAGGED_EVENT_XB;
+// Button identity to its frame at the start of a resize.
+extern const CFStringRef TEMP_VAR_REMEMBERED_BUTTON_FRAMES_XB;
 
 class CodeAreaControl_XB : public NSControl,
                            public NSKeyValueCoding,
@@ -681,15 +721,7 @@ public:
     void prv_updateDestinationButton_ofLinkBeingCreated(CWButton* button, CWLink* link);
     void prv_drawLinkCellBeingCreated();
 
-    // Resizing the selection by a handle: the handle under the point (NSNotFound for none), its
-    // cursor, and the gesture the editing mouse-down starts on it.
-    NSUInteger prv_resizeHandleAtPoint(NSPoint point) const;
-    NSCursor* prv_cursorForResizeHandle(NSUInteger handle) const;
-    void prv_doResizeForHandle_mouseDownEvent(NSUInteger handle, const NSEvent* event);
-    bool prv_resizeButtonsMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context);
-    void prv_resizeButtonsMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef context);
-    void prv_resizeButtonsMouseUp_context(const NSEvent* event, CFMutableDictionaryRef context);
-    void prv_resizeButtonsFlagsChanged_context(const NSEvent* event, CFMutableDictionaryRef context);
+    // Resizing the selection by a handle: code_area_resize.cpp.
 
     // Dragging buttons: the first drag event on a button cell starts it.
     void prv_doDragAndDropForMouseDownEvent_clickedCell(const NSEvent* event, CodeAreaControlCell_XB* cell);
@@ -718,6 +750,74 @@ private:
     };
     DragLoop m_dragLoop;
     NSCursor* m_currentCursor = nullptr;   // a shared cursor
+
+public:
+    // ---- Alignment and tablet guides (code_area_alignment.cpp) ----
+
+    // The selected buttons aligned on their own reference position, the alignment being the
+    // menu item's tag, as one bulk frame update.
+    void prv_menuAlignButtons(NSMenuItem* item);
+    // Two translucent vertical lines with labels at the tablet screen widths, the full height of
+    // the view, into the current context.
+    void prv_drawIPadGuides() const;
+
+    // ---- Resizing selected buttons (code_area_resize.cpp) ----
+    // Eight handles sit on the rectangle enclosing the selected buttons. Dragging one scales every
+    // unlocked selected button in proportion inside that rectangle; Shift keeps its aspect ratio.
+    // Each drag step starts again from the frames remembered at mouse-down, and the drag ends as
+    // one undo step from the frames at mouse-down to the final ones. Buttons never become thinner
+    // than 2 points.
+
+    // The eight handle centres on the rectangle, in handle order.
+    static std::vector<NSPoint> prv_resizeHandlePointsOnRect(NSRect rect);
+    static NSRect prv_resizeHandleRectAtPoint(NSPoint centre);
+    // The first handle whose square holds the point (view coordinates), or NSNotFound.
+    NSUInteger prv_resizeHandleAtPoint(NSPoint point) const;
+    // Null (logged) for a number that is not a handle. Not owned by the caller.
+    static NSCursor* prv_cursorForResizeHandle(NSInteger handle);
+    // The rectangle edges that the handle moves; empty (logged) for a number that is not a handle.
+    static std::vector<NSRectEdge> prv_resizeEdgesForHandle(NSInteger handle);
+
+    void prv_drawResizeHandles() const;
+    static void prv_drawResizeHandleInRect(NSRect square);
+
+    // Starts the "resizeButtons" gesture for the handle from the mouse-down on it; locked buttons
+    // of the selection show their lock until its mouse-up.
+    void prv_doResizeForHandle_mouseDownEvent(NSUInteger handle, const NSEvent* event);
+    // The gesture's steps; the context holds its state under the CONTEXT_ keys below. The
+    // mouse-down answers false (and changes nothing) without edges or a selected button.
+    bool prv_resizeButtonsMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_resizeButtonsMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_resizeButtonsFlagsChanged_context(const NSEvent* event, CFMutableDictionaryRef context);
+    void prv_resizeButtonsMouseUp_context(const NSEvent* event, CFMutableDictionaryRef context);
+    static bool prv_defaultShouldKeepAspectDuringCurrentResize() { return false; }
+    static void prv_setDisplaysLock_forButtonCellsIfLocked(bool displays, const std::vector<CodeButtonCell_XB*>& cells);
+
+    // Rectangle arithmetic of the drag: one edge or two edges (a corner) moved to the point,
+    // optionally keeping the rectangle's aspect ratio; the result may have a negative size.
+    static NSRect prv_resizeEdges_ofRect_toPoint_keepAspectRatio(const std::vector<NSRectEdge>& edges, NSRect rect,
+                                                                 NSPoint point, bool keepAspect);
+    static NSRect prv_resizeSingleEdge_ofRect_toPoint_keepAspectRatio(NSRectEdge edge, NSRect rect, NSPoint point,
+                                                                      bool keepAspect);
+    static NSRect prv_resizeTwoEdges_ofRect_toPoint_keepAspectRatio(const std::vector<NSRectEdge>& edges, NSRect rect,
+                                                                    NSPoint point, bool keepAspect);
+    static bool prv_convertEdges_toCorner(const std::vector<NSRectEdge>& edges, q_RECT_corner& corner);
+    static NSPoint prv_closestPointTo_alongDiagonalOfRect_throughCorner(NSPoint point, NSRect rect,
+                                                                         q_RECT_corner corner);
+    // Maps the remembered frames of the unlocked selected buttons from the old enclosing
+    // rectangle into the new one, as one bulk frame update.
+    void prv_resizeSelectedButtonsFromEnclosingRect_toNewEnclosingRect(NSRect oldRect, NSRect newRect);
+    static NSRect prv_resizeFrame_fromOldEnclosingRect_toNewEnclosingRect(NSRect frame, NSRect oldRect, NSRect newRect);
+
+    // Frames remembered at the start of a resize, by button identity.
+    void prv_rememberFramesOfButtons(CFArrayRef buttons);
+    // The zero rectangle (logged) when none was remembered for the button.
+    NSRect prv_recallFrameForButton(const CWButton* button) const;
+    void prv_forgetFramesOfButtons();
+    void prv_resetButtonFramesToRememberedFrames();
+
+private:
+    void prv_refitDuringResize(CFMutableDictionaryRef context);
 };
 
 template <class ObjectClass>

@@ -267,6 +267,7 @@ bool CodeAreaControl_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
              view.prv_setValue_forKey_ofObjects(kCFBooleanFalse, CFSTR("p_frameIsLocked"),
                                                 view.prv_selectedObjectsOfClass<CWButton>().get());
          }},
+        {"prv_menuAlignButtons:", [](CodeAreaControl_XB& view, NSObject* sender) { view.prv_menuAlignButtons(itemOf(sender)); }},
         {"prv_menuMoveSelectedButtonsToFront:",
          [](CodeAreaControl_XB& view, NSObject*) {
              view.prv_moveSelectedButtonsWithIndexAdjustingBlock(&CodeAreaControl_XB::toFrontIndexAdjustingBlock);

@@ -23,9 +23,6 @@ using core::cocoa::assertionFailed;
 const CFStringRef CONTEXT_ORIGINAL_OFFSET_XB = CFSTR("CONTEXT_ORIGINAL_OFFSET_XB");
 const CFStringRef CONTEXT_MOUSE_DOWN_POINT_XB = CFSTR("CONTEXT_MOUSE_DOWN_POINT_XB");
 const CFStringRef CONTEXT_BUTTON_CELL_XB = CFSTR("CONTEXT_BUTTON_CELL_XB");
-const CFStringRef CONTEXT_ORIGINAL_ENCLOSING_RECT_XB = CFSTR("CONTEXT_ORIGINAL_ENCLOSING_RECT_XB");
-const CFStringRef CONTEXT_RESIZE_HANDLE_XB = CFSTR("CONTEXT_RESIZE_HANDLE_XB");
-const CFStringRef TEMP_VAR_REMEMBERED_BUTTON_FRAMES_XB = CFSTR("TEMP_VAR_REMEMBERED_BUTTON_FRAMES_XB");
 
 bool has(const NSEvent* event, NSEventModifierFlags flags) { return (event->modifierFlags() & flags) == flags; }
 
@@ -40,17 +37,6 @@ bool getPoint(CFDictionaryRef dictionary, CFStringRef key, NSPoint& point)
 {
     auto value = dictionary ? static_cast<CFDictionaryRef>(CFDictionaryGetValue(dictionary, key)) : nullptr;
     return value && CGPointMakeWithDictionaryRepresentation(value, &point);
-}
-
-void setRect(CFMutableDictionaryRef dictionary, CFStringRef key, NSRect rect)
-{
-    CFDictionarySetValue(dictionary, key, CFRef<CFDictionaryRef>::adopt(CGRectCreateDictionaryRepresentation(rect)).get());
-}
-
-bool getRect(CFDictionaryRef dictionary, CFStringRef key, NSRect& rect)
-{
-    auto value = dictionary ? static_cast<CFDictionaryRef>(CFDictionaryGetValue(dictionary, key)) : nullptr;
-    return value && CGRectMakeWithDictionaryRepresentation(value, &rect);
 }
 
 CFRef<CFArrayRef> arrayOfOne(const void* object)
@@ -154,6 +140,7 @@ void CodeAreaControl_XB::prv_changeSelectionOfHitCell_forMouseEvent(CodeAreaCont
         assertionFailed("event");
         return;
     }
+    prv_setNeedsDisplayInResizeHandles();
     if (!cell) {
         prv_deselectAllCells();
         prv_propagateSelectionForAllObjects();
@@ -328,6 +315,7 @@ void CodeAreaControl_XB::prv_dragSelectMouseDragged_context(const NSEvent* event
 
     const std::vector<CodeAreaControlCell_XB*> inside = prv_cellsInRect(CGRectStandardize(band));
     auto kept = static_cast<CFArrayRef>(tempVar(TEMP_VAR_ALREADY_SELECTED_BUTTON_CELLS));
+    prv_setNeedsDisplayInResizeHandles();
     bool changed = false;
     for (CodeAreaControlCell_XB* cell : prv_allCells()) {
         const bool select = std::find(inside.begin(), inside.end(), cell) != inside.end() ||
@@ -482,105 +470,3 @@ void CodeAreaControl_XB::prv_drawLinkCellBeingCreated()
         cell->drawWithFrame_inView(bounds(), this);
 }
 
-// ---- Resizing the selection by a handle ----
-
-NSUInteger CodeAreaControl_XB::prv_resizeHandleAtPoint(NSPoint point) const
-{
-    const std::vector<NSRect> squares = prv_resizeHandleRects();
-    for (std::size_t i = 0; i < squares.size(); ++i)
-        if (NSPointInRect(point, squares[i]))
-            return i;
-    return NSNotFound;
-}
-
-NSCursor* CodeAreaControl_XB::prv_cursorForResizeHandle(NSUInteger handle) const
-{
-    switch (handle) {
-    case 1:
-    case 6: return NSCursor::resizeUpDownCursor();
-    case 3:
-    case 4: return NSCursor::resizeLeftRightCursor();
-    case 0:
-    case 2:
-    case 5:
-    case 7: return NSCursor::crosshairCursor();
-    default: return nullptr;
-    }
-}
-
-void CodeAreaControl_XB::prv_doResizeForHandle_mouseDownEvent(NSUInteger handle, const NSEvent* event)
-{
-    const auto context = CFRef<CFMutableDictionaryRef>::adopt(
-        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    const auto number = static_cast<SInt64>(handle);
-    CFDictionarySetValue(context, CONTEXT_RESIZE_HANDLE_XB,
-                         CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &number)).get());
-    prv_runModalDragLoop_mouseDown_context(CFSTR("resizeButtons"), event, context.get());
-}
-
-bool CodeAreaControl_XB::prv_resizeButtonsMouseDown_context(const NSEvent* event, CFMutableDictionaryRef context)
-{
-    const NSRect enclosing = prv_rectEnclosingSelectedButtons();
-    if (!context || CGRectIsEmpty(enclosing))
-        return false;
-    setRect(context, CONTEXT_ORIGINAL_ENCLOSING_RECT_XB, enclosing);
-    setPoint(context, CONTEXT_MOUSE_DOWN_POINT_XB, prv_pointOfEvent(event));
-    const auto frames = CFRef<CFMutableDictionaryRef>::adopt(
-        CFDictionaryCreateMutable(nullptr, 0, nullptr, &kCFTypeDictionaryValueCallBacks));
-    const CFRef<CFArrayRef> buttons = prv_selectedObjectsOfClass<CWButton>();
-    for (const void* button : buttons->values())
-        setRect(frames, static_cast<CFStringRef>(button), static_cast<const CWButton*>(button)->p_frame());
-    setTempVar(TEMP_VAR_REMEMBERED_BUTTON_FRAMES_XB, frames.get());
-    setTempVar(TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB, kCFBooleanTrue);
-    return true;
-}
-
-// Moves the grabbed handle's edges of the enclosing rectangle by the drag and places every
-// remembered button in proportion inside the new rectangle.
-void CodeAreaControl_XB::prv_resizeButtonsMouseDragged_context(const NSEvent* event, CFMutableDictionaryRef context)
-{
-    NSRect original{};
-    NSPoint down{};
-    SInt64 handle = -1;
-    auto frames = static_cast<CFDictionaryRef>(tempVar(TEMP_VAR_REMEMBERED_BUTTON_FRAMES_XB));
-    if (!frames || !getRect(context, CONTEXT_ORIGINAL_ENCLOSING_RECT_XB, original) ||
-        !getPoint(context, CONTEXT_MOUSE_DOWN_POINT_XB, down) ||
-        !CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(context, CONTEXT_RESIZE_HANDLE_XB)),
-                          kCFNumberSInt64Type, &handle))
-        return;
-    const NSPoint point = prv_pointOfEvent(event);
-    const CGFloat dx = point.x - down.x, dy = point.y - down.y;
-    CGFloat minX = original.origin.x, maxX = minX + original.size.width;
-    CGFloat minY = original.origin.y, maxY = minY + original.size.height;
-    if (handle == 0 || handle == 3 || handle == 5)
-        minX = std::min(minX + dx, maxX - 1);
-    if (handle == 2 || handle == 4 || handle == 7)
-        maxX = std::max(maxX + dx, minX + 1);
-    if (handle <= 2)
-        minY = std::min(minY + dy, maxY - 1);
-    if (handle >= 5)
-        maxY = std::max(maxY + dy, minY + 1);
-    const CGFloat sx = (maxX - minX) / original.size.width, sy = (maxY - minY) / original.size.height;
-    prv_beforeBulkButtonFrameUpdate();
-    const CFRef<CFArrayRef> buttons = prv_selectedObjectsOfClass<CWButton>();
-    for (const void* value : buttons->values()) {
-        NSRect frame{};
-        if (!getRect(frames, static_cast<CFStringRef>(value), frame))
-            continue;
-        const_cast<CWButton*>(static_cast<const CWButton*>(value))
-            ->setP_frame(NSMakeRect(std::round(minX + (frame.origin.x - original.origin.x) * sx),
-                                    std::round(minY + (frame.origin.y - original.origin.y) * sy),
-                                    std::round(frame.size.width * sx), std::round(frame.size.height * sy)));
-    }
-    prv_afterBulkButtonFrameUpdate(true);
-}
-
-void CodeAreaControl_XB::prv_resizeButtonsMouseUp_context(const NSEvent* event, CFMutableDictionaryRef context)
-{
-    prv_resizeButtonsMouseDragged_context(event, context);
-    setTempVar(TEMP_VAR_REMEMBERED_BUTTON_FRAMES_XB, nullptr);
-    setTempVar(TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB, nullptr);
-    prv_setNeedsDisplayInResizeHandles();
-}
-
-void CodeAreaControl_XB::prv_resizeButtonsFlagsChanged_context(const NSEvent*, CFMutableDictionaryRef) {}

@@ -424,38 +424,6 @@ void CodeAreaControl_XB::prv_afterBulkButtonFrameUpdate(bool refit)
         prv_setFrameInScrollViewIfNeeded();
 }
 
-// Resize handles: eight squares of 7.5 points on the rectangle that encloses the selected buttons.
-
-NSRect CodeAreaControl_XB::prv_rectEnclosingSelectedButtons() const
-{
-    NSRect enclosing = NSZeroRect;
-    const CFRef<CFArrayRef> buttons = prv_selectedObjectsOfClass<CWButton>();
-    for (const void* button : buttons->values())
-        enclosing = NSUnionRect(enclosing, static_cast<const CWButton*>(static_cast<const NSObject*>(button))->p_frame());
-    return enclosing;
-}
-
-std::vector<NSRect> CodeAreaControl_XB::prv_resizeHandleRects() const
-{
-    const NSRect r = prv_rectEnclosingSelectedButtons();
-    if (m_isCoding || r == NSZeroRect)
-        return {};
-    const CGFloat minX = r.origin.x, midX = r.origin.x + r.size.width / 2, maxX = r.origin.x + r.size.width;
-    const CGFloat minY = r.origin.y, midY = r.origin.y + r.size.height / 2, maxY = r.origin.y + r.size.height;
-    std::vector<NSRect> squares;
-    for (NSPoint centre : {NSMakePoint(minX, minY), NSMakePoint(midX, minY), NSMakePoint(maxX, minY),
-                           NSMakePoint(minX, midY), NSMakePoint(maxX, midY), NSMakePoint(minX, maxY),
-                           NSMakePoint(midX, maxY), NSMakePoint(maxX, maxY)})
-        squares.push_back(NSMakeRect(centre.x - 3.75, centre.y - 3.75, 7.5, 7.5));
-    return squares;
-}
-
-void CodeAreaControl_XB::prv_setNeedsDisplayInResizeHandles()
-{
-    for (const NSRect& square : prv_resizeHandleRects())
-        setNeedsDisplayInRect(NSInsetRect(square, -1, -1));
-}
-
 // Drawing.
 
 void CodeAreaControl_XB::drawRect(NSRect dirtyRect)
@@ -515,7 +483,10 @@ void CodeAreaControl_XB::drawRect(NSRect dirtyRect)
     if (!graphics->isDrawingToScreen())
         return;
     prv_drawSelectionRect();
+    prv_drawResizeHandles();
     prv_drawLinkCellBeingCreated();
+    if (m_showIPadGuides && !m_isCoding)
+        prv_drawIPadGuides();
     if (!isEnabled())
         fillRect(NSColor::colorWithDeviceRed_green_blue_alpha(0.5, 0.5, 0.5, 0.8), dirtyRect);
 }

@@ -1,9 +1,13 @@
 #include "platform/appkit/cursor.h"
 
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/view_widget_qt.h"
+#include "platform/cf/data.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 namespace {
@@ -21,6 +25,22 @@ bool haveApplication()
 }  // namespace
 
 NSCursor::NSCursor(Shape shape) : NSObject(Immortal{}), shape_(shape) {}
+
+NSCursor::NSCursor(const NSImage* image, NSPoint hotSpot) : shape_(Shape::image), hotSpot_(hotSpot)
+{
+    const NSSize size = image ? image->size() : NSSize{};
+    CGContextRef bitmap = CGBitmapContextCreate(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height));
+    if (!bitmap)
+        return;
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
+    image->drawInRect({{0, 0}, size});
+    NSGraphicsContext::restoreGraphicsState();
+    image_ = CGBitmapContextCreateImage(bitmap);
+    CGContextRelease(bitmap);
+}
+
+NSCursor::~NSCursor() { CGImageRelease(image_); }
 
 CFTypeID NSCursor::typeID() const { return kCursorTypeID; }
 
@@ -68,9 +88,30 @@ void NSCursor::unhide()
 
 namespace platform {
 
-Qt::CursorShape cursorShapeOf(const NSCursor* cursor)
+namespace {
+
+// The artwork of an image cursor, or the arrow when it has none.
+QCursor imageCursorOf(const NSCursor* cursor)
+{
+    CGImageRef image = cursor->image();
+    const auto pixels = CFRef<CFDataRef>::adopt(newPremultipliedRGBAOfImage(image));
+    if (!pixels)
+        return Qt::ArrowCursor;
+    const auto width = static_cast<int>(CGImageGetWidth(image));
+    const auto height = static_cast<int>(CGImageGetHeight(image));
+    const QImage artwork =
+        QImage(CFDataGetBytePtr(pixels.get()), width, height, width * 4, QImage::Format_RGBA8888_Premultiplied).copy();
+    return QCursor(QPixmap::fromImage(artwork), static_cast<int>(cursor->hotSpot().x),
+                   static_cast<int>(cursor->hotSpot().y));
+}
+
+}  // namespace
+
+QCursor cursorShapeOf(const NSCursor* cursor)
 {
     switch (cursor->shape()) {
+    case NSCursor::Shape::image:
+        return imageCursorOf(cursor);
     case NSCursor::Shape::iBeam:
         return Qt::IBeamCursor;
     case NSCursor::Shape::pointingHand:

@@ -3,11 +3,13 @@
 // unhide). Without an application nothing is shown or hidden. Main thread only.
 #pragma once
 
+#include "platform/appkit/geometry.h"
+#include "platform/appkit/image.h"
 #include "platform/cf/base.h"
 
 class NSCursor : public NSObject {
 public:
-    enum class Shape { arrow, iBeam, pointingHand, crosshair, openHand, closedHand, resizeLeftRight, resizeUpDown };
+    enum class Shape { arrow, iBeam, pointingHand, crosshair, openHand, closedHand, resizeLeftRight, resizeUpDown, image };
 
     static NSCursor* arrowCursor();
     static NSCursor* IBeamCursor();
@@ -18,7 +20,15 @@ public:
     static NSCursor* resizeLeftRightCursor();
     static NSCursor* resizeUpDownCursor();
 
+    // A cursor showing the artwork at its own size, the hot spot measured from its top-left
+    // corner in points; the creator holds one reference. Its shape is Shape::image.
+    NSCursor(const NSImage* image, NSPoint hotSpot);
+    ~NSCursor() override;
+
     Shape shape() const { return shape_; }
+    // The artwork's pixels (null for the standard shapes); not owned by the caller.
+    CGImageRef image() const { return image_; }
+    NSPoint hotSpot() const { return hotSpot_; }
     CFTypeID typeID() const override;
 
     // Shows the cursor over the widget under the pointer until another is set or the pointer
@@ -36,4 +46,6 @@ private:
     static NSCursor* shared(Shape shape);
 
     Shape shape_;
+    CGImageRef image_ = nullptr;
+    NSPoint hotSpot_;
 };

@@ -27,6 +27,9 @@ using NSPoint = CGPoint;
 using NSSize = CGSize;
 using NSRect = CGRect;
 
+// The edges of a rectangle.
+enum NSRectEdge : int { NSMinXEdge = 0, NSMinYEdge = 1, NSMaxXEdge = 2, NSMaxYEdge = 3 };
+
 inline constexpr CGRect CGRectZero{};
 inline constexpr NSRect NSZeroRect{};
 

@@ -4,6 +4,7 @@
 
 #include "platform/appkit/view.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -18,8 +19,8 @@ namespace platform {
 QRect widgetRect(NSRect topDown);
 // A point of the view's widget in its window's base coordinates.
 NSPoint windowLocationOf(const NSView* view, QPointF widgetPoint);
-// The toolkit's shape of a cursor.
-Qt::CursorShape cursorShapeOf(const NSCursor* cursor);
+// The toolkit's cursor of a cursor: a standard shape or the artwork of an image cursor.
+QCursor cursorShapeOf(const NSCursor* cursor);
 
 // Each sends the event to the view's window as an NSEvent (sendEvent); nothing when the view is in
 // no window. A key that gives no record (no virtual key code) is not sent: false.

@@ -1,6 +1,8 @@
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/cursor.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/view_widget_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,19 @@ protected:
 
     CFRef<NSBundle*> bundle_;
 };
+
+TEST_F(Artwork, ACursorShowsTheArtworkAroundItsHotSpot)
+{
+    auto* cursor = new NSCursor(NSImage::imageNamed(CFSTR("test-square")), NSMakePoint(2, 1));
+    EXPECT_EQ(cursor->shape(), NSCursor::Shape::image);
+    const QCursor shown = platform::cursorShapeOf(cursor);
+    EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown.hotSpot(), QPoint(2, 1));
+    const QImage pixels = shown.pixmap().toImage();
+    ASSERT_EQ(pixels.size(), QSize(4, 4));
+    EXPECT_EQ(pixels.pixel(3, 3), kRed);
+    cursor->release();
+}
 
 }  // namespace
 
