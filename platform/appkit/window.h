@@ -269,6 +269,8 @@ public:
 private:
     enum class Role { Key, Main, Focus };
 
+    void becomeKeyOnClick();
+
     void place(std::size_t index);
     static NSPoint keptOnScreen(NSPoint origin, NSSize size);
     static void keepChildrenAboveParents();

@@ -52,6 +52,17 @@ bool NSWindow::makeFirstResponder(NSResponder* responder)
     return view && NSWindow_makeFirstResponder(this, view);
 }
 
+// A click in a window that is not key makes it key, and main when it can be, whether or not a
+// window manager activates it.
+void NSWindow::becomeKeyOnClick()
+{
+    if (keyWindow() == this)
+        return;
+    makeKeyWindow();
+    if (keyWindow() == this)
+        makeMainWindow();
+}
+
 void NSWindow::sendEvent(const NSEvent* event)
 {
     if (!event || !isLive(this))
@@ -60,6 +71,7 @@ void NSWindow::sendEvent(const NSEvent* event)
     const NSPoint location = event->locationInWindow();
     switch (event->type()) {
     case NSEventTypeLeftMouseDown: {
+        becomeKeyOnClick();
         NSView* hit = viewAt(this, location);
         NSResponder* target = hit ? static_cast<NSResponder*>(hit) : this;
         if (hit && hit->acceptsFirstResponder() && firstResponder() != hit)
@@ -89,6 +101,7 @@ void NSWindow::sendEvent(const NSEvent* event)
         break;
     }
     case NSEventTypeRightMouseDown: {
+        becomeKeyOnClick();
         NSView* hit = viewAt(this, location);
         NSResponder* target = hit ? static_cast<NSResponder*>(hit) : this;
         mouseDownResponder_ = CFRef<NSResponder*>::retain(target);
