@@ -3,6 +3,8 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/timer.h"
 
+#include <chrono>
+
 namespace testsupport {
 
 platform::ScriptedPrompts& scriptedPrompts()
@@ -28,18 +30,25 @@ bool runUntilStopped(double boundSeconds)
 
 bool runUntil(const std::function<bool()>& done, double boundSeconds)
 {
-    if (done())
-        return true;
+    // Work queued after done() first held may undo it before the run loop returns: run again
+    // until it holds on return, within the bound.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(boundSeconds));
     NSApplication* application = NSApplication::sharedApplication();
-    const auto poll = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.001, true, [&](NSTimer*) {
-        if (done())
-            application->stop();
-    }));
-    if (!poll)
-        return false;
-    runUntilStopped(boundSeconds);
-    poll.get()->invalidate();
-    return done();
+    while (!done()) {
+        const double remaining = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (remaining <= 0)
+            return false;
+        const auto poll = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.001, true, [&](NSTimer*) {
+            if (done())
+                application->stop();
+        }));
+        if (!poll)
+            return false;
+        runUntilStopped(remaining);
+        poll.get()->invalidate();
+    }
+    return true;
 }
 
 }  // namespace testsupport
