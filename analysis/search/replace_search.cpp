@@ -3,7 +3,6 @@
 #include "analysis/search/replaceable_items.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
-#include "platform/appkit/document_controller.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -216,20 +215,13 @@ ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForTimelineWindow(Wind
 ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForCodeWindowV2(WindowRef window) const
 {
     NSWindow* nsWindow = NSWindow::fromWindowRef(window);
-    for (NSDocument* document : NSDocumentController::sharedDocumentController()->documents()) {
-        for (NSWindowController* controller : document->windowControllers()) {
-            if (controller->window() != nsWindow)
-                continue;
-            auto* codeWindow = dynamic_cast<CodeWindowDocument_XB*>(document);
-            if (!codeWindow) {
-                core::cocoa::assertionFailed("codeWindow && [codeWindow isKindOfClass:[CodeWindowDocument_XB class]]");
-                return nullptr;
-            }
-            return CodeWindow2ReplaceableWindow_XB::initWithCodeWindowDocV2(codeWindow);
-        }
+    auto* controller = nsWindow ? dynamic_cast<NSWindowController*>(nsWindow->delegate()) : nullptr;
+    auto* codeWindow = controller ? dynamic_cast<CodeWindowDocument_XB*>(controller->document()) : nullptr;
+    if (!codeWindow) {
+        core::cocoa::assertionFailed("codeWindow && [codeWindow isKindOfClass:[CodeWindowDocument_XB class]]");
+        return nullptr;
     }
-    core::cocoa::assertionFailed("codeWindow && [codeWindow isKindOfClass:[CodeWindowDocument_XB class]]");
-    return nullptr;
+    return CodeWindow2ReplaceableWindow_XB::initWithCodeWindowDocV2(codeWindow);
 }
 
 void ReplaceSearch_XB::f_populateWindowstoSearch()

@@ -1,12 +1,16 @@
 #include "analysis/search/replace_search.h"
 #include "analysis/search/replaceable_items.h"
 #include "codewindow/code_link.h"
+#include "codewindow/shown_code_window.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,6 +36,17 @@ CFRef<ReplaceSearch_XB*> makeSearch(const char* find, const char* replace, bool 
     search->setP_useRegex(regex);
     return search;
 }
+
+// Found items kept as a result list does: retained until the list goes.
+class Results {
+public:
+    void add(NSObject* item) { CFArrayAppendValue(items_.get(), item); }
+    CFArrayRef get() const { return items_.get(); }
+    CFIndex count() const { return CFArrayGetCount(items_.get()); }
+
+private:
+    CFRef<CFMutableArrayRef> items_ = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+};
 
 TEST(ReplaceSearchText, MatchesAndReplacesByTheOptions)
 {
@@ -227,20 +242,13 @@ TEST_F(ReplaceInTimeline, FrontWindowSearchFindsAndReplacesRowNames)
 {
     ShowWindow(window_);
     const auto search = makeSearch("goal", "Try", true, true);
-    std::vector<NSObject*> found;
-    while (NSObject* item = search->f_nextFoundObject()) {
-        item->retain();
-        found.push_back(item);
-    }
-    ASSERT_EQ(found.size(), 2u);
+    Results found;
+    while (NSObject* item = search->f_nextFoundObject())
+        found.add(item);
+    ASSERT_EQ(found.count(), 2);
     EXPECT_EQ(search->f_nextFoundObject(), nullptr);
 
-    const auto results = CFRef<CFArrayRef>::adopt(
-        CFArrayCreate(nullptr, const_cast<const void**>(reinterpret_cast<void**>(found.data())), CFIndex(found.size()),
-                      &kCFTypeArrayCallBacks));
-    search->f_doReplaceInResults(results.get());
-    for (NSObject* item : found)
-        item->release();
+    search->f_doReplaceInResults(found.get());
     EXPECT_EQ(text(older_->f_rowAtIndex(0)->p_rowName()), "Try");
     EXPECT_EQ(text(older_->f_rowAtIndex(1)->p_rowName()), "Shot");
     EXPECT_EQ(text(older_->f_rowAtIndex(2)->p_rowName()), "Try");
@@ -253,6 +261,29 @@ TEST_F(ReplaceInTimeline, FrontWindowSearchFindsAndReplacesRowNames)
 
 // Five buttons: code, label, inactive and action buttons named "Pass" / "Pass" with identifier
 // "Id", and an inactive button "Other" / "Other" with identifier "Pass".
+TEST_F(ReplaceInTimeline, CopyIsWalkedOnAnotherThreadAndReplacedOnTheMainThread)
+{
+    ShowWindow(window_);
+    const auto search = makeSearch("Goal", "Try", false, true);
+    const auto copy = CFRef<ReplaceSearch_XB*>::adopt(search->copy());
+    Results found;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        NSAutoreleasePool pool;
+        while (NSObject* item = copy->f_nextFoundObject())
+            found.add(item);
+        done = true;
+    });
+    const bool finished = testsupport::runUntil([&] { return done.load(); });
+    worker.join();
+
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(found.count(), 2);
+    search->f_doReplaceInResults(found.get());
+    EXPECT_EQ(text(older_->f_rowAtIndex(0)->p_rowName()), "Try");
+    EXPECT_EQ(text(older_->f_rowAtIndex(2)->p_rowName()), "Try");
+}
+
 class ReplaceInCodeWindow : public testing::Test {
 protected:
     ReplaceInCodeWindow()
@@ -340,6 +371,30 @@ TEST_F(ReplaceInCodeWindow, ButtonTypesAndFlagsChooseTheNamesReplaced)
         EXPECT_EQ(buttons(), c.after);
         replaceInMatches(back.get());
     }
+}
+
+class ReplaceInShownCodeWindow : public ShownCodeWindow {
+protected:
+    NSAutoreleasePool pool_;
+};
+
+TEST_F(ReplaceInShownCodeWindow, FrontWindowSearchReachesTheWindowsDocument)
+{
+    CWButton* pass = addButton(CFSTR("Pass"), CWButtonType_Code, CGRectMake(0, 0, 80, 30));
+    addButton(CFSTR("Tackle"), CWButtonType_Code, CGRectMake(100, 0, 80, 30));
+    const auto search = makeSearch("pass", "Kick", true, true);
+    Results found;
+    int candidates = 0;
+    bool matches = false;
+    while (NSObject* item = search->f_nextObject(&matches)) {
+        ++candidates;
+        if (matches)
+            found.add(item);
+    }
+    EXPECT_EQ(candidates, 2);
+    ASSERT_EQ(found.count(), 1);
+    search->f_doReplaceInResults(found.get());
+    EXPECT_EQ(text(pass->p_primaryName()), "Kick");
 }
 
 }  // namespace
