@@ -257,6 +257,10 @@ TEST_F(ReplaceInTimeline, FrontWindowSearchFindsAndReplacesRowNames)
     search->setP_searchString(CFSTR("Try"));
     search->f_rewind();
     EXPECT_EQ(search->f_nextFoundObject(), nullptr);
+
+    closeWindow();
+    search->f_addScopeFlags(Codes_Timelines_ReplaceSearchScope_XB);
+    search->f_doReplaceInResults(found.get());   // results of a closed window write nothing
 }
 
 // Five buttons: code, label, inactive and action buttons named "Pass" / "Pass" with identifier
