@@ -11,7 +11,6 @@
 
 #include <regex.h>
 
-#include <memory>
 #include <string>
 
 namespace {
