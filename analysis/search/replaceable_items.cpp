@@ -1,0 +1,256 @@
+#include "analysis/search/replaceable_items.h"
+
+#include "core/cocoa_support.h"
+#include "objects/instance_label.h"
+#include "ui/logging.h"
+
+#include <functional>
+
+namespace {
+
+constexpr CFTypeID kTimelineWindowTypeID = 0x52505457;   // 'RPTW'
+constexpr CFTypeID kCodeWindowTypeID = 0x52504357;       // 'RPCW'
+constexpr CFTypeID kInstanceItemTypeID = 0x52504949;     // 'RPII'
+constexpr CFTypeID kRowItemTypeID = 0x52505249;          // 'RPRI'
+constexpr CFTypeID kButtonItemTypeID = 0x52504249;       // 'RPBI'
+
+// One text of an item: the scope flag it needs beside its window kind's, how it is read and
+// written.
+struct TextSlot {
+    ReplaceSearchScope flag;
+    std::function<CFStringRef()> read;
+    std::function<void(CFStringRef)> write;
+};
+
+bool anySlotMatches(const ReplaceSearch_XB* search, const std::vector<TextSlot>& slots)
+{
+    for (const TextSlot& slot : slots)
+        if (search->f_hasScope(slot.flag) && search->f_stringMeetsCriteria(slot.read()))
+            return true;
+    return false;
+}
+
+void replaceInSlots(const ReplaceSearch_XB* search, const std::vector<TextSlot>& slots)
+{
+    for (const TextSlot& slot : slots)
+        if (search->f_hasScope(slot.flag) && slot.read())
+            slot.write(search->f_doReplaceInString(slot.read()));
+}
+
+}  // namespace
+
+TimelineReplaceableWindow_XB::TimelineReplaceableWindow_XB(Timeline_XB* timeline)
+    : timeline_(CFRef<Timeline_XB*>::retain(timeline))
+{
+}
+
+TimelineReplaceableWindow_XB* TimelineReplaceableWindow_XB::initWithTimeline(Timeline_XB* timeline)
+{
+    return new TimelineReplaceableWindow_XB(timeline);
+}
+
+NSObject* TimelineReplaceableWindow_XB::f_nextObject()
+{
+    current_ = CFRef<NSObject*>();
+    if (!timeline_) {
+        XBLogError("m_timeline was nil");
+        return nullptr;
+    }
+    if (!timeline_->p_isAlive())
+        return nullptr;
+    while (row_ < timeline_->p_numRows()) {
+        TimelineRow_XB* row = timeline_->f_rowAtIndex(row_);
+        if (!row)
+            return nullptr;
+        if (instance_ < row->p_numInstances()) {
+            if (TimelineInstance_XB* instance = row->f_instanceAtIndex(instance_++))
+                current_ = CFRef<NSObject*>::adopt(TimelineInstanceReplaceItem_XB::initWithInstance(instance));
+        } else {
+            ++row_;
+            instance_ = 0;
+            current_ = CFRef<NSObject*>::adopt(TimelineRowReplaceItem_XB::initWithRow(row));
+        }
+        if (current_)
+            return current_.get();
+    }
+    return nullptr;
+}
+
+CFTypeID TimelineReplaceableWindow_XB::typeID() const
+{
+    return kTimelineWindowTypeID;
+}
+
+CodeWindow2ReplaceableWindow_XB::CodeWindow2ReplaceableWindow_XB(CodeWindowDocument_XB* document)
+{
+    CFArrayRef buttons = document->p_codeButtons();
+    for (CFIndex i = CFArrayGetCount(buttons); i-- > 0;) {
+        auto* button = static_cast<CWButton*>(const_cast<void*>(CFArrayGetValueAtIndex(buttons, i)));
+        if (auto* item = CodeButtonSearchAndReplaceItem_XB::initWithButton_document(button, document))
+            pending_.push_back(CFRef<NSObject*>::adopt(item));
+    }
+}
+
+CodeWindow2ReplaceableWindow_XB* CodeWindow2ReplaceableWindow_XB::initWithCodeWindowDocV2(CodeWindowDocument_XB* document)
+{
+    if (!document) {
+        core::cocoa::assertionFailed("codeWindow");
+        return nullptr;
+    }
+    return new CodeWindow2ReplaceableWindow_XB(document);
+}
+
+NSObject* CodeWindow2ReplaceableWindow_XB::f_nextObject()
+{
+    current_ = CFRef<NSObject*>();
+    if (pending_.empty())
+        return nullptr;
+    current_ = std::move(pending_.back());
+    pending_.pop_back();
+    return current_.get();
+}
+
+CFTypeID CodeWindow2ReplaceableWindow_XB::typeID() const
+{
+    return kCodeWindowTypeID;
+}
+
+TimelineInstanceReplaceItem_XB::TimelineInstanceReplaceItem_XB(TimelineInstance_XB* instance)
+    : instance_(CFRef<TimelineInstance_XB*>::retain(instance))
+{
+}
+
+TimelineInstanceReplaceItem_XB* TimelineInstanceReplaceItem_XB::initWithInstance(TimelineInstance_XB* instance)
+{
+    return new TimelineInstanceReplaceItem_XB(instance);
+}
+
+bool TimelineInstanceReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_XB* search) const
+{
+    if (!search->f_hasScope(Timelines_ReplaceSearchScope_XB))
+        return false;
+    if (search->f_hasScope(Notes_Timelines_ReplaceSearchScope_XB) && search->f_stringMeetsCriteria(instance_->p_instanceNote()))
+        return true;
+    const bool names = search->f_hasScope(Labels_Timelines_ReplaceSearchScope_XB);
+    const bool groups = search->f_hasScope(Groups_Timelines_ReplaceSearchScope_XB);
+    for (UInt32 i = 0; i < instance_->p_numLabels(); ++i) {
+        const KQInstanceLabel* label = instance_->f_labelAtIndex(i);
+        if (label && ((names && search->f_stringMeetsCriteria(label->name())) ||
+                      (groups && search->f_stringMeetsCriteria(label->group()))))
+            return true;
+    }
+    return false;
+}
+
+void TimelineInstanceReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
+{
+    if (!search->f_hasScope(Timelines_ReplaceSearchScope_XB))
+        return;
+    if (search->f_hasScope(Notes_Timelines_ReplaceSearchScope_XB))
+        instance_->setP_instanceNote(search->f_doReplaceInString(instance_->p_instanceNote()));
+    const bool names = search->f_hasScope(Labels_Timelines_ReplaceSearchScope_XB);
+    const bool groups = search->f_hasScope(Groups_Timelines_ReplaceSearchScope_XB);
+    if (!names && !groups)
+        return;
+    for (UInt32 i = 0; i < instance_->p_numLabels(); ++i) {
+        KQInstanceLabel* label = instance_->f_labelAtIndex(i);
+        if (!label)
+            continue;
+        if (names)
+            label->setName(search->f_doReplaceInString(label->name()));
+        if (groups && label->group())
+            label->setGroup(search->f_doReplaceInString(label->group()));
+        instance_->f_replaceLabelAtIndex_withLabel(i, label);
+    }
+}
+
+CFTypeID TimelineInstanceReplaceItem_XB::typeID() const
+{
+    return kInstanceItemTypeID;
+}
+
+TimelineRowReplaceItem_XB::TimelineRowReplaceItem_XB(TimelineRow_XB* row) : row_(CFRef<TimelineRow_XB*>::retain(row)) {}
+
+TimelineRowReplaceItem_XB* TimelineRowReplaceItem_XB::initWithRow(TimelineRow_XB* row)
+{
+    return new TimelineRowReplaceItem_XB(row);
+}
+
+bool TimelineRowReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_XB* search) const
+{
+    return search->f_hasScope(Timelines_ReplaceSearchScope_XB | Codes_Timelines_ReplaceSearchScope_XB) &&
+           search->f_stringMeetsCriteria(row_->p_rowName());
+}
+
+void TimelineRowReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
+{
+    if (search->f_hasScope(Timelines_ReplaceSearchScope_XB | Codes_Timelines_ReplaceSearchScope_XB))
+        row_->setP_rowName(search->f_doReplaceInString(row_->p_rowName()));
+}
+
+CFTypeID TimelineRowReplaceItem_XB::typeID() const
+{
+    return kRowItemTypeID;
+}
+
+CodeButtonSearchAndReplaceItem_XB::CodeButtonSearchAndReplaceItem_XB(CWButton* button, CodeWindowDocument_XB* document)
+    : button_(CFRef<CWButton*>::retain(button)), document_(CFRef<CodeWindowDocument_XB*>::retain(document))
+{
+}
+
+CodeButtonSearchAndReplaceItem_XB* CodeButtonSearchAndReplaceItem_XB::initWithButton_document(CWButton* button,
+                                                                                              CodeWindowDocument_XB* document)
+{
+    if (!button || !document) {
+        core::cocoa::assertionFailed("button && doc");
+        return nullptr;
+    }
+    return new CodeButtonSearchAndReplaceItem_XB(button, document);
+}
+
+namespace {
+
+std::vector<TextSlot> buttonSlots(CWButton* button)
+{
+    const TextSlot identifier{ButtonIdentifiers_CodeWindows_ReplaceSearchScope_XB, [button] { return button->p_identifier(); },
+                              [button](CFStringRef text) { button->setP_identifier(text); }};
+    auto primary = [button](ReplaceSearchScope flag) {
+        return TextSlot{flag, [button] { return button->p_primaryName(); },
+                        [button](CFStringRef text) { button->setP_primaryName(text); }};
+    };
+    auto secondary = [button](ReplaceSearchScope flag) {
+        return TextSlot{flag, [button] { return button->p_secondaryName(); },
+                        [button](CFStringRef text) { button->setP_secondaryName(text); }};
+    };
+    switch (button->p_codeButtonType()) {
+    case CWButtonType_Inactive:
+    case CWButtonType_Action:
+        return {identifier, primary(InactiveTitles_CodeWindows_ReplaceSearchScope_XB)};
+    case CWButtonType_Label:
+        return {identifier, primary(Labels_CodeWindows_ReplaceSearchScope_XB),
+                secondary(Groups_CodeWindows_ReplaceSearchScope_XB)};
+    case CWButtonType_Code:
+        return {identifier, primary(Codes_CodeWindows_ReplaceSearchScope_XB),
+                secondary(Codes_CodeWindows_ReplaceSearchScope_XB)};
+    default:
+        return {identifier};
+    }
+}
+
+}  // namespace
+
+bool CodeButtonSearchAndReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_XB* search) const
+{
+    return search->f_hasScope(CodeWindows_ReplaceSearchScope_XB) && anySlotMatches(search, buttonSlots(button_.get()));
+}
+
+void CodeButtonSearchAndReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
+{
+    if (search->f_hasScope(CodeWindows_ReplaceSearchScope_XB))
+        replaceInSlots(search, buttonSlots(button_.get()));
+}
+
+CFTypeID CodeButtonSearchAndReplaceItem_XB::typeID() const
+{
+    return kButtonItemTypeID;
+}

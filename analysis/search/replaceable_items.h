@@ -1,0 +1,101 @@
+// The replaceable windows that a replace search collects, and the items they yield.
+//
+// A replaceable window lives for one walk and hands out its items one by one (f_nextObject, nil
+// when exhausted). The timeline window keeps a cursor (row, instance) and reads the model's counts
+// at each step, so the walk follows edits; a closed timeline yields nothing more. The code window
+// takes its button list when it is made.
+//
+// Items read and write their texts through the object views, which address their models by window
+// and index and do nothing once what they address has gone; a found item may be replaced in long
+// after the walk that found it. A text takes part only when the flag of its window kind and the
+// flag of the text are both set in the search's scope. Main thread.
+#pragma once
+
+#include "analysis/search/replace_search.h"
+#include "codewindow/code_button.h"
+#include "codewindow/code_window_document.h"
+#include "objects/older_timeline.h"
+
+class ReplaceableWindow_XB : public NSObject {
+public:
+    // The next item (owned by the window until the next call or its release), or nil.
+    virtual NSObject* f_nextObject() = 0;
+};
+
+class TimelineReplaceableWindow_XB : public ReplaceableWindow_XB {
+public:
+    // A new window over the timeline with its cursor at row 0, instance 0; the caller releases it.
+    static TimelineReplaceableWindow_XB* initWithTimeline(Timeline_XB* timeline);
+    // Each instance that is not deleted, in order, then the row itself; then the next row.
+    NSObject* f_nextObject() override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit TimelineReplaceableWindow_XB(Timeline_XB* timeline);
+
+    CFRef<Timeline_XB*> timeline_;
+    UInt32 row_ = 0;
+    UInt32 instance_ = 0;
+    CFRef<NSObject*> current_;
+};
+
+class CodeWindow2ReplaceableWindow_XB : public ReplaceableWindow_XB {
+public:
+    // Null document: reported "codeWindow", nil. The caller releases the window.
+    static CodeWindow2ReplaceableWindow_XB* initWithCodeWindowDocV2(CodeWindowDocument_XB* document);
+    // Every button of the document in list order.
+    NSObject* f_nextObject() override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit CodeWindow2ReplaceableWindow_XB(CodeWindowDocument_XB* document);
+
+    std::vector<CFRef<NSObject*>> pending_;
+    CFRef<NSObject*> current_;
+};
+
+// A timeline instance: its note (Notes), then each label's name (Labels) and group (Groups).
+class TimelineInstanceReplaceItem_XB : public NSObject, public ReplaceSearchItem_XB {
+public:
+    static TimelineInstanceReplaceItem_XB* initWithInstance(TimelineInstance_XB* instance);
+    TimelineInstance_XB* p_instance() const { return instance_.get(); }
+    bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
+    void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit TimelineInstanceReplaceItem_XB(TimelineInstance_XB* instance);
+    CFRef<TimelineInstance_XB*> instance_;
+};
+
+// A timeline row: its name (Codes).
+class TimelineRowReplaceItem_XB : public NSObject, public ReplaceSearchItem_XB {
+public:
+    static TimelineRowReplaceItem_XB* initWithRow(TimelineRow_XB* row);
+    TimelineRow_XB* p_row() const { return row_.get(); }
+    bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
+    void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit TimelineRowReplaceItem_XB(TimelineRow_XB* row);
+    CFRef<TimelineRow_XB*> row_;
+};
+
+// A button of a code window document: its identifier (ButtonIdentifiers), then by type: inactive
+// and action buttons their name (InactiveTitles), label buttons their name (Labels) and group
+// name (Groups), code buttons both names (Codes).
+class CodeButtonSearchAndReplaceItem_XB : public NSObject, public ReplaceSearchItem_XB {
+public:
+    // Without a button or a document: reported "button && doc", nil.
+    static CodeButtonSearchAndReplaceItem_XB* initWithButton_document(CWButton* button, CodeWindowDocument_XB* document);
+    CWButton* p_button() const { return button_.get(); }
+    bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
+    void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
+    CFTypeID typeID() const override;
+
+private:
+    CodeButtonSearchAndReplaceItem_XB(CWButton* button, CodeWindowDocument_XB* document);
+    CFRef<CWButton*> button_;
+    CFRef<CodeWindowDocument_XB*> document_;
+};

@@ -1,0 +1,29 @@
+// Search_XB: the base of every search of the find window. A search is rewound, then asked again
+// and again for its next candidate, each coming back with a flag saying whether it meets the
+// search's criteria. Concrete searches are copyable and keyed-archivable; walk positions are kept
+// out of the archive, so a copy made through it starts idle. One thread walks a search at a time;
+// f_cancel may come from another thread.
+//
+// The whitespace normalisations work on strings and, element by element, on arrays (nested ones
+// too); any other object comes back unchanged with a warning line. Results are autoreleased.
+#pragma once
+
+#include "platform/cf/keyed_archive.h"
+
+class Search_XB : public NSObject, public NSCoding {
+public:
+    // Back to the beginning; drops what the previous walk collected. Abstract here: reported.
+    virtual void f_rewind();
+    // The next candidate (not owned by the caller), or nil when the walk is exhausted; found (may
+    // be null) tells whether it meets the criteria. Abstract here: reported, nil.
+    virtual NSObject* f_nextObject(bool* found);
+    // The next candidate that meets the criteria, or nil when the walk ends first.
+    NSObject* f_nextFoundObject();
+    // Asks a running walk to stop early; nothing here.
+    virtual void f_cancel() {}
+};
+
+// Every character of the whitespace-and-newline set removed, wherever it stands.
+const NSObject* f_removeWhitespaceForSearch(const NSObject* object);
+// Leading and trailing spaces and tabs removed; line breaks stay.
+const NSObject* f_trimWhitespaceForSearch(const NSObject* object);

@@ -1,0 +1,404 @@
+#include "analysis/search/replace_search.h"
+#include "analysis/search/replaceable_items.h"
+#include "codewindow/code_link.h"
+#include "codewindow/shown_code_window.h"
+#include "objects/instance_label.h"
+#include "objects/timeline_fixture.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string text(CFStringRef string)
+{
+    return string ? CFStringToUTF8(string) : std::string("(nil)");
+}
+
+CFRef<CFStringRef> cf(const char* value)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value));
+}
+
+CFRef<ReplaceSearch_XB*> makeSearch(const char* find, const char* replace, bool ignoreCase, bool wholeWord,
+                                    bool regex = false)
+{
+    auto search = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
+    search->setP_searchString(cf(find).get());
+    search->setP_replaceString(cf(replace).get());
+    search->setP_ignoreCase(ignoreCase);
+    search->setP_matchWholeWord(wholeWord);
+    search->setP_useRegex(regex);
+    return search;
+}
+
+// Found items kept as a result list does: retained until the list goes.
+class Results {
+public:
+    void add(NSObject* item) { CFArrayAppendValue(items_.get(), item); }
+    CFArrayRef get() const { return items_.get(); }
+    CFIndex count() const { return CFArrayGetCount(items_.get()); }
+
+private:
+    CFRef<CFMutableArrayRef> items_ = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+};
+
+TEST(ReplaceSearchText, MatchesAndReplacesByTheOptions)
+{
+    struct Case {
+        const char* find;
+        const char* replace;
+        bool ignoreCase;
+        bool wholeWord;
+        bool regex;
+        const char* text;
+        bool matches;
+        const char* replaced;
+    };
+    const Case cases[] = {
+        {"Goal", "Try", false, true, false, "Goal", true, "Try"},
+        {"Goal", "Try", false, true, false, "Goal kick", false, "Goal kick"},
+        {"Goal", "Try", false, true, false, "goal", false, "goal"},
+        {"Goal", "Try", true, true, false, "GOAL", true, "Try"},
+        {"goal", "try", false, false, false, "goal to goal", true, "try to try"},
+        {"goal", "try", true, false, false, "Goal to GOAL", true, "try to try"},
+        {"aa", "b", false, false, false, "aaa", true, "ba"},
+        {"", "x", false, false, false, "anything", false, "anything"},
+        {"Goal", "x", false, false, false, "", false, ""},
+        {"([a-z]+) ([a-z]+)", "\\2 \\1", false, false, true, "left right, up down", true, "right left, up down"},
+        {"(x)?(b)", "[\\1]", false, false, true, "abc", true, "a[]c"},
+        {"GOAL", "try", true, false, true, "a goal", true, "a try"},
+        {"(", "x", false, false, true, "(", false, "("},
+        {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "\\10", false, false, true, "abcdefghij", true, "a0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.find) + " in " + c.text);
+        const auto search = makeSearch(c.find, c.replace, c.ignoreCase, c.wholeWord, c.regex);
+        const auto subject = cf(c.text);
+        EXPECT_EQ(search->f_stringMeetsCriteria(subject.get()), c.matches);
+        EXPECT_EQ(text(search->f_doReplaceInString(subject.get())), c.replaced);
+    }
+    EXPECT_EQ(makeSearch("a", "b", false, false)->f_doReplaceInString(nullptr), nullptr);
+}
+
+TEST(ReplaceSearchText, UnrecognisedSourceIsIgnored)
+{
+    const auto search = makeSearch("a", "b", false, true);
+    search->setP_searchSource(kReplaceSearchSourceAllWindows);
+    search->setP_searchSource(5);
+    EXPECT_EQ(search->p_searchSource(), kReplaceSearchSourceAllWindows);
+}
+
+// Writes the fields of a replace search under its class name, with any search source.
+class ForgedSearch : public NSObject, public NSCoding {
+public:
+    explicit ForgedSearch(SInt64 source) : source_(source) {}
+    CFTypeID typeID() const override { return 0; }
+    const char* classNameForKeyedArchiver() const override { return "ReplaceSearch_XB"; }
+    void encodeWithCoder(NSCoder* coder) const override
+    {
+        coder->encodeInt64_forKey(source_, CFSTR("ReplaceSearch_XB.SEARCH_SOURCE_CODING_KEY"));
+        coder->encodeObject_forKey(CFSTR("Goal"), CFSTR("ReplaceSearch_XB.SEARCH_STRING_CODING_KEY"));
+    }
+
+private:
+    SInt64 source_;
+};
+
+NSObject* decoded(const NSObject* root, std::initializer_list<const NSKeyedArchiveClass*> allowed)
+{
+    const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(root, nullptr));
+    return NSKeyedUnarchiver::unarchivedObjectOfClasses(allowed, data.get(), nullptr);
+}
+
+TEST(ReplaceSearchArchive, RoundTripKeepsTheCriteriaAndDropsTheExpressionFlag)
+{
+    NSAutoreleasePool pool;
+    const auto search = makeSearch("(a)", "b", true, false, true);
+    search->setP_searchSource(kReplaceSearchSourceAllWindows);
+    search->setP_scopeFlags(MatrixWindows_ReplaceSearchScope_XB | Notes_Timelines_ReplaceSearchScope_XB);
+
+    auto* restored = dynamic_cast<ReplaceSearch_XB*>(decoded(search.get(), {&ReplaceSearch_XB::archiveClass()}));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->isEqual(search.get()));
+    EXPECT_FALSE(restored->p_useRegex());
+    EXPECT_EQ(restored->p_scopeFlags(), search->p_scopeFlags());
+    EXPECT_EQ(text(restored->p_replaceString()), "b");
+
+    const auto copy = CFRef<ReplaceSearch_XB*>::adopt(search->copy());
+    EXPECT_TRUE(copy->isEqual(search.get()));
+    EXPECT_TRUE(copy->p_useRegex());
+
+    search->setP_scopeFlags(kReplaceSearchDefaultScope);
+    EXPECT_FALSE(copy->isEqual(search.get()));
+}
+
+TEST(ReplaceSearchArchive, DecodingRefusesOtherClassesAndUnknownSources)
+{
+    NSAutoreleasePool pool;
+    const ForgedSearch forged(5);
+    auto* restored = dynamic_cast<ReplaceSearch_XB*>(decoded(&forged, {&ReplaceSearch_XB::archiveClass()}));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->p_searchSource(), kReplaceSearchSourceFrontWindow);
+    EXPECT_EQ(text(restored->p_searchString()), "Goal");
+    EXPECT_EQ(text(restored->p_replaceString()), "");
+    EXPECT_TRUE(restored->p_matchWholeWord() == false);
+    EXPECT_EQ(restored->p_scopeFlags(), 0u);
+
+    const auto search = makeSearch("a", "b", false, true);
+    EXPECT_EQ(decoded(search.get(), {&kNSStringArchiveClass}), nullptr);
+    const auto link = CFRef<CWLink*>::adopt(CWLink::init());
+    EXPECT_EQ(decoded(link.get(), {&ReplaceSearch_XB::archiveClass()}), nullptr);
+}
+
+// The fixture's rows "Goal", "Shot", "Goal"; the first holds two instances, the second none.
+class ReplaceInTimeline : public WrappedTimeline {
+protected:
+    ReplaceInTimeline() : older_(Timeline_XB::f_timelineWithUnderlyingTimeline(timeline_))
+    {
+        TimelineRow_XB* row = older_->f_rowAtIndex(0);
+        first_ = CFRef<TimelineInstance_XB*>::retain(row->f_addInstanceWithStartTime_andEndTime_makeRoom(1, 2, false));
+        first_->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Pass"), CFSTR("Pass")));
+        first_->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Long"), CFSTR("Pass")));
+        first_->setP_instanceNote(CFSTR("Pass"));
+        second_ = CFRef<TimelineInstance_XB*>::retain(row->f_addInstanceWithStartTime_andEndTime_makeRoom(3, 4, false));
+    }
+
+    // The walk of the timeline: "I" for an instance item, "R<name>" for a row item.
+    std::vector<std::string> walk()
+    {
+        const auto window = CFRef<TimelineReplaceableWindow_XB*>::adopt(TimelineReplaceableWindow_XB::initWithTimeline(older_));
+        std::vector<std::string> items;
+        while (NSObject* item = window->f_nextObject()) {
+            if (auto* row = dynamic_cast<TimelineRowReplaceItem_XB*>(item))
+                items.push_back("R" + text(row->p_row()->p_rowName()));
+            else
+                items.push_back(dynamic_cast<TimelineInstanceReplaceItem_XB*>(item) ? "I" : "?");
+        }
+        return items;
+    }
+
+    std::vector<std::string> labels(TimelineInstance_XB* instance)
+    {
+        std::vector<std::string> result;
+        for (UInt32 i = 0; i < instance->p_numLabels(); ++i) {
+            const KQInstanceLabel* label = instance->f_labelAtIndex(i);
+            result.push_back(text(label->name()) + "/" + text(label->group()));
+        }
+        return result;
+    }
+
+    NSAutoreleasePool pool_;
+    Timeline_XB* older_;
+    CFRef<TimelineInstance_XB*> first_;
+    CFRef<TimelineInstance_XB*> second_;
+};
+
+TEST_F(ReplaceInTimeline, WalkYieldsInstancesBeforeTheirRowAndFollowsDeletions)
+{
+    EXPECT_EQ(walk(), (std::vector<std::string>{"I", "I", "RGoal", "RShot", "RGoal"}));
+    older_->f_rowAtIndex(0)->f_removeInstance(second_.get());
+    EXPECT_EQ(walk(), (std::vector<std::string>{"I", "RGoal", "RShot", "RGoal"}));
+    closeWindow();
+    EXPECT_TRUE(walk().empty());
+}
+
+TEST_F(ReplaceInTimeline, ScopeFlagsChooseTheTextsReplaced)
+{
+    struct Case {
+        const char* name;
+        ReplaceSearchScope removed;
+        std::vector<std::string> labels;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"default", 0, {"Kick/Kick", "Long/Kick"}, "Kick"},
+        {"groups only", Labels_Timelines_ReplaceSearchScope_XB | Notes_Timelines_ReplaceSearchScope_XB,
+         {"Pass/Kick", "Long/Kick"}, "Pass"},
+        {"labels only", Groups_Timelines_ReplaceSearchScope_XB, {"Kick/Pass", "Long/Pass"}, "Kick"},
+        {"no timelines", Timelines_ReplaceSearchScope_XB, {"Pass/Pass", "Long/Pass"}, "Pass"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto search = makeSearch("Pass", "Kick", false, true);
+        search->f_removeScopeFlags(c.removed);
+        const auto item = CFRef<TimelineInstanceReplaceItem_XB*>::adopt(TimelineInstanceReplaceItem_XB::initWithInstance(first_.get()));
+        EXPECT_EQ(item->f_meetsSearchCriteria(search.get()), c.removed != Timelines_ReplaceSearchScope_XB);
+        item->f_performReplaceForSearch(search.get());
+        EXPECT_EQ(labels(first_.get()), c.labels);
+        EXPECT_EQ(text(first_->p_instanceNote()), c.note);
+        const void* restored[] = {item.get()};
+        makeSearch("Kick", "Pass", false, true)->f_doReplaceInResults(
+            CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, restored, 1, &kCFTypeArrayCallBacks)).get());
+    }
+}
+
+TEST_F(ReplaceInTimeline, FrontWindowSearchFindsAndReplacesRowNames)
+{
+    ShowWindow(window_);
+    const auto search = makeSearch("goal", "Try", true, true);
+    Results found;
+    while (NSObject* item = search->f_nextFoundObject())
+        found.add(item);
+    ASSERT_EQ(found.count(), 2);
+    EXPECT_EQ(search->f_nextFoundObject(), nullptr);
+
+    search->f_doReplaceInResults(found.get());
+    EXPECT_EQ(text(older_->f_rowAtIndex(0)->p_rowName()), "Try");
+    EXPECT_EQ(text(older_->f_rowAtIndex(1)->p_rowName()), "Shot");
+    EXPECT_EQ(text(older_->f_rowAtIndex(2)->p_rowName()), "Try");
+
+    search->f_removeScopeFlags(Codes_Timelines_ReplaceSearchScope_XB);
+    search->setP_searchString(CFSTR("Try"));
+    search->f_rewind();
+    EXPECT_EQ(search->f_nextFoundObject(), nullptr);
+
+    closeWindow();
+    search->f_addScopeFlags(Codes_Timelines_ReplaceSearchScope_XB);
+    search->f_doReplaceInResults(found.get());   // results of a closed window write nothing
+}
+
+// Five buttons: code, label, inactive and action buttons named "Pass" / "Pass" with identifier
+// "Id", and an inactive button "Other" / "Other" with identifier "Pass".
+TEST_F(ReplaceInTimeline, CopyIsWalkedOnAnotherThreadAndReplacedOnTheMainThread)
+{
+    ShowWindow(window_);
+    const auto search = makeSearch("Goal", "Try", false, true);
+    const auto copy = CFRef<ReplaceSearch_XB*>::adopt(search->copy());
+    Results found;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        NSAutoreleasePool pool;
+        while (NSObject* item = copy->f_nextFoundObject())
+            found.add(item);
+        done = true;
+    });
+    const bool finished = testsupport::runUntil([&] { return done.load(); });
+    worker.join();
+
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(found.count(), 2);
+    search->f_doReplaceInResults(found.get());
+    EXPECT_EQ(text(older_->f_rowAtIndex(0)->p_rowName()), "Try");
+    EXPECT_EQ(text(older_->f_rowAtIndex(2)->p_rowName()), "Try");
+}
+
+class ReplaceInCodeWindow : public testing::Test {
+protected:
+    ReplaceInCodeWindow()
+    {
+        for (CWButtonType type : {CWButtonType_Code, CWButtonType_Label, CWButtonType_Inactive, CWButtonType_Action})
+            add(type, CFSTR("Pass"), CFSTR("Id"));
+        add(CWButtonType_Inactive, CFSTR("Other"), CFSTR("Pass"));
+    }
+
+    void add(CWButtonType type, CFStringRef name, CFStringRef identifier)
+    {
+        CWButton* button = CWButton::init();
+        button->setP_codeButtonType(type);
+        button->setP_primaryName(name);
+        button->setP_secondaryName(name);
+        button->setP_identifier(identifier);
+        document_->insertObject_inP_codeButtonsAtIndex(button, document_->countOfP_codeButtons());
+        button->release();
+    }
+
+    // Walks the document's buttons in order, replaces in those that match; the indexes of the
+    // matches.
+    std::vector<size_t> replaceInMatches(ReplaceSearch_XB* search)
+    {
+        const auto window = CFRef<CodeWindow2ReplaceableWindow_XB*>::adopt(
+            CodeWindow2ReplaceableWindow_XB::initWithCodeWindowDocV2(document_.get()));
+        const auto results = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        std::vector<size_t> found;
+        for (size_t index = 0; NSObject* item = window->f_nextObject(); ++index) {
+            EXPECT_EQ(dynamic_cast<CodeButtonSearchAndReplaceItem_XB*>(item)->p_button(),
+                      document_->objectInP_codeButtonsAtIndex(index));
+            if (dynamic_cast<ReplaceSearchItem_XB*>(item)->f_meetsSearchCriteria(search)) {
+                found.push_back(index);
+                CFArrayAppendValue(results.get(), item);
+            }
+        }
+        search->f_doReplaceInResults(results.get());
+        return found;
+    }
+
+    // "<primary>/<secondary>/<identifier>" of each button.
+    std::vector<std::string> buttons()
+    {
+        std::vector<std::string> names;
+        for (NSUInteger i = 0; i < document_->countOfP_codeButtons(); ++i) {
+            CWButton* button = document_->objectInP_codeButtonsAtIndex(i);
+            names.push_back(text(button->p_primaryName()) + "/" + text(button->p_secondaryName()) + "/" +
+                            text(button->p_identifier()));
+        }
+        return names;
+    }
+
+    NSAutoreleasePool pool_;
+    CFRef<CodeWindowDocument_XB*> document_ = CFRef<CodeWindowDocument_XB*>::adopt(new CodeWindowDocument_XB);
+};
+
+TEST_F(ReplaceInCodeWindow, ButtonTypesAndFlagsChooseTheNamesReplaced)
+{
+    struct Case {
+        const char* name;
+        ReplaceSearchScope added;
+        ReplaceSearchScope removed;
+        std::vector<size_t> found;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"default", 0, 0, {0, 1},
+         {"Kick/Kick/Id", "Kick/Kick/Id", "Pass/Pass/Id", "Pass/Pass/Id", "Other/Other/Pass"}},
+        {"inactive titles", InactiveTitles_CodeWindows_ReplaceSearchScope_XB, Codes_CodeWindows_ReplaceSearchScope_XB,
+         {1, 2, 3}, {"Pass/Pass/Id", "Kick/Kick/Id", "Kick/Pass/Id", "Kick/Pass/Id", "Other/Other/Pass"}},
+        {"identifiers", ButtonIdentifiers_CodeWindows_ReplaceSearchScope_XB,
+         Codes_CodeWindows_ReplaceSearchScope_XB | Labels_CodeWindows_ReplaceSearchScope_XB,
+         {1, 4}, {"Pass/Pass/Id", "Pass/Kick/Id", "Pass/Pass/Id", "Pass/Pass/Id", "Other/Other/Kick"}},
+        {"no code windows", InactiveTitles_CodeWindows_ReplaceSearchScope_XB, CodeWindows_ReplaceSearchScope_XB, {},
+         {"Pass/Pass/Id", "Pass/Pass/Id", "Pass/Pass/Id", "Pass/Pass/Id", "Other/Other/Pass"}},
+    };
+    const auto back = makeSearch("Kick", "Pass", false, true);
+    back->f_addScopeFlags(InactiveTitles_CodeWindows_ReplaceSearchScope_XB | ButtonIdentifiers_CodeWindows_ReplaceSearchScope_XB);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto search = makeSearch("Pass", "Kick", false, true);
+        search->f_addScopeFlags(c.added);
+        search->f_removeScopeFlags(c.removed);
+        EXPECT_EQ(replaceInMatches(search.get()), c.found);
+        EXPECT_EQ(buttons(), c.after);
+        replaceInMatches(back.get());
+    }
+}
+
+class ReplaceInShownCodeWindow : public ShownCodeWindow {
+protected:
+    NSAutoreleasePool pool_;
+};
+
+TEST_F(ReplaceInShownCodeWindow, FrontWindowSearchReachesTheWindowsDocument)
+{
+    CWButton* pass = addButton(CFSTR("Pass"), CWButtonType_Code, CGRectMake(0, 0, 80, 30));
+    addButton(CFSTR("Tackle"), CWButtonType_Code, CGRectMake(100, 0, 80, 30));
+    const auto search = makeSearch("pass", "Kick", true, true);
+    Results found;
+    int candidates = 0;
+    bool matches = false;
+    while (NSObject* item = search->f_nextObject(&matches)) {
+        ++candidates;
+        if (matches)
+            found.add(item);
+    }
+    EXPECT_EQ(candidates, 2);
+    ASSERT_EQ(found.count(), 1);
+    search->f_doReplaceInResults(found.get());
+    EXPECT_EQ(text(pass->p_primaryName()), "Kick");
+}
+
+}  // namespace
