@@ -464,10 +464,36 @@ void CGContextSetLineWidth(CGContextRef context, CGFloat width)
         context->state.lineWidth = std::max<CGFloat>(0, width);
 }
 
+namespace {
+
+// Blends a rectangle that is upright on the device in bands of a few pixel rows, split at whole
+// rows so that each row is blended once as before. The raster engine hands a blend of many spans
+// to worker threads; a band stays below that, which spares a thread round trip per call.
+void blendInBands(QPainter& painter, const QRectF& area, const QColor& color)
+{
+    constexpr int kBandRows = 28;
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF device = toDevice.mapRect(area);
+    const bool opaque = color.alpha() == 255 && painter.opacity() == 1
+                        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (opaque || toDevice.type() > QTransform::TxScale || device.height() <= kBandRows) {
+        painter.fillRect(area, color);
+        return;
+    }
+    const QTransform fromDevice = toDevice.inverted();
+    for (qreal top = device.top(); top < device.bottom();) {
+        const qreal bottom = std::min(device.bottom(), std::floor(top) + kBandRows);
+        painter.fillRect(fromDevice.mapRect(QRectF(device.left(), top, device.width(), bottom - top)), color);
+        top = bottom;
+    }
+}
+
+}  // namespace
+
 void CGContextFillRect(CGContextRef context, CGRect rect)
 {
     const QRectF area = toQRectF(rect);
-    draw(context, area, [&](QPainter& painter) { painter.fillRect(area, context->state.fill); });
+    draw(context, area, [&](QPainter& painter) { blendInBands(painter, area, context->state.fill); });
 }
 
 void CGContextStrokeRect(CGContextRef context, CGRect rect)

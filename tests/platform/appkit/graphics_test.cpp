@@ -77,6 +77,33 @@ TEST(PaintContext, AContextKeptAfterThePaintDrawsNothing)
     EXPECT_EQ(image.pixel(5, 5), kWhite);
 }
 
+// Translucent fills taller than a few rows, at fractional places, blend every pixel once, as one
+// fill of the painter does.
+TEST(PaintContext, TallTranslucentFillsMatchOneFillOfThePainter)
+{
+    const QRectF cases[] = {
+        {9.5, 0, 1, 300},          // a grid line at half points, the whole height
+        {3.25, 7.5, 20.5, 250.3},  // fractional on every side
+        {0, 10, 30, 29},           // just over a band
+    };
+    for (const QRectF& rect : cases) {
+        SCOPED_TRACE(rect.top());
+        QImage drawn = whiteImage(40, 300);
+        QImage expected = drawn;
+        {
+            QPainter painter(&drawn);
+            platform::PaintContext paint(&painter, 300, true);
+            CGContextSetRGBFillColor(paint.CGContext(), 0, 0, 0, 0.3);
+            CGContextFillRect(paint.CGContext(), CGRectMake(rect.x(), rect.y(), rect.width(), rect.height()));
+        }
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect, QColor::fromRgbF(0, 0, 0, 0.3));
+        painter.end();
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 // Text printed at a point starts there, upright, with its baseline on the point, and answers its
 // advance, so that the next text follows on.
 TEST(PaintContext, TextAtAPointStartsThereOnItsBaseline)
