@@ -174,6 +174,8 @@ NSWindow* EVENT__window_of_event(NSEvent* event)
         return nullptr;
     if (record->eventClass == kEventClassKeyboard)
         return NSWindow::keyWindow();
+    if (NSWindow* own = event->window(); NSWindow::isLive(own))
+        return own;
     const double x = record->where.h;
     const double y = platform::mainScreenHeight() - record->where.v;
     for (NSWindow* window : NSWindow::orderedWindows()) {

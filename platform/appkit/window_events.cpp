@@ -52,7 +52,7 @@ bool NSWindow::makeFirstResponder(NSResponder* responder)
     return view && NSWindow_makeFirstResponder(this, view);
 }
 
-// A click in a window that is not key makes it key, and main when it can be, whether or not a
+// A click in a window that is not key makes it key (and main when it can be), whether or not a
 // window manager activates it.
 void NSWindow::becomeKeyOnClick()
 {
