@@ -31,7 +31,7 @@ struct ToolbarItem {
 constexpr ToolbarItem kItems[] = {
     {"newButton", "Code", "codeButton", "prv_addNewButton:", CWButtonType_Code},
     {"newLabelButton", "Label", "labelButton", "prv_addNewButton:", CWButtonType_Label},
-    {"inspector", "Inspector", "icon-inspector", "prv_showInspector:", 0},
+    {"inspector", "Inspector", "icon-info", "prv_showInspector:", 0},
     {"matrix", "Matrix", "icon-matrix", "prv_showMatrix:", 0},
 };
 

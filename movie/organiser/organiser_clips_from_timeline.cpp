@@ -36,7 +36,7 @@ void copyTitle(WindowRef window, StringPtr out)
         Copy_CFString_to_pStr_multiByte(owned.get(), out);
 }
 
-// The file specification of the timeline's source movie; zero without one.
+// The FSSpec of the timeline's source movie; zero without one.
 FSSpec sourceMovieSpec(const Source_Movie_Class__& movie)
 {
     FSSpec spec{};

@@ -802,8 +802,8 @@ void Load_Free_Text_MultiByte_CFStrings(Reader& in, Movie_Organiser_Class__& org
     });
 }
 
-// Files of an older format name each clip's movie by its file specification only.
-void Make_URLs_from_movie_specifications(Movie_Organiser_Class__& organiser)
+// Files of an older format name each clip's movie by its FSSpec only.
+void Make_URLs_from_movie_FSSpecs(Movie_Organiser_Class__& organiser)
 {
     forEachClip(organiser, [](SInt32, SInt32, const INSTANCE_class_Movie_Organiser& constClip) {
         auto& clip = const_cast<INSTANCE_class_Movie_Organiser&>(constClip);
@@ -819,7 +819,7 @@ void Make_URLs_from_movie_specifications(Movie_Organiser_Class__& organiser)
 void Load_Instance_CFURL(Reader& in, Movie_Organiser_Class__& organiser)
 {
     if (!in.seekLine("<instance_URL>")) {
-        Make_URLs_from_movie_specifications(organiser);
+        Make_URLs_from_movie_FSSpecs(organiser);
         return;
     }
     if (in.field() != std::string_view("<count>"))

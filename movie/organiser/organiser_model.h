@@ -122,7 +122,7 @@ class Movie_Organiser_Class__ : public BASE_LIST_Organiser_Class__ {
 public:
     WindowRef c_window = nullptr;                 // the organiser's window; null for a model without one
     std::unique_ptr<File_Reference__> c_File_Reference;
-    FSSpec c_file_FSSpec{};                       // the remembered file specification of the document
+    FSSpec c_file_FSSpec{};                       // the remembered FSSpec of the document
     WindowRef c_linked_popup_MASTER_MENU_LIST_WPtr = nullptr;
     CFRef<CFMutableStringRef> c_last_file_directory_cf;
     UInt8 c_keep_source_instance_when_moving = 0;

@@ -21,7 +21,7 @@ bool startsWith(CFStringRef text, const char* prefix)
 }
 
 // The clip's movie file: its movie URL when that names a local file (a file URL or an absolute
-// path), else its file specification. 0, or the error of the lookup (fnfErr when missing).
+// path), else its FSSpec. 0, or the error of the lookup (fnfErr when missing).
 OSErr clipMovieFile(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref)
 {
     std::memset(&ref, 0, sizeof ref);

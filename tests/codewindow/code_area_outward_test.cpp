@@ -1,6 +1,6 @@
 // The button area as the inspector's focus owner, the level of its floating windows and what
 // automated tests see of it.
-#include "codewindow/code_button_inspector_mode.h"
+#include "codewindow/code_button_info_mode.h"
 #include "two_code_windows.h"
 
 #include <gtest/gtest.h>

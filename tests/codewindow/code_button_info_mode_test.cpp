@@ -1,7 +1,7 @@
 // The button inspector on a shown code window: its controls edit every selected button, each edit
 // one undo step; values that differ show as such; the hotkey control, its validator and the font
 // panel reach the buttons through it.
-#include "codewindow/code_button_inspector_mode.h"
+#include "codewindow/code_button_info_mode.h"
 
 #include "codewindow/code_window_keys.h"
 #include "codewindow/shown_code_window.h"

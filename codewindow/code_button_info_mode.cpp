@@ -1,4 +1,4 @@
-#include "codewindow/code_button_inspector_mode.h"
+#include "codewindow/code_button_info_mode.h"
 
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_button.h"
