@@ -5,6 +5,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/events_qt.h"
@@ -124,7 +125,8 @@ private:
     bool sendThroughHook(QObject* receiver, QEvent* event)
     {
         const bool recorded = platform::recordToolkitInputEvent(receiver, event);
-        NSEvent* nsEvent = recorded ? NSEvent::eventWithEventRef(GetCurrentEvent()) : nullptr;
+        NSEvent* nsEvent =
+            recorded ? NSEvent::eventWithEventRef(GetCurrentEvent(), platform::windowHosting(receiver)) : nullptr;
         const bool savedInHook = tInHook;
         const unsigned savedPass = tPassOfHook;
         tInHook = true;

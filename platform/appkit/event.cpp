@@ -1,5 +1,6 @@
 #include "platform/appkit/event.h"
 
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/keyboard_layout.h"
 
@@ -78,7 +79,7 @@ NSEvent* NSEvent::keyEventWithType(NSEventType type, NSEventModifierFlags flags,
     return event;
 }
 
-NSEvent* NSEvent::eventWithEventRef(EventRef record)
+NSEvent* NSEvent::eventWithEventRef(EventRef record, const NSWindow* window)
 {
     if (!record)
         return nullptr;
@@ -96,6 +97,12 @@ NSEvent* NSEvent::eventWithEventRef(EventRef record)
         Mouse mouse;
         mouse.clickCount = record->clickCount;
         mouse.buttonNumber = record->mouseButton > 0 ? record->mouseButton - 1 : 0;
+        if (window) {
+            const NSPoint origin = window->contentRectForFrameRect(window->frame()).origin;
+            mouse.windowNumber = window->windowNumber();
+            mouse.location = NSPoint{record->where.h - origin.x,
+                                     platform::mainScreenHeight() - record->where.v - origin.y};
+        }
         event = new NSEvent(record->cocoaType, record->modifierFlags, record->time, mouse);
     }
     CFAutorelease(event);

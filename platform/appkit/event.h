@@ -31,8 +31,10 @@ public:
     static NSEvent* keyEventWithType(NSEventType type, NSEventModifierFlags flags, CFStringRef characters,
                                      CFStringRef charactersIgnoringModifiers, bool isARepeat, UInt16 keyCode);
     // An autoreleased event of the record; null for a null record. Key events of the record become
-    // key-down or key-up events; other events keep their type, flags and time only.
-    static NSEvent* eventWithEventRef(EventRef record);
+    // key-down or key-up events; other events keep their type, flags and time, and a mouse event
+    // given the window it reached gets that window's number and the record's point in the window's
+    // base coordinates.
+    static NSEvent* eventWithEventRef(EventRef record, const NSWindow* window = nullptr);
     // An autoreleased mouse event; null for a type that is not a mouse type. Context, event number
     // and pressure are accepted and ignored.
     static NSEvent* mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(

@@ -2,6 +2,7 @@
 #pragma once
 
 class NSWindow;
+class QObject;
 class QWidget;
 class QRect;
 
@@ -16,6 +17,8 @@ void layOutContentView(NSWindow* window);
 // empty area when the window has none.
 QWidget* hostWidgetOf(const NSWindow* window);
 QRect contentAreaOf(const NSWindow* window);
+// The live window whose toolkit window is toolkitWindow (a QWindow); null when none.
+NSWindow* windowHosting(const QObject* toolkitWindow);
 // The window's toolbar strip shows its toolbar's items again (nothing without a toolkit window).
 void refreshToolbarStrip(NSWindow* window);
 

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -1014,6 +1015,16 @@ void NSWindow::adoptHostContentRect(NSRect content)
 QWidget* platform::hostWidgetOf(const NSWindow* window)
 {
     return window ? NSWindow::Host::widgetOf(window) : nullptr;
+}
+
+NSWindow* platform::windowHosting(const QObject* toolkitWindow)
+{
+    const auto hosts = [toolkitWindow](const NSWindow* window) {
+        const HostWidget* host = NSWindow::Host::widgetOf(window);
+        return host && host->windowHandle() == toolkitWindow;
+    };
+    const auto found = std::find_if(gOrder.begin(), gOrder.end(), hosts);
+    return found == gOrder.end() ? nullptr : *found;
 }
 
 QRect platform::contentAreaOf(const NSWindow* window)

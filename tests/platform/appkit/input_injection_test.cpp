@@ -1,7 +1,9 @@
 // Injected keys and clicks pass the application's hook exactly once each, are recorded as the
 // current event, and deliveries made while the hook runs pass straight through.
 #include "platform/appkit/application.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,10 +26,12 @@ protected:
     {
         window_ = new NSWindow(NSMakeRect(50, 50, 200, 150), NSWindowStyleMaskTitled);
         window_->makeKeyAndOrderFront();
-        NSApplication::sharedApplication()->setSendEventHook([this](NSEvent*, const std::function<void()>& send) {
+        NSApplication::sharedApplication()->setSendEventHook([this](NSEvent* event, const std::function<void()>& send) {
             EventRef record = GetCurrentEvent();
             ASSERT_NE(record, nullptr);
             kinds_.push_back(record->eventKind);
+            if (record->eventKind == kEventMouseDown)
+                clicks_.push_back({event->window(), event->locationInWindow()});
             send();
             send();   // a second call does nothing
             if (QWindow* focus = QGuiApplication::focusWindow()) {
@@ -43,6 +48,7 @@ protected:
 
     NSWindow* window_ = nullptr;
     std::vector<UInt32> kinds_;
+    std::vector<std::pair<NSWindow*, NSPoint>> clicks_;
 };
 
 TEST_F(InputInjection, EachEventPassesTheHookOnce)
@@ -51,6 +57,28 @@ TEST_F(InputInjection, EachEventPassesTheHookOnce)
     const Point middle{static_cast<SInt16>(platform::mainScreenHeight() - 125), 150};
     ASSERT_TRUE(platform::injectMouseClick(middle, 0));
     EXPECT_EQ(kinds_, (std::vector<UInt32>{kEventRawKeyDown, kEventRawKeyUp, kEventMouseDown, kEventMouseUp}));
+}
+
+// A click belongs to the window that received it, also above its content (on its menu bar, beside
+// the menus), where no window's frame holds the point.
+TEST_F(InputInjection, ClicksCarryTheirWindowAndItsCoordinates)
+{
+    const CFRef<NSMenu*> saved = CFRef<NSMenu*>::retain(NSMenu::mainMenu());
+    const auto main = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("Main")));
+    main->addItemWithTitle_action_keyEquivalent(CFSTR("File"), nullptr, nullptr)
+        ->setSubmenu(CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("File"))));
+    NSMenu::setMainMenu(main);
+    const SInt16 contentTop = static_cast<SInt16>(platform::mainScreenHeight() - 200);
+    ASSERT_TRUE(platform::injectMouseClick(Point{static_cast<SInt16>(contentTop + 10), 60}, 0));
+    ASSERT_TRUE(platform::injectMouseClick(Point{static_cast<SInt16>(contentTop - 5), 240}, 0));
+    NSMenu::setMainMenu(saved);
+    ASSERT_EQ(clicks_.size(), 2u);
+    EXPECT_EQ(clicks_[0].first, window_);
+    EXPECT_EQ(clicks_[0].second.x, 10);
+    EXPECT_EQ(clicks_[0].second.y, 140);
+    EXPECT_EQ(clicks_[1].first, window_);
+    EXPECT_EQ(clicks_[1].second.x, 190);
+    EXPECT_EQ(clicks_[1].second.y, 155);
 }
 
 TEST_F(InputInjection, NothingToReceiveIsRefused)
