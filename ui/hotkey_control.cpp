@@ -134,12 +134,20 @@ void HotkeyCell_XB::tellChanged()
         m_delegate->f_hotkeyCellHotkeyChanged(this);
 }
 
+// Recording waits for input without painting: the control shows its state at once.
+void HotkeyCell_XB::showNow()
+{
+    if (m_controlView)
+        m_controlView->display();
+}
+
 bool HotkeyCell_XB::record()
 {
     if (!m_allowsRecording)
         return false;
     const auto keep = CFRef<HotkeyCell_XB*>::retain(this);   // the control may go while we wait
     m_isRecording = true;
+    showNow();
     const NSEvent* key = takeKeyDownOrMouseDown();
     const bool taken = key && !isEscape(key);
     if (taken) {
@@ -150,6 +158,7 @@ bool HotkeyCell_XB::record()
         }
     }
     m_isRecording = false;
+    showNow();
     return taken;
 }
 

@@ -64,6 +64,7 @@ public:
     // Records the next key; true once a key other than Escape was taken (accepted or not). False
     // at once when recording is not allowed.
     bool record();
+    void showNow();
 
     bool startTrackingAt_inView(NSPoint startPoint, NSView* controlView) { return true; }
     bool continueTracking_at_inView(NSPoint lastPoint, NSPoint currentPoint, NSView* controlView) { return true; }

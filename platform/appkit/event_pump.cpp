@@ -66,6 +66,9 @@ protected:
             caught_ = true;
             recordTakenInputEvent(receiver, event);
             return true;
+        case QEvent::ShortcutOverride:   // a taken key combination is a key press, not a menu's shortcut
+            event->accept();
+            return true;
         default:
             return false;
         }

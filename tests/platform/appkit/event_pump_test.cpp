@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -141,6 +142,24 @@ TEST_F(PumpedWait, ClickTakenThroughTheHookIsRecordedOnce)
     ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
     expectCurrentSingleMouseDown();
     EXPECT_EQ(hookCalls_, 1);
+}
+
+// While a wait takes input, a key combination reaches it as a key press: the window accepts the
+// toolkit's shortcut override, so no menu shortcut fires instead.
+TEST_F(PumpedWait, KeyCombinationTakenWhileWaitingIsNoShortcut)
+{
+    ASSERT_NE(target(), nullptr);
+    bool overridden = false;
+    QTimer::singleShot(0, [this, &overridden] {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_P, Qt::ControlModifier, QStringLiteral("p"));
+        override.ignore();
+        QCoreApplication::sendEvent(target(), &override);
+        overridden = override.isAccepted();
+        postKeyPress(Qt::Key_P, QStringLiteral("p"));
+    });
+    ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
+    EXPECT_TRUE(overridden);
+    expectCurrentKeyDown(Qt::Key_P, 'p');
 }
 
 }  // namespace
