@@ -90,6 +90,7 @@ public:
     // Without a button or a document: reported "button && doc", nil.
     static CodeButtonSearchAndReplaceItem_XB* initWithButton_document(CWButton* button, CodeWindowDocument_XB* document);
     CWButton* p_button() const { return button_.get(); }
+    CodeWindowDocument_XB* p_document() const { return document_.get(); }
     bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
     void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
     CFTypeID typeID() const override;
