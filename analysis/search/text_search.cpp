@@ -442,7 +442,7 @@ std::vector<CFRange> TextSearch_XB::f_foundTextRangesInString(CFStringRef cellTe
         return ranges;
     CFStringRef processed = f_applySearchOptionsToString(cellText);
     const CFIndex length = CFStringGetLength(processed);
-    const CFOptionFlags flags = ignoreCase_ ? kCFCompareCaseInsensitive : 0;
+    const CFOptionFlags flags = ignoreCase_ ? CFOptionFlags{kCFCompareCaseInsensitive} : 0;
     for (const auto& searchString : searchStrings_) {
         CFStringRef sought = f_applySearchOptionsToString(searchString.get());
         if (CFStringGetLength(sought) == 0)
