@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -57,6 +58,7 @@ void NSOutlineView::addRows(NSObject* parent, NSInteger level)
 
 void NSOutlineView::rebuildRows()
 {
+    rowsChanged_ = true;
     rows_.clear();
     if (dataSource_)
         addRows(nullptr, 0);
@@ -234,6 +236,7 @@ void NSOutlineView::userSetItemExpanded_(NSInteger row, bool expanded)
 QWidget* NSOutlineView::makeWidget_(QWidget* parent)
 {
     auto* tree = new QTreeView(parent);
+    rowsChanged_ = true;
     auto* model = new QStandardItemModel(tree);
     tree->setModel(model);
     tree->setHeaderHidden(true);
@@ -241,41 +244,44 @@ QWidget* NSOutlineView::makeWidget_(QWidget* parent)
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->installEventFilter(new KeyFilter(this, tree));
-    const auto rowOf = [](const QModelIndex& index) { return index.isValid() ? index.data(kRowRole).toInt() : -1; };
-    QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, tree, [this, tree, rowOf] {
+    const auto rowOf = [](const QModelIndex& index) {
+        const QVariant row = index.data(kRowRole);
+        return row.isValid() ? row.toInt() : -1;
+    };
+    // The user's actions reach the outline after the tree has finished with the event, since they
+    // may rebuild the tree's rows.
+    const auto later = [tree](std::function<void()> action) { QTimer::singleShot(0, tree, std::move(action)); };
+    QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, tree, [this, tree, rowOf, later] {
         if (updatingWidget_)
             return;
         std::vector<NSUInteger> rows;
         for (const QModelIndex& index : tree->selectionModel()->selectedIndexes())
             if (rowOf(index) >= 0)
                 rows.push_back(static_cast<NSUInteger>(rowOf(index)));
-        userSelectedRows_(std::move(rows));
+        later([this, rows] { userSelectedRows_(rows); });
     });
-    QObject::connect(tree, &QTreeView::expanded, tree, [this, rowOf](const QModelIndex& index) {
+    QObject::connect(tree, &QTreeView::expanded, tree, [this, rowOf, later](const QModelIndex& index) {
         if (!updatingWidget_)
-            userSetItemExpanded_(rowOf(index), true);
+            later([this, row = rowOf(index)] { userSetItemExpanded_(row, true); });
     });
-    QObject::connect(tree, &QTreeView::collapsed, tree, [this, rowOf](const QModelIndex& index) {
+    QObject::connect(tree, &QTreeView::collapsed, tree, [this, rowOf, later](const QModelIndex& index) {
         if (!updatingWidget_)
-            userSetItemExpanded_(rowOf(index), false);
+            later([this, row = rowOf(index)] { userSetItemExpanded_(row, false); });
     });
-    QObject::connect(tree, &QAbstractItemView::clicked, tree,
-                     [this, rowOf](const QModelIndex& index) { userClickedRow_(rowOf(index), false); });
-    QObject::connect(tree, &QAbstractItemView::doubleClicked, tree,
-                     [this, rowOf](const QModelIndex& index) { userClickedRow_(rowOf(index), true); });
+    QObject::connect(tree, &QAbstractItemView::clicked, tree, [this, rowOf, later](const QModelIndex& index) {
+        later([this, row = rowOf(index)] { userClickedRow_(row, false); });
+    });
+    QObject::connect(tree, &QAbstractItemView::doubleClicked, tree, [this, rowOf, later](const QModelIndex& index) {
+        later([this, row = rowOf(index)] { userClickedRow_(row, true); });
+    });
     QObject::connect(tree, &QWidget::customContextMenuRequested, tree, [this, tree, rowOf](const QPoint& where) {
         platform::popUpContextMenu_forView(menuForRow(rowOf(tree->indexAt(where))), this);
     });
     return tree;
 }
 
-void NSOutlineView::updateWidget_()
+void NSOutlineView::fillModel(QTreeView* tree)
 {
-    NSControl::updateWidget_();
-    auto* tree = qobject_cast<QTreeView*>(widget_());
-    if (!tree || !dataSource_)
-        return;
-    updatingWidget_ = true;
     auto* model = static_cast<QStandardItemModel*>(tree->model());
     model->clear();
     std::vector<QStandardItem*> parents{model->invisibleRootItem()};
@@ -294,6 +300,20 @@ void NSOutlineView::updateWidget_()
     }
     for (const QModelIndex& index : toExpand)
         tree->setExpanded(index, true);
+}
+
+void NSOutlineView::updateWidget_()
+{
+    NSControl::updateWidget_();
+    auto* tree = qobject_cast<QTreeView*>(widget_());
+    if (!tree || !dataSource_)
+        return;
+    updatingWidget_ = true;
+    auto* model = static_cast<QStandardItemModel*>(tree->model());
+    if (rowsChanged_) {
+        rowsChanged_ = false;
+        fillModel(tree);
+    }
     QItemSelection selection;
     for (NSUInteger row : selection_->indexes()) {
         const QModelIndexList found = model->match(model->index(0, 0), kRowRole, static_cast<int>(row), 1,

@@ -18,6 +18,7 @@
 
 class NSOutlineView;
 class NSEvent;
+class QTreeView;
 
 class NSOutlineViewDataSource {
 public:
@@ -104,6 +105,7 @@ private:
     void addRows(NSObject* parent, NSInteger level);
     void setSelection(std::vector<NSUInteger> rows, bool notify);
     void setExpanded(NSObject* item, bool expand, bool children);
+    void fillModel(QTreeView* tree);
 
     NSOutlineViewDataSource* dataSource_ = nullptr;
     NSOutlineViewDelegate* delegate_ = nullptr;
@@ -114,4 +116,5 @@ private:
     CFRef<CFStringRef> doubleAction_;
     bool keyPassedToToolkit_ = false;
     bool updatingWidget_ = false;
+    bool rowsChanged_ = true;   // the widget's rows are to be made again
 };
