@@ -6,6 +6,7 @@
 #include "core/window_services.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/index_set.h"
+#include "movie/organiser/organiser_model.h"
 #include "platform/cf/url.h"
 #include "ui/logging.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr CFTypeID kTimelineGroupTypeID = 0x52475454;      // 'RGTT'
 constexpr CFTypeID kSpreadsheetGroupTypeID = 0x52475353;   // 'RGSS'
 constexpr CFTypeID kCodeWindowGroupTypeID = 0x52474357;    // 'RGCW'
+constexpr CFTypeID kOrganiserGroupTypeID = 0x52474D4F;     // 'RGMO'
 
 std::string utf8(CFStringRef text)
 {
@@ -100,6 +102,10 @@ const NSObject* shown(const NSObject* item)
         return instanceItem->p_instance();
     if (auto* rowItem = dynamic_cast<const TimelineRowReplaceItem_XB*>(item))
         return rowItem->p_row();
+    if (auto* clipItem = dynamic_cast<const MovieOrganiserInstanceReplaceItem_XB*>(item))
+        return clipItem->p_instance();
+    if (auto* organiserRowItem = dynamic_cast<const MovieOrganiserRowReplaceItem_XB*>(item))
+        return organiserRowItem->p_row();
     return item;
 }
 
@@ -121,6 +127,27 @@ bool rowIsAvailable(const TimelineRow_XB* row)
 {
     Timeline_XB* timeline = row->p_timeline();
     return timelineIsOpen(timeline) && row->p_rowIndex() < timeline->p_numRows();
+}
+
+bool organiserIsOpen(const MovieOrganiser_XB* organiser)
+{
+    return organiser->p_underlyingOrganiser() && organiser->p_window()->p_exists();
+}
+
+bool clipIsAvailable(const MovieOrganiserInstance_XB* clip)
+{
+    MovieOrganiser_XB* organiser = clip->p_organiser();
+    if (!organiserIsOpen(organiser) || clip->p_rowIndex() >= organiser->p_numRows())
+        return false;
+    auto row = CFRef<MovieOrganiserRow_XB*>::adopt(MovieOrganiserRow_XB::initWithRowIndex_ofOrganiser(clip->p_rowIndex(), organiser));
+    return clip->p_instanceIndex() < row->p_numInstances();
+}
+
+// Scrolls the organiser's row into view and brings its window to the front.
+void revealOrganiserRow(MovieOrganiser_XB* organiser, UInt32 row)
+{
+    organiser->p_underlyingOrganiser()->Scroll_Row_into_view_if_Necessary(static_cast<SInt32>(row) + 1, 0);
+    organiser->p_window()->f_orderFront();
 }
 
 bool documentIsOpen(const CodeWindowDocument_XB* document)
@@ -253,6 +280,33 @@ CFTypeID CodeWindowV2ResultGroup_XB::typeID() const
     return kCodeWindowGroupTypeID;
 }
 
+MovieOrganiserResultGroup_XB* MovieOrganiserResultGroup_XB::f_initWithMovieOrganiser(MovieOrganiser_XB* organiser)
+{
+    return organiser ? new MovieOrganiserResultGroup_XB(organiser) : nullptr;
+}
+
+NSString* MovieOrganiserResultGroup_XB::copyDescription() const
+{
+    NSString* title = organiserIsOpen(organiser_.get()) ? organiser_->p_window()->p_windowTitle() : nullptr;
+    return newString(titled(title ? utf8(title) : "", "Movie Organizer"));
+}
+
+bool MovieOrganiserResultGroup_XB::isEqual(const NSObject* other) const
+{
+    auto* group = dynamic_cast<const MovieOrganiserResultGroup_XB*>(other);
+    return group && group->organiser_->isEqual(organiser_.get());
+}
+
+CFHashCode MovieOrganiserResultGroup_XB::hash() const
+{
+    return organiser_->hash();
+}
+
+CFTypeID MovieOrganiserResultGroup_XB::typeID() const
+{
+    return kOrganiserGroupTypeID;
+}
+
 // ---- Items
 
 NSString* f_instanceDisplayString(const Instance_XB* instance)
@@ -276,6 +330,7 @@ bool f_isDisplayableSearchResult(const NSObject* item)
 {
     const NSObject* object = shown(item);
     return dynamic_cast<const TimelineInstance_XB*>(object) || dynamic_cast<const TimelineRow_XB*>(object) ||
+           dynamic_cast<const MovieOrganiserInstance_XB*>(object) || dynamic_cast<const MovieOrganiserRow_XB*>(object) ||
            dynamic_cast<const SearchSpreadsheetCell_XB*>(object) ||
            dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object);
 }
@@ -287,6 +342,10 @@ NSString* p_searchResultDisplayString(const NSObject* item)
         return f_instanceDisplayString(instance);
     if (auto* row = dynamic_cast<const TimelineRow_XB*>(object))
         return autoreleasedString(translated("Code row") + " " + quoted(row->p_rowName()));
+    if (auto* clip = dynamic_cast<const MovieOrganiserInstance_XB*>(object))
+        return f_instanceDisplayString(clip);
+    if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
+        return autoreleasedString(translated("Code Row") + " " + quoted(organiserRow->p_rowTitle()));
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
         return autoreleasedString(cellText(cell));
     if (auto* button = dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object))
@@ -301,6 +360,10 @@ SearchResultGroup_XB* p_searchResultGroup(const NSObject* item)
         return TimelineResultGroup_XB::f_initWithTimeline(instance->p_timeline());
     if (auto* row = dynamic_cast<const TimelineRow_XB*>(object))
         return TimelineResultGroup_XB::f_initWithTimeline(row->p_timeline());
+    if (auto* clip = dynamic_cast<const MovieOrganiserInstance_XB*>(object))
+        return MovieOrganiserResultGroup_XB::f_initWithMovieOrganiser(clip->p_organiser());
+    if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
+        return MovieOrganiserResultGroup_XB::f_initWithMovieOrganiser(organiserRow->p_organiser());
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
         return SpreadsheetResultGroup_XB::initWithSpreadsheetWindow(cell->p_spreadsheet()->p_windowRef(),
                                                                    cell->p_spreadsheet()->p_variantType());
@@ -316,6 +379,10 @@ bool p_searchResultIsStillAvailable(const NSObject* item)
         return instanceIsAvailable(instance);
     if (auto* row = dynamic_cast<const TimelineRow_XB*>(object))
         return rowIsAvailable(row);
+    if (auto* clip = dynamic_cast<const MovieOrganiserInstance_XB*>(object))
+        return clipIsAvailable(clip);
+    if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
+        return organiserIsOpen(organiserRow->p_organiser()) && organiserRow->p_rowIndex() < organiserRow->p_organiser()->p_numRows();
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
         return cell->p_isInSheet();
     if (auto* button = dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object))
@@ -330,6 +397,10 @@ bool p_searchResultIsSelected(const NSObject* item)
         return instance->p_selected();
     if (auto* row = dynamic_cast<const TimelineRow_XB*>(object))
         return row->p_selected();
+    if (auto* clip = dynamic_cast<const MovieOrganiserInstance_XB*>(object))
+        return clip->p_selected();
+    if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
+        return organiserRow->p_selected();
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
         return cell->p_markedForPlaying();
     if (auto* button = dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object)) {
@@ -347,6 +418,10 @@ void setP_searchResultIsSelected(NSObject* item, bool selected)
         instance->setP_selected(selected);
     } else if (auto* row = dynamic_cast<TimelineRow_XB*>(object)) {
         row->setP_selected(selected);
+    } else if (auto* clip = dynamic_cast<MovieOrganiserInstance_XB*>(object)) {
+        clip->setP_selected(selected);
+    } else if (auto* organiserRow = dynamic_cast<MovieOrganiserRow_XB*>(object)) {
+        organiserRow->setP_selected(selected);
     } else if (auto* cell = dynamic_cast<SearchSpreadsheetCell_XB*>(object)) {
         cell->setP_selected(selected);
         cell->setP_markedForPlaying(selected);
@@ -381,6 +456,10 @@ void f_focusSearchResult(NSObject* item)
     } else if (auto* row = dynamic_cast<TimelineRow_XB*>(object)) {
         row->f_scrollIntoView();
         row->p_timeline()->p_window()->f_orderFront();
+    } else if (auto* clip = dynamic_cast<MovieOrganiserInstance_XB*>(object)) {
+        revealOrganiserRow(clip->p_organiser(), clip->p_rowIndex());
+    } else if (auto* organiserRow = dynamic_cast<MovieOrganiserRow_XB*>(object)) {
+        revealOrganiserRow(organiserRow->p_organiser(), organiserRow->p_rowIndex());
     } else if (auto* cell = dynamic_cast<SearchSpreadsheetCell_XB*>(object)) {
         cell->f_focusCell();
         if (cell->p_searchScript())

@@ -1,8 +1,9 @@
 // What makes a found object a displayable search result, and the groups (one per source window or
 // document) under which the results list shows them.
 //
-// The displayable kinds: timeline instances and rows, the searched spreadsheet cells, code window
-// buttons, and the replace items over timeline instances and rows (which show as what they wrap).
+// The displayable kinds: timeline instances and rows, movie organiser clips and rows, the searched
+// spreadsheet cells, code window buttons, and the replace items over timeline and organiser
+// instances and rows (which show as what they wrap).
 // The operations below dispatch on the item's kind; an object of another kind is not displayable
 // (f_isDisplayableSearchResult) and the operations give an empty text, no group, NO, or nothing.
 //
@@ -15,6 +16,7 @@
 #include "analysis/search/text_search.h"
 #include "codewindow/code_window_document.h"
 #include "objects/older_timeline.h"
+#include "objects/organiser_wrappers.h"
 
 class SearchResultGroup_XB : public NSObject {
 public:
@@ -70,6 +72,23 @@ private:
     {
     }
     CFRef<CodeWindowDocument_XB*> document_;
+};
+
+class MovieOrganiserResultGroup_XB : public SearchResultGroup_XB {
+public:
+    static MovieOrganiserResultGroup_XB* f_initWithMovieOrganiser(MovieOrganiser_XB* organiser);
+    SearchResultGroup_XB* copyWithZone() const override { return f_initWithMovieOrganiser(organiser_.get()); }
+    NSString* copyDescription() const override;
+    bool isEqual(const NSObject* other) const override;
+    CFHashCode hash() const override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit MovieOrganiserResultGroup_XB(MovieOrganiser_XB* organiser)
+        : organiser_(CFRef<MovieOrganiser_XB*>::retain(organiser))
+    {
+    }
+    CFRef<MovieOrganiser_XB*> organiser_;
 };
 
 // The common text of an instance: "Code # n", then ", group ▸ name" per label.

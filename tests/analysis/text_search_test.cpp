@@ -5,6 +5,8 @@
 #include "analysis/search/search_results_view.h"
 #include "analysis/search/text_search.h"
 #include "core/main_thread.h"
+#include "movie/organiser/organiser_model.h"
+#include "core/window_services.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/window.h"
@@ -523,6 +525,71 @@ TEST_F(SearchResults, FindWindowListsTimelineFindsAndShowsThem)
     EXPECT_GT(dark, 20);
     NSWindow::fromWindowRef(outline->window()->windowRef_())->close();
     EXPECT_EQ(Find_Window_Results(), nullptr);
+}
+
+// ---- Organiser clips
+
+// An organiser with one row "Attack" holding one clip of code Attack labelled Outcome ▸ Goal.
+class OrganiserResults : public testing::Test {
+protected:
+    OrganiserResults()
+    {
+        window_ = Create_new_Movie_Organiser({60, 20, 460, 780}, 1);
+        organiser_ = Movie_Organiser_of_Window(window_);
+        const SInt32 row = organiser_->Add_Row_Item();
+        organiser_->Set_Row_Name_cf(row, CFSTR("Attack"));
+        ROW_movie_organiser* r = organiser_->Get_Row(row);
+        INSTANCE_class_Movie_Organiser* clip = r->Get_Instance(r->Add_Instance());
+        const std::string code = "Attack";
+        clip->c_code_name[0] = static_cast<UInt8>(code.size());
+        std::copy(code.begin(), code.end(), clip->c_code_name + 1);
+        const void* path[] = {CFSTR("Goal"), CFSTR("Outcome")};
+        clip->XLABEL__Add_CF_Array(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, path, 2, &kCFTypeArrayCallBacks)).get(), 1);
+    }
+    ~OrganiserResults() override
+    {
+        if (IsValidWindowPtr(window_)) {
+            organiser_->c_needs_saving = 0;
+            WINDOW__Close_Dispose_Window(window_);
+        }
+    }
+
+    NSAutoreleasePool pool_;
+    WindowRef window_ = nullptr;
+    Movie_Organiser_Class__* organiser_ = nullptr;
+};
+
+TEST_F(OrganiserResults, FindListsTheClipAndSelectingItSelectsTheClip)
+{
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Start_Search("Goal", 1, 2));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    SearchResultsViewController_XB* results = Find_Window_Results();
+    ASSERT_EQ(results->p_numResults(), 1u);
+    results->f_expandAllGroups(nullptr);
+    NSOutlineView* outline = results->p_outlineView();
+    ASSERT_EQ(outline->numberOfRows(), 2);
+    EXPECT_EQ(text(results->outlineView_objectValueForItem(outline, outline->itemAtRow(0))),
+              organiser_->Window_Title() + " (Movie Organizer)");
+    EXPECT_EQ(text(results->outlineView_objectValueForItem(outline, outline->itemAtRow(1))), "Attack # 1, Outcome \u25B8 Goal");
+
+    INSTANCE_class_Movie_Organiser* clip = organiser_->Get_Instance(1, 1);
+    clip->c_selected = 0;
+    outline->userSelectedRows_({1});
+    EXPECT_EQ(clip->c_selected, 1);
+    outline->userSelectedRows_({});
+    EXPECT_EQ(clip->c_selected, 0);
+
+    // The row title is found as well; the organiser gone, its results go with the next sweep.
+    ASSERT_TRUE(Find_Window_Start_Search("Attack", 1, 2));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    ASSERT_EQ(results->p_numResults(), 1u);
+    EXPECT_EQ(text(p_searchResultDisplayString(results->p_allResults()[0])), "Code Row \"Attack\"");
+    organiser_->c_needs_saving = 0;
+    WINDOW__Close_Dispose_Window(window_);
+    results->f_removeUnavailableResults(nullptr);
+    EXPECT_TRUE(results->hasNoResults());
+    NSWindow::fromWindowRef(outline->window()->windowRef_())->close();
 }
 
 }  // namespace
