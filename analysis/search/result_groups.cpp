@@ -7,6 +7,7 @@
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/index_set.h"
 #include "movie/organiser/organiser_model.h"
+#include "objects/timeline_wrappers.h"
 #include "platform/cf/url.h"
 #include "ui/logging.h"
 
@@ -467,4 +468,15 @@ void f_focusSearchResult(NSObject* item)
     } else if (auto* button = dynamic_cast<CodeButtonSearchAndReplaceItem_XB*>(object)) {
         button->p_document()->showWindows();
     }
+}
+
+KQInstanceData* f_searchResultInstanceData(const NSObject* item)
+{
+    auto* instance = dynamic_cast<const TimelineInstance_XB*>(shown(item));
+    if (!instance || !instanceIsAvailable(instance))
+        return nullptr;
+    KQTimelineWrapper* timeline = KQTimelineWrapper::wrap(instance->p_timeline()->p_underlyingTimeline());
+    KQTimelineRowWrapper* row = timeline ? timeline->rowAtIndex(instance->p_rowIndex()) : nullptr;
+    KQTimelineInstanceWrapper* wrapped = row ? row->instanceAtIndex(instance->p_instanceIndex()) : nullptr;
+    return wrapped ? wrapped->instanceData() : nullptr;
 }

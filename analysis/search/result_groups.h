@@ -15,6 +15,7 @@
 
 #include "analysis/search/text_search.h"
 #include "codewindow/code_window_document.h"
+#include "objects/instance_data.h"
 #include "objects/older_timeline.h"
 #include "objects/organiser_wrappers.h"
 
@@ -104,3 +105,6 @@ bool p_searchResultIsSelected(const NSObject* item);
 void setP_searchResultIsSelected(NSObject* item, bool selected);
 // Reveals the item in its window.
 void f_focusSearchResult(NSObject* item);
+// The plain values of a timeline instance result (autoreleased); nil for any other kind or when the
+// instance is gone.
+KQInstanceData* f_searchResultInstanceData(const NSObject* item);

@@ -71,6 +71,15 @@ public:
     bool f_resultOrGroupIsSelected(const NSObject* item);
     void f_selectOutlineViewChildRowsForGroup(NSObject* group);
     bool f_canHandleResult(const NSObject*) const { return true; }
+    // Whether any result is a T (or derives from it).
+    template <class T>
+    bool f_containsResultsOfType() const
+    {
+        for (NSObject* result : p_allResults())
+            if (dynamic_cast<const T*>(result))
+                return true;
+        return false;
+    }
     void f_selectAllResults(NSObject* sender);
     void f_deselectAllResults(NSObject* sender);
     void f_collapseAllGroups(NSObject* sender);

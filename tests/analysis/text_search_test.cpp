@@ -452,6 +452,14 @@ TEST_F(SearchResults, SelectionIsMirroredAndASingleResultRevealed)
 {
     list_->setP_allResults({instances_[0].get(), instances_[1].get(), cells_[0].get()});
     EXPECT_EQ(list_->p_numResults(), 3u);
+    EXPECT_TRUE(list_->f_containsResultsOfType<Instance_XB>());
+    EXPECT_FALSE(list_->f_containsResultsOfType<MovieOrganiserInstance_XB>());
+    // Only instance results carry plain instance values.
+    KQInstanceData* values = f_searchResultInstanceData(instances_[0].get());
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(text(values->code()), "Attack");
+    EXPECT_EQ(values->startTime(), 1);
+    EXPECT_EQ(f_searchResultInstanceData(cells_[0].get()), nullptr);
     // Collapsed headings stand for their results: both instances selected, none revealed.
     select({0});
     EXPECT_TRUE(instances_[0]->p_selected());
