@@ -62,10 +62,10 @@ void NSOutlineView::rebuildRows()
     rows_.clear();
     if (dataSource_)
         addRows(nullptr, 0);
-    std::set<const NSObject*> shown;
-    for (const Row& row : rows_)
-        shown.insert(row.item);
-    std::erase_if(expanded_, [&](const NSObject* item) { return !shown.count(item); });
+    rowOfItem_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rowOfItem_.emplace(rows_[i].item, static_cast<NSInteger>(i));
+    std::erase_if(expanded_, [&](const NSObject* item) { return !rowOfItem_.count(item); });
 }
 
 void NSOutlineView::reloadData()
@@ -86,10 +86,8 @@ NSObject* NSOutlineView::itemAtRow(NSInteger row) const
 
 NSInteger NSOutlineView::rowForItem(const NSObject* item) const
 {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].item == item)
-            return static_cast<NSInteger>(i);
-    return -1;
+    auto found = rowOfItem_.find(item);
+    return found == rowOfItem_.end() ? -1 : found->second;
 }
 
 NSInteger NSOutlineView::levelForRow(NSInteger row) const
@@ -128,24 +126,27 @@ void NSOutlineView::setExpanded(NSObject* item, bool expand, bool children)
 
 void NSOutlineView::expandItem_expandChildren(NSObject* item, bool children)
 {
-    if (item) {
-        setExpanded(item, true, children);
-        return;
-    }
-    const NSInteger count = dataSource_ ? dataSource_->outlineView_numberOfChildrenOfItem(this, nullptr) : 0;
-    for (NSInteger i = 0; i < count; ++i)
-        setExpanded(dataSource_->outlineView_child_ofItem(this, i, nullptr), true, children);
+    setExpandedInBulk(item, true, children);
 }
 
 void NSOutlineView::collapseItem_collapseChildren(NSObject* item, bool children)
 {
+    setExpandedInBulk(item, false, children);
+}
+
+void NSOutlineView::setExpandedInBulk(NSObject* item, bool expand, bool children)
+{
+    // The widget's rows are made once, after every item has changed.
+    ++widgetUpdatesDeferred_;
     if (item) {
-        setExpanded(item, false, children);
-        return;
+        setExpanded(item, expand, children);
+    } else {
+        const NSInteger count = dataSource_ ? dataSource_->outlineView_numberOfChildrenOfItem(this, nullptr) : 0;
+        for (NSInteger i = 0; i < count; ++i)
+            setExpanded(dataSource_->outlineView_child_ofItem(this, i, nullptr), expand, children);
     }
-    const NSInteger count = dataSource_ ? dataSource_->outlineView_numberOfChildrenOfItem(this, nullptr) : 0;
-    for (NSInteger i = 0; i < count; ++i)
-        setExpanded(dataSource_->outlineView_child_ofItem(this, i, nullptr), false, children);
+    --widgetUpdatesDeferred_;
+    updateWidget_();
 }
 
 void NSOutlineView::setSelection(std::vector<NSUInteger> rows, bool notify)
@@ -306,7 +307,7 @@ void NSOutlineView::updateWidget_()
 {
     NSControl::updateWidget_();
     auto* tree = qobject_cast<QTreeView*>(widget_());
-    if (!tree || !dataSource_)
+    if (!tree || !dataSource_ || widgetUpdatesDeferred_ > 0)
         return;
     updatingWidget_ = true;
     auto* model = static_cast<QStandardItemModel*>(tree->model());

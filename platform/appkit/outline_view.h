@@ -14,6 +14,7 @@
 #include "platform/appkit/menu.h"
 
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class NSOutlineView;
@@ -105,16 +106,19 @@ private:
     void addRows(NSObject* parent, NSInteger level);
     void setSelection(std::vector<NSUInteger> rows, bool notify);
     void setExpanded(NSObject* item, bool expand, bool children);
+    void setExpandedInBulk(NSObject* item, bool expand, bool children);
     void fillModel(QTreeView* tree);
 
     NSOutlineViewDataSource* dataSource_ = nullptr;
     NSOutlineViewDelegate* delegate_ = nullptr;
     std::vector<Row> rows_;
+    std::unordered_map<const NSObject*, NSInteger> rowOfItem_;   // the first row of each shown item
     std::set<const NSObject*> expanded_;
     CFRef<NSIndexSet*> selection_;
     NSInteger clickedRow_ = -1;
     CFRef<CFStringRef> doubleAction_;
     bool keyPassedToToolkit_ = false;
     bool updatingWidget_ = false;
-    bool rowsChanged_ = true;   // the widget's rows are to be made again
+    bool rowsChanged_ = true;
+    int widgetUpdatesDeferred_ = 0;   // the widget's rows are to be made again
 };
