@@ -507,6 +507,38 @@ TEST_F(SearchResults, KeysMoveAndDeleteAndGoneResultsAreSwept)
     EXPECT_FALSE(list_->p_isTimerRunning());
 }
 
+TEST_F(SearchResults, DoubleClicksAndMenusGoToTheDelegate)
+{
+    struct Delegate : SearchResultsViewControllerDelegate_XB {
+        void f_selectedResultsWereDoubleClicked(SearchResultsViewController_XB* controller) override
+        {
+            doubleClicked.push_back(controller->p_selectedResults().size());
+        }
+        NSMenu* f_contextMenuForSearchResult(NSObject* item) override
+        {
+            askedFor.push_back(item);
+            return nullptr;
+        }
+        std::vector<size_t> doubleClicked;
+        std::vector<NSObject*> askedFor;
+    } delegate;
+    list_->setP_delegate(&delegate);
+    list_->setP_allResults({instances_[0].get(), instances_[1].get()});
+    list_->f_expandAllGroups(nullptr);
+    NSOutlineView* outline = list_->p_outlineView();
+
+    outline->userClickedRow_(-1, true);   // below the rows: nothing
+    EXPECT_TRUE(delegate.doubleClicked.empty());
+    outline->userClickedRow_(2, true);    // that row alone is selected, then the delegate hears
+    EXPECT_EQ(delegate.doubleClicked, std::vector<size_t>{1});
+    EXPECT_EQ(outline->selectedRowIndexes()->indexes(), std::vector<NSUInteger>{2});
+
+    outline->menuForRow(-1);
+    outline->menuForRow(1);
+    EXPECT_EQ(delegate.askedFor, (std::vector<NSObject*>{nullptr, instances_[0].get()}));
+    list_->setP_delegate(nullptr);
+}
+
 TEST_F(SearchResults, FindWindowListsTimelineFindsAndShowsThem)
 {
     Create_new_ns_FIND_Window();
