@@ -7,6 +7,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"
@@ -21,6 +22,7 @@ constexpr CGFloat kHeight = 440;
 constexpr CGFloat kInset = 12;
 constexpr CGFloat kControlsHeight = 84;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
+const CFStringRef kRemoveSelectedAction = CFSTR("removeSelectedResults:");
 
 enum : NSInteger { kTextKind = 0, kReplaceKind = 1 };
 
@@ -53,7 +55,10 @@ ReplaceSearch_XB* newReplaceSearch(CFStringRef text, SInt32 source)
     return search;
 }
 
-class FindWindowController_XB final : public NSResponder, public NSWindowDelegate, public AsynchSearchDelegate_XB {
+class FindWindowController_XB final : public NSResponder,
+                                      public NSWindowDelegate,
+                                      public AsynchSearchDelegate_XB,
+                                      public SearchResultsViewControllerDelegate_XB {
 public:
     static FindWindowController_XB* current;
 
@@ -62,6 +67,7 @@ public:
           runner_(CFRef<AsynchSearch_XB*>::adopt(AsynchSearch_XB::init()))
     {
         build();
+        results_->setP_delegate(this);
         current = this;
     }
 
@@ -83,6 +89,10 @@ public:
     {
         if (action && CFEqual(action, kStartStopAction)) {
             startOrStop();
+            return true;
+        }
+        if (action && CFEqual(action, kRemoveSelectedAction)) {
+            results_->f_removeResults(results_->p_selectedResults());
             return true;
         }
         return NSResponder::tryToPerform_with(action, sender);
@@ -118,10 +128,23 @@ public:
         status_->setStringValue(text.get());
     }
 
+    // "Remove selected results from list" for an item whose row is selected; nothing otherwise.
+    NSMenu* f_contextMenuForSearchResult(NSObject* item) override
+    {
+        if (!item || !results_->f_resultOrGroupIsSelected(item))
+            return nullptr;
+        menu_ = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("SearchResultMenu")));
+        NSMenuItem* remove = menu_->addItemWithTitle_action_keyEquivalent(
+            translated("Remove selected results from list").get(), kRemoveSelectedAction, CFSTR(""));
+        remove->setTarget(this);
+        return menu_.get();
+    }
+
     void windowWillClose(NSWindow*) override
     {
         runner_->setP_delegate(nullptr);
         runner_->f_cancel();
+        results_->setP_delegate(nullptr);
         results_->f_destroy();
         current = nullptr;
         release();
@@ -207,6 +230,7 @@ private:
     CFRef<SearchResultsViewController_XB*> results_;
     CFRef<AsynchSearch_XB*> runner_;
     std::vector<CFRef<NSObject*>> found_;
+    CFRef<NSMenu*> menu_;
 };
 
 FindWindowController_XB* FindWindowController_XB::current = nullptr;

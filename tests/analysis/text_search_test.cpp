@@ -552,6 +552,7 @@ TEST_F(SearchResults, FindWindowListsTimelineFindsAndShowsThem)
     EXPECT_EQ(text(results->outlineView_objectValueForItem(outline, outline->itemAtRow(0))), timelineGroup());
     results->f_expandAllGroups(nullptr);
     EXPECT_EQ(text(results->outlineView_objectValueForItem(outline, outline->itemAtRow(1))), "Code row \"Attack\"");
+    EXPECT_EQ(outline->menuForRow(1), nullptr);   // a row that is not selected has no menu
 
     // The list on screen: the heading's text is drawn in the tree.
     auto* tree = qobject_cast<QTreeView*>(outline->widget_());
@@ -563,6 +564,15 @@ TEST_F(SearchResults, FindWindowListsTimelineFindsAndShowsThem)
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 100;
     EXPECT_GT(dark, 20);
+
+    // The context menu of a selected row removes the selected results.
+    outline->userSelectedRows_({1});
+    NSMenu* menu = outline->menuForRow(1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(text(menu->title()), "SearchResultMenu");
+    ASSERT_EQ(menu->numberOfItems(), 1);
+    EXPECT_TRUE(menu->itemAtIndex(0)->performAction());
+    EXPECT_TRUE(results->hasNoResults());
     NSWindow::fromWindowRef(outline->window()->windowRef_())->close();
     EXPECT_EQ(Find_Window_Results(), nullptr);
 }
