@@ -1,6 +1,7 @@
 // The dispatch of one menu command and the ordered command table.
 #include "app/command_dispatcher.h"
 
+#include "analysis/find_window.h"
 #include "ui/command_not_available.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
@@ -95,7 +96,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", nullptr, false},
     {42, nullptr, "Communication window", nullptr, false},
-    {43, nullptr, "Find", nullptr, false},
+    {43, nullptr, "Find", [] { Create_new_ns_FIND_Window(); }, false},
     {44, nullptr, "Equalize track times", nullptr, false},
     {45, nullptr, "Remove tracks except video and audio", nullptr, false},
     {46, nullptr, "Multiply audio", nullptr, false},

@@ -98,7 +98,7 @@ CFOptionFlags compareOptions(bool ignoreCase)
 
 bool isCollectedType(SInt32 type)
 {
-    return type == TIMELINE_WINDOW || type == CODE_WINDOW_2;
+    return type == TIMELINE_WINDOW || type == CODE_WINDOW_2 || type == MOVIE_ORGANISER_WINDOW;
 }
 
 }  // namespace
@@ -199,6 +199,8 @@ ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForWindowRef(WindowRef
         return f_searchableWindowForTimelineWindow(window);
     case CODE_WINDOW_2:
         return f_searchableWindowForCodeWindowV2(window);
+    case MOVIE_ORGANISER_WINDOW:
+        return f_searchableWindowForMovieOrganiser(window);
     default:
         XBLogError("Don't know how to search windows of type %i", static_cast<int>(type));
         return nullptr;
@@ -209,6 +211,11 @@ ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForTimelineWindow(Wind
 {
     Timeline_XB* timeline = Timeline_XB::f_timelineWithWindowRef(window);
     return timeline ? TimelineReplaceableWindow_XB::initWithTimeline(timeline) : nullptr;
+}
+
+ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForMovieOrganiser(WindowRef window) const
+{
+    return MovieOrganiserReplaceSearchableWindow_XB::initWithOrganiser_f(MovieOrganiser_XB::f_movieOrganiserWithWindowRef(window));
 }
 
 ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForCodeWindowV2(WindowRef window) const

@@ -13,6 +13,9 @@ constexpr CFTypeID kCodeWindowTypeID = 0x52504357;       // 'RPCW'
 constexpr CFTypeID kInstanceItemTypeID = 0x52504949;     // 'RPII'
 constexpr CFTypeID kRowItemTypeID = 0x52505249;          // 'RPRI'
 constexpr CFTypeID kButtonItemTypeID = 0x52504249;       // 'RPBI'
+constexpr CFTypeID kOrganiserWindowTypeID = 0x52504F57;  // 'RPOW'
+constexpr CFTypeID kClipItemTypeID = 0x52504F43;         // 'RPOC'
+constexpr CFTypeID kOrganiserRowItemTypeID = 0x52504F52; // 'RPOR'
 
 // One text of an item: the scope flag it needs beside its window kind's, how it is read and
 // written.
@@ -35,6 +38,35 @@ void replaceInSlots(const ReplaceSearch_XB* search, const std::vector<TextSlot>&
     for (const TextSlot& slot : slots)
         if (search->f_hasScope(slot.flag) && slot.read())
             slot.write(search->f_doReplaceInString(slot.read()));
+}
+
+// Whether a label name (names) or group (groups) of the instance meets the criteria.
+bool labelsMatch(const ReplaceSearch_XB* search, const Instance_XB* instance, bool names, bool groups)
+{
+    for (UInt32 i = 0; i < instance->p_numLabels(); ++i) {
+        const KQInstanceLabel* label = instance->f_labelAtIndex(i);
+        if (label && ((names && search->f_stringMeetsCriteria(label->name())) ||
+                      (groups && search->f_stringMeetsCriteria(label->group()))))
+            return true;
+    }
+    return false;
+}
+
+// Replaces in the names (names) and groups (groups) of the instance's labels, storing each back.
+void replaceInLabels(const ReplaceSearch_XB* search, MutableInstance_XB* instance, bool names, bool groups)
+{
+    if (!names && !groups)
+        return;
+    for (UInt32 i = 0; i < instance->p_numLabels(); ++i) {
+        KQInstanceLabel* label = instance->f_labelAtIndex(i);
+        if (!label)
+            continue;
+        if (names)
+            label->setName(search->f_doReplaceInString(label->name()));
+        if (groups && label->group())
+            label->setGroup(search->f_doReplaceInString(label->group()));
+        instance->f_replaceLabelAtIndex_withLabel(i, label);
+    }
 }
 
 }  // namespace
@@ -131,15 +163,8 @@ bool TimelineInstanceReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_X
         return false;
     if (search->f_hasScope(Notes_Timelines_ReplaceSearchScope_XB) && search->f_stringMeetsCriteria(instance_->p_instanceNote()))
         return true;
-    const bool names = search->f_hasScope(Labels_Timelines_ReplaceSearchScope_XB);
-    const bool groups = search->f_hasScope(Groups_Timelines_ReplaceSearchScope_XB);
-    for (UInt32 i = 0; i < instance_->p_numLabels(); ++i) {
-        const KQInstanceLabel* label = instance_->f_labelAtIndex(i);
-        if (label && ((names && search->f_stringMeetsCriteria(label->name())) ||
-                      (groups && search->f_stringMeetsCriteria(label->group()))))
-            return true;
-    }
-    return false;
+    return labelsMatch(search, instance_.get(), search->f_hasScope(Labels_Timelines_ReplaceSearchScope_XB),
+                       search->f_hasScope(Groups_Timelines_ReplaceSearchScope_XB));
 }
 
 void TimelineInstanceReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
@@ -148,20 +173,8 @@ void TimelineInstanceReplaceItem_XB::f_performReplaceForSearch(const ReplaceSear
         return;
     if (search->f_hasScope(Notes_Timelines_ReplaceSearchScope_XB))
         instance_->setP_instanceNote(search->f_doReplaceInString(instance_->p_instanceNote()));
-    const bool names = search->f_hasScope(Labels_Timelines_ReplaceSearchScope_XB);
-    const bool groups = search->f_hasScope(Groups_Timelines_ReplaceSearchScope_XB);
-    if (!names && !groups)
-        return;
-    for (UInt32 i = 0; i < instance_->p_numLabels(); ++i) {
-        KQInstanceLabel* label = instance_->f_labelAtIndex(i);
-        if (!label)
-            continue;
-        if (names)
-            label->setName(search->f_doReplaceInString(label->name()));
-        if (groups && label->group())
-            label->setGroup(search->f_doReplaceInString(label->group()));
-        instance_->f_replaceLabelAtIndex_withLabel(i, label);
-    }
+    replaceInLabels(search, instance_.get(), search->f_hasScope(Labels_Timelines_ReplaceSearchScope_XB),
+                    search->f_hasScope(Groups_Timelines_ReplaceSearchScope_XB));
 }
 
 CFTypeID TimelineInstanceReplaceItem_XB::typeID() const
@@ -253,4 +266,98 @@ void CodeButtonSearchAndReplaceItem_XB::f_performReplaceForSearch(const ReplaceS
 CFTypeID CodeButtonSearchAndReplaceItem_XB::typeID() const
 {
     return kButtonItemTypeID;
+}
+
+MovieOrganiserReplaceSearchableWindow_XB::MovieOrganiserReplaceSearchableWindow_XB(MovieOrganiser_XB* organiser)
+{
+    for (UInt32 row = organiser->p_numRows(); row-- > 0;) {
+        auto rowView = CFRef<MovieOrganiserRow_XB*>::adopt(MovieOrganiserRow_XB::initWithRowIndex_ofOrganiser(row, organiser));
+        for (UInt32 clip = rowView->p_numInstances(); clip-- > 0;) {
+            auto clipView = CFRef<MovieOrganiserInstance_XB*>::adopt(
+                MovieOrganiserInstance_XB::initWithInstanceIndex_ofRow_ofOrganiser(clip, row, organiser));
+            pending_.push_back(CFRef<NSObject*>::adopt(MovieOrganiserInstanceReplaceItem_XB::initWithInstance(clipView.get())));
+        }
+        pending_.push_back(CFRef<NSObject*>::adopt(MovieOrganiserRowReplaceItem_XB::initWithRow(rowView.get())));
+    }
+}
+
+MovieOrganiserReplaceSearchableWindow_XB* MovieOrganiserReplaceSearchableWindow_XB::initWithOrganiser_f(MovieOrganiser_XB* organiser)
+{
+    if (!organiser) {
+        XBLogError("organiser was nil");
+        return nullptr;
+    }
+    return new MovieOrganiserReplaceSearchableWindow_XB(organiser);
+}
+
+NSObject* MovieOrganiserReplaceSearchableWindow_XB::f_nextObject()
+{
+    current_ = CFRef<NSObject*>();
+    if (pending_.empty())
+        return nullptr;
+    current_ = std::move(pending_.back());
+    pending_.pop_back();
+    return current_.get();
+}
+
+CFTypeID MovieOrganiserReplaceSearchableWindow_XB::typeID() const
+{
+    return kOrganiserWindowTypeID;
+}
+
+MovieOrganiserInstanceReplaceItem_XB::MovieOrganiserInstanceReplaceItem_XB(MovieOrganiserInstance_XB* instance)
+    : instance_(CFRef<MovieOrganiserInstance_XB*>::retain(instance))
+{
+}
+
+MovieOrganiserInstanceReplaceItem_XB* MovieOrganiserInstanceReplaceItem_XB::initWithInstance(MovieOrganiserInstance_XB* instance)
+{
+    return new MovieOrganiserInstanceReplaceItem_XB(instance);
+}
+
+bool MovieOrganiserInstanceReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_XB* search) const
+{
+    return search->f_hasScope(MovieOrganisers_ReplaceSearchScope_XB) &&
+           labelsMatch(search, instance_.get(), search->f_hasScope(Labels_MovieOrganisers_ReplaceSearchScope_XB),
+                       search->f_hasScope(Groups_MovieOrganisers_ReplaceSearchScope_XB));
+}
+
+void MovieOrganiserInstanceReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
+{
+    if (search->f_hasScope(MovieOrganisers_ReplaceSearchScope_XB))
+        replaceInLabels(search, instance_.get(), search->f_hasScope(Labels_MovieOrganisers_ReplaceSearchScope_XB),
+                        search->f_hasScope(Groups_MovieOrganisers_ReplaceSearchScope_XB));
+}
+
+CFTypeID MovieOrganiserInstanceReplaceItem_XB::typeID() const
+{
+    return kClipItemTypeID;
+}
+
+MovieOrganiserRowReplaceItem_XB::MovieOrganiserRowReplaceItem_XB(MovieOrganiserRow_XB* row)
+    : row_(CFRef<MovieOrganiserRow_XB*>::retain(row))
+{
+}
+
+MovieOrganiserRowReplaceItem_XB* MovieOrganiserRowReplaceItem_XB::initWithRow(MovieOrganiserRow_XB* row)
+{
+    return new MovieOrganiserRowReplaceItem_XB(row);
+}
+
+bool MovieOrganiserRowReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_XB* search) const
+{
+    return search->f_hasScope(MovieOrganisers_ReplaceSearchScope_XB | Codes_MovieOrganisers_ReplaceSearchScope_XB) &&
+           search->f_stringMeetsCriteria(row_->p_rowTitle());
+}
+
+void MovieOrganiserRowReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
+{
+    if (search->f_hasScope(MovieOrganisers_ReplaceSearchScope_XB | Codes_MovieOrganisers_ReplaceSearchScope_XB) &&
+        row_->p_rowTitle())
+        row_->setP_rowTitle(search->f_doReplaceInString(row_->p_rowTitle()));
+}
+
+CFTypeID MovieOrganiserRowReplaceItem_XB::typeID() const
+{
+    return kOrganiserRowItemTypeID;
 }

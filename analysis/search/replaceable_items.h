@@ -15,6 +15,7 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_document.h"
 #include "objects/older_timeline.h"
+#include "objects/organiser_wrappers.h"
 
 class ReplaceableWindow_XB : public NSObject {
 public:
@@ -90,6 +91,7 @@ public:
     // Without a button or a document: reported "button && doc", nil.
     static CodeButtonSearchAndReplaceItem_XB* initWithButton_document(CWButton* button, CodeWindowDocument_XB* document);
     CWButton* p_button() const { return button_.get(); }
+    CodeWindowDocument_XB* p_document() const { return document_.get(); }
     bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
     void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
     CFTypeID typeID() const override;
@@ -98,4 +100,47 @@ private:
     CodeButtonSearchAndReplaceItem_XB(CWButton* button, CodeWindowDocument_XB* document);
     CFRef<CWButton*> button_;
     CFRef<CodeWindowDocument_XB*> document_;
+};
+
+// A movie organiser: each row (the row item), then each of its clips, row after row; the items
+// are made when the window is.
+class MovieOrganiserReplaceSearchableWindow_XB : public ReplaceableWindow_XB {
+public:
+    // Null organiser: error "organiser was nil", nil. The caller releases the window.
+    static MovieOrganiserReplaceSearchableWindow_XB* initWithOrganiser_f(MovieOrganiser_XB* organiser);
+    NSObject* f_nextObject() override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit MovieOrganiserReplaceSearchableWindow_XB(MovieOrganiser_XB* organiser);
+    std::vector<CFRef<NSObject*>> pending_;
+    CFRef<NSObject*> current_;
+};
+
+// An organiser clip: each label's name (Labels) and group (Groups).
+class MovieOrganiserInstanceReplaceItem_XB : public NSObject, public ReplaceSearchItem_XB {
+public:
+    static MovieOrganiserInstanceReplaceItem_XB* initWithInstance(MovieOrganiserInstance_XB* instance);
+    MovieOrganiserInstance_XB* p_instance() const { return instance_.get(); }
+    bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
+    void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit MovieOrganiserInstanceReplaceItem_XB(MovieOrganiserInstance_XB* instance);
+    CFRef<MovieOrganiserInstance_XB*> instance_;
+};
+
+// An organiser row: its title (Codes).
+class MovieOrganiserRowReplaceItem_XB : public NSObject, public ReplaceSearchItem_XB {
+public:
+    static MovieOrganiserRowReplaceItem_XB* initWithRow(MovieOrganiserRow_XB* row);
+    MovieOrganiserRow_XB* p_row() const { return row_.get(); }
+    bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
+    void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit MovieOrganiserRowReplaceItem_XB(MovieOrganiserRow_XB* row);
+    CFRef<MovieOrganiserRow_XB*> row_;
 };

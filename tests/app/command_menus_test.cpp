@@ -207,6 +207,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // Pasting instances opens a movie organiser when none is open.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
+    // Find opens the find window.
+    while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
+        NSWindow::fromWindowRef(find)->close();
 }
 
 // Windows of several kinds, registered under their types.

@@ -238,6 +238,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
+    // Find opens the find window.
+    while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
+        NSWindow::fromWindowRef(find)->close();
 }
 
 }  // namespace

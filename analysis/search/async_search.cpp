@@ -1,0 +1,86 @@
+#include "analysis/search/async_search.h"
+
+#include "platform/appkit/main_queue.h"
+
+#include <thread>
+
+namespace {
+
+constexpr CFTypeID kAsynchSearchTypeID = 0x41534E43;   // 'ASNC'
+constexpr int kCandidatesPerPool = 300;
+
+}  // namespace
+
+AsynchSearch_XB* AsynchSearch_XB::init()
+{
+    return new AsynchSearch_XB;
+}
+
+CFTypeID AsynchSearch_XB::typeID() const
+{
+    return kAsynchSearchTypeID;
+}
+
+bool AsynchSearch_XB::f_startSearch(Search_XB* search, AsynchSearchDelegate_XB* delegate)
+{
+    if (!search || running_)
+        return false;
+    running_ = true;
+    cancelled_ = false;
+    delegate_ = delegate;
+    {
+        std::lock_guard guard(lock_);
+        search_ = search;
+    }
+    search->retain();
+    retain();
+    if (delegate_)
+        delegate_->f_searchDidBegin(this);
+    std::thread([this, search] { walk(search); }).detach();
+    return true;
+}
+
+void AsynchSearch_XB::f_cancel()
+{
+    cancelled_ = true;
+    std::lock_guard guard(lock_);
+    if (search_)
+        search_->f_cancel();
+}
+
+void AsynchSearch_XB::walk(Search_XB* search)
+{
+    {
+        NSAutoreleasePool pool;
+        search->f_rewind();
+        int visited = 0;
+        while (!cancelled_) {
+            bool found = false;
+            NSObject* candidate = search->f_nextObject(&found);
+            if (!candidate)
+                break;
+            if (found) {
+                candidate->retain();
+                dispatch_async_main([this, candidate] {
+                    if (delegate_)
+                        delegate_->f_searchFoundObject(this, candidate);
+                    candidate->release();
+                });
+            }
+            if (++visited % kCandidatesPerPool == 0)
+                pool.drain();
+        }
+    }
+    {
+        std::lock_guard guard(lock_);
+        search_ = nullptr;
+    }
+    // The search and the runner are let go on the main thread, which owns what they refer to.
+    dispatch_async_main([this, search] {
+        running_ = false;
+        if (delegate_)
+            delegate_->f_searchDidEnd(this, cancelled_);
+        search->release();
+        release();
+    });
+}

@@ -1,0 +1,86 @@
+// The object views of a movie organiser: MovieOrganiser_XB over one organiser window,
+// MovieOrganiserRow_XB and MovieOrganiserInstance_XB over one row and one clip by index (from 0;
+// hidden clips count). They own nothing of the model: every call first finds the organiser again
+// through its window and goes on only when that window still holds the same organiser and the
+// indexes are in range; otherwise it gives NO, nil or 0 and changes nothing. Edits redraw the row.
+// Main thread only.
+#pragma once
+
+#include "objects/abstract_instance.h"
+#include "objects/carbon_window.h"
+
+class Movie_Organiser_Class__;
+class ROW_movie_organiser;
+class INSTANCE_class_Movie_Organiser;
+
+class MovieOrganiser_XB : public NSObject {
+public:
+    // Autoreleased; nil when the window holds no organiser.
+    static MovieOrganiser_XB* f_movieOrganiserWithWindowRef(WindowRef window);
+
+    // The model while its window holds it, else null.
+    Movie_Organiser_Class__* p_underlyingOrganiser() const;
+    CarbonWindow_XB* p_window() const { return window_.get(); }
+    UInt32 p_numRows() const;
+
+    bool isEqual(const NSObject* other) const override;
+    CFHashCode hash() const override;
+    CFTypeID typeID() const override;
+
+private:
+    MovieOrganiser_XB(WindowRef window, Movie_Organiser_Class__* organiser);
+    Movie_Organiser_Class__* organiser_;   // compared, dereferenced only once found again
+    CFRef<CarbonWindow_XB*> window_;
+};
+
+class MovieOrganiserRow_XB : public NSObject {
+public:
+    // A new view (the caller releases it); null organiser: null.
+    static MovieOrganiserRow_XB* initWithRowIndex_ofOrganiser(UInt32 row, MovieOrganiser_XB* organiser);
+    MovieOrganiser_XB* p_organiser() const { return organiser_.get(); }
+    UInt32 p_rowIndex() const { return row_; }
+    // The row's model, or null.
+    ROW_movie_organiser* p_underlyingRow() const;
+
+    NSString* p_rowTitle() const;
+    void setP_rowTitle(CFStringRef title);
+    UInt32 p_numInstances() const;
+    bool p_selected() const;
+    void setP_selected(bool selected);
+
+    CFTypeID typeID() const override;
+
+private:
+    MovieOrganiserRow_XB(UInt32 row, MovieOrganiser_XB* organiser);
+    CFRef<MovieOrganiser_XB*> organiser_;
+    UInt32 row_;
+};
+
+class MovieOrganiserInstance_XB : public MutableInstance_XB {
+public:
+    // A new view (the caller releases it); null organiser: null.
+    static MovieOrganiserInstance_XB* initWithInstanceIndex_ofRow_ofOrganiser(UInt32 clip, UInt32 row,
+                                                                             MovieOrganiser_XB* organiser);
+    MovieOrganiser_XB* p_organiser() const { return organiser_.get(); }
+    UInt32 p_rowIndex() const { return row_; }
+    UInt32 p_instanceIndex() const { return clip_; }
+
+    bool p_selected() const override;
+    void setP_selected(bool selected) override;
+    NSString* p_code() const override;
+    UInt32 p_instanceNumber() const override { return clip_ + 1; }
+    UInt32 p_numLabels() const override;
+    KQInstanceLabel* f_labelAtIndex(NSUInteger index) const override;
+    void f_replaceLabelAtIndex_withLabel(NSUInteger index, const KQInstanceLabel* label) override;
+
+    CFTypeID typeID() const override;
+
+private:
+    MovieOrganiserInstance_XB(UInt32 clip, UInt32 row, MovieOrganiser_XB* organiser);
+    INSTANCE_class_Movie_Organiser* clip() const;
+    void redraw() const;
+
+    CFRef<MovieOrganiser_XB*> organiser_;
+    UInt32 row_;
+    UInt32 clip_;
+};

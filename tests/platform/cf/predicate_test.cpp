@@ -1,0 +1,171 @@
+#include "platform/cf/predicate.h"
+
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+CFRef<CFStringRef> cf(const char* value)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value));
+}
+
+CFRef<NSPredicate*> compare(CFTypeRef right, NSPredicateOperatorType type, NSComparisonPredicateOptions options = 0,
+                            NSComparisonPredicateModifier modifier = NSDirectPredicateModifier)
+{
+    auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("value")));
+    auto constant = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(right));
+    return CFRef<NSPredicate*>::adopt(
+        NSComparisonPredicate::initWithLeftExpression(left.get(), constant.get(), modifier, type, options));
+}
+
+CFRef<CFDictionaryRef> values(CFTypeRef value)
+{
+    CFMutableDictionaryRef dictionary =
+        CFDictionaryCreateMutable(nullptr, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    if (value)
+        CFDictionarySetValue(dictionary, CFSTR("value"), value);
+    return CFRef<CFDictionaryRef>::adopt(dictionary);
+}
+
+std::string description(const NSObject* object)
+{
+    auto text = CFRef<NSString*>::adopt(object->copyDescription());
+    return CFStringToUTF8(text.get());
+}
+
+CFTypeRef upper(CFTypeRef value)
+{
+    auto copy = CFStringCreateMutableCopy(nullptr, 0, static_cast<CFStringRef>(value));
+    CFStringUppercase(copy, nullptr);
+    return CFAutorelease(copy);
+}
+
+TEST(Predicates, StringOperatorsFollowTheirOptions)
+{
+    struct Case {
+        const char* pattern;
+        NSPredicateOperatorType type;
+        NSComparisonPredicateOptions options;
+        const char* text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Goal", NSEqualToPredicateOperatorType, 0, "Goal", true},
+        {"Goal", NSEqualToPredicateOperatorType, 0, "goal", false},
+        {"Goal", NSEqualToPredicateOperatorType, NSCaseInsensitivePredicateOption, "GOAL", true},
+        {"Goal", NSNotEqualToPredicateOperatorType, 0, "Shot", true},
+        {"a*c", NSLikePredicateOperatorType, 0, "abbbc", true},
+        {"a*c", NSLikePredicateOperatorType, 0, "abbbd", false},
+        {"a?c", NSLikePredicateOperatorType, 0, "abc", true},
+        {"a?c", NSLikePredicateOperatorType, 0, "ac", false},
+        {"a\\*c", NSLikePredicateOperatorType, 0, "a*c", true},
+        {"a\\*c", NSLikePredicateOperatorType, 0, "abc", false},
+        {"a\\\\c", NSLikePredicateOperatorType, 0, "a\\c", true},
+        {"*b*", NSLikePredicateOperatorType, NSCaseInsensitivePredicateOption, "ABC", true},
+        {"*", NSLikePredicateOperatorType, 0, "", true},
+        {"Go", NSBeginsWithPredicateOperatorType, 0, "Goal", true},
+        {"al", NSBeginsWithPredicateOperatorType, 0, "Goal", false},
+        {"AL", NSEndsWithPredicateOperatorType, NSCaseInsensitivePredicateOption, "Goal", true},
+        {"oa", NSContainsPredicateOperatorType, 0, "Goal", true},
+        {"", NSContainsPredicateOperatorType, 0, "anything", true},
+        {"e", NSContainsPredicateOperatorType, NSDiacriticInsensitivePredicateOption, "caf\u00e9", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.text);
+        EXPECT_EQ(compare(cf(c.pattern).get(), c.type, c.options)->evaluateWithObject(values(cf(c.text).get()).get()), c.matches);
+    }
+    // A missing or non-string value never matches a string operator.
+    EXPECT_FALSE(compare(CFSTR(""), NSContainsPredicateOperatorType)->evaluateWithObject(values(nullptr).get()));
+}
+
+TEST(Predicates, CompoundsModifiersAndFunctions)
+{
+    NSExpression::registerFunction(CFSTR("upperForTest"), upper);
+    auto goal = compare(CFSTR("Goal"), NSEqualToPredicateOperatorType);
+    auto shot = compare(CFSTR("Shot"), NSEqualToPredicateOperatorType);
+    auto either = CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {goal.get(), shot.get()}));
+    auto neither = CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(NSNotPredicateType, {either.get()}));
+    EXPECT_TRUE(either->evaluateWithObject(values(CFSTR("Shot")).get()));
+    EXPECT_FALSE(neither->evaluateWithObject(values(CFSTR("Shot")).get()));
+    EXPECT_EQ(NSCompoundPredicate::initWithType_subpredicates(NSNotPredicateType, {goal.get(), shot.get()}), nullptr);
+    EXPECT_EQ(description(neither.get()), "NOT (value == \"Goal\" OR value == \"Shot\")");
+
+    const void* labels[] = {CFSTR("Pass"), CFSTR("Goal")};
+    auto array = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, labels, 2, &kCFTypeArrayCallBacks));
+    EXPECT_TRUE(compare(CFSTR("Goal"), NSEqualToPredicateOperatorType, 0, NSAnyPredicateModifier)->evaluateWithObject(values(array.get()).get()));
+    EXPECT_FALSE(compare(CFSTR("Goal"), NSEqualToPredicateOperatorType, 0, NSAllPredicateModifier)->evaluateWithObject(values(array.get()).get()));
+
+    auto key = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("value")));
+    auto called = CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(CFSTR("upperForTest"), key.get()));
+    auto constant = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(CFSTR("GOAL")));
+    auto upperEquals = CFRef<NSPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
+        called.get(), constant.get(), NSDirectPredicateModifier, NSEqualToPredicateOperatorType, 0));
+    EXPECT_TRUE(upperEquals->evaluateWithObject(values(CFSTR("goal")).get()));
+    EXPECT_EQ(description(upperEquals.get()), "FUNCTION(value, \"upperForTest\") == \"GOAL\"");
+    EXPECT_EQ(NSExpression::expressionForFunction(CFSTR("system"), key.get()), nullptr);
+}
+
+// Writes an expression calling a function by any name.
+class ForgedExpression : public NSObject, public NSCoding {
+public:
+    explicit ForgedExpression(CFStringRef name) : name_(name) {}
+    CFTypeID typeID() const override { return 0; }
+    const char* classNameForKeyedArchiver() const override { return "NSExpression"; }
+    void encodeWithCoder(NSCoder* coder) const override
+    {
+        coder->encodeInt64_forKey(NSFunctionExpressionType, CFSTR("NSExpressionType"));
+        coder->encodeObject_forKey(name_, CFSTR("NSName"));
+        auto operand = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("value")));
+        coder->encodeObject_forKey(operand.get(), CFSTR("NSOperand"));
+    }
+
+private:
+    CFStringRef name_;
+};
+
+class ForgedComparison : public NSObject, public NSCoding {
+public:
+    explicit ForgedComparison(CFStringRef function) : left_(function) {}
+    CFTypeID typeID() const override { return 0; }
+    const char* classNameForKeyedArchiver() const override { return "NSComparisonPredicate"; }
+    void encodeWithCoder(NSCoder* coder) const override
+    {
+        coder->encodeObject_forKey(&left_, CFSTR("NSLeftExpression"));
+        auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(CFSTR("x")));
+        coder->encodeObject_forKey(right.get(), CFSTR("NSRightExpression"));
+        coder->encodeInt64_forKey(NSEqualToPredicateOperatorType, CFSTR("NSPredicateOperatorType"));
+    }
+
+private:
+    ForgedExpression left_;
+};
+
+NSObject* roundTrip(const NSObject* root)
+{
+    const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(root, nullptr));
+    return NSKeyedUnarchiver::unarchivedObjectOfClasses(NSPredicate::archiveClasses(), data.get(), nullptr);
+}
+
+TEST(Predicates, ArchivesRoundTripAndRefuseUnknownFunctions)
+{
+    NSExpression::registerFunction(CFSTR("upperForTest"), upper);
+    auto like = compare(CFSTR("a*"), NSLikePredicateOperatorType, NSCaseInsensitivePredicateOption, NSAnyPredicateModifier);
+    auto truth = CFRef<NSPredicate*>::adopt(NSPredicate::predicateWithValue(true));
+    auto both = CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(NSAndPredicateType, {like.get(), truth.get()}));
+    NSObject* copy = roundTrip(both.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isEqual(both.get()));
+    EXPECT_EQ(description(copy), "(ANY value LIKE[c] \"a*\" AND TRUEPREDICATE)");
+
+    ForgedComparison allowed(CFSTR("upperForTest"));
+    EXPECT_NE(roundTrip(&allowed), nullptr);
+    ForgedComparison refused(CFSTR("system"));
+    EXPECT_EQ(roundTrip(&refused), nullptr);
+}
+
+}  // namespace
