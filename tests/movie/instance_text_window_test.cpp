@@ -143,8 +143,9 @@ TEST_F(InstanceTextWindowTest, FollowsItsInstanceWhenRowsAndInstancesMove)
     EXPECT_EQ(edit->c_linked_instance, number);
     for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
         for (SInt32 i = 1; const instance_STRUCT* other = timeline.Get_instance_struct_Handle(r, i); ++i) {
-            if (other != &noted)
+            if (other != &noted) {
                 EXPECT_NE(utf8(other->free_text.get()), "amine");
+            }
         }
     }
 }
