@@ -7,6 +7,7 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/prompt.h"
 #include "platform/toolbox/events.h"
+#include "support/environment.h"
 #include "timeline/instance.h"
 #include "timeline/time_line.h"
 #include "ui/front_windows.h"
@@ -33,16 +34,11 @@ class InstanceTextWindowTest : public testing::Test {
 protected:
     InstanceTextWindowTest()
     {
-        platform::setPrompts(&prompts);
         const Rect bounds{50, 50, 450, 850};
         CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
         WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         while (timeline.Number_Code_Rows() < 4)
             timeline.Add_Row();
-    }
-    ~InstanceTextWindowTest() override
-    {
-        platform::setPrompts(nullptr);
     }
 
     instance_STRUCT& instance(SInt32 row, double start, const char* text = nullptr, bool selected = false)
@@ -65,7 +61,7 @@ protected:
 
     static void type(UInt16 key, UInt32 modifiers = 0) { ASSERT_TRUE(platform::injectKeyStroke(key, modifiers)); }
 
-    platform::ScriptedPrompts prompts;
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();   // emptied before each test
     Time_Line__ timeline;   // closes its instance text windows when destroyed
 };
 

@@ -6,6 +6,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/appkit/prompt.h"
+#include "support/environment.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ protected:
     {
         WINDOW_LIST_PRV__Remove_Window(window);
         DisposeWindow(window);
-        platform::setPrompts(nullptr);
+        platform::setPrompts(&testsupport::scriptedPrompts());
         fs::remove_all(folder);
     }
 
