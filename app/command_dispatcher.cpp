@@ -17,6 +17,7 @@
 #include "movie/layer/playing.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
+#include "movie/organiser_services.h"
 #include "movie/quicktime_movie_helper.h"
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
@@ -93,7 +94,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {38, nullptr, "Duplicate selected rows", nullptr, false},
     {39, nullptr, "Show labels tree...", nullptr, false},
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
-    {41, nullptr, "Instance note...", nullptr, false},
+    {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
     {42, nullptr, "Communication window", nullptr, false},
     {43, nullptr, "Find", nullptr, false},
     {44, nullptr, "Equalize track times", nullptr, false},

@@ -1,7 +1,9 @@
 #include "movie/instance_text_window.h"
 
+#include "core/bytestrings.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "movie/organiser/organiser_model.h"
 #include "movie/organiser_services.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/view.h"
@@ -19,18 +21,86 @@ namespace {
 
 constexpr SInt32 kWindowSide = 300;
 
-Time_Line__* timelineOf(WindowRef window)
+// The window that owns the instances: a timeline or a movie organiser, else neither.
+struct Owner {
+    Time_Line__* timeline = nullptr;
+    Movie_Organiser_Class__* organiser = nullptr;
+    explicit operator bool() const { return timeline || organiser; }
+};
+
+Owner ownerOf(WindowRef window)
 {
-    if (!Exists(window) || windowType_F(window) != TIMELINE_WINDOW)
-        return nullptr;
-    return static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+    if (!Exists(window))
+        return {};
+    if (windowType_F(window) == TIMELINE_WINDOW)
+        return {static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)), nullptr};
+    return {nullptr, Movie_Organiser_of_Window(window)};
 }
 
-std::string uniqueIdOf(const Time_Line__& timeline, SInt32 row, SInt32 instance)
+// The instance's free text; null when the instance is missing.
+CFRef<CFMutableStringRef>* freeTextOf(const Owner& owner, SInt32 row, SInt32 instance)
 {
+    if (owner.timeline) {
+        instance_STRUCT* record = owner.timeline->Get_instance_struct_Handle(row, instance);
+        return record ? &record->free_text : nullptr;
+    }
+    const ROW_movie_organiser* r = owner.organiser->Get_Row(row);
+    INSTANCE_class_Movie_Organiser* clip = r ? r->Get_Instance(instance) : nullptr;
+    return clip ? &clip->c_intance_free_text_cfStr : nullptr;
+}
+
+// The instance's unique id, given one when it has none; empty for a missing instance.
+std::string uniqueIdOf(const Owner& owner, SInt32 row, SInt32 instance)
+{
+    if (!freeTextOf(owner, row, instance))
+        return {};
     Str255 id{};
-    timeline.Get_Instance_Unique_ID(row, instance, id);
+    if (owner.timeline) {
+        owner.timeline->Set_Instance_Unique_ID_if_0(row, instance);
+        owner.timeline->Get_Instance_Unique_ID(row, instance, id);
+    } else {
+        // The clip keeps the id it has, however short: asking for one would renew a short id.
+        const INSTANCE_class_Movie_Organiser* clip = owner.organiser->Get_Instance(row, instance);
+        if (clip->c_unique_ID[0] == 0)
+            owner.organiser->Get_unique_ID_for_instance(row, instance, id);
+        else
+            Copy_(id, clip->c_unique_ID);
+    }
     return std::string(reinterpret_cast<const char*>(id + 1), id[0]);
+}
+
+// Where the instance of that id lies now; (0, 0) when it is gone.
+void findById(const Owner& owner, const std::string& text, SInt32& row, SInt32& instance)
+{
+    row = 0;
+    instance = 0;
+    if (text.empty() || text.size() > 255)
+        return;
+    Str255 id{};
+    id[0] = static_cast<UInt8>(text.size());
+    std::copy(text.begin(), text.end(), id + 1);
+    if (owner.timeline)
+        owner.timeline->Find_Instance_with_Unique_ID(id, row, instance);
+    else
+        owner.organiser->Find_Instance_with_Unique_ID(id, &row, &instance);
+}
+
+void firstSelected(const Owner& owner, SInt32& row, SInt32& instance)
+{
+    row = 0;
+    instance = 0;
+    if (owner.timeline)
+        owner.timeline->INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+    else
+        owner.organiser->INSTANCE_SELECTED_VISIBLE_Get_First(&row, &instance);
+}
+
+void markChanged(const Owner& owner)
+{
+    if (owner.timeline)
+        owner.timeline->changed_since_save = 1;
+    else
+        owner.organiser->c_needs_saving = 1;
 }
 
 CFRef<CFStringRef> titleFor(SInt32 row, SInt32 instance)
@@ -40,18 +110,46 @@ CFRef<CFStringRef> titleFor(SInt32 row, SInt32 instance)
                                                               static_cast<int>(row), static_cast<int>(instance)));
 }
 
+// The first instance text window, front to back, that passes the test; null when none.
+template <typename Test>
+WindowRef firstEditWindow(Test test)
+{
+    for (WindowRef w = Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW); w; w = Get_Next_Window_Of_Type(w, FREE_TEXT_EDIT_WINDOW)) {
+        const MLTE_Edit_INSTANCE_class__* edit = MLTE_Edit_INSTANCE_class__::of(w);
+        if (edit && test(*edit))
+            return w;
+    }
+    return nullptr;
+}
+
+// A new window for the instance, not yet shown; null when none could be made.
+MLTE_Edit_INSTANCE_class__* makeEditWindow(WindowRef owner, SInt32 row, SInt32 instance)
+{
+    auto* edit = new MLTE_Edit_INSTANCE_class__(owner, row, instance);
+    if (edit->window())
+        return edit;
+    delete edit;
+    return nullptr;
+}
+
+void showAndFocus(MLTE_Edit_INSTANCE_class__& edit)
+{
+    NSWindow* host = NSWindow::fromWindowRef(edit.window());
+    host->makeKeyAndOrderFront();
+    NSWindow_makeFirstResponder(host, edit.textView());
+}
+
 }  // namespace
 
-MLTE_Edit_INSTANCE_class__::MLTE_Edit_INSTANCE_class__(WindowRef timeline, SInt32 row, SInt32 instance)
+MLTE_Edit_INSTANCE_class__::MLTE_Edit_INSTANCE_class__(WindowRef owner, SInt32 row, SInt32 instance)
 {
-    Time_Line__* owner = timelineOf(timeline);
-    if (!owner || !owner->Get_instance_struct_Handle(row, instance))
+    const Owner linked = ownerOf(owner);
+    if (!linked || !freeTextOf(linked, row, instance))
         return;
-    owner->Set_Instance_Unique_ID_if_0(row, instance);
-    c_linked_window = timeline;
+    c_linked_window = owner;
     c_linked_row = row;
     c_linked_instance = instance;
-    c_instance_unique_id = uniqueIdOf(*owner, row, instance);
+    c_instance_unique_id = uniqueIdOf(linked, row, instance);
 
     // At the top right of a wide screen; the opener moves it onto the screen that it is on.
     const Rect bounds{60, 1280 - kWindowSide, 60 + kWindowSide, 1280};
@@ -66,7 +164,7 @@ MLTE_Edit_INSTANCE_class__::MLTE_Edit_INSTANCE_class__(WindowRef timeline, SInt3
     SetWindowTitleWithCFString(c_window, titleFor(row, instance).get());
 
     c_text_view = CFRef<NSTextView*>::adopt(new NSTextView(NSMakeRect(0, 0, kWindowSide, kWindowSide)));
-    if (CFMutableStringRef text = owner->Get_instance_struct_Handle(row, instance)->free_text.get())
+    if (CFMutableStringRef text = freeTextOf(linked, row, instance)->get())
         c_text_view->setString(text);
     c_text_view->setTextDidChange([this] { Do_Key_Down_Extras(); });
     NSWindow_setContentView(host, c_text_view.get());
@@ -98,25 +196,21 @@ MLTE_Edit_INSTANCE_class__* MLTE_Edit_INSTANCE_class__::of(WindowRef window)
 
 SInt32 MLTE_Edit_INSTANCE_class__::Copy_TXNObject_to_Linked_Instance_CFString()
 {
-    Time_Line__* owner = timelineOf(c_linked_window);
+    const Owner owner = ownerOf(c_linked_window);
     SInt32 row = 0;
     SInt32 instance = 0;
-    if (owner && c_linked_row != 0 && !c_instance_unique_id.empty()) {
-        Str255 id{};
-        id[0] = static_cast<UInt8>(c_instance_unique_id.size());
-        std::copy(c_instance_unique_id.begin(), c_instance_unique_id.end(), id + 1);
-        owner->Find_Instance_with_Unique_ID(id, row, instance);
-    }
+    if (owner && c_linked_row != 0)
+        findById(owner, c_instance_unique_id, row, instance);
     c_linked_row = row;
     c_linked_instance = instance;
     if (instance == 0)
         return -1;
-    instance_STRUCT& record = *owner->Get_instance_struct_Handle(row, instance);
+    CFRef<CFMutableStringRef>& freeText = *freeTextOf(owner, row, instance);
     CFStringRef text = c_text_view->string();
-    if (record.free_text && CFStringCompare(record.free_text.get(), text, 0) == kCFCompareEqualTo)
+    if (freeText && CFStringCompare(freeText.get(), text, 0) == kCFCompareEqualTo)
         return 0;
-    record.free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
-    owner->changed_since_save = 1;
+    freeText = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
+    markChanged(owner);
     return 0;
 }
 
@@ -130,53 +224,82 @@ void MLTE_Edit_INSTANCE_class__::Do_Key_Down_Extras()
 
 void MLTE_Edit_INSTANCE_class__::Draw_Linked_Instance() const
 {
-    Time_Line__* owner = timelineOf(c_linked_window);
-    if (!owner)
-        return;
-    Rect r{};
-    owner->Get_Instance_rect(c_linked_row, c_linked_instance, r);
-    InvalWindowRect(c_linked_window, &r);
+    const Owner owner = ownerOf(c_linked_window);
+    if (owner.organiser) {
+        owner.organiser->Draw_All_Instances_In_Row(c_linked_row);
+    } else if (owner.timeline) {
+        Rect r{};
+        owner.timeline->Get_Instance_rect(c_linked_row, c_linked_instance, r);
+        InvalWindowRect(c_linked_window, &r);
+    }
 }
 
-WindowRef FREE_TEXT__Get_Free_Text_Editing_Window_linked_to_this_Instance(WindowRef timeline, SInt32 row,
+WindowRef FREE_TEXT__Get_Free_Text_Editing_Window_linked_to_this_Instance(WindowRef owner, SInt32 row,
                                                                           SInt32 instance)
 {
-    Time_Line__* owner = timelineOf(timeline);
-    if (!owner || !owner->Get_instance_struct_Handle(row, instance))
+    const Owner linked = ownerOf(owner);
+    if (!linked)
         return nullptr;
-    const std::string id = uniqueIdOf(*owner, row, instance);
+    const std::string id = uniqueIdOf(linked, row, instance);
     if (id.empty())
         return nullptr;
-    for (WindowRef w = Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW); w; w = Get_Next_Window_Of_Type(w, FREE_TEXT_EDIT_WINDOW)) {
-        const MLTE_Edit_INSTANCE_class__* edit = MLTE_Edit_INSTANCE_class__::of(w);
-        if (edit && edit->c_linked_window == timeline && edit->c_instance_unique_id == id)
-            return w;
-    }
-    return nullptr;
+    return firstEditWindow([&](const MLTE_Edit_INSTANCE_class__& edit) {
+        return edit.c_linked_window == owner && edit.c_instance_unique_id == id;
+    });
 }
 
-void FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(WindowRef timeline)
+void FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(WindowRef owner)
 {
-    for (;;) {
-        WindowRef w = Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW);
-        while (w && (!MLTE_Edit_INSTANCE_class__::of(w) || MLTE_Edit_INSTANCE_class__::of(w)->c_linked_window != timeline))
-            w = Get_Next_Window_Of_Type(w, FREE_TEXT_EDIT_WINDOW);
-        if (!w)
-            return;
+    const auto linkedToOwner = [owner](const MLTE_Edit_INSTANCE_class__& edit) { return edit.c_linked_window == owner; };
+    while (WindowRef w = firstEditWindow(linkedToOwner))
         delete MLTE_Edit_INSTANCE_class__::of(w);
+}
+
+SInt32 FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(WindowRef window)
+{
+    const WindowRef front = Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW);
+    if (!front)
+        return 0;
+    const Owner owner = ownerOf(window);
+    if (!owner)
+        return -1;
+    SInt32 row = 0;
+    SInt32 instance = 0;
+    firstSelected(owner, row, instance);
+    if (instance == 0)
+        return -1;
+    WindowRef inFront = nullptr;
+    Get_Window_in_Front_of_this(front, inFront);
+    if (WindowRef open = FREE_TEXT__Get_Free_Text_Editing_Window_linked_to_this_Instance(window, row, instance)) {
+        if (open != front)
+            SendBehind(open, inFront);
+        return 0;
     }
+    const NSRect frame = NSWindow::fromWindowRef(front)->frame();
+    NSWindow::fromWindowRef(front)->close();
+    MLTE_Edit_INSTANCE_class__* edit = makeEditWindow(window, row, instance);
+    if (!edit)
+        return -1;
+    NSWindow* host = NSWindow::fromWindowRef(edit->window());
+    host->setFrame_display(frame, true);
+    host->orderFront();
+    if (inFront)
+        SendBehind(edit->window(), inFront);
+    return 0;
 }
 
 void Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(WindowRef window)
 {
-    if (!window)
-        window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* owner = timelineOf(window);
+    if (!window) {
+        SInt32 which = 0;
+        window = Front_Window_Of_Type(TIMELINE_WINDOW, MOVIE_ORGANISER_WINDOW, which);
+    }
+    const Owner owner = ownerOf(window);
     if (!owner)
         return;
     SInt32 row = 0;
     SInt32 instance = 0;
-    owner->INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+    firstSelected(owner, row, instance);
     if (instance == 0) {
         MSG_trans(PSTR("Please select an instance."));
         return;
@@ -185,13 +308,9 @@ void Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(WindowRef window)
         SelectWindow_manual(open);
         return;
     }
-    auto* edit = new MLTE_Edit_INSTANCE_class__(window, row, instance);
-    if (!edit->window()) {
-        delete edit;
+    MLTE_Edit_INSTANCE_class__* edit = makeEditWindow(window, row, instance);
+    if (!edit)
         return;
-    }
-    NSWindow* host = NSWindow::fromWindowRef(edit->window());
-    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(host, edit->window());
-    host->makeKeyAndOrderFront();
-    NSWindow_makeFirstResponder(host, edit->textView());
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow::fromWindowRef(edit->window()), edit->window());
+    showAndFocus(*edit);
 }

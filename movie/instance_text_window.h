@@ -1,12 +1,13 @@
 // The instance text window (window type 129, base type 102): the free text of one timeline
-// instance in an editable text view. It reads the instance's free text when it
-// opens and writes the text back after every plain keystroke (one made without Option or
-// Control), and after cut, paste and undo made with the keyboard.
+// instance (window type 6) or one movie organiser clip (window type 112) in an editable text
+// view. It reads the free text when it opens and writes the text back after every plain
+// keystroke (one made without Option or Control), and after cut, paste and undo made with the
+// keyboard.
 //
 // The window finds its instance again by the instance's unique id before every write, so that
-// rows reordered or instances added and deleted in the timeline never send the text to another
-// instance; when the instance is gone, or its timeline closed, the window stops writing and
-// forgets its row and instance. The window owns its object: closing the window deletes it.
+// rows reordered or instances added and deleted in its owner never send the text to another
+// instance; when the instance is gone, or its owner closed, the window stops writing and forgets
+// its row and instance. The window owns its object: closing the window deletes it.
 // Main thread only.
 #pragma once
 
@@ -20,10 +21,10 @@
 
 class MLTE_Edit_INSTANCE_class__ : public NSWindowDelegate {
 public:
-    // A hidden window linked to the timeline's instance (row and instance from 1), showing its
-    // free text; the instance is given a unique id when it has none. Check window() for null:
-    // nothing is made for a missing timeline or instance.
-    MLTE_Edit_INSTANCE_class__(WindowRef timeline, SInt32 row, SInt32 instance);
+    // A hidden window linked to the instance (row and instance from 1) of the timeline or
+    // organiser window, showing its free text; a timeline instance is given a unique id when it
+    // has none. Check window() for null: nothing is made for a missing owner or instance.
+    MLTE_Edit_INSTANCE_class__(WindowRef owner, SInt32 row, SInt32 instance);
     ~MLTE_Edit_INSTANCE_class__() override;
     MLTE_Edit_INSTANCE_class__(const MLTE_Edit_INSTANCE_class__&) = delete;
     MLTE_Edit_INSTANCE_class__& operator=(const MLTE_Edit_INSTANCE_class__&) = delete;
@@ -38,8 +39,8 @@ public:
 
     // Writes the window's text into the linked instance, found by its unique id (its row and
     // instance numbers are updated to where it lies now). An equal text (case-sensitive) changes
-    // nothing; otherwise the instance gets a copy and the timeline is marked changed. 0; -1 when
-    // the instance can no longer be found, which unlinks the window.
+    // nothing; otherwise the instance gets a copy and its owner is marked as needing a save. 0;
+    // -1 when the instance can no longer be found, which unlinks the window.
     SInt32 Copy_TXNObject_to_Linked_Instance_CFString();
     // After a change of the text on screen: writes it back unless Option or Control is held.
     void Do_Key_Down_Extras();
@@ -56,9 +57,14 @@ private:
     CFRef<NSTextView*> c_text_view;
 };
 
-// The open instance text window linked to the timeline's instance at (row, instance), compared
-// by the instance's unique id; null when none.
-WindowRef FREE_TEXT__Get_Free_Text_Editing_Window_linked_to_this_Instance(WindowRef timeline, SInt32 row,
+// The open instance text window linked to the owner's instance at (row, instance), compared by
+// the instance's unique id; null when none.
+WindowRef FREE_TEXT__Get_Free_Text_Editing_Window_linked_to_this_Instance(WindowRef owner, SInt32 row,
                                                                           SInt32 instance);
-// Closes every instance text window linked to the timeline window.
-void FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(WindowRef timeline);
+// Closes every instance text window linked to the timeline or organiser window.
+void FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(WindowRef owner);
+// Makes the front instance text window show the first selected instance of the timeline or
+// organiser window: the window already open for it takes the front one's place in the window
+// order, or the front one is replaced, in its frame, by a new one. 0 when no instance text window
+// is open or it was switched; -1 for another kind of window, no selected instance or a failure.
+SInt32 FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(WindowRef window);
