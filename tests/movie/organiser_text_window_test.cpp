@@ -2,6 +2,7 @@
 // opened for wherever that clip goes, refusing a deleted one, following TAB, closing with the
 // organiser.
 #include "app/event_sending.h"
+#include "core/file_paths.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/instance_text_window.h"
@@ -13,12 +14,16 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
+#include "timeline/saving.h"
 #include "ui/front_windows.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +184,35 @@ TEST_F(OrganiserTextWindowTest, ClosingTheOrganiserClosesItsNoteWindows)
     organiser_->c_needs_saving = 0;
     WINDOW__Close_Dispose_Window(window_);
     EXPECT_EQ(editWindowCount(), 0);
+}
+
+TEST_F(OrganiserTextWindowTest, ATypedNoteIsSavedWithTheOrganiserAndReadBack)
+{
+    MLTE_Edit_INSTANCE_class__* edit = open(2, 1);
+    ASSERT_NE(edit, nullptr);
+    type(kKeyA);
+    const std::string note = text(2, 1);
+    ASSERT_EQ(note.size(), 3u);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("quillmatch-notes-" + std::to_string(getpid()) + ".GZmOrg");
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, file.string()});
+    SelectWindow(window_);
+    ASSERT_EQ(Do_Save_and_Save_As(1, true), 0);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(organiser_->c_needs_saving, 0);
+    WINDOW__Close_Dispose_Window(window_);
+    EXPECT_EQ(editWindowCount(), 0);
+
+    FSRef ref{};
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file.string()));
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(path.get(), &ref), 0);
+    window_ = Open_Movie_Organiser_File(&ref);
+    ASSERT_NE(window_, nullptr);
+    organiser_ = Movie_Organiser_Window__::of(window_);
+    EXPECT_EQ(text(2, 1), note);
+    EXPECT_EQ(text(1, 2), "a2");
+    std::filesystem::remove(file);
 }
 
 }  // namespace
