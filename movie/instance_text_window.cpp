@@ -1,10 +1,12 @@
 #include "movie/instance_text_window.h"
 
+#include "core/bytestring_editing.h"
 #include "core/bytestrings.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/organiser/organiser_model.h"
 #include "movie/organiser_services.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
@@ -17,9 +19,12 @@
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
+#include <cstdarg>
+
 namespace {
 
 constexpr SInt32 kWindowSide = 300;
+constexpr SInt32 kRibbonHeight = 98;
 
 // The window that owns the instances: a timeline or a movie organiser, else neither.
 struct Owner {
@@ -103,6 +108,32 @@ void markChanged(const Owner& owner)
         owner.organiser->c_needs_saving = 1;
 }
 
+// The row's name; a new string, empty for a missing row.
+CFRef<CFStringRef> rowNameOf(const Owner& owner, SInt32 row)
+{
+    CFStringRef name = owner.timeline ? owner.timeline->Get_Row_Name_cfStr(row) : owner.organiser->Get_Row_Name_cfStr(row);
+    return name ? CFRef<CFStringRef>::adopt(name) : CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(""));
+}
+
+CFRef<CFStringRef> translatedFormat(CFStringRef format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    CFStringRef made = CFStringCreateWithFormatAndArguments(nullptr, nullptr, format, arguments);
+    va_end(arguments);
+    return CFRef<CFStringRef>::adopt(made);
+}
+
+CFIndex lineCount(CFStringRef text)
+{
+    CFIndex lines = 1;
+    for (CFIndex i = 0; i < CFStringGetLength(text); ++i) {
+        const UniChar c = CFStringGetCharacterAtIndex(text, i);
+        lines += c == '\r' || c == '\n';
+    }
+    return lines;
+}
+
 CFRef<CFStringRef> titleFor(SInt32 row, SInt32 instance)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %d, %d"),
@@ -163,11 +194,49 @@ MLTE_Edit_INSTANCE_class__::MLTE_Edit_INSTANCE_class__(WindowRef owner, SInt32 r
     WINDOW_LIST_PRV__Add_Window(c_window, BASE_CLASS_WINDOW, this, FREE_TEXT_EDIT_WINDOW);
     SetWindowTitleWithCFString(c_window, titleFor(row, instance).get());
 
-    c_text_view = CFRef<NSTextView*>::adopt(new NSTextView(NSMakeRect(0, 0, kWindowSide, kWindowSide)));
+    const auto content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, kWindowSide, kWindowSide)));
+    content->setAutoresizesSubviews(true);
+    const CGFloat textHeight = kWindowSide - kRibbonHeight;
+    for (size_t n = 0; n < c_info_lines.size(); ++n) {
+        // The information box's lines end 65, 77 and 89 pixels below the window's top.
+        c_info_lines[n] = CFRef<NSTextField*>::retain(NSTextField::labelWithString(CFSTR("")));
+        c_info_lines[n]->setFrame(NSMakeRect(11, kWindowSide - 68 - 12.0 * n, kWindowSide - 22, 12));
+        c_info_lines[n]->setFontSize(9);
+        c_info_lines[n]->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
+        content->addSubview(c_info_lines[n].get());
+    }
+    c_text_view = CFRef<NSTextView*>::adopt(new NSTextView(NSMakeRect(0, 0, kWindowSide, textHeight)));
+    c_text_view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     if (CFMutableStringRef text = freeTextOf(linked, row, instance)->get())
         c_text_view->setString(text);
     c_text_view->setTextDidChange([this] { Do_Key_Down_Extras(); });
-    NSWindow_setContentView(host, c_text_view.get());
+    content->addSubview(c_text_view.get());
+    NSWindow_setContentView(host, content.get());
+    Draw_row_and_instance_info_in_Ribbon();
+}
+
+void MLTE_Edit_INSTANCE_class__::Draw_row_and_instance_info_in_Ribbon()
+{
+    const Owner owner = ownerOf(c_linked_window);
+    const bool linked = owner && c_linked_row != 0 && c_linked_instance != 0;
+    CFRef<CFStringRef> lines[3];
+    if (linked) {
+        CFStringRef title = NSWindow::fromWindowRef(c_linked_window)->title();
+        Str255 ordinal{};
+        Get_Ordinal_Str(c_linked_instance, ordinal);
+        const auto ordinalText = CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(nullptr, ordinal, kCFStringEncodingUTF8));
+        lines[0] = translatedFormat(CFSTR("%@: %@"), KQTranslate(CFSTR("Note for"), nullptr), title);
+        lines[1] = translatedFormat(CFSTR("%@: %@,  %@ %@."), KQTranslate(CFSTR("Row"), nullptr),
+                                    rowNameOf(owner, c_linked_row).get(), ordinalText.get(),
+                                    KQTranslate(CFSTR("instance"), nullptr));
+        CFStringRef text = c_text_view->string();
+        if (CFStringGetLength(text) > 0)
+            lines[2] = translatedFormat(CFSTR("%@: %ld   %@: %ld"), KQTranslate(CFSTR("Characters"), nullptr),
+                                        static_cast<long>(CFStringGetLength(text)),
+                                        KQTranslate(CFSTR("Lines"), nullptr), static_cast<long>(lineCount(text)));
+    }
+    for (size_t n = 0; n < c_info_lines.size(); ++n)
+        c_info_lines[n]->setStringValue(lines[n] ? lines[n].get() : CFSTR(""));
 }
 
 MLTE_Edit_INSTANCE_class__::~MLTE_Edit_INSTANCE_class__()
@@ -220,6 +289,7 @@ void MLTE_Edit_INSTANCE_class__::Do_Key_Down_Extras()
         return;
     if (Copy_TXNObject_to_Linked_Instance_CFString() == 0)
         Draw_Linked_Instance();
+    Draw_row_and_instance_info_in_Ribbon();
 }
 
 void MLTE_Edit_INSTANCE_class__::Draw_Linked_Instance() const

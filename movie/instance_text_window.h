@@ -1,6 +1,7 @@
 // The instance text window (window type 129, base type 102): the free text of one timeline
 // instance (window type 6) or one movie organiser clip (window type 112) in an editable text
-// view. It reads the free text when it opens and writes the text back after every plain
+// view, under a ribbon whose information box names the owner window, the row and the instance,
+// and counts the characters and lines of the text. It reads the free text when it opens and writes the text back after every plain
 // keystroke (one made without Option or Control), and after cut, paste and undo made with the
 // keyboard.
 //
@@ -11,12 +12,14 @@
 // Main thread only.
 #pragma once
 
+#include "platform/appkit/controls.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+#include <array>
 #include <string>
 
 class MLTE_Edit_INSTANCE_class__ : public NSWindowDelegate {
@@ -42,8 +45,14 @@ public:
     // nothing; otherwise the instance gets a copy and its owner is marked as needing a save. 0;
     // -1 when the instance can no longer be found, which unlinks the window.
     SInt32 Copy_TXNObject_to_Linked_Instance_CFString();
-    // After a change of the text on screen: writes it back unless Option or Control is held.
+    // After a change of the text on screen: writes it back unless Option or Control is held, and
+    // brings the information box up to date.
     void Do_Key_Down_Extras();
+    // Fills the information box: "Note for: <owner title>", "Row: <name>,  <ordinal> instance.",
+    // and, for a text that is not empty, "Characters: <n>   Lines: <n>"; empty while unlinked.
+    void Draw_row_and_instance_info_in_Ribbon();
+    // The three lines of the information box, top first.
+    NSTextField* infoLine(size_t n) const { return c_info_lines.at(n).get(); }
 
     WindowRef c_linked_window = nullptr;
     SInt32 c_linked_row = 0;
@@ -55,6 +64,7 @@ private:
 
     WindowRef c_window = nullptr;
     CFRef<NSTextView*> c_text_view;
+    std::array<CFRef<NSTextField*>, 3> c_info_lines;
 };
 
 // The open instance text window linked to the owner's instance at (row, instance), compared by

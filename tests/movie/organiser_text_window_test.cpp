@@ -112,9 +112,23 @@ TEST_F(OrganiserTextWindowTest, NoteButtonOpensATextViewOfTheClipAndTypingWrites
     NSWindow* host = NSWindow::fromWindowRef(edit->window());
     EXPECT_TRUE(host->isVisible());
     EXPECT_EQ(utf8(host->title()), "Edit instance 1, 2");
-    EXPECT_EQ(NSWindow_contentView(host), edit->textView());
+    NSView* root = NSWindow_contentView(host);
+    ASSERT_NE(root, nullptr);
+    const std::vector<NSView*> expected{edit->infoLine(0), edit->infoLine(1), edit->infoLine(2), edit->textView()};
+    EXPECT_EQ(root->subviews(), expected);
+    EXPECT_LE(edit->textView()->frame().origin.y + edit->textView()->frame().size.height,
+              edit->infoLine(2)->frame().origin.y)
+        << "the text lies below the information box";
     EXPECT_TRUE(edit->textView()->isEditable());
     EXPECT_EQ(utf8(edit->textView()->string()), "a2");
+    const auto infoLines = [edit] {
+        return std::vector<std::string>{utf8(edit->infoLine(0)->stringValue()), utf8(edit->infoLine(1)->stringValue()),
+                                        utf8(edit->infoLine(2)->stringValue())};
+    };
+    organiser_->Set_Row_Name_cf(1, CFSTR("Attack"));
+    edit->Draw_row_and_instance_info_in_Ribbon();
+    EXPECT_EQ(infoLines(), (std::vector<std::string>{"Note for: " + utf8(NSWindow::fromWindowRef(window_)->title()),
+                                                     "Row: Attack,  2nd instance.", "Characters: 2   Lines: 1"}));
     organiser_->c_needs_saving = 0;
 
     type(kKeyS);
@@ -131,6 +145,7 @@ TEST_F(OrganiserTextWindowTest, NoteButtonOpensATextViewOfTheClipAndTypingWrites
     type(kKeyS);
     EXPECT_EQ(text(1, 2), utf8(edit->textView()->string()));
     EXPECT_EQ(text(1, 2).size(), 5u);
+    EXPECT_EQ(infoLines()[2], "Characters: 5   Lines: 1");
     EXPECT_EQ(open(1, 2), edit) << "one window per clip";
     EXPECT_EQ(editWindowCount(), 1);
 }
