@@ -187,4 +187,27 @@ TEST_F(InstanceTextWindowTest, ClosesWithItsTimeline)
     EXPECT_EQ(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW), nullptr);
 }
 
+TEST_F(InstanceTextWindowTest, TheFrontWindowFollowsTheSelection)
+{
+    instance_STRUCT& first = instance(1, 10, "first", true);
+    instance_STRUCT& second = instance(3, 30, "second");
+    EXPECT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref), 0)
+        << "no window open: nothing to switch";
+    EXPECT_EQ(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW), nullptr);
+
+    MLTE_Edit_INSTANCE_class__* edit = open();
+    ASSERT_NE(edit, nullptr);
+    first.selected = 0;
+    EXPECT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref), -1)
+        << "nothing selected";
+    second.selected = 1;
+    ASSERT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref), 0);
+    MLTE_Edit_INSTANCE_class__* now = MLTE_Edit_INSTANCE_class__::of(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW));
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(utf8(now->textView()->string()), "second");
+    EXPECT_EQ(utf8(NSWindow::fromWindowRef(now->window())->title()), "Edit instance 3, 1");
+    EXPECT_EQ(Get_Next_Window_Of_Type(now->window(), FREE_TEXT_EDIT_WINDOW), nullptr) << "the first one was replaced";
+    EXPECT_EQ(utf8(first.free_text.get()), "first");
+}
+
 }  // namespace

@@ -370,7 +370,7 @@ TEST(OrganiserFileNames, UnwantedCharacters)
     EXPECT_EQ(KQDoUnwantedCharatersInFileNameMessageIfNecessary(cf("x:y/z").get()), 0);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText, "Please do not use ':' in file names.");
-    platform::setPrompts(nullptr);
+    platform::setPrompts(&testsupport::scriptedPrompts());
 }
 
 }  // namespace
