@@ -238,6 +238,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
+    // New > Text window opens a text window.
+    while (WindowRef text = Front_Window_Of_Type(SIMPLE_TEXT_EDITOR_WINDOW))
+        WINDOW__Close_Dispose_Window(text);
 }
 
 }  // namespace
