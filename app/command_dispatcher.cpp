@@ -18,6 +18,8 @@
 #include "movie/layer/playing.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
+#include "movie/organiser_services.h"
+#include "movie/outputs/text_window.h"
 #include "movie/quicktime_movie_helper.h"
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
@@ -94,7 +96,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {38, nullptr, "Duplicate selected rows", nullptr, false},
     {39, nullptr, "Show labels tree...", nullptr, false},
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
-    {41, nullptr, "Instance note...", nullptr, false},
+    {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
     {42, nullptr, "Communication window", nullptr, false},
     {43, nullptr, "Find", [] { Create_new_ns_FIND_Window(); }, false},
     {44, nullptr, "Equalize track times", nullptr, false},
@@ -122,7 +124,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {66, "New", "Sorter window", nullptr, false},
     {67, "New", "Sorter template window", nullptr, false},
     {68, "New", "Labels tree", nullptr, false},
-    {69, "New", "Text window", nullptr, false},
+    {69, "New", "Text window", [] { MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("New text window")); }, false},
     {70, nullptr, "Nudge all instances left", nullptr, false},
     {71, nullptr, "Strip instance contents", nullptr, false},
     {72, nullptr, "Remove duplicate labels from selected instances", nullptr, false},

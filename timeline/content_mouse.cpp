@@ -5,6 +5,7 @@
 
 #include "analysis/matrix/live_code_signals.h"
 #include "core/window_types.h"
+#include "movie/instance_text_window.h"
 #include "platform/toolbox/events.h"
 #include "timeline/row_name_panel.h"
 #include "timeline/label_edit_window.h"
@@ -228,6 +229,8 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
         Set_Instance_Selection(row, instance, Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
         Draw_Visible_Code_Rows_and_Categories_row_First(row);
         labelWindowsFollowSelection(row, instance);
+        if (Get_Instance_Selection(row, instance) == 1)
+            FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
         if (option && !(modifiers & (controlKey | shiftKey)))
             Handle_Drag_Instance_to_new_Row(row, instance, where);
         return;

@@ -8,6 +8,7 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/organiser/organiser_window.h"
+#include "movie/outputs/text_window.h"
 #include "movie/player/movie_opening.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/window.h"
@@ -112,6 +113,8 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
     else if (FILE__Extension_is(file, CFSTR("GZmOrg"), kCFCompareCaseInsensitive))
         Open_Movie_Organiser_File(file);
+    else if (FILE__Extension_is(file, CFSTR("GZtxt"), kCFCompareCaseInsensitive))
+        MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr);
     else if (NSString* path = FILE__Copy_FSRef_to_NSString(file))
         MOVIE_DISPLAY__Open_Movie_File(path);
     noteRecentDocument(file);

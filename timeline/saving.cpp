@@ -9,6 +9,8 @@
 #include "core/string_conversions.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "movie/organiser/organiser_file.h"
+#include "movie/outputs/text_window.h"
 #include "movie/player/movie_control.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
@@ -407,6 +409,10 @@ SInt32 Do_Save_and_Save_As(long saveAs, bool option)
         g_MSG_position_centre_in_this_Window = windowRef;
         if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
             TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, option);
+        else if (type == MOVIE_ORGANISER_WINDOW)
+            Save_As_Movie_Organiser_Nav_Serv(windowRef, static_cast<SInt32>(saveAs));
+        else if (MLTE_Base_class__* text = MLTE_Base_class__::of(windowRef))
+            text->Save_As(saveAs);
         g_MSG_position_centre_in_this_Window = nullptr;
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "movie/instance_text_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"
@@ -51,6 +52,7 @@ Time_Line__::~Time_Line__()
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineWillCloseNotification"), nullptr,
                                                                 userInfo.get());
     Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
+    FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(window_ref);
     if (Source_Movie_Class__* source = Get_Source_Movie_Class()) {
         source->timeline_window = nullptr;
         source->ns_window->close();

@@ -4,6 +4,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/translation.h"
+#include "movie/instance_text_window.h"
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_popup.h"
 #include "movie/organiser/organiser_window.h"
@@ -73,6 +74,7 @@ SInt32 Movie_Organiser_Window__::Handle_Click_in_Display_Area__FinishUp()
         if (Get_Row(row)->selected)
             Set_Row_Selection(row, 1);
     }
+    FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(c_window);
     return 0;
 }
 

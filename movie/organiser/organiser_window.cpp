@@ -10,9 +10,11 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "movie/instance_text_window.h"
 #include "movie/organiser/organiser_file.h"
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_popup.h"
+#include "movie/organiser_services.h"
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
@@ -105,6 +107,7 @@ Movie_Organiser_Window__::Movie_Organiser_Window__(const Rect& bounds)
 
 Movie_Organiser_Window__::~Movie_Organiser_Window__()
 {
+    FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
     Delete_All_BUTTONv4s(buttons);
     if (NSWindow* host = NSWindow::fromWindowRef(c_window)) {
         host->setDelegate(nullptr);
@@ -120,6 +123,7 @@ bool Movie_Organiser_Window__::windowShouldClose(NSWindow*)
 
 void Movie_Organiser_Window__::windowWillClose(NSWindow* window)
 {
+    FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
     window->setDelegate(nullptr);
     WINDOW_LIST_PRV__Remove_Window(c_window);
     c_window = nullptr;
@@ -427,6 +431,7 @@ void Movie_Organiser_Window__::Handle_Click_In_Ribbon(Point where)
         return;
     switch (button) {
     case MOVIE_ORGANISER_BUTTON_MAKE_MOVIE: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0); break;
+    case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_NOTE: Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(window); break;
     case MOVIE_ORGANISER_BUTTON_NEW_ROW: afterRowAdded(Add_Row_Item()); break;
     case MOVIE_ORGANISER_BUTTON_NEW_PICTURE: {
         const SInt32 row = Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__PICTURE);
@@ -640,6 +645,7 @@ void Movie_Organiser_Window__::Do_key_down__TAB(UInt32 modifiers)
     Set_Instance_Selection(b, d, 1);
     Scroll_Row_into_view_if_Necessary(b, 1);
     Draw_Content_();
+    FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(c_window);
 }
 
 void Movie_Organiser_Window__::Get_Next_Instance(SInt32 row, SInt32 clip, SInt32& rowOut, SInt32& clipOut,

@@ -90,4 +90,11 @@ void NSTextView::widgetMade_()
         format.setFontUnderline(true);
         range.mergeCharFormat(format);
     }
+    QObject::connect(browser, &QTextEdit::textChanged, browser, [this, browser] {
+        if (!editable_)
+            return;
+        string_ = CFRef<CFStringRef>::adopt(platform::newCFString(browser->toPlainText()));
+        if (textDidChange_)
+            textDidChange_();
+    });
 }

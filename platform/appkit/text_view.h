@@ -10,6 +10,7 @@
 #include "platform/appkit/view.h"
 #include "platform/cf/url.h"
 
+#include <functional>
 #include <vector>
 
 class NSTextView : public NSView {
@@ -25,6 +26,8 @@ public:
     void setEditable(bool editable) { editable_ = editable; }
     bool isSelectable() const { return selectable_; }
     void setSelectable(bool selectable) { selectable_ = selectable; }
+    // Takes the keyboard focus while editable or selectable.
+    bool acceptsFirstResponder() const override { return editable_ || selectable_; }
     bool drawsBackground() const { return drawsBackground_; }
     void setDrawsBackground(bool draws) { drawsBackground_ = draws; }
     NSTextAlignment alignment() const { return alignment_; }
@@ -41,6 +44,10 @@ public:
         CFRef<NSColor*> color;
     };
     const std::vector<ColouredRange>& colouredRanges() const { return colouredRanges_; }
+
+    // Called after the user changed the text on screen (typing, cut, paste, undo); the view's
+    // string is the new text by then. Not called by setString.
+    void setTextDidChange(std::function<void()> action) { textDidChange_ = std::move(action); }
 
     struct Link {
         CFRange range;
@@ -65,4 +72,5 @@ private:
     std::vector<Link> links_;
     CFRef<NSColor*> textColor_;
     std::vector<ColouredRange> colouredRanges_;
+    std::function<void()> textDidChange_;
 };

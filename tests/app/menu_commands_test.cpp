@@ -241,6 +241,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
+    // New > Text window opens a text window.
+    while (WindowRef text = Front_Window_Of_Type(SIMPLE_TEXT_EDITOR_WINDOW))
+        WINDOW__Close_Dispose_Window(text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
 #include "platform/appkit/prompt.h"
+#include "support/environment.h"
 #include "timeline/rows.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -65,7 +66,7 @@ protected:
         if (movieWindow)
             WINDOW_LIST_PRV__Remove_Window(movieWindow);
         Set_Movie_Organiser_Creator(previousCreator);
-        platform::setPrompts(nullptr);
+        platform::setPrompts(&testsupport::scriptedPrompts());
     }
 
     void linkMovie()

@@ -6,6 +6,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/appkit/prompt.h"
+#include "support/environment.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ protected:
     {
         WINDOW_LIST_PRV__Remove_Window(window);
         DisposeWindow(window);
-        platform::setPrompts(nullptr);
+        platform::setPrompts(&testsupport::scriptedPrompts());
         fs::remove_all(folder);
     }
 
@@ -369,7 +370,7 @@ TEST(OrganiserFileNames, UnwantedCharacters)
     EXPECT_EQ(KQDoUnwantedCharatersInFileNameMessageIfNecessary(cf("x:y/z").get()), 0);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText, "Please do not use ':' in file names.");
-    platform::setPrompts(nullptr);
+    platform::setPrompts(&testsupport::scriptedPrompts());
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
         bool opensSheet;
     };
     const Case cases[] = {
-        {kTimelineItemNote, false, {notAvailable("Note")}, 0, false},
+        {kTimelineItemNote, false, {"Please select an instance."}, 0, false},
         {kTimelineItemDatabase, true, {notAvailable("Database")}, 0, false},
         {kTimelineItemDatabase, false, {}, 0, false},   // disabled: the click does nothing
         {kTimelineItemMakeMovie, true, {}, 0, false},   // disabled without a movie

@@ -1,0 +1,216 @@
+#include "movie/outputs/text_window.h"
+
+#include "core/file_paths.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/view.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/plist.h"
+#include "ui/best_screen.h"
+#include "ui/messages.h"
+#include "ui/window_existence.h"
+#include "ui/window_registry.h"
+#include "ui/window_titles.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+constexpr CFIndex kLargestTextFile = 64L * 1024 * 1024;
+constexpr SInt32 kDefaultWidth = 600;
+constexpr SInt32 kDefaultHeight = 700;
+constexpr SInt32 kTopBelowToolbar = 60;
+constexpr std::string_view kExtension = ".GZtxt";
+const std::array<CFStringRef, 4> kEdgeKeys{CFSTR("2000"), CFSTR("2001"), CFSTR("2002"), CFSTR("2003")};
+
+using Dictionary = CFRef<CFDictionaryRef>;
+
+std::string withoutExtension(std::string name)
+{
+    if (name.size() >= kExtension.size() && name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
+        name.resize(name.size() - kExtension.size());
+    return name;
+}
+
+// The text file's dictionary; null for a missing file or one that is no text file.
+Dictionary readTextFile(const std::string& path)
+{
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLargestTextFile));
+    if (!data)
+        return {};
+    auto plist = CFRef<CFTypeRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr));
+    if (!plist || CFGetTypeID(plist.get()) != CFDictionaryGetTypeID())
+        return {};
+    const auto text = CFDictionaryGetValue(static_cast<CFDictionaryRef>(plist.get()), CFSTR("text"));
+    if (!text || CFGetTypeID(text) != CFStringGetTypeID())
+        return {};
+    return Dictionary::retain(static_cast<CFDictionaryRef>(plist.get()));
+}
+
+// The saved edge, or -1 when missing or no whole number.
+SInt32 savedEdge(CFDictionaryRef file, CFStringRef key)
+{
+    const auto value = static_cast<CFStringRef>(CFDictionaryGetValue(file, key));
+    if (!value || CFGetTypeID(value) != CFStringGetTypeID())
+        return -1;
+    const std::string digits = CFStringToUTF8(value);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(digits);
+}
+
+// The saved rectangle, at least 100 by 100, when all four edges are there.
+std::optional<Rect> savedRectangle(CFDictionaryRef file)
+{
+    std::array<SInt32, 4> edges{};
+    for (size_t n = 0; n < edges.size(); ++n)
+        if ((edges[n] = savedEdge(file, kEdgeKeys[n])) < 0)
+            return std::nullopt;
+    const auto clamp = [](SInt32 v) { return static_cast<SInt16>(std::min<SInt32>(v, 32000)); };
+    Rect r{clamp(edges[0]), clamp(edges[1]), clamp(edges[2]), clamp(edges[3])};
+    r.right = std::max<SInt16>(r.right, static_cast<SInt16>(r.left + 100));
+    r.bottom = std::max<SInt16>(r.bottom, static_cast<SInt16>(r.top + 100));
+    return r;
+}
+
+Rect defaultRectangle(SInt32 width, SInt32 height)
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    const SInt16 right = screens.empty() ? 1280 : static_cast<SInt16>(screens[0].frame.size.width);
+    const SInt16 left = static_cast<SInt16>(right - (width > 0 ? width : kDefaultWidth));
+    const SInt16 bottom = static_cast<SInt16>(kTopBelowToolbar + (height > 0 ? height : kDefaultHeight));
+    return {kTopBelowToolbar, std::max<SInt16>(left, 0), bottom, right};
+}
+
+CFRef<CFStringRef> decimal(SInt32 n)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(n)));
+}
+
+}  // namespace
+
+MLTE_Base_class__::MLTE_Base_class__(const Rect& bounds, CFStringRef title)
+{
+    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &c_window);
+    NSWindow* host = NSWindow::fromWindowRef(c_window);
+    if (!host) {
+        c_window = nullptr;
+        return;
+    }
+    host->setDelegate(this);
+    WINDOW_LIST_PRV__Add_Window(c_window, BASE_CLASS_WINDOW, this, SIMPLE_TEXT_EDITOR_WINDOW);
+    CFStringRef unique = CFStringCreateCopy(nullptr, KQTranslate(title, nullptr));
+    Create_Unique_Window_Name(unique);
+    SetWindowTitleWithCFString(c_window, unique);
+    CFRelease(unique);
+    c_text_view = CFRef<NSTextView*>::adopt(new NSTextView(NSMakeRect(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top)));
+    NSWindow_setContentView(host, c_text_view.get());
+}
+
+MLTE_Base_class__::~MLTE_Base_class__()
+{
+    if (NSWindow* host = NSWindow::fromWindowRef(c_window)) {
+        host->setDelegate(nullptr);
+        WINDOW_LIST_PRV__Remove_Window(c_window);
+        DisposeWindow(c_window);
+    }
+}
+
+void MLTE_Base_class__::windowWillClose(NSWindow* window)
+{
+    window->setDelegate(nullptr);
+    WINDOW_LIST_PRV__Remove_Window(c_window);
+    c_window = nullptr;
+    delete this;
+}
+
+MLTE_Base_class__* MLTE_Base_class__::of(WindowRef window)
+{
+    if (!Exists(window) || windowType_F(window) != SIMPLE_TEXT_EDITOR_WINDOW)
+        return nullptr;
+    return static_cast<MLTE_Base_class__*>(Object_Ptr(window, SIMPLE_TEXT_EDITOR_WINDOW));
+}
+
+SInt32 MLTE_Base_class__::Save_Content(const std::string& path)
+{
+    if (path.empty())
+        return -2345;
+    Rect edges{};
+    GetWindowBounds(c_window, kWindowContentRgn, &edges);
+    const auto file = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(file.get(), CFSTR("text"), c_text_view->string());
+    const std::array<SInt32, 4> values{edges.top, edges.left, edges.bottom, edges.right};
+    for (size_t n = 0; n < values.size(); ++n)
+        CFDictionarySetValue(file.get(), kEdgeKeys[n], decimal(values[n]).get());
+    CFDictionarySetValue(file.get(), CFSTR("1955"), CFSTR("QuillMatch"));
+    const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, file.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    if (!platform::writeDataToFileAtomically(data.get(), path))
+        return ioErr;
+    c_last_saved_path = path;
+    return 0;
+}
+
+SInt32 MLTE_Base_class__::Save_As(long)
+{
+    platform::SavePanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Save file..."), nullptr));
+    std::string name = CFStringToUTF8(NSWindow::fromWindowRef(c_window)->title()) + std::string(kExtension);
+    if (name.size() > 31)
+        name = name.substr(0, 31 - kExtension.size()) + std::string(kExtension);
+    request.proposedName = name;
+    request.requiredExtension = "GZtxt";
+    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    if (!answer.confirmed || answer.path.empty())
+        return 1;
+    const SInt32 result = Save_Content(answer.path);
+    if (result != 0)
+        MSG_trans(PSTR("Error saving file."), result);
+    return result;
+}
+
+SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return 0;
+    const Dictionary file = readTextFile(path);
+    if (!file)
+        return -1;
+    window.textView()->setString(static_cast<CFStringRef>(CFDictionaryGetValue(file.get(), CFSTR("text"))));
+    window.c_last_saved_path = path;
+    return 0;
+}
+
+WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width, SInt32 height, CFStringRef title)
+{
+    std::string path;
+    if (file)
+        if (NSString* text = FILE__Copy_FSRef_to_NSString(file))
+            path = CFStringToUTF8(text);
+    Rect bounds = defaultRectangle(width, height);
+    CFRef<CFStringRef> name = CFRef<CFStringRef>::retain(title);
+    if (!path.empty()) {
+        if (const Dictionary saved = readTextFile(path))
+            bounds = savedRectangle(saved.get()).value_or(bounds);
+        name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(withoutExtension(std::filesystem::path(path).filename().string())));
+    }
+    auto* made = new MLTE_Base_class__(bounds, name.get());
+    if (!made->window()) {
+        delete made;
+        return nullptr;
+    }
+    if (!path.empty())
+        KQTXNObjectLoadFromFsRef(*made, path);
+    NSWindow* host = NSWindow::fromWindowRef(made->window());
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(host, made->window());
+    host->makeKeyAndOrderFront();
+    NSWindow_makeFirstResponder(host, made->textView());
+    return made->window();
+}

@@ -1,0 +1,56 @@
+// The text window (window type 127, base type 102): one editable text under the title given at
+// creation, saved to and read from a text file (".GZtxt"). The file is a property list holding
+// the text ("text"), the window's global edges as decimal texts ("2000" top, "2001" left, "2002"
+// bottom, "2003" right) and the program's name ("1955"). A file that cannot be read opens as an
+// empty text. The window owns its object: closing the window deletes it. Main thread only.
+#pragma once
+
+#include "platform/appkit/text_view.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/base.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+#include <string>
+
+class MLTE_Base_class__ : public NSWindowDelegate {
+public:
+    // A hidden window of the global content rectangle, titled (the title made unique), registered.
+    MLTE_Base_class__(const Rect& bounds, CFStringRef title);
+    ~MLTE_Base_class__() override;
+    MLTE_Base_class__(const MLTE_Base_class__&) = delete;
+    MLTE_Base_class__& operator=(const MLTE_Base_class__&) = delete;
+
+    void windowWillClose(NSWindow* window) override;
+
+    // The window object of a text window; null for any other window.
+    static MLTE_Base_class__* of(WindowRef window);
+
+    WindowRef window() const { return c_window; }
+    NSTextView* textView() const { return c_text_view.get(); }
+
+    // Writes the text file at the path, replacing an existing file only once the new one is
+    // whole. 0; -2345 for an empty path; ioErr when the file could not be written (the old file is
+    // then as it was).
+    SInt32 Save_Content(const std::string& path);
+    // The Save and Save As commands: the save panel ("Save file..."), offering the window's title
+    // with ".GZtxt" (cut to 31 characters), saves to the chosen file. 0, 1 when cancelled, or the
+    // error of Save_Content (told to the user).
+    SInt32 Save_As(long saveAs);
+
+    std::string c_last_saved_path;   // the window's file; empty until opened from or saved to one
+
+private:
+    WindowRef c_window = nullptr;
+    CFRef<NSTextView*> c_text_view;
+};
+
+// Reads the text file at the path into the window's text. 0; 0 with nothing read for a missing
+// file; -1 for a file that is no text file of this program (the text is left empty).
+SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& path);
+
+// A new text window, shown: with a file, titled by its name (".GZtxt" removed) and filled from
+// it, at its saved rectangle when all four edges are there (at least 100 by 100); otherwise of
+// width by height (0: 600 wide and 700 high) at the top right of the main screen, titled as given.
+WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width, SInt32 height, CFStringRef title);
