@@ -241,18 +241,12 @@ void MLTE_Edit_INSTANCE_class__::Draw_row_and_instance_info_in_Ribbon()
 
 MLTE_Edit_INSTANCE_class__::~MLTE_Edit_INSTANCE_class__()
 {
-    if (NSWindow* host = NSWindow::fromWindowRef(c_window)) {
-        host->setDelegate(nullptr);
-        WINDOW_LIST_PRV__Remove_Window(c_window);
-        DisposeWindow(c_window);
-    }
+    WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
 }
 
 void MLTE_Edit_INSTANCE_class__::windowWillClose(NSWindow* window)
 {
-    window->setDelegate(nullptr);
-    WINDOW_LIST_PRV__Remove_Window(c_window);
-    c_window = nullptr;
+    WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
     delete this;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/appkit/beep.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/window.h"
 
 #include <cstdio>
 #include <new>
@@ -222,6 +224,22 @@ SInt32 WINDOW_LIST_PRV__Remove_Window(NSWindow* window)
 SInt32 WINDOW_LIST_PRV__Remove_Window(WindowRef window)
 {
     return removeFirst([window](const Entry& e) { return window && e.window_ref == window; });
+}
+
+void WINDOW_LIST_PRV__Dispose_Owned_Window(WindowRef window)
+{
+    if (NSWindow* host = NSWindow::fromWindowRef(window)) {
+        host->setDelegate(nullptr);
+        WINDOW_LIST_PRV__Remove_Window(window);
+        DisposeWindow(window);
+    }
+}
+
+void WINDOW_LIST_PRV__Forget_Closing_Window(NSWindow* window, WindowRef& owned)
+{
+    window->setDelegate(nullptr);
+    WINDOW_LIST_PRV__Remove_Window(owned);
+    owned = nullptr;
 }
 
 SInt32 windowType_F(WindowRef window)

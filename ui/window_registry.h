@@ -47,6 +47,11 @@ void WINDOW_LIST_PRV__Set_Closing_Hook(WINDOW_LIST_PRV__Closing_Hook hook);
 // list is empty, otherwise 1, also when nothing matched.
 SInt32 WINDOW_LIST_PRV__Remove_Window(NSWindow* window);
 SInt32 WINDOW_LIST_PRV__Remove_Window(WindowRef window);
+// For an object that owns its window: at the owner's end its window (when still there) leaves the
+// list and is disposed of; when the window closes first, the window leaves the list and the owner's
+// reference is cleared.
+void WINDOW_LIST_PRV__Dispose_Owned_Window(WindowRef window);
+void WINDOW_LIST_PRV__Forget_Closing_Window(NSWindow* window, WindowRef& owned);
 
 // The registry type of a window: its base type, or its full type for the base types 102 and 15;
 // 0 for null, for an unregistered window and off the main thread. The Cocoa form matches entries

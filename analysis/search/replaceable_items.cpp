@@ -132,7 +132,7 @@ CodeWindow2ReplaceableWindow_XB* CodeWindow2ReplaceableWindow_XB::initWithCodeWi
     return new CodeWindow2ReplaceableWindow_XB(document);
 }
 
-NSObject* CodeWindow2ReplaceableWindow_XB::f_nextObject()
+NSObject* ListedItemsReplaceableWindow_XB::f_nextObject()
 {
     current_ = CFRef<NSObject*>();
     if (pending_.empty())
@@ -288,16 +288,6 @@ MovieOrganiserReplaceSearchableWindow_XB* MovieOrganiserReplaceSearchableWindow_
         return nullptr;
     }
     return new MovieOrganiserReplaceSearchableWindow_XB(organiser);
-}
-
-NSObject* MovieOrganiserReplaceSearchableWindow_XB::f_nextObject()
-{
-    current_ = CFRef<NSObject*>();
-    if (pending_.empty())
-        return nullptr;
-    current_ = std::move(pending_.back());
-    pending_.pop_back();
-    return current_.get();
 }
 
 CFTypeID MovieOrganiserReplaceSearchableWindow_XB::typeID() const

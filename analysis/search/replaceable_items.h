@@ -23,6 +23,18 @@ public:
     virtual NSObject* f_nextObject() = 0;
 };
 
+// A window whose items are all made when it is: they are handed out from the back of pending_.
+class ListedItemsReplaceableWindow_XB : public ReplaceableWindow_XB {
+public:
+    NSObject* f_nextObject() override;
+
+protected:
+    std::vector<CFRef<NSObject*>> pending_;
+
+private:
+    CFRef<NSObject*> current_;
+};
+
 class TimelineReplaceableWindow_XB : public ReplaceableWindow_XB {
 public:
     // A new window over the timeline with its cursor at row 0, instance 0; the caller releases it.
@@ -40,19 +52,15 @@ private:
     CFRef<NSObject*> current_;
 };
 
-class CodeWindow2ReplaceableWindow_XB : public ReplaceableWindow_XB {
+// Every button of the document in list order.
+class CodeWindow2ReplaceableWindow_XB : public ListedItemsReplaceableWindow_XB {
 public:
     // Null document: reported "codeWindow", nil. The caller releases the window.
     static CodeWindow2ReplaceableWindow_XB* initWithCodeWindowDocV2(CodeWindowDocument_XB* document);
-    // Every button of the document in list order.
-    NSObject* f_nextObject() override;
     CFTypeID typeID() const override;
 
 private:
     explicit CodeWindow2ReplaceableWindow_XB(CodeWindowDocument_XB* document);
-
-    std::vector<CFRef<NSObject*>> pending_;
-    CFRef<NSObject*> current_;
 };
 
 // A timeline instance: its note (Notes), then each label's name (Labels) and group (Groups).
@@ -104,17 +112,14 @@ private:
 
 // A movie organiser: each row (the row item), then each of its clips, row after row; the items
 // are made when the window is.
-class MovieOrganiserReplaceSearchableWindow_XB : public ReplaceableWindow_XB {
+class MovieOrganiserReplaceSearchableWindow_XB : public ListedItemsReplaceableWindow_XB {
 public:
     // Null organiser: error "organiser was nil", nil. The caller releases the window.
     static MovieOrganiserReplaceSearchableWindow_XB* initWithOrganiser_f(MovieOrganiser_XB* organiser);
-    NSObject* f_nextObject() override;
     CFTypeID typeID() const override;
 
 private:
     explicit MovieOrganiserReplaceSearchableWindow_XB(MovieOrganiser_XB* organiser);
-    std::vector<CFRef<NSObject*>> pending_;
-    CFRef<NSObject*> current_;
 };
 
 // An organiser clip: each label's name (Labels) and group (Groups).

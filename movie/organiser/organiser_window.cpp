@@ -109,11 +109,7 @@ Movie_Organiser_Window__::~Movie_Organiser_Window__()
 {
     FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
     Delete_All_BUTTONv4s(buttons);
-    if (NSWindow* host = NSWindow::fromWindowRef(c_window)) {
-        host->setDelegate(nullptr);
-        WINDOW_LIST_PRV__Remove_Window(c_window);
-        DisposeWindow(c_window);
-    }
+    WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
 }
 
 bool Movie_Organiser_Window__::windowShouldClose(NSWindow*)
@@ -124,9 +120,7 @@ bool Movie_Organiser_Window__::windowShouldClose(NSWindow*)
 void Movie_Organiser_Window__::windowWillClose(NSWindow* window)
 {
     FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
-    window->setDelegate(nullptr);
-    WINDOW_LIST_PRV__Remove_Window(c_window);
-    c_window = nullptr;
+    WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
     delete this;
 }
 

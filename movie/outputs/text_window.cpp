@@ -115,18 +115,12 @@ MLTE_Base_class__::MLTE_Base_class__(const Rect& bounds, CFStringRef title)
 
 MLTE_Base_class__::~MLTE_Base_class__()
 {
-    if (NSWindow* host = NSWindow::fromWindowRef(c_window)) {
-        host->setDelegate(nullptr);
-        WINDOW_LIST_PRV__Remove_Window(c_window);
-        DisposeWindow(c_window);
-    }
+    WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
 }
 
 void MLTE_Base_class__::windowWillClose(NSWindow* window)
 {
-    window->setDelegate(nullptr);
-    WINDOW_LIST_PRV__Remove_Window(c_window);
-    c_window = nullptr;
+    WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
     delete this;
 }
 
