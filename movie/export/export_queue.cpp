@@ -566,8 +566,9 @@ void clipwright_controller_WX::startMovieExport(ExportJob& job)
     }
     job.exporting = true;
     std::weak_ptr<bool> alive = alive_;
-    environment_.after(1.0, [this, alive, id] {
-        if (!alive.expired())
+    std::weak_ptr<KQTask> started = export_task_;
+    environment_.after(1.0, [this, alive, started, id] {
+        if (!alive.expired() && !started.expired() && started.lock() == export_task_)
             list_->progress_export_percent(id, 0);
     });
 }
