@@ -553,7 +553,7 @@ void clipwright_controller_WX::startMovieExport(ExportJob& job)
     const std::string helper = environment_.helperPath("Clipwright");
     if (helper.empty()) {
         log("do_export: the export program Clipwright was not found");
-        postTerminated(job);
+        failUnstarted(job, "the export program was not found");
         return;
     }
     environment_.keepAwake();
@@ -561,7 +561,7 @@ void clipwright_controller_WX::startMovieExport(ExportJob& job)
                                        environment_.capturing() ? kCapturePriority : kPriority);
     if (!export_task_) {
         log("do_export: the export program is not running %s", *job.export_path);
-        postTerminated(job);
+        failUnstarted(job, "the export program could not be started");
         return;
     }
     job.exporting = true;
@@ -571,6 +571,16 @@ void clipwright_controller_WX::startMovieExport(ExportJob& job)
         if (!alive.expired() && !started.expired() && started.lock() == export_task_)
             list_->progress_export_percent(id, 0);
     });
+}
+
+void clipwright_controller_WX::failUnstarted(const ExportJob& job, const std::string& reason)
+{
+    // Reported and dropped: the same failure would only repeat.
+    const ExportJob failed = job;
+    postTerminated(failed);
+    removeJob(failed.serial);
+    list_->failed_export(failed.export_id, reason);
+    do_export();
 }
 
 void clipwright_controller_WX::startFlatten(ExportJob& job)

@@ -6,7 +6,8 @@
 // of state goes to the export list. Main thread.
 //
 // A helper that fails (non-zero exit, or a crash) fails its job: the list shows the failure, the
-// job's finish callable is not called, and the queue goes on. Only a helper killed by the queue
+// job's finish callable is not called, and the queue goes on; so does a helper that is missing or
+// cannot be started. Only a helper killed by the queue
 // (cancel) is treated as cancelled.
 #pragma once
 
@@ -138,6 +139,7 @@ private:
     void removeJob(UInt64 serial);
     void startMovieExport(ExportJob& job);
     void startFlatten(ExportJob& job);
+    void failUnstarted(const ExportJob& job, const std::string& reason);
     void exportTerminated(const KQTask* task);
     void exportFinishedJob();
     void exportCancelled();

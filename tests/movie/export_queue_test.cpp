@@ -40,6 +40,8 @@ protected:
             return idle;
         };
         environment.launch = [this](const std::string& program, const std::vector<std::string>& arguments, SInt32 priority) {
+            if (launchFails)
+                return std::shared_ptr<KQTask>();
             auto task = KQTask::task();
             task->setLaunchPath(program);
             task->setLaunched(true);
@@ -52,7 +54,7 @@ protected:
         };
         environment.sourceNotReady = [this](const std::string& path) { return notReady.count(path) != 0; };
         environment.capturing = [this] { return capturing; };
-        environment.helperPath = [](const std::string& name) { return "/helpers/" + name; };
+        environment.helperPath = [this](const std::string& name) { return helpersMissing ? "" : "/helpers/" + name; };
         environment.after = [this](double seconds, std::function<void()> then) { waits.push_back({seconds, std::move(then)}); };
         environment.keepAwake = [] {};
         queue_ = std::make_unique<clipwright_controller_WX>(std::move(environment), &list);
@@ -121,6 +123,8 @@ protected:
     SInt32 idle = 50;
     int samples = 0;
     bool capturing = false;
+    bool helpersMissing = false;
+    bool launchFails = false;
     std::vector<Launch> launches;
     std::map<std::string, SInt64> freeSpace;
     std::set<std::string> notReady;
@@ -239,6 +243,23 @@ TEST_F(ExportQueueTest, HelperThatFailsOrCrashesFailsItsJob)
         EXPECT_TRUE(list.row(id)->failed);
         EXPECT_NE(rowText(id), "Export completed");
         EXPECT_EQ(rowText(id).rfind("Export failed", 0), 0u) << rowText(id);
+    }
+}
+
+TEST_F(ExportQueueTest, HelperThatCannotStartFailsItsJobOnce)
+{
+    const std::pair<bool*, const char*> cases[] = {
+        {&helpersMissing, "Export failed: the export program was not found"},
+        {&launchFails, "Export failed: the export program could not be started"},
+    };
+    for (const auto& [flag, text] : cases) {
+        *flag = true;
+        const UInt32 id = newExport("a.mp4");
+        queueExport(id, "a.mov", "a.mp4");
+        queue().end_export_with_export_id(id);
+        EXPECT_EQ(rowText(id), text);
+        EXPECT_TRUE(queue().export_list().empty());
+        *flag = false;
     }
 }
 
