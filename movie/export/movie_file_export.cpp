@@ -2,17 +2,18 @@
 
 #include "core/translation.h"
 #include "movie/export/export_list.h"
-#include "movie/export/export_list_window.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window.h"
 #include "ui/alerts.h"
 
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -23,6 +24,30 @@ std::string privateTemporaryFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillmatch-export-XXXXXX").string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Tells the user, once, how each export started here ended: completed, failed or cancelled.
+void reportWhenOver(UInt32 exportId)
+{
+    static std::set<UInt32> watched;
+    static bool observing = false;
+    watched.insert(exportId);
+    if (observing)
+        return;
+    observing = true;
+    NSWindowController_mutliple_progress_WX::sharedManager()->addObserver([] {
+        for (auto id = watched.begin(); id != watched.end();) {
+            const ExportListRow* row = NSWindowController_mutliple_progress_WX::sharedManager()->row(*id);
+            if (!row || !row->complete) {
+                ++id;
+                continue;
+            }
+            const std::string text = "\u201C" + std::filesystem::path(row->path).filename().string() + "\u201D: " + row->text;
+            id = watched.erase(id);
+            // Shown from the run loop, never inside the queue's own work.
+            dispatch_async_main([text] { Msg_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get()); });
+        }
+    });
 }
 
 }  // namespace
@@ -69,7 +94,7 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
     const UInt32 id = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
         answer.path, source, optionsPath, true, true);
-    KQExportListWindowController::showExportList();
+    reportWhenOver(id);
     auto* queue = clipwright_controller_WX::sharedManager();
     queue->clipwright_to_path_export_id_options_path(source, answer.path, id, optionsPath);
     queue->end_export_with_export_id(id);

@@ -1,6 +1,6 @@
 // Exporting the front movie window's movie (a made movie included) to a file through the export
 // queue: the user names the file, an options file is written into a private temporary folder,
-// and the export list window shows the export's progress and end. Main thread.
+// and the user is told when the export has completed, failed or been cancelled. Main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"
