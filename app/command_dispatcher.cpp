@@ -15,6 +15,7 @@
 #include "core/time.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "movie/export/movie_file_export.h"
 #include "movie/layer/playing.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
@@ -212,7 +213,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {153, nullptr, "NHL XML", nullptr, false},
     {154, nullptr, "Synergy", nullptr, false},
     {155, nullptr, "Key frames", nullptr, false},
-    {156, nullptr, "Convert Movie...", nullptr, false},
+    {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
     {157, nullptr, "Convert iPhone movie into iTunes", nullptr, false},
     {158, nullptr, "Convert selected instances by row to iPhone movie into iTunes", nullptr, false},
     {159, nullptr, "Convert AppleTV movie to the Desktop", nullptr, false},

@@ -1,0 +1,410 @@
+// The export queue with a scripted processor, a launcher that starts nothing, scripted free space
+// and waits that the test fires by hand; the export list is a private one.
+#include "movie/export/export_queue.h"
+
+#include "movie/export/export_list.h"
+#include "movie/export/export_options.h"
+#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/number.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Launch {
+    std::string program;
+    std::vector<std::string> arguments;
+    SInt32 priority;
+    std::shared_ptr<KQTask> task;
+};
+
+class ExportQueueTest : public testing::Test {
+protected:
+    ExportQueueTest()
+    {
+        folder_ = fs::temp_directory_path() / ("export-queue-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
+        fs::create_directories(folder_);
+        ExportQueueEnvironment environment;
+        environment.cpuIdle = [this] {
+            ++samples;
+            return idle;
+        };
+        environment.launch = [this](const std::string& program, const std::vector<std::string>& arguments, SInt32 priority) {
+            if (launchFails)
+                return std::shared_ptr<KQTask>();
+            auto task = KQTask::task();
+            task->setLaunchPath(program);
+            task->setLaunched(true);
+            launches.push_back({program, arguments, priority, task});
+            return task;
+        };
+        environment.freeSpace = [this](const std::string& path) {
+            auto found = freeSpace.find(fs::path(path).parent_path().string());
+            return found == freeSpace.end() ? SInt64(1) << 40 : found->second;
+        };
+        environment.sourceNotReady = [this](const std::string& path) { return notReady.count(path) != 0; };
+        environment.capturing = [this] { return capturing; };
+        environment.helperPath = [this](const std::string& name) { return helpersMissing ? "" : "/helpers/" + name; };
+        environment.after = [this](double seconds, std::function<void()> then) { waits.push_back({seconds, std::move(then)}); };
+        environment.keepAwake = [] {};
+        queue_ = std::make_unique<clipwright_controller_WX>(std::move(environment), &list);
+    }
+
+    ~ExportQueueTest() override
+    {
+        queue_.reset();
+        fs::remove_all(folder_);
+    }
+
+    std::string file(const std::string& name, bool create = false)
+    {
+        const std::string path = (folder_ / name).string();
+        if (create)
+            std::ofstream(path) << "bytes";
+        return path;
+    }
+
+    UInt32 newExport(const std::string& exportPath)
+    {
+        const std::string options = file(exportPath + ".plist", true);
+        return list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+            file(exportPath), file("source.mov"), options, true, true);
+    }
+
+    // Queues one movie export of the id from source to target.
+    void queueExport(UInt32 id, const std::string& source, const std::string& target, std::function<void()> finish = nullptr)
+    {
+        queue_->clipwright_to_path_export_id_options_path_finishBlock(file(source, true), file(target), id,
+                                                                      file("options.plist", true), std::move(finish));
+    }
+
+    // Ends the running helper the way the launcher reports it, and lets the run loop deliver it.
+    void endHelper(SInt32 status)
+    {
+        ASSERT_FALSE(launches.empty());
+        auto task = launches.back().task;
+        if (status == KQTask::kStatusKilled) {
+            task->killProcess(9);
+        } else {
+            task->setLaunched(false);
+            task->exportCompleted(status);
+        }
+        testsupport::runUntil([&] { return queue_->export_task() != task; }, 2.0);
+    }
+
+    // Fires the waits scheduled so far.
+    void fireWaits()
+    {
+        auto due = std::move(waits);
+        waits.clear();
+        for (auto& [seconds, then] : due)
+            then();
+    }
+
+    bool waitsFor(double seconds) const
+    {
+        return std::any_of(waits.begin(), waits.end(), [seconds](const auto& wait) { return wait.first == seconds; });
+    }
+
+    std::string rowText(UInt32 id) { return list.row(id)->text; }
+
+    clipwright_controller_WX& queue() { return *queue_; }
+
+    SInt32 idle = 50;
+    int samples = 0;
+    bool capturing = false;
+    bool helpersMissing = false;
+    bool launchFails = false;
+    std::vector<Launch> launches;
+    std::map<std::string, SInt64> freeSpace;
+    std::set<std::string> notReady;
+    std::vector<std::pair<double, std::function<void()>>> waits;
+    NSWindowController_mutliple_progress_WX list;
+
+private:
+    static inline int count_ = 0;
+    fs::path folder_;
+    std::unique_ptr<clipwright_controller_WX> queue_;
+};
+
+TEST(ExportQueueIdle, IdleShareOfTwoReadingsLeavesNiceOut)
+{
+    struct Case {
+        clipwright_controller_WX::CpuTicks previous, now;
+        SInt32 share;
+    };
+    const Case cases[] = {
+        {{100, 100, 100}, {150, 150, 200}, 50},   // 50 user, 50 system, 100 idle
+        {{0, 0, 0}, {1, 1, 98}, 98},
+        {{10, 10, 10}, {10, 10, 10}, 0},          // no time passed: the sum counts as 1
+        {{0, 0, 0}, {97, 0, 3}, 3},
+        {{0, 0, 0}, {2, 0, 1}, 33},               // rounded
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clipwright_controller_WX::idleShare(c.previous, c.now), c.share);
+
+    auto ticks = clipwright_controller_WX::parseCpuTicks("cpu  10 999 20 30 40 0 0\ncpu0 1 2 3 4\n");
+    ASSERT_TRUE(ticks);
+    EXPECT_EQ(ticks->user, 10u);
+    EXPECT_EQ(ticks->system, 20u);
+    EXPECT_EQ(ticks->idle, 30u);
+    EXPECT_FALSE(clipwright_controller_WX::parseCpuTicks("intr 1 2 3\n"));
+    EXPECT_GE(clipwright_controller_WX::cpu_usage_idle(), 0);
+    EXPECT_LE(clipwright_controller_WX::cpu_usage_idle(), 100);
+}
+
+TEST_F(ExportQueueTest, BusyProcessorPutsTheStartOffASecondAtATime)
+{
+    idle = 5;
+    const UInt32 id = newExport("a.mp4");
+    queueExport(id, "a.mov", "a.mp4");
+    for (int delay = 1; delay <= 6; ++delay) {
+        EXPECT_TRUE(launches.empty());
+        EXPECT_TRUE(queue().do_not_export());
+        ASSERT_EQ(waits.size(), 1u);
+        EXPECT_EQ(waits.front().first, 1.0);
+        EXPECT_EQ(queue().delay_count(), delay);
+        // Told only after more than five waits in a row.
+        EXPECT_EQ(rowText(id) == "Delayed. Not enough CPU.", delay > 5);
+        queue().do_export();   // a start while the wait runs does nothing
+        EXPECT_EQ(waits.size(), 1u);
+        if (delay < 6)
+            fireWaits();
+    }
+    idle = 6;
+    fireWaits();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(queue().delay_count(), 0);
+    EXPECT_FALSE(list.row(id)->waiting);
+}
+
+TEST_F(ExportQueueTest, ExportsRunOneAtATimeWithTheirPathsAsArguments)
+{
+    const UInt32 first = newExport("a.mp4");
+    const UInt32 second = newExport("b.mp4");
+    std::vector<std::string> finished;
+    queueExport(first, "a.mov", "a.mp4", [&] { finished.push_back("a"); });
+    queueExport(second, "b.mov", "b.mp4", [&] { finished.push_back("b"); });
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].program, "/helpers/Clipwright");
+    EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{file("a.mov"), file("a.mp4"), file("options.plist")}));
+    EXPECT_EQ(launches[0].priority, 16);
+    EXPECT_EQ(rowText(first), "Starting export");
+    EXPECT_TRUE(queue().export_list().front().exporting);
+
+    capturing = true;   // a capture lowers the next helper further and spaces the starts
+    endHelper(0);
+    EXPECT_EQ(finished, std::vector<std::string>{"a"});
+    EXPECT_EQ(list.row(first)->finishedMovies, 1);
+    ASSERT_EQ(launches.size(), 1u);
+    fireWaits();
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[1].priority, 20);
+    endHelper(0);
+    EXPECT_EQ(finished, (std::vector<std::string>{"a", "b"}));
+
+    queue().end_export_with_export_id(first);
+    fireWaits();   // the second's completion spaced the next start
+    EXPECT_EQ(rowText(first), "Export completed");
+    EXPECT_TRUE(queue().export_list().empty());
+}
+
+TEST_F(ExportQueueTest, HelperThatFailsOrCrashesFailsItsJob)
+{
+    for (SInt32 status : {1, 2, KQTask::kStatusCrashOffset + 11}) {
+        SCOPED_TRACE(status);
+        launches.clear();
+        const UInt32 id = newExport("fail.mp4");
+        bool finishCalled = false;
+        queueExport(id, "f.mov", "fail.mp4", [&] { finishCalled = true; });
+        std::ofstream(file("fail.mp4")) << "partial";
+        ASSERT_EQ(launches.size(), 1u);
+        std::vector<std::string> terminated;
+        auto token = NSNotificationCenter::defaultCenter()->addObserver(
+            CFSTR("export_terminated"), nullptr, [&](const NSNotification&) { terminated.push_back("job"); });
+        endHelper(status);
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+
+        EXPECT_FALSE(finishCalled);
+        EXPECT_EQ(terminated.size(), 1u);
+        EXPECT_TRUE(queue().export_list().empty());   // not retried
+        EXPECT_FALSE(fs::exists(file("fail.mp4")));   // no half-written movie left
+        queue().end_export_with_export_id(id);
+        EXPECT_TRUE(list.row(id)->failed);
+        EXPECT_NE(rowText(id), "Export completed");
+        EXPECT_EQ(rowText(id).rfind("Export failed", 0), 0u) << rowText(id);
+    }
+}
+
+TEST_F(ExportQueueTest, HelperThatCannotStartFailsItsJobOnce)
+{
+    const std::pair<bool*, const char*> cases[] = {
+        {&helpersMissing, "Export failed: the export program was not found"},
+        {&launchFails, "Export failed: the export program could not be started"},
+    };
+    for (const auto& [flag, text] : cases) {
+        *flag = true;
+        const UInt32 id = newExport("a.mp4");
+        queueExport(id, "a.mov", "a.mp4");
+        queue().end_export_with_export_id(id);
+        EXPECT_EQ(rowText(id), text);
+        EXPECT_TRUE(queue().export_list().empty());
+        *flag = false;
+    }
+}
+
+TEST_F(ExportQueueTest, FullDriveLetsAnExportToAnotherDriveGoFirst)
+{
+    const UInt32 full = newExport("full/a.mp4");
+    const UInt32 other = newExport("b.mp4");
+    fs::create_directories(file("full"));
+    freeSpace[file("full")] = 0;
+    idle = 0;   // hold the queue while both are queued
+    queueExport(full, "a.mov", "full/a.mp4");
+    queueExport(other, "b.mov", "b.mp4");
+    idle = 50;
+    fireWaits();
+    EXPECT_EQ(rowText(full), "Drive is full");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments[1], file("b.mp4"));
+
+    endHelper(0);
+    // Alone in the list now: it waits ten seconds, blocking starts, and looks again.
+    EXPECT_TRUE(launches.size() == 1u && queue().do_not_export());
+    EXPECT_TRUE(waitsFor(10.0));
+    freeSpace.clear();
+    fireWaits();
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_FALSE(list.row(full)->waiting);
+}
+
+TEST_F(ExportQueueTest, SourceStillBeingWrittenIsLookedAtEveryFiveSeconds)
+{
+    const UInt32 id = newExport("a.mp4");
+    notReady.insert(file("a.mov"));
+    queueExport(id, "a.mov", "a.mp4");
+    EXPECT_TRUE(launches.empty());
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits.front().first, 5.0);
+    EXPECT_FALSE(queue().do_not_export());
+    notReady.clear();
+    fireWaits();
+    EXPECT_EQ(launches.size(), 1u);
+}
+
+TEST_F(ExportQueueTest, CancellingTheRunningExportKillsItsHelperThenDeletesItsFiles)
+{
+    const UInt32 id = newExport("a.mp4");
+    const UInt32 next = newExport("b.mp4");
+    queueExport(id, "a.mov", "a.mp4");
+    queueExport(id, "a2.mov", "a2.mp4");
+    queueExport(next, "b.mov", "b.mp4");
+    std::ofstream(file("a.mp4")) << "partial";
+    const std::string options = *list.get_compression_options_path_with_export_id(id);
+    ASSERT_TRUE(fs::exists(options));
+
+    list.cancel_progress(id);
+    EXPECT_EQ(launches[0].task->doKillSignal(), 9);   // the helper is killed, not waited for
+    EXPECT_EQ(queue().export_list().size(), 3u);       // running job, cancel job, the other export
+    endHelper(KQTask::kStatusKilled);
+
+    EXPECT_FALSE(fs::exists(file("a.mp4")));
+    EXPECT_FALSE(fs::exists(options));
+    EXPECT_TRUE(fs::exists(file("a.mov")));   // the source is never touched
+    EXPECT_EQ(rowText(id), "Cancelled and deleted");
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[1].arguments[0], file("b.mov"));
+}
+
+TEST_F(ExportQueueTest, CancellingAQueuedExportWaitsForTheRunningOne)
+{
+    const UInt32 running = newExport("a.mp4");
+    const UInt32 queued = newExport("b.mp4");
+    queueExport(running, "a.mov", "a.mp4");
+    queueExport(queued, "b.mov", "b.mp4");
+    std::ofstream(file("b.mp4")) << "old";
+    list.cancel_progress(queued);
+    EXPECT_EQ(launches[0].task->doKillSignal(), 0);
+    EXPECT_TRUE(fs::exists(file("b.mp4")));
+    endHelper(0);
+    EXPECT_FALSE(fs::exists(file("b.mp4")));
+    EXPECT_EQ(rowText(queued), "Cancelled and deleted");
+    EXPECT_EQ(launches.size(), 1u);
+    EXPECT_TRUE(queue().export_list().empty());
+}
+
+TEST_F(ExportQueueTest, PausedExportIsPassedOverUntilResumed)
+{
+    const UInt32 paused = newExport("a.mp4");
+    const UInt32 other = newExport("b.mp4");
+    queueExport(paused, "a.mov", "a.mp4");
+    list.pause_progress(paused, true);   // the running helper goes on
+    queueExport(paused, "a2.mov", "a2.mp4");
+    queueExport(other, "b.mov", "b.mp4");
+    endHelper(0);
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[1].arguments[0], file("b.mov"));
+    EXPECT_EQ(rowText(paused), "Paused");
+    endHelper(0);
+    EXPECT_EQ(launches.size(), 2u);   // idle until resumed
+    list.pause_progress(paused, false);
+    ASSERT_EQ(launches.size(), 3u);
+    EXPECT_EQ(launches[2].arguments[0], file("a2.mov"));
+}
+
+TEST_F(ExportQueueTest, ProgressOfTheRunningMovieReachesTheListAndIsRelayed)
+{
+    const UInt32 id = newExport("a.mp4");
+    queueExport(id, "a.mov", "a.mp4");
+    queueExport(id, "a2.mov", "a2.mp4");
+    std::vector<double> relayed;
+    auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("com.ostrell.progress_info"), nullptr, [&](const NSNotification& notice) {
+            auto info = static_cast<CFDictionaryRef>(notice.object());
+            double percent = -1;
+            CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("export_percent"))),
+                             kCFNumberFloat64Type, &percent);
+            relayed.push_back(percent);
+        });
+    auto post = [](const std::string& movie, double percent) {
+        auto info = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movie));
+        auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &percent));
+        CFDictionarySetValue(info.get(), CFSTR("movie_path"), path.get());
+        CFDictionarySetValue(info.get(), CFSTR("percent"), number.get());
+        NSDistributedNotificationCenter::defaultCenter()->postNotificationName(CFSTR("com.ostrell.export_progress"), info.get());
+    };
+    post(file("a2.mov"), 0.9);   // not the running movie
+    post(file("a.mov"), 0.5);
+    testsupport::runUntil([&] { return !relayed.empty(); }, 2.0);
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    ASSERT_EQ(relayed.size(), 1u);
+    EXPECT_DOUBLE_EQ(relayed[0], 25.0);   // half of the first of two movies
+    EXPECT_DOUBLE_EQ(list.row(id)->moviePercent, 0.5);
+}
+
+TEST_F(ExportQueueTest, JobsOfNoKnownKindAreDroppedAndEndsCompleteTheirExport)
+{
+    const UInt32 id = newExport("a.mp4");
+    queue().end_export_with_export_id(id);
+    EXPECT_TRUE(queue().export_list().empty());
+    EXPECT_EQ(rowText(id), "Export completed");
+    // A cancel with nothing to delete still tells the list.
+    const UInt32 other = newExport("b.mp4");
+    queue().export_cancelled_with_export_id_remove_compression_options_remove_export_path(other, std::nullopt, std::nullopt);
+    EXPECT_EQ(rowText(other), "Cancelled and deleted");
+    EXPECT_TRUE(launches.empty());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Notices over a private session bus: accepted from a child we started, dropped from any other
+// process. The child is this test program started again; it posts over the bus, not its channel.
+#include "platform/appkit/child_process.h"
+#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/notice_channel.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBusChildVariable = "QUILL_TEST_BUS_CHILD";
+
+// Run as a child: post one notice over the bus and stay connected until it has been looked at.
+const bool postsOverTheBus = [] {
+    const char* text = std::getenv(kBusChildVariable);
+    if (!text)
+        return false;
+    unsetenv(platform::kNoticeChannelVariable);
+    auto info = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    CFDictionarySetValue(info.get(), CFSTR("movie_path"), value.get());
+    NSDistributedNotificationCenter::defaultCenter()->postNotificationName(CFSTR("quill.test.bus"), info.get(), true);
+    sleep(3);
+    _exit(0);
+}();
+
+TEST(DistributedNotificationCenter, BusNoticesAreAcceptedOnlyFromOurChildren)
+{
+    const fs::path folder = fs::temp_directory_path() / ("notice-bus-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string address = "unix:path=" + (folder / "bus").string();
+    auto bus = platform::ChildProcess::start(
+        "/usr/bin/dbus-daemon", {"--config-file=/usr/share/dbus-1/session.conf", "--address=" + address, "--nofork", "--nopidfile"},
+        0, nullptr);
+    ASSERT_TRUE(bus);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fs::exists(folder / "bus"); }, 5.0));
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+
+    std::vector<std::string> received;
+    auto token = NSDistributedNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("quill.test.bus"), [&](const NSNotification& notice) {
+            received.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(notice.userInfo(), CFSTR("movie_path")))));
+        });
+
+    // A process we did not start: dropped.
+    auto frame = platform::encodeNoticeFrame(CFSTR("quill.test.bus"), nullptr);
+    std::string bytes;
+    for (std::size_t index = 4; index < frame->size(); ++index)
+        bytes += (bytes.empty() ? "" : ",") + std::to_string((*frame)[index]);
+    const std::string forge = "dbus-send --session --type=signal /org/quillmatch/notices org.quillmatch.Notices.Notice "
+                              "string:quill.test.bus array:byte:" + bytes + "; sleep 2";
+    auto forger = platform::ChildProcess::start("/bin/sh", {"-c", forge}, 0, nullptr);
+
+    // Our own child: accepted.
+    setenv(kBusChildVariable, "from our child", 1);
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    auto child = platform::ChildProcess::start(self, {}, 0, nullptr);
+    unsetenv(kBusChildVariable);
+    ASSERT_TRUE(forger && child);
+
+    testsupport::runUntil([&] { return !received.empty(); }, 5.0);
+    testsupport::runUntil([&] { return false; }, 1.0);
+    NSDistributedNotificationCenter::defaultCenter()->removeObserver(token);
+    EXPECT_EQ(received, std::vector<std::string>{"from our child"});
+    EXPECT_FALSE(postsOverTheBus);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    child.reset();
+    forger.reset();
+    bus.reset();
+    fs::remove_all(folder);
+}
+
+}  // namespace
