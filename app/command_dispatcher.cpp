@@ -15,6 +15,8 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
+#include "movie/making/list_from_timeline.h"
+#include "movie/making/movies_from_rows.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
 #include "movie/quicktime_movie_helper.h"
@@ -141,8 +143,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
     {88, nullptr, "Paste", nullptr, false},
-    {89, nullptr, "Present movie", nullptr, false},
-    {90, nullptr, "Make movie", nullptr, false},
+    {89, nullptr, "Present movie", [] { Present_Front_Movie(0, 0); }, false},
+    {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
     {91, nullptr, "Full screen coding", nullptr, false},
     {92, nullptr, "Stack instance movies", nullptr, false},
     {93, nullptr, "Stack timeline movies", nullptr, false},
