@@ -1,7 +1,6 @@
 #include "movie/making/list_from_timeline.h"
 
 #include "core/file_paths.h"
-#include "core/string_conversions.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "movie/making/track_offsets.h"
@@ -30,19 +29,16 @@ CFRef<CFMutableStringRef> mutableCopy(CFStringRef text)
     return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
 }
 
-// The file of the timeline's source movie; false when it has none or it cannot be found.
-bool sourceMovieFile(const Source_Movie_Class__& movie, FSRef& file)
+// The file of the timeline's source movie, from its stored location, else from the file the
+// movie was opened from; false when neither names an existing file.
+bool sourceMovieFile(const Time_Line__& timeline, FSRef& file)
 {
-    FSSpec spec{};
-    spec.vRefNum = movie.movie_vRefNum;
-    spec.parID = movie.movie_parID;
-    if (!movie.movie_file_name)
-        return false;
-    Str255 name{};
-    Copy_CFString_to_pStr_multiByte(movie.movie_file_name.get(), name);
-    spec.name[0] = std::min<UInt8>(name[0], 63);
-    std::memcpy(spec.name + 1, name + 1, spec.name[0]);
-    return FSSpec_to_FSRef(&spec, &file) == 0;
+    if (timeline.linked_movie_path && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path.get(), &file) == 0)
+        return true;
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    const CFTypeRef path = source && source->qt_movie ? source->qt_movie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
+    return path && CFGetTypeID(path) == CFStringGetTypeID() &&
+           FILE__Copy_NSString_to_FSRef(static_cast<CFStringRef>(path), &file) == 0;
 }
 
 bool anySelected(const Time_Line__& timeline)
@@ -118,7 +114,7 @@ SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(Time_Line__& timelin
     if (!source || !source->qt_movie)
         return 0;
     FSRef file{};
-    if (!sourceMovieFile(*source, file)) {
+    if (!sourceMovieFile(timeline, file)) {
         Msg(PSTR("Could not find reference to Timeline movie."));
         return fnfErr;
     }
@@ -174,7 +170,7 @@ SInt32 PREP_ITEM__Copy_Single_Instance_into_Preparation_Items(Time_Line__& timel
 {
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     FSRef file{};
-    if (!timeline.Get_instance_struct_Handle(row, number) || !source || !source->qt_movie || !sourceMovieFile(*source, file))
+    if (!timeline.Get_instance_struct_Handle(row, number) || !source || !source->qt_movie || !sourceMovieFile(timeline, file))
         return -1;
     const Movie movie = source->qt_movie->quickTimeMovie();
     const TimeScale scale = GetMovieTimeScale(movie);
@@ -203,7 +199,7 @@ SInt32 PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Option
         list.PREP_ITEM__Adjust_movie_preparation_times_to_Closest_Interesting_TimeValue(movie);
     list.PREP_ITEM__REORGANISE_Movie_Preparation_Items_according_to_Options(option);
     FSRef file{};
-    if (movie && sourceMovieFile(*movieWindow, file)) {
+    if (movie && sourceMovieFile(timeline, file)) {
         FSRef folder{};
         const std::string path = CFStringToUTF8(FILE__Copy_FSRef_to_NSString(&file));
         const auto parent = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.substr(0, path.rfind('/'))));
