@@ -85,7 +85,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {28, nullptr, "Statistical command help...", nullptr, false},
     {29, nullptr, "Add row", Do_Add_Empty_Row_from_Menu, false},
     {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
-    {31, nullptr, "Close all instance movies", nullptr, false},
+    {31, nullptr, "Close all instance movies", [] { Close_all_instance_Movies(); }, false},
     {32, nullptr, "Copy", nullptr, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},
     {34, nullptr, "Copy movie frame", nullptr, false},

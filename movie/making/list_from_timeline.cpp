@@ -133,7 +133,7 @@ SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(Time_Line__& timelin
             for (const auto& label : instance->labels) {
                 if (!label || !label->visible)
                     continue;
-                if (const CFStringRef name = labelName(*label); name && CFStringGetLength(name) > 0)
+                if (const CFStringRef name = timeline::labelName(*label); name && CFStringGetLength(name) > 0)
                     CFArrayAppendValue(item.c_labels.get(), name);
             }
         }
