@@ -37,7 +37,6 @@ struct TextMovieRequest {
 
 struct TextMovieResult {
     std::string path;                       // the text movie file
-    Movie textMovie = nullptr;              // disposed of by the maker; null afterwards
     bool cancelled = false;
     std::vector<double> stripMarkers;       // proportions at which each instance ends
 };

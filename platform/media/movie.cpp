@@ -37,7 +37,7 @@ SInt64 mediaTimeInto(const Edit& edit, SInt64 offset, TimeScale movieScale)
 Edit platform::media::pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale)
 {
     Edit piece = edit;
-    if (!piece.source.empty())
+    if (platform::media::playsMedia(piece))
         piece.mediaStart = mediaTimeInto(edit, offset, movieScale);
     piece.duration = duration;
     return piece;
@@ -81,32 +81,11 @@ std::vector<Edit> editsCovering(const TrackRecord& track, SInt64 from, SInt64 le
     return result;
 }
 
-void insertEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& edits, TimeScale movieScale)
-{
-    SInt64 editStart = 0;
-    auto position = track.edits.begin();
-    while (position != track.edits.end() && editStart + position->duration <= at) {
-        editStart += position->duration;
-        ++position;
-    }
-    if (position == track.edits.end() && editStart < at) {
-        track.edits.push_back(emptyEdit(at - editStart));
-        position = track.edits.end();
-    } else if (position != track.edits.end() && editStart < at) {
-        SInt64 offset = at - editStart;
-        Edit tail = pieceOf(*position, offset, position->duration - offset, movieScale);
-        position->duration = offset;
-        position = track.edits.insert(position + 1, tail);
-    }
-    track.edits.insert(position, edits.begin(), edits.end());
-}
-
 }  // namespace platform::media
 
 namespace {
 
 using platform::media::editsCovering;
-using platform::media::insertEdits;
 
 UserDataEntry* entryOf(UserData userData, OSType type)
 {
@@ -141,6 +120,28 @@ TrackKind kindOf(const TrackRecord& track)
 }
 
 }  // namespace
+
+// Puts the edits into the track at time `at`, splitting the edit that spans it; a track that ends
+// before `at` is first padded with empty time.
+void insertTrackEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& edits, TimeScale movieScale)
+{
+    SInt64 editStart = 0;
+    auto position = track.edits.begin();
+    while (position != track.edits.end() && editStart + position->duration <= at) {
+        editStart += position->duration;
+        ++position;
+    }
+    if (position == track.edits.end() && editStart < at) {
+        track.edits.push_back(emptyEdit(at - editStart));
+        position = track.edits.end();
+    } else if (position != track.edits.end() && editStart < at) {
+        SInt64 offset = at - editStart;
+        Edit tail = pieceOf(*position, offset, position->duration - offset, movieScale);
+        position->duration = offset;
+        position = track.edits.insert(position + 1, tail);
+    }
+    track.edits.insert(position, edits.begin(), edits.end());
+}
 
 SInt64 trackDuration(const TrackRecord& track)
 {
@@ -177,6 +178,7 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
     for (const auto& track : src.tracks) {
         Contribution contribution{*track, ranks[kindOf(*track)]++, {}};
         contribution.model.edits.clear();
+        contribution.model.references.clear();
         contribution.edits = editsCovering(*track, srcIn, srcDuration, src.timeScale, dst.timeScale);
         contributions.push_back(std::move(contribution));
     }
@@ -193,13 +195,14 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
         if (!target) {
             dst.tracks.push_back(std::make_unique<TrackRecord>(contribution.model));
             target = dst.tracks.back().get();
+            target->owner = &dst;
         }
-        insertEdits(*target, dstIn, contribution.edits, dst.timeScale);
+        insertTrackEdits(*target, dstIn, contribution.edits, dst.timeScale);
         receiving.insert(target);
     }
     for (const auto& track : dst.tracks)
         if (!receiving.count(track.get()) && trackDuration(*track) > dstIn)
-            insertEdits(*track, dstIn, {emptyEdit(dstDuration)}, dst.timeScale);
+            insertTrackEdits(*track, dstIn, {emptyEdit(dstDuration)}, dst.timeScale);
     movieChanged(dst, MovieChange::edits);
     return noErr;
 }
@@ -210,6 +213,7 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
     for (const MediaStream& stream : file->streams()) {
         auto track = std::make_unique<TrackRecord>();
         track->mediaType = stream.mediaType;
+        track->owner = movie;
         track->sourceWidth = stream.width;
         track->sourceHeight = stream.height;
         Edit edit;
@@ -234,8 +238,16 @@ Movie copyMovie(const MovieRecord& movie)
     copy->timeScale = movie.timeScale;
     copy->box = movie.box;
     copy->userData = movie.userData;
-    for (const auto& track : movie.tracks)
+    std::map<const TrackRecord*, TrackRecord*> copies;
+    for (const auto& track : movie.tracks) {
         copy->tracks.push_back(std::make_unique<TrackRecord>(*track));
+        copy->tracks.back()->owner = copy;
+        copies[track.get()] = copy->tracks.back().get();
+    }
+    for (const auto& track : copy->tracks)
+        for (auto& [type, referenced] : track->references)
+            for (TrackRecord*& target : referenced)
+                target = copies[target];
     copy->play.preferredRate = movie.play.preferredRate;
     copy->play.volume = movie.play.volume;
     copy->play.playHints = movie.play.playHints;
@@ -331,7 +343,7 @@ TimeValue GetTrackOffset(Track track)
         return 0;
     SInt64 offset = 0;
     for (const platform::media::Edit& edit : track->edits) {
-        if (!edit.source.empty())
+        if (platform::media::playsMedia(edit))
             break;
         offset += edit.duration;
     }
@@ -343,9 +355,13 @@ TimeScale GetTrackMediaTimeScale(Track track)
     if (!track)
         return 0;
     for (const platform::media::Edit& edit : track->edits) {
+        if (edit.text)
+            return edit.text->scale;
         if (!edit.source.empty())
             return edit.timeBase.num == 1 ? edit.timeBase.den : 0;
     }
+    if (track->textMedia)
+        return track->textMedia->scale;
     return 0;
 }
 
@@ -390,6 +406,9 @@ OSErr RemoveMovieTrack(Movie movie, Track track)
     if (!track || found == movie->tracks.end())
         return invalidTrack;
     movie->tracks.erase(found);
+    for (const auto& held : movie->tracks)
+        for (auto& [type, referenced] : held->references)
+            std::erase(referenced, track);
     return noErr;
 }
 

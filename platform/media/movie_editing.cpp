@@ -46,6 +46,7 @@ Track NewMovieTrackOfType(Movie movie, OSType mediaType, SInt32 sourceWidth, SIn
         track->sourceHeight = sourceHeight;
     }
     track->volume = volume;
+    track->owner = movie;
     movie->tracks.push_back(std::move(track));
     platform::media::movieChanged(*movie, platform::media::MovieChange::tracks);
     return movie->tracks.back().get();
@@ -64,7 +65,7 @@ OSErr InsertTrackSegment(Movie srcMovie, Track srcTrack, Movie dstMovie, Track d
         return noErr;
     const std::vector<Edit> edits =
         platform::media::editsCovering(*srcTrack, srcIn, srcDuration, srcMovie->timeScale, dstMovie->timeScale);
-    platform::media::insertEdits(*dstTrack, dstIn, edits, dstMovie->timeScale);
+    platform::media::insertTrackEdits(*dstTrack, dstIn, edits, dstMovie->timeScale);
     platform::media::movieChanged(*dstMovie, platform::media::MovieChange::edits);
     return noErr;
 }

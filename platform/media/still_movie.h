@@ -3,6 +3,7 @@
 // whole (replacement_file.h) and with the user's umask. Any thread.
 #pragma once
 
+#include "platform/media/movie.h"
 #include "platform/toolbox/types.h"
 
 #include <QImage>
@@ -21,8 +22,12 @@ struct StillPicture {
 // Writes the pictures in order to path (UTF-8) at the time scale; false when there is nothing to
 // write, a size differs or is empty, or a step of encoding or writing fails.
 bool WriteStillMovie(const std::string& path, const std::vector<StillPicture>& pictures, SInt32 timeScale);
-// True when pictures of the codec type ('jpeg', 'mjpa', 'icod', 'avc1' map to Motion JPEG) can be
-// compressed here.
+// True when stills can be compressed here: every codec type maps to Motion JPEG.
 bool StillCodecAvailable(OSType codecType);
+// The picture of the movie at time (movie units), its enabled video tracks drawn back to front onto
+// black at their rectangles, the movie's natural bounds scaled to size. The movie's current time is
+// put back afterwards. Null for a null movie or an empty size; waits at most timeoutSeconds for the
+// pictures to decode. Main thread.
+QImage MoviePictureAtTime(Movie movie, TimeValue time, QSize size, double timeoutSeconds = 5.0);
 
 }  // namespace platform::media
