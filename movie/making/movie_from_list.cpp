@@ -5,11 +5,13 @@
 #include "core/file_paths.h"
 #include "core/input_state.h"
 #include "core/time.h"
-#include "core/well_known_folders.h"
 #include "core/window_calls.h"
 #include "diagnostics/activity_log.h"
+#include "movie/hooks.h"
+#include "movie/making/made_movie_texts.h"
 #include "movie/making/presenting.h"
 #include "movie/making/segment_insertion.h"
+#include "movie/making/title_frames.h"
 #include "movie/making/track_offsets.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
@@ -22,7 +24,6 @@
 #include "ui/window_registry.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -65,34 +66,19 @@ TimeValue unitsOf(Movie movie, double seconds)
     return static_cast<TimeValue>(std::trunc(seconds * GetMovieTimeScale(movie)));
 }
 
-// True when a file can be made, written, read and deleted in the folder.
-bool folderIsUsable(const fs::path& folder)
-{
-    const fs::path probe = folder / ".quillmatch-write-test";
-    const int descriptor = open(probe.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return false;
-    char byte = 'q';
-    const bool usable = write(descriptor, &byte, 1) == 1 && pread(descriptor, &byte, 1, 0) == 1;
-    close(descriptor);
-    return unlink(probe.c_str()) == 0 && usable;
-}
-
-// The build folder: the given one, else the first item's movie folder; the program's user data
-// folder when that is not usable. Empty when none is.
+// The build folder: the given one, else the first item's movie folder, when usable; else the
+// program's data folder. Empty when none is usable.
 fs::path buildFolder(const FSRef* given, const PREP_ITEM__Super_Class__& list)
 {
     std::error_code error;
-    fs::path folder = given ? pathOf(*given) : std::string();
+    std::string folder = given ? pathOf(*given) : std::string();
     if (folder.empty() || !fs::is_directory(folder, error)) {
-        const fs::path movie = pathOf(list.Item(1)->c_movie_FSRef);
-        folder = movie.empty() ? fs::path() : movie.parent_path();
+        const std::string movie = pathOf(list.Item(1)->c_movie_FSRef);
+        folder = movie.empty() ? std::string() : fs::path(movie).parent_path().string();
     }
-    if (!folder.empty() && fs::is_directory(folder, error) && folderIsUsable(folder))
-        return folder;
-    const CFStringRef fallback = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), CFSTR("Movies"));
-    folder = fallback ? CFStringToUTF8(fallback) : std::string();
-    return !folder.empty() && folderIsUsable(folder) ? folder : fs::path();
+    return PREP_ITEM__Find_or_CREATE_folder__for_MOVIE_MINI_PARTS__and_test_for_read_write_access__y7(&folder) == 0
+               ? fs::path(folder)
+               : fs::path();
 }
 
 // A new empty file "Movie n.mov" made exclusively in the made-movie folder of the build folder
@@ -132,16 +118,103 @@ void removeTextTracks(Movie movie)
         RemoveMovieTrack(movie, track);
 }
 
+// The title and static text frames of a build, and the mini movie that holds them.
+struct Frames {
+    TitleFrameList list;
+    std::string mini;   // empty: no frames
+};
+
+std::vector<std::string> texts(CFArrayRef array)
+{
+    std::vector<std::string> result;
+    for (CFIndex n = 0; array && n < CFArrayGetCount(array); ++n)
+        result.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(array, n))));
+    return result;
+}
+
+TitleFrameItem frameItemOf(const PREP_Item___ITEM_class& item)
+{
+    TitleFrameItem frame;
+    frame.startSecs = item.c_start_secs;
+    frame.endSecs = item.c_end_secs;
+    frame.rowName = item.c_row_Name_cf ? CFStringToUTF8(item.c_row_Name_cf.get())
+                                       : std::string(reinterpret_cast<const char*>(item.c_row_Name_pStr + 1),
+                                                     item.c_row_Name_pStr[0]);
+    frame.instanceNumber = item.c_instance_number;
+    frame.labels = texts(item.c_labels.get());
+    frame.addTitle = item.c_add_title != 0;
+    if (item.c_item_pic_H)
+        frame.picture.loadFromData(reinterpret_cast<const uchar*>(*item.c_item_pic_H),
+                                   static_cast<int>(GetHandleSize(item.c_item_pic_H)));
+    frame.customPictureSeconds = item.c_custom_PIC_duration;
+    frame.moviePath = pathOf(item.c_movie_FSRef);
+    return frame;
+}
+
+// The frames of the list when it asks for static text, titles or pictures, beside the made movie.
+Frames framesFor(const PREP_ITEM__Super_Class__& list, SInt32 option, Movie made, const std::string& madeFile)
+{
+    Frames frames;
+    if (!list.c_add_Static_TEXT_movies && !list.c_start_item_for_TITLEs && !list.c_has_picture_items)
+        return frames;
+    for (SInt32 n = 1; n <= list.Nu_Items(); ++n)
+        frames.list.items.push_back(frameItemOf(*list.Item(n)));
+    frames.list.makeMovieOption = option;
+    if (const long most = movieHooks().preferenceInteger(CFSTR("Movies"), CFSTR("maximum_number_of_pictures_in_titles_frame")))
+        frames.list.maxPictures = static_cast<SInt32>(most);
+    if (const double seconds = movieHooks().preferenceDouble(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances")); seconds > 0)
+        frames.list.frameSeconds = seconds;
+    std::string mini = madeFile;
+    if (PREP_ITEM__Create_EMPTY_mini_STATIC_TEXT_movie_(made, &mini) == 0)
+        frames.mini = mini;
+    return frames;
+}
+
+// Adds item n's frame (title mode 1 for a title) to the mini movie and its pieces to the made movie.
+void appendFrame(Frames& frames, SInt32 n, Movie working, Movie made, SInt32 titleMode, double seconds)
+{
+    if (frames.mini.empty())
+        return;
+    const auto count = static_cast<SInt32>(frames.list.items.size());
+    if (PREP_ITEM__Add_static_movie_FRAME_to_text_movie_on_disk_2006(frames.list, count, n, working, frames.mini,
+                                                                     titleMode) == 0)
+        PREP_ITEM__Add_Frames_from_mini_static_text_movie_to_Movie_being_created(frames.mini, made,
+                                                                                  frames.list.item(n), seconds);
+}
+
 // The state of one build.
 struct Build {
     PREP_ITEM__Super_Class__& list;
     SInt32 option;
     Movie made = nullptr;
+    bool textTracks = false;
+    SInt32 notes = 0;
     Movie working = nullptr;
     std::string insertedClips;
+    Frames frames;
 };
 
-// Appends the item's clip (step 15 to 27 of a build); false when it is skipped.
+// The number of non-empty free texts of all items.
+SInt32 countNotes(const PREP_ITEM__Super_Class__& list)
+{
+    SInt32 notes = 0;
+    for (SInt32 n = 1; n <= list.Nu_Items(); ++n) {
+        const CFArrayRef texts = list.Item(n)->c_free_texts.get();
+        for (CFIndex i = 0; texts && i < CFArrayGetCount(texts); ++i)
+            notes += CFStringGetLength(static_cast<CFStringRef>(CFArrayGetValueAtIndex(texts, i))) > 0;
+    }
+    return notes;
+}
+
+// The clip's instance text and note over its span of the made movie, when texts are on.
+void writeTexts(const Build& build, const PREP_Item___ITEM_class& item)
+{
+    if (build.textTracks)
+        PREP_ITEM__Write_Clip_Texts(build.made, item, build.notes, build.list.c_instance_note_lines,
+                                    item.c_insert_start_TV, GetMovieDuration(build.made));
+}
+
+// Appends the item's clip and writes its texts; false when it is skipped.
 bool appendClip(Build& build, SInt32 number)
 {
     PREP_ITEM__Super_Class__& list = build.list;
@@ -174,19 +247,36 @@ bool appendClip(Build& build, SInt32 number)
     if (build.option == kPrepBreakOverlaps && earlier && !item.c_item_pic_H) {
         item.c_insert_start_TV = list.Item(earlier)->c_insert_start_TV;
         item.c_insert_end_TV = list.Item(earlier)->c_insert_end_TV;
+        writeTexts(build, item);
         removeAllTracks(build.working);
         return true;
     }
     item.c_insert_start_TV = GetMovieDuration(build.made);
+    Frames& frames = build.frames;
+    const double frameSeconds = frames.list.frameSeconds;
+    if (list.c_start_item_for_TITLEs && item.c_add_title && !item.c_not_instance_clip) {
+        appendFrame(frames, number, build.working, build.made, 1, frameSeconds);
+        from = source;
+    }
+    std::optional<double> start;
+    if (list.c_add_Static_TEXT_movies) {
+        start = secondsOf(build.made, GetMovieDuration(build.made));
+        appendFrame(frames, number, build.working, build.made, 0, frameSeconds);
+        from = build.working;
+    }
+    if (item.c_item_pic_H && list.c_has_picture_items)
+        appendFrame(frames, number, build.working, build.made, 0,
+                    item.c_custom_PIC_duration > 0 ? item.c_custom_PIC_duration : frameSeconds);
     if (!item.c_item_pic_H) {
-        const double start = secondsOf(build.made, GetMovieDuration(build.made));
+        if (!start)
+            start = secondsOf(build.made, GetMovieDuration(build.made));
         const TimeValue in = unitsOf(from, item.c_start_secs);
         const TimeValue length = unitsOf(from, item.c_end_secs) - in;
         if (length > 0)
             InsertMovieSegment_(nullptr, nullptr, from, build.made, in, length, GetMovieDuration(build.made),
                                 kInsertWholeMovieOrTracks);
         const double end = secondsOf(build.made, GetMovieDuration(build.made));
-        build.insertedClips += PREP_ITEM__Inserted_Clip_Record(item, start, end);
+        build.insertedClips += PREP_ITEM__Inserted_Clip_Record(item, *start, end);
         if (list.c_append_slow_motion && length > 0) {
             const TimeValue at = GetMovieDuration(build.made);
             InsertMovieSegment_(nullptr, nullptr, build.working, build.made, in, length, at, kInsertWholeMovieOrTracks);
@@ -195,6 +285,7 @@ bool appendClip(Build& build, SInt32 number)
         }
     }
     item.c_insert_end_TV = GetMovieDuration(build.made);
+    writeTexts(build, item);
     removeAllTracks(build.working);
     return true;
 }
@@ -210,9 +301,11 @@ void shuffleIntoMovieOrder(PREP_ITEM__Super_Class__& list, Movie made)
 }
 
 // Runs the clips into the made movie; the "U_IN" text of the clips inserted.
-std::string appendAllClips(PREP_ITEM__Super_Class__& list, SInt32 option, Movie made)
+std::string appendAllClips(PREP_ITEM__Super_Class__& list, SInt32 option, Movie made, bool textTracks,
+                           Frames frames = {})
 {
-    Build build{list, option, made};
+    Build build{list, option, made, textTracks, countNotes(list)};
+    build.frames = std::move(frames);
     logStep("MO00009 start adding prep parts");
     for (SInt32 n = 1; n <= list.Nu_Items(); ++n) {
         if (Escape_Key())
@@ -281,7 +374,7 @@ Movie PREP_ITEM__Super_Class__::Make_Movie_of_Items()
     if (Movie first = MOVIE_CACHE__Get_Movie_from_Cache___or___Open_Movie_from_Disk(&firstObject, Item(1)->c_movie_FSRef,
                                                                                   Item(1)->c_source_movie_window))
         CopyMovieSettings(first, made);
-    appendAllClips(*this, c_make_movie_option, made);
+    appendAllClips(*this, c_make_movie_option, made, false);
     if (GetMovieDuration(made) == 0) {
         DisposeMovie(made);
         return nullptr;
@@ -344,13 +437,13 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     std::string insertedClips = PREP_ITEM__Inserted_Clips_Text_Start(c_source_window_WPtr_of_instances_if_used, c_timeline_unique_ID);
 
     logStep("MO00008 prepare static movie parts");
-    insertedClips += appendAllClips(*this, option, made);
+    insertedClips += appendAllClips(*this, option, made, textTracks != 0, framesFor(*this, option, made, file));
     shuffleIntoMovieOrder(*this, made);
     display->setMarkerProportions(markerProportions(*this, made));
-    (void)textTracks;
 
     logStep("MO00011 position movie");
     Delete_Zero_duration_Tracks(made);
+    PREP_ITEM__Stack_Text_Levels(made);
     logStep("MO00012 set play hints");
     SetMoviePlayHints(made, 0, hintsLoop | hintsPalindrome);
     display->overlay_Text_Off = c_show_overlay_text == 0 ? 1 : 0;

@@ -5,7 +5,9 @@
 #include "core/window_calls.h"
 #include "diagnostics/activity_log.h"
 #include "movie/hooks.h"
+#include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_cache.h"
+#include "movie/making/text_tracks.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/track_offsets.h"
 #include "movie/player/controller_window.h"
@@ -135,13 +137,20 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     const auto inserted = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(made.insertedClips));
     USER_DATA_TEXT__Set_Movie_Text(made.made, kInsertedClipsKey, inserted.get());
 
+    double drawingScale = 1;
+    const Rect box = PREP_ITEM__Get___MOVIE_BOX___for_new_Movie_with_TEXT_tracks_given_original_source_movie(
+        nullptr, nullptr, made.firstSource, made.made, &drawingScale);
+    if (box.right > box.left && box.bottom > box.top)
+        SetMovieBox(made.made, &box);
+
     logStep(CFSTR("MO00017 resize movie"));
+    KQSetTextBoxSizeInMovieToMaxiumNumberOfLines(made.made);
     CFStringRef title = nullptr;
     list.PREP_ITEM__Get_Window_Name_given_movie_preparation_info(&title);
     const auto ownedTitle = CFRef<CFStringRef>::adopt(title);
     WINDOW__Set_Window_Title(made.window, made.windowRef, ownedTitle.get());
     fitToBestScreen(made.window, made.made);
-    WriteReferenceMovie(made.made, made.file);
+    platform::media::WriteReferenceMovie(made.made, made.file);
 
     Movie_Display_Class__* display = Movie_Display_Object(made.windowRef);
     const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(made.made, made.file));

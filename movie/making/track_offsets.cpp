@@ -1,7 +1,6 @@
 #include "movie/making/track_offsets.h"
 
 #include "movie/user_data_text.h"
-#include "platform/appkit/screen_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,25 +269,5 @@ SInt32 Translate_Video_Track_delta(Track track, SInt32 dx, SInt32 dy)
     matrix.matrix[2][0] += X2Fix(dx);
     matrix.matrix[2][1] += X2Fix(dy);
     SetTrackMatrix(track, &matrix);
-    return 0;
-}
-
-SInt32 Get_Number_of_Non_Mirrored_Screens()
-{
-    return static_cast<SInt32>(platform::screens().screens().size());
-}
-
-SInt32 Get_Rect_Of_Non_Main_Screen(Rect* rect)
-{
-    *rect = Rect{};
-    const auto screens = platform::screens().screens();
-    if (screens.size() < 2)
-        return -1;
-    const NSRect frame = screens[1].frame;
-    const double top = platform::mainScreenHeight() - frame.origin.y - frame.size.height;
-    rect->left = static_cast<SInt16>(frame.origin.x);
-    rect->top = static_cast<SInt16>(top - 1);
-    rect->right = static_cast<SInt16>(frame.origin.x + frame.size.width);
-    rect->bottom = static_cast<SInt16>(top + frame.size.height);
     return 0;
 }

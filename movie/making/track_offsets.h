@@ -1,6 +1,6 @@
 // Stateless questions and changes of a movie's tracks: finding tracks by media type, counting them,
-// the nearest sample edge, reading and moving track offsets, track geometry, and the two screen
-// questions of full-screen placement. Tracks are scanned by index 1 to the track count; scans that
+// the nearest sample edge, reading and moving track offsets, and track geometry (the screen questions
+// of full-screen placement are ui/display_screens.h). Tracks are scanned by index 1 to the track count; scans that
 // say so stop after index 1000. 'vide' and 'MPEG' make the video family. A null movie or track gives
 // 0 or null unless stated. Main thread.
 #pragma once
@@ -53,8 +53,3 @@ SInt32 Movie_Track_To_right(Track track, Rect rect);
 // A video track's matrix is translated by the deltas; -1 for a null or non-video track.
 SInt32 Translate_Video_Track_delta(Track track, SInt32 dx, SInt32 dy);
 
-// The number of attached screens.
-SInt32 Get_Number_of_Non_Mirrored_Screens();
-// The frame of the second screen (global, top-left origin, top one above y); 0, or -1 with an empty
-// rectangle when there is none.
-SInt32 Get_Rect_Of_Non_Main_Screen(Rect* rect);

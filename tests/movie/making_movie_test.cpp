@@ -3,11 +3,14 @@
 #include "making_fixture.h"
 
 #include "core/flags.h"
+#include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_from_list.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/presenting.h"
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
+#include "movie/making/text_track_reading.h"
+#include "movie/making/text_tracks.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
@@ -115,6 +118,68 @@ TEST_F(MakingMovieTest, TheMadeMovieHoldsTheClipsOneAfterTheOtherWithTheirRecord
         EXPECT_EQ(display->variation, MOVIE_DISPLAY_INSTANCE_MOVIE) << c.what;
         display->c_ns_Window_MD->close();
     }
+}
+
+TEST_F(MakingMovieTest, InstanceTextsNameTheRowNumberAndLabels)
+{
+    struct Case {
+        const char* row;
+        bool title;
+        std::vector<const char*> labels;
+        const char* text;
+        SInt32 codeLength;
+    };
+    const Case cases[] = {
+        {"Attack", false, {"Goal", "Fast"}, "Attack  #3:  Goal,  Fast", 11},
+        {"Attack", true, {"Goal"}, "  Goal", 0},
+        {"Attack", false, {}, "Attack  #3:", 11},
+    };
+    for (const Case& c : cases) {
+        PREP_Item___ITEM_class item;
+        item.c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(
+            CFStringCreateMutableCopy(nullptr, 0, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.row)).get()));
+        item.c_add_title = c.title;
+        item.c_instance_number = 3;
+        for (const char* label : c.labels)
+            CFArrayAppendValue(item.c_labels.get(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(label)).get());
+        SInt32 length = -1;
+        const auto text = CFRef<CFStringRef>::adopt(PREP_ITEM__Copy_Instance_Text(item, &length));
+        EXPECT_EQ(CFStringToUTF8(text.get()), c.text);
+        EXPECT_EQ(length, c.codeLength) << c.text;
+    }
+}
+
+TEST_F(MakingMovieTest, TextsOfClipsWithTheSameTimesTakeSuccessiveLevelsAllStackedBelowThePicture)
+{
+    PREP_ITEM__Super_Class__ list;
+    add(list, std::vector<Span>(31, Span{0, 1}));
+    add(list, {{2, 3}});
+    CFArrayAppendValue(list.Item(1)->c_labels.get(), CFSTR("Goal"));
+    CFArrayAppendValue(list.Item(1)->c_free_texts.get(), CFSTR("fast break"));
+    list.Item(1)->c_instance_number = 7;
+    Movie_Display_Class__* display = build(list, kPrepBreakOverlaps);
+    ASSERT_NE(display, nullptr);
+    const Movie made = display->q_Movie_MD;
+    EXPECT_NEAR(seconds(made), 2.0, 1e-6);
+    double lastTop = -1;
+    for (SInt32 level = 0; level <= 30; ++level) {
+        const Track track = Find_TEXT_Track_with_LAYER(made, static_cast<SInt16>(kTextLayerCodeBand + level));
+        ASSERT_NE(track, nullptr) << level;
+        EXPECT_EQ(GetTrackDuration(track), GetMovieDuration(made)) << level;
+        EXPECT_TRUE(GetTrackEnabled(track)) << level;
+        MatrixRecord matrix;
+        GetTrackMatrix(track, &matrix);
+        EXPECT_GT(Fix2X(matrix.matrix[2][1]), lastTop) << level;   // each lower than the one before
+        lastTop = Fix2X(matrix.matrix[2][1]);
+    }
+    EXPECT_EQ(Find_TEXT_Track_with_LAYER(made, kTextLayerCodeBand + 31), nullptr);
+    ASSERT_NE(Find_TEXT_Track_with_LAYER(made, kTextLayerNotesBand), nullptr);
+    CFStringRef text = nullptr;
+    ASSERT_EQ(TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(
+                  made, Find_TEXT_Track_with_LAYER(made, kTextLayerCodeBand), 0.5, &text, nullptr),
+              0);
+    const auto owned = CFRef<CFStringRef>::adopt(text);
+    EXPECT_NE(CFStringToUTF8(owned.get()).find("Attack  #7:  Goal"), std::string::npos) << CFStringToUTF8(owned.get());
 }
 
 TEST_F(MakingMovieTest, ClipsThatCannotBeOpenedAreSkippedAndAnEmptyListMakesNothing)
