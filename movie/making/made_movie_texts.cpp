@@ -26,7 +26,7 @@ double trackHeight(Track track)
 {
     Fixed width = 0, height = 0;
     GetTrackDimensions(track, &width, &height);
-    return Fix2X(height);
+    return std::max(0.0, Fix2X(height));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ SInt32 PREP_ITEM__Write_Clip_Texts(Movie made, const PREP_Item___ITEM_class& ite
     if (notes > 0)
         PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(made, kTextLayerNotesBand, start, end,
                                                                            firstNote(item), kNoteColour, kNoteBack,
-                                                                           noteLines, 0, 0);
+                                                                           std::max<SInt32>(noteLines, 1), 0, 0);
     return 0;
 }
 
@@ -86,6 +86,7 @@ SInt32 PREP_ITEM__Stack_Text_Levels(Movie made)
                 PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(made, CFSTR(" "), layer, duration,
                                                               base == kTextLayerCodeBand ? kCodeColour : kNoteColour,
                                                               base == kTextLayerCodeBand ? kCodeBack : kNoteBack, 2, 0, 0);
+            ClearMoviesStickyError();   // an earlier failure elsewhere must not stop the placing
             TEXT_TRACK___Resposition_NATURAL_offset_at_bottom_of_Movie_v2(made, track, offset);
             SetTrackEnabled(track, true);
             offset += static_cast<SInt32>(trackHeight(track));

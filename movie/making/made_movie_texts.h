@@ -10,7 +10,8 @@
 // *codeLength = the length before the labels.
 CFStringRef PREP_ITEM__Copy_Instance_Text(const PREP_Item___ITEM_class& item, SInt32* codeLength);
 // Writes the clip's instance text (and, when notes is above 0, its first note or a blank) over
-// [start, end) of the made movie into the next free layers from -12400 (-12800). 0.
+// [start, end) of the made movie into the next free layers from -12400 (-12800), the note band
+// noteLines high (at least one line). 0.
 SInt32 PREP_ITEM__Write_Clip_Texts(Movie made, const PREP_Item___ITEM_class& item, SInt32 notes, SInt32 noteLines,
                                    TimeValue start, TimeValue end);
 // For every level k from 0 to 30, instance then note layer: a track that ends early gets a blank

@@ -4,7 +4,6 @@
 
 #include "core/file_paths.h"
 #include "core/input_state.h"
-#include "core/time.h"
 #include "core/window_calls.h"
 #include "diagnostics/activity_log.h"
 #include "movie/hooks.h"
@@ -41,6 +40,7 @@ constexpr OSType kOwnerIDKey = 0x4F5F4944;   // 'O_ID'
 constexpr TimeValue kWholeMovie = 0;
 
 bool sg_building = false;
+double sg_last_build_start = 0;   // on the clock of event time stamps
 double sg_last_build_end = 0;
 
 void logStep(const char* line)
@@ -394,9 +394,12 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     window = nullptr;
     windowRef = nullptr;
     const EventRef event = GetCurrentEvent();
-    if (sg_building || (event && GetEventTime(event) < sg_last_build_end))
+    const bool queuedDuringLastBuild =
+        event && GetEventTime(event) >= sg_last_build_start && GetEventTime(event) < sg_last_build_end;
+    if (sg_building || queuedDuringLastBuild)
         return 0;
     BuildGuard guard;
+    sg_last_build_start = GetCurrentEventTime();
 
     logStep("MO00004 setting active movie segment in prep class");
     MOVIE__Stop_All_Movies();

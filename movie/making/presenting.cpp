@@ -1,7 +1,6 @@
 #include "movie/making/presenting.h"
 
 #include "core/input_state.h"
-#include "core/time.h"
 #include "core/window_calls.h"
 #include "diagnostics/activity_log.h"
 #include "movie/hooks.h"
@@ -14,6 +13,7 @@
 #include "movie/player/movie_display.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/timer.h"
+#include "platform/toolbox/events.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
@@ -155,7 +155,7 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     Movie_Display_Class__* display = Movie_Display_Object(made.windowRef);
     const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(made.made, made.file));
     if (!display || display->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), made.made, 1, 1, nullptr) != 0) {
-        buildEnd = Secs();
+        buildEnd = GetCurrentEventTime();
         return -1;
     }
     WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(made.window, made.windowRef);
@@ -175,7 +175,7 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     qtMovie->gotoEnd();
     qtMovie->gotoBeginning();
     const bool autoPlay = movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created"));
-    buildEnd = Secs();
+    buildEnd = GetCurrentEventTime();
 
     logStep(CFSTR("MO00060 set alphas"));
     display->dont_Auto_Play = list.c_dont_start_playing != 0;

@@ -6,6 +6,7 @@
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_from_list.h"
 #include "movie/making/movies_from_rows.h"
+#include "movie/making/track_offsets.h"
 #include "movie/making/presenting.h"
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
@@ -43,7 +44,8 @@ protected:
             PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
             item.c_start_secs = start;
             item.c_end_secs = end;
-            item.c_movie_FSRef = fileRef(movie);
+            if (movie)
+                item.c_movie_FSRef = fileRef(movie);   // none: a clip whose movie is missing
             item.c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("Attack")));
             item.c_unique_instance_ID[0] = 2;
             item.c_unique_instance_ID[1] = 'i';
@@ -111,7 +113,8 @@ TEST_F(MakingMovieTest, TheMadeMovieHoldsTheClipsOneAfterTheOtherWithTheirRecord
         ASSERT_NE(display, nullptr) << c.what;
         Movie made = display->q_Movie_MD;
         EXPECT_NEAR(seconds(made), c.seconds, 1e-6) << c.what;
-        EXPECT_EQ(GetMovieTrackCount(made), 1) << c.what;
+        EXPECT_EQ(TRACK__get_Number_of_Video_Tracks_in_Movie(made), 1) << c.what;
+        EXPECT_NE(Find_TEXT_Track_with_LAYER(made, kTextLayerCodeBand), nullptr) << c.what;
         EXPECT_EQ(records(movieText(made, kInsertedClipsKey)), c.records) << c.what;
         EXPECT_EQ(CFStringToUTF8(display->c_ns_Window_MD->title()), "Attack, [" + std::to_string(list.Nu_Items()) + "]")
             << c.what;
@@ -186,7 +189,7 @@ TEST_F(MakingMovieTest, ClipsThatCannotBeOpenedAreSkippedAndAnEmptyListMakesNoth
 {
     PREP_ITEM__Super_Class__ list;
     add(list, {{0, 1}});
-    add(list, {{0, 1}}, "missing.mov");
+    add(list, {{0, 1}}, nullptr);
     add(list, {{2, 2.5}});
     list.Item(3)->c_start_secs = kPrepItemDeletedTime;
     Movie_Display_Class__* display = build(list, kPrepListOrder);
@@ -198,7 +201,7 @@ TEST_F(MakingMovieTest, ClipsThatCannotBeOpenedAreSkippedAndAnEmptyListMakesNoth
     EXPECT_EQ(build(empty, kPrepListOrder, &result), nullptr);
     EXPECT_EQ(result, -1);
     PREP_ITEM__Super_Class__ unopened;
-    add(unopened, {{0, 1}}, "missing.mov");
+    add(unopened, {{0, 1}}, nullptr);
     EXPECT_EQ(build(unopened, kPrepListOrder, &result), nullptr);
     EXPECT_EQ(result, -2);
 }
@@ -225,6 +228,7 @@ TEST_F(MakingMovieTest, TheMovieFileHonoursTheUmaskAndTheMovieCarriesItsProfile)
 
     PREP_ITEM__Super_Class__ reordered;
     add(reordered, {{3, 4}, {1, 2}});
+    std::swap(reordered.Item(1)->c_unique_instance_ID, reordered.Item(2)->c_unique_instance_ID);
     EXPECT_NE(reordered.PREP_ITEM__Profile_Text(display->q_Movie_MD), profile);
 }
 
@@ -267,8 +271,13 @@ TEST_F(MakingMovieTest, AMovieWiderThanItsScreenIsHalvedUntilItFits)
 
 TEST_F(MakingMovieTest, PresentingFillsTheScreenAboveTheOtherWindowsUntilEscape)
 {
-    platform::FixedScreens screens({{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 780)}});
-    platform::setScreenService(&screens);
+    struct ScopedScreens : platform::FixedScreens {
+        ScopedScreens() : FixedScreens({{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 780)}})
+        {
+            platform::setScreenService(this);
+        }
+        ~ScopedScreens() override { platform::setScreenService(nullptr); }
+    } screens;
     PREP_ITEM__Super_Class__ list;
     add(list, {{1, 3}});
     Movie_Display_Class__* made = build(list, kPrepListOrder);
@@ -292,7 +301,6 @@ TEST_F(MakingMovieTest, PresentingFillsTheScreenAboveTheOtherWindowsUntilEscape)
     EXPECT_TRUE(FULL_SCREEN__Handle_Key(front->windowRef_(), 0x35));
     EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
     EXPECT_FALSE(FULL_SCREEN__Handle_Key(made->window_Ref_MD, 0x35));
-    platform::setScreenService(nullptr);
 }
 
 TEST_F(MakingMovieTest, MovieWindowsAreClosedBackmostFirstDownToTheLimit)
