@@ -6,7 +6,6 @@
 #include "movie/hooks.h"
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_cache.h"
-#include "movie/making/text_tracks.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/track_offsets.h"
 #include "movie/player/controller_window.h"
@@ -136,12 +135,6 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     made.insertedClips += "</SOURCE_INSTANCE_ID_and_insert_times>";
     const auto inserted = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(made.insertedClips));
     USER_DATA_TEXT__Set_Movie_Text(made.made, kInsertedClipsKey, inserted.get());
-
-    double drawingScale = 1;
-    const Rect box = PREP_ITEM__Get___MOVIE_BOX___for_new_Movie_with_TEXT_tracks_given_original_source_movie(
-        nullptr, nullptr, made.firstSource, made.made, &drawingScale);
-    if (box.right > box.left && box.bottom > box.top)
-        SetMovieBox(made.made, &box);
 
     logStep(CFSTR("MO00017 resize movie"));
     KQSetTextBoxSizeInMovieToMaxiumNumberOfLines(made.made);

@@ -7,6 +7,9 @@
 #include "platform/media/qtmovie.h"
 #include "ui/best_screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr UInt16 kEscapeKeyCode = 0x35;
@@ -18,6 +21,19 @@ NSRect presentationFrame()
     if (screens.empty())
         return NSMakeRect(0, 0, 640, 480);
     return screens[static_cast<size_t>(best >= 0 && best < static_cast<SInt32>(screens.size()) ? best : 0)].frame;
+}
+
+// The movie as large as the screen allows at its proportions, centred across, its controller below.
+void fillScreen(Movie_Display_Class__& display, NSSize screen)
+{
+    if (!display.qt_Movie_View || display.movie_Width <= 0 || display.movie_Height <= 0)
+        return;
+    const double bar = display.qt_Movie_View->controllerBarHeight();
+    const double scale = std::min(screen.width / display.movie_Width, (screen.height - bar) / display.movie_Height);
+    display.movie_Width = static_cast<SInt32>(display.movie_Width * scale);
+    display.movie_Height = static_cast<SInt32>(display.movie_Height * scale);
+    display.QTMOVIE__Reposition_Movie_and_Controller();
+    display.qt_Movie_View->setFrameOrigin({std::floor((screen.width - display.movie_Width) / 2), 0});
 }
 
 }  // namespace
@@ -37,10 +53,13 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     display->QTMOVIE__Attach_Movie_to_Window(shown.get(), shown->quickTimeMovie(), 1, 1, nullptr);
     window->setStyleMask(NSWindowStyleMaskBorderless);
     window->setLevel(NSModalPanelWindowLevel);
-    window->setFrame_display(presentationFrame(), true);
-    display->QTMOVIE__Reposition_Movie_and_Controller();
+    const NSRect frame = presentationFrame();
+    window->setFrame_display(frame, true);
+    fillScreen(*display, frame.size);
     g_FULL_SCREEN__MOVIES_ON = 1;
     window->makeKeyAndOrderFront();
+    if (GetMovieTime(shown->quickTimeMovie(), nullptr) >= GetMovieDuration(shown->quickTimeMovie()))
+        shown->gotoBeginning();
     shown->play();
     return ref;
 }
