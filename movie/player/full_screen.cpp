@@ -13,6 +13,7 @@
 namespace {
 
 constexpr UInt16 kEscapeKeyCode = 0x35;
+constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
 
 NSRect presentationFrame()
 {
@@ -58,7 +59,8 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     fillScreen(*display, frame.size);
     g_FULL_SCREEN__MOVIES_ON = 1;
     window->makeKeyAndOrderFront();
-    if (GetMovieTime(shown->quickTimeMovie(), nullptr) >= GetMovieDuration(shown->quickTimeMovie()))
+    const Movie presented = shown->quickTimeMovie();
+    if (GetMovieTime(presented, nullptr) + GetMovieTimeScale(presented) * kNearTheEnd >= GetMovieDuration(presented))
         shown->gotoBeginning();
     shown->play();
     return ref;
