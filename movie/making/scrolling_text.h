@@ -1,6 +1,6 @@
 // Scrolling text and levels of the visible band: a text longer than the band's lines scrolls down
 // one line per sample during the clip; clips overlapping in time go to successive layers. Lines are
-// broken at the width of the first video track in the pinned font (platform/appkit/pinned_font.h). Main thread.
+// broken at the width of the first video track in the pinned font (platform/media/still_frame.h). Main thread.
 #pragma once
 
 #include "platform/cf/array.h"

@@ -4,9 +4,8 @@
 #pragma once
 
 #include "platform/media/movie.h"
+#include "platform/media/still_frame.h"
 #include "platform/toolbox/types.h"
-
-#include <QImage>
 
 #include <functional>
 #include <string>
@@ -52,6 +51,7 @@ TimeValue TextMovie_Sample_Duration(TimeScale mediaScale);
 // The first free "TMov n" path in the folder.
 std::string TextMovie_Free_Path(const std::string& folder);
 // Draws the still of an instance over its first picture (size of the picture).
-QImage TextMovie_Draw_Still(const QImage& firstPicture, const std::vector<TextMovieLabel>& labels, double stretch);
+platform::media::StillFrame TextMovie_Draw_Still(const platform::media::StillFrame& firstPicture,
+                                                 const std::vector<TextMovieLabel>& labels, double stretch);
 // Running proportions of (duration + stillSeconds) per instance, clamped to [0, 1].
 std::vector<double> TextMovie_Strip_Markers(const std::vector<double>& durations, double stillSeconds);

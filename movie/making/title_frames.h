@@ -1,21 +1,22 @@
 // Title frames: stills put in front of clips of a made movie. A frame (static text: the clip's first
 // picture with its code line and labels; title: the picture darkened, small pictures of the clips
 // that follow and the row name large; picture item: the item's picture) is drawn at the size of the
-// source video, written as eight samples of a small Motion JPEG file and added as one track of the
-// mini static text movie (a reference movie beside the made movie, "TL static TEXT n"); pieces of it
-// are then inserted into the made movie until the frame lasts its time. Main thread.
+// source video, written as eight samples of a small Motion JPEG file beside the mini static text
+// movie (a reference movie beside the made movie, "TL static TEXT n") and appended at that movie's
+// end, its video track marked 'FULL' "1"; pieces of it are then inserted into the made movie until
+// the frame lasts its time. Main thread.
 #pragma once
 
 #include "platform/media/movie.h"
+#include "platform/media/still_frame.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 
-#include <QImage>
-
+#include <memory>
 #include <string>
 #include <vector>
 
-class QPainter;
+using platform::media::StillFrame;
 
 // The fields of a clip that frames read and write.
 struct TitleFrameItem {
@@ -25,7 +26,7 @@ struct TitleFrameItem {
     SInt32 instanceNumber = 0;          // c_instance_number
     std::vector<std::string> labels;    // c_labels
     bool addTitle = false;              // c_add_title
-    QImage picture;                     // c_item_pic_H: null unless a picture item
+    std::shared_ptr<const StillFrame> picture;   // c_item_pic_H: null unless a picture item
     double customPictureSeconds = 0;    // c_custom_PIC_duration
     std::string moviePath;              // c_movie_FSRef
     SInt64 frameStart = 0;              // c_static_frame_start_TV
@@ -63,13 +64,13 @@ SInt32 PREP_ITEM__Add_Frames_from_mini_static_text_movie_to_Movie_being_created(
 // The frame's time for the organiser: the item's own seconds when set, else the list's.
 double PREP_ITEM__Frame_Seconds_for_Organizer_Export(const TitleFrameList& list, const TitleFrameItem* item);
 
-SInt32 PREP_ITEM__Draw_Movie_TITLE_on_image__y706(QPainter& painter, const Rect& frame, TitleFrameList& list,
+SInt32 PREP_ITEM__Draw_Movie_TITLE_on_image__y706(StillFrame& image, const Rect& frame, TitleFrameList& list,
                                                   SInt32 first, SInt32 last);
-SInt32 PREP_ITEM__Draw_Movie_Title_TEXT_ONLY_on_image__809(QPainter& painter, const Rect& frame,
+SInt32 PREP_ITEM__Draw_Movie_Title_TEXT_ONLY_on_image__809(StillFrame& image, const Rect& frame,
                                                            const TitleFrameItem* item);
-SInt32 PREP_ITEM__Draw_Code_and_Labels_on_image__y706(QPainter& painter, const Rect& frame, TitleFrameList& list,
+SInt32 PREP_ITEM__Draw_Code_and_Labels_on_image__y706(StillFrame& image, const Rect& frame, TitleFrameList& list,
                                                       SInt32 itemNumber);
-void drawTextTitleInContext(QPainter& painter, const Rect& frame, double fontSize, const std::string& text);
-void KQDrawShadow(QPainter& painter, const std::string& text, const Rect& box, const char* fontName, double fontSize,
+void drawTextTitleInContext(StillFrame& image, const Rect& frame, double fontSize, const std::string& text);
+void KQDrawShadow(StillFrame& image, const std::string& text, const Rect& box, const char* fontName, double fontSize,
                   bool centred);
-SInt32 TEXT__draw_black_background(QPainter& painter, const std::string& text, const Rect& box, double fontSize);
+SInt32 TEXT__draw_black_background(StillFrame& image, const std::string& text, const Rect& box, double fontSize);

@@ -1,6 +1,7 @@
 // The font shipped with the program (fonts/DejaVuSans.ttf and its bold face in the resource folder),
 // used wherever text is laid out into movies so that line breaks and pictures come out the same on
-// every machine. Loaded into the application's font database on first use. Main thread.
+// every machine. Loaded into the application's font database on first use. Inside the platform
+// layer only (subsystems use platform/media/still_frame.h). Main thread.
 #pragma once
 
 #include <QFont>

@@ -2,8 +2,7 @@
 #include "platform/media/still_movie.h"
 
 #include "platform/media/format_input.h"
-#include "platform/media/movie_pictures.h"
-#include "platform/media/video_frame_qt.h"
+#include "platform/media/still_frame_qt.h"
 #include "platform/media/replacement_file.h"
 
 #include "platform/media/ffmpeg_handles.h"
@@ -11,8 +10,6 @@
 extern "C" {
 #include <libswscale/swscale.h>
 }
-
-#include <QPainter>
 
 #include <memory>
 
@@ -28,11 +25,12 @@ bool sensible(const std::vector<StillPicture>& pictures)
 {
     if (pictures.empty())
         return false;
-    const QSize size = pictures.front().picture.size();
-    if (size.isEmpty() || size.width() % 2 != 0 || size.height() % 2 != 0)
+    const StillFrame* first = pictures.front().picture;
+    if (!first || !first->valid() || first->width() % 2 != 0 || first->height() % 2 != 0)
         return false;
     for (const StillPicture& still : pictures)
-        if (still.picture.size() != size || still.copies < 1 || still.duration < 1)
+        if (!still.picture || still.picture->width() != first->width() || still.picture->height() != first->height()
+            || still.copies < 1 || still.duration < 1)
             return false;
     return true;
 }
@@ -99,7 +97,7 @@ bool WriteStillMovie(const std::string& path, const std::vector<StillPicture>& p
     if (!file.valid() || avformat_alloc_output_context2(&allocated, nullptr, "mov", nullptr) < 0)
         return false;
     OutputHandle output(allocated);
-    CodecHandle codec = openEncoder(pictures.front().picture.size(), timeScale, output->oformat->flags & AVFMT_GLOBALHEADER);
+    CodecHandle codec = openEncoder(pictures.front().picture->pixels().image.size(), timeScale, output->oformat->flags & AVFMT_GLOBALHEADER);
     AVStream* stream = codec ? avformat_new_stream(output.get(), nullptr) : nullptr;
     if (!stream || avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0)
         return false;
@@ -114,7 +112,7 @@ bool WriteStillMovie(const std::string& path, const std::vector<StillPicture>& p
         return false;
     SInt64 pts = 0;
     for (const StillPicture& still : pictures) {
-        if (!fill(frame.get(), still.picture))
+        if (!fill(frame.get(), still.picture->pixels().image))
             return false;
         for (SInt32 copy = 0; copy < still.copies; ++copy) {
             frame->pts = pts;
@@ -130,29 +128,6 @@ bool WriteStillMovie(const std::string& path, const std::vector<StillPicture>& p
 bool StillCodecAvailable(OSType)
 {
     return avcodec_find_encoder(AV_CODEC_ID_MJPEG) != nullptr;
-}
-
-QImage MoviePictureAtTime(Movie movie, TimeValue time, QSize size, double timeoutSeconds)
-{
-    if (!movie || size.isEmpty())
-        return {};
-    const TimeValue before = GetMovieTime(movie, nullptr);
-    SetMovieTimeValue(movie, time);
-    waitForMoviePictures(movie, timeoutSeconds);
-    Rect bounds{};
-    GetMovieNaturalBoundsRect(movie, &bounds);
-    const double sx = bounds.right > bounds.left ? double(size.width()) / (bounds.right - bounds.left) : 1.0;
-    const double sy = bounds.bottom > bounds.top ? double(size.height()) / (bounds.bottom - bounds.top) : 1.0;
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    for (const TrackPicture& picture : moviePictures(movie))
-        if (picture.frame)
-            painter.drawImage(QRectF(picture.left * sx, picture.top * sy, picture.width * sx, picture.height * sy),
-                              toImage(*picture.frame));
-    painter.end();
-    SetMovieTimeValue(movie, before);
-    return image;
 }
 
 }  // namespace platform::media

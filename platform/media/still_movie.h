@@ -3,10 +3,8 @@
 // whole (replacement_file.h) and with the user's umask. Any thread.
 #pragma once
 
-#include "platform/media/movie.h"
+#include "platform/media/still_frame.h"
 #include "platform/toolbox/types.h"
-
-#include <QImage>
 
 #include <string>
 #include <vector>
@@ -14,7 +12,7 @@
 namespace platform::media {
 
 struct StillPicture {
-    QImage picture;          // all pictures of a file share one size (even width and height)
+    const StillFrame* picture = nullptr;   // all pictures of a file share one size (even sides)
     SInt32 copies = 1;       // samples made of the picture
     SInt32 duration = 1;     // of each sample, in units of the file's time scale
 };
@@ -24,10 +22,5 @@ struct StillPicture {
 bool WriteStillMovie(const std::string& path, const std::vector<StillPicture>& pictures, SInt32 timeScale);
 // True when stills can be compressed here: every codec type maps to Motion JPEG.
 bool StillCodecAvailable(OSType codecType);
-// The picture of the movie at time (movie units), its enabled video tracks drawn back to front onto
-// black at their rectangles, the movie's natural bounds scaled to size. The movie's current time is
-// put back afterwards. Null for a null movie or an empty size; waits at most timeoutSeconds for the
-// pictures to decode. Main thread.
-QImage MoviePictureAtTime(Movie movie, TimeValue time, QSize size, double timeoutSeconds = 5.0);
 
 }  // namespace platform::media
