@@ -143,9 +143,6 @@ TitleFrameItem frameItemOf(const PREP_Item___ITEM_class& item)
     frame.instanceNumber = item.c_instance_number;
     frame.labels = texts(item.c_labels.get());
     frame.addTitle = item.c_add_title != 0;
-    if (item.c_item_pic_H)
-        frame.picture.loadFromData(reinterpret_cast<const uchar*>(*item.c_item_pic_H),
-                                   static_cast<int>(GetHandleSize(item.c_item_pic_H)));
     frame.customPictureSeconds = item.c_custom_PIC_duration;
     frame.moviePath = pathOf(item.c_movie_FSRef);
     return frame;
