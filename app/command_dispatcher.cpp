@@ -17,6 +17,8 @@
 #include "core/window_types.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/layer/playing.h"
+#include "movie/making/list_from_timeline.h"
+#include "movie/making/movies_from_rows.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
 #include "movie/organiser_services.h"
@@ -87,7 +89,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {28, nullptr, "Statistical command help...", nullptr, false},
     {29, nullptr, "Add row", Do_Add_Empty_Row_from_Menu, false},
     {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
-    {31, nullptr, "Close all instance movies", nullptr, false},
+    {31, nullptr, "Close all instance movies", [] { Close_all_instance_Movies(); }, false},
     {32, nullptr, "Copy", nullptr, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},
     {34, nullptr, "Copy movie frame", nullptr, false},
@@ -145,8 +147,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
     {88, nullptr, "Paste", nullptr, false},
-    {89, nullptr, "Present movie", nullptr, false},
-    {90, nullptr, "Make movie", nullptr, false},
+    {89, nullptr, "Present movie", [] { Present_Front_Movie(0, 0); }, false},
+    {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
     {91, nullptr, "Full screen coding", nullptr, false},
     {92, nullptr, "Stack instance movies", nullptr, false},
     {93, nullptr, "Stack timeline movies", nullptr, false},

@@ -15,10 +15,13 @@
 #include "core/hooks.h"
 #include "drawing/hooks.h"
 #include "movie/hooks.h"
+#include "movie/making/list_from_timeline.h"
+#include "movie/player/full_screen.h"
 #include "movie/movie_saving.h"
 #include "movie/organiser/organiser_window.h"
 #include "timeline/hooks.h"
 #include "timeline/label_edit_window.h"
+#include "timeline/movie_request.h"
 #include "timeline/time_line.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
@@ -88,4 +91,14 @@ void registerHooks()
 
     // Matrix windows.
     MATRIX__install_window_handlers();
+
+    // Movies made from timeline instances, and full-screen presentations.
+    timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
+        WindowRef made = nullptr;
+        PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);
+        return NSWindow::fromWindowRef(made);
+    });
+    EVENT__Set_Key_Down_Handler(MOVIE_DISPLAY_WINDOW, [](WindowRef window, UInt8, UInt16 key, UInt32) {
+        FULL_SCREEN__Handle_Key(window, key);
+    });
 }

@@ -57,14 +57,15 @@ std::map<SInt32, KeyDownHandler>& keyDownHandlers()
     return handlers;
 }
 
-// The window objects take their keys through their own classes; the route names the handler.
-SInt32 routeToWindow(WindowRef target)
+// The window objects take their keys through their own classes; the route names the handler. The
+// key is the one read when the dispatch began: the movie keys may have handled events meanwhile.
+SInt32 routeToWindow(WindowRef target, UInt8 character, UInt16 keyCode, UInt32 modifiers)
 {
     const SInt32 baseType = windowType_BASE(target);
     if (!hasKeyHandler(baseType) || !Object_Ptr_BASE(target, baseType))
         return kKEY_DOWN_not_routed;
     if (const auto handler = keyDownHandlers().find(windowType_F(target)); handler != keyDownHandlers().end())
-        handler->second(target, static_cast<UInt8>(g_EventRef->character), g_EventRef->keyCode, g_EventRef->carbonModifiers);
+        handler->second(target, character, keyCode, modifiers);
     return baseType;
 }
 
@@ -123,5 +124,5 @@ SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
     }
     if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
         target = g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
-    return routeToWindow(target);
+    return routeToWindow(target, static_cast<UInt8>(keyChar), keyCode, modifiers);
 }

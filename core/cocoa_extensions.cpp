@@ -9,11 +9,13 @@
 #include "platform/cf/null.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -57,14 +59,33 @@ std::optional<std::string> namePart(CFStringRef part)
 
 }  // namespace
 
+std::string KQPrivateTemporaryFolder()
+{
+    static std::map<std::string, std::string> folders;   // by temporary folder
+    std::error_code error;
+    const std::filesystem::path shared = std::filesystem::temp_directory_path(error);
+    if (error)
+        return {};
+    std::string& folder = folders[shared.string()];
+    struct stat info {};
+    const bool ours = !folder.empty() && lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                      info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+    if (!ours) {
+        folder.clear();
+        std::string pattern = (shared / "quillmatch-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            folder = std::filesystem::canonical(pattern, error).string();
+    }
+    return folder;
+}
+
 NSString* KQTemporaryFile(CFStringRef base, CFStringRef extension)
 {
     constexpr int kAttempts = 20000;
     std::optional<std::string> name = base ? namePart(base) : std::nullopt;
     std::optional<std::string> suffix = extension ? namePart(extension) : std::string();
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (!name || name->empty() || *name == "." || *name == ".." || !suffix || error) {
+    const std::filesystem::path folder = KQPrivateTemporaryFolder();
+    if (!name || name->empty() || *name == "." || *name == ".." || !suffix || folder.empty()) {
         Bug(CFSTR("KQTemporaryFile: no temporary folder, or a name that is not a plain file name"));
         return nullptr;
     }
@@ -75,7 +96,7 @@ NSString* KQTemporaryFile(CFStringRef base, CFStringRef extension)
         if (extension)
             file += "." + *suffix;
         std::filesystem::path path = folder / file;
-        int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+        int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (descriptor >= 0) {
             close(descriptor);
             return autoreleased(CFStringCreateWithUTF8(path.string()));

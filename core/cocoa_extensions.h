@@ -9,6 +9,8 @@
 // string, array and error methods, which keep no state.
 #pragma once
 
+#include <string>
+
 #include "platform/appkit/color.h"
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/graphics.h"
@@ -33,9 +35,12 @@ extern const CFStringRef KQErrorDomain;
 // The point of the line through a and b nearest to point (in single precision); with clamp, kept
 // within the rectangle spanned by a and b, which beyond the segment gives the nearer end.
 NSPoint KQPointConstrainToLine(NSPoint point, NSPoint a, NSPoint b, bool clamp);
-// Creates an empty file (permissions 0700, exclusive creation) in the temporary folder named
+// This process's own folder (mode 0700, made once per temporary folder) inside the temporary
+// folder; "" when it cannot be made.
+std::string KQPrivateTemporaryFolder();
+// Creates an empty file (permissions 0600, exclusive creation) in the private temporary folder named
 // base, base_1, base_2… with "." and the extension when one is given, and returns its path; nil
-// after 20,000 names or for a base that is not a plain file name.
+// after 20,000 names, for a base that is not a plain file name or without a private folder.
 NSString* KQTemporaryFile(CFStringRef base, CFStringRef extension);
 
 // Arrays. The blocks get the element and its index and return objects they do not hand over.

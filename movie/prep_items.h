@@ -1,9 +1,11 @@
-// The preparation list of a movie made from clips: items in play order, each a stretch of one movie
-// file (or a still picture), and the movie maker that joins the items' stretches, one after the
-// other, into a new unsaved movie shown in a movie display window.
+// The preparation list of a movie made from clips: the ordered clips (items), the options of the
+// movie to be made and the cache of opened source movies. A command creates a list, fills it, sets
+// its options, hands it to the movie builder and destroys it. Items are addressed from 1; breaking
+// only appends; an item whose start or end is kPrepItemDeletedTime or later is skipped by the builder.
+// Start and end are seconds of the source movie until the builder's chapter shuffle.
 //
-// The maker plays the clip items (and title items) of movies it can open, each at its playback
-// rate; picture items and items whose movie file is missing add nothing. Main thread only.
+// Operations on the list (movie/making/prep_list.cpp), the movie cache (movie_cache.cpp) and the
+// builder (movie_from_list.cpp, presenting.cpp). Main thread only; nothing throws.
 #pragma once
 
 #include "platform/cf/array.h"
@@ -17,9 +19,27 @@
 #include "platform/toolbox/window.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class NSWindow;
+class KQDrawing;
+class QTMovie;
+
+inline constexpr double kPrepItemDeletedTime = 36'000'000.0;
+
+// The reorganise options of a build.
+enum : SInt32 {
+    kPrepBreakOverlaps = 10,     // overlaps broken, clips ordered by start
+    kPrepListOrder = 11,         // clips one after the other in list order
+    kPrepSelectionOrder = 12,    // clips in the order of selection
+};
+
+// Set by the per-row movie export: the title of the next made movie's window.
+extern CFStringRef g_PREP_ITEM__override_movie_Title_cf;
+// Set by the scan for movie links to stop it, or to skip the current volume; cleared by every new list.
+extern SInt32 g_STOP_Scanning__for_movie_links;
+extern SInt32 g_SKIP_Scanning__current_volume;
 
 class PREP_Item___ITEM_class {
 public:
@@ -28,55 +48,160 @@ public:
     PREP_Item___ITEM_class(const PREP_Item___ITEM_class&) = delete;
     PREP_Item___ITEM_class& operator=(const PREP_Item___ITEM_class&) = delete;
 
-    SInt32 c_number_in_row = 0;
-    double c_start_time = 0;
-    double c_end_time = 0;
-    CFRef<CFMutableArrayRef> c_label_group_paths;   // arrays of strings
-    CFRef<CFMutableArrayRef> c_label_texts;
+    // Sets the drawing shown over the clip (retained) and whether its background shows.
+    void setDrawing(KQDrawing* drawing, bool showBackground);
+    bool is_deleted() const { return c_start_secs >= kPrepItemDeletedTime || c_end_secs >= kPrepItemDeletedTime; }
+
+    SInt32 c_item_number = 0;
+    SInt32 c_instance_number = 0;
+    SInt32 c_selection_order = 0;
+    double c_start_secs = 0;
+    double c_end_secs = 0;
+    double c_source_start_secs = -1;
+    double c_source_end_secs = -1;
+    CFRef<CFMutableArrayRef> c_label_groups;   // per label, its array of group names
+    CFRef<CFMutableArrayRef> c_labels;
     CFRef<CFMutableArrayRef> c_free_texts;
-    CFRef<CFStringRef> c_row_name;
-    RGBColor c_colour{50000, 50000, 50000};
-    FSRef c_movie_fsRef{};
-    Str255 c_unique_ID{};
-    SInt32 c_title_flag = 0;
+    Str255 c_row_Name_pStr{};
+    CFRef<CFMutableStringRef> c_row_Name_cf;
+    RGBColor c_row_colour{50000, 50000, 50000};
+    TimeValue c_start_TV = 0;
+    TimeValue c_end_TV = 0;
+    TimeValue c_insert_start_TV = 0;
+    TimeValue c_insert_end_TV = 0;
+    SInt64 c_static_frame_start_TV = 0;
+    SInt64 c_static_frame_end_TV = 0;
+    FSRef c_movie_FSRef{};
+    WindowRef c_source_movie_window = nullptr;
+    double c_max_movie_duration_secs = 0;
+    SInt32 c_FSRef_group = 0;
+    SInt32 c_FSRef_subgroup = 0;
+    CFRef<CFMutableStringRef> c_drawing_data;
+    Str255 c_unique_instance_ID{};
+    SInt32 c_add_title = 0;
     Handle c_item_pic_H = nullptr;   // owned
-    double c_pic_time = 0;
-    SInt32 c_pict_flag = 0;
-    double c_playback_rate = 0;      // 0: normal
+    double c_custom_PIC_duration = 0;
+    SInt32 c_not_instance_clip = 0;
+    double c_custom_playback_rate = 0;
+    UInt8 c_is_drawing_item = 0;
+    CFRef<KQDrawing*> c_drawing;
+    UInt8 c_broken = 0;
+    UInt8 c_show_drawing_background = 0;
+    double c_offset_in_instance_secs = 0;
+};
+
+// One opened source movie of the list's cache.
+struct PrepMovieCacheEntry {
+    Movie movie = nullptr;          // owned unless qtMovie holds it
+    CFRef<QTMovie*> qtMovie;
+    FSRef file{};
+    SInt32 spare = 0;
 };
 
 class PREP_ITEM__Super_Class__ {
 public:
-    PREP_ITEM__Super_Class__() = default;
+    PREP_ITEM__Super_Class__();
+    ~PREP_ITEM__Super_Class__();
     PREP_ITEM__Super_Class__(const PREP_ITEM__Super_Class__&) = delete;
     PREP_ITEM__Super_Class__& operator=(const PREP_ITEM__Super_Class__&) = delete;
 
-    // Appends a new item; its number, from 1.
+    // ---- Items (movie/making/prep_list.cpp) ----
+    // Appends an empty item; its number, from 1.
     SInt32 PREP_ITEM__Add_Item();
     // The item of that number; null outside 1..count.
     PREP_Item___ITEM_class* Item(SInt32 number) const;
     SInt32 Nu_Items() const { return static_cast<SInt32>(items_.size()); }
 
-    // Builds the movie of the items (the destination is not used: the movie is new and unsaved)
-    // and shows it in a new movie display window, answered through the two outputs. 0, or -1
-    // (outputs null) when no item gave any material or no window could be made.
-    SInt32 PREP_ITEM__Create_Movie_from_Items___v2(const FSRef* destination, NSWindow*& window, WindowRef& windowRef,
-                                                   SInt32 code, SInt32 includeInstanceNotes, CFStringRef sourceType);
-    // The movie of the items alone, the caller's to dispose of; null when no item gave material.
-    Movie Make_Movie_of_Items() const;
+    void PREP_ITEM__Sort_Items_by_Start_Time();
+    void PREP_ITEM__Sort_Items_by_Selection_Time();
+    // 12: by selection; 10: overlaps broken, then by start; otherwise unchanged. 0.
+    SInt32 PREP_ITEM__REORGANISE_Movie_Preparation_Items_according_to_Options(long option);
+    // Splits items until no item's start or end lies strictly inside another item. 0.
+    SInt32 PREP_ITEM__Break_All_Instances_that_overlap();
+    // Splits the item at seconds, appending the later piece. 0; -1 for a missing item.
+    SInt32 PREP_ITEM__Break_Instance_At(SInt32 item, double seconds);
+    // 0; -1 when either item is missing.
+    SInt32 PREP_ITEM__COPY_Movie_preparation_item_details(SInt32 from, SInt32 to);
+    // The first item with start < seconds < end, else 0.
+    SInt32 PREP_ITEM__Get_Item_that_OVERLAPS(double seconds) const;
+    // Snaps starts and ends within 19 units of a video sample edge onto it. 0; -1 for no movie.
+    SInt32 PREP_ITEM__Adjust_movie_preparation_times_to_Closest_Interesting_TimeValue(Movie movie);
+    // Widens every measured item by the seconds, within 0 and its movie's full duration. 0.
+    SInt32 PREP_ITEM__Padd_Instance_Times_while_checking_max_Movie_Length(double seconds);
+    // The next later / the first earlier item with the same times (within 1e-9 s), else 0.
+    SInt32 PREP_ITEM__Next_prepartion_item_with_same_start_and_stop_times(SInt32 item) const;
+    SInt32 PREP_ITEM__previous_prepartion_item_with_same_start_and_stop_times(SInt32 item) const;
+    // The largest end among items first..last; 0, or -1 (seconds 0) for an invalid range.
+    SInt32 PREP_ITEM__Get_largest_end_Time_in_range(SInt32 first, SInt32 last, double* seconds) const;
+    // Takes the seconds off start and end of items first..last; nothing for an invalid range. 0.
+    SInt32 PREP_ITEM__Shuffle_Items_forward_in_Range(double seconds, SInt32 first, SInt32 last);
+    // The first item with a custom playback rate above 0, else 0.
+    SInt32 PREP_ITEM__Get_First_Item_with_non_Zero_custom_playback_rate() const;
+    // name (when null): a new string, the caller's: the title of the made movie's window. 0.
+    SInt32 PREP_ITEM__Get_Window_Name_given_movie_preparation_info(CFStringRef* name) const;
+    // c_show_overlay_text, when still -1: the front timeline's overlay text setting, else 1.
+    void SetShowOverlayTextFlagToFrontTimelineSettingIfValueHasNotAlreadyBeenSet();
+
+    // Groups of items that share one movie file, and subgroups of overlapping items within one.
+    void PREP_ITEM__Set_All_FSRefs_with_this_FSRef_to_same_Group_Number(const FSRef& file, SInt32 group);
+    SInt32 PREP_ITEM__Get_First_Item_in_FSRef_Group(SInt32 group) const;
+    SInt32 PREP_ITEM__Get_Largest_FSRef_GROUP() const;
+    SInt32 PREP_ITEM__Get_Largest_SUBGROUP_within_FSRef_Group(SInt32 group) const;
+    SInt32 PREP_ITEM__Get_Min_and_MAX_seconds_for_SUBGROUP_within_FSRef_Group(SInt32 group, SInt32 subgroup,
+                                                                             double* minStart, double* maxEnd) const;
+    SInt32 PREP_ITEM__Mark_Items_with_NO_subgroup_if_times_OVERLAY_within_GROUP(SInt32 group, SInt32 subgroup,
+                                                                               double start, double end);
+    SInt32 PREP_ITEM__Mark_Items_with_subgroup_if_expanding_times_Overlap_within_GROUP(SInt32 group, SInt32 subgroup);
+    SInt32 PREP_ITEM__Subgroup_all_OVERLAPPING_items_within_THIS_group(SInt32 group);
+
+    // ---- Movie cache and profiles (movie/making/movie_cache.cpp) ----
+    // The movie of the file: the one shown in the window when it shows one (never cached), else a
+    // cached or newly opened one (null when it cannot be opened or the cache is gone).
+    Movie MOVIE_CACHE__Get_Movie_from_Cache___or___Open_Movie_from_Disk(QTMovie** qtMovie, const FSRef& file,
+                                                                        WindowRef window);
+    // Its index (from 1); 0 without adding when both movies are null or the cache is gone.
+    SInt32 MOVIE_CACHE__Add_Movie_Cached_Item(QTMovie* qtMovie, Movie movie, const FSRef& file, SInt32 spare);
+    // Closes every cached movie and frees the cache. 0.
+    SInt32 MOVIE_CACHE__Clear_and_Dispose_All();
+    // Fills c_max_movie_duration_secs where it is 0, opening each file once. 0.
+    SInt32 PREP_ITEM__Remember_Maximum_Movie_Duration_for_each_item();
+    // The profile text of a made movie of this list's items.
+    std::string PREP_ITEM__Profile_Text(Movie movie) const;
+    // Writes the profile under "PROF"; nothing for no movie.
+    void PREP_ITEM__USER_DATA_TEXT__Create_Profile_to_uniqely_identify_this_instance_Movie(Movie movie) const;
+
+    // ---- The builder (movie/making/movie_from_list.cpp) ----
+    // Makes the movie of the items in a new movie display window in the folder (may be empty) and
+    // presents it. 0 on success or when ignored; -1 no items, folder not writable or window not
+    // made; -2 first source movie missing; -123 folder without a name.
+    SInt32 PREP_ITEM__Create_Movie_from_Items___v2(const FSRef* folder, NSWindow*& window, WindowRef& windowRef,
+                                                   SInt32 option, SInt32 textTracks, CFStringRef source);
+    // The movie of the items alone, without a window, the caller's to dispose of; null when no item
+    // gave material.
+    Movie Make_Movie_of_Items();
     // A readable dump of the list to the diagnostic console.
     void PREP_ITEM__Show_All(CFStringRef title) const;
 
-    SInt32 c_static_text_option = 0;
-    SInt32 c_titles_option = 0;
-    UInt8 c_no_titles = 0;
-    SInt32 c_overlay_text_option = -1;   // -1: unset
-    UInt8 c_holds_pictures = 0;
-    UInt8 c_export = 0;
-    WindowRef c_source_window = nullptr;
-    Str255 c_source_window_unique_ID{};
-    FSRef c_first_existing_movie_fsRef{};
+    SInt32 c_add_Static_TEXT_movies = 0;
+    SInt32 c_instance_note_lines = -1;
+    SInt32 c_append_slow_motion = 0;
+    SInt32 c_start_item_for_TITLEs = 0;
+    UInt8 c_for_database_export = 0;
+    SInt32 c_show_overlay_text = -1;
+    SInt32 c_has_picture_items = 0;
+    UInt8 c_dont_start_playing = 0;
+    WindowRef c_source_window_WPtr_of_instances_if_used = nullptr;
+    NSWindow* c_source_ns_Window = nullptr;
+    FSRef c_spare_FSRef{};
+    Str255 c_timeline_unique_ID{};
+    FSRef c_first_existing_movie_FSRef{};
+    std::vector<SInt32> c_sound_track_enabled;
+    UInt32 c_number_of_sound_tracks = 0;
+    SInt32 c_make_movie_option = 0;
 
 private:
+    void swapItems(SInt32 a, SInt32 b);
+
     std::vector<std::unique_ptr<PREP_Item___ITEM_class>> items_;
+    std::unique_ptr<std::vector<PrepMovieCacheEntry>> c_Cached_Open_Movie_INDEX;
 };

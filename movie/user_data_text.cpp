@@ -365,12 +365,12 @@ CFStringRef instanceFile(CFStringRef text)
     return nullptr;
 }
 
-// The content of an instance file: only a regular file in the temporary folder, within the limit.
+// The content of an instance file: only a regular file in the private temporary folder, within the limit.
 std::optional<std::string> instanceText(const std::string& path)
 {
     std::error_code error;
-    std::filesystem::path folder = std::filesystem::canonical(std::filesystem::temp_directory_path(error), error);
-    if (error)
+    const std::filesystem::path folder = KQPrivateTemporaryFolder();
+    if (folder.empty())
         return std::nullopt;
     std::filesystem::path file = std::filesystem::canonical(path, error);
     if (error || file.parent_path() != folder || !std::filesystem::is_regular_file(file, error)

@@ -58,8 +58,8 @@ SInt32 USER_DATA_TEXT__Set_Movie_Track_Double_1005(Track track, OSType key, doub
 SInt32 USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text(Movie movie, OSType key, ConstStr255Param text);
 
 // Readers. A text that does not decode leaves the output null with 0. "U_IN" through the default
-// movie reader gives the content of the file whose path is stored, read only from the temporary
-// folder and up to a size limit; otherwise -4 with the stored path as the output. Length-prefixed
+// movie reader gives the content of the file whose path is stored, read only from the private
+// temporary folder (KQPrivateTemporaryFolder) and up to a size limit; otherwise -4 with the stored path as the output. Length-prefixed
 // outputs hold at most 255 bytes, a final 0 byte dropped, and are empty on failure. Number outputs
 // are 0 on failure; the track number reader takes any stored form and reads an absent or
 // non-numeric entry as 0 with result 0.

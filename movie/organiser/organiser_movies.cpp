@@ -42,6 +42,11 @@ CFRef<CFStringRef> copyOf(CFStringRef text)
     return CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
 }
 
+CFRef<CFMutableStringRef> mutableCopyOf(CFStringRef text)
+{
+    return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
+}
+
 }  // namespace
 
 double Organiser_Picture_Time_Preference()
@@ -61,15 +66,15 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__SetUp_Make_Movie_from_Movie_Organise
     gMakingMovie = true;
     KQLogActivity::KQLogToFile(CFSTR("MO00001 Set up make movie from movie organiser:"));
     PREP_ITEM__Super_Class__ list;
-    list.c_overlay_text_option = c_check_box_overlay_text.visible ? c_check_box_overlay_text.value : -1;
+    list.c_show_overlay_text = c_check_box_overlay_text.visible ? c_check_box_overlay_text.value : -1;
     if (c_window_unique_ID[0] == 0)
         Unique_ID_if_0(c_window_unique_ID);
-    std::memcpy(list.c_source_window_unique_ID, c_window_unique_ID, sizeof c_window_unique_ID);
-    list.c_source_window = c_window;
-    list.c_static_text_option = c_check_box_static_text.value;
+    std::memcpy(list.c_timeline_unique_ID, c_window_unique_ID, sizeof c_window_unique_ID);
+    list.c_source_window_WPtr_of_instances_if_used = c_window;
+    list.c_add_Static_TEXT_movies = c_check_box_static_text.value;
     const EventRef event = GetCurrentEvent();
     PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, useSelection, 0, event ? event->carbonModifiers : 0);
-    list.c_export = forExport ? 1 : 0;
+    list.c_for_database_export = forExport ? 1 : 0;
     NSWindow* window = nullptr;
     WindowRef windowRef = nullptr;
     const FSRef none{};
@@ -90,10 +95,10 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Instance_Data_into_Preparation_
     KQpcn(CFSTR("MAKE_MOVIE_v3___COPY_INSTANCE_Information_into_Movie_Preparation_Items"));
     INSTANCE_SELECTED_VISIBLE_Count();   // clears the clips' undo positions
     const bool bySelection = useSelection != 0 || (modifiers & optionKey);
-    list.c_titles_option = list.c_no_titles ? 0 : Title_option_is_on();
+    list.c_start_item_for_TITLEs = list.c_for_database_export ? 0 : Title_option_is_on();
     if (Nu_Rows() == 0)
         return -1;
-    PREP_ITEM__Get_First_Existing_Movie_fsRef(list.c_first_existing_movie_fsRef);
+    PREP_ITEM__Get_First_Existing_Movie_fsRef(list.c_first_existing_movie_FSRef);
     SInt32 result = 0;
     for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
         ROW_movie_organiser* r = Get_Row(row);
@@ -123,41 +128,35 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Instance_Data_into_Preparation_
                 }
                 if (clip.c_unique_ID[0] == 0)
                     Unique_ID_if_0(clip.c_unique_ID);
-                const auto fill = [&](PREP_Item___ITEM_class& item) {
-                    item.c_number_in_row = counter;
-                    item.c_start_time = clip.c_start_time;
-                    item.c_end_time = clip.c_end_time;
-                    if (named)
-                        item.c_row_name = copyOf(name.get());
-                    item.c_colour = r->c_RGB_row_colour;
-                    item.c_playback_rate = clip.c_playback_rate;
-                    item.c_movie_fsRef = movie;
-                    std::memcpy(item.c_unique_ID, clip.c_unique_ID, sizeof clip.c_unique_ID);
-                };
-                if (n == 1 && list.c_titles_option) {
-                    PREP_Item___ITEM_class& title = *list.Item(list.PREP_ITEM__Add_Item());
-                    fill(title);
-                    title.c_end_time = std::min(clip.c_end_time, clip.c_start_time + 0.001);
-                    title.c_title_flag = 1;
-                }
                 const SInt32 number = list.PREP_ITEM__Add_Item();
-                fill(*list.Item(number));
+                PREP_Item___ITEM_class& item = *list.Item(number);
+                item.c_item_number = number;
+                item.c_instance_number = counter;
+                item.c_start_secs = clip.c_start_time;
+                item.c_end_secs = clip.c_end_time;
+                if (named)
+                    item.c_row_Name_cf = mutableCopyOf(name.get());
+                item.c_row_colour = r->c_RGB_row_colour;
+                item.c_custom_playback_rate = clip.c_playback_rate;
+                item.c_movie_FSRef = movie;
+                std::memcpy(item.c_unique_instance_ID, clip.c_unique_ID, sizeof clip.c_unique_ID);
+                item.c_add_title = n == 1 && list.c_start_item_for_TITLEs ? 1 : 0;
                 PREP_ITEM__Add_Labels_to_preparation_Item(*list.Item(number), row, n);
                 PREP_ITEM__Add_Free_Text_to_preparation_Item(*list.Item(number), row, n);
             }
         } else if (r->c_row_type == MOVIE_ORGANISER_ROW_TYPE__PICTURE && rowTaken) {
             PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
-            item.c_pict_flag = 1;
-            item.c_title_flag = list.c_titles_option ? 1 : 0;
+            item.c_not_instance_clip = 1;
+            item.c_add_title = list.c_start_item_for_TITLEs ? 1 : 0;
             if (named)
-                item.c_row_name = copyOf(name.get());
+                item.c_row_Name_cf = mutableCopyOf(name.get());
             if (!r->c_row_PicHandle.empty()) {
                 item.c_item_pic_H = NewHandle(static_cast<Size>(r->c_row_PicHandle.size()));
                 if (item.c_item_pic_H)
                     std::memcpy(*item.c_item_pic_H, r->c_row_PicHandle.data(), r->c_row_PicHandle.size());
-                list.c_holds_pictures = 1;
-                item.c_pic_time = r->c_pic_duration > 0 ? r->c_pic_duration : Organiser_Picture_Time_Preference();
-                item.c_movie_fsRef = list.c_first_existing_movie_fsRef;
+                list.c_has_picture_items = 1;
+                item.c_custom_PIC_duration = r->c_pic_duration > 0 ? r->c_pic_duration : Organiser_Picture_Time_Preference();
+                item.c_movie_FSRef = list.c_first_existing_movie_FSRef;
             }
         }
         (void)drawingRowsCode;   // drawing rows need the drawing renderer, which the maker lacks
@@ -182,13 +181,13 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Single_Instance_into_Preparatio
     if (const OSErr error = clipMovieFile(*c, movie); error != noErr)
         return error;
     PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
-    item.c_number_in_row = clip;
-    item.c_start_time = c->c_start_time;
-    item.c_end_time = c->c_end_time;
-    item.c_playback_rate = c->c_playback_rate;
-    item.c_colour = r->c_RGB_row_colour;
-    item.c_movie_fsRef = movie;
-    item.c_title_flag = clip == 1 && Title_option_is_on() ? 1 : 0;
+    item.c_instance_number = clip;
+    item.c_start_secs = c->c_start_time;
+    item.c_end_secs = c->c_end_time;
+    item.c_custom_playback_rate = c->c_playback_rate;
+    item.c_row_colour = r->c_RGB_row_colour;
+    item.c_movie_FSRef = movie;
+    item.c_add_title = clip == 1 && Title_option_is_on() ? 1 : 0;
     return 0;
 }
 
@@ -213,8 +212,8 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Add_Labels_to_preparation_Item(PREP_
             continue;
         const auto first = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 0));
         if (first && CFGetTypeID(first) == CFStringGetTypeID() && CFStringGetLength(first) > 0)
-            CFArrayAppendValue(item.c_label_texts.get(), first);
-        CFArrayAppendValue(item.c_label_group_paths.get(), strings.get());
+            CFArrayAppendValue(item.c_labels.get(), first);
+        CFArrayAppendValue(item.c_label_groups.get(), strings.get());
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "movie/player/movie_display.h"
 
 #include "core/error_log.h"
+#include "core/flags.h"
 #include "core/file_paths.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -158,6 +159,8 @@ Movie_Display_Class__::~Movie_Display_Class__()
         return;
     Timer_Finish_timer_update_movie_time_403();
     terminating = true;
+    if (full_Screen)
+        g_FULL_SCREEN__MOVIES_ON = 0;
     if (c_controller_Overlay_Window) {
         c_controller_Overlay_Window->setAlphaValue(0);
         c_controller_Overlay_Window->finishUp();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 using platform::media::Edit;
 using platform::media::MediaFile;
@@ -31,8 +32,9 @@ SInt64 mediaTimeInto(const Edit& edit, SInt64 offset, TimeScale movieScale)
     return edit.mediaStart + (edit.rate == 1.0 ? mediaOffset : std::llround(mediaOffset * edit.rate));
 }
 
-// The part of the edit that starts `offset` movie units into it and lasts `duration`.
-Edit pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale)
+}  // namespace
+
+Edit platform::media::pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale)
 {
     Edit piece = edit;
     if (platform::media::playsMedia(piece))
@@ -41,6 +43,10 @@ Edit pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieSc
     return piece;
 }
 
+namespace {
+
+using platform::media::pieceOf;
+
 Edit emptyEdit(SInt64 duration)
 {
     Edit edit;
@@ -48,9 +54,10 @@ Edit emptyEdit(SInt64 duration)
     return edit;
 }
 
-// The edits of the track that cover [from, from + length), cut to that span and padded with empty
-// time where the track ends early; durations converted from the source's scale to the target's
-// through the converted boundaries, so that they add up exactly.
+}  // namespace
+
+namespace platform::media {
+
 std::vector<Edit> editsCovering(const TrackRecord& track, SInt64 from, SInt64 length, TimeScale sourceScale,
                                 TimeScale targetScale)
 {
@@ -74,6 +81,12 @@ std::vector<Edit> editsCovering(const TrackRecord& track, SInt64 from, SInt64 le
     return result;
 }
 
+}  // namespace platform::media
+
+namespace {
+
+using platform::media::editsCovering;
+
 UserDataEntry* entryOf(UserData userData, OSType type)
 {
     if (!userData)
@@ -96,6 +109,17 @@ std::vector<UInt8>* textOf(UserData userData, OSType type, long index, SInt16 re
 }  // namespace
 
 namespace platform::media {
+
+namespace {
+
+// What makes two tracks alike for whole-movie insertion: media type, source size and layer.
+using TrackKind = std::tuple<OSType, SInt32, SInt32, SInt16>;
+TrackKind kindOf(const TrackRecord& track)
+{
+    return {track.mediaType, track.sourceWidth, track.sourceHeight, track.layer};
+}
+
+}  // namespace
 
 // Puts the edits into the track at time `at`, splitting the edit that spans it; a track that ends
 // before `at` is first padded with empty time.
@@ -150,9 +174,9 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
         std::vector<Edit> edits;
     };
     std::vector<Contribution> contributions;
-    std::map<OSType, std::size_t> ranks;
+    std::map<TrackKind, std::size_t> ranks;
     for (const auto& track : src.tracks) {
-        Contribution contribution{*track, ranks[track->mediaType]++, {}};
+        Contribution contribution{*track, ranks[kindOf(*track)]++, {}};
         contribution.model.edits.clear();
         contribution.model.references.clear();
         contribution.edits = editsCovering(*track, srcIn, srcDuration, src.timeScale, dst.timeScale);
@@ -164,7 +188,7 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
         TrackRecord* target = nullptr;
         std::size_t rank = 0;
         for (const auto& track : dst.tracks)
-            if (track->mediaType == contribution.model.mediaType && rank++ == contribution.rank) {
+            if (kindOf(*track) == kindOf(contribution.model) && rank++ == contribution.rank) {
                 target = track.get();
                 break;
             }

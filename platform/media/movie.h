@@ -115,8 +115,9 @@ SInt16 GetTrackLayer(Track track);
 void SetTrackLayer(Track track, SInt16 layer);
 
 // Inserts the stretch [srcIn, srcIn + srcDuration) of src (in src's time scale) into dst at dstIn
-// (dst's time scale): each track of src lands in the track of dst that has the same media type and
-// rank among that type, or in a new track made like it; every other track of dst gets the same
+// (dst's time scale): each track of src lands in the track of dst that is alike (the same media
+// type, source size and layer) and has the same rank among the alike tracks, or in a new track
+// made like it; every other track of dst gets the same
 // span of empty time, so later material moves back in all tracks alike. paramErr for negative
 // times, invalidMovie for a null movie.
 OSErr InsertMovieSegment(Movie src, Movie dst, TimeValue srcIn, TimeValue srcDuration, TimeValue dstIn);

@@ -71,6 +71,13 @@ inline TimeValue clampToTimeValue(SInt64 value)
 {
     return static_cast<TimeValue>(std::clamp<SInt64>(value, 0, INT32_MAX));
 }
+// The edits of the track that cover [from, from + length), cut to that span and padded with empty
+// time where the track ends early; durations converted from the source's scale to the target's
+// through the converted boundaries, so that they add up exactly.
+std::vector<Edit> editsCovering(const TrackRecord& track, SInt64 from, SInt64 length, TimeScale sourceScale,
+                                TimeScale targetScale);
+// The part of the edit that starts `offset` movie units into it and lasts `duration`.
+Edit pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale);
 SInt64 trackDuration(const TrackRecord& track);
 SInt64 movieDuration(const MovieRecord& movie);
 // Inserts as InsertMovieSegment, with 64-bit times.

@@ -115,7 +115,11 @@ TEST_F(CocoaExtensions, ConstrainsPointsToLines)
 TEST_F(CocoaExtensions, CreatesTemporaryFilesUnderFreeNames)
 {
     ScopedTemporaryFolder temporary;
-    const fs::path& folder = temporary.folder;
+    const fs::path folder = KQPrivateTemporaryFolder();
+    EXPECT_EQ(folder.parent_path(), fs::canonical(temporary.folder));
+    struct stat own {};
+    ASSERT_EQ(lstat(folder.c_str(), &own), 0);
+    EXPECT_EQ(own.st_mode & 0777, 0700u);   // a folder of this process alone
 
     EXPECT_EQ(utf8(KQTemporaryFile(CFSTR("clip"), CFSTR("mov"))), (folder / "clip.mov").string());
     EXPECT_EQ(utf8(KQTemporaryFile(CFSTR("clip"), CFSTR("mov"))), (folder / "clip_1.mov").string());

@@ -1,6 +1,8 @@
 // User-data entries of movies and tracks: stored forms, readers, removal and the instance file.
 #include "movie/user_data_text.h"
 
+#include "core/cocoa_extensions.h"
+
 
 #include "movie/movie_fixture.h"
 #include "platform/media/user_data_bytes.h"
@@ -242,7 +244,8 @@ TEST_F(InstanceFileTest, InstanceTextLivesInAFileWhosePathIsStored)
     const char* info = "<SOURCE_INSTANCE_ID_and_insert_times> x </SOURCE_INSTANCE_ID_and_insert_times>";
     ASSERT_EQ(USER_DATA_TEXT__Set_Movie_Text(movie_.get(), code("U_IN"), text(info).get()), 0);
     ASSERT_EQ(USER_DATA_TEXT__Set_Movie_Text(movie_.get(), code("U_IN"), text(info).get()), 0);
-    std::vector<fs::path> files(fs::directory_iterator(temporary_), fs::directory_iterator{});
+    std::vector<fs::path> files(fs::directory_iterator(KQPrivateTemporaryFolder()), fs::directory_iterator{});
+    EXPECT_EQ(fs::path(KQPrivateTemporaryFolder()).parent_path(), fs::canonical(temporary_));
     ASSERT_EQ(files.size(), 2u);
     for (const fs::path& file : files)
         EXPECT_EQ(file.extension(), ".txt");

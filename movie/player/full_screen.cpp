@@ -1,0 +1,77 @@
+#include "movie/player/full_screen.h"
+
+#include "core/flags.h"
+#include "movie/player/movie_display.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/media/qtmovie.h"
+#include "ui/best_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr UInt16 kEscapeKeyCode = 0x35;
+constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
+
+NSRect presentationFrame()
+{
+    const SInt32 best = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow::keyWindow());
+    const auto screens = platform::screens().screens();
+    if (screens.empty())
+        return NSMakeRect(0, 0, 640, 480);
+    return screens[static_cast<size_t>(best >= 0 && best < static_cast<SInt32>(screens.size()) ? best : 0)].frame;
+}
+
+// The movie as large as the screen allows at its proportions, centred across, its controller below.
+void fillScreen(Movie_Display_Class__& display, NSSize screen)
+{
+    if (!display.qt_Movie_View || display.movie_Width <= 0 || display.movie_Height <= 0)
+        return;
+    const double bar = display.qt_Movie_View->controllerBarHeight();
+    const double scale = std::min(screen.width / display.movie_Width, (screen.height - bar) / display.movie_Height);
+    display.movie_Width = static_cast<SInt32>(display.movie_Width * scale);
+    display.movie_Height = static_cast<SInt32>(display.movie_Height * scale);
+    display.QTMOVIE__Reposition_Movie_and_Controller();
+    display.qt_Movie_View->setFrameOrigin({std::floor((screen.width - display.movie_Width) / 2), 0});
+}
+
+}  // namespace
+
+WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
+{
+    NSWindow* window = nullptr;
+    WindowRef ref = nullptr;
+    if ((!qtMovie && !movie) || MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0) != 0)
+        return nullptr;
+    Movie_Display_Class__* display = Movie_Display_Object(ref);
+    display->variation = MOVIE_DISPLAY_FULL_SCREEN;
+    display->full_Screen = true;
+    CFRef<QTMovie*> shown = CFRef<QTMovie*>::retain(qtMovie);
+    if (!shown)
+        shown = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
+    display->QTMOVIE__Attach_Movie_to_Window(shown.get(), shown->quickTimeMovie(), 1, 1, nullptr);
+    window->setStyleMask(NSWindowStyleMaskBorderless);
+    window->setLevel(NSModalPanelWindowLevel);
+    const NSRect frame = presentationFrame();
+    window->setFrame_display(frame, true);
+    fillScreen(*display, frame.size);
+    g_FULL_SCREEN__MOVIES_ON = 1;
+    window->makeKeyAndOrderFront();
+    const Movie presented = shown->quickTimeMovie();
+    if (GetMovieTime(presented, nullptr) + GetMovieTimeScale(presented) * kNearTheEnd >= GetMovieDuration(presented))
+        shown->gotoBeginning();
+    shown->play();
+    return ref;
+}
+
+bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode)
+{
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display || !display->full_Screen || keyCode != kEscapeKeyCode)
+        return false;
+    if (NSWindow* host = NSWindow::fromWindowRef(window))
+        host->close();
+    return true;
+}

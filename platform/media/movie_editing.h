@@ -1,0 +1,25 @@
+// Track-by-track editing of movies over the movie model (movie.h): new empty tracks, a stretch of
+// one track put into another, a stretch taken out of a whole movie, and the settings that a copy of
+// a track or movie takes over. No media is copied: edits name stretches of the media files.
+// Failures are result codes; nothing throws. One thread at a time per movie.
+#pragma once
+
+#include "platform/media/movie.h"
+
+// Appends an empty track of the media type (sourceWidth x sourceHeight for video, 0 x 0 otherwise)
+// with the volume; null for a null movie.
+Track NewMovieTrackOfType(Movie movie, OSType mediaType, SInt32 sourceWidth, SInt32 sourceHeight, SInt16 volume);
+// Puts the stretch [srcIn, srcIn + srcDuration) of srcTrack (srcMovie's units) into dstTrack at
+// dstIn (dstMovie's units); the rest of dstTrack moves back. A track ending before dstIn is first
+// padded with empty time. invalidMovie / invalidTrack for nulls, paramErr for negative times.
+OSErr InsertTrackSegment(Movie srcMovie, Track srcTrack, Movie dstMovie, Track dstTrack, TimeValue srcIn,
+                         TimeValue srcDuration, TimeValue dstIn);
+// Takes [startTime, startTime + duration) out of every track; later material moves forward.
+// invalidMovie for null, paramErr for a negative start or duration.
+OSErr DeleteMovieSegment(Movie movie, TimeValue startTime, TimeValue duration);
+// dst takes src's layer, enabled state, volume, dimensions, matrix, media play hints and user data.
+void CopyTrackSettings(Track src, Track dst);
+// dst takes src's box, preferred rate, volume and play hints.
+void CopyMovieSettings(Movie src, Movie dst);
+// dst's user data becomes a copy of src's.
+void CopyMovieUserData(Movie src, Movie dst);

@@ -1,0 +1,324 @@
+// The movie builder: a movie of the clips of a preparation list in a new movie display window, the
+// records of where each clip went, its profile, its placement, and the full-screen presentation.
+#include "making_fixture.h"
+
+#include "core/flags.h"
+#include "movie/making/made_movie_texts.h"
+#include "movie/making/movie_from_list.h"
+#include "movie/making/movies_from_rows.h"
+#include "movie/making/track_offsets.h"
+#include "movie/making/presenting.h"
+#include "movie/player/full_screen.h"
+#include "movie/player/movie_display.h"
+#include "movie/making/text_track_reading.h"
+#include "movie/making/text_tracks.h"
+#include "movie/user_data_text.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "support/environment.h"
+
+#include <sys/stat.h>
+
+#include <regex>
+#include <vector>
+
+namespace {
+
+using Span = std::pair<double, double>;
+
+constexpr OSType kInsertedClipsKey = 0x555F494E;   // 'U_IN'
+constexpr OSType kProfileKey = 0x50524F46;         // 'PROF'
+
+class MakingMovieTest : public MakingTest {
+protected:
+    ~MakingMovieTest() override
+    {
+        for (NSWindow* window : NSWindow::windows())
+            window->close();
+        std::filesystem::remove_all(folder_ / kMadeMovieFolderName);
+    }
+
+    void add(PREP_ITEM__Super_Class__& list, const std::vector<Span>& spans, const char* movie = "small.mov")
+    {
+        for (const auto& [start, end] : spans) {
+            PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
+            item.c_start_secs = start;
+            item.c_end_secs = end;
+            if (movie)
+                item.c_movie_FSRef = fileRef(movie);   // none: a clip whose movie is missing
+            item.c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("Attack")));
+            item.c_unique_instance_ID[0] = 2;
+            item.c_unique_instance_ID[1] = 'i';
+            item.c_unique_instance_ID[2] = static_cast<UInt8>('0' + list.Nu_Items());
+        }
+    }
+
+    // Builds the list's movie; the new window's display object, or null.
+    Movie_Display_Class__* build(PREP_ITEM__Super_Class__& list, SInt32 option, SInt32* result = nullptr)
+    {
+        NSWindow* window = nullptr;
+        WindowRef ref = nullptr;
+        const FSRef folder = fileRef(".");
+        const SInt32 made = list.PREP_ITEM__Create_Movie_from_Items___v2(&folder, window, ref, option, 1, CFSTR("test"));
+        if (result)
+            *result = made;
+        return ref ? Movie_Display_Object(ref) : nullptr;
+    }
+
+    static std::string movieText(Movie movie, OSType key)
+    {
+        CFStringRef text = nullptr;
+        USER_DATA_TEXT__Get_Movie_Text_cf(movie, key, &text);
+        const auto owned = CFRef<CFStringRef>::adopt(text);
+        return CFStringToUTF8(owned.get());
+    }
+
+    static std::vector<std::string> records(const std::string& inserted)
+    {
+        std::vector<std::string> found;
+        const std::regex record("<INS><ID>(\\w+)</ID><st>([0-9.]+)</st><end>([0-9.]+)</end><broken>(\\w+)</broken></INS>");
+        for (auto it = std::sregex_iterator(inserted.begin(), inserted.end(), record); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1].str() + " " + (*it)[2].str().substr(0, 4) + "-" + (*it)[3].str().substr(0, 4) + " " +
+                            (*it)[4].str());
+        return found;
+    }
+};
+
+TEST_F(MakingMovieTest, TheMadeMovieHoldsTheClipsOneAfterTheOtherWithTheirRecords)
+{
+    struct Case {
+        const char* what;
+        SInt32 option;
+        std::vector<Span> clips;
+        bool slowMotion;
+        double seconds;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"list order", kPrepListOrder, {{1, 2}, {3, 5}, {0, 0.5}}, false, 3.5,
+         {"i1 0.00-1.00 false", "i2 1.00-3.00 false", "i3 3.00-3.50 false"}},
+        {"overlaps inserted once", kPrepBreakOverlaps, {{0, 4}, {2, 6}}, false, 6.0,
+         {"i1 0.00-2.00 true", "i2 2.00-4.00 true", "i2 4.00-6.00 true"}},
+        {"each clip followed by its half-speed copy", kPrepListOrder, {{1, 2}, {4, 4.5}}, true, 1 + 2 + 0.5 + 1,
+         {"i1 0.00-1.00 false", "i2 3.00-3.50 false"}},
+    };
+    for (const Case& c : cases) {
+        PREP_ITEM__Super_Class__ list;
+        add(list, c.clips);
+        list.c_append_slow_motion = c.slowMotion;
+        list.PREP_ITEM__REORGANISE_Movie_Preparation_Items_according_to_Options(c.option);
+        SInt32 result = -9;
+        Movie_Display_Class__* display = build(list, c.option, &result);
+        EXPECT_EQ(result, 0) << c.what;
+        ASSERT_NE(display, nullptr) << c.what;
+        Movie made = display->q_Movie_MD;
+        EXPECT_NEAR(seconds(made), c.seconds, 1e-6) << c.what;
+        EXPECT_EQ(TRACK__get_Number_of_Video_Tracks_in_Movie(made), 1) << c.what;
+        EXPECT_NE(Find_TEXT_Track_with_LAYER(made, kTextLayerCodeBand), nullptr) << c.what;
+        EXPECT_EQ(records(movieText(made, kInsertedClipsKey)), c.records) << c.what;
+        EXPECT_EQ(CFStringToUTF8(display->c_ns_Window_MD->title()), "Attack, [" + std::to_string(list.Nu_Items()) + "]")
+            << c.what;
+        EXPECT_EQ(display->variation, MOVIE_DISPLAY_INSTANCE_MOVIE) << c.what;
+        display->c_ns_Window_MD->close();
+    }
+}
+
+TEST_F(MakingMovieTest, InstanceTextsNameTheRowNumberAndLabels)
+{
+    struct Case {
+        const char* row;
+        bool title;
+        std::vector<const char*> labels;
+        const char* text;
+        SInt32 codeLength;
+    };
+    const Case cases[] = {
+        {"Attack", false, {"Goal", "Fast"}, "Attack  #3:  Goal,  Fast", 11},
+        {"Attack", true, {"Goal"}, "  Goal", 0},
+        {"Attack", false, {}, "Attack  #3:", 11},
+    };
+    for (const Case& c : cases) {
+        PREP_Item___ITEM_class item;
+        item.c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(
+            CFStringCreateMutableCopy(nullptr, 0, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.row)).get()));
+        item.c_add_title = c.title;
+        item.c_instance_number = 3;
+        for (const char* label : c.labels)
+            CFArrayAppendValue(item.c_labels.get(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(label)).get());
+        SInt32 length = -1;
+        const auto text = CFRef<CFStringRef>::adopt(PREP_ITEM__Copy_Instance_Text(item, &length));
+        EXPECT_EQ(CFStringToUTF8(text.get()), c.text);
+        EXPECT_EQ(length, c.codeLength) << c.text;
+    }
+}
+
+TEST_F(MakingMovieTest, TextsOfClipsWithTheSameTimesTakeSuccessiveLevelsAllStackedBelowThePicture)
+{
+    PREP_ITEM__Super_Class__ list;
+    add(list, std::vector<Span>(31, Span{0, 1}));
+    add(list, {{2, 3}});
+    CFArrayAppendValue(list.Item(1)->c_labels.get(), CFSTR("Goal"));
+    CFArrayAppendValue(list.Item(1)->c_free_texts.get(), CFSTR("fast break"));
+    list.Item(1)->c_instance_number = 7;
+    Movie_Display_Class__* display = build(list, kPrepBreakOverlaps);
+    ASSERT_NE(display, nullptr);
+    const Movie made = display->q_Movie_MD;
+    EXPECT_NEAR(seconds(made), 2.0, 1e-6);
+    double lastTop = -1;
+    for (SInt32 level = 0; level <= 30; ++level) {
+        const Track track = Find_TEXT_Track_with_LAYER(made, static_cast<SInt16>(kTextLayerCodeBand + level));
+        ASSERT_NE(track, nullptr) << level;
+        EXPECT_EQ(GetTrackDuration(track), GetMovieDuration(made)) << level;
+        EXPECT_TRUE(GetTrackEnabled(track)) << level;
+        MatrixRecord matrix;
+        GetTrackMatrix(track, &matrix);
+        EXPECT_GT(Fix2X(matrix.matrix[2][1]), lastTop) << level;   // each lower than the one before
+        lastTop = Fix2X(matrix.matrix[2][1]);
+    }
+    EXPECT_EQ(Find_TEXT_Track_with_LAYER(made, kTextLayerCodeBand + 31), nullptr);
+    ASSERT_NE(Find_TEXT_Track_with_LAYER(made, kTextLayerNotesBand), nullptr);
+    CFStringRef text = nullptr;
+    ASSERT_EQ(TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(
+                  made, Find_TEXT_Track_with_LAYER(made, kTextLayerCodeBand), 0.5, &text, nullptr),
+              0);
+    const auto owned = CFRef<CFStringRef>::adopt(text);
+    EXPECT_NE(CFStringToUTF8(owned.get()).find("Attack  #7:  Goal"), std::string::npos) << CFStringToUTF8(owned.get());
+}
+
+TEST_F(MakingMovieTest, ClipsThatCannotBeOpenedAreSkippedAndAnEmptyListMakesNothing)
+{
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{0, 1}});
+    add(list, {{0, 1}}, nullptr);
+    add(list, {{2, 2.5}});
+    list.Item(3)->c_start_secs = kPrepItemDeletedTime;
+    Movie_Display_Class__* display = build(list, kPrepListOrder);
+    ASSERT_NE(display, nullptr);
+    EXPECT_NEAR(seconds(display->q_Movie_MD), 1.0, 1e-6);
+
+    PREP_ITEM__Super_Class__ empty;
+    SInt32 result = 0;
+    EXPECT_EQ(build(empty, kPrepListOrder, &result), nullptr);
+    EXPECT_EQ(result, -1);
+    PREP_ITEM__Super_Class__ unopened;
+    add(unopened, {{0, 1}}, nullptr);
+    EXPECT_EQ(build(unopened, kPrepListOrder, &result), nullptr);
+    EXPECT_EQ(result, -2);
+}
+
+TEST_F(MakingMovieTest, TheMovieFileHonoursTheUmaskAndTheMovieCarriesItsProfile)
+{
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{1, 2}, {3, 4}});
+    Movie_Display_Class__* display = build(list, kPrepListOrder);
+    ASSERT_NE(display, nullptr);
+    const auto file = folder_ / kMadeMovieFolderName / "Movie 1.mov";
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & mask & 0777, 0u);
+    EXPECT_EQ(info.st_mode & 0002, 0u);
+
+    const std::string profile = movieText(display->q_Movie_MD, kProfileKey);
+    EXPECT_EQ(profile, list.PREP_ITEM__Profile_Text(display->q_Movie_MD));
+    EXPECT_TRUE(std::regex_search(profile, std::regex("^<DUR> 1200</DUR><ID> 1 i1</ID><TVst> 0</TVst><TVst> 0</TVst><fs>[0-9]+</fs>")))
+        << profile;
+    EXPECT_NE(profile.find("<static>0</static><items>2</items><WPtr>0</WPtr><fsrefID></fsrefID>"), std::string::npos);
+
+    PREP_ITEM__Super_Class__ reordered;
+    add(reordered, {{3, 4}, {1, 2}});
+    std::swap(reordered.Item(1)->c_unique_instance_ID, reordered.Item(2)->c_unique_instance_ID);
+    EXPECT_NE(reordered.PREP_ITEM__Profile_Text(display->q_Movie_MD), profile);
+}
+
+TEST_F(MakingMovieTest, TheCacheOpensEachFileOnceAndLeavesWindowMoviesAlone)
+{
+    PREP_ITEM__Super_Class__ list;
+    QTMovie* first = nullptr;
+    QTMovie* second = nullptr;
+    const Movie a = list.MOVIE_CACHE__Get_Movie_from_Cache___or___Open_Movie_from_Disk(&first, fileRef("small.mov"), nullptr);
+    const Movie b = list.MOVIE_CACHE__Get_Movie_from_Cache___or___Open_Movie_from_Disk(&second, fileRef("small.mov"), nullptr);
+    EXPECT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(list.MOVIE_CACHE__Get_Movie_from_Cache___or___Open_Movie_from_Disk(&first, fileRef("."), nullptr), nullptr);
+    list.MOVIE_CACHE__Clear_and_Dispose_All();
+    EXPECT_EQ(list.MOVIE_CACHE__Get_Movie_from_Cache___or___Open_Movie_from_Disk(&first, fileRef("small.mov"), nullptr), nullptr);
+    EXPECT_EQ(list.MOVIE_CACHE__Add_Movie_Cached_Item(nullptr, a, fileRef("small.mov"), 0), 0);
+}
+
+TEST_F(MakingMovieTest, AMovieWiderThanItsScreenIsHalvedUntilItFits)
+{
+    struct Case {
+        Rect box;
+        double width, height;
+        SInt32 halvings;
+        SInt16 right;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 1600}, 700, 700, 2, 400},
+        {{0, 0, 100, 190}, 100, 100, 0, 190},         // 200 wide or less: never for its width
+        {{0, 0, 1000, 400}, 1000, 300, 2, 100},
+        {{0, 0, 30000, 30000}, 1, 1, 9, 58},
+    };
+    for (const Case& c : cases) {
+        Rect box = c.box;
+        EXPECT_EQ(PREP_ITEM__Fit_Movie_Box_to_Area(box, c.width, c.height), c.halvings) << c.box.right;
+        EXPECT_EQ(box.right, c.right) << c.box.right;
+    }
+}
+
+TEST_F(MakingMovieTest, PresentingFillsTheScreenAboveTheOtherWindowsUntilEscape)
+{
+    struct ScopedScreens : platform::FixedScreens {
+        ScopedScreens() : FixedScreens({{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 780)}})
+        {
+            platform::setScreenService(this);
+        }
+        ~ScopedScreens() override { platform::setScreenService(nullptr); }
+    } screens;
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{1, 3}});
+    Movie_Display_Class__* made = build(list, kPrepListOrder);
+    ASSERT_NE(made, nullptr);
+    made->c_ns_Window_MD->makeKeyAndOrderFront();
+
+    EXPECT_EQ(Present_Front_Movie(0, 0), 0);
+    EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 1);
+    NSWindow* front = NSWindow::orderedWindows().front();
+    Movie_Display_Class__* full = Movie_Display_Object(front->windowRef_());
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(full->full_Screen);
+    EXPECT_EQ(full->q_Movie_MD, made->q_Movie_MD);
+    const NSRect frame = front->frame();
+    EXPECT_EQ(std::vector<double>({frame.origin.x, frame.origin.y, frame.size.width, frame.size.height}),
+              std::vector<double>({0, 0, 1280, 800}));
+    EXPECT_GT(front->level(), made->c_ns_Window_MD->level());
+    ASSERT_NE(full->qt_Movie_View, nullptr);
+    EXPECT_EQ(full->qt_Movie_View->window(), front);
+    EXPECT_EQ(Present_Front_Movie(0, 0), 0);   // one presentation at a time
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(front->windowRef_(), 0x35));
+    EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
+    EXPECT_FALSE(FULL_SCREEN__Handle_Key(made->window_Ref_MD, 0x35));
+}
+
+TEST_F(MakingMovieTest, MovieWindowsAreClosedBackmostFirstDownToTheLimit)
+{
+    std::vector<NSWindow*> made;
+    for (int n = 0; n < 4; ++n) {
+        PREP_ITEM__Super_Class__ list;
+        add(list, {{double(n), n + 1.0}});
+        Movie_Display_Class__* display = build(list, kPrepListOrder);
+        ASSERT_NE(display, nullptr);
+        display->c_ns_Window_MD->makeKeyAndOrderFront();
+        made.push_back(display->c_ns_Window_MD);
+    }
+    EXPECT_EQ(Dispose_last_Movie_Display_window_if_there_are_more_than(2), 0);
+    EXPECT_FALSE(NSWindow::isLive(made[0]));
+    EXPECT_FALSE(NSWindow::isLive(made[1]));
+    EXPECT_TRUE(NSWindow::isLive(made[3]));
+    EXPECT_GT(KQResidentMemoryMegabytes(), 1.0);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Movies from the selected instances of a timeline: the preparation list filled from the timeline,
+// ordered by its movie option, and the movie made through the timeline's make-movie request.
+#include "making_fixture.h"
+
+#include "core/window_types.h"
+#include "movie/making/list_from_timeline.h"
+#include "movie/making/movie_from_list.h"
+#include "movie/player/movie_display.h"
+#include "movie/prep_items.h"
+#include "platform/appkit/window.h"
+#include "platform/media/qtmovie.h"
+#include "timeline/movie_request.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/time_line.h"
+#include "ui/window_registry.h"
+
+#include <vector>
+
+namespace {
+
+using Span = std::pair<double, double>;
+
+CFRef<CFStringRef> cf(const std::string& text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); }
+
+class MakingTimelineTest : public MakingTest {
+protected:
+    MakingTimelineTest()
+    {
+        const Rect bounds{50, 50, 450, 850};
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        while (timeline.Number_Code_Rows() < 2)
+            timeline.Add_Row();
+        timeline.Set_Row_Name_cf(1, cf("Attack").get(), 1);
+        timeline.Set_Row_Name_cf(2, cf("Defence").get(), 1);
+        NSWindow* nsWindow = nullptr;
+        EXPECT_EQ(Create_new_Source_Movie_Class_Window(movieWindow, nsWindow), 0);
+        Source_Movie_Class__* movie = nullptr;
+        Get_Window_Object_Ptr(movieWindow, &movie);
+        Movie opened = nullptr;
+        EXPECT_EQ(NewMovieFromPath(path("small.mov"), &opened), noErr);
+        movie->qt_movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, path("small.mov")));
+        timeline.source_movie_window = movieWindow;
+        timeline.linked_movie_path = cf("file://" + path("small.mov"));
+    }
+    ~MakingTimelineTest() override
+    {
+        for (NSWindow* window : NSWindow::windows())
+            if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
+                window->close();
+        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+        WINDOW_LIST_PRV__Remove_Window(movieWindow);
+        std::filesystem::remove_all(folder_ / kMadeMovieFolderName);
+    }
+
+    void instance(SInt32 row, double start, double end, SInt32 order, bool selected = true)
+    {
+        const SInt32 n = timeline.Add_Instance(row, start, end, 0, 0);
+        instance_STRUCT& record = *timeline.Get_instance_struct_Handle(row, n);
+        record.selected = selected;
+        record.selection_order = order;
+    }
+
+    static std::vector<Span> spans(const PREP_ITEM__Super_Class__& list)
+    {
+        std::vector<Span> result;
+        for (SInt32 n = 1; n <= list.Nu_Items(); ++n)
+            result.emplace_back(list.Item(n)->c_start_secs, list.Item(n)->c_end_secs);
+        return result;
+    }
+
+    Time_Line__ timeline;
+    WindowRef movieWindow = nullptr;
+};
+
+TEST_F(MakingTimelineTest, SelectedInstancesBecomeClipsRowAfterRowWithinTheMovie)
+{
+    instance(1, 1, 3, 2);
+    instance(1, 4, 5, 0, false);
+    instance(1, 8, 12, 3);    // runs past the 10 s movie
+    instance(2, 2, 4, 1);
+    instance(2, 11, 12, 4);   // starts after the movie
+    timeline.Get_instance_struct_Handle(1, 1)->free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("fast break")));
+
+    PREP_ITEM__Super_Class__ list;
+    EXPECT_EQ(PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(timeline, list), 0);
+    EXPECT_EQ(spans(list), (std::vector<Span>{{1, 3}, {8, 10}, {2, 4}}));
+    const PREP_Item___ITEM_class& first = *list.Item(1);
+    EXPECT_EQ(CFStringToUTF8(first.c_row_Name_cf.get()), "Attack");
+    EXPECT_EQ(first.c_instance_number, 1);
+    EXPECT_EQ(list.Item(2)->c_instance_number, 3);
+    EXPECT_EQ(first.c_selection_order, 2);
+    EXPECT_EQ(CFArrayGetCount(first.c_free_texts.get()), 1);
+    EXPECT_GT(first.c_unique_instance_ID[0], 0);
+    EXPECT_NE(first.c_source_movie_window, nullptr);
+}
+
+TEST_F(MakingTimelineTest, TheMovieOptionOrdersTheClips)
+{
+    struct Case {
+        SInt32 movieOption;
+        SInt32 reorganise;
+        std::vector<Span> clips;
+    };
+    const Case cases[] = {
+        {1, kPrepBreakOverlaps, {{1, 2}, {2, 3}, {2, 3}, {3, 4}, {6, 7}}},
+        {2, kPrepListOrder, {{1, 3}, {6, 7}, {2, 4}}},
+        {3, kPrepSelectionOrder, {{2, 4}, {6, 7}, {1, 3}}},
+        {4, kPrepSelectionOrder, {{2, 4}, {6, 7}, {1, 3}}},
+        {9, kPrepBreakOverlaps, {{1, 2}, {2, 3}, {2, 3}, {3, 4}, {6, 7}}},
+    };
+    instance(1, 1, 3, 3);
+    instance(1, 6, 7, 2);
+    instance(2, 2, 4, 1);
+    for (const Case& c : cases) {
+        EXPECT_EQ(PREP_ITEM__Reorganise_Option_for_Timeline_Option(c.movieOption), c.reorganise) << c.movieOption;
+        PREP_ITEM__Super_Class__ list;
+        PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(timeline, list);
+        list.PREP_ITEM__REORGANISE_Movie_Preparation_Items_according_to_Options(c.reorganise);
+        EXPECT_EQ(spans(list), c.clips) << c.movieOption;
+    }
+}
+
+TEST_F(MakingTimelineTest, TheMakeMovieRequestMakesAMovieOfTheSelectedInstances)
+{
+    instance(1, 1, 3, 1);
+    instance(2, 2, 4, 2);
+    instance(2, 6, 7, 3);
+    timeline.movie_making_mode = 1;
+    WindowRef made = nullptr;
+    EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, CFSTR("timeline")), 0);
+    ASSERT_EQ(windowType_F(made), MOVIE_DISPLAY_WINDOW);
+    const Movie_Display_Class__* display = Movie_Display_Object(made);
+    EXPECT_NEAR(seconds(display->q_Movie_MD), 3 + 1, 1e-6);   // 1 to 4 once, then 6 to 7
+    EXPECT_EQ(CFStringToUTF8(NSWindow::fromWindowRef(made)->title()), "multiple rows");
+
+    Movie movie = nullptr;
+    WindowRef viaWindow = nullptr;
+    EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline.window_ref, viaWindow, movie), 0);
+    EXPECT_NE(movie, nullptr);
+    EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(movieWindow, viaWindow, movie), -1);
+
+    for (SInt32 row = 1; row <= 2; ++row)
+        for (SInt32 n = 1; timeline.Get_instance_struct_Handle(row, n); ++n)
+            timeline.Get_instance_struct_Handle(row, n)->selected = 0;
+    EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, nullptr), 0);
+    EXPECT_EQ(made, nullptr);
+}
+
+}  // namespace
