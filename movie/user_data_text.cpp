@@ -663,3 +663,8 @@ SInt32 USER_DATA_TEXT__Print_Movie_Track_User_Data(std::vector<UserDataTextRun>*
 {
     return printEntries(text, track, GetTrackUserData(track), true);
 }
+
+SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(Track track)
+{
+    return track ? wholePart(trackNumber(track, key("SP_P"))) : 0;
+}

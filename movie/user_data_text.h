@@ -104,3 +104,7 @@ struct UserDataTextRun {
 // target; -2 no user data; for a track without entries -4 and nothing appended.
 SInt32 USER_DATA_TEXT__Print_Movie_User_Data(std::vector<UserDataTextRun>* text, Movie movie);
 SInt32 USER_DATA_TEXT__Print_Movie_Track_User_Data(std::vector<UserDataTextRun>* text, Track track);
+
+// The integer part of the track's spliced position "SP_P" (non-zero for a cell of a multi-angle
+// layout); 0 without a track or position.
+SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(Track track);

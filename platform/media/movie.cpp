@@ -35,7 +35,7 @@ SInt64 mediaTimeInto(const Edit& edit, SInt64 offset, TimeScale movieScale)
 Edit pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale)
 {
     Edit piece = edit;
-    if (!piece.source.empty())
+    if (platform::media::playsMedia(piece))
         piece.mediaStart = mediaTimeInto(edit, offset, movieScale);
     piece.duration = duration;
     return piece;
@@ -74,28 +74,6 @@ std::vector<Edit> editsCovering(const TrackRecord& track, SInt64 from, SInt64 le
     return result;
 }
 
-// Puts the edits into the track at time `at`, splitting the edit that spans it; a track that ends
-// before `at` is first padded with empty time.
-void insertEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& edits, TimeScale movieScale)
-{
-    SInt64 editStart = 0;
-    auto position = track.edits.begin();
-    while (position != track.edits.end() && editStart + position->duration <= at) {
-        editStart += position->duration;
-        ++position;
-    }
-    if (position == track.edits.end() && editStart < at) {
-        track.edits.push_back(emptyEdit(at - editStart));
-        position = track.edits.end();
-    } else if (position != track.edits.end() && editStart < at) {
-        SInt64 offset = at - editStart;
-        Edit tail = pieceOf(*position, offset, position->duration - offset, movieScale);
-        position->duration = offset;
-        position = track.edits.insert(position + 1, tail);
-    }
-    track.edits.insert(position, edits.begin(), edits.end());
-}
-
 UserDataEntry* entryOf(UserData userData, OSType type)
 {
     if (!userData)
@@ -118,6 +96,28 @@ std::vector<UInt8>* textOf(UserData userData, OSType type, long index, SInt16 re
 }  // namespace
 
 namespace platform::media {
+
+// Puts the edits into the track at time `at`, splitting the edit that spans it; a track that ends
+// before `at` is first padded with empty time.
+void insertTrackEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& edits, TimeScale movieScale)
+{
+    SInt64 editStart = 0;
+    auto position = track.edits.begin();
+    while (position != track.edits.end() && editStart + position->duration <= at) {
+        editStart += position->duration;
+        ++position;
+    }
+    if (position == track.edits.end() && editStart < at) {
+        track.edits.push_back(emptyEdit(at - editStart));
+        position = track.edits.end();
+    } else if (position != track.edits.end() && editStart < at) {
+        SInt64 offset = at - editStart;
+        Edit tail = pieceOf(*position, offset, position->duration - offset, movieScale);
+        position->duration = offset;
+        position = track.edits.insert(position + 1, tail);
+    }
+    track.edits.insert(position, edits.begin(), edits.end());
+}
 
 SInt64 trackDuration(const TrackRecord& track)
 {
@@ -154,6 +154,7 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
     for (const auto& track : src.tracks) {
         Contribution contribution{*track, ranks[track->mediaType]++, {}};
         contribution.model.edits.clear();
+        contribution.model.references.clear();
         contribution.edits = editsCovering(*track, srcIn, srcDuration, src.timeScale, dst.timeScale);
         contributions.push_back(std::move(contribution));
     }
@@ -170,13 +171,14 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
         if (!target) {
             dst.tracks.push_back(std::make_unique<TrackRecord>(contribution.model));
             target = dst.tracks.back().get();
+            target->owner = &dst;
         }
-        insertEdits(*target, dstIn, contribution.edits, dst.timeScale);
+        insertTrackEdits(*target, dstIn, contribution.edits, dst.timeScale);
         receiving.insert(target);
     }
     for (const auto& track : dst.tracks)
         if (!receiving.count(track.get()) && trackDuration(*track) > dstIn)
-            insertEdits(*track, dstIn, {emptyEdit(dstDuration)}, dst.timeScale);
+            insertTrackEdits(*track, dstIn, {emptyEdit(dstDuration)}, dst.timeScale);
     movieChanged(dst, MovieChange::edits);
     return noErr;
 }
@@ -187,6 +189,7 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
     for (const MediaStream& stream : file->streams()) {
         auto track = std::make_unique<TrackRecord>();
         track->mediaType = stream.mediaType;
+        track->owner = movie;
         track->sourceWidth = stream.width;
         track->sourceHeight = stream.height;
         Edit edit;
@@ -211,8 +214,16 @@ Movie copyMovie(const MovieRecord& movie)
     copy->timeScale = movie.timeScale;
     copy->box = movie.box;
     copy->userData = movie.userData;
-    for (const auto& track : movie.tracks)
+    std::map<const TrackRecord*, TrackRecord*> copies;
+    for (const auto& track : movie.tracks) {
         copy->tracks.push_back(std::make_unique<TrackRecord>(*track));
+        copy->tracks.back()->owner = copy;
+        copies[track.get()] = copy->tracks.back().get();
+    }
+    for (const auto& track : copy->tracks)
+        for (auto& [type, referenced] : track->references)
+            for (TrackRecord*& target : referenced)
+                target = copies[target];
     copy->play.preferredRate = movie.play.preferredRate;
     copy->play.volume = movie.play.volume;
     copy->play.playHints = movie.play.playHints;
@@ -308,7 +319,7 @@ TimeValue GetTrackOffset(Track track)
         return 0;
     SInt64 offset = 0;
     for (const platform::media::Edit& edit : track->edits) {
-        if (!edit.source.empty())
+        if (platform::media::playsMedia(edit))
             break;
         offset += edit.duration;
     }
@@ -320,9 +331,13 @@ TimeScale GetTrackMediaTimeScale(Track track)
     if (!track)
         return 0;
     for (const platform::media::Edit& edit : track->edits) {
+        if (edit.text)
+            return edit.text->scale;
         if (!edit.source.empty())
             return edit.timeBase.num == 1 ? edit.timeBase.den : 0;
     }
+    if (track->textMedia)
+        return track->textMedia->scale;
     return 0;
 }
 
@@ -367,6 +382,9 @@ OSErr RemoveMovieTrack(Movie movie, Track track)
     if (!track || found == movie->tracks.end())
         return invalidTrack;
     movie->tracks.erase(found);
+    for (const auto& held : movie->tracks)
+        for (auto& [type, referenced] : held->references)
+            std::erase(referenced, track);
     return noErr;
 }
 

@@ -218,8 +218,9 @@ OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, S
 OSErr GetMoviesStickyError();
 void ClearMoviesStickyError();
 
-// The movie's natural bounds: at the origin, as wide and as tall as the largest dimensions of its
-// video and text tracks; the box size when it has none.
+// The movie's natural bounds: at the origin, reaching as far right and down as the rectangles of its
+// enabled video and text tracks (their dimensions through their matrices' scale and translation);
+// the box size when it has none.
 void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds);
 
 // The play hints of a track's media (hintsSingleField, hintsDeinterlaceFields, hintsHighQuality);

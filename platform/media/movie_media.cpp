@@ -103,6 +103,22 @@ OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, S
     return noErr;
 }
 
+namespace {
+
+// The track's rectangle (0, 0, width, height) through its matrix (translation and scale).
+void trackBounds(const TrackRecord& track, double& right, double& bottom)
+{
+    Fixed width = 0, height = 0;
+    GetTrackDimensions(const_cast<Track>(&track), &width, &height);
+    const auto& m = track.matrix.matrix;
+    const double x = Fix2X(m[2][0]) + Fix2X(width) * Fix2X(m[0][0]);
+    const double y = Fix2X(m[2][1]) + Fix2X(height) * Fix2X(m[1][1]);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+}
+
+}  // namespace
+
 void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds)
 {
     if (!naturalBounds)
@@ -110,15 +126,14 @@ void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds)
     *naturalBounds = Rect{};
     if (!movie)
         return;
-    Fixed width = 0, height = 0;
+    double right = 0, bottom = 0;
     bool visual = false;
     for (const auto& track : movie->tracks) {
         if (track->mediaType != VideoMediaType && track->mediaType != MPEGMediaType && track->mediaType != TextMediaType)
             continue;
-        Fixed trackWidth = 0, trackHeight = 0;
-        GetTrackDimensions(track.get(), &trackWidth, &trackHeight);
-        width = std::max(width, trackWidth);
-        height = std::max(height, trackHeight);
+        if (!track->enabled)
+            continue;
+        trackBounds(*track, right, bottom);
         visual = true;
     }
     if (!visual) {
@@ -126,8 +141,8 @@ void GetMovieNaturalBoundsRect(Movie movie, Rect* naturalBounds)
         naturalBounds->right = static_cast<SInt16>(movie->box.right - movie->box.left);
         return;
     }
-    naturalBounds->bottom = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(height)), 0, INT16_MAX));
-    naturalBounds->right = static_cast<SInt16>(std::clamp<long>(std::lround(Fix2X(width)), 0, INT16_MAX));
+    naturalBounds->bottom = static_cast<SInt16>(std::clamp<long>(std::lround(bottom), 0, INT16_MAX));
+    naturalBounds->right = static_cast<SInt16>(std::clamp<long>(std::lround(right), 0, INT16_MAX));
 }
 
 void SetTrackOffset(Track track, TimeValue movieOffsetTime)
@@ -135,7 +150,7 @@ void SetTrackOffset(Track track, TimeValue movieOffsetTime)
     if (!track)
         return;
     auto firstPlayed = std::find_if(track->edits.begin(), track->edits.end(),
-                                    [](const Edit& edit) { return !edit.source.empty(); });
+                                    [](const Edit& edit) { return playsMedia(edit); });
     track->edits.erase(track->edits.begin(), firstPlayed);
     if (movieOffsetTime > 0) {
         Edit empty;

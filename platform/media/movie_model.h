@@ -3,6 +3,7 @@
 
 #include "platform/media/media_file.h"
 #include "platform/media/movie.h"
+#include "platform/media/text_media.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,13 @@
 
 namespace platform::media {
 
+// The samples of a text track's media, one after another from media time 0.
+struct TextMedia {
+    TimeScale scale = kDefaultMovieTimeScale;
+    std::vector<TextSample> samples;
+    TimeValue duration() const { return samples.empty() ? 0 : samples.back().start + samples.back().duration; }
+};
+
 // One segment of a track's edit list: an empty stretch (no source) or a stretch of one stream.
 struct Edit {
     std::string source;                 // absolute path of the media file; empty for an empty edit
@@ -24,7 +32,11 @@ struct Edit {
     SInt64 mediaStart = 0;              // in timeBase units from the start of the stream
     SInt64 duration = 0;                // in movie time units
     double rate = 1.0;                  // media time played per unit of movie time (a scaled segment)
+    std::shared_ptr<TextMedia> text;    // the text media played (source empty); null otherwise
 };
+
+// True when the edit plays media (a stream of a file or text media), false for empty time.
+inline bool playsMedia(const Edit& edit) { return !edit.source.empty() || edit.text; }
 
 struct UserDataItem {
     std::map<SInt16, std::vector<UInt8>> texts;   // by region code
@@ -63,6 +75,9 @@ SInt64 trackDuration(const TrackRecord& track);
 SInt64 movieDuration(const MovieRecord& movie);
 // Inserts as InsertMovieSegment, with 64-bit times.
 OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt64 srcDuration, SInt64 dstIn);
+// Puts the edits into the track at movie time `at`, splitting the edit that spans it; a track that
+// ends earlier is first padded with empty time.
+void insertTrackEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& edits, TimeScale movieScale);
 // A movie of one track per playable stream of the file.
 Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file);
 
@@ -104,6 +119,9 @@ struct TrackRecord {
     long mediaPlayHints = 0;
     UserDataRecord userData;
     std::vector<platform::media::Edit> edits;
+    std::shared_ptr<platform::media::TextMedia> textMedia;   // the media text samples are added to
+    std::map<OSType, std::vector<TrackRecord*>> references;  // tracks of the same movie, by type
+    MovieRecord* owner = nullptr;        // the movie holding the track, where known
 };
 
 struct MovieRecord {

@@ -14,7 +14,7 @@ bool sameEdit(const Edit& a, const Edit& b)
 {
     return a.source == b.source && a.media == b.media && a.stream == b.stream && a.timeBase.num == b.timeBase.num
         && a.timeBase.den == b.timeBase.den && a.mediaStart == b.mediaStart && a.duration == b.duration
-        && a.rate == b.rate;
+        && a.rate == b.rate && a.text == b.text;
 }
 
 // Media units per movie unit of a segment, as the fraction numerator / denominator (rate aside).

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace platform::media {
@@ -23,9 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const QString kFormatName = QStringLiteral("Quillmatch reference movie");
-// Version 2 added the play settings of the movie and its tracks and the rate of an edit; each is
-// optional, so that version 1 files read with their defaults.
-constexpr int kFormatVersion = 2;
+// Version 2 added the play settings of the movie and its tracks and the rate of an edit; version 3
+// text media, the edits that play them and track references. Each is optional, so that earlier
+// files read with their defaults.
+constexpr int kFormatVersion = 3;
 constexpr double kMaxRate = 1e6;
 constexpr SInt64 kMaxTime = SInt64(1) << 60;
 
@@ -60,9 +62,54 @@ QJsonArray userDataJson(const UserDataRecord& userData)
     return entries;
 }
 
-QJsonObject editJson(const Edit& edit, const fs::path& folder)
+// The text media of a movie, each once, numbered in order of first use.
+using TextMediaNumbers = std::map<const TextMedia*, int>;
+
+int numberOf(TextMediaNumbers& numbers, const TextMedia* media)
+{
+    return numbers.emplace(media, static_cast<int>(numbers.size())).first->second;
+}
+
+QJsonArray rgbJson(const RGBColor& colour) { return QJsonArray{colour.red, colour.green, colour.blue}; }
+
+QJsonObject descriptionJson(const TextDescription& d)
+{
+    return QJsonObject{{"font", d.fontNumber},
+                       {"size", d.fontSize},
+                       {"face", d.face},
+                       {"justification", d.justification},
+                       {"textColor", rgbJson(d.textColor)},
+                       {"backColor", rgbJson(d.backColor)},
+                       {"textBox", QJsonArray{d.textBox.top, d.textBox.left, d.textBox.bottom, d.textBox.right}},
+                       {"displayFlags", d.displayFlags},
+                       {"scrollDelay", d.scrollDelay},
+                       {"hilite", QJsonArray{d.hiliteStart, d.hiliteEnd}},
+                       {"hiliteColor", d.hasHiliteColor ? QJsonValue(rgbJson(d.hiliteColor)) : QJsonValue()},
+                       {"encoding", static_cast<qint64>(d.encoding)},
+                       {"language", d.language}};
+}
+
+QJsonObject textMediaJson(const TextMedia& media)
+{
+    QJsonArray samples;
+    for (const TextSample& sample : media.samples) {
+        QByteArray data(reinterpret_cast<const char*>(sample.data.data()), static_cast<qsizetype>(sample.data.size()));
+        samples.append(QJsonObject{{"bytes", QString::fromLatin1(data.toBase64())},
+                                   {"duration", sample.duration},
+                                   {"description", descriptionJson(sample.description)}});
+    }
+    return QJsonObject{{"timeScale", media.scale}, {"samples", samples}};
+}
+
+QJsonObject editJson(const Edit& edit, const fs::path& folder, TextMediaNumbers& media)
 {
     QJsonObject json{{"duration", static_cast<qint64>(edit.duration)}};
+    if (edit.text) {
+        json["textMedia"] = numberOf(media, edit.text.get());
+        json["mediaStart"] = static_cast<qint64>(edit.mediaStart);
+        json["rate"] = edit.rate;
+        return json;
+    }
     if (edit.source.empty())
         return json;
     json["source"] = text(fs::path(edit.source).lexically_relative(folder).string());
@@ -74,11 +121,26 @@ QJsonObject editJson(const Edit& edit, const fs::path& folder)
     return json;
 }
 
-QJsonObject trackJson(const TrackRecord& track, const fs::path& folder)
+QJsonArray referencesJson(const MovieRecord& movie, const TrackRecord& track)
+{
+    QJsonArray references;
+    for (const auto& [type, tracks] : track.references) {
+        QJsonArray indexes;
+        for (const TrackRecord* referenced : tracks)
+            for (std::size_t i = 0; i < movie.tracks.size(); ++i)
+                if (movie.tracks[i].get() == referenced)
+                    indexes.append(static_cast<qint64>(i));
+        references.append(QJsonObject{{"type", static_cast<qint64>(type)}, {"tracks", indexes}});
+    }
+    return references;
+}
+
+QJsonObject trackJson(const MovieRecord& movie, const TrackRecord& track, const fs::path& folder,
+                      TextMediaNumbers& media)
 {
     QJsonArray edits;
     for (const Edit& edit : track.edits)
-        edits.append(editJson(edit, folder));
+        edits.append(editJson(edit, folder, media));
     QJsonArray matrix;
     for (const auto& row : track.matrix.matrix)
         for (Fixed value : row)
@@ -93,14 +155,23 @@ QJsonObject trackJson(const TrackRecord& track, const fs::path& folder)
                        {"height", track.height},
                        {"matrix", matrix},
                        {"userData", userDataJson(track.userData)},
-                       {"edits", edits}};
+                       {"edits", edits},
+                       {"textMedia", track.textMedia ? QJsonValue(numberOf(media, track.textMedia.get())) : QJsonValue()},
+                       {"references", referencesJson(movie, track)}};
 }
 
 QByteArray describe(const MovieRecord& movie, const fs::path& folder)
 {
     QJsonArray tracks;
+    TextMediaNumbers numbers;
     for (const auto& track : movie.tracks)
-        tracks.append(trackJson(*track, folder));
+        tracks.append(trackJson(movie, *track, folder, numbers));
+    std::vector<const TextMedia*> ordered(numbers.size());
+    for (const auto& [media, number] : numbers)
+        ordered[static_cast<std::size_t>(number)] = media;
+    QJsonArray textMedia;
+    for (const TextMedia* media : ordered)
+        textMedia.append(textMediaJson(*media));
     QJsonObject json{{"format", kFormatName},
                      {"version", kFormatVersion},
                      {"timeScale", movie.timeScale},
@@ -109,7 +180,8 @@ QByteArray describe(const MovieRecord& movie, const fs::path& folder)
                      {"volume", movie.play.volume},
                      {"playHints", static_cast<qint64>(movie.play.playHints)},
                      {"userData", userDataJson(movie.userData)},
-                     {"tracks", tracks}};
+                     {"tracks", tracks},
+                     {"textMedia", textMedia}};
     return QJsonDocument(json).toJson(QJsonDocument::Indented);
 }
 
@@ -191,6 +263,89 @@ bool readUserData(const QJsonValue& json, UserDataRecord& userData)
     return true;
 }
 
+using TextMediaList = std::vector<std::shared_ptr<TextMedia>>;
+
+bool readColour(const QJsonValue& json, RGBColor& colour)
+{
+    QJsonArray values = json.toArray();
+    if (!json.isArray() || values.size() != 3)
+        return false;
+    UInt16* parts[3] = {&colour.red, &colour.green, &colour.blue};
+    for (int i = 0; i < 3; ++i) {
+        std::optional<SInt64> value = whole(values.at(i), 0, UINT16_MAX);
+        if (!value)
+            return false;
+        *parts[i] = static_cast<UInt16>(*value);
+    }
+    return true;
+}
+
+bool readTextDescription(const QJsonValue& json, TextDescription& d)
+{
+    QJsonArray box = json["textBox"].toArray();
+    QJsonArray hilite = json["hilite"].toArray();
+    if (!json.isObject() || box.size() != 4 || hilite.size() != 2 || !readColour(json["textColor"], d.textColor)
+        || !readColour(json["backColor"], d.backColor) || !optionalWhole(json["font"], INT16_MIN, INT16_MAX, d.fontNumber)
+        || !optionalWhole(json["size"], INT16_MIN, INT16_MAX, d.fontSize)
+        || !optionalWhole(json["face"], INT16_MIN, INT16_MAX, d.face)
+        || !optionalWhole(json["justification"], INT16_MIN, INT16_MAX, d.justification)
+        || !optionalWhole(json["displayFlags"], INT32_MIN, INT32_MAX, d.displayFlags)
+        || !optionalWhole(json["scrollDelay"], INT32_MIN, INT32_MAX, d.scrollDelay)
+        || !optionalWhole(json["encoding"], 0, UINT32_MAX, d.encoding)
+        || !optionalWhole(json["language"], INT16_MIN, INT16_MAX, d.language)
+        || !optionalWhole(hilite.at(0), INT16_MIN, INT16_MAX, d.hiliteStart)
+        || !optionalWhole(hilite.at(1), INT16_MIN, INT16_MAX, d.hiliteEnd))
+        return false;
+    SInt16* sides[4] = {&d.textBox.top, &d.textBox.left, &d.textBox.bottom, &d.textBox.right};
+    for (int i = 0; i < 4; ++i)
+        if (!optionalWhole(box.at(i), INT16_MIN, INT16_MAX, *sides[i]) || box.at(i).isUndefined())
+            return false;
+    d.hasHiliteColor = !json["hiliteColor"].isNull() && !json["hiliteColor"].isUndefined();
+    return !d.hasHiliteColor || readColour(json["hiliteColor"], d.hiliteColor);
+}
+
+bool readTextMedia(const QJsonValue& json, TextMedia& media)
+{
+    std::optional<SInt64> scale = whole(json["timeScale"], 1, INT32_MAX);
+    if (!scale || !json["samples"].isArray())
+        return false;
+    media.scale = static_cast<TimeScale>(*scale);
+    SInt64 start = 0;
+    for (const QJsonValue& sampleJson : json["samples"].toArray()) {
+        std::optional<SInt64> duration = whole(sampleJson["duration"], 1, INT32_MAX);
+        auto decoded = QByteArray::fromBase64Encoding(sampleJson["bytes"].toString().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        TextSample sample;
+        if (!duration || !sampleJson["bytes"].isString() || !decoded
+            || decoded.decoded.size() > qsizetype(kMaxTextSampleTextBytes + 2) || start + *duration > INT32_MAX
+            || !readTextDescription(sampleJson["description"], sample.description))
+            return false;
+        sample.data.assign(decoded.decoded.begin(), decoded.decoded.end());
+        sample.start = static_cast<TimeValue>(start);
+        sample.duration = static_cast<TimeValue>(*duration);
+        start += *duration;
+        media.samples.push_back(std::move(sample));
+    }
+    return true;
+}
+
+std::shared_ptr<TextMedia> textMediaAt(const QJsonValue& json, const TextMediaList& media)
+{
+    std::optional<SInt64> index = whole(json, 0, static_cast<SInt64>(media.size()) - 1);
+    return index ? media[static_cast<std::size_t>(*index)] : nullptr;
+}
+
+bool readTextEdit(const QJsonValue& json, const TextMediaList& media, Edit& edit)
+{
+    edit.text = textMediaAt(json["textMedia"], media);
+    std::optional<SInt64> mediaStart = edit.text ? whole(json["mediaStart"], 0, edit.text->duration()) : std::nullopt;
+    if (!mediaStart || !optionalRate(json["rate"], true, edit.rate))
+        return false;
+    edit.mediaStart = *mediaStart;
+    edit.timeBase = {1, edit.text->scale};
+    return true;
+}
+
 // The media file of an edit: relative to the folder when it is there, else at its absolute path.
 std::string sourcePath(const QJsonValue& relative, const QJsonValue& absolute, const fs::path& folder)
 {
@@ -201,12 +356,14 @@ std::string sourcePath(const QJsonValue& relative, const QJsonValue& absolute, c
     return absolute.toString().toStdString();
 }
 
-bool readEdit(const QJsonValue& json, const fs::path& folder, SInt64& trackTotal, Edit& edit)
+bool readEdit(const QJsonValue& json, const fs::path& folder, const TextMediaList& media, SInt64& trackTotal, Edit& edit)
 {
     std::optional<SInt64> duration = whole(json["duration"], 0, kMaxTime);
     if (!duration || (trackTotal += *duration) > kMaxTime)
         return false;
     edit.duration = *duration;
+    if (!json["textMedia"].isUndefined())
+        return readTextEdit(json, media, edit);
     if (json["source"].isUndefined())
         return true;
     QJsonArray timeBase = json["timeBase"].toArray();
@@ -229,7 +386,7 @@ bool readEdit(const QJsonValue& json, const fs::path& folder, SInt64& trackTotal
     return true;
 }
 
-bool readTrack(const QJsonValue& json, const fs::path& folder, TrackRecord& track)
+bool readTrack(const QJsonValue& json, const fs::path& folder, const TextMediaList& media, TrackRecord& track)
 {
     std::optional<SInt64> type = whole(json["mediaType"], 0, UINT32_MAX);
     std::optional<SInt64> width = whole(json["sourceWidth"], 0, UINT16_MAX);
@@ -247,9 +404,35 @@ bool readTrack(const QJsonValue& json, const fs::path& folder, TrackRecord& trac
     SInt64 total = 0;
     for (const QJsonValue& editJson : json["edits"].toArray()) {
         Edit edit;
-        if (!readEdit(editJson, folder, total, edit))
+        if (!readEdit(editJson, folder, media, total, edit))
             return false;
         track.edits.push_back(std::move(edit));
+    }
+    if (!json["textMedia"].isUndefined() && !json["textMedia"].isNull()) {
+        track.textMedia = textMediaAt(json["textMedia"], media);
+        if (!track.textMedia)
+            return false;
+    }
+    return true;
+}
+
+bool readReferences(const QJsonValue& json, MovieRecord& movie, TrackRecord& track)
+{
+    if (json.isUndefined())
+        return true;
+    if (!json.isArray())
+        return false;
+    for (const QJsonValue& entry : json.toArray()) {
+        std::optional<SInt64> type = whole(entry["type"], 0, UINT32_MAX);
+        if (!type || !entry["tracks"].isArray())
+            return false;
+        std::vector<TrackRecord*>& list = track.references[static_cast<OSType>(*type)];
+        for (const QJsonValue& indexJson : entry["tracks"].toArray()) {
+            std::optional<SInt64> index = whole(indexJson, 0, static_cast<SInt64>(movie.tracks.size()) - 1);
+            if (!index)
+                return false;
+            list.push_back(movie.tracks[static_cast<std::size_t>(*index)].get());
+        }
     }
     return true;
 }
@@ -274,12 +457,25 @@ bool readMovie(const QJsonObject& json, const fs::path& folder, MovieRecord& mov
     }
     movie.box = Rect{sides[0], sides[1], sides[2], sides[3]};
     movie.timeScale = static_cast<TimeScale>(*timeScale);
-    for (const QJsonValue& trackJson : json["tracks"].toArray()) {
+    TextMediaList media;
+    if (!json["textMedia"].isUndefined() && !json["textMedia"].isArray())
+        return false;
+    for (const QJsonValue& mediaJson : json["textMedia"].toArray()) {
+        media.push_back(std::make_shared<TextMedia>());
+        if (!readTextMedia(mediaJson, *media.back()))
+            return false;
+    }
+    const QJsonArray tracks = json["tracks"].toArray();
+    for (const QJsonValue& trackJson : tracks) {
         auto track = std::make_unique<TrackRecord>();
-        if (!readTrack(trackJson, folder, *track))
+        track->owner = &movie;
+        if (!readTrack(trackJson, folder, media, *track))
             return false;
         movie.tracks.push_back(std::move(track));
     }
+    for (qsizetype i = 0; i < tracks.size(); ++i)
+        if (!readReferences(tracks.at(i)["references"], movie, *movie.tracks[static_cast<std::size_t>(i)]))
+            return false;
     return true;
 }
 

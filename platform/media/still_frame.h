@@ -1,0 +1,76 @@
+// Still frames drawn off screen for movies: an opaque picture of whole pixels (origin top left) that
+// is filled, painted with other pictures and written on in the font shipped with the program, so
+// that line breaks and pixels come out the same on every machine. Text sizes are in pixels. Main
+// thread (text needs the application).
+#pragma once
+
+#include "platform/media/movie.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+
+#include <memory>
+#include <string_view>
+
+namespace platform::media {
+
+struct FrameColour {
+    UInt8 red = 0;
+    UInt8 green = 0;
+    UInt8 blue = 0;
+    UInt8 alpha = 255;
+};
+
+struct FrameText {
+    double pixelSize = 12;
+    bool bold = false;
+    bool centred = false;          // each line centred across the box; else flush left
+    double stretch = 1.0;          // horizontal stretch of the glyphs
+};
+
+class StillFrame {
+public:
+    // A black picture of the size; empty (valid() false) for a size that is not positive.
+    StillFrame(SInt32 width, SInt32 height);
+    ~StillFrame();
+    StillFrame(StillFrame&&) noexcept;
+    StillFrame& operator=(StillFrame&&) noexcept;
+
+    bool valid() const;
+    SInt32 width() const;
+    SInt32 height() const;
+    Rect bounds() const;
+
+    // Paints the area (the whole picture when null) with the colour over what is there.
+    void fill(FrameColour colour, const Rect* area = nullptr);
+    // Draws the picture scaled into the area.
+    void draw(const StillFrame& picture, const Rect& area);
+    // A one-pixel line just inside the area.
+    void frameRect(const Rect& area, FrameColour colour);
+    // Copies every even line onto the line below it.
+    void doubleLines();
+    // Draws the UTF-8 text wrapped at the box's width, its first line's top at the box's top.
+    void drawText(std::string_view text, const Rect& box, const FrameText& style, FrameColour colour);
+    // 0xAARRGGBB of a pixel; 0 outside the picture.
+    UInt32 pixel(SInt32 x, SInt32 y) const;
+
+    struct Pixels;   // still_frame_qt.h
+    const Pixels& pixels() const { return *pixels_; }
+
+private:
+    friend StillFrame MoviePictureAtTime(Movie, TimeValue, SInt32, SInt32, double);
+    std::unique_ptr<Pixels> pixels_;
+};
+
+// The height of the UTF-8 text wrapped at width in the shipped font, and the advance of one line
+// of UTF-16 text (no wrapping).
+double ShippedFontTextHeight(std::string_view text, const FrameText& style, double width);
+double ShippedFontLineWidth(std::u16string_view text, double pixelSize);
+// True when the shipped font was found in the resource folder and loaded.
+bool ShippedFontLoaded();
+
+// The picture of the movie at time (movie units), its enabled video tracks drawn back to front onto
+// black at their rectangles, the natural bounds scaled to the size. The movie's current time is
+// put back afterwards. Empty for a null movie or size; waits at most timeoutSeconds for decoding.
+StillFrame MoviePictureAtTime(Movie movie, TimeValue time, SInt32 width, SInt32 height, double timeoutSeconds = 5.0);
+
+}  // namespace platform::media
