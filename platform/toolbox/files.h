@@ -174,3 +174,6 @@ OSErr ResolveAlias(const FSSpec* fromFile, AliasHandle alias, FSSpec* target, Bo
 
 // The Finder's hidden-extension flag of the item.
 OSStatus LSSetExtensionHiddenForRef(const FSRef* inRef, Boolean inHide);
+
+// The type code of the item at the path (0 when it has none or cannot be read).
+OSType FileTypeCodeAtPath(const std::string& path);

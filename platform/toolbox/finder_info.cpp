@@ -79,3 +79,8 @@ OSStatus LSSetExtensionHiddenForRef(const FSRef* inRef, Boolean inHide)
         return err;
     return platform::files::writeExtensionHidden(path, inHide != 0);
 }
+
+OSType FileTypeCodeAtPath(const std::string& path)
+{
+    return platform::files::readValue(path, platform::files::kTypeAttribute, 4);
+}

@@ -1,0 +1,933 @@
+#include "movie/export/export_queue.h"
+
+#include "core/time.h"
+#include "movie/export/export_list.h"
+#include "movie/export/export_options.h"
+#include "platform/appkit/bundle.h"
+#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/developer_log.h"
+#include "platform/cf/number.h"
+#include "platform/toolbox/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kModule = "movie/export/export_queue";
+constexpr SInt32 kBusyIdlePercent = 5;
+constexpr SInt32 kDelaysBeforeTelling = 5;
+constexpr double kBusyWait = 1.0;
+constexpr double kSourceWait = 5.0;
+constexpr double kDriveFullWait = 10.0;
+constexpr SInt32 kCapturePriority = 20;
+constexpr SInt32 kPriority = 16;
+constexpr OSType kSourceNotReadyType = 0x646F6E74;   // 'dont'
+
+void log(const char* format, const std::string& a = {}, const std::string& b = {}, const std::string& c = {})
+{
+    platform::developerLog(platform::LogLevel::Note, kModule, format, a.c_str(), b.c_str(), c.c_str());
+}
+
+bool removeFile(const std::string& path, const char* failure)
+{
+    std::error_code error;
+    if (std::filesystem::remove(path, error) || !error)
+        return true;
+    log(failure, path, error.message());
+    return false;
+}
+
+bool moveFile(const std::string& from, const std::string& to, std::string& reason)
+{
+    if (std::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
+}
+
+CFRef<CFStringRef> cfString(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+std::optional<std::string> stringIn(CFDictionaryRef dictionary, const char* key)
+{
+    CFTypeRef value = dictionary ? CFDictionaryGetValue(dictionary, cfString(key).get()) : nullptr;
+    if (!value || CFGetTypeID(value) != CFStringGetTypeID())
+        return std::nullopt;
+    return CFStringToUTF8(static_cast<CFStringRef>(value));
+}
+
+std::optional<double> numberIn(CFDictionaryRef dictionary, const char* key)
+{
+    CFTypeRef value = dictionary ? CFDictionaryGetValue(dictionary, cfString(key).get()) : nullptr;
+    double number = 0;
+    if (!value || CFGetTypeID(value) != CFNumberGetTypeID()
+        || !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberFloat64Type, &number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<UInt32> exportIdIn(CFDictionaryRef dictionary)
+{
+    auto number = numberIn(dictionary, kNoticeExportIdKey);
+    if (!number || *number < 0 || *number > 0xFFFFFFFF)
+        return std::nullopt;
+    return static_cast<UInt32>(*number);
+}
+
+void setValue(CFMutableDictionaryRef dictionary, const char* key, CFTypeRef value)
+{
+    CFDictionarySetValue(dictionary, cfString(key).get(), value);
+}
+
+// The job as the user information of "export_terminated".
+CFRef<CFDictionaryRef> jobDictionary(const ExportJob& job)
+{
+    auto info = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    SInt64 id = job.export_id;
+    setValue(info.get(), "export_id", CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id)).get());
+    const std::pair<const char*, const std::optional<std::string>*> texts[] = {
+        {"movie_path", &job.movie_path},       {"export_path", &job.export_path},
+        {"options_path", &job.options_path},   {"timeline_path", &job.timeline_path},
+        {"orig_timeline_path", &job.orig_timeline_path}, {"export_timeline_path", &job.export_timeline_path},
+        {"remove_export_path", &job.remove_export_path}, {"compression_options_path", &job.compression_options_path},
+        {"source_ref_movie", &job.source_ref_movie}, {"flatline", &job.flatline},
+    };
+    for (const auto& [key, value] : texts) {
+        if (*value)
+            setValue(info.get(), key, cfString(**value).get());
+    }
+    const std::pair<const char*, bool> flags[] = {
+        {"hint", job.hint}, {"flatten", job.flatten}, {"finished", job.finished}, {"exporting", job.exporting}};
+    for (const auto& [key, value] : flags) {
+        if (value)
+            setValue(info.get(), key, kCFBooleanTrue);
+    }
+    return CFRef<CFDictionaryRef>::adopt(info.release());
+}
+
+// Free bytes of the volume holding the path's folder, less a tenth of the volume (at most 2 GiB on
+// the start-up volume, 200 MiB on others); 0 when no more than that is free; -1 when unknown.
+SInt64 freeSpaceUsingSafetyMargin(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    struct statvfs volume {};
+    struct stat folderStat {}, rootStat {};
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &volume) != 0 || stat(folder.empty() ? "." : folder.c_str(), &folderStat) != 0) {
+        log("Unable to calculate free space in %s", path);
+        return -1;
+    }
+    const bool startUpVolume = stat("/", &rootStat) == 0 && rootStat.st_dev == folderStat.st_dev;
+    const SInt64 size = static_cast<SInt64>(volume.f_blocks) * static_cast<SInt64>(volume.f_frsize);
+    const SInt64 available = static_cast<SInt64>(volume.f_bavail) * static_cast<SInt64>(volume.f_frsize);
+    const SInt64 margin = std::min<SInt64>(size / 10, startUpVolume ? (2LL << 30) : (200LL << 20));
+    return available > margin ? available - margin : 0;
+}
+
+// The helper program beside our own executable, else among the resources.
+std::string helperProgramPath(const std::string& name)
+{
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        auto beside = self.parent_path() / name;
+        if (access(beside.c_str(), X_OK) == 0)
+            return beside.string();
+    }
+    if (CFStringRef resources = NSBundle::mainBundle()->resourcePath()) {
+        auto inResources = std::filesystem::path(CFStringToUTF8(resources)) / name;
+        if (access(inResources.c_str(), X_OK) == 0)
+            return inResources.string();
+    }
+    return {};
+}
+
+// A new private folder (0700) beside the file, on its volume, for moving the file aside.
+std::optional<std::string> privateFolderBeside(const std::string& file)
+{
+    std::string pattern = (std::filesystem::path(file).parent_path() / ".export-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return std::nullopt;
+    return pattern;
+}
+
+}  // namespace
+
+ExportJob::Kind ExportJob::kind() const
+{
+    if (movie_path && export_path && options_path)
+        return Kind::movieExport;
+    if (flatten)
+        return Kind::packageFlatten;
+    if (export_timeline_path)
+        return Kind::timelineExport;
+    if (timeline_path)
+        return Kind::codecConversion;
+    if (remove_export_path || compression_options_path)
+        return Kind::cancel;
+    if (finished)
+        return Kind::end;
+    return Kind::unknown;
+}
+
+ExportQueueEnvironment ExportQueueEnvironment::standard()
+{
+    ExportQueueEnvironment environment;
+    environment.cpuIdle = &clipwright_controller_WX::cpu_usage_idle;
+    environment.launch = &KQTask::launchedTaskWithLaunchPath_arguments_priority;
+    environment.freeSpace = &freeSpaceUsingSafetyMargin;
+    environment.sourceNotReady = [](const std::string& path) { return FileTypeCodeAtPath(path) == kSourceNotReadyType; };
+    environment.capturing = [] { return false; };
+    environment.helperPath = &helperProgramPath;
+    environment.after = [](double seconds, std::function<void()> then) {
+        NSTimer::scheduledTimerWithTimeInterval(seconds, false, [then = std::move(then)](NSTimer*) { then(); });
+    };
+    environment.keepAwake = [] { UpdateSystemActivity_(); };
+    return environment;
+}
+
+// ---- processor idle share
+
+std::optional<clipwright_controller_WX::CpuTicks> clipwright_controller_WX::parseCpuTicks(const std::string& statText)
+{
+    std::istringstream lines(statText);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string label;
+        UInt64 user = 0, nice = 0, system = 0, idle = 0;
+        if (fields >> label && label == "cpu" && fields >> user >> nice >> system >> idle)
+            return CpuTicks{user, system, idle};
+    }
+    return std::nullopt;
+}
+
+SInt32 clipwright_controller_WX::idleShare(const CpuTicks& previous, const CpuTicks& now)
+{
+    const double user = static_cast<double>(now.user - previous.user);
+    const double system = static_cast<double>(now.system - previous.system);
+    const double idle = static_cast<double>(now.idle - previous.idle);
+    double sum = user + system + idle;
+    if (sum == 0)
+        sum = 1;
+    return static_cast<SInt32>(std::rint(100.0 * idle / sum));
+}
+
+SInt32 clipwright_controller_WX::cpu_usage_idle()
+{
+    static std::mutex mutex;
+    static CpuTicks previous;
+    std::ifstream file("/proc/stat");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto now = file ? parseCpuTicks(text.str()) : std::nullopt;
+    if (!now) {
+        log("cpu_usage error: %s", std::strerror(errno));
+        return 0;
+    }
+    std::lock_guard lock(mutex);
+    SInt32 share = idleShare(previous, *now);
+    previous = *now;
+    return share;
+}
+
+// ---- the shared queue
+
+namespace {
+clipwright_controller_WX* sharedQueue = nullptr;
+}
+
+clipwright_controller_WX* clipwright_controller_WX::sharedManager()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sharedQueue = new clipwright_controller_WX(ExportQueueEnvironment::standard(),
+                                                   NSWindowController_mutliple_progress_WX::sharedManager());
+    });
+    return sharedQueue;
+}
+
+bool clipwright_controller_WX::export_in_progress()
+{
+    return sharedQueue && sharedQueue->export_task_;
+}
+
+clipwright_controller_WX::clipwright_controller_WX(ExportQueueEnvironment environment,
+                                                   NSWindowController_mutliple_progress_WX* list)
+    : environment_(std::move(environment)), list_(list), alive_(std::make_shared<bool>(true))
+{
+    export_list_.reserve(10);
+    pause_list_.reserve(2);
+    auto* local = NSNotificationCenter::defaultCenter();
+    std::weak_ptr<bool> alive = alive_;
+    localTokens_.push_back(local->addObserver(cfString(kExportCancelInfoNotice).get(), nullptr,
+                                              [this](const NSNotification& notice) { cancelButton(notice); }));
+    localTokens_.push_back(local->addObserver(cfString(kExportPauseInfoNotice).get(), nullptr,
+                                              [this](const NSNotification& notice) { pauseButton(notice, true); }));
+    localTokens_.push_back(local->addObserver(cfString(kExportResumeInfoNotice).get(), nullptr,
+                                              [this](const NSNotification& notice) { pauseButton(notice, false); }));
+    localTokens_.push_back(local->addObserver(KQTaskDidTerminateNotification, nullptr, [this, alive](const NSNotification& notice) {
+        // Handled from the run loop, never inside the call that ended the task.
+        const auto* task = static_cast<const KQTask*>(notice.object());
+        dispatch_async_main([this, alive, task] {
+            if (!alive.expired())
+                exportTerminated(task);
+        });
+    }));
+    progressToken_ = NSDistributedNotificationCenter::defaultCenter()->addObserver(
+        cfString(kExportProgressNotice).get(), [this](const NSNotification& notice) { progress(notice); });
+}
+
+clipwright_controller_WX::~clipwright_controller_WX()
+{
+    alive_.reset();
+    for (auto token : localTokens_)
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+    NSDistributedNotificationCenter::defaultCenter()->removeObserver(progressToken_);
+}
+
+// ---- queueing
+
+void clipwright_controller_WX::append(ExportJob job)
+{
+    job.serial = ++lastSerial_;
+    export_list_.push_back(std::move(job));
+}
+
+void clipwright_controller_WX::push_export_to_path_options_path_export_id(const std::string& source,
+                                                                         const std::string& exportPath,
+                                                                         const std::string& optionsPath, UInt32 exportId)
+{
+    pushExport_toPath_optionsPath_exportID_finishBlock(source, exportPath, optionsPath, exportId, nullptr);
+}
+
+void clipwright_controller_WX::pushExport_toPath_optionsPath_exportID_finishBlock(const std::string& source,
+                                                                                 const std::string& exportPath,
+                                                                                 const std::string& optionsPath,
+                                                                                 UInt32 exportId,
+                                                                                 std::function<void()> finishBlock)
+{
+    ExportJob job;
+    job.export_id = exportId;
+    job.movie_path = source;
+    job.export_path = exportPath;
+    job.options_path = optionsPath;
+    job.finishBlock = std::move(finishBlock);
+    append(std::move(job));
+    if (!export_task_)
+        do_export();
+}
+
+void clipwright_controller_WX::clipwright_to_path_export_id_options_path_finishBlock(const std::string& source,
+                                                                                    const std::string& exportPath,
+                                                                                    UInt32 exportId,
+                                                                                    const std::string& optionsPath,
+                                                                                    std::function<void()> finishBlock)
+{
+    pushExport_toPath_optionsPath_exportID_finishBlock(source, exportPath, optionsPath, exportId, std::move(finishBlock));
+    list_->add_export(exportId);
+}
+
+void clipwright_controller_WX::clipwright_to_path_export_id_options_path(const std::string& source,
+                                                                        const std::string& exportPath, UInt32 exportId,
+                                                                        const std::string& optionsPath)
+{
+    push_export_to_path_options_path_export_id(source, exportPath, optionsPath, exportId);
+    list_->add_export(exportId);
+}
+
+void clipwright_controller_WX::clipwright_to_path_export_id(const std::string& source, const std::string& exportPath,
+                                                            UInt32 exportId)
+{
+    clipwright_to_path_export_id_options_path(source, exportPath, exportId,
+                                              list_->get_compression_options_path_with_export_id(exportId).value_or(""));
+}
+
+void clipwright_controller_WX::exportMovie_toPath_exportID_finishBlock(const std::string& source,
+                                                                      const std::string& exportPath, UInt32 exportId,
+                                                                      std::function<void()> finishBlock)
+{
+    clipwright_to_path_export_id_options_path_finishBlock(
+        source, exportPath, exportId, list_->get_compression_options_path_with_export_id(exportId).value_or(""),
+        std::move(finishBlock));
+}
+
+void clipwright_controller_WX::export_hint_movie_to_path_export_id(const std::string& source,
+                                                                   const std::string& exportPath, UInt32 exportId)
+{
+    ExportJob job;
+    job.export_id = exportId;
+    job.movie_path = source;
+    job.export_path = exportPath;
+    job.options_path = list_->get_compression_options_path_with_export_id(exportId).value_or("");
+    job.hint = true;
+    append(std::move(job));
+    if (!export_task_)
+        do_export();
+    list_->add_export(exportId);
+}
+
+bool clipwright_controller_WX::flatten_with_export_id_timeline_package_orig_timeline(UInt32 exportId,
+                                                                                    const std::string& package,
+                                                                                    const std::string& originalTimeline)
+{
+    auto optionsPath = list_->get_compression_options_path_with_export_id(exportId);
+    if (!optionsPath) {
+        log("flatten_with_export_id: Missing options path");
+        return false;
+    }
+    auto options = readExportOptionsFile(*optionsPath);
+    if (!options) {
+        log("flatten_with_export_id: Unable to read options path %s", *optionsPath);
+        return false;
+    }
+    if (!options->flatten_export.value_or(false))
+        return false;
+    ExportJob job;
+    job.export_id = exportId;
+    job.flatten = true;
+    job.timeline_path = package;
+    job.orig_timeline_path = originalTimeline;
+    append(std::move(job));
+    return true;
+}
+
+void clipwright_controller_WX::end_export_with_export_id(UInt32 exportId)
+{
+    ExportJob job;
+    job.export_id = exportId;
+    job.finished = true;
+    append(std::move(job));
+    if (!export_task_)
+        do_export();
+}
+
+void clipwright_controller_WX::end_timeline_export_export_id(const std::string& timeline, UInt32 exportId)
+{
+    ExportJob job;
+    job.export_id = exportId;
+    job.timeline_path = timeline;
+    append(std::move(job));
+    if (!export_task_)
+        do_export();
+}
+
+void clipwright_controller_WX::end_timeline_export_from_to_timeline_export_id(const std::string& timeline,
+                                                                             const std::string& package, UInt32 exportId)
+{
+    ExportJob job;
+    job.export_id = exportId;
+    job.timeline_path = timeline;
+    job.export_timeline_path = package;
+    append(std::move(job));
+    if (!export_task_)
+        do_export();
+}
+
+// ---- starting jobs
+
+void clipwright_controller_WX::wait(double seconds, bool blockStarts)
+{
+    if (blockStarts)
+        do_not_export_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    environment_.after(seconds, [this, alive] {
+        if (!alive.expired())
+            delay_export();
+    });
+}
+
+void clipwright_controller_WX::delay_export()
+{
+    do_not_export_ = false;
+    do_export();
+}
+
+void clipwright_controller_WX::removeJob(UInt64 serial)
+{
+    if (export_list_.empty()) {
+        log("do_export: export list is empty?");
+        return;
+    }
+    std::erase_if(export_list_, [serial](const ExportJob& job) { return job.serial == serial; });
+}
+
+void clipwright_controller_WX::postTerminated(const ExportJob& job)
+{
+    NSNotificationCenter::defaultCenter()->postNotificationName(cfString(kExportTerminatedNotice).get(), nullptr,
+                                                                jobDictionary(job).get());
+}
+
+void clipwright_controller_WX::do_export()
+{
+    if (do_not_export_ || export_task_)
+        return;
+    if (environment_.cpuIdle() <= kBusyIdlePercent) {
+        if (++delay_count_ > kDelaysBeforeTelling)
+            list_->delayed_exports();
+        wait(kBusyWait, true);
+        return;
+    }
+    if (delay_count_ > 0)
+        list_->resumed_exports();
+    delay_count_ = 0;
+    if (export_list_.empty() || export_list_.front().exporting)
+        return;
+    ExportJob& job = export_list_.front();
+    const UInt32 id = job.export_id;
+    switch (job.kind()) {
+    case ExportJob::Kind::movieExport:
+        startMovieExport(job);
+        return;
+    case ExportJob::Kind::packageFlatten:
+        startFlatten(job);
+        return;
+    case ExportJob::Kind::timelineExport:
+    case ExportJob::Kind::codecConversion:
+        log("do_export: converting timeline packages is not available: %s", job.timeline_path.value_or(""));
+        removeJob(job.serial);
+        list_->finished_all_exports(id);
+        do_export();
+        return;
+    case ExportJob::Kind::cancel: {
+        const ExportJob cancel = job;
+        removeJob(cancel.serial);
+        if (cancel.compression_options_path)
+            removeFile(*cancel.compression_options_path, "do_export: Could not remove path %s err:%s");
+        if (cancel.remove_export_path)
+            removeFile(*cancel.remove_export_path, "do_export: Could not remove export path %s err:%s");
+        list_->cancelled_export(id);
+        do_export();
+        return;
+    }
+    case ExportJob::Kind::end:
+        removeJob(job.serial);
+        list_->finished_all_exports(id);
+        do_export();
+        return;
+    case ExportJob::Kind::unknown:
+        removeJob(job.serial);
+        do_export();
+        return;
+    }
+}
+
+void clipwright_controller_WX::startMovieExport(ExportJob& job)
+{
+    const UInt32 id = job.export_id;
+    if (environment_.sourceNotReady(*job.movie_path)) {
+        wait(kSourceWait, false);
+        return;
+    }
+    if (environment_.freeSpace(*job.export_path) == 0) {
+        list_->export_drive_full(id);
+        if (apply_drive_full(id))
+            do_export();
+        else
+            wait(kDriveFullWait, true);
+        return;
+    }
+    list_->export_drive_ok(id);
+    if (is_pausing(id)) {
+        if (apply_pause(id))
+            do_export();
+        return;
+    }
+    list_->exportIsStarting(id);
+    const std::string helper = environment_.helperPath("Clipwright");
+    if (helper.empty()) {
+        log("do_export: the export program Clipwright was not found");
+        postTerminated(job);
+        return;
+    }
+    environment_.keepAwake();
+    export_task_ = environment_.launch(helper, {*job.movie_path, *job.export_path, *job.options_path},
+                                       environment_.capturing() ? kCapturePriority : kPriority);
+    if (!export_task_) {
+        log("do_export: the export program is not running %s", *job.export_path);
+        postTerminated(job);
+        return;
+    }
+    job.exporting = true;
+    std::weak_ptr<bool> alive = alive_;
+    environment_.after(1.0, [this, alive, id] {
+        if (!alive.expired())
+            list_->progress_export_percent(id, 0);
+    });
+}
+
+void clipwright_controller_WX::startFlatten(ExportJob& job)
+{
+    const UInt32 id = job.export_id;
+    const ExportJob failed = job;
+    auto giveUp = [this, id, failed](const char* format, const std::string& a, const std::string& b = {},
+                                     const std::string& c = {}) {
+        log(format, a, b, c);
+        // Reported once and dropped, so that the same failure does not repeat at once.
+        removeJob(failed.serial);
+        list_->failed_export(id, {});
+        list_->finished_all_exports(id);
+        postTerminated(failed);
+        do_export();
+    };
+    // The package's movie lies beside its timeline, named after the package.
+    const std::filesystem::path package = *job.timeline_path;
+    const std::string movie = (package / package.filename().replace_extension("mov")).string();
+    auto folder = privateFolderBeside(movie);
+    std::string reason = std::strerror(errno);
+    const std::string temporary = folder ? (std::filesystem::path(*folder) / "movie.mov").string() : std::string();
+    if (!folder || !moveFile(movie, temporary, reason)) {
+        if (folder)
+            rmdir(folder->c_str());
+        giveUp("do_export: Unable to move timeline movie %s to temp file %s. Error: %s", movie, temporary, reason);
+        return;
+    }
+    const std::string helper = environment_.helperPath("Flatline");
+    auto restore = [&] {
+        std::string ignored;
+        moveFile(temporary, movie, ignored);
+        rmdir(folder->c_str());
+    };
+    if (helper.empty()) {
+        restore();
+        giveUp("do_export: Could not find Flatline executable", {});
+        return;
+    }
+    environment_.keepAwake();
+    export_task_ = environment_.launch(helper, {temporary, movie}, environment_.capturing() ? kCapturePriority : kPriority);
+    if (!export_task_) {
+        restore();
+        giveUp("do_export: Flatline executable is not running %s", movie);
+        return;
+    }
+    job.source_ref_movie = temporary;
+    job.flatline = movie;
+    job.exporting = true;
+    list_->flatten_exports(id);
+}
+
+// ---- cancel, pause, drive full
+
+void clipwright_controller_WX::export_cancelled_with_export_id_remove_compression_options_remove_export_path(
+    UInt32 exportId, const std::optional<std::string>& optionsPath, const std::optional<std::string>& removePath)
+{
+    bool running = false;
+    for (std::size_t index = 0; index < export_list_.size();) {
+        ExportJob& job = export_list_[index];
+        if (job.export_id != exportId) {
+            ++index;
+        } else if (job.exporting) {
+            job.exporting = false;
+            running = true;
+            ++index;
+        } else {
+            export_list_.erase(export_list_.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+    }
+    ExportJob cancel;
+    cancel.export_id = exportId;
+    cancel.remove_export_path = removePath;
+    cancel.compression_options_path = optionsPath;
+    cancel.serial = ++lastSerial_;
+    if (cancel.kind() != ExportJob::Kind::cancel) {
+        // Nothing to delete: the export is over at once.
+        list_->cancelled_export(exportId);
+    } else {
+        const std::size_t at = export_task_ && !export_list_.empty() ? 1 : 0;
+        export_list_.insert(export_list_.begin() + static_cast<std::ptrdiff_t>(at), std::move(cancel));
+    }
+    if (export_task_) {
+        if (running)
+            export_task_->interrupt();
+        return;
+    }
+    do_export();
+}
+
+void clipwright_controller_WX::cancelButton(const NSNotification& notice)
+{
+    auto info = static_cast<CFDictionaryRef>(notice.object());
+    if (!info || CFGetTypeID(info) != CFDictionaryGetTypeID() || !stringIn(info, kNoticePathKey) || !exportIdIn(info)) {
+        log("cancel_button: timeline is nil");
+        return;
+    }
+    export_cancelled_with_export_id_remove_compression_options_remove_export_path(
+        *exportIdIn(info), stringIn(info, kNoticeCompressionOptionsPathKey), stringIn(info, kNoticeDeletePathKey));
+}
+
+void clipwright_controller_WX::pauseButton(const NSNotification& notice, bool pause)
+{
+    auto info = static_cast<CFDictionaryRef>(notice.object());
+    auto id = info && CFGetTypeID(info) == CFDictionaryGetTypeID() ? exportIdIn(info) : std::nullopt;
+    if (!id)
+        return;
+    auto found = std::find(pause_list_.begin(), pause_list_.end(), *id);
+    if (pause) {
+        if (found == pause_list_.end())
+            pause_list_.push_back(*id);
+        return;
+    }
+    if (found == pause_list_.end())
+        log("resume_button: pause index not found");
+    else
+        pause_list_.erase(found);
+    do_export();
+}
+
+bool clipwright_controller_WX::is_pausing(UInt32 exportId) const
+{
+    return std::find(pause_list_.begin(), pause_list_.end(), exportId) != pause_list_.end();
+}
+
+bool clipwright_controller_WX::apply_pause(UInt32 exportId)
+{
+    list_->paused_export(exportId);
+    for (std::size_t index = 1; index < export_list_.size(); ++index) {
+        const UInt32 other = export_list_[index].export_id;
+        if (other != exportId && !is_pausing(other)) {
+            std::rotate(export_list_.begin(), export_list_.begin() + static_cast<std::ptrdiff_t>(index),
+                        export_list_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool clipwright_controller_WX::apply_drive_full(UInt32 exportId)
+{
+    for (std::size_t index = 1; index < export_list_.size(); ++index) {
+        const ExportJob& job = export_list_[index];
+        if (job.export_id != exportId && job.export_path && environment_.freeSpace(*job.export_path) != 0) {
+            std::rotate(export_list_.begin(), export_list_.begin() + static_cast<std::ptrdiff_t>(index),
+                        export_list_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+const ExportJob* clipwright_controller_WX::next_info_to_export() const
+{
+    if (export_list_.empty() || export_list_.front().exporting)
+        return nullptr;
+    return &export_list_.front();
+}
+
+bool clipwright_controller_WX::pop_export(const std::string& source)
+{
+    if (export_list_.empty())
+        return false;
+    const ExportJob& job = export_list_.front();
+    if (job.movie_path != source) {
+        log("pop_export: path is different %s %s", job.movie_path.value_or(""), source);
+        return false;
+    }
+    list_->finished_export(job.export_id);
+    if (is_pausing(job.export_id))
+        list_->paused_export(job.export_id);
+    export_list_.erase(export_list_.begin());
+    return true;
+}
+
+void clipwright_controller_WX::export_again_due_to_failure(const std::string& source)
+{
+    for (ExportJob& job : export_list_) {
+        if (job.movie_path != source)
+            continue;
+        if (!job.exporting) {
+            log("export_again_due_to_failure: exporting is NO or not existing");
+            continue;
+        }
+        job.exporting = false;
+        do_export();
+        return;
+    }
+    do_export();
+}
+
+// ---- the end of a helper
+
+void clipwright_controller_WX::exportTerminated(const KQTask* task)
+{
+    if (!export_task_ || export_task_.get() != task)
+        return;
+    if (export_task_->isRunning()) {
+        log("export_terminated: Task is still running?");
+        return;
+    }
+    const SInt32 status = export_task_->terminationStatus();
+    if (status == 0)
+        exportFinishedJob();
+    else if (status == KQTask::kStatusKilled)
+        exportCancelled();
+    else
+        exportFailed(status);
+}
+
+void clipwright_controller_WX::exportFinishedJob()
+{
+    if (export_list_.empty()) {
+        log("export_terminated: Expecting finished export to be on list");
+        export_task_.reset();
+        return;
+    }
+    if (export_list_.front().export_path)
+        export_finished();
+    else
+        flatten_finished();
+}
+
+void clipwright_controller_WX::export_finished()
+{
+    if (export_list_.empty())
+        return;
+    environment_.cpuIdle();   // the next measurement covers the time from now on
+    do_not_export_ = true;
+    // No timecode is carried over: the job is complete at once.
+    export_finished_and_timecode_done();
+}
+
+void clipwright_controller_WX::export_finished_timecode(const std::string& temporaryPath)
+{
+    removeFile(temporaryPath, "export_finished_timecode: removeItemAtPath %s %s");
+    export_finished_and_timecode_done();
+}
+
+void clipwright_controller_WX::export_finished_and_timecode_done()
+{
+    std::function<void()> finishBlock;
+    if (!export_list_.empty()) {
+        finishBlock = export_list_.front().finishBlock;
+        pop_export(export_list_.front().movie_path.value_or(""));
+    }
+    retry_export_count_ = 0;
+    export_task_.reset();
+    do_not_export_ = false;
+    if (finishBlock)
+        finishBlock();
+    if (environment_.capturing())
+        wait(1.0, true);
+    else
+        do_export();
+}
+
+void clipwright_controller_WX::flatten_finished()
+{
+    const ExportJob job = export_list_.front();
+    if (job.source_ref_movie) {
+        removeFile(*job.source_ref_movie, "flatten_finished: Could not remove %s err:%s");
+        rmdir(std::filesystem::path(*job.source_ref_movie).parent_path().c_str());
+    }
+    removeJob(job.serial);
+    export_task_.reset();
+    do_not_export_ = false;
+    list_->finished_all_exports(job.export_id);
+    do_export();
+}
+
+// Undoes what a running job did to its files, so that it can run again or be dropped cleanly.
+namespace {
+bool undoRunningJob(const ExportJob& job)
+{
+    std::string reason;
+    if (job.hint && job.movie_path && job.export_path) {
+        if (!moveFile(*job.movie_path, *job.export_path, reason)) {
+            log("export_terminated: Unable to move timeline movie %s to temp file %s. Error: %s", *job.movie_path,
+                *job.export_path, reason);
+            return false;
+        }
+    } else if (job.flatten && job.source_ref_movie && job.flatline) {
+        if (!moveFile(*job.source_ref_movie, *job.flatline, reason)) {
+            log("export_terminated: Unable to move timeline movie %s to temp file %s. Error: %s", *job.source_ref_movie,
+                *job.flatline, reason);
+            return false;
+        }
+        rmdir(std::filesystem::path(*job.source_ref_movie).parent_path().c_str());
+    } else if (job.export_path) {
+        removeFile(*job.export_path, "export_terminated: Could not remove partial export %s err:%s");
+    }
+    return true;
+}
+}  // namespace
+
+void clipwright_controller_WX::exportCancelled()
+{
+    if (export_list_.empty()) {
+        export_task_.reset();
+        log("export_terminated: Expecting terminated export to be on list");
+        return;
+    }
+    ExportJob& job = export_list_.front();
+    postTerminated(job);
+    export_task_.reset();
+    if (job.exporting) {
+        // Killed without a cancel: it runs again.
+        const bool undone = undoRunningJob(job);
+        job.exporting = false;
+        job.source_ref_movie.reset();
+        job.flatline.reset();
+        if (!undone)
+            removeJob(job.serial);
+    } else {
+        undoRunningJob(job);
+        removeJob(job.serial);
+    }
+    if (!export_list_.empty())
+        do_export();
+}
+
+void clipwright_controller_WX::exportFailed(SInt32 status)
+{
+    if (export_list_.empty()) {
+        export_task_.reset();
+        return;
+    }
+    const ExportJob job = export_list_.front();
+    postTerminated(job);
+    export_task_.reset();
+    if (job.exporting)
+        undoRunningJob(job);
+    removeJob(job.serial);
+    list_->failed_export(job.export_id, status >= KQTask::kStatusCrashOffset
+                                            ? "the export program crashed"
+                                            : "the export program ended with status " + std::to_string(status));
+    if (job.flatten)
+        list_->finished_all_exports(job.export_id);
+    do_export();
+}
+
+// ---- progress
+
+void clipwright_controller_WX::progress(const NSNotification& notice)
+{
+    if (export_list_.empty())
+        return;
+    const ExportJob& job = export_list_.front();
+    auto moviePath = stringIn(notice.userInfo(), kNoticeMoviePathKey);
+    if (job.movie_path && job.movie_path != moviePath)
+        return;
+    const double overall = list_->progress_export_percent(job.export_id, numberIn(notice.userInfo(), kNoticePercentKey).value_or(0));
+    auto info = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    SInt64 id = job.export_id;
+    setValue(info.get(), kNoticeExportIdKey, CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id)).get());
+    setValue(info.get(), kNoticeExportPercentKey,
+             CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &overall)).get());
+    NSNotificationCenter::defaultCenter()->postNotificationName(cfString(kProgressInfoNotice).get(), info.get());
+}

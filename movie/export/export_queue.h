@@ -1,0 +1,165 @@
+// The background export queue: one first-in, first-out list of jobs, at most one helper process
+// at a time (the export helper "Clipwright" for movie exports, the flatten helper "Flatline" for
+// package flattening), started at a lowered priority. It waits while the processor is busy, while
+// a source is still being written and while the export drive is full, skips paused exports, learns
+// of the helper's end from its task, and completes the job before it starts the next. Every change
+// of state goes to the export list. Main thread.
+//
+// A helper that fails (non-zero exit, or a crash) fails its job: the list shows the failure, the
+// job's finish callable is not called, and the queue goes on. Only a helper killed by the queue
+// (cancel) is treated as cancelled.
+#pragma once
+
+#include "movie/export/helper_launcher.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class NSNotification;
+class NSWindowController_mutliple_progress_WX;
+
+// One job of the queue. The kind follows from the fields that are set (kind()).
+struct ExportJob {
+    enum class Kind { movieExport, packageFlatten, timelineExport, codecConversion, cancel, end, unknown };
+
+    UInt32 export_id = 0;
+    std::optional<std::string> movie_path;
+    std::optional<std::string> export_path;
+    std::optional<std::string> options_path;
+    std::function<void()> finishBlock;
+    bool hint = false;
+    bool flatten = false;
+    std::optional<std::string> timeline_path;
+    std::optional<std::string> orig_timeline_path;
+    std::optional<std::string> export_timeline_path;
+    bool finished = false;
+    std::optional<std::string> remove_export_path;
+    std::optional<std::string> compression_options_path;
+    // Set while it runs.
+    bool exporting = false;
+    std::optional<std::string> source_ref_movie;
+    std::optional<std::string> flatline;
+
+    Kind kind() const;
+    UInt64 serial = 0;   // tells two jobs apart; given when queued
+};
+
+// What the queue asks of the world; each may be replaced (tests, a busy machine).
+struct ExportQueueEnvironment {
+    // Idle share of the processor since the previous call, 0 to 100.
+    std::function<SInt32()> cpuIdle;
+    std::function<std::shared_ptr<KQTask>(const std::string& program, const std::vector<std::string>& arguments,
+                                          SInt32 priority)>
+        launch;
+    // Free bytes above the safety margin of the volume holding the path; -1 when unknown.
+    std::function<SInt64(const std::string& path)> freeSpace;
+    // Whether the source is still being written (its type code is 'dont').
+    std::function<bool(const std::string& path)> sourceNotReady;
+    // Whether a capture runs into any timeline.
+    std::function<bool()> capturing;
+    // The path of a helper program ("Clipwright", "Flatline"); empty when missing.
+    std::function<std::string(const std::string& name)> helperPath;
+    // A one-shot wait on the main run loop.
+    std::function<void(double seconds, std::function<void()> then)> after;
+    // Keeps the machine awake before a helper starts.
+    std::function<void()> keepAwake;
+
+    static ExportQueueEnvironment standard();
+};
+
+class clipwright_controller_WX {
+public:
+    static clipwright_controller_WX* sharedManager();
+    // Idle share of the processor since the previous call, from /proc/stat (user, system and idle
+    // ticks; nice not counted); 0 when the counters cannot be read.
+    static SInt32 cpu_usage_idle();
+    static bool export_in_progress();
+
+    // Idle share between two readings of the counters (user, system, idle), rint of a percentage.
+    struct CpuTicks {
+        UInt64 user = 0, system = 0, idle = 0;
+    };
+    static SInt32 idleShare(const CpuTicks& previous, const CpuTicks& now);
+    // The counters of the "cpu" line of /proc/stat text; none when it has no such line.
+    static std::optional<CpuTicks> parseCpuTicks(const std::string& statText);
+
+    explicit clipwright_controller_WX(ExportQueueEnvironment environment, NSWindowController_mutliple_progress_WX* list);
+    ~clipwright_controller_WX();
+    clipwright_controller_WX(const clipwright_controller_WX&) = delete;
+    clipwright_controller_WX& operator=(const clipwright_controller_WX&) = delete;
+
+    // Queueing: each appends one job.
+    void push_export_to_path_options_path_export_id(const std::string& source, const std::string& exportPath,
+                                                    const std::string& optionsPath, UInt32 exportId);
+    void pushExport_toPath_optionsPath_exportID_finishBlock(const std::string& source, const std::string& exportPath,
+                                                           const std::string& optionsPath, UInt32 exportId,
+                                                           std::function<void()> finishBlock);
+    void clipwright_to_path_export_id_options_path_finishBlock(const std::string& source, const std::string& exportPath,
+                                                              UInt32 exportId, const std::string& optionsPath,
+                                                              std::function<void()> finishBlock);
+    void clipwright_to_path_export_id_options_path(const std::string& source, const std::string& exportPath,
+                                                  UInt32 exportId, const std::string& optionsPath);
+    void clipwright_to_path_export_id(const std::string& source, const std::string& exportPath, UInt32 exportId);
+    void exportMovie_toPath_exportID_finishBlock(const std::string& source, const std::string& exportPath, UInt32 exportId,
+                                                 std::function<void()> finishBlock);
+    void export_hint_movie_to_path_export_id(const std::string& source, const std::string& exportPath, UInt32 exportId);
+    bool flatten_with_export_id_timeline_package_orig_timeline(UInt32 exportId, const std::string& package,
+                                                              const std::string& originalTimeline);
+    void end_export_with_export_id(UInt32 exportId);
+    void end_timeline_export_export_id(const std::string& timeline, UInt32 exportId);
+    void end_timeline_export_from_to_timeline_export_id(const std::string& timeline, const std::string& package,
+                                                       UInt32 exportId);
+
+    // Control.
+    void do_export();
+    void delay_export();
+    void export_cancelled_with_export_id_remove_compression_options_remove_export_path(
+        UInt32 exportId, const std::optional<std::string>& optionsPath, const std::optional<std::string>& removePath);
+    void export_again_due_to_failure(const std::string& source);
+    const ExportJob* next_info_to_export() const;
+    bool pop_export(const std::string& source);
+    bool is_pausing(UInt32 exportId) const;
+    bool apply_pause(UInt32 exportId);
+    bool apply_drive_full(UInt32 exportId);
+    void export_finished();
+    void export_finished_timecode(const std::string& temporaryPath);
+
+    const std::shared_ptr<KQTask>& export_task() const { return export_task_; }
+    const std::vector<ExportJob>& export_list() const { return export_list_; }
+    const std::vector<UInt32>& pause_list() const { return pause_list_; }
+    bool do_not_export() const { return do_not_export_; }
+    SInt32 delay_count() const { return delay_count_; }
+
+private:
+    void append(ExportJob job);
+    void removeJob(UInt64 serial);
+    void startMovieExport(ExportJob& job);
+    void startFlatten(ExportJob& job);
+    void exportTerminated(const KQTask* task);
+    void exportFinishedJob();
+    void exportCancelled();
+    void exportFailed(SInt32 status);
+    void export_finished_and_timecode_done();
+    void flatten_finished();
+    void postTerminated(const ExportJob& job);
+    void wait(double seconds, bool blockStarts);
+    void progress(const NSNotification& notice);
+    void cancelButton(const NSNotification& notice);
+    void pauseButton(const NSNotification& notice, bool pause);
+
+    ExportQueueEnvironment environment_;
+    NSWindowController_mutliple_progress_WX* list_;
+    std::vector<ExportJob> export_list_;
+    std::vector<UInt32> pause_list_;
+    std::shared_ptr<KQTask> export_task_;
+    bool do_not_export_ = false;
+    SInt32 delay_count_ = 0;
+    SInt32 retry_export_count_ = 0;
+    UInt64 lastSerial_ = 0;
+    std::vector<UInt64> localTokens_;
+    UInt64 progressToken_ = 0;
+    std::shared_ptr<bool> alive_;
+};

@@ -1,0 +1,237 @@
+// Child processes over posix_spawn, a pidfd watched by a socket notifier, and the notice channel.
+#include "platform/appkit/child_process.h"
+
+#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notice_channel.h"
+#include "platform/cf/developer_log.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef P_PIDFD
+#define P_PIDFD 3
+#endif
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kModule = "appkit/child_process";
+
+int openPidfd(pid_t pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+// The environment of the child: ours, with the notice channel named.
+std::vector<std::string> childEnvironment()
+{
+    const std::size_t nameLength = std::strlen(kNoticeChannelVariable);
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, kNoticeChannelVariable, nameLength) != 0 || (*entry)[nameLength] != '=')
+            entries.emplace_back(*entry);
+    }
+    std::string channel = kNoticeChannelVariable;
+    channel += '=';
+    channel += std::to_string(kNoticeChannelDescriptor);
+    entries.push_back(std::move(channel));
+    return entries;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> result;
+    for (auto& text : strings)
+        result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+void lowerPriority(pid_t pid, int increment)
+{
+    errno = 0;
+    int ours = getpriority(PRIO_PROCESS, 0);
+    int wanted = std::min(ours + increment, 19);
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(pid), wanted) != 0)
+        developerLog(LogLevel::Warning, kModule, "priority of %d not lowered: %s", pid, std::strerror(errno));
+}
+
+}  // namespace
+
+struct ChildProcess::State {
+    pid_t pid = 0;
+    int pidfd = -1;
+    int channel = -1;   // our end of the notice channel
+    bool running = true;
+    EndHandler onEnd;
+    QSocketNotifier* endNotifier = nullptr;
+    QSocketNotifier* channelNotifier = nullptr;
+    NoticeFrameReader reader{[](DecodedNotice&& notice) { deliverNoticeFromChild(std::move(notice)); }};
+
+    ~State()
+    {
+        if (running && pidfd >= 0) {
+            syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+            siginfo_t info{};
+            waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED);
+            NSDistributedNotificationCenter::defaultCenter()->forgetSender(pid);
+        }
+        closeChannel();
+        closeEndWatch();
+    }
+
+    void closeChannel()
+    {
+        if (channelNotifier) {
+            channelNotifier->setEnabled(false);
+            channelNotifier->deleteLater();
+            channelNotifier = nullptr;
+        }
+        if (channel >= 0)
+            close(channel);
+        channel = -1;
+    }
+
+    void closeEndWatch()
+    {
+        if (endNotifier) {
+            endNotifier->setEnabled(false);
+            endNotifier->deleteLater();
+            endNotifier = nullptr;
+        }
+        if (pidfd >= 0)
+            close(pidfd);
+        pidfd = -1;
+    }
+
+    // Reads what the channel holds now; closes it at its end or when the child breaks the framing.
+    void drainChannel()
+    {
+        UInt8 buffer[65536];
+        while (channel >= 0) {
+            ssize_t count = read(channel, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (count <= 0 || !reader.feed(buffer, static_cast<std::size_t>(count))) {
+                if (count > 0)
+                    developerLog(LogLevel::Warning, kModule, "malformed notices of child %d ignored", pid);
+                closeChannel();
+            }
+        }
+    }
+
+    static void childEnded(const std::weak_ptr<State>& weak)
+    {
+        auto self = weak.lock();
+        if (!self || !self->running)
+            return;
+        self->drainChannel();
+        siginfo_t info{};
+        if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(self->pidfd), &info, WEXITED | WNOHANG) != 0
+            || info.si_pid == 0)
+            return;
+        self->running = false;
+        NSDistributedNotificationCenter::defaultCenter()->forgetSender(self->pid);
+        self->closeEndWatch();
+        self->closeChannel();
+        ChildExit exit;
+        exit.exited = info.si_code == CLD_EXITED;
+        exit.code = info.si_status;
+        dispatch_async_main([weak, exit] {
+            if (auto state = weak.lock(); state && state->onEnd)
+                state->onEnd(exit);
+        });
+    }
+};
+
+ChildProcess::ChildProcess(std::shared_ptr<State> state) : state_(std::move(state)) {}
+ChildProcess::~ChildProcess() = default;
+
+pid_t ChildProcess::pid() const { return state_->pid; }
+bool ChildProcess::isRunning() const { return state_->running; }
+
+bool ChildProcess::sendSignal(int signal)
+{
+    if (!state_->running || state_->pidfd < 0)
+        return false;
+    return syscall(SYS_pidfd_send_signal, state_->pidfd, signal, nullptr, 0) == 0;
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                                                  int niceIncrement, EndHandler onEnd, std::string* error)
+{
+    auto fail = [error](const std::string& reason) -> std::unique_ptr<ChildProcess> {
+        if (error)
+            *error = reason;
+        return nullptr;
+    };
+    int sockets[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        return fail(std::string("no notice channel: ") + std::strerror(errno));
+    int childEnd = sockets[1];
+    if (childEnd == kNoticeChannelDescriptor) {
+        // dup2 onto itself would keep close-on-exec.
+        childEnd = fcntl(sockets[1], F_DUPFD_CLOEXEC, 10);
+        close(sockets[1]);
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, childEnd, kNoticeChannelDescriptor);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = childEnvironment();
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(argv).data(), pointers(environment).data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(childEnd);
+    if (spawned != 0) {
+        close(sockets[0]);
+        return fail(std::string("cannot start ") + program + ": " + std::strerror(spawned));
+    }
+
+    auto state = std::make_shared<State>();
+    state->pid = pid;
+    state->channel = sockets[0];
+    state->onEnd = std::move(onEnd);
+    state->pidfd = openPidfd(pid);
+    if (state->pidfd < 0) {
+        kill(pid, SIGKILL);   // not reaped yet, so the id is still this child's
+        waitpid(pid, nullptr, 0);
+        state->running = false;
+        return fail(std::string("cannot watch the child: ") + std::strerror(errno));
+    }
+    if (niceIncrement > 0)
+        lowerPriority(pid, niceIncrement);
+    NSDistributedNotificationCenter::defaultCenter()->acceptSender(pid);
+    fcntl(state->channel, F_SETFL, fcntl(state->channel, F_GETFL) | O_NONBLOCK);
+
+    std::weak_ptr<State> weak = state;
+    state->channelNotifier = new QSocketNotifier(state->channel, QSocketNotifier::Read);
+    QObject::connect(state->channelNotifier, &QSocketNotifier::activated, [weak] {
+        if (auto self = weak.lock())
+            self->drainChannel();
+    });
+    state->endNotifier = new QSocketNotifier(state->pidfd, QSocketNotifier::Read);
+    QObject::connect(state->endNotifier, &QSocketNotifier::activated, [weak] { State::childEnded(weak); });
+    return std::unique_ptr<ChildProcess>(new ChildProcess(std::move(state)));
+}
+
+}  // namespace platform
