@@ -6,6 +6,7 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/replacement_file.h"
 #include "platform/media/stretch_encoder.h"
+#include "platform/media/text_streams.h"
 
 #include "platform/media/ffmpeg.h"
 
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -223,7 +225,7 @@ bool toLengthPrefixed(AVPacket* packet, int lengthSize, const std::vector<UInt8>
 }
 
 // The packets of one track's segments in order, with times on the written stream's axis.
-class TrackCopy {
+class TrackCopy : public PacketSource {
 public:
     TrackCopy(std::vector<Segment> segments, TimeScale movieScale, AVStream* output)
         : segments_(std::move(segments)), movieScale_(movieScale), output_(output), packet_(av_packet_alloc()),
@@ -259,15 +261,13 @@ public:
         return encodeWhole();
     }
 
-    // The next packet to write (times in the output stream's time base), or null at the end of the
-    // track; *error is set when a segment cannot be copied.
-    AVPacket* next(OSErr* error)
+    AVPacket* next(OSErr* error) override
     {
         if (!pending_)
             pending_ = advance(error);
         return pending_ ? packet_.get() : nullptr;
     }
-    void consumed() { pending_ = false; }
+    void consumed() override { pending_ = false; }
 
 private:
     bool video() const { return output_->codecpar->codec_type == AVMEDIA_TYPE_VIDEO; }
@@ -285,7 +285,7 @@ private:
         Segment& segment = segments_[index];
         const Edit& edit = *segment.edit;
         const MediaStream* stream = edit.media ? edit.media->stream(edit.stream) : nullptr;
-        FormatInput input = stream ? openFormatInput(edit.media->path()) : nullptr;
+        AVFormatContext* input = stream ? readerOf(edit) : nullptr;
         if (!input || static_cast<unsigned>(edit.stream) >= input->nb_streams)
             return missingMedia();
         AVRational base = timeBaseOf(edit);
@@ -308,12 +308,12 @@ private:
         if (!video() || mayBeginEarly(index))
             return noErr;
         SInt64 lastKey = AV_NOPTS_VALUE;
-        readFromKeyFrame(input.get(), edit.stream, segment.start, [&](AVPacket* packet, bool key) {
+        readFromKeyFrame(input, edit.stream, segment.start, [&](AVPacket* packet, bool key) {
             if (key)
                 lastKey = timeOf(*packet);
         });
         if (lastKey != segment.start)
-            segment.encodeUntil = nextKeyFrame(input.get(), edit.stream, segment.start, segment.end);
+            segment.encodeUntil = nextKeyFrame(input, edit.stream, segment.start, segment.end);
         return noErr;
     }
 
@@ -322,7 +322,7 @@ private:
     OSErr encodeWhole()
     {
         mode_ = TrackMode::whole;
-        FormatInput input = openFormatInput(segments_[0].edit->media->path());
+        AVFormatContext* input = readerOf(*segments_[0].edit);
         if (!input)
             return missingMedia();
         const AVStream* first = input->streams[segments_[0].edit->stream];
@@ -362,7 +362,7 @@ private:
     bool openCopy(OSErr* error)
     {
         const Edit& edit = *segments_[index_].edit;
-        input_ = openFormatInput(edit.media->path());
+        input_ = readerOf(edit);
         if (!input_) {
             *error = missingMedia();
             return false;
@@ -370,7 +370,7 @@ private:
         queued_.clear();
         if (video())
             return findStart(error);
-        seekBefore(input_.get(), edit.stream, start_, 1);
+        seekBefore(input_, edit.stream, start_, 1);
         return true;
     }
 
@@ -380,7 +380,7 @@ private:
         const Edit& edit = *segment.edit;
         if (mode_ == TrackMode::stretches) {
             const AVCodecParameters& parameters = *output_->codecpar;
-            FormatInput input = openFormatInput(edit.media->path());
+            AVFormatContext* input = readerOf(edit);
             AVRational rate = input ? input->streams[edit.stream]->avg_frame_rate : AVRational{0, 1};
             stretchEncoder_ = StreamEncoder::video(parameters.width, parameters.height, output_->time_base,
                                                    rate.num > 0 ? rate : AVRational{25, 1}, parameters.profile, true,
@@ -389,7 +389,8 @@ private:
         StreamEncoder* encoder = currentEncoder();
         if (encoder)
             encoderBase_ = encoder->context()->time_base;
-        stretch_ = encoder ? StretchSource::open(edit.media->path(), edit.stream, segment.start, segment.encodeUntil,
+        AVFormatContext* input = readerOf(edit);
+        stretch_ = encoder && input ? StretchSource::open(input, edit.stream, segment.start, segment.encodeUntil,
                                                  edit.rate, *encoder->context())
                            : nullptr;
         if (!stretch_) {
@@ -400,6 +401,15 @@ private:
         stretchDone_ = false;
         flushed_ = false;
         return true;
+    }
+
+    // The track's reader of the edit's media file, opened on first use; null when it cannot be.
+    AVFormatContext* readerOf(const Edit& edit)
+    {
+        FormatInput& reader = readers_[edit.media->path()];
+        if (!reader)
+            reader = openFormatReader(edit.media->path());
+        return reader.get();
     }
 
     StreamEncoder* currentEncoder() const { return mode_ == TrackMode::whole ? encoder_.get() : stretchEncoder_.get(); }
@@ -462,7 +472,7 @@ private:
     bool findStart(OSErr* error)
     {
         const Edit& edit = *segments_[index_].edit;
-        readFromKeyFrame(input_.get(), edit.stream, start_, [&](AVPacket* packet, bool key) {
+        readFromKeyFrame(input_, edit.stream, start_, [&](AVPacket* packet, bool key) {
             if (key)
                 queued_.clear();
             queued_.emplace_back(av_packet_clone(packet));
@@ -482,7 +492,7 @@ private:
             if (!queued_.empty()) {
                 av_packet_move_ref(packet, queued_.front().get());
                 queued_.pop_front();
-            } else if (!readStream(input_.get(), segments_[index_].edit->stream, packet)) {
+            } else if (!readStream(input_, segments_[index_].edit->stream, packet)) {
                 return false;
             }
             SInt64 time = timeOf(*packet);
@@ -525,7 +535,7 @@ private:
                 retime();
                 return true;
             }
-            input_.reset();
+            input_ = nullptr;
             ++index_;
         }
         return mode_ == TrackMode::whole && drain(error);
@@ -599,7 +609,8 @@ private:
     TrackMode mode_ = TrackMode::copy;
     bool pending_ = false;
     std::size_t index_ = 0;
-    FormatInput input_;
+    std::map<std::string, FormatInput> readers_;   // by media file, kept across segments
+    AVFormatContext* input_ = nullptr;             // the current segment's reader
     SInt64 start_ = 0;
     SInt64 end_ = 0;
     SInt64 offset_ = 0;
@@ -629,10 +640,10 @@ Output newOutput(const std::string& path, const std::string& container)
     return Output(allocated);
 }
 
-// The track whose next packet decodes first; null when every track has ended.
-TrackCopy* earliest(std::vector<std::unique_ptr<TrackCopy>>& tracks, AVFormatContext* output, OSErr* error)
+// The stream whose next packet decodes first; null when every stream has ended.
+PacketSource* earliest(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFormatContext* output, OSErr* error)
 {
-    TrackCopy* first = nullptr;
+    PacketSource* first = nullptr;
     AVPacket* firstPacket = nullptr;
     for (auto& track : tracks) {
         AVPacket* packet = track->next(error);
@@ -648,12 +659,12 @@ TrackCopy* earliest(std::vector<std::unique_ptr<TrackCopy>>& tracks, AVFormatCon
     return first;
 }
 
-OSErr copyPackets(std::vector<std::unique_ptr<TrackCopy>>& tracks, AVFormatContext* output, double seconds,
+OSErr copyPackets(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFormatContext* output, double seconds,
                   const FlattenProgress& progress)
 {
     OSErr error = noErr;
     for (long written = 1;; ++written) {
-        TrackCopy* track = earliest(tracks, output, &error);
+        PacketSource* track = earliest(tracks, output, &error);
         if (!track)
             return error;
         AVPacket* packet = track->next(&error);
@@ -667,6 +678,29 @@ OSErr copyPackets(std::vector<std::unique_ptr<TrackCopy>>& tracks, AVFormatConte
 }
 
 
+// The enabled text tracks as timed text streams, and the chapter track as the file's chapters.
+OSErr addTextTracks(const MovieRecord& movie, AVFormatContext* output, std::vector<std::unique_ptr<PacketSource>>& tracks)
+{
+    const TrackRecord* chapters = chapterTrackOf(movie);
+    if (chapters && !addChapters(output, timedTextsOf(*chapters, movie.timeScale), movie.timeScale))
+        return memFullErr;
+    for (const auto& track : movie.tracks) {
+        if (track.get() == chapters || track->mediaType != TextMediaType || !track->enabled)
+            continue;
+        std::vector<TimedText> texts = timedTextsOf(*track, movie.timeScale);
+        if (texts.empty())
+            continue;
+        AVStream* stream = avformat_new_stream(output, nullptr);
+        if (!stream)
+            return memFullErr;
+        auto packets = std::make_unique<TimedTextPackets>(std::move(texts), movie.timeScale, stream);
+        if (!packets->valid())
+            return memFullErr;
+        tracks.push_back(std::move(packets));
+    }
+    return noErr;
+}
+
 // Writes the movie's tracks; settings null: copying only.
 OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* settings, const FlattenProgress& progress)
 {
@@ -677,7 +711,7 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
     Output output = newOutput(path, settings ? settings->container : std::string());
     if (!output)
         return ioErr;
-    std::vector<std::unique_ptr<TrackCopy>> tracks;
+    std::vector<std::unique_ptr<PacketSource>> tracks;
     for (const auto& track : movie->tracks) {
         std::vector<Segment> segments = copyable(*track) ? segmentsOf(*track) : std::vector<Segment>{};
         if (segments.empty())
@@ -685,12 +719,17 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
         AVStream* stream = avformat_new_stream(output.get(), nullptr);
         if (!stream)
             return memFullErr;
-        tracks.push_back(std::make_unique<TrackCopy>(std::move(segments), movie->timeScale, stream));
-        if (OSErr prepared = tracks.back()->prepare(settings); prepared != noErr)
+        auto copy = std::make_unique<TrackCopy>(std::move(segments), movie->timeScale, stream);
+        if (OSErr prepared = copy->prepare(settings); prepared != noErr)
             return prepared;
+        tracks.push_back(std::move(copy));
     }
     if (tracks.empty())
         return paramErr;
+    if (settings) {
+        if (OSErr added = addTextTracks(*movie, output.get(), tracks); added != noErr)
+            return added;
+    }
 
     ReplacementFile file(path);
     if (!file.valid() || !openFormatOutput(output.get(), file.path()))

@@ -155,12 +155,11 @@ bool StreamEncoder::receive(AVPacket* packet)
     return avcodec_receive_packet(codec_.get(), packet) >= 0;
 }
 
-std::unique_ptr<StretchSource> StretchSource::open(const std::string& path, int stream, SInt64 from, SInt64 to,
+std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int stream, SInt64 from, SInt64 to,
                                                    double rate, const AVCodecContext& encoder)
 {
     std::unique_ptr<StretchSource> source(new StretchSource);
-    source->input_ = openFormatReader(path);
-    AVFormatContext* input = source->input_.get();
+    source->input_ = input;
     if (!input || stream < 0 || static_cast<unsigned>(stream) >= input->nb_streams || rate <= 0)
         return nullptr;
     source->stream_ = input->streams[stream];
@@ -259,7 +258,7 @@ bool StretchSource::next(AVFrame* frame)
 
 bool StretchSource::readPacket(AVPacket* packet)
 {
-    while (av_read_frame(input_.get(), packet) >= 0) {
+    while (av_read_frame(input_, packet) >= 0) {
         if (packet->stream_index == stream_->index)
             return true;
         av_packet_unref(packet);

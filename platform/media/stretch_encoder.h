@@ -56,10 +56,10 @@ private:
 
 class StretchSource {
 public:
-    // The stretch [from, to) of stream `stream` of the file at path, played at rate (media time per
-    // unit of output time), made ready for encoder. Null when the file, its decoder or the graph
-    // cannot be opened.
-    static std::unique_ptr<StretchSource> open(const std::string& path, int stream, SInt64 from, SInt64 to, double rate,
+    // The stretch [from, to) of stream `stream` read through input (borrowed: it is seeked, its
+    // other streams are discarded), played at rate (media time per unit of output time), made ready
+    // for encoder. Null when the stream or its decoder cannot be opened.
+    static std::unique_ptr<StretchSource> open(AVFormatContext* input, int stream, SInt64 from, SInt64 to, double rate,
                                                const AVCodecContext& encoder);
     ~StretchSource();
 
@@ -76,7 +76,7 @@ private:
     bool feed();
     bool readPacket(AVPacket* packet);
 
-    FormatInput input_;
+    AVFormatContext* input_ = nullptr;
     CodecHandle decoder_;
     AVFilterGraph* graph_ = nullptr;
     AVFilterContext* source_ = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_flatten.h"
 #include "platform/media/movie_model.h"
+#include "platform/media/text_media.h"
 #include "platform/media/video_frame_qt.h"
 #include "platform/media/video_frame_source.h"
 
@@ -57,6 +58,9 @@ FileContents readBack(const fs::path& path)
         return contents;
     avformat_find_stream_info(context, nullptr);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
+        // The chapter track is read as the chapters.
+        if (context->streams[i]->discard == AVDISCARD_ALL)
+            continue;
         FileContents::Stream stream;
         stream.type = context->streams[i]->codecpar->codec_type;
         stream.codec = context->streams[i]->codecpar->codec_id;
@@ -70,7 +74,7 @@ FileContents readBack(const fs::path& path)
     }
     AVPacket* packet = av_packet_alloc();
     while (av_read_frame(context, packet) >= 0) {
-        FileContents::Stream& stream = contents.streams[packet->stream_index];
+        FileContents::Stream& stream = contents.streams.at(packet->stream_index);
         double base = av_q2d(context->streams[packet->stream_index]->time_base);
         stream.payloads.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
         stream.times.push_back(packet->pts * base);
@@ -227,6 +231,41 @@ TEST_F(ExportEngineTest, AScaledSegmentIsRetimedBetweenCopiedOnes)
     EXPECT_NEAR(times[26] - times[25], 0.08, 0.001);
     EXPECT_NEAR(times[51] - times[50], 0.04, 0.001);
     EXPECT_EQ(frameNumbers(folder_ / "export.mov"), range(0, 74));
+}
+
+TEST_F(ExportEngineTest, TextAndChapterTracksAreWrittenAsTimedTextAndChapters)
+{
+    MovieHolder clip = open(source("clip.mov"));
+    MovieHolder movie = cutsOf(clip.get(), {{0, 2400}});
+    // Texts over movie time (600 a second): a text track and a chapter track.
+    auto textTrack = [&](std::initializer_list<std::pair<std::u16string, TimeValue>> samples) {
+        Track track = NewMovieTrack(movie.get(), 160 << 16, 20 << 16, 0);
+        EXPECT_EQ(NewTrackTextMedia(track, 600), noErr);
+        TextDescription description;
+        description.encoding = kTextEncodingUnicode;
+        TimeValue total = 0;
+        for (const auto& [text, duration] : samples) {
+            EXPECT_EQ(AddTextMediaSample(track, *unicodeTextSample(text), description, duration, nullptr), noErr);
+            total += duration;
+        }
+        EXPECT_EQ(InsertTextMediaIntoTrack(track, 0, 0, total, fixed1), noErr);
+        return track;
+    };
+    textTrack({{u"Attack", 900}, {u"Goal \u00e9", 1500}});
+    Track chapters = textTrack({{u"First half", 1200}, {u"Second half", 1200}});
+    long index = 0;
+    ASSERT_EQ(AddTrackReference(GetMovieIndTrack(movie.get(), 1), chapters, kChapterTrackReference, &index), noErr);
+
+    FileContents written = readBack(exported(movie.get()));
+    const FileContents::Stream* text = written.ofType(AVMEDIA_TYPE_SUBTITLE);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->codec, AV_CODEC_ID_MOV_TEXT);
+    ASSERT_EQ(text->payloads.size(), 2u);
+    EXPECT_EQ(text->payloads[0], std::string("\0\6Attack", 8));
+    EXPECT_EQ(text->payloads[1], std::string("\0\7Goal \xc3\xa9", 9));
+    EXPECT_NEAR(text->times[1], 1.5, 0.001);
+    using Chapter = std::pair<double, std::string>;
+    EXPECT_EQ(written.chapters, (std::vector<Chapter>{{0.0, "First half"}, {2.0, "Second half"}}));
 }
 
 TEST_F(ExportEngineTest, FailuresLeaveTheOldFile)
