@@ -5,12 +5,10 @@
 #include "movie/making/text_tracks.h"
 #include "movie/making/track_geometry.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/pinned_font.h"
+#include "platform/media/still_frame.h"
 #include "platform/media/text_media.h"
 
-#include <QFontMetricsF>
-#include <QString>
-
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,30 +25,43 @@ struct LineSpan {
     CFIndex end;
 };
 
-QString qstringOf(CFStringRef text)
+std::u16string charactersOf(CFStringRef text)
 {
     std::u16string characters(static_cast<std::size_t>(CFStringGetLength(text)), u'\0');
     CFStringGetCharacters(text, CFRange{0, CFStringGetLength(text)}, characters.data());
-    return QString::fromUtf16(characters.data(), static_cast<qsizetype>(characters.size()));
+    return characters;
+}
+
+bool isWhiteSpace(char16_t character)
+{
+    return character == u' ' || character == u'\t' || character == u'\r' || character == u'\n' || character == 0xA0;
+}
+
+std::u16string trimmed(std::u16string_view text)
+{
+    while (!text.empty() && isWhiteSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isWhiteSpace(text.back()))
+        text.remove_suffix(1);
+    return std::u16string(text);
 }
 
 // Lines of the text at the width limit (the rule of PREP_ITEM__Calculate_Line_Breaks).
-std::vector<LineSpan> lineSpans(const QString& text, SInt32 widthLimit, SInt32 fontSize)
+std::vector<LineSpan> lineSpans(const std::u16string& text, SInt32 widthLimit, SInt32 fontSize)
 {
     std::vector<LineSpan> lines;
-    if (text.isEmpty())
+    if (text.empty())
         return lines;
-    const QFontMetricsF metrics(pinnedFont(fontSize));
-    QString current;
+    std::u16string current;
     CFIndex lineStart = 0, lastSpace = -1;
-    for (CFIndex i = 0; i < text.size(); ++i) {
-        QChar character = text.at(i);
+    for (CFIndex i = 0; i < static_cast<CFIndex>(text.size()); ++i) {
+        char16_t character = text[static_cast<std::size_t>(i)];
         if (character == u'\r' || character == u'\n')
             character = u' ';
-        current.append(character);
+        current.push_back(character);
         if (character == u' ')
             lastSpace = i;
-        if (metrics.horizontalAdvance(current) < widthLimit)
+        if (platform::media::ShippedFontLineWidth(current, fontSize) < widthLimit)
             continue;
         const CFIndex end = lastSpace >= 0 ? lastSpace : i;
         lines.push_back({lineStart, end});
@@ -64,14 +75,16 @@ std::vector<LineSpan> lineSpans(const QString& text, SInt32 widthLimit, SInt32 f
 }
 
 // The text of lines first .. first + count - 1: each line trimmed, followed by "\r".
-QString windowText(const QString& full, const std::vector<LineSpan>& lines, std::size_t first, SInt32 count)
+std::u16string windowText(const std::u16string& full, const std::vector<LineSpan>& lines, std::size_t first,
+                          SInt32 count)
 {
-    QString text;
+    std::u16string text;
     for (std::size_t line = first; line < lines.size() && line < first + static_cast<std::size_t>(count); ++line) {
         const LineSpan span = lines[line];
         if (span.end < span.start)
             continue;
-        text += full.mid(span.start, span.end - span.start + 1).trimmed();
+        text += trimmed(std::u16string_view(full).substr(static_cast<std::size_t>(span.start),
+                                                         static_cast<std::size_t>(span.end - span.start + 1)));
         text += u'\r';
     }
     return text;
@@ -102,7 +115,7 @@ OSErr PREP_ITEM__Calculate_Line_Breaks(CFStringRef text, SInt32 widthLimit, SInt
 {
     if (!text || !out)
         return 0;
-    for (const LineSpan& span : lineSpans(qstringOf(text), widthLimit, fontSize))
+    for (const LineSpan& span : lineSpans(charactersOf(text), widthLimit, fontSize))
         for (CFIndex index : {span.start, span.end}) {
             CFRef<CFStringRef> number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(index)));
             CFArrayAppendValue(out, number.get());
@@ -118,8 +131,8 @@ OSErr PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(Movie movie, Track trac
         return 0;
     if (!movie || !track)
         return -1;
-    QString full = qstringOf(text);
-    full.replace(u'\r', u' ').replace(u'\n', u' ');
+    std::u16string full = charactersOf(text);
+    std::replace_if(full.begin(), full.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
     SInt32 width = 0, height = 0;
     Get_Source_Width_Height_nth_VIDEO_track(movie, 1, &width, &height);
     const SInt32 fontSize = TEXT_TRACKS__Get_Movie_Adjusted_FONT_SIZE(movie);
@@ -141,7 +154,7 @@ OSErr PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(Movie movie, Track trac
     description.encoding = kTextEncodingUnicode;
     OSErr result = noErr;
     for (SInt32 i = 1; i <= sampleCount; ++i) {
-        const QString shown = windowText(full, spans, static_cast<std::size_t>(i - 1), lines);
+        const std::u16string shown = windowText(full, spans, static_cast<std::size_t>(i - 1), lines);
         const TimeValue trackEnd = GetTrackDuration(track);
         const TimeValue duration = i == sampleCount ? endTime - trackEnd : each;
         backColour = darkened(backColour);
@@ -150,9 +163,7 @@ OSErr PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(Movie movie, Track trac
         description.hiliteEnd = i == 1 ? hiliteEnd : 0;
         if (GetTextMediaTimeScale(track) == 0)
             return -5;
-        std::optional<std::vector<UInt8>> sample =
-            platform::media::unicodeTextSample(std::u16string_view(reinterpret_cast<const char16_t*>(shown.utf16()),
-                                                                   static_cast<std::size_t>(shown.size())));
+        std::optional<std::vector<UInt8>> sample = platform::media::unicodeTextSample(shown);
         if (!sample || duration <= 0)
             continue;
         TimeValue mediaTime = 0;

@@ -2,16 +2,16 @@
 #include "movie/making/text_movie.h"
 
 #include "movie/making/track_geometry.h"
-#include "platform/appkit/pinned_font.h"
 #include "platform/media/still_movie.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
+using platform::media::FrameColour;
+using platform::media::FrameText;
+using platform::media::StillFrame;
 
 namespace {
 
@@ -22,8 +22,10 @@ constexpr SInt32 kMaxCopies = 1000;
 constexpr int kLeftMargin = 6;
 constexpr int kDoublingHeight = 288;
 constexpr SInt16 kSplicedTextLayer = -15133;
-const QColor kDarkBlue(0, 0, 4);
-const QColor kHeadingColour(195, 195, 234);   // (50000, 50000, 60000)
+constexpr FrameColour kDarkBlue{0, 0, 4};
+constexpr FrameColour kHeadingColour{195, 195, 234};   // (50000, 50000, 60000)
+constexpr FrameColour kYellow{255, 255, 0};
+constexpr FrameColour kBlack{0, 0, 0};
 
 // "<title cut to 24 bytes> i" for the first free i, in the folder; i = 5000 when none is.
 std::string numberedFallbackPath(const std::string& folder, const std::string& title)
@@ -38,19 +40,15 @@ std::string numberedFallbackPath(const std::string& folder, const std::string& t
     return (fs::path(folder) / (stem + std::to_string(kMaxNumberedNames))).string();
 }
 
-// Copies every even line onto the line below it.
-void doubleLines(QImage& image)
+// The text with a black shadow one pixel down and right, its top at y.
+void drawShadowed(StillFrame& still, int y, const std::string& text, const FrameText& style, FrameColour colour)
 {
-    for (int y = 0; y + 1 < image.height(); y += 2)
-        std::copy_n(image.constScanLine(y), image.bytesPerLine(), image.scanLine(y + 1));
-}
-
-void drawShadowed(QPainter& painter, int x, int y, const QString& text, const QColor& colour)
-{
-    painter.setPen(Qt::black);
-    painter.drawText(x + 1, y + 1, text);
-    painter.setPen(colour);
-    painter.drawText(x, y, text);
+    const auto box = [&](int dx, int dy) {
+        return Rect{static_cast<SInt16>(y + dy), static_cast<SInt16>(kLeftMargin + dx), static_cast<SInt16>(still.height()),
+                    static_cast<SInt16>(still.width())};
+    };
+    still.drawText(text, box(1, 1), style, kBlack);
+    still.drawText(text, box(0, 0), style, colour);
 }
 
 double stretchOf(Movie movie)
@@ -109,31 +107,26 @@ std::string TextMovie_Free_Path(const std::string& folder)
     }
 }
 
-QImage TextMovie_Draw_Still(const QImage& firstPicture, const std::vector<TextMovieLabel>& labels, double stretch)
+StillFrame TextMovie_Draw_Still(const StillFrame& firstPicture, const std::vector<TextMovieLabel>& labels, double stretch)
 {
-    QImage image(firstPicture.size(), QImage::Format_RGB32);
-    image.fill(kDarkBlue);
-    QPainter painter(&image);
-    painter.drawImage(image.rect(), firstPicture);
-    painter.end();
-    if (image.height() > kDoublingHeight)
-        doubleLines(image);
-    painter.begin(&image);
-    const int size = std::max(1, image.height() / 15);
-    bool bold = false;
-    int y = size;
+    StillFrame still(firstPicture.width(), firstPicture.height());
+    still.fill(kDarkBlue);
+    still.draw(firstPicture, still.bounds());
+    if (still.height() > kDoublingHeight)
+        still.doubleLines();
+    FrameText style;
+    style.pixelSize = std::max(1, still.height() / 15);
+    style.stretch = stretch;
+    int y = 0;
     for (const TextMovieLabel& label : labels) {
         if (!label.heading && label.text.empty())
             continue;
-        bold = bold || label.heading;
-        QFont font = pinnedFont(size, bold);
-        font.setStretch(static_cast<int>(std::lround(stretch * 100)));
-        painter.setFont(font);
-        y += size;
-        const QString text = QString::fromStdString(label.heading ? "    " + label.text : "     - " + label.text);
-        drawShadowed(painter, kLeftMargin, y, text, label.heading ? kHeadingColour : QColor(Qt::yellow));
+        style.bold = style.bold || label.heading;
+        y += static_cast<int>(style.pixelSize);
+        drawShadowed(still, y, label.heading ? "    " + label.text : "     - " + label.text, style,
+                     label.heading ? kHeadingColour : kYellow);
     }
-    return image;
+    return still;
 }
 
 std::vector<double> TextMovie_Strip_Markers(const std::vector<double>& durations, double stillSeconds)
@@ -166,11 +159,12 @@ OSErr Make_Text_Movie_From_Instances(const TextMovieRequest& request, TextMovieR
         return error;
     SInt32 width = 0, height = 0;
     GetTrackSourceDimensions(video, &width, &height);
-    const QSize size(width / 2 * 2, height / 2 * 2);
+    width = width / 2 * 2;
+    height = height / 2 * 2;
     const TimeScale mediaScale = std::max<TimeScale>(1, GetTrackMediaTimeScale(video));
     const TimeValue sampleDuration = TextMovie_Sample_Duration(mediaScale);
     const double stretch = stretchOf(request.madeMovie);
-    std::vector<platform::media::StillPicture> stills;
+    std::vector<StillFrame> pictures;
     std::vector<double> durations;
     for (std::size_t i = 0; i < request.instances.size(); ++i) {
         if (request.progress && !request.progress(50.0 * double(i) / request.instances.size())) {
@@ -179,10 +173,13 @@ OSErr Make_Text_Movie_From_Instances(const TextMovieRequest& request, TextMovieR
         }
         const TextMovieInstance& instance = request.instances[i];
         const auto at = static_cast<TimeValue>(instance.startSeconds * GetMovieTimeScale(request.madeMovie));
-        QImage picture = platform::media::MoviePictureAtTime(request.madeMovie, at, size);
-        stills.push_back({TextMovie_Draw_Still(picture, instance.labels, stretch), kSamplesPerInstance, sampleDuration});
+        const StillFrame picture = platform::media::MoviePictureAtTime(request.madeMovie, at, width, height);
+        pictures.push_back(TextMovie_Draw_Still(picture, instance.labels, stretch));
         durations.push_back(instance.endSeconds - instance.startSeconds);
     }
+    std::vector<platform::media::StillPicture> stills;
+    for (const StillFrame& picture : pictures)
+        stills.push_back({&picture, kSamplesPerInstance, sampleDuration});
     result->path = TextMovie_Free_Path(request.sourceFolder);
     if (!platform::media::WriteStillMovie(result->path, stills, mediaScale)) {
         result->path = numberedFallbackPath(request.userDataFolder, request.sourceTitle);

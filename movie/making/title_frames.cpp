@@ -3,22 +3,22 @@
 
 #include "movie/making/track_geometry.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/pinned_font.h"
+#include "platform/cf/url.h"
+#include "platform/toolbox/files.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_movie.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
-
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
+
 namespace fs = std::filesystem;
+using platform::media::FrameColour;
+using platform::media::FrameText;
 
 namespace {
 
@@ -28,11 +28,22 @@ constexpr SInt32 kMaxInsertions = 1000;
 constexpr SInt32 kMaxLayoutPasses = 600;
 constexpr SInt32 kMaxTitleMeasurements = 1000;
 constexpr double kSameTime = 1e-9;
-constexpr int kDeepBox = 32000;
-const QColor kQuickDrawBlue(0, 0, 255);
-const QColor kFrameGrey(117, 117, 117);   // grey level 30000
+constexpr SInt16 kDeepBox = 32000;
+constexpr FrameColour kQuickDrawBlue{0, 0, 255};
+constexpr FrameColour kFrameGrey{117, 117, 117};   // grey level 30000
+constexpr FrameColour kWhite{255, 255, 255};
+constexpr FrameColour kYellow{255, 255, 0};
+constexpr FrameColour kBlack{0, 0, 0};
 
-QRect qrect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+Rect rectOf(double top, double left, double bottom, double right)
+{
+    return Rect{static_cast<SInt16>(top), static_cast<SInt16>(left), static_cast<SInt16>(bottom), static_cast<SInt16>(right)};
+}
+
+Rect inset(const Rect& r, int dx, int dy)
+{
+    return rectOf(r.top + dy, r.left + dx, r.bottom - dy, r.right - dx);
+}
 
 bool usableFolder(const fs::path& folder)
 {
@@ -51,6 +62,16 @@ bool usableFolder(const fs::path& folder)
     return fs::remove(probe, error) && usable;
 }
 
+std::string documentsFolder()
+{
+    FSRef found{};
+    if (FSFindFolder(kOnAppropriateDisk, kDocumentsFolderType, kCreateFolder, &found) != noErr)
+        return {};
+    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, &found));
+    CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
+    return path ? CFStringToUTF8(path.get()) : std::string();
+}
+
 std::string firstFreeMiniPath(const fs::path& folder)
 {
     std::error_code error;
@@ -61,9 +82,8 @@ std::string firstFreeMiniPath(const fs::path& folder)
             return (folder / (kMiniMovieName + std::to_string(n))).string();
 }
 
-QSize frameSize(Movie working)
+void frameSize(Movie working, SInt32& width, SInt32& height)
 {
-    SInt32 width = 0, height = 0;
     Get_Source_Width_Height_nth_VIDEO_track(working, 1, &width, &height);
     SInt32 across = 0, down = 0;
     USER_DATA_TEXT__Get_MAXIUMUM_Horizontal_and_Vertical_Spliced_Tracks_Layout(working, &across, &down);
@@ -71,7 +91,8 @@ QSize frameSize(Movie working)
         width *= across;
         height *= down;
     }
-    return QSize(width / 2 * 2, height / 2 * 2);
+    width = width / 2 * 2;
+    height = height / 2 * 2;
 }
 
 // Frames per second of the first video track, clamped to 25 .. 31.
@@ -84,35 +105,46 @@ double framesPerSecond(Track video)
     return std::clamp(rate, 25.0, 31.0);
 }
 
-QFont fontOfSize(double size, bool bold = false)
+FrameText styleOf(double size, bool centred = false)
 {
-    return pinnedFont(static_cast<int>(std::max(1.0, size)), bold);
+    FrameText style;
+    style.pixelSize = std::max(1.0, size);
+    style.centred = centred;
+    return style;
 }
 
-QRectF textBounds(const QString& text, const QFont& font, double left, double top, double width)
-{
-    return QFontMetricsF(font).boundingRect(QRectF(left, top, width, kDeepBox), Qt::TextWordWrap, text);
-}
-
-QImage pictureOfItemMovie(const TitleFrameItem& item, QSize size)
+StillFrame pictureOfItemMovie(const TitleFrameItem& item, SInt32 width, SInt32 height)
 {
     Movie movie = nullptr;
     if (NewMovieFromPath(item.moviePath, &movie) != noErr)
-        return {};
+        return StillFrame(0, 0);
     Dispose_all_tracks_of_Type(movie, TextMediaType);
     const auto at = static_cast<TimeValue>(std::max(0.0, item.startSecs) * GetMovieTimeScale(movie));
-    QImage picture = platform::media::MoviePictureAtTime(movie, std::min(at, GetMovieDuration(movie)), size);
+    StillFrame picture = platform::media::MoviePictureAtTime(movie, std::min(at, GetMovieDuration(movie)), width, height);
     DisposeMovie(movie);
     return picture;
 }
 
-// One layout pass of code lines and labels from the item on, drawn when painter is given; the bottom
+std::size_t characterCount(const std::string& utf8)
+{
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string joinedLabels(const TitleFrameItem& item)
+{
+    std::string joined;
+    for (const std::string& label : item.labels)
+        joined += (joined.empty() ? "" : ", ") + label;
+    return joined;
+}
+
+// One layout pass of code lines and labels from the item on, drawn when image is given; the bottom
 // of the last text.
-double layoutCodeAndLabels(QPainter* painter, const QRect& area, TitleFrameList& list, SInt32 first, int size,
+double layoutCodeAndLabels(StillFrame* image, const Rect& area, TitleFrameList& list, SInt32 first, int size,
                            SInt32& budget)
 {
-    const QFont font = fontOfSize(size);
-    double position = area.top();
+    const FrameText style = styleOf(size);
+    double position = area.top;
     const TitleFrameItem* firstItem = list.item(first);
     for (SInt32 number = first; list.item(number) && budget > 0; ++number, --budget) {
         const TitleFrameItem& item = *list.item(number);
@@ -122,32 +154,21 @@ double layoutCodeAndLabels(QPainter* painter, const QRect& area, TitleFrameList&
             if (!sameTimes || !(list.makeMovieOption <= 0 || list.makeMovieOption == 10))
                 break;
         }
-        const QString code = QString::fromStdString(item.rowName + " #" + std::to_string(item.instanceNumber) + ":");
-        const QRectF codeBox = textBounds(code, font, area.left(), position + size, area.width());
-        if (painter) {
-            TEXT__draw_black_background(*painter, code.toStdString(),
-                                        Rect{SInt16(codeBox.top()), SInt16(area.left()), SInt16(codeBox.top() + kDeepBox),
-                                             SInt16(area.right() + 1)}, size);
-            painter->setFont(font);
-            painter->setPen(Qt::white);
-            painter->drawText(QRectF(area.left(), codeBox.top(), area.width(), kDeepBox), Qt::TextWordWrap, code);
+        const std::string code = item.rowName + " #" + std::to_string(item.instanceNumber) + ":";
+        const Rect codeBox = rectOf(position + size, area.left, kDeepBox, area.right);
+        if (image) {
+            TEXT__draw_black_background(*image, code, codeBox, size);
+            image->drawText(code, codeBox, style, kWhite);
         }
-        position = codeBox.bottom();
-        std::string joined;
-        for (const std::string& label : item.labels)
-            joined += (joined.empty() ? "" : ", ") + label;
-        if (QString::fromStdString(joined).size() >= 2) {
-            const QString labels = QString::fromStdString(joined);
-            const double left = area.left() + size;
-            const QRectF box = textBounds(labels, font, left, position, area.right() + 1 - left);
-            if (painter) {
-                TEXT__draw_black_background(*painter, joined,
-                                            Rect{SInt16(position), SInt16(left), SInt16(position + kDeepBox), SInt16(area.right() + 1)},
-                                            size);
-                painter->setPen(Qt::yellow);
-                painter->drawText(QRectF(left, position, area.right() + 1 - left, kDeepBox), Qt::TextWordWrap, labels);
+        position = codeBox.top + platform::media::ShippedFontTextHeight(code, style, area.right - area.left);
+        const std::string labels = joinedLabels(item);
+        if (characterCount(labels) >= 2) {
+            const Rect box = rectOf(position, area.left + size, kDeepBox, area.right);
+            if (image) {
+                TEXT__draw_black_background(*image, labels, box, size);
+                image->drawText(labels, box, style, kYellow);
             }
-            position = box.bottom();
+            position += platform::media::ShippedFontTextHeight(labels, style, box.right - box.left);
         }
     }
     return position;
@@ -167,21 +188,16 @@ SInt32 PREP_ITEM__Find_or_CREATE_folder__for_MOVIE_MINI_PARTS__and_test_for_read
         return -1;
     if (usableFolder(*folder))
         return 0;
-    for (auto location : {QStandardPaths::AppDataLocation, QStandardPaths::DocumentsLocation}) {
-        const QString base = QStandardPaths::writableLocation(location);
-        if (base.isEmpty())
-            continue;
-        fs::path candidate = base.toStdString();
-        if (location == QStandardPaths::DocumentsLocation)
-            candidate /= "Quillmatch";
-        std::error_code error;
-        fs::create_directories(candidate, error);
-        if (usableFolder(candidate)) {
-            *folder = candidate.string();
-            return 0;
-        }
-    }
-    return -1;
+    const std::string documents = documentsFolder();
+    if (documents.empty())
+        return -1;
+    const fs::path candidate = fs::path(documents) / "Quillmatch";
+    std::error_code error;
+    fs::create_directories(candidate, error);
+    if (!usableFolder(candidate))
+        return -1;
+    *folder = candidate.string();
+    return 0;
 }
 
 SInt32 PREP_ITEM__Create_EMPTY_mini_STATIC_TEXT_movie_(Movie madeMovie, std::string* path)
@@ -216,46 +232,42 @@ SInt32 PREP_ITEM__Add_static_movie_FRAME_to_text_movie_on_disk_2006(TitleFrameLi
         return -4;
     const SInt64 start = GetMovieDuration(mini);
     item->frameStart = start;
-    const QSize size = frameSize(workingMovie);
+    SInt32 width = 0, height = 0;
+    frameSize(workingMovie, width, height);
     Track workingVideo = Get_Nth_Track_of_Type(workingMovie, 0, 1);
-    if (size.isEmpty() || !workingVideo) {
-        if (size.isEmpty())
+    if (width <= 0 || height <= 0 || !workingVideo) {
+        if (workingVideo)
             MSG_trans(PSTR("Could not get source image."));
         DisposeMovie(mini);
         return -1;
     }
-    Track miniVideo = Get_Nth_Track_of_Type(mini, 0, 1);
-    const TimeScale miniScale = GetTrackMediaTimeScale(miniVideo);
+    const TimeScale miniScale = GetTrackMediaTimeScale(Get_Nth_Track_of_Type(mini, 0, 1));
     const TimeScale mediaScale = std::max<TimeScale>(1, miniScale ? miniScale : GetTrackMediaTimeScale(workingVideo));
 
-    QImage frame(size, QImage::Format_RGB32);
+    StillFrame frame(width, height);
     frame.fill(kQuickDrawBlue);
-    QPainter painter(&frame);
-    const Rect bounds{0, 0, SInt16(size.height()), SInt16(size.width())};
-    if (!item->picture.isNull()) {
-        painter.drawImage(frame.rect(), item->picture);
+    const Rect bounds = frame.bounds();
+    if (item->picture) {
+        frame.draw(*item->picture, bounds);
         if (titleMode) {
-            painter.fillRect(frame.rect(), QColor(0, 0, 0, 178));
-            painter.drawImage(frame.rect().adjusted(size.width() / 10, size.height() / 10, -size.width() / 10,
-                                                    -size.height() / 10),
-                              item->picture);
-            painter.fillRect(frame.rect(), QColor(0, 0, 0, 26));
-            PREP_ITEM__Draw_Movie_Title_TEXT_ONLY_on_image__809(painter, bounds, item);
+            frame.fill(FrameColour{0, 0, 0, 178});
+            frame.draw(*item->picture, inset(bounds, width / 10, height / 10));
+            frame.fill(FrameColour{0, 0, 0, 26});
+            PREP_ITEM__Draw_Movie_Title_TEXT_ONLY_on_image__809(frame, bounds, item);
         }
     } else {
         const auto at = static_cast<TimeValue>(item->startSecs * GetMovieTimeScale(workingMovie));
-        painter.drawImage(frame.rect(), platform::media::MoviePictureAtTime(workingMovie, at, size));
+        frame.draw(platform::media::MoviePictureAtTime(workingMovie, at, width, height), bounds);
         if (titleMode)
-            PREP_ITEM__Draw_Movie_TITLE_on_image__y706(painter, bounds, list, itemNumber, itemCount);
+            PREP_ITEM__Draw_Movie_TITLE_on_image__y706(frame, bounds, list, itemNumber, itemCount);
         else
-            PREP_ITEM__Draw_Code_and_Labels_on_image__y706(painter, bounds, list, itemNumber);
+            PREP_ITEM__Draw_Code_and_Labels_on_image__y706(frame, bounds, list, itemNumber);
     }
-    painter.end();
 
     const auto sampleDuration = std::max<SInt32>(1, static_cast<SInt32>(mediaScale * (1.0 / framesPerSecond(workingVideo))));
     const std::string framePath = miniPath + " " + std::to_string(start) + ".mov";
     Movie frameMovie = nullptr;
-    if (!platform::media::WriteStillMovie(framePath, {{frame, kSamplesPerFrame, sampleDuration}}, mediaScale)
+    if (!platform::media::WriteStillMovie(framePath, {{&frame, kSamplesPerFrame, sampleDuration}}, mediaScale)
         || NewMovieFromPath(framePath, &frameMovie) != noErr) {
         DisposeMovie(mini);
         return -1;
@@ -298,12 +310,11 @@ double PREP_ITEM__Frame_Seconds_for_Organizer_Export(const TitleFrameList& list,
     return item && item->customPictureSeconds != 0 ? item->customPictureSeconds : list.frameSeconds;
 }
 
-SInt32 PREP_ITEM__Draw_Movie_TITLE_on_image__y706(QPainter& painter, const Rect& frame, TitleFrameList& list,
+SInt32 PREP_ITEM__Draw_Movie_TITLE_on_image__y706(StillFrame& image, const Rect& frame, TitleFrameList& list,
                                                   SInt32 first, SInt32 last)
 {
-    const QRect area = qrect(frame);
-    const double w = area.width(), h = area.height();
-    painter.fillRect(area, QColor(0, 0, 0, list.maxPictures <= 0 ? 255 : 178));
+    const double w = frame.right - frame.left, h = frame.bottom - frame.top;
+    image.fill(FrameColour{0, 0, 0, static_cast<UInt8>(list.maxPictures <= 0 ? 255 : 178)}, &frame);
     SInt32 runEnd = first;
     for (SInt32 number = first + 1; number <= last; ++number) {
         const TitleFrameItem* item = list.item(number);
@@ -317,109 +328,94 @@ SInt32 PREP_ITEM__Draw_Movie_TITLE_on_image__y706(QPainter& painter, const Rect&
     for (SInt32 number = first; number <= runEnd; ++number)
         titled += list.item(number) && list.item(number)->addTitle;
     const SInt32 n = pictures - titled;
-    if (n >= 1) {
-        const double mx = 0.1 * w, my = 0.1 * h, pw = 1.2 * w / n, ph = 1.2 * h / n;
-        const double sx = n > 1 ? (0.8 * w - pw) / (n - 1) : 0, sy = n > 1 ? (0.8 * h - ph) / (n - 1) : 0;
-        for (SInt32 number = runEnd; number >= first + 1; --number) {
-            const TitleFrameItem* item = list.item(number);
-            std::error_code error;
-            if (!item || item->addTitle || !fs::exists(item->moviePath, error))
-                continue;
-            const int k = number - (first + 1);
-            QRect place;
-            if (n == 1) {
-                place = area.adjusted(int(mx), int(my), -int(mx), -int(my));
-            } else {
-                const int left = int(k * sx + mx), top = int(k * sy + my);
-                place = QRect(QPoint(left, top), QPoint(int(left + pw) - 1, int(top + ph) - 1));
-            }
-            painter.drawImage(place, pictureOfItemMovie(*item, place.size()));
-            painter.setPen(kFrameGrey);
-            painter.drawRect(place.adjusted(0, 0, -1, -1));
-        }
+    const double mx = 0.1 * w, my = 0.1 * h;
+    const double pw = n > 0 ? 1.2 * w / n : 0, ph = n > 0 ? 1.2 * h / n : 0;
+    const double sx = n > 1 ? (0.8 * w - pw) / (n - 1) : 0, sy = n > 1 ? (0.8 * h - ph) / (n - 1) : 0;
+    for (SInt32 number = runEnd; n >= 1 && number >= first + 1; --number) {
+        const TitleFrameItem* item = list.item(number);
+        std::error_code error;
+        if (!item || item->addTitle || !fs::exists(item->moviePath, error))
+            continue;
+        const int k = number - (first + 1);
+        const double left = std::trunc(k * sx + mx), top = std::trunc(k * sy + my);
+        const Rect place = n == 1 ? inset(frame, int(mx), int(my))
+                                  : rectOf(frame.top + top, frame.left + left, frame.top + std::trunc(top + ph),
+                                           frame.left + std::trunc(left + pw));
+        image.draw(pictureOfItemMovie(*item, place.right - place.left, place.bottom - place.top), place);
+        image.frameRect(place, kFrameGrey);
     }
-    return PREP_ITEM__Draw_Movie_Title_TEXT_ONLY_on_image__809(painter, frame, list.item(first));
+    return PREP_ITEM__Draw_Movie_Title_TEXT_ONLY_on_image__809(image, frame, list.item(first));
 }
 
-SInt32 PREP_ITEM__Draw_Movie_Title_TEXT_ONLY_on_image__809(QPainter& painter, const Rect& frame,
+SInt32 PREP_ITEM__Draw_Movie_Title_TEXT_ONLY_on_image__809(StillFrame& image, const Rect& frame,
                                                            const TitleFrameItem* item)
 {
     if (!item || item->rowName.empty())
         return 0;
     const double w = frame.right - frame.left;
-    drawTextTitleInContext(painter, frame, static_cast<int>(std::trunc(0.75 * w)) / 10, item->rowName);
+    drawTextTitleInContext(image, frame, static_cast<int>(std::trunc(0.75 * w)) / 10, item->rowName);
     return 0;
 }
 
-SInt32 PREP_ITEM__Draw_Code_and_Labels_on_image__y706(QPainter& painter, const Rect& frame, TitleFrameList& list,
+SInt32 PREP_ITEM__Draw_Code_and_Labels_on_image__y706(StillFrame& image, const Rect& frame, TitleFrameList& list,
                                                       SInt32 itemNumber)
 {
     if (itemNumber == 0)
         return -1;
     if (!list.item(itemNumber))
         return -2;
-    const QRect whole = qrect(frame);
-    const QRect area = whole.adjusted(whole.width() / 40, whole.height() / 36, -whole.width() / 40, -whole.height() / 36);
-    int size = area.height() / 12;
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    const Rect area = inset(frame, w / 40, h / 36);
+    int size = (area.bottom - area.top) / 12;
     SInt32 budget = kMaxLayoutPasses;
-    while (budget > 0) {
-        if (layoutCodeAndLabels(nullptr, area, list, itemNumber, size, budget) <= area.bottom() + 1)
+    while (budget > 0 && size > 1) {
+        if (layoutCodeAndLabels(nullptr, area, list, itemNumber, size, budget) <= area.bottom)
             break;
         const bool wasSmall = size < 7;
         --size;
+        --budget;
         if (wasSmall)
             break;
-        --budget;
     }
-    SInt32 drawingBudget = kMaxLayoutPasses;
-    layoutCodeAndLabels(&painter, area, list, itemNumber, std::max(size, 1), drawingBudget);
+    SInt32 drawing = kMaxLayoutPasses;
+    layoutCodeAndLabels(&image, area, list, itemNumber, size, drawing);
     return 0;
 }
 
-void drawTextTitleInContext(QPainter& painter, const Rect& frame, double fontSize, const std::string& text)
+void drawTextTitleInContext(StillFrame& image, const Rect& frame, double fontSize, const std::string& text)
 {
     const double w = frame.right - frame.left, h = frame.bottom - frame.top;
     const double boxWidth = 0.7 * w;
-    const QString title = QString::fromStdString(text);
     double boxHeight = 3000;
     double size = fontSize;
     if (size > 8 && 0.7 * h < 3000) {
         int measured = 0;
         do {
-            boxHeight = textBounds(title, fontOfSize(size), 0, 0, boxWidth).height();
+            boxHeight = platform::media::ShippedFontTextHeight(text, styleOf(size, true), boxWidth);
             --size;
         } while (boxHeight > 0.7 * h && size > 8 && ++measured < kMaxTitleMeasurements);
     }
-    const Rect box{SInt16(frame.top + (h - boxHeight) / 2), SInt16(frame.left + (w - boxWidth) / 2),
-                   SInt16(frame.top + (h - boxHeight) / 2 + boxHeight), SInt16(frame.left + (w - boxWidth) / 2 + boxWidth)};
-    KQDrawShadow(painter, text, box, nullptr, size, true);
-    painter.setFont(fontOfSize(size));
-    painter.setPen(Qt::white);
-    painter.drawText(qrect(box), Qt::AlignHCenter | Qt::TextWordWrap, title);
+    const double top = frame.top + (h - boxHeight) / 2, left = frame.left + (w - boxWidth) / 2;
+    const Rect box = rectOf(top, left, top + boxHeight, left + boxWidth);
+    KQDrawShadow(image, text, box, nullptr, size, true);
+    image.drawText(text, box, styleOf(size, true), kWhite);
 }
 
-void KQDrawShadow(QPainter& painter, const std::string& text, const Rect& box, const char*, double fontSize, bool centred)
+void KQDrawShadow(StillFrame& image, const std::string& text, const Rect& box, const char*, double fontSize, bool centred)
 {
-    painter.save();
-    painter.setFont(fontOfSize(fontSize));
-    painter.setPen(QColor(0, 0, 0, 13));
-    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::TextWordWrap;
     for (int dx = -6; dx <= 6; dx += 2)
         for (int dy = -6; dy <= 6; dy += 2)
-            painter.drawText(qrect(box).translated(dx, dy), flags, QString::fromStdString(text));
-    painter.restore();
+            image.drawText(text, rectOf(box.top + dy, box.left + dx, box.bottom + dy, box.right + dx),
+                           styleOf(fontSize, centred), FrameColour{0, 0, 0, 13});
 }
 
-SInt32 TEXT__draw_black_background(QPainter& painter, const std::string& text, const Rect& box, double fontSize)
+SInt32 TEXT__draw_black_background(StillFrame& image, const std::string& text, const Rect& box, double fontSize)
 {
     if (text.empty())
         return 0;
-    painter.save();
-    painter.setFont(fontOfSize(fontSize));
-    painter.setPen(Qt::black);
     for (int dx = -5; dx <= 5; ++dx)
         for (int dy = -5; dy <= 5; ++dy)
-            painter.drawText(qrect(box).translated(dx, dy), Qt::TextWordWrap, QString::fromStdString(text));
-    painter.restore();
+            image.drawText(text, rectOf(box.top + dy, box.left + dx, box.bottom + dy, box.right + dx), styleOf(fontSize),
+                           kBlack);
     return 0;
 }

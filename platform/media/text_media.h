@@ -47,8 +47,6 @@ struct TextDescription {
     RGBColor hiliteColor{0, 0, 0};
     UInt32 encoding = 0;        // 'encd': kTextEncodingUnicode, or 0 for raw bytes
     SInt16 language = 0;
-
-    bool operator==(const TextDescription&) const = default;
 };
 
 // One sample of a text media: its bytes (length field included), descriptor and media span.

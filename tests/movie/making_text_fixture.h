@@ -60,9 +60,11 @@ inline std::string textAt(Track track, TimeValue time)
     if (GetTextMediaSample(track, TrackTimeToMediaTime(time, track), &sample) != noErr)
         return "<none>";
     auto text = platform::media::decodeTextSample(sample.data.data(), sample.data.size());
-    if (!text)
+    if (!text || sample.description.encoding != kTextEncodingUnicode)
         return std::string(platform::media::textSampleBytes(sample.data.data(), sample.data.size()));
-    return QString::fromStdU16String(*text).toStdString();
+    CFRef<CFStringRef> string = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text->data()), CFIndex(text->size())));
+    return CFStringToUTF8(string.get());
 }
 
 inline TextSample sampleAt(Track track, TimeValue time)

@@ -2,6 +2,7 @@
 #include "movie/making/chapter_records.h"
 #include "movie/making/track_geometry.h"
 #include "platform/media/reference_movie.h"
+#include "platform/media/text_media.h"
 
 #include <gtest/gtest.h>
 

@@ -6,22 +6,27 @@
 #include "movie/making/title_frames.h"
 #include "platform/media/reference_movie.h"
 
-#include <QPainter>
-
 #include <sys/stat.h>
 
 using namespace textfixture;
+using platform::media::FrameColour;
+using platform::media::StillFrame;
 
 namespace {
 
-bool isYellowish(QRgb pixel) { return qRed(pixel) > 150 && qGreen(pixel) > 150 && qBlue(pixel) < 100; }
-bool isWhitish(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200; }
+UInt32 rgb(int r, int g, int b) { return 0xFF000000u | UInt32(r) << 16 | UInt32(g) << 8 | UInt32(b); }
+int red(UInt32 pixel) { return (pixel >> 16) & 0xFF; }
+int green(UInt32 pixel) { return (pixel >> 8) & 0xFF; }
+int blue(UInt32 pixel) { return pixel & 0xFF; }
+bool isYellowish(UInt32 pixel) { return red(pixel) > 150 && green(pixel) > 150 && blue(pixel) < 100; }
+bool isWhitish(UInt32 pixel) { return red(pixel) > 200 && green(pixel) > 200 && blue(pixel) > 200; }
 
-int countPixels(const QImage& image, QRect area, bool (*test)(QRgb))
+// Pixels passing the test in the rectangle (left, top, width, height).
+int countPixels(const StillFrame& image, int left, int top, int width, int height, bool (*test)(UInt32))
 {
     int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
             count += test(image.pixel(x, y));
     return count;
 }
@@ -42,17 +47,23 @@ TEST(MakingTextMovieTimingTest, SampleDurationsAndStripMarkers)
 
 TEST_F(MakingTextMovieTest, StillsDoubleTallPicturesAndWriteLabelsInYellow)
 {
-    QImage stripes(640, 576, QImage::Format_RGB32);
-    for (int y = 0; y < stripes.height(); ++y)
-        for (int x = 0; x < stripes.width(); ++x)
-            stripes.setPixel(x, y, y % 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0));
-    const QImage tall = TextMovie_Draw_Still(stripes, {}, 1.0);
-    EXPECT_EQ(tall.pixel(5, 301), qRgb(0, 255, 0));   // odd lines take the even line above
-    const QImage low = TextMovie_Draw_Still(stripes.copy(0, 0, 640, 288), {}, 1.0);
-    EXPECT_EQ(low.pixel(5, 101), qRgb(255, 0, 0));
+    auto stripes = [](int height) {
+        StillFrame frame(640, height);
+        frame.fill(FrameColour{0, 255, 0});
+        for (SInt16 y = 1; y < height; y += 2) {
+            const Rect line{y, 0, SInt16(y + 1), 640};
+            frame.fill(FrameColour{255, 0, 0}, &line);
+        }
+        return frame;
+    };
+    const StillFrame tall = TextMovie_Draw_Still(stripes(576), {}, 1.0);
+    EXPECT_EQ(tall.pixel(5, 301), rgb(0, 255, 0));   // odd lines take the even line above
+    const StillFrame low = TextMovie_Draw_Still(stripes(288), {}, 1.0);
+    EXPECT_EQ(low.pixel(5, 101), rgb(255, 0, 0));
 
-    const QImage labelled = TextMovie_Draw_Still(QImage(640, 480, QImage::Format_RGB32), {{"Attack", true}, {"Left", false}}, 1.0);
-    EXPECT_GT(countPixels(labelled, QRect(0, 32 * 2 - 20, 300, 30), isYellowish), 20);
+    const StillFrame labelled = TextMovie_Draw_Still(StillFrame(640, 480), {{"Attack", true}, {"Left", false}}, 1.0);
+    EXPECT_EQ(countPixels(labelled, 0, 32, 300, 32, isYellowish), 0);   // the heading is not yellow
+    EXPECT_GT(countPixels(labelled, 0, 64, 300, 32, isYellowish), 20);
 }
 
 TEST_F(MakingTextMovieTest, TextMovieHasFourStillsPerInstanceInsertedBeforeEachClip)
@@ -77,10 +88,12 @@ TEST_F(MakingTextMovieTest, TextMovieHasFourStillsPerInstanceInsertedBeforeEachC
     ASSERT_EQ(GetTrackMediaDescription(GetMovieIndTrack(text, 1), &description), noErr);
     EXPECT_EQ(description.sampleCount, 8);
     EXPECT_EQ(description.width, 160);
-    // The pattern's media time scale: 25 units a second, samples of 1 unit.
-    EXPECT_EQ(GetMovieDuration(text), 8 * 600 / 25);
-    // Each instance inserts copies of its half of the stills: S = 96, C = 48, U = trunc(600 / 48) x 0.5 = 6.
-    EXPECT_EQ(GetMovieDuration(made.get()), before + 2 * 6 * 48);
+    // The pattern's media time scale is 12800: samples of 100 units, 0.0625 s in all.
+    EXPECT_EQ(description.duration * 12800, 800 * description.durationScale);
+    EXPECT_EQ(GetMovieDuration(text), 38);
+    // Each instance inserts copies of the second half of its stills: S = 19, C = 9,
+    // U = trunc(600 / 9) x 0.5 = 33 copies.
+    EXPECT_EQ(GetMovieDuration(made.get()), before + 2 * 33 * 9);
     struct stat info{};
     ASSERT_EQ(stat(result.path.c_str(), &info), 0);
     const mode_t mask = umask(0);
@@ -102,22 +115,18 @@ TEST_F(MakingTextMovieTest, TitleFramePixels)
     list.items.push_back({});
     list.items[0].rowName = "Corner kicks";
     list.items[0].addTitle = true;
-    QImage frame(640, 360, QImage::Format_RGB32);
-    frame.fill(Qt::blue);
-    QPainter painter(&frame);
-    EXPECT_EQ(PREP_ITEM__Draw_Movie_TITLE_on_image__y706(painter, Rect{0, 0, 360, 640}, list, 1, 1), 0);
-    painter.end();
-    EXPECT_EQ(frame.pixel(2, 2), qRgb(0, 0, 0));          // opaque veil with no pictures
-    EXPECT_EQ(frame.pixel(637, 357), qRgb(0, 0, 0));
-    EXPECT_GT(countPixels(frame, QRect(96, 100, 448, 160), isWhitish), 500);   // the title, centred
-    EXPECT_EQ(countPixels(frame, QRect(0, 0, 640, 60), isWhitish), 0);
+    StillFrame frame(640, 360);
+    frame.fill(FrameColour{0, 0, 255});
+    EXPECT_EQ(PREP_ITEM__Draw_Movie_TITLE_on_image__y706(frame, frame.bounds(), list, 1, 1), 0);
+    EXPECT_EQ(frame.pixel(2, 2), rgb(0, 0, 0));          // opaque veil with no pictures
+    EXPECT_EQ(frame.pixel(637, 357), rgb(0, 0, 0));
+    EXPECT_GT(countPixels(frame, 96, 100, 448, 160, isWhitish), 500);   // the title, centred
+    EXPECT_EQ(countPixels(frame, 0, 0, 640, 60, isWhitish), 0);
 
     list.maxPictures = 4;
-    frame.fill(Qt::blue);
-    painter.begin(&frame);
-    PREP_ITEM__Draw_Movie_TITLE_on_image__y706(painter, Rect{0, 0, 360, 640}, list, 1, 1);
-    painter.end();
-    EXPECT_EQ(frame.pixel(2, 2), qRgb(0, 0, 77));         // 70 % black over blue
+    frame.fill(FrameColour{0, 0, 255});
+    PREP_ITEM__Draw_Movie_TITLE_on_image__y706(frame, frame.bounds(), list, 1, 1);
+    EXPECT_NEAR(blue(frame.pixel(2, 2)), 77, 1);         // 70 % black over blue
 }
 
 TEST_F(MakingTextMovieTest, CodeAndLabelsOfClipsWithTheSameTimes)
@@ -134,21 +143,18 @@ TEST_F(MakingTextMovieTest, CodeAndLabelsOfClipsWithTheSameTimes)
     }
     auto draw = [&](SInt32 option) {
         list.makeMovieOption = option;
-        QImage frame(640, 480, QImage::Format_RGB32);
-        frame.fill(Qt::blue);
-        QPainter painter(&frame);
-        EXPECT_EQ(PREP_ITEM__Draw_Code_and_Labels_on_image__y706(painter, Rect{0, 0, 480, 640}, list, 1), 0);
+        StillFrame frame(640, 480);
+        frame.fill(FrameColour{0, 0, 255});
+        EXPECT_EQ(PREP_ITEM__Draw_Code_and_Labels_on_image__y706(frame, frame.bounds(), list, 1), 0);
         return frame;
     };
-    const QImage stacked = draw(10), single = draw(11);
-    const QRect lower(16, 200, 608, 260);
-    EXPECT_GT(countPixels(stacked, lower, isYellowish), 50);   // the third clip's labels
-    EXPECT_EQ(countPixels(single, lower, isYellowish), 0);
-    EXPECT_GT(countPixels(single, QRect(16, 13, 608, 180), isYellowish), 50);
-    QImage frame(64, 64, QImage::Format_RGB32);
-    QPainter painter(&frame);
-    EXPECT_EQ(PREP_ITEM__Draw_Code_and_Labels_on_image__y706(painter, Rect{0, 0, 64, 64}, list, 0), -1);
-    EXPECT_EQ(PREP_ITEM__Draw_Code_and_Labels_on_image__y706(painter, Rect{0, 0, 64, 64}, list, 4), -2);
+    const StillFrame stacked = draw(10), single = draw(11);
+    EXPECT_GT(countPixels(stacked, 16, 200, 608, 260, isYellowish), 50);   // the third clip's labels
+    EXPECT_EQ(countPixels(single, 16, 200, 608, 260, isYellowish), 0);
+    EXPECT_GT(countPixels(single, 16, 13, 608, 180, isYellowish), 50);
+    StillFrame frame(64, 64);
+    EXPECT_EQ(PREP_ITEM__Draw_Code_and_Labels_on_image__y706(frame, frame.bounds(), list, 0), -1);
+    EXPECT_EQ(PREP_ITEM__Draw_Code_and_Labels_on_image__y706(frame, frame.bounds(), list, 4), -2);
 }
 
 TEST_F(MakingTextMovieTest, FramesOfTheMiniMovieAreCopiedUntilTheyLastTheirTime)

@@ -16,6 +16,11 @@ namespace {
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kGrey{50000, 50000, 50000};
 
+std::u16string utf16(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
 std::string text(CFStringRef string)
 {
     CFRef<CFStringRef> owned = CFRef<CFStringRef>::adopt(string);
@@ -33,7 +38,7 @@ TEST_F(MakingTextReadingTest, TheTextAtEachTimeOfTwoThousandSamples)
     SetTrackLayer(track, kTextLayerSourceLink);
     for (int i = 0; i < 2000; ++i) {
         TimeValue at = 0;
-        ASSERT_EQ(AddTextMediaSample(track, *platform::media::unicodeTextSample(QString::number(i).toStdU16String()), {},
+        ASSERT_EQ(AddTextMediaSample(track, *platform::media::unicodeTextSample(utf16(std::to_string(i))), {},
                                      3 + i % 5, &at), noErr);
         ASSERT_EQ(InsertTextMediaIntoTrack(track, GetTrackDuration(track), at, 3 + i % 5, fixed1), noErr);
     }

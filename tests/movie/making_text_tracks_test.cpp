@@ -5,9 +5,8 @@
 #include "movie/making/scrolling_text.h"
 #include "platform/media/reference_movie.h"
 
-#include <QString>
-
 #include <cstring>
+#include <tuple>
 #include <fstream>
 #include <iterator>
 
@@ -19,6 +18,15 @@ namespace {
 
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kGrey{50000, 50000, 50000};
+
+auto fieldsOf(const TextDescription& d)
+{
+    auto rgb = [](RGBColor c) { return std::tuple(c.red, c.green, c.blue); };
+    return std::tuple(d.fontNumber, d.fontSize, d.face, d.justification, rgb(d.textColor), rgb(d.backColor),
+                      std::tuple(d.textBox.top, d.textBox.left, d.textBox.bottom, d.textBox.right), d.displayFlags,
+                      d.scrollDelay, d.hiliteStart, d.hiliteEnd, d.hasHiliteColor, rgb(d.hiliteColor), d.encoding,
+                      d.language);
+}
 
 std::vector<UInt8> bytes(std::initializer_list<int> values)
 {
@@ -221,7 +229,7 @@ TEST_F(MakingTextTracksTest, TextTracksSurviveTheReferenceMovieFile)
         for (TimeValue time : {0, 499, 500, 1199}) {
             const TextSample a = sampleAt(before, time), b = sampleAt(after, time);
             EXPECT_EQ(b.data, a.data);
-            EXPECT_EQ(b.description, a.description);
+            EXPECT_EQ(fieldsOf(b.description), fieldsOf(a.description));
             EXPECT_EQ(b.start, a.start);
         }
     }
