@@ -40,7 +40,7 @@ std::string textOf(CFTypeRef value)
     return "?";
 }
 
-struct Run {
+struct Outcome {
     platform::ChildExit exit;
     std::vector<Notice> notices;
     double seconds = 0;
@@ -74,9 +74,9 @@ protected:
     }
 
     // Runs the program to its end with those arguments, collecting its notices.
-    Run run(const std::vector<std::string>& arguments)
+    Outcome run(const std::vector<std::string>& arguments)
     {
-        Run result;
+        Outcome result;
         bool ended = false;
         auto* center = NSDistributedNotificationCenter::defaultCenter();
         auto token = center->addObserver(nullptr, [&](const NSNotification& notification) {
@@ -123,7 +123,7 @@ TEST_F(ClipwrightTest, WritesTheMovieAndPostsDoneWithItsPaths)
     for (const Case& c : {Case{"flattened", 0}, Case{"exported as MPEG-4", 0x4D345648 /* 'M4VH' */}}) {
         fs::remove(export_);
         mode_t previous = umask(027);
-        Run result = run({source_.string(), export_.string(), optionsFile(c.movieType)});
+        Outcome result = run({source_.string(), export_.string(), optionsFile(c.movieType)});
         umask(previous);
         EXPECT_TRUE(result.exit.succeeded()) << c.what << " code " << result.exit.code;
         std::vector<const Notice*> done = result.named(kExportDoneNotice);
@@ -161,7 +161,7 @@ TEST_F(ClipwrightTest, ArgumentsItCannotUseEndWithStatusOne)
         {"an empty export path", {source_.string(), "", optionsFile(0)}, 1},
     };
     for (const Case& c : cases) {
-        Run result = run(c.arguments);
+        Outcome result = run(c.arguments);
         EXPECT_TRUE(result.exit.exited && result.exit.code == 1) << c.what;
         EXPECT_EQ(result.named(kExportErrorNotice).size(), c.errors) << c.what;
         EXPECT_TRUE(result.named(kExportDoneNotice).empty()) << c.what;
@@ -172,7 +172,7 @@ TEST_F(ClipwrightTest, ArgumentsItCannotUseEndWithStatusOne)
 TEST_F(ClipwrightTest, AnUnreadableSourceIsTriedSevenTimesThenReportedWithStatusOne)
 {
     fs::path missing = folder_ / "missing.mov";
-    Run result = run({missing.string(), export_.string(), optionsFile(0)});
+    Outcome result = run({missing.string(), export_.string(), optionsFile(0)});
     EXPECT_TRUE(result.exit.exited && result.exit.code == 1);
     std::vector<const Notice*> errors = result.named(kExportErrorNotice);
     ASSERT_EQ(errors.size(), 1u);

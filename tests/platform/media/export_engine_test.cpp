@@ -16,9 +16,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -36,6 +38,8 @@ struct FileContents {
         double seconds = 0;                 // the stream's duration
         std::vector<std::string> payloads;  // in file order
         std::vector<double> times;          // presentation times, seconds
+        std::vector<SInt64> durations;      // as the file gives them (0: none)
+        bool chapters = false;              // the chapter track, read as the chapters
     };
     std::vector<Stream> streams;
     std::vector<std::pair<double, std::string>> chapters;   // start, title
@@ -43,7 +47,7 @@ struct FileContents {
     const Stream* ofType(AVMediaType type) const
     {
         for (const Stream& stream : streams) {
-            if (stream.type == type)
+            if (stream.type == type && !stream.chapters)
                 return &stream;
         }
         return nullptr;
@@ -58,10 +62,8 @@ FileContents readBack(const fs::path& path)
         return contents;
     avformat_find_stream_info(context, nullptr);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
-        // The chapter track is read as the chapters.
-        if (context->streams[i]->discard == AVDISCARD_ALL)
-            continue;
         FileContents::Stream stream;
+        stream.chapters = context->streams[i]->discard == AVDISCARD_ALL;
         stream.type = context->streams[i]->codecpar->codec_type;
         stream.codec = context->streams[i]->codecpar->codec_id;
         stream.seconds = context->streams[i]->duration * av_q2d(context->streams[i]->time_base);
@@ -78,6 +80,7 @@ FileContents readBack(const fs::path& path)
         double base = av_q2d(context->streams[packet->stream_index]->time_base);
         stream.payloads.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
         stream.times.push_back(packet->pts * base);
+        stream.durations.push_back(packet->duration);
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
@@ -260,10 +263,15 @@ TEST_F(ExportEngineTest, TextAndChapterTracksAreWrittenAsTimedTextAndChapters)
     const FileContents::Stream* text = written.ofType(AVMEDIA_TYPE_SUBTITLE);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->codec, AV_CODEC_ID_MOV_TEXT);
-    ASSERT_EQ(text->payloads.size(), 2u);
-    EXPECT_EQ(text->payloads[0], std::string("\0\6Attack", 8));
-    EXPECT_EQ(text->payloads[1], std::string("\0\7Goal \xc3\xa9", 9));
-    EXPECT_NEAR(text->times[1], 1.5, 0.001);
+    // Each text with its start and seconds shown (the muxer may add empty samples that last 0 s).
+    using Shown = std::tuple<std::string, double, double>;
+    std::vector<Shown> shown;
+    for (std::size_t i = 0; i < text->payloads.size(); ++i) {
+        if (text->durations[i] > 0)
+            shown.emplace_back(text->payloads[i], std::round(text->times[i] * 1000) / 1000, text->durations[i] / 600.0);
+    }
+    EXPECT_EQ(shown, (std::vector<Shown>{{std::string("\0\6Attack", 8), 0.0, 1.5},
+                                         {std::string("\0\7Goal \xc3\xa9", 9), 1.5, 2.5}}));
     using Chapter = std::pair<double, std::string>;
     EXPECT_EQ(written.chapters, (std::vector<Chapter>{{0.0, "First half"}, {2.0, "Second half"}}));
 }
