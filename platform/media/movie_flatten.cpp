@@ -294,8 +294,10 @@ private:
         segment.end = segment.start + (edit.rate == 1.0 ? span : std::llround(static_cast<double>(span) * edit.rate));
         segment.encodeUntil = segment.end;
         const AVCodecParameters* parameters = input->streams[edit.stream]->codecpar;
-        if (edit.rate != 1.0 || edit.rate <= 0)
-            return edit.rate > 0 ? noErr : paramErr;
+        if (edit.rate <= 0)
+            return paramErr;
+        if (edit.rate != 1.0)
+            return noErr;
         if (output_->codecpar->codec_id == AV_CODEC_ID_NONE) {
             if (avcodec_parameters_copy(output_->codecpar, parameters) < 0)
                 return memFullErr;
