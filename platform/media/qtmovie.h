@@ -127,15 +127,15 @@ public:
     // A new movie (owned by the caller) with a copy of this movie's tracks, box, user data and
     // play settings, living in no file.
     QTMovie* copy() const;
-    // Writes the movie to the file at path, whole: a reference movie, or a self-contained movie
-    // with QTMovieFlatten (movie_flatten.h; the delegate follows it). The movie's own file stays as
-    // it is. False, with an old file at path untouched, when the movie plays that file or the file
-    // cannot be written (reference_movie.h, movie_flatten.h).
+    // Writes the movie to the file at path, whole: a reference movie; with QTMovieFlatten a
+    // self-contained movie in the container of path's extension, with QTMovieExport one in the
+    // container of the export type, both exported (ExportMovieToPath: copied where the cuts allow,
+    // encoded again elsewhere; the delegate follows the progress). The movie's own file stays as it
+    // is. False, with an old file at path untouched, when the movie plays that file, the export type
+    // is unknown or the file cannot be written (reference_movie.h, movie_flatten.h).
     bool writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attributes);
-    // The same with exports (QTMovieExport; a self-contained movie in the type's container, with
-    // what cannot be copied encoded again, movie_flatten.h); *error (when given) receives a new error
-    // of domain "NSOSStatusErrorDomain", with a description, on failure. A flattened movie is written the same way, in the
-    // container of path's extension.
+    // The same; on failure *error (when given) receives a new error of domain
+    // "NSOSStatusErrorDomain" with the status as its code and a description.
     bool writeToFile_withAttributes_error(CFStringRef path, CFDictionaryRef attributes, CFErrorRef* error);
     // A new movie (owned by the caller) made from the attributes: the file of
     // QTMovieFileNameAttribute, else a new empty editable movie; the other attributes are then set
