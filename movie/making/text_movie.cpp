@@ -117,12 +117,13 @@ StillFrame TextMovie_Draw_Still(const StillFrame& firstPicture, const std::vecto
     FrameText style;
     style.pixelSize = std::max(1, still.height() / 15);
     style.stretch = stretch;
+    const auto lineHeight = static_cast<int>(platform::media::ShippedFontTextHeight("Ag", style, still.width()));
     int y = 0;
     for (const TextMovieLabel& label : labels) {
         if (!label.heading && label.text.empty())
             continue;
         style.bold = style.bold || label.heading;
-        y += static_cast<int>(style.pixelSize);
+        y += lineHeight;
         drawShadowed(still, y, label.heading ? "    " + label.text : "     - " + label.text, style,
                      label.heading ? kHeadingColour : kYellow);
     }

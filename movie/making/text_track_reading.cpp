@@ -94,10 +94,7 @@ OSErr TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(Track track,
         TimeValue mediaTime = TrackTimeToMediaTime(platform::media::clampToTimeValue(trackTime), track);
         if (mediaTime < 0)
             mediaTime = GetTextMediaDuration(track);
-        TextSample sample;
-        error = GetTextMediaSample(track, mediaTime, &sample);
-        if (error == noErr)
-            return readSample(track, mediaTime, text, sampleTime);
+        error = readSample(track, mediaTime, text, sampleTime);
         trackTime -= step;
     }
     return error;

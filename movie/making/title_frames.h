@@ -1,9 +1,10 @@
 // Title frames: stills put in front of clips of a made movie. A frame (static text: the clip's first
 // picture with its code line and labels; title: the picture darkened, small pictures of the clips
 // that follow and the row name large; picture item: the item's picture) is drawn at the size of the
-// source video, written as eight samples of a small Motion JPEG file and added as one track of the
-// mini static text movie (a reference movie beside the made movie, "TL static TEXT n"); pieces of it
-// are then inserted into the made movie until the frame lasts its time. Main thread.
+// source video, written as eight samples of a small Motion JPEG file beside the mini static text
+// movie (a reference movie beside the made movie, "TL static TEXT n") and appended at that movie's
+// end, its video track marked 'FULL' "1"; pieces of it are then inserted into the made movie until
+// the frame lasts its time. Main thread.
 #pragma once
 
 #include "platform/media/movie.h"

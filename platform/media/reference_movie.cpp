@@ -145,7 +145,7 @@ QJsonObject trackJson(const MovieRecord& movie, const TrackRecord& track, const 
     for (const auto& row : track.matrix.matrix)
         for (Fixed value : row)
             matrix.append(value);
-    return QJsonObject{{"mediaType", static_cast<qint64>(track.mediaType)},
+    QJsonObject json{{"mediaType", static_cast<qint64>(track.mediaType)},
                        {"sourceWidth", track.sourceWidth},
                        {"sourceHeight", track.sourceHeight},
                        {"layer", track.layer},
@@ -155,9 +155,12 @@ QJsonObject trackJson(const MovieRecord& movie, const TrackRecord& track, const 
                        {"height", track.height},
                        {"matrix", matrix},
                        {"userData", userDataJson(track.userData)},
-                       {"edits", edits},
-                       {"textMedia", track.textMedia ? QJsonValue(numberOf(media, track.textMedia.get())) : QJsonValue()},
-                       {"references", referencesJson(movie, track)}};
+                       {"edits", edits}};
+    if (track.textMedia)
+        json["textMedia"] = numberOf(media, track.textMedia.get());
+    if (!track.references.empty())
+        json["references"] = referencesJson(movie, track);
+    return json;
 }
 
 QByteArray describe(const MovieRecord& movie, const fs::path& folder)
@@ -408,7 +411,7 @@ bool readTrack(const QJsonValue& json, const fs::path& folder, const TextMediaLi
             return false;
         track.edits.push_back(std::move(edit));
     }
-    if (!json["textMedia"].isUndefined() && !json["textMedia"].isNull()) {
+    if (!json["textMedia"].isUndefined()) {
         track.textMedia = textMediaAt(json["textMedia"], media);
         if (!track.textMedia)
             return false;

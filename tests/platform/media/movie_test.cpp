@@ -173,7 +173,7 @@ TEST_F(MediaTest, DamagedDescriptionsAreNoMovies)
         {"\"timeScale\": 600", "\"timeScale\": 0"},
         {"\"duration\": 600", "\"duration\": -600"},
         {"\"duration\": 600", "\"duration\": 1.5"},
-        {"\"version\": 2", "\"version\": 3"},
+        {"\"version\": 3", "\"version\": 4"},
         {"\"rate\": 1", "\"rate\": 0"},
         {"\"enabled\": true", "\"enabled\": 1"},
         {"\"volume\": 256", "\"volume\": 70000"},
@@ -242,7 +242,7 @@ TEST_F(MediaTest, FirstVersionDescriptionsReadWithDefaultPlaySettings)
     InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
     ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
     std::string text = contentsOf(folder_ / "ref.mov");
-    text.replace(text.find("\"version\": 2"), 12, "\"version\": 1");
+    text.replace(text.find("\"version\": 3"), 12, "\"version\": 1");
     for (const char* key : {"\"preferredRate\"", "\"volume\"", "\"playHints\"", "\"enabled\"", "\"volume\"", "\"width\"",
                             "\"height\"", "\"rate\""}) {
         std::size_t at = text.find(key);
