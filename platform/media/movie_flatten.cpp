@@ -5,11 +5,16 @@
 #include "platform/media/format_input.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/replacement_file.h"
+#include "platform/media/stretch_encoder.h"
+#include "platform/media/text_streams.h"
 
 #include "platform/media/ffmpeg.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -21,11 +26,20 @@ namespace {
 using Output = OutputHandle;
 using Packet = PacketHandle;
 
-// One segment of a track that plays a stream, with where it starts in the movie.
+// One segment of a track that plays a stream, with where it starts in the movie and, once planned,
+// the stretch of the stream it plays ([start, end) in the stream's time base) and where copying
+// takes over from encoding (start: copied whole; end: encoded whole).
 struct Segment {
     const Edit* edit = nullptr;
     SInt64 movieStart = 0;
+    SInt64 start = 0;
+    SInt64 end = 0;
+    SInt64 encodeUntil = 0;
 };
+
+// How a track is written: copied, copied with stretches encoded by encoders of their own, or encoded
+// whole by one encoder.
+enum class TrackMode { copy, stretches, whole };
 
 bool copyable(const TrackRecord& track)
 {
@@ -58,124 +72,414 @@ bool sameKind(const AVCodecParameters& a, const AVCodecParameters& b)
            && (a.extradata_size == 0 || std::equal(a.extradata, a.extradata + a.extradata_size, b.extradata));
 }
 
+// A packet's presentation and decode times; the one the file gives for the other.
+SInt64 timeOf(const AVPacket& packet)
+{
+    return packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+}
+SInt64 decodeTimeOf(const AVPacket& packet)
+{
+    return packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+}
+
+// The stream's next packet with a time; false at the end of the file.
+bool readStream(AVFormatContext* input, SInt32 stream, AVPacket* packet)
+{
+    while (av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == stream && timeOf(*packet) != AV_NOPTS_VALUE)
+            return true;
+        av_packet_unref(packet);
+    }
+    return false;
+}
+
+// Seeks to a little before start: files that seek by decode time or by position may land after it.
+void seekBefore(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 seconds)
+{
+    AVRational base = input->streams[stream]->time_base;
+    av_seek_frame(input, stream, start - av_rescale_q(seconds, AVRational{1, 1}, base), AVSEEK_FLAG_BACKWARD);
+}
+
+// Reads the video packets from the last key frame at or before start up to the first packet decoded
+// after start (no key frame at or before start can follow that one), seeking further back while none
+// is found, and hands each to keep; false when no key frame at or before start was found.
+bool readFromKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, const std::function<void(AVPacket*, bool key)>& keep)
+{
+    constexpr SInt64 kLongestSeekBack = 64;
+    Packet packet(av_packet_alloc());
+    bool found = false;
+    for (SInt64 seconds = 1; packet && seconds <= kLongestSeekBack && !found; seconds *= 2) {
+        seekBefore(input, stream, start, seconds);
+        while (readStream(input, stream, packet.get())) {
+            bool key = (packet->flags & AV_PKT_FLAG_KEY) && timeOf(*packet) <= start;
+            found = found || key;
+            if (found)
+                keep(packet.get(), key);
+            bool after = decodeTimeOf(*packet) > start;
+            av_packet_unref(packet.get());
+            if (after)
+                break;
+        }
+    }
+    return found;
+}
+
+// The time of the first key frame after start and before end; end when there is none.
+SInt64 nextKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 end)
+{
+    Packet packet(av_packet_alloc());
+    if (!packet)
+        return end;
+    seekBefore(input, stream, start, 1);
+    SInt64 found = end;
+    while (found == end && readStream(input, stream, packet.get())) {
+        SInt64 time = timeOf(*packet);
+        if (decodeTimeOf(*packet) >= end)
+            break;
+        if ((packet->flags & AV_PKT_FLAG_KEY) && time > start && time < end)
+            found = time;
+        av_packet_unref(packet.get());
+    }
+    return found;
+}
+
+// Gives the packet a payload of its own with these bytes; false when memory runs out.
+bool replacePayload(AVPacket* packet, const std::vector<UInt8>& bytes)
+{
+    AVBufferRef* buffer = av_buffer_alloc(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE);
+    if (!buffer)
+        return false;
+    std::copy(bytes.begin(), bytes.end(), buffer->data);
+    std::fill_n(buffer->data + bytes.size(), AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    av_buffer_unref(&packet->buf);
+    packet->buf = buffer;
+    packet->data = buffer->data;
+    packet->size = static_cast<int>(bytes.size());
+    return true;
+}
+
+// H.264 in length-prefixed form (an avcC header): the size of the lengths and the parameter sets of
+// the header as length-prefixed units; 0 for any other form.
+struct LengthPrefixed {
+    int lengthSize = 0;
+    std::vector<UInt8> parameterSets;
+};
+
+LengthPrefixed lengthPrefixedForm(const AVCodecParameters& parameters)
+{
+    const UInt8* header = parameters.extradata;
+    int size = parameters.extradata_size;
+    LengthPrefixed form;
+    if (parameters.codec_id != AV_CODEC_ID_H264 || size < 7 || header[0] != 1)
+        return form;
+    int lengthSize = (header[4] & 3) + 1;
+    int at = 5;
+    for (int list = 0; list < 2; ++list) {
+        if (at >= size)
+            return form;
+        int count = list == 0 ? header[at] & 31 : header[at];
+        ++at;
+        for (int i = 0; i < count; ++i) {
+            if (at + 2 > size)
+                return form;
+            int length = (header[at] << 8) | header[at + 1];
+            at += 2;
+            if (at + length > size)
+                return form;
+            for (int shift = 8 * (lengthSize - 1); shift >= 0; shift -= 8)
+                form.parameterSets.push_back(static_cast<UInt8>(length >> shift));
+            form.parameterSets.insert(form.parameterSets.end(), header + at, header + at + length);
+            at += length;
+        }
+    }
+    form.lengthSize = lengthSize;
+    return form;
+}
+
+// Rewrites an encoder's packet of start-code separated units as length-prefixed units, with prefix
+// before them; false when memory runs out.
+bool toLengthPrefixed(AVPacket* packet, int lengthSize, const std::vector<UInt8>& prefix)
+{
+    std::vector<UInt8> out(prefix);
+    const UInt8* data = packet->data;
+    int size = packet->size;
+    auto startCodeAt = [&](int at) { return at + 3 <= size && data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1; };
+    int at = 0;
+    while (at < size && !startCodeAt(at))
+        ++at;
+    while (at < size) {
+        int begin = at + 3;
+        int next = begin;
+        while (next < size && !startCodeAt(next))
+            ++next;
+        int end = next;
+        while (end > begin && data[end - 1] == 0 && next < size)
+            --end;
+        int length = end - begin;
+        for (int shift = 8 * (lengthSize - 1); shift >= 0; shift -= 8)
+            out.push_back(static_cast<UInt8>(length >> shift));
+        out.insert(out.end(), data + begin, data + end);
+        at = next;
+    }
+    return replacePayload(packet, out);
+}
+
 // The packets of one track's segments in order, with times on the written stream's axis.
-class TrackCopy {
+class TrackCopy : public PacketSource {
 public:
     TrackCopy(std::vector<Segment> segments, TimeScale movieScale, AVStream* output)
-        : segments_(std::move(segments)), movieScale_(movieScale), output_(output), packet_(av_packet_alloc())
+        : segments_(std::move(segments)), movieScale_(movieScale), output_(output), packet_(av_packet_alloc()),
+          frame_(av_frame_alloc())
     {
     }
 
-    // The codec parameters of the first segment's stream, checked against every other segment's;
-    // movieNeedsEncodingErr when a segment cannot be copied alike.
-    OSErr prepare()
+    // Plans each segment and sets the output stream's codec parameters: those of the first segment
+    // copied, or those of the encoder of a track encoded whole. movieNeedsEncodingErr when a segment
+    // cannot be copied and encoding is not allowed (settings null).
+    OSErr prepare(const ExportSettings* settings)
     {
-        if (!packet_)
+        if (!packet_ || !frame_)
             return memFullErr;
-        for (const Segment& segment : segments_) {
-            if (!segment.edit->media || segment.edit->rate != 1.0)
-                return movieNeedsEncodingErr;
-            FormatInput input = openFormatInput(segment.edit->media->path());
-            if (!input || static_cast<unsigned>(segment.edit->stream) >= input->nb_streams)
-                return movieNeedsEncodingErr;
-            const AVCodecParameters* parameters = input->streams[segment.edit->stream]->codecpar;
-            if (output_->codecpar->codec_id == AV_CODEC_ID_NONE) {
-                if (avcodec_parameters_copy(output_->codecpar, parameters) < 0)
-                    return memFullErr;
-                output_->codecpar->codec_tag = 0;
-                output_->time_base = timeBaseOf(*segment.edit);
-            } else if (!sameKind(*output_->codecpar, *parameters)) {
-                return movieNeedsEncodingErr;
-            }
+        settings_ = settings;
+        bool encode = false;
+        for (std::size_t i = 0; i < segments_.size(); ++i) {
+            OSErr planned = plan(i);
+            if (planned != noErr)
+                return planned;
+            encode = encode || segments_[i].encodeUntil > segments_[i].start;
         }
-        return noErr;
+        if (!encode)
+            return noErr;
+        if (!settings_)
+            return movieNeedsEncodingErr;
+        bool copiesSome = std::any_of(segments_.begin(), segments_.end(), [](const Segment& s) { return s.encodeUntil < s.end; });
+        if (video() && copiesSome && output_->codecpar->codec_id == AV_CODEC_ID_H264) {
+            mode_ = TrackMode::stretches;
+            headers_ = lengthPrefixedForm(*output_->codecpar);
+            return avcodec_find_encoder_by_name("libx264") ? noErr : movieEncodingFailedErr;
+        }
+        return encodeWhole();
     }
 
-    // The next packet to write (times in the output stream's time base), or null at the end of the
-    // track; *error is set when a segment cannot be copied.
-    AVPacket* next(OSErr* error)
+    AVPacket* next(OSErr* error) override
     {
         if (!pending_)
             pending_ = advance(error);
         return pending_ ? packet_.get() : nullptr;
     }
-    void consumed() { pending_ = false; }
+    void consumed() override { pending_ = false; }
 
 private:
     bool video() const { return output_->codecpar->codec_type == AVMEDIA_TYPE_VIDEO; }
 
-    // A packet's presentation and decode times; the one the file gives for the other.
-    static SInt64 timeOf(const AVPacket& packet) { return packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts; }
-    static SInt64 decodeTimeOf(const AVPacket& packet) { return packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts; }
-
     // A track's first segment at the start of the movie may begin before its start: the muxer hides
     // the frames before time 0.
-    bool mayBeginEarly() const { return index_ == 0 && segments_[0].movieStart == 0; }
+    bool mayBeginEarly(std::size_t index) const { return index == 0 && segments_[0].movieStart == 0; }
+
+    OSErr missingMedia() const { return settings_ ? fnfErr : movieNeedsEncodingErr; }
+
+    // Where the segment plays in its stream, and whether it can be copied from its start, from a
+    // later key frame, or not at all.
+    OSErr plan(std::size_t index)
+    {
+        Segment& segment = segments_[index];
+        const Edit& edit = *segment.edit;
+        const MediaStream* stream = edit.media ? edit.media->stream(edit.stream) : nullptr;
+        AVFormatContext* input = stream ? readerOf(edit) : nullptr;
+        if (!input || static_cast<unsigned>(edit.stream) >= input->nb_streams)
+            return missingMedia();
+        AVRational base = timeBaseOf(edit);
+        segment.start = stream->startTime + edit.mediaStart;
+        SInt64 span = av_rescale_q(edit.duration, AVRational{1, movieScale_}, base);
+        segment.end = segment.start + (edit.rate == 1.0 ? span : std::llround(static_cast<double>(span) * edit.rate));
+        segment.encodeUntil = segment.end;
+        const AVCodecParameters* parameters = input->streams[edit.stream]->codecpar;
+        if (edit.rate <= 0)
+            return paramErr;
+        if (edit.rate != 1.0)
+            return noErr;
+        if (output_->codecpar->codec_id == AV_CODEC_ID_NONE) {
+            if (avcodec_parameters_copy(output_->codecpar, parameters) < 0)
+                return memFullErr;
+            output_->codecpar->codec_tag = 0;
+            output_->time_base = base;
+        } else if (!sameKind(*output_->codecpar, *parameters)) {
+            return noErr;
+        }
+        segment.encodeUntil = segment.start;
+        if (!video() || mayBeginEarly(index))
+            return noErr;
+        SInt64 lastKey = AV_NOPTS_VALUE;
+        readFromKeyFrame(input, edit.stream, segment.start, [&](AVPacket* packet, bool key) {
+            if (key)
+                lastKey = timeOf(*packet);
+        });
+        if (lastKey != segment.start)
+            segment.encodeUntil = nextKeyFrame(input, edit.stream, segment.start, segment.end);
+        return noErr;
+    }
+
+    // Every segment encoded by one encoder, whose header the stream takes: pictures at the size of
+    // the first segment, sound at its rate and channels.
+    OSErr encodeWhole()
+    {
+        mode_ = TrackMode::whole;
+        AVFormatContext* input = readerOf(*segments_[0].edit);
+        if (!input)
+            return missingMedia();
+        const AVStream* first = input->streams[segments_[0].edit->stream];
+        const AVCodecParameters& parameters = *first->codecpar;
+        if (video()) {
+            AVRational rate = first->avg_frame_rate.num > 0 ? first->avg_frame_rate : AVRational{25, 1};
+            // A time base fine enough for the frame times of retimed segments.
+            encoder_ = StreamEncoder::video(parameters.width & ~1, parameters.height & ~1, AVRational{1, 90000}, rate, 0,
+                                            false, *settings_);
+        } else {
+            encoder_ = StreamEncoder::sound(parameters.sample_rate, std::clamp(parameters.ch_layout.nb_channels, 1, 2), true,
+                                            *settings_);
+        }
+        if (!encoder_)
+            return movieEncodingFailedErr;
+        if (avcodec_parameters_from_context(output_->codecpar, encoder_->context()) < 0)
+            return memFullErr;
+        output_->time_base = encoder_->context()->time_base;
+        for (Segment& segment : segments_)
+            segment.encodeUntil = segment.end;
+        return noErr;
+    }
 
     bool openSegment(OSErr* error)
     {
         const Segment& segment = segments_[index_];
         const Edit& edit = *segment.edit;
-        input_ = openFormatInput(edit.media->path());
-        const MediaStream* stream = edit.media->stream(edit.stream);
-        if (!input_ || !stream) {
-            *error = movieNeedsEncodingErr;
+        AVRational base = timeBaseOf(edit);
+        start_ = segment.start;
+        end_ = segment.end;
+        offset_ = av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, base);
+        if (segment.encodeUntil > segment.start)
+            return openStretch(error);
+        return openCopy(error);
+    }
+
+    bool openCopy(OSErr* error)
+    {
+        const Edit& edit = *segments_[index_].edit;
+        input_ = readerOf(edit);
+        if (!input_) {
+            *error = missingMedia();
             return false;
         }
-        AVRational base = timeBaseOf(edit);
-        start_ = stream->startTime + edit.mediaStart;
-        end_ = start_ + av_rescale_q(edit.duration, AVRational{1, movieScale_}, base);
-        offset_ = av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, base);
         queued_.clear();
         if (video())
             return findStart(error);
-        seekBefore(1);
+        seekBefore(input_, edit.stream, start_, 1);
         return true;
     }
 
-    // Seeks to a little before the segment's start: files that seek by decode time or by position
-    // may land after it.
-    void seekBefore(SInt64 seconds)
+    bool openStretch(OSErr* error)
     {
-        const Edit& edit = *segments_[index_].edit;
-        AVRational base = timeBaseOf(edit);
-        av_seek_frame(input_.get(), edit.stream, start_ - av_rescale_q(seconds, AVRational{1, 1}, base), AVSEEK_FLAG_BACKWARD);
+        const Segment& segment = segments_[index_];
+        const Edit& edit = *segment.edit;
+        if (mode_ == TrackMode::stretches) {
+            const AVCodecParameters& parameters = *output_->codecpar;
+            AVFormatContext* input = readerOf(edit);
+            AVRational rate = input ? input->streams[edit.stream]->avg_frame_rate : AVRational{0, 1};
+            stretchEncoder_ = StreamEncoder::video(parameters.width, parameters.height, output_->time_base,
+                                                   rate.num > 0 ? rate : AVRational{25, 1}, parameters.profile, true,
+                                                   *settings_);
+        }
+        StreamEncoder* encoder = currentEncoder();
+        if (encoder)
+            encoderBase_ = encoder->context()->time_base;
+        AVFormatContext* input = readerOf(edit);
+        stretch_ = encoder && input ? StretchSource::open(input, edit.stream, segment.start, segment.encodeUntil,
+                                                 edit.rate, *encoder->context())
+                           : nullptr;
+        if (!stretch_) {
+            *error = movieEncodingFailedErr;
+            return false;
+        }
+        stretchOffset_ = av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, encoderBase_);
+        stretchDone_ = false;
+        flushed_ = false;
+        return true;
     }
 
-    // The stream's next packet; false at the end of the file.
-    bool readStream(AVPacket* packet)
+    // The track's reader of the edit's media file, opened on first use; null when it cannot be.
+    AVFormatContext* readerOf(const Edit& edit)
     {
-        SInt32 stream = segments_[index_].edit->stream;
-        while (av_read_frame(input_.get(), packet) >= 0) {
-            if (packet->stream_index == stream && timeOf(*packet) != AV_NOPTS_VALUE)
-                return true;
-            av_packet_unref(packet);
+        FormatInput& reader = readers_[edit.media->path()];
+        if (!reader)
+            reader = openFormatReader(edit.media->path());
+        return reader.get();
+    }
+
+    StreamEncoder* currentEncoder() const { return mode_ == TrackMode::whole ? encoder_.get() : stretchEncoder_.get(); }
+
+    // The next encoded packet of the stretch on the output's axis; false at its end (*error set on
+    // a failure).
+    bool readStretch(OSErr* error)
+    {
+        StreamEncoder* encoder = currentEncoder();
+        AVPacket* packet = packet_.get();
+        for (;;) {
+            if (encoder->receive(packet))
+                return placeEncoded(error);
+            if (stretchDone_) {
+                if (mode_ == TrackMode::whole || flushed_)
+                    return false;
+                flushed_ = true;
+                if (!encoder->send(nullptr))
+                    break;
+                continue;
+            }
+            if (stretch_->next(frame_.get())) {
+                frame_->pts += stretchOffset_;
+                bool sent = encoder->send(frame_.get());
+                av_frame_unref(frame_.get());
+                if (!sent)
+                    break;
+                continue;
+            }
+            if (stretch_->failed())
+                break;
+            stretchDone_ = true;
         }
+        *error = movieEncodingFailedErr;
         return false;
     }
 
+    // Moves an encoded packet onto the output's axis, in the stream's form of H.264.
+    bool placeEncoded(OSErr* error)
+    {
+        AVPacket* packet = packet_.get();
+        const AVCodecContext& encoder = *currentEncoder()->context();
+        // The encoder leaves pictures without a duration: the last one of the stream needs one.
+        if (packet->duration <= 0 && video() && encoder.framerate.num > 0)
+            packet->duration = std::llround(av_rescale_q(1, av_inv_q(encoder.framerate), encoder.time_base)
+                                            / segments_[std::min(index_, segments_.size() - 1)].edit->rate);
+        av_packet_rescale_ts(packet, encoder.time_base, output_->time_base);
+        if (mode_ == TrackMode::stretches && headers_.lengthSize > 0 && !toLengthPrefixed(packet, headers_.lengthSize, {})) {
+            *error = memFullErr;
+            return false;
+        }
+        placed(packet);
+        headersDue_ = mode_ == TrackMode::stretches && headers_.lengthSize > 0;
+        return true;
+    }
+
     // Queues the packets from the last key frame at or before the segment's start up to the first
-    // packet decoded after the start (no key frame at or before the start can follow that one),
-    // seeking further back while none is found. movieNeedsEncodingErr when there is none, or when
-    // it lies before the start of a segment that may not begin early.
+    // packet decoded after the start. movieNeedsEncodingErr when there is none, or when it lies
+    // before the start of a segment that may not begin early.
     bool findStart(OSErr* error)
     {
-        constexpr SInt64 kLongestSeekBack = 64;
-        AVPacket* packet = packet_.get();
-        for (SInt64 seconds = 1; seconds <= kLongestSeekBack && queued_.empty(); seconds *= 2) {
-            seekBefore(seconds);
-            while (readStream(packet)) {
-                if ((packet->flags & AV_PKT_FLAG_KEY) && timeOf(*packet) <= start_)
-                    queued_.clear();
-                if (!queued_.empty() || ((packet->flags & AV_PKT_FLAG_KEY) && timeOf(*packet) <= start_))
-                    queued_.emplace_back(av_packet_clone(packet));
-                bool after = decodeTimeOf(*packet) > start_;
-                av_packet_unref(packet);
-                if (after)
-                    break;
-            }
-        }
-        if (queued_.empty() || (timeOf(*queued_.front()) < start_ && !mayBeginEarly())) {
+        const Edit& edit = *segments_[index_].edit;
+        readFromKeyFrame(input_, edit.stream, start_, [&](AVPacket* packet, bool key) {
+            if (key)
+                queued_.clear();
+            queued_.emplace_back(av_packet_clone(packet));
+        });
+        if (queued_.empty() || (timeOf(*queued_.front()) < start_ && !mayBeginEarly(index_))) {
             *error = movieNeedsEncodingErr;
             return false;
         }
@@ -190,7 +494,7 @@ private:
             if (!queued_.empty()) {
                 av_packet_move_ref(packet, queued_.front().get());
                 queued_.pop_front();
-            } else if (!readStream(packet)) {
+            } else if (!readStream(input_, segments_[index_].edit->stream, packet)) {
                 return false;
             }
             SInt64 time = timeOf(*packet);
@@ -210,36 +514,90 @@ private:
     {
         if (!video())
             return time < end_ && time + std::max<SInt64>(packet.duration, 0) > start_;
-        return time < end_ && (time >= start_ || mayBeginEarly());
+        return time < end_ && (time >= start_ || mayBeginEarly(index_));
     }
 
     bool advance(OSErr* error)
     {
         while (index_ < segments_.size()) {
+            if (stretch_) {
+                if (readStretch(error))
+                    return true;
+                if (*error != noErr)
+                    return false;
+                if (!finishStretch(error))
+                    return false;
+                continue;
+            }
             if (!input_ && !openSegment(error))
                 return false;
+            if (stretch_)
+                continue;
             if (readSegment()) {
                 retime();
                 return true;
             }
-            input_.reset();
+            input_ = nullptr;
             ++index_;
         }
-        return false;
+        return mode_ == TrackMode::whole && drain(error);
     }
 
-    // Moves the packet onto the output's axis with decode times that always grow.
+    // After a stretch: the copy of the rest of its segment from the key frame that ends the
+    // stretch, or the next segment.
+    bool finishStretch(OSErr* error)
+    {
+        const Segment& segment = segments_[index_];
+        stretch_.reset();
+        stretchEncoder_.reset();
+        if (segment.encodeUntil >= segment.end) {
+            ++index_;
+            return true;
+        }
+        offset_ += segment.encodeUntil - start_;
+        start_ = segment.encodeUntil;
+        return openCopy(error);
+    }
+
+    // The packets that the whole track's encoder still holds once every segment was sent.
+    bool drain(OSErr* error)
+    {
+        if (!flushed_) {
+            flushed_ = true;
+            if (!encoder_->send(nullptr)) {
+                *error = movieEncodingFailedErr;
+                return false;
+            }
+        }
+        return encoder_->receive(packet_.get()) && placeEncoded(error);
+    }
+
+    // Moves the packet onto the output's axis with decode times that always grow. The first key
+    // frame copied after an encoded stretch carries the stream's parameter sets again.
     void retime()
     {
         AVPacket* packet = packet_.get();
         AVRational base = timeBaseOf(*segments_[index_].edit);
         SInt64 pts = av_rescale_q(timeOf(*packet) - start_ + offset_, base, output_->time_base);
         SInt64 dts = av_rescale_q(decodeTimeOf(*packet) - start_ + offset_, base, output_->time_base);
-        if (lastDts_ != AV_NOPTS_VALUE && dts <= lastDts_)
-            dts = lastDts_ + 1;
-        packet->dts = lastDts_ = dts;
-        packet->pts = std::max(pts, dts);
+        packet->pts = pts;
+        packet->dts = dts;
         packet->duration = av_rescale_q(packet->duration, base, output_->time_base);
+        if (headersDue_ && (packet->flags & AV_PKT_FLAG_KEY)) {
+            std::vector<UInt8> payload(headers_.parameterSets);
+            payload.insert(payload.end(), packet->data, packet->data + packet->size);
+            replacePayload(packet, payload);
+            headersDue_ = false;
+        }
+        placed(packet);
+    }
+
+    void placed(AVPacket* packet)
+    {
+        if (lastDts_ != AV_NOPTS_VALUE && packet->dts <= lastDts_)
+            packet->dts = lastDts_ + 1;
+        lastDts_ = packet->dts;
+        packet->pts = std::max(packet->pts, packet->dts);
         packet->stream_index = output_->index;
         packet->pos = -1;
     }
@@ -248,29 +606,46 @@ private:
     TimeScale movieScale_;
     AVStream* output_;
     Packet packet_;
+    FrameHandle frame_;
+    const ExportSettings* settings_ = nullptr;
+    TrackMode mode_ = TrackMode::copy;
     bool pending_ = false;
     std::size_t index_ = 0;
-    FormatInput input_;
+    std::map<std::string, FormatInput> readers_;   // by media file, kept across segments
+    AVFormatContext* input_ = nullptr;             // the current segment's reader
     SInt64 start_ = 0;
     SInt64 end_ = 0;
     SInt64 offset_ = 0;
     std::deque<Packet> queued_;
     SInt64 lastDts_ = AV_NOPTS_VALUE;
+    // Encoding: the whole track's encoder or the current stretch's, the stretch, its offset in the
+    // encoder's time base, and the parameter sets that copied key frames carry after a stretch.
+    std::unique_ptr<StreamEncoder> encoder_;
+    std::unique_ptr<StreamEncoder> stretchEncoder_;
+    std::unique_ptr<StretchSource> stretch_;
+    AVRational encoderBase_{1, 1};
+    SInt64 stretchOffset_ = 0;
+    bool stretchDone_ = false;
+    bool flushed_ = false;
+    LengthPrefixed headers_;
+    bool headersDue_ = false;
 };
 
-Output newOutput(const std::string& path)
+// A muxer for the named container, else for path's extension, else QuickTime's.
+Output newOutput(const std::string& path, const std::string& container)
 {
-    const AVOutputFormat* format = av_guess_format(nullptr, path.c_str(), nullptr);
+    const AVOutputFormat* format = container.empty() ? av_guess_format(nullptr, path.c_str(), nullptr)
+                                                     : av_guess_format(container.c_str(), nullptr, nullptr);
     AVFormatContext* allocated = nullptr;
     if (avformat_alloc_output_context2(&allocated, format ? format : av_guess_format("mov", nullptr, nullptr), nullptr, nullptr) < 0)
         return nullptr;
     return Output(allocated);
 }
 
-// The track whose next packet decodes first; null when every track has ended.
-TrackCopy* earliest(std::vector<std::unique_ptr<TrackCopy>>& tracks, AVFormatContext* output, OSErr* error)
+// The stream whose next packet decodes first; null when every stream has ended.
+PacketSource* earliest(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFormatContext* output, OSErr* error)
 {
-    TrackCopy* first = nullptr;
+    PacketSource* first = nullptr;
     AVPacket* firstPacket = nullptr;
     for (auto& track : tracks) {
         AVPacket* packet = track->next(error);
@@ -286,12 +661,12 @@ TrackCopy* earliest(std::vector<std::unique_ptr<TrackCopy>>& tracks, AVFormatCon
     return first;
 }
 
-OSErr copyPackets(std::vector<std::unique_ptr<TrackCopy>>& tracks, AVFormatContext* output, double seconds,
+OSErr copyPackets(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFormatContext* output, double seconds,
                   const FlattenProgress& progress)
 {
     OSErr error = noErr;
     for (long written = 1;; ++written) {
-        TrackCopy* track = earliest(tracks, output, &error);
+        PacketSource* track = earliest(tracks, output, &error);
         if (!track)
             return error;
         AVPacket* packet = track->next(&error);
@@ -304,18 +679,41 @@ OSErr copyPackets(std::vector<std::unique_ptr<TrackCopy>>& tracks, AVFormatConte
     }
 }
 
-}  // namespace
 
-OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProgress& progress)
+// The enabled text tracks as timed text streams, and the chapter track as the file's chapters.
+OSErr addTextTracks(const MovieRecord& movie, AVFormatContext* output, std::vector<std::unique_ptr<PacketSource>>& tracks)
+{
+    const TrackRecord* chapters = chapterTrackOf(movie);
+    if (chapters && !addChapters(output, timedTextsOf(*chapters, movie.timeScale), movie.timeScale))
+        return memFullErr;
+    for (const auto& track : movie.tracks) {
+        if (track.get() == chapters || track->mediaType != TextMediaType || !track->enabled)
+            continue;
+        std::vector<TimedText> texts = timedTextsOf(*track, movie.timeScale);
+        if (texts.empty())
+            continue;
+        AVStream* stream = avformat_new_stream(output, nullptr);
+        if (!stream)
+            return memFullErr;
+        auto packets = std::make_unique<TimedTextPackets>(std::move(texts), movie.timeScale, stream);
+        if (!packets->valid())
+            return memFullErr;
+        tracks.push_back(std::move(packets));
+    }
+    return noErr;
+}
+
+// Writes the movie's tracks; settings null: copying only.
+OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* settings, const FlattenProgress& progress)
 {
     if (!movie)
         return invalidMovie;
     if (MovieUsesMediaFile(movie, path))
         return ioErr;
-    Output output = newOutput(path);
+    Output output = newOutput(path, settings ? settings->container : std::string());
     if (!output)
         return ioErr;
-    std::vector<std::unique_ptr<TrackCopy>> tracks;
+    std::vector<std::unique_ptr<PacketSource>> tracks;
     for (const auto& track : movie->tracks) {
         std::vector<Segment> segments = copyable(*track) ? segmentsOf(*track) : std::vector<Segment>{};
         if (segments.empty())
@@ -323,12 +721,17 @@ OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProg
         AVStream* stream = avformat_new_stream(output.get(), nullptr);
         if (!stream)
             return memFullErr;
-        tracks.push_back(std::make_unique<TrackCopy>(std::move(segments), movie->timeScale, stream));
-        if (OSErr prepared = tracks.back()->prepare(); prepared != noErr)
+        auto copy = std::make_unique<TrackCopy>(std::move(segments), movie->timeScale, stream);
+        if (OSErr prepared = copy->prepare(settings); prepared != noErr)
             return prepared;
+        tracks.push_back(std::move(copy));
     }
     if (tracks.empty())
         return paramErr;
+    if (settings) {
+        if (OSErr added = addTextTracks(*movie, output.get(), tracks); added != noErr)
+            return added;
+    }
 
     ReplacementFile file(path);
     if (!file.valid() || !openFormatOutput(output.get(), file.path()))
@@ -341,6 +744,18 @@ OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProg
     if (progress)
         progress(1);
     return noErr;
+}
+
+}  // namespace
+
+OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProgress& progress)
+{
+    return writeMovie(movie, path, nullptr, progress);
+}
+
+OSErr ExportMovieToPath(Movie movie, const std::string& path, const ExportSettings& settings, const FlattenProgress& progress)
+{
+    return writeMovie(movie, path, &settings, progress);
 }
 
 }  // namespace platform::media

@@ -6,6 +6,12 @@
 // (the first segment of a track, at the start of the movie, may start anywhere: it is copied from
 // the key frame before its start, and the frames before the start are hidden by the file's edit
 // list). Sound is cut at packet edges. Empty time between segments is kept as a gap.
+// Exporting writes the same file, but what cannot be copied is encoded again (H.264 with libx264,
+// sound with AAC): of a video cut between key frames only the stretch up to the next key frame, of a
+// scaled segment (retimed with setpts and atempo) or one of another kind of stream the segment, the
+// rest copied. A track of pictures that are not H.264 is encoded whole when any part of it must be,
+// and so is a sound track. Enabled text tracks become timed text streams (mov_text), and the text
+// track that the video tracks name as their chapters becomes the file's chapters.
 // The file is written whole to a fresh name and renamed over path (replacement_file.h), with the
 // user's umask: a failed or cancelled flattening leaves an old file at path as it was. Any thread.
 #pragma once
@@ -22,6 +28,17 @@ namespace platform::media {
 // between key frames, or a media file that is missing.
 constexpr OSErr movieNeedsEncodingErr = -2060;
 constexpr OSErr flattenCancelledErr = -128;   // userCanceledErr
+// An encoder or decoder failed, or libx264 is missing.
+constexpr OSErr movieEncodingFailedErr = -2061;
+
+// How an export writes: the container and the encoders of the stretches encoded again.
+struct ExportSettings {
+    std::string container;              // libavformat muxer ("mov", "mp4", "3gp"); empty: by path's extension
+    std::string preset = "veryfast";    // libx264 preset
+    int quality = 20;                   // libx264 constant rate factor
+    int soundBitRate = 128000;          // AAC, bits per second
+    int threads = 0;                    // per encoder; 0: the encoder chooses
+};
 
 // Told the fraction written (0 to 1) now and then; answering false cancels the flattening.
 using FlattenProgress = std::function<bool(double fraction)>;
@@ -32,5 +49,11 @@ using FlattenProgress = std::function<bool(double fraction)>;
 // movieNeedsEncodingErr; flattenCancelledErr; ioErr when the file cannot be written or is a media
 // file that the movie plays.
 OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProgress& progress = {});
+
+// Exports the movie as above, encoding again what cannot be copied. The errors of
+// FlattenMovieToPath, but fnfErr for a media file that is missing instead of movieNeedsEncodingErr,
+// and movieEncodingFailedErr.
+OSErr ExportMovieToPath(Movie movie, const std::string& path, const ExportSettings& settings,
+                        const FlattenProgress& progress = {});
 
 }  // namespace platform::media

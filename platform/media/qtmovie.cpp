@@ -22,6 +22,10 @@ const CFStringRef QTMovieDidEndNotification = CFSTR("QTMovieDidEndNotification")
 const CFStringRef QTMovieEditedNotification = CFSTR("QTMovieEditedNotification");
 const CFStringRef QTMovieVolumeDidChangeNotification = CFSTR("QTMovieVolumeDidChangeNotification");
 const CFStringRef QTMovieFlatten = CFSTR("QTMovieFlatten");
+const CFStringRef QTMovieExport = CFSTR("QTMovieExport");
+const CFStringRef QTMovieExportType = CFSTR("QTMovieExportType");
+const CFStringRef QTMovieExportManufacturer = CFSTR("QTMovieExportManufacturer");
+const CFStringRef QTMovieExportSettings = CFSTR("QTMovieExportSettings");
 
 namespace platform::media {
 // Adds the movie to the live movies (qtmovie_attributes.cpp), or removes it.
@@ -235,18 +239,88 @@ QTMovie* QTMovie::copy() const
     return movie_ ? new QTMovie(platform::media::copyMovie(*movie_), "") : nullptr;
 }
 
+namespace {
+
+// The container of an export type; null for a type that no exporter here writes.
+const char* exportContainer(OSType type)
+{
+    static const std::pair<const char*, const char*> kContainers[] = {
+        {"MooV", "mov"}, {"M4VH", "mp4"}, {"M4V ", "mp4"}, {"M4VP", "mp4"},
+        {"iphE", "mp4"}, {"AVF ", "mp4"}, {"3gpp", "3gp"},
+    };
+    for (const auto& [code, container] : kContainers) {
+        if (platform::media::fourCharCodeOf(code) == type)
+            return container;
+    }
+    return nullptr;
+}
+
+bool isTrue(CFDictionaryRef attributes, CFStringRef key)
+{
+    return attributes && CFDictionaryGetValue(attributes, key) == kCFBooleanTrue;
+}
+
+// The settings of the export the attributes ask for; paramErr for an unknown type.
+OSErr exportSettingsOf(CFDictionaryRef attributes, platform::media::ExportSettings* settings)
+{
+    SInt64 type = 0;
+    auto number = static_cast<CFNumberRef>(CFDictionaryGetValue(attributes, QTMovieExportType));
+    if (!number || CFGetTypeID(number) != CFNumberGetTypeID() || !CFNumberGetValue(number, kCFNumberSInt64Type, &type))
+        return paramErr;
+    const char* container = exportContainer(static_cast<OSType>(type));
+    if (!container)
+        return paramErr;
+    settings->container = container;
+    return noErr;
+}
+
+// A new error of the status, with a description that says what failed.
+CFErrorRef writeError(OSErr status)
+{
+    const char* text = "The movie could not be written.";
+    switch (status) {
+    case fnfErr: text = "A media file of the movie is missing."; break;
+    case paramErr: text = "The movie has nothing to write, or the export type is not supported."; break;
+    case ioErr: text = "The movie file could not be written."; break;
+    case platform::media::movieEncodingFailedErr: text = "The movie could not be encoded."; break;
+    case platform::media::flattenCancelledErr: text = "The export was cancelled."; break;
+    default: break;
+    }
+    CFRef<CFStringRef> description = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8));
+    const void* keys[] = {kCFErrorLocalizedDescriptionKey};
+    const void* values[] = {description.get()};
+    CFRef<CFDictionaryRef> info = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    return CFErrorCreate(nullptr, CFSTR("NSOSStatusErrorDomain"), status, info.get());
+}
+
+}  // namespace
+
 bool QTMovie::writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attributes)
 {
-    std::string file = CFStringToUTF8(path);
+    return writeToFile_withAttributes_error(path, attributes, nullptr);
+}
+
+bool QTMovie::writeToFile_withAttributes_error(CFStringRef path, CFDictionaryRef attributes, CFErrorRef* error)
+{
+    std::string file = path ? CFStringToUTF8(path) : std::string();
+    OSErr written = noErr;
+    platform::media::ExportSettings settings;
     if (!movie_ || file.empty())
-        return false;
-    const void* flatten = attributes ? CFDictionaryGetValue(attributes, QTMovieFlatten) : nullptr;
-    if (flatten != kCFBooleanTrue)
-        return platform::media::WriteReferenceMovie(movie_, file) == noErr;
-    platform::media::FlattenProgress progress;
-    if (auto* delegate = dynamic_cast<QTMovieDelegate*>(delegate_))
-        progress = [this, delegate](double fraction) { return delegate->movie_shouldContinueOperation_atPercent(this, fraction); };
-    return platform::media::FlattenMovieToPath(movie_, file, progress) == noErr;
+        written = invalidMovie;
+    else if (isTrue(attributes, QTMovieExport))
+        written = exportSettingsOf(attributes, &settings);
+    else if (!isTrue(attributes, QTMovieFlatten))
+        written = platform::media::WriteReferenceMovie(movie_, file);
+    if (written == noErr && (isTrue(attributes, QTMovieExport) || isTrue(attributes, QTMovieFlatten))) {
+        platform::media::FlattenProgress progress;
+        if (auto* delegate = dynamic_cast<QTMovieDelegate*>(delegate_))
+            progress = [this, delegate](double fraction) { return delegate->movie_shouldContinueOperation_atPercent(this, fraction); };
+        written = platform::media::ExportMovieToPath(movie_, file, settings, progress);
+    }
+    if (written != noErr && error)
+        *error = writeError(written);
+    return written == noErr;
 }
 
 void QTMovie::setDelegate(NSObject* delegate)

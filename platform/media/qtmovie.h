@@ -8,6 +8,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
+#include "platform/cf/error.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_model.h"
@@ -57,6 +58,14 @@ class QTMovie;
 
 // Writing attribute: kCFBooleanTrue writes a self-contained movie instead of a reference movie.
 extern const CFStringRef QTMovieFlatten;
+// Writing attributes of an export: QTMovieExport kCFBooleanTrue, QTMovieExportType the export's
+// four-character code as a number ('MooV' QuickTime; 'M4VH', 'M4V ', 'M4VP', 'iphE', 'AVF ' MPEG-4;
+// '3gpp' 3GPP), QTMovieExportManufacturer a number (0: any), QTMovieExportSettings data (the
+// exporter's settings; the registry's encoder settings serve here).
+extern const CFStringRef QTMovieExport;
+extern const CFStringRef QTMovieExportType;
+extern const CFStringRef QTMovieExportManufacturer;
+extern const CFStringRef QTMovieExportSettings;
 
 // What a movie's delegate (an NSObject that is also a QTMovieDelegate) is asked.
 class QTMovieDelegate {
@@ -118,11 +127,16 @@ public:
     // A new movie (owned by the caller) with a copy of this movie's tracks, box, user data and
     // play settings, living in no file.
     QTMovie* copy() const;
-    // Writes the movie to the file at path, whole: a reference movie, or a self-contained movie
-    // with QTMovieFlatten (movie_flatten.h; the delegate follows it). The movie's own file stays as
-    // it is. False, with an old file at path untouched, when the movie plays that file or the file
-    // cannot be written (reference_movie.h, movie_flatten.h).
+    // Writes the movie to the file at path, whole: a reference movie; with QTMovieFlatten a
+    // self-contained movie in the container of path's extension, with QTMovieExport one in the
+    // container of the export type, both exported (ExportMovieToPath: copied where the cuts allow,
+    // encoded again elsewhere; the delegate follows the progress). The movie's own file stays as it
+    // is. False, with an old file at path untouched, when the movie plays that file, the export type
+    // is unknown or the file cannot be written (reference_movie.h, movie_flatten.h).
     bool writeToFile_withAttributes(CFStringRef path, CFDictionaryRef attributes);
+    // The same; on failure *error (when given) receives a new error of domain
+    // "NSOSStatusErrorDomain" with the status as its code and a description.
+    bool writeToFile_withAttributes_error(CFStringRef path, CFDictionaryRef attributes, CFErrorRef* error);
     // A new movie (owned by the caller) made from the attributes: the file of
     // QTMovieFileNameAttribute, else a new empty editable movie; the other attributes are then set
     // in the dictionary's order. Null (with *error, when given, the movie error) when the file holds

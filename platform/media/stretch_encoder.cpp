@@ -1,0 +1,310 @@
+// Decoding, retiming and encoding stretches of media streams.
+#include "platform/media/stretch_encoder.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/opt.h>
+}
+
+#include <span>
+#include <string>
+
+namespace platform::media {
+
+namespace {
+
+const char* profileName(int profile)
+{
+    switch (profile) {
+    case FF_PROFILE_H264_BASELINE:
+    case FF_PROFILE_H264_CONSTRAINED_BASELINE: return "baseline";
+    case FF_PROFILE_H264_MAIN: return "main";
+    default: return "high";
+    }
+}
+
+CodecHandle openEncoder(const AVCodec* encoder, CodecHandle codec, AVDictionary** options)
+{
+    int opened = avcodec_open2(codec.get(), encoder, options);
+    av_dict_free(options);
+    return opened < 0 ? nullptr : std::move(codec);
+}
+
+// Sound played at rate: atempo takes factors from 0.5 to 100, so slower rates chain several.
+std::string tempoFilters(double rate)
+{
+    std::string filters;
+    while (rate < 0.5) {
+        filters += "atempo=0.5,";
+        rate /= 0.5;
+    }
+    while (rate > 100) {
+        filters += "atempo=100,";
+        rate /= 100;
+    }
+    if (rate != 1.0)
+        filters += "atempo=" + std::to_string(rate) + ",";
+    return filters;
+}
+
+}  // namespace
+
+void StreamEncoder::FifoDeleter::operator()(AVAudioFifo* fifo) const
+{
+    av_audio_fifo_free(fifo);
+}
+
+StreamEncoder::StreamEncoder(CodecHandle codec) : codec_(std::move(codec)) {}
+
+std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRational timeBase, AVRational frameRate,
+                                                    int profile, bool ownHeaders, const ExportSettings& settings)
+{
+    const AVCodec* encoder = avcodec_find_encoder_by_name("libx264");
+    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    if (!codec)
+        return nullptr;
+    codec->width = width;
+    codec->height = height;
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->time_base = timeBase;
+    codec->framerate = frameRate;
+    codec->sample_aspect_ratio = AVRational{1, 1};
+    codec->thread_count = settings.threads;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "preset", settings.preset.c_str(), 0);
+    av_dict_set_int(&options, "crf", settings.quality, 0);
+    if (ownHeaders) {
+        codec->max_b_frames = 0;
+        av_dict_set(&options, "profile", profileName(profile), 0);
+    } else {
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    codec = openEncoder(encoder, std::move(codec), &options);
+    return codec ? std::unique_ptr<StreamEncoder>(new StreamEncoder(std::move(codec))) : nullptr;
+}
+
+std::unique_ptr<StreamEncoder> StreamEncoder::sound(int sampleRate, int channels, bool globalHeader,
+                                                    const ExportSettings& settings)
+{
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    if (!codec)
+        return nullptr;
+    codec->sample_rate = sampleRate;
+    codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_default(&codec->ch_layout, channels);
+    codec->time_base = AVRational{1, sampleRate};
+    codec->bit_rate = settings.soundBitRate;
+    if (globalHeader)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    codec = openEncoder(encoder, std::move(codec), &options);
+    if (!codec)
+        return nullptr;
+    std::unique_ptr<StreamEncoder> made(new StreamEncoder(std::move(codec)));
+    made->fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channels, made->codec_->frame_size));
+    made->chunk_.reset(av_frame_alloc());
+    return made->fifo_ && made->chunk_ ? std::move(made) : nullptr;
+}
+
+bool StreamEncoder::send(AVFrame* frame)
+{
+    if (fifo_)
+        return sendSound(frame);
+    return avcodec_send_frame(codec_.get(), frame) >= 0;
+}
+
+bool StreamEncoder::sendSound(AVFrame* frame)
+{
+    if (!frame) {
+        int left = av_audio_fifo_size(fifo_.get());
+        return (left == 0 || sendSamples(left)) && avcodec_send_frame(codec_.get(), nullptr) >= 0;
+    }
+    if (nextSample_ == AV_NOPTS_VALUE)
+        nextSample_ = frame->pts;
+    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(frame->extended_data), frame->nb_samples) < frame->nb_samples)
+        return false;
+    while (av_audio_fifo_size(fifo_.get()) >= codec_->frame_size) {
+        if (!sendSamples(codec_->frame_size))
+            return false;
+    }
+    return true;
+}
+
+// Sends count samples from the fifo as one frame.
+bool StreamEncoder::sendSamples(int count)
+{
+    AVFrame* chunk = chunk_.get();
+    av_frame_unref(chunk);
+    chunk->nb_samples = count;
+    chunk->format = codec_->sample_fmt;
+    chunk->sample_rate = codec_->sample_rate;
+    if (av_channel_layout_copy(&chunk->ch_layout, &codec_->ch_layout) < 0 || av_frame_get_buffer(chunk, 0) < 0)
+        return false;
+    if (av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk->data), count) < count)
+        return false;
+    chunk->pts = nextSample_;
+    nextSample_ += count;
+    // The encoder may keep the frame's buffers: a fresh frame is made for the next chunk.
+    return avcodec_send_frame(codec_.get(), chunk) >= 0;
+}
+
+bool StreamEncoder::receive(AVPacket* packet)
+{
+    return avcodec_receive_packet(codec_.get(), packet) >= 0;
+}
+
+std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int stream, SInt64 from, SInt64 to,
+                                                   double rate, const AVCodecContext& encoder)
+{
+    std::unique_ptr<StretchSource> source(new StretchSource);
+    source->input_ = input;
+    if (!input || stream < 0 || static_cast<unsigned>(stream) >= input->nb_streams || rate <= 0)
+        return nullptr;
+    source->stream_ = input->streams[stream];
+    const AVCodec* decoder = avcodec_find_decoder(source->stream_->codecpar->codec_id);
+    source->decoder_.reset(decoder ? avcodec_alloc_context3(decoder) : nullptr);
+    if (!source->decoder_ || avcodec_parameters_to_context(source->decoder_.get(), source->stream_->codecpar) < 0)
+        return nullptr;
+    source->decoder_->pkt_timebase = source->stream_->time_base;
+    if (avcodec_open2(source->decoder_.get(), decoder, nullptr) < 0)
+        return nullptr;
+    for (AVStream* other : std::span(input->streams, input->nb_streams))
+        other->discard = other == source->stream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    source->from_ = from;
+    source->to_ = to;
+    source->outputBase_ = encoder.time_base;
+    source->encoder_ = &encoder;
+    source->rate_ = rate;
+    av_seek_frame(input, stream, from, AVSEEK_FLAG_BACKWARD);
+    return source;
+}
+
+StretchSource::~StretchSource()
+{
+    avfilter_graph_free(&graph_);
+}
+
+bool StretchSource::buildGraph(const AVFrame& first)
+{
+    graph_ = avfilter_graph_alloc();
+    if (!graph_)
+        return false;
+    const AVCodecContext& encoder = *encoder_;
+    double rate = rate_;
+    AVRational base = stream_->time_base;
+    bool video = decoder_->codec_type == AVMEDIA_TYPE_VIDEO;
+    char arguments[512];
+    std::string chain;
+    if (video) {
+        snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=1/1", first.width,
+                 first.height, first.format, base.num, base.den);
+        chain = "trim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",setpts=(PTS-"
+                + std::to_string(from_) + ")/" + std::to_string(rate) + ",scale=" + std::to_string(encoder.width) + ":"
+                + std::to_string(encoder.height) + ",format=yuv420p";
+    } else {
+        char layout[64] = "";
+        av_channel_layout_describe(&first.ch_layout, layout, sizeof layout);
+        snprintf(arguments, sizeof arguments, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", base.num,
+                 base.den, first.sample_rate, av_get_sample_fmt_name(static_cast<AVSampleFormat>(first.format)), layout);
+        char outLayout[64] = "";
+        av_channel_layout_describe(&encoder.ch_layout, outLayout, sizeof outLayout);
+        chain = "atrim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",asetpts=PTS-"
+                + std::to_string(from_) + "," + tempoFilters(rate) + "aresample=" + std::to_string(encoder.sample_rate)
+                + ",aformat=sample_fmts=fltp:channel_layouts=" + outLayout;
+    }
+    if (avfilter_graph_create_filter(&source_, avfilter_get_by_name(video ? "buffer" : "abuffer"), "in", arguments,
+                                     nullptr, graph_) < 0
+        || avfilter_graph_create_filter(&sink_, avfilter_get_by_name(video ? "buffersink" : "abuffersink"), "out",
+                                        nullptr, nullptr, graph_) < 0)
+        return false;
+    AVFilterInOut* outputs = avfilter_inout_alloc();
+    AVFilterInOut* inputs = avfilter_inout_alloc();
+    bool built = outputs && inputs;
+    if (built) {
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = source_;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = sink_;
+        built = avfilter_graph_parse_ptr(graph_, chain.c_str(), &inputs, &outputs, nullptr) >= 0
+                && avfilter_graph_config(graph_, nullptr) >= 0;
+    }
+    avfilter_inout_free(&inputs);
+    avfilter_inout_free(&outputs);
+    return built;
+}
+
+bool StretchSource::next(AVFrame* frame)
+{
+    for (;;) {
+        int got = sink_ ? av_buffersink_get_frame(sink_, frame) : AVERROR(EAGAIN);
+        if (got >= 0) {
+            frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(sink_), outputBase_);
+            return true;
+        }
+        if (got != AVERROR(EAGAIN)) {
+            failed_ = got != AVERROR_EOF;
+            return false;
+        }
+        if (!sink_ && decodeDone_)
+            return false;
+        if (!feed()) {
+            failed_ = true;
+            return false;
+        }
+    }
+}
+
+bool StretchSource::readPacket(AVPacket* packet)
+{
+    while (av_read_frame(input_, packet) >= 0) {
+        if (packet->stream_index == stream_->index)
+            return true;
+        av_packet_unref(packet);
+    }
+    return false;
+}
+
+bool StretchSource::feed()
+{
+    FrameHandle decoded(av_frame_alloc());
+    PacketHandle packet(av_packet_alloc());
+    if (!decoded || !packet)
+        return false;
+    for (;;) {
+        int received = avcodec_receive_frame(decoder_.get(), decoded.get());
+        if (received >= 0) {
+            decoded->pts = decoded->best_effort_timestamp;
+            if (!graph_ && !buildGraph(*decoded))
+                return false;
+            return av_buffersrc_add_frame(source_, decoded.get()) >= 0;
+        }
+        if (received == AVERROR_EOF) {
+            if (decodeDone_)
+                return false;
+            decodeDone_ = true;
+            // A stretch without a frame has no graph: it just ends.
+            return !graph_ || av_buffersrc_add_frame(source_, nullptr) >= 0;
+        }
+        if (received != AVERROR(EAGAIN))
+            return false;
+        bool more = !readDone_ && readPacket(packet.get());
+        SInt64 time = more ? (packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts) : AV_NOPTS_VALUE;
+        if (more && time != AV_NOPTS_VALUE && time >= to_)
+            more = false;
+        if (!more) {
+            av_packet_unref(packet.get());
+            if (readDone_ || avcodec_send_packet(decoder_.get(), nullptr) < 0)
+                return false;
+            readDone_ = true;
+            continue;
+        }
+        int sent = avcodec_send_packet(decoder_.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (sent < 0 && sent != AVERROR_INVALIDDATA)
+            return false;
+    }
+}
+
+}  // namespace platform::media

@@ -1,0 +1,187 @@
+// The built export program, started as the export queue starts it: its notices, exit status and
+// the movie it writes. Waits between attempts are shortened to milliseconds (CLIPWRIGHT_SECOND_MS).
+#include "core/files_test_folder.h"
+#include "movie/export/export_options.h"
+#include "support/environment.h"
+
+#include "platform/appkit/child_process.h"
+#include "platform/appkit/distributed_notification_center.h"
+#include "platform/cf/number.h"
+#include "platform/media/movie.h"
+#include "platform/media/test_pattern_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Notice {
+    std::string name;
+    std::map<std::string, std::string> info;   // texts, and numbers as written by std::to_string
+};
+
+std::string textOf(CFTypeRef value)
+{
+    if (value && CFGetTypeID(value) == CFStringGetTypeID())
+        return CFStringToUTF8(static_cast<CFStringRef>(value));
+    double number = 0;
+    if (value && CFGetTypeID(value) == CFNumberGetTypeID()
+        && CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number))
+        return std::to_string(number);
+    return "?";
+}
+
+struct Outcome {
+    platform::ChildExit exit;
+    std::vector<Notice> notices;
+    double seconds = 0;
+
+    std::vector<const Notice*> named(const std::string& name) const
+    {
+        std::vector<const Notice*> found;
+        for (const Notice& notice : notices) {
+            if (notice.name == name)
+                found.push_back(&notice);
+        }
+        return found;
+    }
+};
+
+class ClipwrightTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("CLIPWRIGHT_SECOND_MS", "1", 1);
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(source_.string(), {96, 64, 10, 20}));
+    }
+
+    std::string optionsFile(UInt32 movieType)
+    {
+        ExportOptions options;
+        options.movie_type = movieType;
+        options.movie_extension = "mov";
+        EXPECT_TRUE(writeExportOptionsFile(options, options_.string()));
+        return options_.string();
+    }
+
+    // Runs the program to its end with those arguments, collecting its notices.
+    Outcome run(const std::vector<std::string>& arguments)
+    {
+        Outcome result;
+        bool ended = false;
+        auto* center = NSDistributedNotificationCenter::defaultCenter();
+        auto token = center->addObserver(nullptr, [&](const NSNotification& notification) {
+            Notice notice{CFStringToUTF8(notification.name()), {}};
+            if (CFDictionaryRef info = notification.userInfo()) {
+                CFIndex count = CFDictionaryGetCount(info);
+                std::vector<const void*> keys(count);
+                std::vector<const void*> values(count);
+                CFDictionaryGetKeysAndValues(info, keys.data(), values.data());
+                for (CFIndex i = 0; i < count; ++i)
+                    notice.info[textOf(keys[i])] = textOf(values[i]);
+            }
+            result.notices.push_back(notice);
+        });
+        auto started = std::chrono::steady_clock::now();
+        std::string error;
+        std::unique_ptr<platform::ChildProcess> child = platform::ChildProcess::start(
+            CLIPWRIGHT_PROGRAM, arguments, 0,
+            [&](const platform::ChildExit& exit) {
+                result.exit = exit;
+                ended = true;
+            },
+            &error);
+        EXPECT_TRUE(child) << error;
+        EXPECT_TRUE(child && testsupport::runUntil([&] { return ended; }, 60));
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        center->removeObserver(token);
+        return result;
+    }
+
+    files_test::TemporaryFolder temporary_;
+    const fs::path folder_ = temporary_.path();
+    const fs::path source_ = folder_ / "source.mov";
+    const fs::path export_ = folder_ / "export.mov";
+    const fs::path options_ = folder_ / "options.plist";
+};
+
+TEST_F(ClipwrightTest, WritesTheMovieAndPostsDoneWithItsPaths)
+{
+    struct Case {
+        const char* what;
+        UInt32 movieType;
+    };
+    for (const Case& c : {Case{"flattened", 0}, Case{"exported as MPEG-4", 0x4D345648 /* 'M4VH' */}}) {
+        fs::remove(export_);
+        mode_t previous = umask(027);
+        Outcome result = run({source_.string(), export_.string(), optionsFile(c.movieType)});
+        umask(previous);
+        EXPECT_TRUE(result.exit.succeeded()) << c.what << " code " << result.exit.code;
+        std::vector<const Notice*> done = result.named(kExportDoneNotice);
+        ASSERT_EQ(done.size(), 1u) << c.what;
+        EXPECT_EQ(done[0]->info, (std::map<std::string, std::string>{{kNoticeMoviePathKey, source_.string()},
+                                                                      {kNoticeExportPathKey, export_.string()},
+                                                                      {kNoticeCompressionOptionsPathKey, options_.string()}}))
+            << c.what;
+        EXPECT_TRUE(result.named(kExportErrorNotice).empty()) << c.what;
+        std::vector<const Notice*> progress = result.named(kExportProgressNotice);
+        ASSERT_FALSE(progress.empty()) << c.what;
+        EXPECT_EQ(progress.back()->info.at(kNoticeMoviePathKey), source_.string()) << c.what;
+        EXPECT_EQ(progress.back()->info.at(kNoticePercentKey), std::to_string(1.0)) << c.what;
+        EXPECT_EQ(progress.back()->info.at(kNoticeSecondsDoneKey), std::to_string(2.0)) << c.what;
+
+        struct stat st{};
+        ASSERT_EQ(stat(export_.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << c.what;
+        Movie written = nullptr;
+        ASSERT_EQ(NewMovieFromPath(export_.string(), &written), noErr) << c.what;
+        EXPECT_EQ(GetMovieDuration(written), 1200) << c.what;
+        DisposeMovie(written);
+    }
+}
+
+TEST_F(ClipwrightTest, ArgumentsItCannotUseEndWithStatusOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        size_t errors;   // export_error notices
+    };
+    const Case cases[] = {
+        {"two arguments", {source_.string(), export_.string()}, 0},
+        {"an empty export path", {source_.string(), "", optionsFile(0)}, 1},
+    };
+    for (const Case& c : cases) {
+        Outcome result = run(c.arguments);
+        EXPECT_TRUE(result.exit.exited && result.exit.code == 1) << c.what;
+        EXPECT_EQ(result.named(kExportErrorNotice).size(), c.errors) << c.what;
+        EXPECT_TRUE(result.named(kExportDoneNotice).empty()) << c.what;
+        EXPECT_FALSE(fs::exists(export_)) << c.what;
+    }
+}
+
+TEST_F(ClipwrightTest, AnUnreadableSourceIsTriedSevenTimesThenReportedWithStatusOne)
+{
+    fs::path missing = folder_ / "missing.mov";
+    Outcome result = run({missing.string(), export_.string(), optionsFile(0)});
+    EXPECT_TRUE(result.exit.exited && result.exit.code == 1);
+    std::vector<const Notice*> errors = result.named(kExportErrorNotice);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]->info.at(kNoticeMoviePathKey), missing.string());
+    EXPECT_FALSE(errors[0]->info.at(kNoticeErrorKey).empty());
+    EXPECT_TRUE(result.named(kExportDoneNotice).empty());
+    EXPECT_FALSE(fs::exists(export_));
+    // Seven waits of 1 to 7 "seconds", at a millisecond each here.
+    EXPECT_LT(result.seconds, 10.0);
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// Exporting movies: packets copied where the cuts allow, stretches encoded again where not, scaled
+// segments retimed, read back with libavformat and by the frame numbers the pictures show.
+#include "platform/media/frame_number_probe.h"
+#include "platform/media/media_test_folder.h"
+#include "platform/media/movie.h"
+#include "platform/media/movie_flatten.h"
+#include "platform/media/movie_model.h"
+#include "platform/media/text_media.h"
+#include "platform/media/video_frame_qt.h"
+#include "platform/media/video_frame_source.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::media;
+using media_test::MovieHolder;
+using media_test::open;
+
+// What libavformat reads back of a written file.
+struct FileContents {
+    struct Stream {
+        AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
+        AVCodecID codec = AV_CODEC_ID_NONE;
+        double seconds = 0;                 // the stream's duration
+        std::vector<std::string> payloads;  // in file order
+        std::vector<double> times;          // presentation times, seconds
+        std::vector<SInt64> durations;      // as the file gives them (0: none)
+        bool chapters = false;              // the chapter track, read as the chapters
+    };
+    std::vector<Stream> streams;
+    std::vector<std::pair<double, std::string>> chapters;   // start, title
+
+    const Stream* ofType(AVMediaType type) const
+    {
+        for (const Stream& stream : streams) {
+            if (stream.type == type && !stream.chapters)
+                return &stream;
+        }
+        return nullptr;
+    }
+};
+
+FileContents readBack(const fs::path& path)
+{
+    FileContents contents;
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+        return contents;
+    avformat_find_stream_info(context, nullptr);
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        FileContents::Stream stream;
+        stream.chapters = context->streams[i]->discard == AVDISCARD_ALL;
+        stream.type = context->streams[i]->codecpar->codec_type;
+        stream.codec = context->streams[i]->codecpar->codec_id;
+        stream.seconds = context->streams[i]->duration * av_q2d(context->streams[i]->time_base);
+        contents.streams.push_back(stream);
+    }
+    for (unsigned i = 0; i < context->nb_chapters; ++i) {
+        const AVChapter* chapter = context->chapters[i];
+        const AVDictionaryEntry* title = av_dict_get(chapter->metadata, "title", nullptr, 0);
+        contents.chapters.emplace_back(chapter->start * av_q2d(chapter->time_base), title ? title->value : "");
+    }
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(context, packet) >= 0) {
+        FileContents::Stream& stream = contents.streams.at(packet->stream_index);
+        double base = av_q2d(context->streams[packet->stream_index]->time_base);
+        stream.payloads.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
+        stream.times.push_back(packet->pts * base);
+        stream.durations.push_back(packet->duration);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&context);
+    return contents;
+}
+
+// How many of the payloads are copies of those of the source: the same bytes, or the same bytes
+// after parameter sets given again.
+long copiedCount(const std::vector<std::string>& payloads, const std::vector<std::string>& source)
+{
+    std::set<std::string> known(source.begin(), source.end());
+    return std::count_if(payloads.begin(), payloads.end(), [&](const std::string& payload) {
+        return std::any_of(known.begin(), known.end(), [&](const std::string& original) {
+            return payload.size() >= original.size() && payload.compare(payload.size() - original.size(), original.size(), original) == 0;
+        });
+    });
+}
+
+// The frame numbers that the written pictures show, in presentation order.
+std::vector<int> frameNumbers(const fs::path& path)
+{
+    std::vector<int> numbers;
+    std::shared_ptr<MediaFile> file = MediaFile::open(path.string());
+    if (!file)
+        return numbers;
+    for (const MediaStream& stream : file->streams()) {
+        if (stream.mediaType != VideoMediaType)
+            continue;
+        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, stream.index);
+        if (!source)
+            return numbers;
+        for (const FrameEntry& entry : source->index().frames()) {
+            std::shared_ptr<const VideoFrame> frame = source->frameAt(entry.time);
+            numbers.push_back(frame ? media_test::readFrameNumber(toImage(*frame)) : -2);
+        }
+    }
+    return numbers;
+}
+
+std::vector<int> range(int first, int last)
+{
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n)
+        numbers.push_back(n);
+    return numbers;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class ExportEngineTest : public media_test::MediaFolderTest {
+protected:
+    void SetUp() override
+    {
+        MediaFolderTest::SetUp();
+        if (!TestPatternH264Available())
+            GTEST_SKIP() << "no H.264 encoder";
+    }
+
+    // Four seconds at 25 frames per second with a key frame each second, and a tone.
+    fs::path source(const std::string& name, TestVideoCodec codec = TestVideoCodec::H264)
+    {
+        fs::path path = folder_ / name;
+        EXPECT_TRUE(WriteTestPatternMovie(path.string(), {160, 120, 25, 100, codec, TestContainer::QuickTime, 25, TestSound::SineAac}));
+        return path;
+    }
+
+    // A movie of the source's stretches [in, in + duration) (movie units, 600 a second), one after another.
+    MovieHolder cutsOf(Movie source, std::initializer_list<std::pair<TimeValue, TimeValue>> cuts)
+    {
+        MovieHolder movie(NewMovie(0));
+        TimeValue at = 0;
+        for (const auto& [in, duration] : cuts) {
+            EXPECT_EQ(InsertMovieSegment(source, movie.get(), in, duration, at), noErr);
+            at += duration;
+        }
+        return movie;
+    }
+
+    fs::path exported(Movie movie, ExportSettings settings = {})
+    {
+        fs::path path = folder_ / "export.mov";
+        EXPECT_EQ(ExportMovieToPath(movie, path.string(), settings), noErr);
+        return path;
+    }
+};
+
+TEST_F(ExportEngineTest, CutsOnKeyFramesAreCopiedWithoutEncoding)
+{
+    fs::path path = source("clip.mov");
+    MovieHolder clip = open(path);
+    MovieHolder movie = cutsOf(clip.get(), {{600, 600}, {1800, 600}});
+    FileContents written = readBack(exported(movie.get()));
+    FileContents original = readBack(path);
+
+    const FileContents::Stream* video = written.ofType(AVMEDIA_TYPE_VIDEO);
+    const FileContents::Stream* sound = written.ofType(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video && sound);
+    EXPECT_EQ(video->payloads.size(), 50u);
+    EXPECT_EQ(copiedCount(video->payloads, original.ofType(AVMEDIA_TYPE_VIDEO)->payloads), 50);
+    EXPECT_EQ(copiedCount(sound->payloads, original.ofType(AVMEDIA_TYPE_AUDIO)->payloads), static_cast<long>(sound->payloads.size()));
+    EXPECT_NEAR(video->seconds, 2.0, 0.001);
+    EXPECT_NEAR(sound->seconds, 2.0, 0.05);
+    EXPECT_EQ(frameNumbers(folder_ / "export.mov"), range(25, 49) + range(75, 99));
+}
+
+TEST_F(ExportEngineTest, ACutBetweenKeyFramesEncodesOnlyUpToTheNextKeyFrame)
+{
+    struct Case {
+        const char* name;
+        TestVideoCodec codec;
+        long copiedFrames;   // H.264 is copied outside the stretch; other codecs are encoded whole
+    };
+    for (const Case& c : {Case{"h264.mov", TestVideoCodec::H264, 50}, Case{"mpeg4.mov", TestVideoCodec::Mpeg4, 0}}) {
+        fs::path path = source(c.name, c.codec);
+        MovieHolder clip = open(path);
+        // 0-1 s, then 1.4-3 s: 15 frames up to the key frame at 2 s are encoded, the rest copied.
+        MovieHolder movie = cutsOf(clip.get(), {{0, 600}, {840, 960}});
+        FileContents written = readBack(exported(movie.get()));
+        const FileContents::Stream* video = written.ofType(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video) << c.name;
+        EXPECT_EQ(video->codec, AV_CODEC_ID_H264) << c.name;
+        EXPECT_EQ(video->payloads.size(), 65u) << c.name;
+        EXPECT_EQ(copiedCount(video->payloads, readBack(path).ofType(AVMEDIA_TYPE_VIDEO)->payloads), c.copiedFrames) << c.name;
+        EXPECT_NEAR(video->seconds, 2.6, 0.001) << c.name;
+        EXPECT_EQ(frameNumbers(folder_ / "export.mov"), range(0, 24) + range(35, 74)) << c.name;
+    }
+}
+
+TEST_F(ExportEngineTest, AScaledSegmentIsRetimedBetweenCopiedOnes)
+{
+    MovieHolder clip = open(source("clip.mov"));
+    MovieHolder movie = cutsOf(clip.get(), {{0, 600}, {600, 600}, {1200, 600}});
+    for (long track = 1; track <= GetMovieTrackCount(movie.get()); ++track)
+        ASSERT_EQ(ScaleTrackSegment(GetMovieIndTrack(movie.get(), track), 600, 600, 1200), noErr);
+    FileContents written = readBack(exported(movie.get()));
+    const FileContents::Stream* video = written.ofType(AVMEDIA_TYPE_VIDEO);
+    const FileContents::Stream* sound = written.ofType(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video && sound);
+    EXPECT_EQ(video->payloads.size(), 75u);
+    EXPECT_NEAR(video->seconds, 4.0, 0.001);
+    EXPECT_NEAR(sound->seconds, 4.0, 0.05);
+    // The slowed second's frames last twice as long.
+    ASSERT_EQ(video->times.size(), 75u);
+    std::vector<double> times = video->times;
+    std::sort(times.begin(), times.end());
+    EXPECT_NEAR(times[26] - times[25], 0.08, 0.001);
+    EXPECT_NEAR(times[51] - times[50], 0.04, 0.001);
+    EXPECT_EQ(frameNumbers(folder_ / "export.mov"), range(0, 74));
+}
+
+TEST_F(ExportEngineTest, TextAndChapterTracksAreWrittenAsTimedTextAndChapters)
+{
+    MovieHolder clip = open(source("clip.mov"));
+    MovieHolder movie = cutsOf(clip.get(), {{0, 2400}});
+    // Texts over movie time (600 a second): a text track and a chapter track.
+    auto textTrack = [&](std::initializer_list<std::pair<std::u16string, TimeValue>> samples) {
+        Track track = NewMovieTrack(movie.get(), 160 << 16, 20 << 16, 0);
+        EXPECT_EQ(NewTrackTextMedia(track, 600), noErr);
+        TextDescription description;
+        description.encoding = kTextEncodingUnicode;
+        TimeValue total = 0;
+        for (const auto& [text, duration] : samples) {
+            EXPECT_EQ(AddTextMediaSample(track, *unicodeTextSample(text), description, duration, nullptr), noErr);
+            total += duration;
+        }
+        EXPECT_EQ(InsertTextMediaIntoTrack(track, 0, 0, total, fixed1), noErr);
+        return track;
+    };
+    textTrack({{u"Attack", 900}, {u"Goal \u00e9", 1500}});
+    Track chapters = textTrack({{u"First half", 1200}, {u"Second half", 1200}});
+    long index = 0;
+    ASSERT_EQ(AddTrackReference(GetMovieIndTrack(movie.get(), 1), chapters, kChapterTrackReference, &index), noErr);
+
+    FileContents written = readBack(exported(movie.get()));
+    const FileContents::Stream* text = written.ofType(AVMEDIA_TYPE_SUBTITLE);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->codec, AV_CODEC_ID_MOV_TEXT);
+    // Each text with its start and seconds shown (the muxer may add empty samples that last 0 s).
+    using Shown = std::tuple<std::string, double, double>;
+    std::vector<Shown> shown;
+    for (std::size_t i = 0; i < text->payloads.size(); ++i) {
+        if (text->durations[i] > 0)
+            shown.emplace_back(text->payloads[i], std::round(text->times[i] * 1000) / 1000, text->durations[i] / 600.0);
+    }
+    EXPECT_EQ(shown, (std::vector<Shown>{{std::string("\0\6Attack", 8), 0.0, 1.5},
+                                         {std::string("\0\7Goal \xc3\xa9", 9), 1.5, 2.5}}));
+    using Chapter = std::pair<double, std::string>;
+    EXPECT_EQ(written.chapters, (std::vector<Chapter>{{0.0, "First half"}, {2.0, "Second half"}}));
+}
+
+TEST_F(ExportEngineTest, FailuresLeaveTheOldFile)
+{
+    MovieHolder clip = open(source("clip.mov"));
+    MovieHolder missing = cutsOf(clip.get(), {{0, 600}});
+    for (const auto& track : missing->tracks)
+        track->edits[0].media.reset();
+    std::ofstream(folder_ / "export.mov") << "old";
+    EXPECT_EQ(ExportMovieToPath(missing.get(), (folder_ / "export.mov").string(), {}), fnfErr);
+    MovieHolder empty(NewMovie(0));
+    EXPECT_EQ(ExportMovieToPath(empty.get(), (folder_ / "export.mov").string(), {}), paramErr);
+    EXPECT_EQ(fs::file_size(folder_ / "export.mov"), 3u);
+}
+
+}  // namespace
