@@ -10,6 +10,7 @@
 #include "movie/prep_items.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -87,9 +88,14 @@ std::vector<SInt32> chapterClips(const PREP_ITEM__Super_Class__& list, SInt32 fi
     return clips;
 }
 
+// A clip the builder skipped (deleted, or its movie missing) has no span in the made movie and
+// opens no chapter; a picture clip always opens one, any other unless an earlier clip has its times.
 bool opensChapter(const PREP_ITEM__Super_Class__& list, SInt32 item)
 {
-    return list.Item(item)->c_item_pic_H || !list.PREP_ITEM__previous_prepartion_item_with_same_start_and_stop_times(item);
+    const PREP_Item___ITEM_class& clip = *list.Item(item);
+    if (clip.c_insert_end_TV <= clip.c_insert_start_TV)
+        return false;
+    return clip.c_item_pic_H || !list.PREP_ITEM__previous_prepartion_item_with_same_start_and_stop_times(item);
 }
 
 bool isLastChapter(const PREP_ITEM__Super_Class__& list, SInt32 item)
@@ -101,16 +107,18 @@ bool isLastChapter(const PREP_ITEM__Super_Class__& list, SInt32 item)
 }
 
 // The end of the chapter's samples: just past the first clip's segment, on the nearest video sample
-// edge when one is close; the movie's end for the last chapter.
+// edge when one is close; the movie's end for the last chapter. Never past the movie's end, which
+// would lengthen the movie.
 TimeValue chapterEnd(Movie made, const PREP_Item___ITEM_class& first, bool last)
 {
+    const TimeValue duration = GetMovieDuration(made);
     if (last)
-        return GetMovieDuration(made);
+        return duration;
     TimeValue end = first.c_insert_end_TV + 2;
     const TimeValue edge = Get_Track_TimeValue_Egde_Closest_To_TimeValue(made, end, VideoMediaType);
     if (std::abs(edge - end) <= kEdgeSnap)
         end = edge + 1;
-    return end;
+    return std::min(end, duration);
 }
 
 void limitTitle(CFMutableStringRef title)
