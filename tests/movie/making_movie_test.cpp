@@ -456,6 +456,11 @@ TEST_F(MakingChaptersTest, SkippedClipsOpenNoChapterAndTheMovieKeepsItsLength)
 TEST_F(MakingChaptersTest, HoldingOptionMakesMarkersAtTheClipEndsInsteadOfChapters)
 {
     constexpr UInt16 kOptionKeyCode = 0x3A;
+    PREP_ITEM__Super_Class__ keys;
+    add(keys, {{0, 1}});
+    Movie_Display_Class__* front = build(keys, kPrepListOrder);
+    ASSERT_NE(front, nullptr);
+    front->c_ns_Window_MD->makeKeyAndOrderFront();
     PREP_ITEM__Super_Class__ list;
     add(list, {{0, 1}, {2, 5}});
     ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
