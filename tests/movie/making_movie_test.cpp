@@ -3,6 +3,7 @@
 #include "making_fixture.h"
 
 #include "core/flags.h"
+#include "movie/hooks.h"
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_from_list.h"
 #include "movie/making/movies_from_rows.h"
@@ -436,6 +437,25 @@ TEST_F(MakingChaptersTest, TheDataTracksCarryEachChaptersRecordsStartAndRate)
               (std::vector<std::string>{"<instance_start>1.0000000000</instance_start>",
                                         "<instance_start>3.0000000000</instance_start>"}));
     EXPECT_EQ(textsAtChapters(made, kTextLayerPlaybackRate), (std::vector<std::string>{"0.000", "0.500"}));
+}
+
+TEST_F(MakingChaptersTest, LongTitlesAreCutWhenThePreferenceLimitsThem)
+{
+    const MovieHooks saved = movieHooks();
+    movieHooks().preferenceBool = [](CFStringRef, CFStringRef key) -> Boolean {
+        return CFStringCompare(key, CFSTR("Limit_chapter_track_text_to_enabled"), 0) == kCFCompareEqualTo;
+    };
+    movieHooks().preferenceInteger = [](CFStringRef, CFStringRef key) -> long {
+        return CFStringCompare(key, CFSTR("Limit_chapter_track_text_to_amount"), 0) == kCFCompareEqualTo ? 8 : 0;
+    };
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{0, 1}, {2, 3}});
+    name(list, {CFSTR("Counter attack"), CFSTR("Shot")});
+    Movie_Display_Class__* display = build(list, kPrepListOrder);
+    movieHooks() = saved;
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(textsAtChapters(display->q_Movie_MD, kTextLayerChapter),
+              (std::vector<std::string>{"1. Count...", "2. Shot"}));
 }
 
 TEST_F(MakingChaptersTest, SkippedClipsOpenNoChapterAndTheMovieKeepsItsLength)
