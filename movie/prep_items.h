@@ -170,6 +170,16 @@ public:
     // Writes the profile under "PROF"; nothing for no movie.
     void PREP_ITEM__USER_DATA_TEXT__Create_Profile_to_uniqely_identify_this_instance_Movie(Movie movie) const;
 
+    // ---- Chapters of a made movie (movie/player/chapter_tracks.cpp) ----
+    // Lays the items' times out as chapter times of the made movie: mode 10 sorts by start and
+    // closes the gaps (overlaps kept); any other mode puts each item at the previous one's end. 0.
+    SInt32 PREP_ITEM__Shuffle_Preparation_Items_to_Create_Chapter_Track(long mode);
+    // One chapter per item without an earlier item of the same times (or with a picture): its
+    // title (layer 12292), overlay record (12293), instance start (12294), playback rate (12295,
+    // only when some item has one) and source link (12300), up to just past its segment. 0.
+    SInt32 PREP_ITEM__Make_CHAPTER_and_OVERLAY_TEXT_data_tracks_using_Movie_preparation_items(Movie made,
+                                                                                            QTMovie* qtMovie);
+
     // ---- The builder (movie/making/movie_from_list.cpp) ----
     // Makes the movie of the items in a new movie display window in the folder (may be empty) and
     // presents it. 0 on success or when ignored; -1 no items, folder not writable or window not

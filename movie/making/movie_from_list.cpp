@@ -12,6 +12,7 @@
 #include "movie/making/segment_insertion.h"
 #include "movie/making/title_frames.h"
 #include "movie/making/track_offsets.h"
+#include "movie/player/chapter_tracks.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
 #include "movie/track_queries.h"
@@ -187,7 +188,9 @@ struct Build {
     bool textTracks = false;
     SInt32 notes = 0;
     Movie working = nullptr;
+    bool markerMode = false;
     std::string insertedClips;
+    std::vector<TimeValue> markers;   // marker mode: the made movie's duration after each clip
     Frames frames;
 };
 
@@ -282,26 +285,20 @@ bool appendClip(Build& build, SInt32 number)
         }
     }
     item.c_insert_end_TV = GetMovieDuration(build.made);
+    if (build.markerMode)
+        build.markers.push_back(item.c_insert_end_TV);
     writeTexts(build, item);
     removeAllTracks(build.working);
     return true;
 }
 
-// Start and end of every item become its place in the made movie.
-void shuffleIntoMovieOrder(PREP_ITEM__Super_Class__& list, Movie made)
-{
-    for (SInt32 n = 1; n <= list.Nu_Items(); ++n) {
-        PREP_Item___ITEM_class& item = *list.Item(n);
-        item.c_start_secs = secondsOf(made, item.c_insert_start_TV);
-        item.c_end_secs = secondsOf(made, item.c_insert_end_TV);
-    }
-}
-
-// Runs the clips into the made movie; the "U_IN" text of the clips inserted.
-std::string appendAllClips(PREP_ITEM__Super_Class__& list, SInt32 option, Movie made, bool textTracks,
-                           Frames frames = {})
+// Runs the clips into the made movie; the build holds the "U_IN" text of the clips inserted and,
+// in marker mode, the markers.
+Build appendAllClips(PREP_ITEM__Super_Class__& list, SInt32 option, Movie made, bool textTracks, bool markerMode,
+                     Frames frames = {})
 {
     Build build{list, option, made, textTracks, countNotes(list)};
+    build.markerMode = markerMode;
     build.frames = std::move(frames);
     logStep("MO00009 start adding prep parts");
     for (SInt32 n = 1; n <= list.Nu_Items(); ++n) {
@@ -311,7 +308,8 @@ std::string appendAllClips(PREP_ITEM__Super_Class__& list, SInt32 option, Movie 
     }
     logStep("MO00010 end adding prep parts");
     DisposeMovie(build.working);
-    return build.insertedClips;
+    build.working = nullptr;
+    return build;
 }
 
 // The template: the first source movie's track layout and settings, without text tracks.
@@ -327,13 +325,12 @@ Movie templateOf(Movie firstSource)
     return movie;
 }
 
-// The ends of the items as proportions of the made movie, for the controller's instance markers.
-std::vector<double> markerProportions(const PREP_ITEM__Super_Class__& list, Movie made)
+// Marker mode: each marker as a proportion of the last one (the end of the last clip), within 0..1.
+std::vector<double> markerProportions(const std::vector<TimeValue>& markers)
 {
-    std::vector<double> proportions{0.0};
-    const double duration = GetMovieDuration(made);
-    for (SInt32 n = 1; n <= list.Nu_Items() && duration > 0; ++n)
-        proportions.push_back(std::clamp(list.Item(n)->c_insert_end_TV / duration, 0.0, 1.0));
+    std::vector<double> proportions;
+    for (TimeValue marker : markers)
+        proportions.push_back(markers.back() > 0 ? std::clamp(double(marker) / markers.back(), 0.0, 1.0) : 0.0);
     return proportions;
 }
 
@@ -371,7 +368,7 @@ Movie PREP_ITEM__Super_Class__::Make_Movie_of_Items()
     if (Movie first = MOVIE_CACHE__Get_Movie_from_Cache___or___Open_Movie_from_Disk(&firstObject, Item(1)->c_movie_FSRef,
                                                                                   Item(1)->c_source_movie_window))
         CopyMovieSettings(first, made);
-    appendAllClips(*this, c_make_movie_option, made, false);
+    appendAllClips(*this, c_make_movie_option, made, false, false);
     if (GetMovieDuration(made) == 0) {
         DisposeMovie(made);
         return nullptr;
@@ -399,6 +396,7 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     sg_last_build_start = GetCurrentEventTime();
 
     logStep("MO00004 setting active movie segment in prep class");
+    const bool markerMode = Option_Key() && !Command_Key();
     MOVIE__Stop_All_Movies();
     if (Nu_Items() == 0)
         return -1;
@@ -437,9 +435,16 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     std::string insertedClips = PREP_ITEM__Inserted_Clips_Text_Start(c_source_window_WPtr_of_instances_if_used, c_timeline_unique_ID);
 
     logStep("MO00008 prepare static movie parts");
-    insertedClips += appendAllClips(*this, option, made, textTracks != 0, framesFor(*this, option, made, file));
-    shuffleIntoMovieOrder(*this, made);
-    display->setMarkerProportions(markerProportions(*this, made));
+    const Build built =
+        appendAllClips(*this, option, made, textTracks != 0, markerMode, framesFor(*this, option, made, file));
+    insertedClips += built.insertedClips;
+    if (markerMode) {
+        display->setMarkerProportions(markerProportions(built.markers));
+    } else {
+        PREP_ITEM__Shuffle_Preparation_Items_to_Create_Chapter_Track(option);
+        PREP_ITEM__Make_CHAPTER_and_OVERLAY_TEXT_data_tracks_using_Movie_preparation_items(made, nullptr);
+        MADE_MOVIE__Make_Chapter_Track_of_Video(made);
+    }
 
     logStep("MO00011 position movie");
     Delete_Zero_duration_Tracks(made);
@@ -453,6 +458,8 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
         CFStringCreateWithPascalString(nullptr, c_timeline_unique_ID, kCFStringEncodingMacRoman));
     USER_DATA_TEXT__Set_Movie_Text(made, kOwnerIDKey, owner.get());
     PREP_ITEM__USER_DATA_TEXT__Create_Profile_to_uniqely_identify_this_instance_Movie(made);
+    if (!markerMode)
+        display->setMarkerProportions(MADE_MOVIE__Chapter_Start_Proportions(made));
 
     MadeMovie presented{*this, host, ref, made, first, file, insertedClips, dontShow, source};
     return PREP_ITEM__Present_Made_Movie(presented, sg_last_build_end);

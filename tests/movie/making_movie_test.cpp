@@ -3,23 +3,33 @@
 #include "making_fixture.h"
 
 #include "core/flags.h"
+#include "movie/hooks.h"
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_from_list.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/track_offsets.h"
 #include "movie/making/presenting.h"
+#include "movie/player/chapter_tracks.h"
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
 #include "movie/making/text_track_reading.h"
 #include "movie/making/text_tracks.h"
 #include "movie/user_data_text.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/media/movie_flatten.h"
+#include "platform/toolbox/events.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
 
 #include <sys/stat.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <regex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -319,6 +329,212 @@ TEST_F(MakingMovieTest, MovieWindowsAreClosedBackmostFirstDownToTheLimit)
     EXPECT_FALSE(NSWindow::isLive(made[1]));
     EXPECT_TRUE(NSWindow::isLive(made[3]));
     EXPECT_GT(KQResidentMemoryMegabytes(), 1.0);
+}
+
+// The texts of a made movie's text track at the starts of its chapters.
+std::vector<std::string> textsAtChapters(Movie made, SInt16 layer)
+{
+    std::vector<std::string> found;
+    const Track track = Find_TEXT_Track_with_LAYER(made, layer);
+    for (double proportion : MADE_MOVIE__Chapter_Start_Proportions(made)) {
+        CFStringRef text = nullptr;
+        TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(
+            track, static_cast<SInt64>(proportion * GetMovieDuration(made)) + 1, &text, nullptr);
+        const auto owned = CFRef<CFStringRef>::adopt(text);
+        found.push_back(track ? CFStringToUTF8(owned.get()) : "");
+    }
+    return found;
+}
+
+std::vector<double> secondsOf(const std::vector<double>& proportions, double duration)
+{
+    std::vector<double> result;
+    for (double p : proportions)
+        result.push_back(std::round(p * duration * 100) / 100);
+    return result;
+}
+
+class MakingChaptersTest : public MakingMovieTest {
+protected:
+    // Gives the items their row names, in order.
+    static void name(PREP_ITEM__Super_Class__& list, const std::vector<CFStringRef>& rows)
+    {
+        for (SInt32 n = 1; n <= list.Nu_Items(); ++n)
+            list.Item(n)->c_row_Name_cf =
+                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, rows[n - 1]));
+    }
+};
+
+TEST_F(MakingChaptersTest, EveryClipOrRunOfClipsWithTheSameTimesIsOneChapterOfTheVideo)
+{
+    struct Case {
+        const char* what;
+        SInt32 option;
+        std::vector<Span> clips;
+        std::vector<double> starts;
+        std::vector<std::string> titles;
+        std::vector<std::string> links;
+    };
+    const Case cases[] = {
+        {"three clips in list order", kPrepListOrder, {{1, 2}, {3, 5}, {0, 0.5}}, {0, 1, 3},
+         {"1. Attack", "2. Shot", "3. Goal"},
+         {"<SOURCE_INST><SI>i1</SI></SOURCE_INST>", "<SOURCE_INST><SI>i2</SI></SOURCE_INST>",
+          "<SOURCE_INST><SI>i3</SI></SOURCE_INST>"}},
+        {"two clips of the same times share a chapter", kPrepBreakOverlaps, {{0, 1}, {0, 1}, {2, 3}}, {0, 1},
+         {"1. Attack.   1. Shot", "2. Goal"},
+         {"<SOURCE_INST><SI>i2</SI><SI>i1</SI></SOURCE_INST>", "<SOURCE_INST><SI>i3</SI></SOURCE_INST>"}},
+    };
+    for (const Case& c : cases) {
+        PREP_ITEM__Super_Class__ list;
+        add(list, c.clips);
+        name(list, {CFSTR("Attack"), CFSTR("Shot"), CFSTR("Goal")});
+        list.PREP_ITEM__REORGANISE_Movie_Preparation_Items_according_to_Options(c.option);
+        Movie_Display_Class__* display = build(list, c.option);
+        ASSERT_NE(display, nullptr) << c.what;
+        Movie made = display->q_Movie_MD;
+        const Track chapters = Find_TEXT_Track_with_LAYER(made, kTextLayerChapter);
+        ASSERT_NE(chapters, nullptr) << c.what;
+        EXPECT_EQ(GetTrackReference(TRACK__get_First_Video_Track(made, 0), kChapterTrackReference, 1), chapters)
+            << c.what;
+        EXPECT_EQ(GetTextMediaSampleCount(chapters), static_cast<long>(c.starts.size())) << c.what;
+        EXPECT_EQ(GetTrackDuration(chapters), GetMovieDuration(made)) << c.what;
+        EXPECT_EQ(secondsOf(MADE_MOVIE__Chapter_Start_Proportions(made), seconds(made)), c.starts) << c.what;
+        EXPECT_EQ(textsAtChapters(made, kTextLayerChapter), c.titles) << c.what;
+        EXPECT_EQ(textsAtChapters(made, kTextLayerSourceLink), c.links) << c.what;
+        EXPECT_EQ(display->markerProportions(),
+                  [&] {
+                      std::vector<double> markers = MADE_MOVIE__Chapter_Start_Proportions(made);
+                      markers.insert(markers.begin(), 0.0);
+                      return markers;
+                  }())
+            << c.what;
+        EXPECT_EQ(Find_TEXT_Track_with_LAYER(made, kTextLayerPlaybackRate), nullptr) << c.what;
+        display->c_ns_Window_MD->close();
+    }
+}
+
+TEST_F(MakingChaptersTest, TheDataTracksCarryEachChaptersRecordsStartAndRate)
+{
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{1, 2}, {3, 5}});
+    PREP_Item___ITEM_class& first = *list.Item(1);
+    first.c_instance_number = 4;
+    CFArrayAppendValue(first.c_labels.get(), CFSTR("Left"));
+    CFArrayAppendValue(first.c_free_texts.get(), CFSTR("Wide"));
+    first.c_drawing_data = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("arrow")));
+    list.Item(2)->c_custom_playback_rate = 0.5;
+    Movie_Display_Class__* display = build(list, kPrepListOrder);
+    ASSERT_NE(display, nullptr);
+    Movie made = display->q_Movie_MD;
+    EXPECT_EQ(textsAtChapters(made, kTextLayerSourceInstances),
+              (std::vector<std::string>{
+                  "<SOURCE_INSTANCES><SI>i1</SI></SOURCE_INSTANCES><OVERLAY_TEXT><ITEM><n>1</n> <inst>4</inst> "
+                  "<row_Name>Attack</row_Name> <LABELS><la>Left</la> </LABELS><FREE_TEXT>Wide</FREE_TEXT></ITEM>"
+                  "</OVERLAY_TEXT> <DRAWING_DATA>arrow </DRAWING_DATA>",
+                  "<SOURCE_INSTANCES><SI>i2</SI></SOURCE_INSTANCES><OVERLAY_TEXT><ITEM><n>2</n> <inst>0</inst> "
+                  "<row_Name>Attack</row_Name> <LABELS></LABELS></ITEM></OVERLAY_TEXT> <DRAWING_DATA> </DRAWING_DATA>"}));
+    EXPECT_EQ(textsAtChapters(made, kTextLayerInstanceStart),
+              (std::vector<std::string>{"<instance_start>1.0000000000</instance_start>",
+                                        "<instance_start>3.0000000000</instance_start>"}));
+    EXPECT_EQ(textsAtChapters(made, kTextLayerPlaybackRate), (std::vector<std::string>{"0.000", "0.500"}));
+}
+
+TEST_F(MakingChaptersTest, LongTitlesAreCutWhenThePreferenceLimitsThem)
+{
+    const MovieHooks saved = movieHooks();
+    movieHooks().preferenceBool = [](CFStringRef, CFStringRef key) -> Boolean {
+        return CFStringCompare(key, CFSTR("Limit_chapter_track_text_to_enabled"), 0) == kCFCompareEqualTo;
+    };
+    movieHooks().preferenceInteger = [](CFStringRef, CFStringRef key) -> long {
+        return CFStringCompare(key, CFSTR("Limit_chapter_track_text_to_amount"), 0) == kCFCompareEqualTo ? 8 : 0;
+    };
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{0, 1}, {2, 3}});
+    name(list, {CFSTR("Counter attack"), CFSTR("Shot")});
+    Movie_Display_Class__* display = build(list, kPrepListOrder);
+    movieHooks() = saved;
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(textsAtChapters(display->q_Movie_MD, kTextLayerChapter),
+              (std::vector<std::string>{"1. Count...", "2. Shot"}));
+}
+
+TEST_F(MakingChaptersTest, SkippedClipsOpenNoChapterAndTheMovieKeepsItsLength)
+{
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{0, 1}, {2, 3}});
+    add(list, {{0, 1}}, nullptr);
+    add(list, {{2, 2.5}});
+    list.Item(4)->c_start_secs = kPrepItemDeletedTime;
+    name(list, {CFSTR("Attack"), CFSTR("Shot"), CFSTR("Lost"), CFSTR("Gone")});
+    Movie_Display_Class__* display = build(list, kPrepListOrder);
+    ASSERT_NE(display, nullptr);
+    Movie made = display->q_Movie_MD;
+    EXPECT_NEAR(seconds(made), 2.0, 1e-9);
+    EXPECT_EQ(textsAtChapters(made, kTextLayerChapter), (std::vector<std::string>{"1. Attack", "2. Shot"}));
+}
+
+TEST_F(MakingChaptersTest, HoldingOptionMakesMarkersAtTheClipEndsInsteadOfChapters)
+{
+    constexpr UInt16 kOptionKeyCode = 0x3A;
+    PREP_ITEM__Super_Class__ keys;
+    add(keys, {{0, 1}});
+    Movie_Display_Class__* front = build(keys, kPrepListOrder);
+    ASSERT_NE(front, nullptr);
+    front->c_ns_Window_MD->makeKeyAndOrderFront();
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{0, 1}, {2, 5}});
+    ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
+    Movie_Display_Class__* display = build(list, kPrepListOrder);
+    platform::injectKey(kOptionKeyCode, 0, false);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(Find_TEXT_Track_with_LAYER(display->q_Movie_MD, kTextLayerChapter), nullptr);
+    EXPECT_EQ(display->markerProportions(), (std::vector<double>{0.0, 0.25, 1.0}));
+}
+
+TEST_F(MakingChaptersTest, TheLayoutClosesGapsOfSortedClipsOrJoinsClipsInListOrder)
+{
+    struct Case {
+        long mode;
+        std::vector<Span> clips;
+        std::vector<Span> laidOut;
+    };
+    const Case cases[] = {
+        {kPrepBreakOverlaps, {{12, 14}, {0, 4}, {2, 7}}, {{0, 4}, {2, 7}, {7, 9}}},
+        {kPrepListOrder, {{0, 10}, {20, 25}}, {{0, 10}, {10, 15}}},
+        {kPrepSelectionOrder, {{5, 6}, {1, 3}}, {{0, 1}, {1, 3}}},
+    };
+    for (const Case& c : cases) {
+        PREP_ITEM__Super_Class__ list;
+        add(list, c.clips);
+        EXPECT_EQ(list.PREP_ITEM__Shuffle_Preparation_Items_to_Create_Chapter_Track(c.mode), 0);
+        std::vector<Span> laidOut;
+        for (SInt32 n = 1; n <= list.Nu_Items(); ++n)
+            laidOut.emplace_back(list.Item(n)->c_start_secs, list.Item(n)->c_end_secs);
+        EXPECT_EQ(laidOut, c.laidOut) << c.mode;
+    }
+}
+
+TEST_F(MakingChaptersTest, AnExportedMadeMovieKeepsItsChapters)
+{
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{1, 2}, {3, 5}, {0, 0.5}});
+    name(list, {CFSTR("Attack"), CFSTR("Shot"), CFSTR("Goal")});
+    Movie_Display_Class__* display = build(list, kPrepListOrder);
+    ASSERT_NE(display, nullptr);
+    const std::string exported = path("chapters.mov");
+    ASSERT_EQ(platform::media::ExportMovieToPath(display->q_Movie_MD, exported, {}), noErr);
+
+    AVFormatContext* context = nullptr;
+    ASSERT_EQ(avformat_open_input(&context, exported.c_str(), nullptr, nullptr), 0);
+    std::vector<std::pair<double, std::string>> chapters;
+    for (unsigned i = 0; i < context->nb_chapters; ++i) {
+        const AVChapter* chapter = context->chapters[i];
+        const AVDictionaryEntry* title = av_dict_get(chapter->metadata, "title", nullptr, 0);
+        chapters.emplace_back(std::round(chapter->start * av_q2d(chapter->time_base) * 100) / 100,
+                              title ? title->value : "");
+    }
+    avformat_close_input(&context);
+    EXPECT_EQ(chapters, (std::vector<std::pair<double, std::string>>{{0, "1. Attack"}, {1, "2. Shot"}, {3, "3. Goal"}}));
 }
 
 }  // namespace
