@@ -16,6 +16,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/export/movie_file_export.h"
+#include "movie/instance_movie_export.h"
 #include "movie/layer/playing.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/making/movies_from_rows.h"
@@ -220,7 +221,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {158, nullptr, "Convert selected instances by row to iPhone movie into iTunes", nullptr, false},
     {159, nullptr, "Convert AppleTV movie to the Desktop", nullptr, false},
     {160, nullptr, "Final Cut XML...", nullptr, false},
-    {161, nullptr, "Selected timeline instances...", nullptr, false},
+    {161, nullptr, "Selected timeline instances...", [] { KQInstanceMovieExportController::runExportCommand(); }, false},
     {162, nullptr, "Instance monitor", nullptr, false},
     {163, nullptr, "Verify video tracks", nullptr, false},
     {164, "Windows", nullptr, DoMenu_Windows_Selection, false},

@@ -1,9 +1,417 @@
 #include "movie/instance_movie_export.h"
 
 #include "core/translation.h"
+#include "core/window_types.h"
+#include "movie/export/export_list.h"
+#include "movie/export/export_options.h"
+#include "movie/export/export_queue.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/number.h"
+#include "platform/media/qtmovie.h"
+#include "timeline/instance.h"
+#include "timeline/labels.h"
+#include "timeline/rows.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/time_line.h"
+#include "ui/alerts.h"
 #include "ui/command_not_available.h"
+#include "ui/window_registry.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UInt32 kQuickTimeMovieType = 0x4D6F6F56;   // 'MooV'
+constexpr std::string_view kFileNameBlacklist = "&:;!~/\r\n\t\"'\\";
+constexpr size_t kMaxFileName = 254;
+
+const CFStringRef kFlattenKey = CFSTR("InstanceMovieExport.flatten");
+const CFStringRef kGranularityKey = CFSTR("InstanceMovieExport.granularity");
+const CFStringRef kLabelsKey = CFSTR("InstanceMovieExport.includeLabelsInFileName");
+const CFStringRef kOverwriteKey = CFSTR("InstanceMovieExport.overwriteExistingFiles");
+
+std::string translated(CFStringRef english)
+{
+    return CFStringToUTF8(KQTranslate(english, nullptr));
+}
+
+bool isLeadByte(unsigned char c)
+{
+    return (c & 0xC0) != 0x80;
+}
+
+// Removes the blacklisted and control characters.
+std::string withoutBadCharacters(const std::string& text)
+{
+    std::string plain;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || kFileNameBlacklist.find(c) != std::string_view::npos)
+            continue;
+        plain += c;
+    }
+    return plain;
+}
+
+// The first characters of UTF-8 text, at most maxCharacters of them and maxBytes bytes.
+std::string prefix(const std::string& text, size_t maxCharacters, size_t maxBytes)
+{
+    size_t characters = 0;
+    size_t end = 0;
+    while (end < text.size()) {
+        size_t next = end + 1;
+        while (next < text.size() && !isLeadByte(static_cast<unsigned char>(text[next])))
+            ++next;
+        if (characters == maxCharacters || next > maxBytes)
+            break;
+        ++characters;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
+size_t characterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        count += isLeadByte(static_cast<unsigned char>(c));
+    return count;
+}
+
+std::optional<SInt32> storedInteger(CFStringRef key)
+{
+    const CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(key);
+    SInt32 number = 0;
+    if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
+        !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &number))
+        return std::nullopt;
+    return number;
+}
+
+void storeInteger(SInt32 value, CFStringRef key)
+{
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &value));
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), key);
+}
+
+bool storedBool(CFStringRef key, bool fallback)
+{
+    return NSUserDefaults::standardUserDefaults()->objectForKey(key) ? NSUserDefaults::standardUserDefaults()->boolForKey(key)
+                                                                      : fallback;
+}
+
+Time_Line__* frontTimeline()
+{
+    for (NSWindow* window : NSWindow::orderedWindows())
+        if (windowType_F(window->windowRef_()) == TIMELINE_WINDOW)
+            return Class_TiLi(window->windowRef_());
+    return nullptr;
+}
+
+// The rows of the timeline with their instances (deleted ones left out).
+std::vector<KQExportRow> rowsOfTimeline(Time_Line__& timeline)
+{
+    std::vector<KQExportRow> rows;
+    for (SInt32 number = 1; number <= timeline.Number_Code_Rows(); ++number) {
+        KQExportRow row;
+        row.name = CFStringToUTF8(timeline.Get_Row_Name_cfStr_Ptr(number));
+        const row_struct* r = timeline.Get_Handle_to_row_struct(number);
+        for (SInt32 n = 1; r && n <= r->c_nu_instances(); ++n) {
+            const instance_STRUCT* instance = r->instance(n);
+            if (!instance || instance->is_deleted())
+                continue;
+            KQExportInstance item{instance->start_time, instance->end_time - instance->start_time, instance->selected != 0, {}};
+            for (const auto& label : instance->labels) {
+                if (!label)
+                    continue;
+                const CFArrayRef path = label->c_LABELS_mut_array.get();
+                const bool grouped = path && CFArrayGetCount(path) > 1;
+                item.labels.push_back({grouped ? CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 1))) : "",
+                                       CFStringToUTF8(timeline::labelName(*label))});
+            }
+            row.instances.push_back(std::move(item));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool anySelected(const std::vector<KQExportRow>& rows)
+{
+    for (const auto& row : rows)
+        for (const auto& instance : row.instances)
+            if (instance.selected)
+                return true;
+    return false;
+}
+
+// Appends the cuts (those with a duration) to a new movie living at path and writes it there.
+bool writeReferenceMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, const std::string& path)
+{
+    auto cfPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfPath.get()));
+    if (!movie)
+        return false;
+    const long scale = source->duration().timeScale;
+    for (const KQMovieCut& cut : cuts) {
+        if (cut.duration <= 0)
+            continue;
+        const QTTimeRange range = QTMakeTimeRange(QTMakeTime(static_cast<long long>(cut.start * scale), scale),
+                                                  QTMakeTime(static_cast<long long>(cut.duration * scale), scale));
+        movie->insertSegmentOfMovie_timeRange_atTime(source, range, movie->duration());
+    }
+    return movie->updateMovieFile();
+}
+
+}  // namespace
+
+KQInstanceMovieExportController::KQInstanceMovieExportController(WindowRef timeline_window)
+    : window_(timeline_window),
+      queue_(clipwright_controller_WX::sharedManager()),
+      list_(NSWindowController_mutliple_progress_WX::sharedManager())
+{
+}
+
+KQInstanceMovieExportController::KQInstanceMovieExportController(clipwright_controller_WX* queue,
+                                                                 NSWindowController_mutliple_progress_WX* list)
+    : queue_(queue), list_(list)
+{
+}
+
+void KQInstanceMovieExportController::runExportCommand()
+{
+    KQInstanceMovieExportController().runExport();
+}
 
 void KQInstanceMovieExportController::exportToBrackwater()
 {
     Command_Not_Available_Yet(KQTranslate(CFSTR("Export"), nullptr), KQTranslate(CFSTR("Brackwater"), nullptr));
+}
+
+void KQInstanceMovieExportController::loadOptionsFromUserDefaults()
+{
+    flatten = storedBool(kFlattenKey, true);
+    granularity = storedInteger(kGranularityKey).value_or(1);
+    addLabels_ = storedBool(kLabelsKey, true);
+}
+
+void KQInstanceMovieExportController::saveOptionsToUserDefaults() const
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setBool_forKey(flatten, kFlattenKey);
+    storeInteger(granularity, kGranularityKey);
+    defaults->setBool_forKey(addLabels_, kLabelsKey);
+    defaults->synchronize();
+}
+
+std::string KQInstanceMovieExportController::sanitiseBaseName(const std::string& base, const std::string& extension)
+{
+    const std::string plainExtension = withoutBadCharacters(extension);
+    std::string plainBase = withoutBadCharacters(base);
+    const size_t room = kMaxFileName - 1 - plainExtension.size();
+    if (characterCount(plainBase) + 1 + characterCount(plainExtension) > kMaxFileName || plainBase.size() > room)
+        plainBase = prefix(plainBase, kMaxFileName - 1 - characterCount(plainExtension), room);
+    return plainBase + "." + plainExtension;
+}
+
+std::string KQInstanceMovieExportController::fileBaseNameForInstance(const std::string& rowName, UInt32 position,
+                                                                     const std::vector<KQExportLabel>& labels,
+                                                                     bool withLabels)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "_%04u", position);
+    std::string name = rowName + number;
+    for (const KQExportLabel& label : withLabels ? labels : std::vector<KQExportLabel>{}) {
+        name += "_";
+        if (!label.group.empty())
+            name += label.group + ">";
+        name += label.name;
+    }
+    return name;
+}
+
+std::vector<KQExportMovieFile> KQInstanceMovieExportController::makeExportMoviesFromRows(
+    const std::vector<KQExportRow>& rows) const
+{
+    std::vector<KQExportMovieFile> movies;
+    if (granularity != 0 && granularity != 1)
+        return movies;
+    for (const KQExportRow& row : rows) {
+        KQExportMovieFile rowMovie;
+        for (size_t n = 0; n < row.instances.size(); ++n) {
+            const KQExportInstance& instance = row.instances[n];
+            if (!instance.selected)
+                continue;
+            const KQMovieCut cut{instance.start, instance.duration};
+            if (granularity == 0) {
+                rowMovie.movieCuts.push_back(cut);
+                continue;
+            }
+            const std::string base =
+                fileBaseNameForInstance(row.name, static_cast<UInt32>(n + 1), instance.labels, shouldAddLabelsToFileNames());
+            movies.push_back({row.name, sanitiseBaseName(base, "mov"), {cut}});
+        }
+        if (!rowMovie.movieCuts.empty()) {
+            rowMovie.fileName = sanitiseBaseName(row.name, "mov");
+            movies.push_back(std::move(rowMovie));
+        }
+    }
+    return movies;
+}
+
+bool KQInstanceMovieExportController::doMoviesExist(const std::vector<KQExportMovieFile>& movies, const std::string& folder)
+{
+    std::error_code error;
+    for (const KQExportMovieFile& movie : movies)
+        if (fs::exists(fs::path(folder) / movie.fileName, error))
+            return true;
+    return false;
+}
+
+KQOverwriteOption KQInstanceMovieExportController::askUserForOverwriteOption()
+{
+    if (const auto stored = storedInteger(kOverwriteKey); stored && *stored >= kOverwrite && *stored <= kChooseOtherFolder)
+        return static_cast<KQOverwriteOption>(*stored);
+    platform::Alert alert;
+    alert.messageText = translated(CFSTR("Overwrite existing files?"));
+    alert.informativeText = translated(CFSTR("This export will overwrite existing files. Do wish to continue?"));
+    alert.buttons = {translated(CFSTR("Overwrite")), translated(CFSTR("Choose different export folder")),
+                     translated(CFSTR("Cancel"))};
+    switch (platform::prompts().runAlert(alert)) {
+    case 0: return kOverwrite;
+    case 1: return kChooseOtherFolder;
+    default: return kCancelExport;
+    }
+}
+
+bool KQInstanceMovieExportController::askOptions()
+{
+    platform::Alert kind;
+    kind.messageText = translated(CFSTR("Export the selected instances as"));
+    kind.buttons = {translated(CFSTR("Standalone movie")), translated(CFSTR("Reference movie")), translated(CFSTR("Cancel"))};
+    const int kindAnswer = platform::prompts().runAlert(kind);
+    if (kindAnswer == 2)
+        return false;
+    platform::Alert per;
+    per.messageText = translated(CFSTR("One movie per"));
+    per.buttons = {translated(CFSTR("instance")), translated(CFSTR("row")), translated(CFSTR("Cancel"))};
+    const int perAnswer = platform::prompts().runAlert(per);
+    if (perAnswer == 2)
+        return false;
+    flatten = kindAnswer == 0;
+    granularity = perAnswer == 0 ? 1 : 0;
+    return true;
+}
+
+std::optional<std::string> KQInstanceMovieExportController::runOpenPanelToGetExportDirectory()
+{
+    if (!askOptions())
+        return std::nullopt;
+    platform::OpenPanelRequest request;
+    request.title = translated(CFSTR("Select export folder"));
+    request.prompt = translated(CFSTR("Export"));
+    request.chooseFolder = true;
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    if (!answer.confirmed || answer.path.empty())
+        return std::nullopt;
+    return answer.path;
+}
+
+bool KQInstanceMovieExportController::getExportDirectory(std::string& folder, std::vector<KQExportMovieFile>& movies,
+                                                         const std::vector<KQExportRow>& rows)
+{
+    for (;;) {
+        const auto chosen = runOpenPanelToGetExportDirectory();
+        if (!chosen)
+            return false;
+        saveOptionsToUserDefaults();
+        movies = makeExportMoviesFromRows(rows);
+        if (!doMoviesExist(movies, *chosen)) {
+            folder = *chosen;
+            return true;
+        }
+        switch (askUserForOverwriteOption()) {
+        case kOverwrite: folder = *chosen; return true;
+        case kCancelExport: return false;
+        case kChooseOtherFolder: break;
+        }
+    }
+}
+
+UInt32 KQInstanceMovieExportController::createExportIdForDirectory(const std::string& folder, SInt32 total)
+{
+    std::string pattern = (fs::temp_directory_path() / "quillmatch-instances-XXXXXX").string();
+    workFolder_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    optionsPath_ = workFolder_.empty() ? std::string() : workFolder_ + "/options.plist";
+    if (flatten && !optionsPath_.empty()) {
+        ExportOptions options;
+        options.movie_type = kQuickTimeMovieType;
+        options.movie_extension = "mov";
+        if (!writeExportOptionsFile(options, optionsPath_))
+            optionsPath_.clear();
+    }
+    const UInt32 id = list_->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        folder, folder, optionsPath_, true, true);
+    if (!flatten)
+        list_->set_total_movies_for_export_id(total, id);
+    return id;
+}
+
+void KQInstanceMovieExportController::writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source,
+                                                          const std::string& folder, UInt32 exportId)
+{
+    const std::string destination = (fs::path(folder) / movie.fileName).string();
+    if (!flatten) {
+        if (writeReferenceMovie(movie.movieCuts, source, destination))
+            list_->finished_export(exportId);
+        else
+            list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);
+        return;
+    }
+    const std::string cutsMovie = (fs::path(workFolder_) / movie.fileName).string();
+    if (workFolder_.empty() || optionsPath_.empty() || !writeReferenceMovie(movie.movieCuts, source, cutsMovie)) {
+        list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);
+        return;
+    }
+    queue_->clipwright_to_path_export_id_options_path(cutsMovie, destination, exportId, optionsPath_);
+}
+
+UInt32 KQInstanceMovieExportController::writeMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source,
+                                                    const std::string& folder)
+{
+    const UInt32 id = createExportIdForDirectory(folder, static_cast<SInt32>(movies.size()));
+    for (const KQExportMovieFile& movie : movies)
+        writeOutExportMovie(movie, source, folder, id);
+    queue_->end_export_with_export_id(id);
+    return id;
+}
+
+void KQInstanceMovieExportController::runExport()
+{
+    loadOptionsFromUserDefaults();
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline) {
+        Msg_cf(KQTranslate(CFSTR("No timelines are open."), nullptr));
+        return;
+    }
+    const std::vector<KQExportRow> rows = rowsOfTimeline(*timeline);
+    if (!anySelected(rows)) {
+        Msg_cf(KQTranslate(CFSTR("No instances are selected in front timeline"), nullptr));
+        return;
+    }
+    const Source_Movie_Class__* source = timeline->Get_Source_Movie_Class();
+    if (!source || !source->qt_movie) {
+        Msg_cf(KQTranslate(CFSTR("Can't find a movie for the front timeline"), nullptr));
+        return;
+    }
+    std::string folder;
+    std::vector<KQExportMovieFile> movies;
+    if (getExportDirectory(folder, movies, rows))
+        writeMovies(movies, source->qt_movie.get(), folder);
 }

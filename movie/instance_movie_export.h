@@ -1,15 +1,108 @@
-// Exporting one movie per selected instance of a timeline window. Not built yet: an export tells the
-// user so. Main thread only.
+// Exporting the selected instances of the front timeline as movie files into a folder: one movie
+// per selected instance or one per row (that row's selected instances one after another), each a
+// stand-alone movie (flattened later by the export queue) or a reference movie into the timeline's
+// source movie. Existing files are overwritten only after asking. Main thread only.
 #pragma once
 
+#include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QTMovie;
+class clipwright_controller_WX;
+class NSWindowController_mutliple_progress_WX;
+
+// One piece of the source movie, in seconds.
+struct KQMovieCut {
+    double start = 0;
+    double duration = 0;
+    bool operator==(const KQMovieCut&) const = default;
+};
+
+// One movie to be written.
+struct KQExportMovieFile {
+    std::string instanceName;                  // the row name; set only for movies per instance
+    std::string fileName = "Untitled.mov";
+    std::vector<KQMovieCut> movieCuts;         // joined in this order
+};
+
+// What the movie list is made from: the rows of a timeline in row order, their instances in order.
+struct KQExportLabel {
+    std::string group;                         // empty: no group
+    std::string name;
+};
+struct KQExportInstance {
+    double start = 0;
+    double duration = 0;
+    bool selected = false;
+    std::vector<KQExportLabel> labels;
+};
+struct KQExportRow {
+    std::string name;
+    std::vector<KQExportInstance> instances;
+};
+
+// Export type handed to the writer for a reference movie; 0 is a stand-alone movie.
+inline constexpr SInt32 KQWriteExportAsReferenceMovie = 2147483647;
+
+// Overwrite option: what to do when movies of the list exist in the chosen folder.
+enum KQOverwriteOption : SInt32 { kOverwrite = 0, kCancelExport = 1, kChooseOtherFolder = 2 };
 
 class KQInstanceMovieExportController {
 public:
-    explicit KQInstanceMovieExportController(WindowRef timeline_window) : window_(timeline_window) {}
+    explicit KQInstanceMovieExportController(WindowRef timeline_window = nullptr);
+    // For tests: the export queue and export list to use.
+    KQInstanceMovieExportController(clipwright_controller_WX* queue, NSWindowController_mutliple_progress_WX* list);
+
+    // The main menu's "Selected timeline instances...": a controller runs one ordinary export.
+    static void runExportCommand();
+    // The whole ordinary export of the front timeline.
+    void runExport();
     // Exports the selected instances to the Brackwater destination.
     void exportToBrackwater();
 
+    bool flatten = true;          // stand-alone movies; false: reference movies
+    SInt32 granularity = 1;       // 1: one movie per instance; 0: one per row
+    bool canAddLabelsToFileNames() const { return granularity == 1; }
+    bool shouldAddLabelsToFileNames() const { return canAddLabelsToFileNames() && addLabels_; }
+    void setShouldAddLabelsToFileNames(bool add) { addLabels_ = add; }
+
+    void loadOptionsFromUserDefaults();
+    void saveOptionsToUserDefaults() const;
+
+    // A plain file name: the file-name blacklist and control characters removed from both parts,
+    // the base cut so that the name has at most 254 characters and 254 bytes.
+    static std::string sanitiseBaseName(const std::string& base, const std::string& extension);
+    // Row name, "_" and the position in the row (from 1, at least four digits), then with labels
+    // "_group>name" for each label.
+    static std::string fileBaseNameForInstance(const std::string& rowName, UInt32 position,
+                                               const std::vector<KQExportLabel>& labels, bool withLabels);
+    std::vector<KQExportMovieFile> makeExportMoviesFromRows(const std::vector<KQExportRow>& rows) const;
+    static bool doMoviesExist(const std::vector<KQExportMovieFile>& movies, const std::string& folder);
+
+    // Asks for a folder (chooseFolder answers none on cancel) and builds the list until no movie
+    // would overwrite a file or the user lets it; false when the export ends.
+    bool getExportDirectory(std::string& folder, std::vector<KQExportMovieFile>& movies,
+                            const std::vector<KQExportRow>& rows);
+    KQOverwriteOption askUserForOverwriteOption();
+
+    // Writes every movie of the list into the folder under one export id; stand-alone movies go
+    // through the export queue. The export id.
+    UInt32 writeMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source, const std::string& folder);
+
 private:
-    WindowRef window_;
+    std::optional<std::string> runOpenPanelToGetExportDirectory();
+    bool askOptions();
+    UInt32 createExportIdForDirectory(const std::string& folder, SInt32 total);
+    void writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source, const std::string& folder, UInt32 exportId);
+
+    WindowRef window_ = nullptr;
+    clipwright_controller_WX* queue_;
+    NSWindowController_mutliple_progress_WX* list_;
+    bool addLabels_ = true;
+    std::string workFolder_;      // private: the reference movies the queue flattens, the options file
+    std::string optionsPath_;
 };

@@ -1,0 +1,267 @@
+// Exporting selected instances as movie files: names, cuts, the jobs the export queue receives and
+// the overwrite question. The queue launches nothing; the export list is a private one.
+#include "movie/instance_movie_export.h"
+
+#include "movie/export/export_list.h"
+#include "movie/export/export_queue.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
+#include "platform/cf/url.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/test_pattern_writer.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Controller = KQInstanceMovieExportController;
+
+TEST(InstanceMovieExportNames, SanitisedNamesArePlainAndShort)
+{
+    const std::string x300(300, 'x');
+    std::string accented300;
+    for (int i = 0; i < 300; ++i)
+        accented300 += "\xC3\xA9";   // é, two bytes
+    struct Case {
+        std::string base, extension, expected;
+    } cases[] = {
+        {"A/B: test", "mov", "AB test.mov"},
+        {"../../etc/passwd", "mov", "....etcpasswd.mov"},
+        {"a\x01\x1f\x7f\r\n\tb", "mov", "ab.mov"},
+        {"&;!~\"'\\name", "m/ov", "name.mov"},
+        {x300, "mov", std::string(250, 'x') + ".mov"},
+        {std::string(250, 'x'), "mov", std::string(250, 'x') + ".mov"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Controller::sanitiseBaseName(c.base, c.extension), c.expected) << c.base;
+
+    const std::string accented = Controller::sanitiseBaseName(accented300, "mov");
+    EXPECT_LE(accented.size(), 254u);
+    EXPECT_EQ(accented.substr(accented.size() - 4), ".mov");
+    EXPECT_EQ(accented.substr(0, 2), "\xC3\xA9");
+    EXPECT_EQ(accented[accented.size() - 5], '\xA9') << "no character is cut in half";
+}
+
+TEST(InstanceMovieExportNames, BaseNameOfInstance)
+{
+    const std::vector<KQExportLabel> labels{{"Result", "Goal"}, {"", "Fast"}};
+    struct Case {
+        UInt32 position;
+        bool withLabels;
+        std::string expected;
+    } cases[] = {
+        {3, true, "Attack_0003_Result>Goal_Fast"},
+        {3, false, "Attack_0003"},
+        {7, false, "Attack_0007"},
+        {12345, false, "Attack_12345"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Controller::fileBaseNameForInstance("Attack", c.position, labels, c.withLabels), c.expected);
+}
+
+std::vector<KQExportRow> threeRows()
+{
+    return {
+        {"Attack", {{1, 2, true, {{"Result", "Goal"}}}, {5, 1, false, {}}, {8, 3, true, {}}}},
+        {"Defence", {{2, 1, false, {}}}},
+        {"A/B", {{10, 0.5, true, {{"", "Fast"}}}}},
+    };
+}
+
+TEST(InstanceMovieExportList, MoviesPerInstanceFollowRowsThenInstances)
+{
+    Controller controller(nullptr, nullptr);
+    controller.granularity = 1;
+    controller.setShouldAddLabelsToFileNames(true);
+    const auto movies = controller.makeExportMoviesFromRows(threeRows());
+    ASSERT_EQ(movies.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Attack", "Attack_0001_Result>Goal.mov"}, {"Attack", "Attack_0003.mov"}, {"A/B", "AB_0001_Fast.mov"}};
+    const std::vector<KQMovieCut> cuts{{1, 2}, {8, 3}, {10, 0.5}};
+    for (size_t i = 0; i < movies.size(); ++i) {
+        EXPECT_EQ(movies[i].instanceName, expected[i].first);
+        EXPECT_EQ(movies[i].fileName, expected[i].second);
+        EXPECT_EQ(movies[i].movieCuts, std::vector<KQMovieCut>{cuts[i]});
+    }
+}
+
+TEST(InstanceMovieExportList, MoviesPerRowJoinSelectedInstancesAndIgnoreLabels)
+{
+    Controller controller(nullptr, nullptr);
+    controller.granularity = 0;
+    controller.setShouldAddLabelsToFileNames(true);
+    EXPECT_FALSE(controller.shouldAddLabelsToFileNames());
+    const auto movies = controller.makeExportMoviesFromRows(threeRows());
+    ASSERT_EQ(movies.size(), 2u) << "a row without selected instances makes no movie";
+    EXPECT_EQ(movies[0].fileName, "Attack.mov");
+    EXPECT_EQ(movies[0].movieCuts, (std::vector<KQMovieCut>{{1, 2}, {8, 3}}));
+    EXPECT_TRUE(movies[0].instanceName.empty());
+    EXPECT_EQ(movies[1].fileName, "AB.mov");
+
+    controller.granularity = 2;
+    EXPECT_TRUE(controller.makeExportMoviesFromRows(threeRows()).empty());
+}
+
+class InstanceMovieExportTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quillmatch-instances-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        suiteFolder_ = pattern;
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(suiteFolder_ + "/source.mov", {32, 32, 10, 30}));
+    }
+    static void TearDownTestSuite() { fs::remove_all(suiteFolder_); }
+
+    InstanceMovieExportTest()
+    {
+        ExportQueueEnvironment environment;
+        environment.cpuIdle = [] { return 100; };
+        environment.launch = [this](const std::string&, const std::vector<std::string>& arguments, SInt32) {
+            launched.push_back(arguments);
+            auto task = KQTask::task();
+            task->setLaunched(true);
+            return task;
+        };
+        environment.freeSpace = [](const std::string&) { return SInt64(1) << 40; };
+        environment.sourceNotReady = [](const std::string&) { return false; };
+        environment.capturing = [] { return false; };
+        environment.helperPath = [](const std::string& name) { return "/helpers/" + name; };
+        environment.after = [](double, std::function<void()>) {};
+        environment.keepAwake = [] {};
+        queue_ = std::make_unique<clipwright_controller_WX>(std::move(environment), &list);
+        folder_ = suiteFolder_ + "/out-" + std::to_string(++count_);
+        fs::create_directories(folder_);
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("InstanceMovieExport.overwriteExistingFiles"));
+    }
+
+    CFRef<QTMovie*> source()
+    {
+        auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(suiteFolder_ + "/source.mov"));
+        auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+        return CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
+    }
+
+    Controller controller() { return Controller(queue_.get(), &list); }
+
+    std::vector<std::string> jobExportPaths() const
+    {
+        std::vector<std::string> paths;
+        for (const ExportJob& job : queue_->export_list())
+            if (job.kind() == ExportJob::Kind::movieExport)
+                paths.push_back(*job.export_path);
+        return paths;
+    }
+
+    static std::string contents(const std::string& path)
+    {
+        std::ostringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    }
+
+    NSWindowController_mutliple_progress_WX list;
+    std::unique_ptr<clipwright_controller_WX> queue_;
+    std::vector<std::vector<std::string>> launched;
+    std::string folder_;
+    static inline std::string suiteFolder_;
+    static inline int count_ = 0;
+};
+
+TEST_F(InstanceMovieExportTest, StandaloneMoviesAreQueuedFromMoviesOfTheirCuts)
+{
+    Controller exporter = controller();
+    exporter.flatten = true;
+    const std::vector<KQExportMovieFile> movies{{"", "Attack.mov", {{0.5, 1}, {2, 0}}}, {"", "Defence.mov", {{1, 1}}}};
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    exporter.writeMovies(movies, movie.get(), folder_);
+
+    std::vector<std::string> expected{folder_ + "/Attack.mov", folder_ + "/Defence.mov"};
+    std::vector<std::string> queued = jobExportPaths();
+    for (const auto& arguments : launched)
+        for (const auto& path : expected)
+            if (std::find(arguments.begin(), arguments.end(), path) != arguments.end() &&
+                std::find(queued.begin(), queued.end(), path) == queued.end())
+                queued.push_back(path);
+    std::sort(queued.begin(), queued.end());
+    EXPECT_EQ(queued, expected);
+    for (const ExportJob& job : queue_->export_list()) {
+        if (job.kind() != ExportJob::Kind::movieExport)
+            continue;
+        EXPECT_TRUE(fs::exists(*job.movie_path)) << "the queued source is a written movie of the cuts";
+        EXPECT_NE(fs::path(*job.movie_path).parent_path(), fs::path(folder_));
+    }
+    EXPECT_FALSE(fs::exists(folder_ + "/Attack.mov")) << "the helper writes the stand-alone movie";
+}
+
+TEST_F(InstanceMovieExportTest, ReferenceMoviesAreWrittenDirectly)
+{
+    Controller exporter = controller();
+    exporter.flatten = false;
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    exporter.writeMovies({{"", "Row.mov", {{0.5, 1}, {1.5, 1}}}}, movie.get(), folder_);
+    EXPECT_TRUE(jobExportPaths().empty());
+    EXPECT_TRUE(launched.empty());
+    ASSERT_TRUE(fs::exists(folder_ + "/Row.mov"));
+    auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder_ + "/Row.mov")).get(), kCFURLPOSIXPathStyle, false));
+    auto written = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
+    ASSERT_TRUE(written);
+    const QTTime duration = written->duration();
+    EXPECT_NEAR(double(duration.timeValue) / duration.timeScale, 2.0, 0.11);
+}
+
+TEST_F(InstanceMovieExportTest, OverwriteQuestionDecidesTheFolder)
+{
+    std::ofstream(folder_ + "/Attack_0001.mov") << "old";
+    const std::string other = folder_ + "-other";
+    fs::create_directories(other);
+    struct Case {
+        int answer;            // Overwrite, Choose different export folder, Cancel
+        bool goesOn;
+        std::string folder;
+    } cases[] = {{2, false, ""}, {0, true, folder_}, {1, true, other}};
+    const std::vector<KQExportRow> rows{{"Attack", {{1, 2, true, {}}}}};
+    for (const Case& c : cases) {
+        auto& prompts = testsupport::scriptedPrompts();
+        prompts.queueAnswer(0);   // stand-alone
+        prompts.queueAnswer(0);   // per instance
+        prompts.queueOpenPanelAnswer({true, folder_});
+        prompts.queueAnswer(c.answer);
+        if (c.answer == 1) {
+            prompts.queueAnswer(0);
+            prompts.queueAnswer(0);
+            prompts.queueOpenPanelAnswer({true, other});
+        }
+        Controller exporter = controller();
+        exporter.setShouldAddLabelsToFileNames(false);
+        std::string folder;
+        std::vector<KQExportMovieFile> movies;
+        EXPECT_EQ(exporter.getExportDirectory(folder, movies, rows), c.goesOn) << c.answer;
+        EXPECT_EQ(folder, c.folder) << c.answer;
+        EXPECT_EQ(contents(folder_ + "/Attack_0001.mov"), "old");
+    }
+    EXPECT_TRUE(jobExportPaths().empty());
+    fs::remove_all(other);
+}
+
+TEST_F(InstanceMovieExportTest, StoredOverwriteOptionAsksNoMore)
+{
+    const SInt32 chooseOther = 2;
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &chooseOther));
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), CFSTR("InstanceMovieExport.overwriteExistingFiles"));
+    EXPECT_EQ(controller().askUserForOverwriteOption(), kChooseOtherFolder);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("InstanceMovieExport.overwriteExistingFiles"));
+}
+
+}  // namespace
