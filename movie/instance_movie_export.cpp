@@ -9,14 +9,15 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
+#include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
+#include "platform/toolbox/files.h"
 #include "timeline/instance.h"
 #include "timeline/labels.h"
 #include "timeline/rows.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/alerts.h"
-#include "ui/command_not_available.h"
 #include "ui/window_registry.h"
 
 #include <cstdio>
@@ -151,13 +152,9 @@ bool anySelected(const std::vector<KQExportRow>& rows)
     return false;
 }
 
-// Appends the cuts (those with a duration) to a new movie living at path and writes it there.
-bool writeReferenceMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, const std::string& path)
+// Appends the cuts that have a duration to the movie, one after another.
+void appendCuts(QTMovie* movie, const std::vector<KQMovieCut>& cuts, QTMovie* source)
 {
-    auto cfPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
-    CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfPath.get()));
-    if (!movie)
-        return false;
     const long scale = source->duration().timeScale;
     for (const KQMovieCut& cut : cuts) {
         if (cut.duration <= 0)
@@ -166,7 +163,64 @@ bool writeReferenceMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, c
                                                   QTMakeTime(static_cast<long long>(cut.duration * scale), scale));
         movie->insertSegmentOfMovie_timeRange_atTime(source, range, movie->duration());
     }
+}
+
+// Appends the cuts (those with a duration) to a new movie living at path and writes it there.
+bool writeReferenceMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, const std::string& path)
+{
+    auto cfPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfPath.get()));
+    if (!movie)
+        return false;
+    appendCuts(movie.get(), cuts, source);
     return movie->updateMovieFile();
+}
+
+// The movie of the front timeline and its rows; null, the user told why, without a timeline, a
+// selected instance or a movie.
+QTMovie* validFrontTimelineMovie(std::vector<KQExportRow>& rows)
+{
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline) {
+        Msg_cf(KQTranslate(CFSTR("No timelines are open."), nullptr));
+        return nullptr;
+    }
+    rows = rowsOfTimeline(*timeline);
+    if (!anySelected(rows)) {
+        Msg_cf(KQTranslate(CFSTR("No instances are selected in front timeline"), nullptr));
+        return nullptr;
+    }
+    const Source_Movie_Class__* source = timeline->Get_Source_Movie_Class();
+    if (!source || !source->qt_movie) {
+        Msg_cf(KQTranslate(CFSTR("Can't find a movie for the front timeline"), nullptr));
+        return nullptr;
+    }
+    return source->qt_movie.get();
+}
+
+// The "Brackwater" folder of the user's Desktop; empty without a Desktop.
+std::string brackwaterFolder()
+{
+    FSRef desktop;
+    if (FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kDontCreateFolder, &desktop) != noErr)
+        return {};
+    auto url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, &desktop));
+    auto path = url ? CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle)) : CFRef<CFStringRef>();
+    return path ? (fs::path(CFStringToUTF8(path.get())) / "Brackwater").string() : std::string();
+}
+
+// The cuts as a stand-alone movie at path, written now.
+bool writeStandaloneMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, const std::string& path)
+{
+    CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+    movie->setEditable(true);
+    appendCuts(movie.get(), cuts, source);
+    const void* keys[] = {QTMovieFlatten};
+    const void* values[] = {kCFBooleanTrue};
+    auto attributes = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    auto cfPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    return movie->writeToFile_withAttributes(cfPath.get(), attributes.get());
 }
 
 }  // namespace
@@ -189,10 +243,6 @@ void KQInstanceMovieExportController::runExportCommand()
     KQInstanceMovieExportController().runExport();
 }
 
-void KQInstanceMovieExportController::exportToBrackwater()
-{
-    Command_Not_Available_Yet(KQTranslate(CFSTR("Export"), nullptr), KQTranslate(CFSTR("Brackwater"), nullptr));
-}
 
 void KQInstanceMovieExportController::loadOptionsFromUserDefaults()
 {
@@ -395,23 +445,70 @@ UInt32 KQInstanceMovieExportController::writeMovies(const std::vector<KQExportMo
 void KQInstanceMovieExportController::runExport()
 {
     loadOptionsFromUserDefaults();
-    Time_Line__* timeline = frontTimeline();
-    if (!timeline) {
-        Msg_cf(KQTranslate(CFSTR("No timelines are open."), nullptr));
+    std::vector<KQExportRow> rows;
+    QTMovie* source = validFrontTimelineMovie(rows);
+    if (!source)
         return;
-    }
-    const std::vector<KQExportRow> rows = rowsOfTimeline(*timeline);
-    if (!anySelected(rows)) {
-        Msg_cf(KQTranslate(CFSTR("No instances are selected in front timeline"), nullptr));
-        return;
-    }
-    const Source_Movie_Class__* source = timeline->Get_Source_Movie_Class();
-    if (!source || !source->qt_movie) {
-        Msg_cf(KQTranslate(CFSTR("Can't find a movie for the front timeline"), nullptr));
-        return;
-    }
     std::string folder;
     std::vector<KQExportMovieFile> movies;
     if (getExportDirectory(folder, movies, rows))
-        writeMovies(movies, source->qt_movie.get(), folder);
+        writeMovies(movies, source, folder);
+}
+
+KQOverwriteOption KQInstanceMovieExportController::overwriteOption()
+{
+    if (const auto stored = storedInteger(kOverwriteKey); stored && *stored >= kOverwrite && *stored <= kChooseOtherFolder)
+        return *stored == kCancelExport ? kCancelExport : kOverwrite;
+    platform::Alert alert;
+    alert.messageText = translated(CFSTR("Overwrite existing files?"));
+    alert.informativeText = translated(CFSTR("This export will overwrite existing files. Do wish to continue?"));
+    alert.buttons = {translated(CFSTR("Overwrite")), translated(CFSTR("Cancel"))};
+    return platform::prompts().runAlert(alert) == 0 ? kOverwrite : kCancelExport;
+}
+
+std::optional<std::string> KQInstanceMovieExportController::subfolderForRowName(const std::string& rowName)
+{
+    const std::string plain = prefix(withoutBadCharacters(rowName), kMaxFileName, kMaxFileName);
+    if (plain.empty() || plain == "." || plain == "..")
+        return std::nullopt;
+    return plain;
+}
+
+SInt32 KQInstanceMovieExportController::writeBrackwaterMovies(const std::vector<KQExportMovieFile>& movies,
+                                                              QTMovie* source, const std::string& folder)
+{
+    SInt32 written = 0;
+    for (const KQExportMovieFile& movie : movies) {
+        const auto subfolder = subfolderForRowName(movie.instanceName);
+        if (!subfolder)
+            continue;
+        std::error_code error;
+        fs::create_directories(fs::path(folder) / *subfolder, error);
+        written += writeStandaloneMovie(movie.movieCuts, source, (fs::path(folder) / *subfolder / movie.fileName).string());
+    }
+    return written;
+}
+
+void KQInstanceMovieExportController::exportToBrackwater()
+{
+    flatten = true;
+    granularity = 1;
+    addLabels_ = true;
+    std::vector<KQExportRow> rows;
+    QTMovie* source = validFrontTimelineMovie(rows);
+    if (!source)
+        return;
+    const std::string folder = brackwaterFolder();
+    if (folder.empty())
+        return;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const std::vector<KQExportMovieFile> movies = makeExportMoviesFromRows(rows);
+    bool exists = false;
+    for (const KQExportMovieFile& movie : movies)
+        if (const auto subfolder = subfolderForRowName(movie.instanceName))
+            exists = exists || fs::exists(fs::path(folder) / *subfolder / movie.fileName, error);
+    if (exists && overwriteOption() == kCancelExport)
+        return;
+    writeBrackwaterMovies(movies, source, folder);
 }

@@ -61,7 +61,8 @@ public:
     static void runExportCommand();
     // The whole ordinary export of the front timeline.
     void runExport();
-    // Exports the selected instances to the Brackwater destination.
+    // Exports the selected instances as stand-alone movies, labels in their names, into the folder
+    // "Brackwater" on the Desktop, one subfolder per row.
     void exportToBrackwater();
 
     bool flatten = true;          // stand-alone movies; false: reference movies
@@ -88,6 +89,14 @@ public:
     bool getExportDirectory(std::string& folder, std::vector<KQExportMovieFile>& movies,
                             const std::vector<KQExportRow>& rows);
     KQOverwriteOption askUserForOverwriteOption();
+    // Overwrite (0) or cancel (1); a stored answer is given at once.
+    KQOverwriteOption overwriteOption();
+
+    // The subfolder of a row name: a plain name, none for an empty name, "." or "..".
+    static std::optional<std::string> subfolderForRowName(const std::string& rowName);
+    // Writes every movie (per instance) stand-alone into its row's subfolder of the folder, at once
+    // and in order; a movie whose row has no subfolder is not written. The number written.
+    SInt32 writeBrackwaterMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source, const std::string& folder);
 
     // Writes every movie of the list into the folder under one export id; stand-alone movies go
     // through the export queue. The export id.

@@ -66,6 +66,16 @@ TEST(InstanceMovieExportNames, BaseNameOfInstance)
         EXPECT_EQ(Controller::fileBaseNameForInstance("Attack", c.position, labels, c.withLabels), c.expected);
 }
 
+TEST(InstanceMovieExportNames, SubfoldersOfRowNamesStayInside)
+{
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"Attack", "Attack"}, {"../../x", "....x"}, {"a/b\n", "ab"}, {"..", std::nullopt},
+        {".", std::nullopt}, {"/", std::nullopt}, {"", std::nullopt}, {std::string(300, 'r'), std::string(254, 'r')},
+    };
+    for (const auto& [row, expected] : cases)
+        EXPECT_EQ(Controller::subfolderForRowName(row), expected) << row;
+}
+
 std::vector<KQExportRow> threeRows()
 {
     return {
@@ -218,6 +228,21 @@ TEST_F(InstanceMovieExportTest, ReferenceMoviesAreWrittenDirectly)
     ASSERT_TRUE(written);
     const QTTime duration = written->duration();
     EXPECT_NEAR(double(duration.timeValue) / duration.timeScale, 2.0, 0.11);
+}
+
+TEST_F(InstanceMovieExportTest, BrackwaterMoviesGoIntoRowSubfoldersNowhereElse)
+{
+    Controller exporter = controller();
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    const std::vector<KQExportMovieFile> movies{
+        {"Attack", "Attack_0001.mov", {{0.5, 1}}}, {"..", "up.mov", {{0.5, 1}}}, {"../out", "out.mov", {{1, 1}}}};
+    EXPECT_EQ(exporter.writeBrackwaterMovies(movies, movie.get(), folder_), 2);
+    EXPECT_TRUE(fs::exists(folder_ + "/Attack/Attack_0001.mov"));
+    EXPECT_TRUE(fs::exists(folder_ + "/..out/out.mov"));
+    EXPECT_FALSE(fs::exists(folder_ + "/up.mov"));
+    EXPECT_FALSE(fs::exists(fs::path(folder_).parent_path() / "up.mov"));
+    EXPECT_TRUE(jobExportPaths().empty()) << "written at once, not queued";
 }
 
 TEST_F(InstanceMovieExportTest, OverwriteQuestionDecidesTheFolder)
