@@ -246,4 +246,11 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         WINDOW__Close_Dispose_Window(text);
 }
 
+TEST_F(MenuCommands, InstanceMovieExportWithoutTimelineSaysSo)
+{
+    MENU_MAIN__Process_Command__811(CFSTR("Export"), CFSTR("Selected timeline instances..."), 1, 1);
+    EXPECT_NE(onlyAlert().alert.messageText.find("No timelines are open."), std::string::npos);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shownOpenPanels().empty());
+}
+
 }  // namespace
