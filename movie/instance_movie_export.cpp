@@ -5,6 +5,7 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "movie/track_queries.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
@@ -152,7 +153,8 @@ bool anySelected(const std::vector<KQExportRow>& rows)
     return false;
 }
 
-// Appends the cuts that have a duration to the movie, one after another.
+// Appends the cuts that have a duration to the movie, one after another, and keeps only its video
+// and sound tracks.
 void appendCuts(QTMovie* movie, const std::vector<KQMovieCut>& cuts, QTMovie* source)
 {
     const long scale = source->duration().timeScale;
@@ -163,6 +165,7 @@ void appendCuts(QTMovie* movie, const std::vector<KQMovieCut>& cuts, QTMovie* so
                                                   QTMakeTime(static_cast<long long>(cut.duration * scale), scale));
         movie->insertSegmentOfMovie_timeRange_atTime(source, range, movie->duration());
     }
+    TRACK__Remove_tracks_except_video_and_audio(movie->quickTimeMovie());
 }
 
 // Appends the cuts (those with a duration) to a new movie living at path and writes it there.

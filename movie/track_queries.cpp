@@ -125,6 +125,16 @@ void KQQTTrackRemoveTracksOfType(QTMovie* movie, OSType mediaType)
     }
 }
 
+void TRACK__Remove_tracks_except_video_and_audio(Movie movie)
+{
+    for (long index = GetMovieTrackCount(movie); index >= 1; --index) {
+        Track track = GetMovieIndTrack(movie, index);
+        const OSType type = GetTrackMediaType(track);
+        if (type != VideoMediaType && type != SoundMediaType)
+            RemoveMovieTrack(movie, track);
+    }
+}
+
 OSErr Dispose_Tracks_with_zero_duration(Movie movie)
 {
     for (long index = GetMovieTrackCount(movie); index >= 1; --index) {

@@ -28,6 +28,8 @@ TimeScale Get_Media_Time_Scale_for_first_non_zero_video_track_in_Movie(Movie mov
 void KQQTTrackRemoveTracksOfType(QTMovie* movie, OSType mediaType);
 // Removes every track of at most one time unit; 0.
 OSErr Dispose_Tracks_with_zero_duration(Movie movie);
+// Removes every track that is neither video nor sound.
+void TRACK__Remove_tracks_except_video_and_audio(Movie movie);
 
 // QTTrack queries. The video tracks of a QTMovie are its tracks of QTMediaTypeVideo, in order.
 // Start and duration of the track's range in seconds; 0 for null or a scale that is not positive.
