@@ -399,15 +399,17 @@ bool KQInstanceMovieExportController::getExportDirectory(std::string& folder, st
 
 UInt32 KQInstanceMovieExportController::createExportIdForDirectory(const std::string& folder, SInt32 total)
 {
-    std::string pattern = (fs::temp_directory_path() / "quillmatch-instances-XXXXXX").string();
-    workFolder_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    optionsPath_ = workFolder_.empty() ? std::string() : workFolder_ + "/options.plist";
-    if (flatten && !optionsPath_.empty()) {
+    workFolder_.clear();
+    optionsPath_.clear();
+    if (flatten) {
+        std::string pattern = (fs::temp_directory_path() / "quillmatch-instances-XXXXXX").string();
         ExportOptions options;
         options.movie_type = kQuickTimeMovieType;
         options.movie_extension = "mov";
-        if (!writeExportOptionsFile(options, optionsPath_))
-            optionsPath_.clear();
+        if (mkdtemp(pattern.data()) && writeExportOptionsFile(options, pattern + "/options.plist")) {
+            workFolder_ = pattern;
+            optionsPath_ = pattern + "/options.plist";
+        }
     }
     const UInt32 id = list_->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
         folder, folder, optionsPath_, true, true);
@@ -417,7 +419,7 @@ UInt32 KQInstanceMovieExportController::createExportIdForDirectory(const std::st
 }
 
 void KQInstanceMovieExportController::writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source,
-                                                          const std::string& folder, UInt32 exportId)
+                                                          const std::string& folder, UInt32 exportId, bool last)
 {
     const std::string destination = (fs::path(folder) / movie.fileName).string();
     if (!flatten) {
@@ -428,19 +430,24 @@ void KQInstanceMovieExportController::writeOutExportMovie(const KQExportMovieFil
         return;
     }
     const std::string cutsMovie = (fs::path(workFolder_) / movie.fileName).string();
-    if (workFolder_.empty() || optionsPath_.empty() || !writeReferenceMovie(movie.movieCuts, source, cutsMovie)) {
+    if (workFolder_.empty() || !writeReferenceMovie(movie.movieCuts, source, cutsMovie)) {
         list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);
         return;
     }
-    queue_->clipwright_to_path_export_id_options_path(cutsMovie, destination, exportId, optionsPath_);
+    // Once flattened, the movie of the cuts goes; after the last one, the private folder.
+    const std::string made = last ? workFolder_ : cutsMovie;
+    queue_->clipwright_to_path_export_id_options_path_finishBlock(cutsMovie, destination, exportId, optionsPath_, [made] {
+        std::error_code error;
+        fs::remove_all(made, error);
+    });
 }
 
 UInt32 KQInstanceMovieExportController::writeMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source,
                                                     const std::string& folder)
 {
     const UInt32 id = createExportIdForDirectory(folder, static_cast<SInt32>(movies.size()));
-    for (const KQExportMovieFile& movie : movies)
-        writeOutExportMovie(movie, source, folder, id);
+    for (size_t n = 0; n < movies.size(); ++n)
+        writeOutExportMovie(movies[n], source, folder, id, n + 1 == movies.size());
     queue_->end_export_with_export_id(id);
     return id;
 }

@@ -106,7 +106,8 @@ private:
     std::optional<std::string> runOpenPanelToGetExportDirectory();
     bool askOptions();
     UInt32 createExportIdForDirectory(const std::string& folder, SInt32 total);
-    void writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source, const std::string& folder, UInt32 exportId);
+    void writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source, const std::string& folder, UInt32 exportId,
+                             bool last);
 
     WindowRef window_ = nullptr;
     clipwright_controller_WX* queue_;

@@ -138,6 +138,7 @@ protected:
             launched.push_back(arguments);
             auto task = KQTask::task();
             task->setLaunched(true);
+            tasks.push_back(task);
             return task;
         };
         environment.freeSpace = [](const std::string&) { return SInt64(1) << 40; };
@@ -180,6 +181,7 @@ protected:
     NSWindowController_mutliple_progress_WX list;
     std::unique_ptr<clipwright_controller_WX> queue_;
     std::vector<std::vector<std::string>> launched;
+    std::vector<std::shared_ptr<KQTask>> tasks;
     std::string folder_;
     static inline std::string suiteFolder_;
     static inline int count_ = 0;
@@ -210,6 +212,21 @@ TEST_F(InstanceMovieExportTest, StandaloneMoviesAreQueuedFromMoviesOfTheirCuts)
         EXPECT_NE(fs::path(*job.movie_path).parent_path(), fs::path(folder_));
     }
     EXPECT_FALSE(fs::exists(folder_ + "/Attack.mov")) << "the helper writes the stand-alone movie";
+
+    std::string madeFolder;
+    for (const auto& arguments : launched)
+        for (const auto& argument : arguments)
+            if (argument.find("quillmatch-instances-") != std::string::npos && argument.find(folder_) == std::string::npos)
+                madeFolder = fs::path(argument).parent_path().string();
+    ASSERT_FALSE(madeFolder.empty());
+    for (size_t done = 0; done < 2; ++done) {
+        ASSERT_EQ(tasks.size(), done + 1);
+        auto task = tasks.back();
+        task->setLaunched(false);
+        task->exportCompleted(0);
+        testsupport::runUntil([&] { return queue_->export_task() != task; }, 2.0);
+        EXPECT_EQ(fs::exists(madeFolder), done == 0) << "the private folder goes after the last movie";
+    }
 }
 
 TEST_F(InstanceMovieExportTest, ReferenceMoviesAreWrittenDirectly)
