@@ -228,9 +228,8 @@ bool writeStandaloneMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, 
 
 }  // namespace
 
-KQInstanceMovieExportController::KQInstanceMovieExportController(WindowRef timeline_window)
-    : window_(timeline_window),
-      queue_(clipwright_controller_WX::sharedManager()),
+KQInstanceMovieExportController::KQInstanceMovieExportController()
+    : queue_(clipwright_controller_WX::sharedManager()),
       list_(NSWindowController_mutliple_progress_WX::sharedManager())
 {
 }

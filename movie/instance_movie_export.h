@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
 
 #include <optional>
 #include <string>
@@ -53,7 +52,7 @@ enum KQOverwriteOption : SInt32 { kOverwrite = 0, kCancelExport = 1, kChooseOthe
 
 class KQInstanceMovieExportController {
 public:
-    explicit KQInstanceMovieExportController(WindowRef timeline_window = nullptr);
+    KQInstanceMovieExportController();
     // For tests: the export queue and export list to use.
     KQInstanceMovieExportController(clipwright_controller_WX* queue, NSWindowController_mutliple_progress_WX* list);
 
@@ -109,7 +108,6 @@ private:
     void writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source, const std::string& folder, UInt32 exportId,
                              bool last);
 
-    WindowRef window_ = nullptr;
     clipwright_controller_WX* queue_;
     NSWindowController_mutliple_progress_WX* list_;
     bool addLabels_ = true;

@@ -443,7 +443,7 @@ void Window_Super__Timeline__::exportCodeReport(NSObject*)
 void Window_Super__Timeline__::exportToBrackwater(NSObject*)
 {
     if (timeline())
-        KQInstanceMovieExportController(c_timeline_nsWindow_nib->windowRef_()).exportToBrackwater();
+        KQInstanceMovieExportController().exportToBrackwater();
 }
 
 void Window_Super__Timeline__::exportToPlaylist(NSObject*)
