@@ -272,7 +272,7 @@ SInt32 MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(Time_Line__& timeline, SInt32 option
 {
     window = nullptr;
     movie = nullptr;
-    const UInt8 modified = timeline.c_timeline_modified;
+    const auto modified = timeline.changed_since_save;
     const SInt32 changed = timeline.instances_changed;
     SInt32 result = 0;
     const bool nothingSelected = timeline.Get_Number_Of_Selected_Instances() == 0;
@@ -296,7 +296,7 @@ SInt32 MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(Time_Line__& timeline, SInt32 option
     } else if (option == 4) {
         result = MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 0, 0, kRowMovieSelectionOrder, 0, window, movie);
     }
-    timeline.c_timeline_modified = modified;
+    timeline.changed_since_save = modified;
     timeline.instances_changed = changed;
     return result;
 }

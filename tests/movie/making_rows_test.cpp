@@ -52,7 +52,7 @@ protected:
         instance(1, 4, 5, 0, false);
         instance(1, 6, 7, 3, true);
         instance(2, 2, 4, 2, true);
-        timeline.c_timeline_modified = 0;
+        timeline.changed_since_save = 0;
         timeline.instances_changed = 0;
     }
     ~MakingRowsTest() override
@@ -109,7 +109,7 @@ TEST_F(MakingRowsTest, ModesTakeTheirInstancesTitleAndMarkers)
 
 TEST_F(MakingRowsTest, SelectedInstancesGoThroughATemporaryRowThatIsRemoved)
 {
-    timeline.c_timeline_modified = 1;
+    timeline.changed_since_save = 1;
     WindowRef window = nullptr;
     Movie movie = nullptr;
     ASSERT_EQ(MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, 1, 0, window, movie), 0);
@@ -117,7 +117,7 @@ TEST_F(MakingRowsTest, SelectedInstancesGoThroughATemporaryRowThatIsRemoved)
     EXPECT_NEAR(seconds(movie), 4, 0.01);   // 1-3 and 2-4 merged, then 6-7
     EXPECT_EQ(Movie_Display_Object(window)->marker_Count, 2);
     EXPECT_EQ(timeline.Number_Code_Rows(), 2);
-    EXPECT_EQ(timeline.c_timeline_modified, 1);
+    EXPECT_EQ(timeline.changed_since_save, 1);
     EXPECT_EQ(timeline.instances_changed, 0);
 
     ASSERT_EQ(MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, 1, 1, window, movie), 0);
