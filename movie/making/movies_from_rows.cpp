@@ -2,6 +2,8 @@
 
 #include "core/flags.h"
 #include "core/window_types.h"
+#include "movie/hooks.h"
+#include "movie/layer/playing.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
@@ -105,7 +107,6 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
 namespace {
 
 constexpr double kDeletedInstanceTime = 3.6e7;
-constexpr SInt32 kInstanceMoviesKept = 10;
 
 bool isDeleted(double start, double end) { return start >= kDeletedInstanceTime || end >= kDeletedInstanceTime; }
 
@@ -244,7 +245,8 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     else
         appendInSelectionOrder(build);
 
-    Dispose_last_Movie_Display_window_if_there_are_more_than(kInstanceMoviesKept - 1);
+    const long kept = movieHooks().preferenceInteger(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"));
+    Dispose_last_Movie_Display_window_if_there_are_more_than(static_cast<SInt32>(kept) - 1);
     NSWindow* host = nullptr;
     WindowRef ref = nullptr;
     Movie_Display_Class__* display = nullptr;
@@ -301,7 +303,7 @@ SInt32 MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(Time_Line__& timeline, SInt32 option
     return result;
 }
 
-Movie MAKE_MOVIE_from_TL_row_Instances_STAGE_1(Time_Line__& timeline, SInt32 instance, SInt32 row, SInt32)
+Movie MAKE_MOVIE_from_TL_row_Instances_STAGE_1(Time_Line__& timeline, SInt32 instance, SInt32 row, SInt32 noAutoPlay)
 {
     if (s_stage1Running)
         return nullptr;
@@ -318,6 +320,8 @@ Movie MAKE_MOVIE_from_TL_row_Instances_STAGE_1(Time_Line__& timeline, SInt32 ins
     } else {
         MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, instance, row, kRowMovieOneRow, 0, window, movie);
     }
+    if (movie && !noAutoPlay && movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created")))
+        StartMovie_with_PreRoll(movie);
     if (movie)
         Delete_Zero_duration_Tracks(movie);
     s_stage1Running = false;
