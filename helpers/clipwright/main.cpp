@@ -2,8 +2,7 @@
 #include "helpers/clipwright/clipwright.h"
 
 #include "platform/appkit/distributed_notification_center.h"
-
-#include <QtCore/QCoreApplication>
+#include "platform/appkit/windowless_application.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -25,7 +24,6 @@ int millisecondsPerSecond()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
     std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     int unit = millisecondsPerSecond();
     ClipwrightServices services{
@@ -36,5 +34,5 @@ int main(int argc, char** argv)
         [] { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); },
         [](const std::string& line) { std::cerr << line << std::endl; },
     };
-    return Clipwright_main(arguments, services);
+    return platform::runWindowlessApplication(argc, argv, [&] { return Clipwright_main(arguments, services); });
 }

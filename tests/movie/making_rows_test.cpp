@@ -1,6 +1,6 @@
 // Instance movies made straight from timeline rows: which instances go in, the window's title, the
 // made movie's length and markers, and the temporary row left behind.
-#include "making_fixture.h"
+#include "making_timeline_fixture.h"
 
 #include "core/window_types.h"
 #include "movie/making/movies_from_rows.h"
@@ -18,8 +18,6 @@
 
 namespace {
 
-CFRef<CFStringRef> cf(const std::string& text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); }
-
 std::string windowTitle(WindowRef ref)
 {
     CFStringRef title = nullptr;
@@ -28,25 +26,10 @@ std::string windowTitle(WindowRef ref)
     return owned ? CFStringToUTF8(owned.get()) : std::string();
 }
 
-class MakingRowsTest : public MakingTest {
+class MakingRowsTest : public MakingTimelineFixture {
 protected:
     MakingRowsTest()
     {
-        const Rect bounds{50, 50, 450, 850};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-        while (timeline.Number_Code_Rows() < 2)
-            timeline.Add_Row();
-        timeline.Set_Row_Name_cf(1, cf("Attack").get(), 1);
-        timeline.Set_Row_Name_cf(2, cf("Defence").get(), 1);
-        NSWindow* nsWindow = nullptr;
-        EXPECT_EQ(Create_new_Source_Movie_Class_Window(movieWindow, nsWindow), 0);
-        Source_Movie_Class__* movie = nullptr;
-        Get_Window_Object_Ptr(movieWindow, &movie);
-        Movie opened = nullptr;
-        EXPECT_EQ(NewMovieFromPath(path("small.mov"), &opened), noErr);
-        movie->qt_movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, path("small.mov")));
-        timeline.source_movie_window = movieWindow;
         // Attack: 1-3 selected, 4-5 not, 6-7 selected; Defence: 2-4 selected (selected second).
         instance(1, 1, 3, 1, true);
         instance(1, 4, 5, 0, false);
@@ -55,25 +38,6 @@ protected:
         timeline.changed_since_save = 0;
         timeline.instances_changed = 0;
     }
-    ~MakingRowsTest() override
-    {
-        for (NSWindow* window : NSWindow::windows())
-            if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
-                window->close();
-        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
-        WINDOW_LIST_PRV__Remove_Window(movieWindow);
-    }
-
-    void instance(SInt32 row, double start, double end, SInt32 order, bool selected)
-    {
-        const SInt32 n = timeline.Add_Instance(row, start, end, 0, 0);
-        instance_STRUCT& record = *timeline.Get_instance_struct_Handle(row, n);
-        record.selected = selected;
-        record.selection_order = order;
-    }
-
-    Time_Line__ timeline;
-    WindowRef movieWindow = nullptr;
 };
 
 TEST_F(MakingRowsTest, ModesTakeTheirInstancesTitleAndMarkers)

@@ -1,6 +1,6 @@
 // Movies from the selected instances of a timeline: the preparation list filled from the timeline,
 // ordered by its movie option, and the movie made through the timeline's make-movie request.
-#include "making_fixture.h"
+#include "making_timeline_fixture.h"
 
 #include "core/window_types.h"
 #include "movie/making/list_from_timeline.h"
@@ -20,47 +20,8 @@ namespace {
 
 using Span = std::pair<double, double>;
 
-CFRef<CFStringRef> cf(const std::string& text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); }
-
-class MakingTimelineTest : public MakingTest {
+class MakingTimelineTest : public MakingTimelineFixture {
 protected:
-    MakingTimelineTest()
-    {
-        const Rect bounds{50, 50, 450, 850};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-        while (timeline.Number_Code_Rows() < 2)
-            timeline.Add_Row();
-        timeline.Set_Row_Name_cf(1, cf("Attack").get(), 1);
-        timeline.Set_Row_Name_cf(2, cf("Defence").get(), 1);
-        NSWindow* nsWindow = nullptr;
-        EXPECT_EQ(Create_new_Source_Movie_Class_Window(movieWindow, nsWindow), 0);
-        Source_Movie_Class__* movie = nullptr;
-        Get_Window_Object_Ptr(movieWindow, &movie);
-        Movie opened = nullptr;
-        EXPECT_EQ(NewMovieFromPath(path("small.mov"), &opened), noErr);
-        movie->qt_movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, path("small.mov")));
-        timeline.source_movie_window = movieWindow;
-        timeline.linked_movie_path = cf("file://" + path("small.mov"));
-    }
-    ~MakingTimelineTest() override
-    {
-        for (NSWindow* window : NSWindow::windows())
-            if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
-                window->close();
-        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
-        WINDOW_LIST_PRV__Remove_Window(movieWindow);
-        std::filesystem::remove_all(folder_ / kMadeMovieFolderName);
-    }
-
-    void instance(SInt32 row, double start, double end, SInt32 order, bool selected = true)
-    {
-        const SInt32 n = timeline.Add_Instance(row, start, end, 0, 0);
-        instance_STRUCT& record = *timeline.Get_instance_struct_Handle(row, n);
-        record.selected = selected;
-        record.selection_order = order;
-    }
-
     static std::vector<Span> spans(const PREP_ITEM__Super_Class__& list)
     {
         std::vector<Span> result;
@@ -68,9 +29,6 @@ protected:
             result.emplace_back(list.Item(n)->c_start_secs, list.Item(n)->c_end_secs);
         return result;
     }
-
-    Time_Line__ timeline;
-    WindowRef movieWindow = nullptr;
 };
 
 TEST_F(MakingTimelineTest, SelectedInstancesBecomeClipsRowAfterRowWithinTheMovie)

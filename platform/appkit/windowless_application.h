@@ -1,0 +1,12 @@
+// Programs without windows (helper programs): the toolkit's core application, which notices and
+// timers need, lives for the run of the program's body.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Runs body inside a core application made from the command line; answers body's result.
+int runWindowlessApplication(int argc, char** argv, const std::function<int()>& body);
+
+}  // namespace platform
