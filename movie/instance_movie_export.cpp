@@ -5,6 +5,7 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "movie/export/saved_export_settings.h"
 #include "movie/track_queries.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
@@ -405,6 +406,7 @@ UInt32 KQInstanceMovieExportController::createExportIdForDirectory(const std::st
         ExportOptions options;
         options.movie_type = kQuickTimeMovieType;
         options.movie_extension = "mov";
+        options.movie_settings = savedMovieExportSettings();
         if (mkdtemp(pattern.data()) && writeExportOptionsFile(options, pattern + "/options.plist")) {
             workFolder_ = pattern;
             optionsPath_ = pattern + "/options.plist";

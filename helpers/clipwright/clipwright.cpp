@@ -7,6 +7,7 @@
 #include "platform/cf/error.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
+#include "platform/media/export_settings.h"
 
 #include <algorithm>
 
@@ -88,6 +89,24 @@ CFRef<CFDictionaryRef> writeAttributes(const ExportOptions& options)
                        {QTMovieExportType, typeNumber.get()},
                        {QTMovieExportSettings, settings.get()},
                        {QTMovieExportManufacturer, manufacturerNumber.get()}});
+}
+
+// Whether the engine takes the export settings: none, or atoms it can read. Flattening uses none.
+bool settingsUsable(const ExportOptions& options)
+{
+    const std::vector<UInt8>* settings = options.movie_settings ? &*options.movie_settings : nullptr;
+    return options.movie_type.value_or(0) == 0 || !settings
+           || platform::media::MovieExportSettingsFromAtoms(settings->data(), settings->size());
+}
+
+CFRef<CFErrorRef> invalidSettingsError()
+{
+    const void* keys[] = {kCFErrorLocalizedDescriptionKey};
+    const void* values[] = {CFSTR("The export settings are not valid.")};
+    CFRef<CFDictionaryRef> info = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    return CFRef<CFErrorRef>::adopt(
+        CFErrorCreate(nullptr, CFSTR("NSOSStatusErrorDomain"), platform::media::invalidExportSettingsErr, info.get()));
 }
 
 // The source movie's duration in seconds (0 when it has none) and its data size in bytes.
@@ -179,7 +198,9 @@ private:
         }
         movie->setDelegate(&delegate);
         std::optional<ExportOptions> options = readExportOptionsFile(optionsPath_);
-        if (!options) {
+        if (!options || !settingsUsable(*options)) {
+            if (options)
+                error_ = invalidSettingsError();
             services_.log("Clipwright: Compression_options file is not valid " + optionsPath_ + " " + describe(arguments_));
             movie->setDelegate(nullptr);
             return false;

@@ -1,8 +1,9 @@
 // Clipwright: exports one movie in a process of its own, without a window.
 //   Clipwright movie_path export_path compression_options_path
 // The options file is a property-list dictionary: "movie_type" (0 or absent: the movie is written
-// flattened; otherwise the export type), "manufacturer_type" and "movie_settings". Up to 7 attempts
-// are made; failed loads and writes wait 1, 2, ... 7 seconds. Progress, completion and the final
+// flattened; otherwise the export type), "manufacturer_type" and "movie_settings" (the encoders'
+// settings as atoms, platform/media/export_settings.h; an options file whose settings are refused
+// counts as not valid). Up to 7 attempts are made; failed loads and writes wait 1, 2, ... 7 seconds. Progress, completion and the final
 // error are posted as distributed notifications ("com.ostrell.export_progress", "..._done",
 // "..._error"). Exit status 0 after a written movie, 1 otherwise. The written file appears only
 // complete (fresh name, then renamed) and gets the user's umask.

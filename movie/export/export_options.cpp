@@ -7,6 +7,7 @@
 #include "platform/cf/string.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,17 +103,25 @@ CFDictionaryRef createExportOptionsDictionary(const ExportOptions& options)
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     if (options.manufacturer_type)
         CFDictionarySetValue(dictionary, key(kOptionsManufacturerTypeKey).get(), makeInteger(*options.manufacturer_type).get());
-    const std::pair<const char*, CFRef<CFTypeRef>> ordered[] = {
-        {kOptionsMovieTypeKey, options.movie_type ? makeInteger(*options.movie_type) : CFRef<CFTypeRef>()},
-        {kOptionsMovieExtensionKey, options.movie_extension ? makeString(*options.movie_extension) : CFRef<CFTypeRef>()},
-        {kOptionsClipwrightPathKey, options.clipwright_path ? makeString(*options.clipwright_path) : CFRef<CFTypeRef>()},
-        {kOptionsFlattenExportKey, options.flatten_export ? makeBoolean(*options.flatten_export) : CFRef<CFTypeRef>()},
-        {kOptionsAudioOffsetKey, options.audio_offset ? makeReal(*options.audio_offset) : CFRef<CFTypeRef>()},
-        {kOptionsTransferSoundTracksKey,
-         options.transfer_sound_tracks ? makeBoolean(*options.transfer_sound_tracks) : CFRef<CFTypeRef>()},
-        {kOptionsMovieSettingsKey, options.movie_settings ? makeData(*options.movie_settings) : CFRef<CFTypeRef>()},
-        {kOptionsHintSettingsKey, options.hint_settings ? makeData(*options.hint_settings) : CFRef<CFTypeRef>()},
-    };
+    // The package export's order; a writer that makes none of its own keys (the movie layer's)
+    // writes the type, the extension and the settings.
+    const bool packageKeys =
+        options.clipwright_path || options.flatten_export || options.audio_offset || options.transfer_sound_tracks;
+    std::vector<std::pair<const char*, CFRef<CFTypeRef>>> ordered;
+    ordered.emplace_back(kOptionsMovieTypeKey, options.movie_type ? makeInteger(*options.movie_type) : CFRef<CFTypeRef>());
+    ordered.emplace_back(kOptionsMovieExtensionKey,
+                         options.movie_extension ? makeString(*options.movie_extension) : CFRef<CFTypeRef>());
+    if (packageKeys) {
+        ordered.emplace_back(kOptionsClipwrightPathKey,
+                             options.clipwright_path ? makeString(*options.clipwright_path) : CFRef<CFTypeRef>());
+        ordered.emplace_back(kOptionsFlattenExportKey,
+                             options.flatten_export ? makeBoolean(*options.flatten_export) : CFRef<CFTypeRef>());
+        ordered.emplace_back(kOptionsAudioOffsetKey, options.audio_offset ? makeReal(*options.audio_offset) : CFRef<CFTypeRef>());
+        ordered.emplace_back(kOptionsTransferSoundTracksKey,
+                             options.transfer_sound_tracks ? makeBoolean(*options.transfer_sound_tracks) : CFRef<CFTypeRef>());
+    }
+    ordered.emplace_back(kOptionsMovieSettingsKey, options.movie_settings ? makeData(*options.movie_settings) : CFRef<CFTypeRef>());
+    ordered.emplace_back(kOptionsHintSettingsKey, options.hint_settings ? makeData(*options.hint_settings) : CFRef<CFTypeRef>());
     for (const auto& [name, value] : ordered) {
         if (!value)
             break;

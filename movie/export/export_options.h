@@ -69,7 +69,9 @@ struct ExportOptions {
 // it). "manufacturer_type" first, when set; then the writers' order: "movie_type",
 // "movie_extension", "clipwright_path", "flatten_export", "audio_offset", "transfer_sound_tracks",
 // "movie_settings", "hint_settings", stopping at the first missing value of that order, so that a
-// missing value and every later one are left out.
+// missing value and every later one are left out. Options with none of the package export's keys
+// ("clipwright_path" to "transfer_sound_tracks") follow the movie layer's order: "movie_type",
+// "movie_extension", "movie_settings", "hint_settings".
 CFDictionaryRef createExportOptionsDictionary(const ExportOptions& options);
 // The options of a dictionary; a value of the wrong type counts as missing. Null gives no values.
 ExportOptions exportOptionsFromDictionary(CFDictionaryRef dictionary);

@@ -4,6 +4,7 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "movie/export/saved_export_settings.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
 #include "platform/appkit/main_queue.h"
@@ -87,6 +88,7 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     ExportOptions options;
     options.movie_type = kQuickTimeMovieType;
     options.movie_extension = "mov";
+    options.movie_settings = savedMovieExportSettings();
     if (optionsPath.empty() || !writeExportOptionsFile(options, optionsPath)) {
         Msg_cf(KQTranslate(CFSTR("The export could not be prepared."), CFSTR("Alert")));
         return -1;

@@ -224,6 +224,53 @@ bool toLengthPrefixed(AVPacket* packet, int lengthSize, const std::vector<UInt8>
     return replacePayload(packet, out);
 }
 
+// The picture size the settings ask of a source of width x height: a side of 0 follows the other in
+// proportion, both 0 keep the source's; even sizes.
+std::pair<int, int> pictureSizeOf(const ExportSettings& settings, int width, int height)
+{
+    auto even = [](double side) { return std::max(2, static_cast<int>(std::lround(side / 2)) * 2); };
+    if (settings.width > 0 && settings.height > 0)
+        return {settings.width, settings.height};
+    if (settings.width > 0)
+        return {settings.width, even(static_cast<double>(settings.width) * height / std::max(width, 1))};
+    if (settings.height > 0)
+        return {even(static_cast<double>(settings.height) * width / std::max(height, 1)), settings.height};
+    return {width & ~1, height & ~1};
+}
+
+AVCodecID codecIdOf(VideoCodec codec)
+{
+    switch (codec) {
+    case VideoCodec::h264: return AV_CODEC_ID_H264;
+    case VideoCodec::motionJpeg: return AV_CODEC_ID_MJPEG;
+    case VideoCodec::mpeg4: return AV_CODEC_ID_MPEG4;
+    case VideoCodec::raw: return AV_CODEC_ID_RAWVIDEO;
+    default: return AV_CODEC_ID_NONE;
+    }
+}
+
+bool isPcm16(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_PCM_S16LE || codec == AV_CODEC_ID_PCM_S16BE;
+}
+
+// Whether a stream of these parameters (pictures at frameRate) is what the settings ask for, so
+// that it may be copied.
+bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& stream, AVRational frameRate)
+{
+    if (stream.codec_type == AVMEDIA_TYPE_VIDEO) {
+        bool codec = settings.videoCodec == VideoCodec::source || codecIdOf(settings.videoCodec) == stream.codec_id;
+        bool size = (settings.width == 0 && settings.height == 0)
+                    || pictureSizeOf(settings, stream.width, stream.height) == std::pair(stream.width, stream.height);
+        bool rate = settings.frameRate <= 0 || std::abs(av_q2d(frameRate) - settings.frameRate) < 0.001;
+        return codec && size && rate;
+    }
+    bool codec = settings.soundCodec == SoundCodec::source
+                 || (settings.soundCodec == SoundCodec::aac ? stream.codec_id == AV_CODEC_ID_AAC : isPcm16(stream.codec_id));
+    return codec && (settings.sampleRate == 0 || settings.sampleRate == stream.sample_rate)
+           && (settings.channels == 0 || settings.channels == stream.ch_layout.nb_channels);
+}
+
 // The packets of one track's segments in order, with times on the written stream's axis.
 class TrackCopy : public PacketSource {
 public:
@@ -248,6 +295,9 @@ public:
                 return planned;
             encode = encode || segments_[i].encodeUntil > segments_[i].start;
         }
+        if (settings_ && output_->codecpar->codec_id != AV_CODEC_ID_NONE
+            && !asTheSettingsAsk(*settings_, *output_->codecpar, sourceFrameRate_))
+            return encodeWhole();
         if (!encode)
             return noErr;
         if (!settings_)
@@ -303,6 +353,7 @@ private:
                 return memFullErr;
             output_->codecpar->codec_tag = 0;
             output_->time_base = base;
+            sourceFrameRate_ = input->streams[edit.stream]->avg_frame_rate;
         } else if (!sameKind(*output_->codecpar, *parameters)) {
             return noErr;
         }
@@ -331,12 +382,15 @@ private:
         const AVCodecParameters& parameters = *first->codecpar;
         if (video()) {
             AVRational rate = first->avg_frame_rate.num > 0 ? first->avg_frame_rate : AVRational{25, 1};
+            if (settings_->frameRate > 0)
+                rate = fixedFrameRate_ = av_d2q(settings_->frameRate, 1001000);
+            auto [width, height] = pictureSizeOf(*settings_, parameters.width, parameters.height);
             // A time base fine enough for the frame times of retimed segments.
-            encoder_ = StreamEncoder::video(parameters.width & ~1, parameters.height & ~1, AVRational{1, 90000}, rate, 0,
-                                            false, *settings_);
+            encoder_ = StreamEncoder::video(width, height, AVRational{1, 90000}, rate, 0, false, *settings_);
         } else {
-            encoder_ = StreamEncoder::sound(parameters.sample_rate, std::clamp(parameters.ch_layout.nb_channels, 1, 2), true,
-                                            *settings_);
+            int rate = settings_->sampleRate > 0 ? settings_->sampleRate : parameters.sample_rate;
+            int channels = settings_->channels > 0 ? settings_->channels : std::clamp(parameters.ch_layout.nb_channels, 1, 2);
+            encoder_ = StreamEncoder::sound(rate, channels, true, *settings_);
         }
         if (!encoder_)
             return movieEncodingFailedErr;
@@ -393,7 +447,7 @@ private:
             encoderBase_ = encoder->context()->time_base;
         AVFormatContext* input = readerOf(edit);
         stretch_ = encoder && input ? StretchSource::open(input, edit.stream, segment.start, segment.encodeUntil,
-                                                 edit.rate, *encoder->context())
+                                                 edit.rate, *encoder->context(), fixedFrameRate_)
                            : nullptr;
         if (!stretch_) {
             *error = movieEncodingFailedErr;
@@ -608,6 +662,8 @@ private:
     Packet packet_;
     FrameHandle frame_;
     const ExportSettings* settings_ = nullptr;
+    AVRational sourceFrameRate_{0, 1};   // of the stream copied
+    AVRational fixedFrameRate_{0, 1};    // the settings' frame rate of a track encoded whole; 0: the source's timing
     TrackMode mode_ = TrackMode::copy;
     bool pending_ = false;
     std::size_t index_ = 0;

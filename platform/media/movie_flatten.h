@@ -6,12 +6,13 @@
 // (the first segment of a track, at the start of the movie, may start anywhere: it is copied from
 // the key frame before its start, and the frames before the start are hidden by the file's edit
 // list). Sound is cut at packet edges. Empty time between segments is kept as a gap.
-// Exporting writes the same file, but what cannot be copied is encoded again (H.264 with libx264,
-// sound with AAC): of a video cut between key frames only the stretch up to the next key frame, of a
-// scaled segment (retimed with setpts and atempo) or one of another kind of stream the segment, the
-// rest copied. A track of pictures that are not H.264 is encoded whole when any part of it must be,
-// and so is a sound track. Enabled text tracks become timed text streams (mov_text), and the text
-// track that the video tracks name as their chapters becomes the file's chapters.
+// Exporting writes the same file, but what cannot be copied is encoded again (by default H.264
+// with libx264, sound with AAC; see ExportSettings): of a video cut between key frames only the
+// stretch up to the next key frame, of a scaled segment (retimed with setpts and atempo) or one of
+// another kind of stream the segment, the rest copied. A track of pictures that are not H.264 is
+// encoded whole when any part of it must be, and so is a sound track. Enabled text tracks become
+// timed text streams (mov_text), and the text track that the video tracks name as their chapters
+// becomes the file's chapters.
 // The file is written whole to a fresh name and renamed over path (replacement_file.h), with the
 // user's umask: a failed or cancelled flattening leaves an old file at path as it was. Any thread.
 #pragma once
@@ -31,12 +32,26 @@ constexpr OSErr flattenCancelledErr = -128;   // userCanceledErr
 // An encoder or decoder failed, or libx264 is missing.
 constexpr OSErr movieEncodingFailedErr = -2061;
 
-// How an export writes: the container and the encoders of the stretches encoded again.
+// How an export writes: the container and the encoders of the stretches encoded again. A stream
+// is copied only while it already is what the settings ask for (codec, picture size and frame
+// rate, sample rate and channels); otherwise its track is encoded whole.
+enum class VideoCodec { source, h264, motionJpeg, mpeg4, raw };   // source: copied, else H.264
+enum class SoundCodec { source, aac, pcm };                       // source: copied, else AAC
+
 struct ExportSettings {
     std::string container;              // libavformat muxer ("mov", "mp4", "3gp"); empty: by path's extension
+    VideoCodec videoCodec = VideoCodec::source;
     std::string preset = "veryfast";    // libx264 preset
-    int quality = 20;                   // libx264 constant rate factor
+    int quality = 20;                   // libx264 constant rate factor; Motion JPEG and MPEG-4: quantiser 1 to 31
+    int videoBitRate = 0;               // bits per second, instead of quality; 0: none
+    int width = 0;                      // even; 0: the source's, or in proportion to height
+    int height = 0;                     // even; 0: the source's, or in proportion to width
+    double frameRate = 0;               // 0: the source's
+    int keyFrameInterval = 0;           // frames; 0: the encoder's
+    SoundCodec soundCodec = SoundCodec::source;
     int soundBitRate = 128000;          // AAC, bits per second
+    int sampleRate = 0;                 // 0: the source's
+    int channels = 0;                   // 0: the source's, at most 2
     int threads = 0;                    // per encoder; 0: the encoder chooses
 };
 

@@ -1,11 +1,13 @@
 // QTMovie over the movie model.
 #include "platform/media/qtmovie.h"
 
+#include "platform/media/export_settings.h"
 #include "platform/media/movie_flatten.h"
 #include "platform/media/reference_movie.h"
 
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/cf/data.h"
 #include "platform/cf/number.h"
 
 #include "platform/media/ffmpeg.h"
@@ -260,7 +262,8 @@ bool isTrue(CFDictionaryRef attributes, CFStringRef key)
     return attributes && CFDictionaryGetValue(attributes, key) == kCFBooleanTrue;
 }
 
-// The settings of the export the attributes ask for; paramErr for an unknown type.
+// The settings of the export the attributes ask for; paramErr for an unknown type,
+// invalidExportSettingsErr for settings that are refused.
 OSErr exportSettingsOf(CFDictionaryRef attributes, platform::media::ExportSettings* settings)
 {
     SInt64 type = 0;
@@ -270,6 +273,15 @@ OSErr exportSettingsOf(CFDictionaryRef attributes, platform::media::ExportSettin
     const char* container = exportContainer(static_cast<OSType>(type));
     if (!container)
         return paramErr;
+    auto data = static_cast<CFDataRef>(CFDictionaryGetValue(attributes, QTMovieExportSettings));
+    if (data && CFGetTypeID(data) != CFDataGetTypeID())
+        return platform::media::invalidExportSettingsErr;
+    std::optional<platform::media::MovieExportSettings> chosen =
+        data ? platform::media::MovieExportSettingsFromAtoms(CFDataGetBytePtr(data), static_cast<std::size_t>(CFDataGetLength(data)))
+             : platform::media::MovieExportSettings{};
+    if (!chosen)
+        return platform::media::invalidExportSettingsErr;
+    *settings = platform::media::EncoderSettingsOf(*chosen);
     settings->container = container;
     return noErr;
 }
@@ -284,6 +296,7 @@ CFErrorRef writeError(OSErr status)
     case ioErr: text = "The movie file could not be written."; break;
     case platform::media::movieEncodingFailedErr: text = "The movie could not be encoded."; break;
     case platform::media::flattenCancelledErr: text = "The export was cancelled."; break;
+    case platform::media::invalidExportSettingsErr: text = "The export settings are not valid."; break;
     default: break;
     }
     CFRef<CFStringRef> description = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8));

@@ -61,7 +61,7 @@ extern const CFStringRef QTMovieFlatten;
 // Writing attributes of an export: QTMovieExport kCFBooleanTrue, QTMovieExportType the export's
 // four-character code as a number ('MooV' QuickTime; 'M4VH', 'M4V ', 'M4VP', 'iphE', 'AVF ' MPEG-4;
 // '3gpp' 3GPP), QTMovieExportManufacturer a number (0: any), QTMovieExportSettings data (the
-// exporter's settings; the registry's encoder settings serve here).
+// exporter's settings as atoms, export_settings.h; absent or empty: the defaults).
 extern const CFStringRef QTMovieExport;
 extern const CFStringRef QTMovieExportType;
 extern const CFStringRef QTMovieExportManufacturer;

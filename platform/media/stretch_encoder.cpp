@@ -5,6 +5,7 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <span>
@@ -48,6 +49,40 @@ std::string tempoFilters(double rate)
     return filters;
 }
 
+// The picture encoder of the settings, with its pixel format; H.264 unless they name another.
+struct PictureEncoder {
+    const char* name;
+    AVPixelFormat format;
+    bool quantised;   // quality is a fixed quantiser, not a rate factor
+};
+
+PictureEncoder pictureEncoderOf(VideoCodec codec)
+{
+    switch (codec) {
+    case VideoCodec::motionJpeg: return {"mjpeg", AV_PIX_FMT_YUVJ420P, true};
+    case VideoCodec::mpeg4: return {"mpeg4", AV_PIX_FMT_YUV420P, true};
+    case VideoCodec::raw: return {"rawvideo", AV_PIX_FMT_RGB24, false};
+    default: return {"libx264", AV_PIX_FMT_YUV420P, false};
+    }
+}
+
+// The quality or data rate of the settings on a picture encoder.
+void setPictureRate(AVCodecContext* codec, const PictureEncoder& kind, const ExportSettings& settings, AVDictionary** options)
+{
+    if (kind.format == AV_PIX_FMT_RGB24)
+        return;
+    if (settings.keyFrameInterval > 0)
+        codec->gop_size = settings.keyFrameInterval;
+    if (settings.videoBitRate > 0) {
+        codec->bit_rate = settings.videoBitRate;
+    } else if (kind.quantised) {
+        codec->flags |= AV_CODEC_FLAG_QSCALE;
+        codec->global_quality = settings.quality * FF_QP2LAMBDA;
+    } else {
+        av_dict_set_int(options, "crf", settings.quality, 0);
+    }
+}
+
 }  // namespace
 
 void StreamEncoder::FifoDeleter::operator()(AVAudioFifo* fifo) const
@@ -60,24 +95,30 @@ StreamEncoder::StreamEncoder(CodecHandle codec) : codec_(std::move(codec)) {}
 std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRational timeBase, AVRational frameRate,
                                                     int profile, bool ownHeaders, const ExportSettings& settings)
 {
-    const AVCodec* encoder = avcodec_find_encoder_by_name("libx264");
+    const PictureEncoder kind = pictureEncoderOf(ownHeaders ? VideoCodec::h264 : settings.videoCodec);
+    const AVCodec* encoder = avcodec_find_encoder_by_name(kind.name);
     CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->width = width;
     codec->height = height;
-    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->pix_fmt = kind.format;
+    // MPEG-4 counts at most 65535 ticks a second.
+    constexpr int kMpeg4LongestTimeBase = 65535;
+    if (encoder->id == AV_CODEC_ID_MPEG4 && timeBase.den > kMpeg4LongestTimeBase)
+        timeBase = AVRational{1, 60000};
     codec->time_base = timeBase;
     codec->framerate = frameRate;
     codec->sample_aspect_ratio = AVRational{1, 1};
     codec->thread_count = settings.threads;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "preset", settings.preset.c_str(), 0);
-    av_dict_set_int(&options, "crf", settings.quality, 0);
+    if (encoder->id == AV_CODEC_ID_H264)
+        av_dict_set(&options, "preset", settings.preset.c_str(), 0);
+    setPictureRate(codec.get(), kind, settings, &options);
     if (ownHeaders) {
         codec->max_b_frames = 0;
         av_dict_set(&options, "profile", profileName(profile), 0);
-    } else {
+    } else if (encoder->id == AV_CODEC_ID_H264 || encoder->id == AV_CODEC_ID_MPEG4) {
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
     codec = openEncoder(encoder, std::move(codec), &options);
@@ -87,23 +128,28 @@ std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRat
 std::unique_ptr<StreamEncoder> StreamEncoder::sound(int sampleRate, int channels, bool globalHeader,
                                                     const ExportSettings& settings)
 {
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    const bool pcm = settings.soundCodec == SoundCodec::pcm;
+    const AVCodec* encoder = avcodec_find_encoder(pcm ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_AAC);
     CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->sample_rate = sampleRate;
-    codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    codec->sample_fmt = pcm ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
     av_channel_layout_default(&codec->ch_layout, channels);
     codec->time_base = AVRational{1, sampleRate};
-    codec->bit_rate = settings.soundBitRate;
-    if (globalHeader)
+    if (!pcm)
+        codec->bit_rate = settings.soundBitRate;
+    if (globalHeader && !pcm)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     codec = openEncoder(encoder, std::move(codec), &options);
     if (!codec)
         return nullptr;
     std::unique_ptr<StreamEncoder> made(new StreamEncoder(std::move(codec)));
-    made->fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channels, made->codec_->frame_size));
+    // PCM takes frames of any size: it gets them in chunks of this many samples.
+    constexpr int kPcmChunk = 1024;
+    made->frameSize_ = made->codec_->frame_size > 0 ? made->codec_->frame_size : kPcmChunk;
+    made->fifo_.reset(av_audio_fifo_alloc(made->codec_->sample_fmt, channels, made->frameSize_));
     made->chunk_.reset(av_frame_alloc());
     return made->fifo_ && made->chunk_ ? std::move(made) : nullptr;
 }
@@ -125,8 +171,8 @@ bool StreamEncoder::sendSound(AVFrame* frame)
         nextSample_ = frame->pts;
     if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(frame->extended_data), frame->nb_samples) < frame->nb_samples)
         return false;
-    while (av_audio_fifo_size(fifo_.get()) >= codec_->frame_size) {
-        if (!sendSamples(codec_->frame_size))
+    while (av_audio_fifo_size(fifo_.get()) >= frameSize_) {
+        if (!sendSamples(frameSize_))
             return false;
     }
     return true;
@@ -156,7 +202,7 @@ bool StreamEncoder::receive(AVPacket* packet)
 }
 
 std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int stream, SInt64 from, SInt64 to,
-                                                   double rate, const AVCodecContext& encoder)
+                                                   double rate, const AVCodecContext& encoder, AVRational frameRate)
 {
     std::unique_ptr<StretchSource> source(new StretchSource);
     source->input_ = input;
@@ -177,6 +223,7 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
     source->outputBase_ = encoder.time_base;
     source->encoder_ = &encoder;
     source->rate_ = rate;
+    source->frameRate_ = frameRate;
     av_seek_frame(input, stream, from, AVSEEK_FLAG_BACKWARD);
     return source;
 }
@@ -202,7 +249,9 @@ bool StretchSource::buildGraph(const AVFrame& first)
                  first.height, first.format, base.num, base.den);
         chain = "trim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",setpts=(PTS-"
                 + std::to_string(from_) + ")/" + std::to_string(rate) + ",scale=" + std::to_string(encoder.width) + ":"
-                + std::to_string(encoder.height) + ",format=yuv420p";
+                + std::to_string(encoder.height) + ",format=" + av_get_pix_fmt_name(encoder.pix_fmt);
+        if (frameRate_.num > 0)
+            chain += ",fps=" + std::to_string(frameRate_.num) + "/" + std::to_string(frameRate_.den);
     } else {
         char layout[64] = "";
         av_channel_layout_describe(&first.ch_layout, layout, sizeof layout);
@@ -212,7 +261,7 @@ bool StretchSource::buildGraph(const AVFrame& first)
         av_channel_layout_describe(&encoder.ch_layout, outLayout, sizeof outLayout);
         chain = "atrim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",asetpts=PTS-"
                 + std::to_string(from_) + "," + tempoFilters(rate) + "aresample=" + std::to_string(encoder.sample_rate)
-                + ",aformat=sample_fmts=fltp:channel_layouts=" + outLayout;
+                + ",aformat=sample_fmts=" + av_get_sample_fmt_name(encoder.sample_fmt) + ":channel_layouts=" + outLayout;
     }
     if (avfilter_graph_create_filter(&source_, avfilter_get_by_name(video ? "buffer" : "abuffer"), "in", arguments,
                                      nullptr, graph_) < 0

@@ -3,7 +3,9 @@
 // base), retimed by its rate (setpts for pictures, atempo for sound) and converted to what an
 // encoder takes (size and pixel format, or sample rate, format and channels), all in one libavfilter
 // graph. A StreamEncoder encodes the frames of one or more stretches into the packets of one output
-// stream: H.264 with libx264, sound with AAC. Any thread; one object per thread.
+// stream, with the encoder the settings name: H.264 with libx264 (the default), Motion JPEG,
+// MPEG-4 or uncompressed RGB pictures; AAC (the default) or 16-bit PCM sound. Any thread; one
+// object per thread.
 #pragma once
 
 #include "platform/media/ffmpeg.h"
@@ -23,10 +25,10 @@ namespace platform::media {
 
 class StreamEncoder {
 public:
-    // Pictures of width x height in 4:2:0 at timeBase (the output stream's), frameRate as a hint.
-    // A stretch encoder (ownHeaders) writes its parameter sets before its first picture, has no
-    // frames out of order, and takes the H.264 profile of the stream it joins; otherwise the
-    // parameter sets are the stream's header and pictures may be reordered.
+    // Pictures of width x height at timeBase (the output stream's), frameRate as a hint, in the
+    // settings' codec. A stretch encoder (ownHeaders) is H.264: it writes its parameter sets before
+    // its first picture, has no frames out of order, and takes the H.264 profile of the stream it
+    // joins; otherwise the parameter sets are the stream's header and pictures may be reordered.
     static std::unique_ptr<StreamEncoder> video(int width, int height, AVRational timeBase, AVRational frameRate,
                                                 int profile, bool ownHeaders, const ExportSettings& settings);
     // Sound at sampleRate with channels channels; times in samples.
@@ -52,15 +54,17 @@ private:
     std::unique_ptr<AVAudioFifo, FifoDeleter> fifo_;
     FrameHandle chunk_;
     SInt64 nextSample_ = AV_NOPTS_VALUE;
+    int frameSize_ = 0;   // sound samples per frame sent
 };
 
 class StretchSource {
 public:
     // The stretch [from, to) of stream `stream` read through input (borrowed: it is seeked, its
     // other streams are discarded), played at rate (media time per unit of output time), made ready
-    // for encoder. Null when the stream or its decoder cannot be opened.
+    // for encoder; pictures at frameRate (frames dropped or repeated) when its numerator is not 0.
+    // Null when the stream or its decoder cannot be opened.
     static std::unique_ptr<StretchSource> open(AVFormatContext* input, int stream, SInt64 from, SInt64 to, double rate,
-                                               const AVCodecContext& encoder);
+                                               const AVCodecContext& encoder, AVRational frameRate = {0, 1});
     ~StretchSource();
 
     // The next frame, its pts in the encoder's time base counted from the stretch's start; false at
@@ -84,6 +88,7 @@ private:
     AVStream* stream_ = nullptr;
     const AVCodecContext* encoder_ = nullptr;
     double rate_ = 1;
+    AVRational frameRate_{0, 1};
     AVRational outputBase_{1, 1};
     SInt64 from_ = 0;
     SInt64 to_ = 0;

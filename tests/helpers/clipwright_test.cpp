@@ -7,7 +7,10 @@
 #include "platform/appkit/child_process.h"
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/cf/number.h"
+#include "platform/media/export_settings.h"
+#include "platform/media/media_file.h"
 #include "platform/media/movie.h"
+#include "platform/media/movie_model.h"
 #include "platform/media/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +67,12 @@ protected:
         ASSERT_TRUE(platform::media::WriteTestPatternMovie(source_.string(), {96, 64, 10, 20}));
     }
 
-    std::string optionsFile(UInt32 movieType)
+    std::string optionsFile(UInt32 movieType, std::optional<std::vector<UInt8>> settings = std::nullopt)
     {
         ExportOptions options;
         options.movie_type = movieType;
         options.movie_extension = "mov";
+        options.movie_settings = settings;
         EXPECT_TRUE(writeExportOptionsFile(options, options_.string()));
         return options_.string();
     }
@@ -182,6 +186,33 @@ TEST_F(ClipwrightTest, AnUnreadableSourceIsTriedSevenTimesThenReportedWithStatus
     EXPECT_FALSE(fs::exists(export_));
     // Seven waits of 1 to 7 "seconds", at a millisecond each here.
     EXPECT_LT(result.seconds, 10.0);
+}
+
+TEST_F(ClipwrightTest, ExportSettingsReachTheEngineAndRefusedOnesAreReported)
+{
+    constexpr UInt32 kQuickTimeMovie = 0x4D6F6F56;   // 'MooV'
+    platform::media::MovieExportSettings jpeg;
+    jpeg.videoCodec = platform::media::fourCharCodeOf("jpeg");
+    jpeg.width = 48;
+    Outcome written = run({source_.string(), export_.string(), optionsFile(kQuickTimeMovie, platform::media::MovieExportSettingsToAtoms(jpeg))});
+    EXPECT_TRUE(written.exit.succeeded()) << written.exit.code;
+    EXPECT_EQ(written.named(kExportDoneNotice).size(), 1u);
+    std::shared_ptr<platform::media::MediaFile> file = platform::media::MediaFile::open(export_.string());
+    ASSERT_TRUE(file && !file->streams().empty());
+    EXPECT_EQ(file->streams()[0].codecType, jpeg.videoCodec);
+    EXPECT_EQ(std::pair(file->streams()[0].width, file->streams()[0].height), std::pair(48, 32));
+
+    fs::remove(export_);
+    platform::media::MovieExportSettings unknown;
+    unknown.videoCodec = platform::media::fourCharCodeOf("xyzw");
+    std::vector<UInt8> refused = platform::media::MovieExportSettingsToAtoms(unknown);
+    Outcome failed = run({source_.string(), export_.string(), optionsFile(kQuickTimeMovie, refused)});
+    EXPECT_TRUE(failed.exit.exited && failed.exit.code == 1);
+    std::vector<const Notice*> errors = failed.named(kExportErrorNotice);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]->info.at(kNoticeErrorKey), "The export settings are not valid.");
+    EXPECT_TRUE(failed.named(kExportDoneNotice).empty());
+    EXPECT_FALSE(fs::exists(export_));
 }
 
 }  // namespace

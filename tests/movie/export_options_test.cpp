@@ -77,6 +77,16 @@ TEST_F(ExportOptionsTest, WritingStopsAtTheFirstMissingValue)
     }
 }
 
+TEST_F(ExportOptionsTest, OptionsWithoutThePackageKeysKeepTheirSettings)
+{
+    ExportOptions movieLayer;
+    movieLayer.movie_type = 0x4D6F6F56;   // a four-character code
+    movieLayer.movie_extension = "mov";
+    movieLayer.movie_settings = std::vector<UInt8>{0, 1, 2, 255};
+    ASSERT_TRUE(writeExportOptionsFile(movieLayer, path));
+    EXPECT_EQ(readExportOptionsFile(path), movieLayer);
+}
+
 TEST_F(ExportOptionsTest, FilesThatAreNoOptionsAreRefusedOrReadAsMissingValues)
 {
     EXPECT_FALSE(readExportOptionsFile(path + ".absent"));

@@ -1,6 +1,8 @@
 // Exporting movies: packets copied where the cuts allow, stretches encoded again where not, scaled
 // segments retimed, read back with libavformat and by the frame numbers the pictures show.
+#include "platform/media/export_settings.h"
 #include "platform/media/frame_number_probe.h"
+#include "platform/media/media_file.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_flatten.h"
@@ -274,6 +276,60 @@ TEST_F(ExportEngineTest, TextAndChapterTracksAreWrittenAsTimedTextAndChapters)
                                          {std::string("\0\7Goal \xc3\xa9", 9), 1.5, 2.5}}));
     using Chapter = std::pair<double, std::string>;
     EXPECT_EQ(written.chapters, (std::vector<Chapter>{{0.0, "First half"}, {2.0, "Second half"}}));
+}
+
+TEST_F(ExportEngineTest, SettingsChooseCodecSizeAndRatesAndCopyWhatAlreadyMatches)
+{
+    fs::path path = source("clip.mov");
+    MovieHolder clip = open(path);
+    MovieHolder movie = cutsOf(clip.get(), {{0, 1200}});
+    FileContents original = readBack(path);
+    auto code = [](const char* text) { return fourCharCodeOf(text); };
+    struct Case {
+        const char* name;
+        MovieExportSettings settings;
+        OSType codec;   // as the movie reader names it
+        SInt32 width;
+        SInt32 height;
+        std::size_t frames;
+        AVCodecID sound;
+        bool soundCopied;
+    };
+    const Case cases[] = {
+        {"jpeg.mov",
+         {.videoCodec = code("jpeg"), .width = 320, .height = 180, .soundCodec = code("lpcm"), .sampleRate = 22050, .channels = 1},
+         code("jpeg"), 320, 180, 50, AV_CODEC_ID_PCM_S16LE, false},
+        {"mpeg4.mov", {.videoCodec = code("mp4v"), .frameRate = 12.5, .width = 80}, code("mp4v"), 80, 60, 25, AV_CODEC_ID_AAC, true},
+        {"raw.mov", {.videoCodec = code("raw "), .height = 24}, code("raw "), 32, 24, 50, AV_CODEC_ID_AAC, true},
+        {"same.mov",
+         {.videoCodec = code("avc1"), .spatialQuality = codecHighQuality, .dataRate = 100000, .width = 160, .height = 120,
+          .soundCodec = code("aac ")},
+         code("avc1"), 160, 120, 50, AV_CODEC_ID_AAC, true},
+    };
+    for (const Case& c : cases) {
+        fs::path written = folder_ / c.name;
+        ASSERT_EQ(ExportMovieToPath(movie.get(), written.string(), EncoderSettingsOf(c.settings)), noErr) << c.name;
+        std::shared_ptr<MediaFile> file = MediaFile::open(written.string());
+        ASSERT_TRUE(file) << c.name;
+        const MediaStream& video = file->streams().at(0);
+        EXPECT_EQ(video.codecType, c.codec) << c.name;
+        EXPECT_EQ(std::pair(video.width, video.height), std::pair(c.width, c.height)) << c.name;
+
+        FileContents contents = readBack(written);
+        const FileContents::Stream* pictures = contents.ofType(AVMEDIA_TYPE_VIDEO);
+        const FileContents::Stream* sound = contents.ofType(AVMEDIA_TYPE_AUDIO);
+        ASSERT_TRUE(pictures && sound) << c.name;
+        EXPECT_EQ(pictures->payloads.size(), c.frames) << c.name;
+        EXPECT_EQ(sound->codec, c.sound) << c.name;
+        EXPECT_NEAR(sound->seconds, 2.0, 0.05) << c.name;
+        bool picturesCopied = copiedCount(pictures->payloads, original.ofType(AVMEDIA_TYPE_VIDEO)->payloads)
+                              == static_cast<long>(pictures->payloads.size());
+        bool soundCopied = copiedCount(sound->payloads, original.ofType(AVMEDIA_TYPE_AUDIO)->payloads)
+                           == static_cast<long>(sound->payloads.size());
+        EXPECT_EQ(picturesCopied, c.codec == code("avc1")) << c.name;
+        EXPECT_EQ(soundCopied, c.soundCopied) << c.name;
+    }
+    EXPECT_EQ(frameNumbers(folder_ / "jpeg.mov"), range(0, 49));
 }
 
 TEST_F(ExportEngineTest, FailuresLeaveTheOldFile)
