@@ -293,18 +293,21 @@ TEST_F(ExportEngineTest, SettingsChooseCodecSizeAndRatesAndCopyWhatAlreadyMatche
         SInt32 height;
         std::size_t frames;
         AVCodecID sound;
+        bool picturesCopied;
         bool soundCopied;
     };
     const Case cases[] = {
         {"jpeg.mov",
          {.videoCodec = code("jpeg"), .width = 320, .height = 180, .soundCodec = code("lpcm"), .sampleRate = 22050, .channels = 1},
-         code("jpeg"), 320, 180, 50, AV_CODEC_ID_PCM_S16LE, false},
-        {"mpeg4.mov", {.videoCodec = code("mp4v"), .frameRate = 12.5, .width = 80}, code("mp4v"), 80, 60, 25, AV_CODEC_ID_AAC, true},
-        {"raw.mov", {.videoCodec = code("raw "), .height = 24}, code("raw "), 32, 24, 50, AV_CODEC_ID_AAC, true},
+         code("jpeg"), 320, 180, 50, AV_CODEC_ID_PCM_S16LE, false, false},
+        {"mpeg4.mov", {.videoCodec = code("mp4v"), .frameRate = 12.5, .width = 80}, code("mp4v"), 80, 60, 25, AV_CODEC_ID_AAC, false, true},
+        {"raw.mov", {.videoCodec = code("raw "), .height = 24}, code("raw "), 32, 24, 50, AV_CODEC_ID_AAC, false, true},
+        {"rate.mov", {.dataRate = 200000, .width = 80, .keyFrameRate = 5, .sampleRate = 22050}, code("avc1"), 80, 60, 50,
+         AV_CODEC_ID_AAC, false, false},
         {"same.mov",
          {.videoCodec = code("avc1"), .spatialQuality = codecHighQuality, .dataRate = 100000, .width = 160, .height = 120,
           .soundCodec = code("aac ")},
-         code("avc1"), 160, 120, 50, AV_CODEC_ID_AAC, true},
+         code("avc1"), 160, 120, 50, AV_CODEC_ID_AAC, true, true},
     };
     for (const Case& c : cases) {
         fs::path written = folder_ / c.name;
@@ -326,7 +329,7 @@ TEST_F(ExportEngineTest, SettingsChooseCodecSizeAndRatesAndCopyWhatAlreadyMatche
                               == static_cast<long>(pictures->payloads.size());
         bool soundCopied = copiedCount(sound->payloads, original.ofType(AVMEDIA_TYPE_AUDIO)->payloads)
                            == static_cast<long>(sound->payloads.size());
-        EXPECT_EQ(picturesCopied, c.codec == code("avc1")) << c.name;
+        EXPECT_EQ(picturesCopied, c.picturesCopied) << c.name;
         EXPECT_EQ(soundCopied, c.soundCopied) << c.name;
     }
     EXPECT_EQ(frameNumbers(folder_ / "jpeg.mov"), range(0, 49));
