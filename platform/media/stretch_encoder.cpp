@@ -51,31 +51,32 @@ std::string tempoFilters(double rate)
 
 // The picture encoder of the settings, with its pixel format; H.264 unless they name another.
 struct PictureEncoder {
+    enum class Quality { rateFactor, quantiser, none };
     const char* name;
     AVPixelFormat format;
-    bool quantised;   // quality is a fixed quantiser, not a rate factor
+    Quality quality;
 };
 
 PictureEncoder pictureEncoderOf(VideoCodec codec)
 {
     switch (codec) {
-    case VideoCodec::motionJpeg: return {"mjpeg", AV_PIX_FMT_YUVJ420P, true};
-    case VideoCodec::mpeg4: return {"mpeg4", AV_PIX_FMT_YUV420P, true};
-    case VideoCodec::raw: return {"rawvideo", AV_PIX_FMT_RGB24, false};
-    default: return {"libx264", AV_PIX_FMT_YUV420P, false};
+    case VideoCodec::motionJpeg: return {"mjpeg", AV_PIX_FMT_YUVJ420P, PictureEncoder::Quality::quantiser};
+    case VideoCodec::mpeg4: return {"mpeg4", AV_PIX_FMT_YUV420P, PictureEncoder::Quality::quantiser};
+    case VideoCodec::raw: return {"rawvideo", AV_PIX_FMT_RGB24, PictureEncoder::Quality::none};
+    default: return {"libx264", AV_PIX_FMT_YUV420P, PictureEncoder::Quality::rateFactor};
     }
 }
 
 // The quality or data rate of the settings on a picture encoder.
 void setPictureRate(AVCodecContext* codec, const PictureEncoder& kind, const ExportSettings& settings, AVDictionary** options)
 {
-    if (kind.format == AV_PIX_FMT_RGB24)
+    if (kind.quality == PictureEncoder::Quality::none)
         return;
     if (settings.keyFrameInterval > 0)
         codec->gop_size = settings.keyFrameInterval;
     if (settings.videoBitRate > 0) {
         codec->bit_rate = settings.videoBitRate;
-    } else if (kind.quantised) {
+    } else if (kind.quality == PictureEncoder::Quality::quantiser) {
         codec->flags |= AV_CODEC_FLAG_QSCALE;
         codec->global_quality = settings.quality * FF_QP2LAMBDA;
     } else {
