@@ -10,8 +10,9 @@
 //           'wdth', 'hght' picture size in pixels          'keyf' frames between key frames
 //   'soun'  'cdec' codec ('aac ' AAC, 'lpcm' 16-bit PCM)   'srat' sample rate, Hz
 //           'chan' channels                                'brat' bit rate, bits per second
-// A value of 0 (or an absent atom) keeps the default: the source's codec where it can be copied
-// (else H.264 and AAC), its size, frame rate, sample rate and channels, the encoders' own rates.
+// An absent atom, or a value of 0 (but a quality), keeps the default: the source's codec where it
+// can be copied (else H.264 and AAC), its size, frame rate, sample rate and channels, the encoders'
+// own rates.
 // Settings from outside are refused whole when a value is unknown or out of range, an atom of a
 // group is unknown or not 4 bytes long, or a group is not a parent.
 #pragma once
