@@ -21,6 +21,7 @@
 #include "movie/organiser/organiser_window.h"
 #include "timeline/hooks.h"
 #include "timeline/label_edit_window.h"
+#include "movie/export/export_list_window.h"
 #include "timeline/movie_request.h"
 #include "timeline/time_line.h"
 #include "ui/hooks.h"
@@ -101,4 +102,7 @@ void registerHooks()
     EVENT__Set_Key_Down_Handler(MOVIE_DISPLAY_WINDOW, [](WindowRef window, UInt8, UInt16 key, UInt32) {
         FULL_SCREEN__Handle_Key(window, key);
     });
+
+    // The export list window shows every export.
+    KQExportListWindowController::showForExports();
 }
