@@ -248,12 +248,12 @@ NSCell_ExportMovie_WX KQExportListWindowController::makeRow(UInt32 exportId)
 
     row.background = new ExportRowBackground(NSZeroRect);
     row.icon_view = new NSImageView(NSZeroRect);
-    row.action_text = makeLabel(11);
+    row.action_text = makeLabel(10);
     row.action_text->setStringValue(utf8(model.name).get());
     row.progress_bar = new NSProgressIndicator(NSZeroRect);
     row.progress_bar->setMinValue(0);
     row.progress_bar->setMaxValue(100);
-    row.explanation_text = makeLabel(9);
+    row.explanation_text = makeLabel(8);
     row.pause_button = makeRowButton(CFSTR("progressPause"), NSButtonTypePushOnPushOff, kPauseAction, this);
     row.pause_button->setState(NSControlStateValueOn);
     row.cancel_button =
