@@ -51,7 +51,8 @@ protected:
 
     ~ExportListWindowTest() override
     {
-        window_->window()->orderOut();
+        window_->window()->close();
+        testsupport::runUntil([] { return false; }, 0.1);
         window_->release();
         queue_.reset();
         fs::remove_all(folder_);
