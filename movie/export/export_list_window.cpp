@@ -60,7 +60,7 @@ public:
     {
         if (!selected_)
             return;
-        NSColor::selectedControlColor()->setFill();
+        NSColor::colorWithDeviceRed_green_blue_alpha(0.22, 0.45, 0.82, 1)->setFill();
         NSRectFill(bounds());
     }
 
