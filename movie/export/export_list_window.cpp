@@ -218,6 +218,7 @@ void KQExportListWindowController::makeWindow()
     window->setReleasedWhenClosed(false);
     window->setContentMinSize(NSMakeSize(kWidth, kMinimumHeight));
     window->setContentMaxSize(NSMakeSize(kWidth, 100000));
+    window->setDelegate(this);
     initWithWindow(window);
     window->release();
 
@@ -359,6 +360,12 @@ void KQExportListWindowController::update()
     }
 }
 
+bool KQExportListWindowController::windowShouldClose(NSWindow* sender)
+{
+    sender->orderOut();
+    return false;
+}
+
 void KQExportListWindowController::scheduleAppearance(bool bringToFront)
 {
     bringToFront_ = bringToFront_ || bringToFront;
@@ -371,8 +378,6 @@ void KQExportListWindowController::scheduleAppearance(bool bringToFront)
         const bool toFront = std::exchange(bringToFront_, false);
         if (shown->isVisible() && !toFront)
             return;
-        if (shown->windowType() == 0)
-            shown->setWindowType(defaultWindowType());   // closing left the registry
         shown->makeKeyAndOrderFront();
     });
     appearance_->retain();

@@ -33,7 +33,7 @@ struct NSCell_ExportMovie_WX {
     NSMenu* contextual_menu = nullptr;
 };
 
-class KQExportListWindowController : public KQWindowController {
+class KQExportListWindowController : public KQWindowController, public NSWindowDelegate {
 public:
     // The one window of the program's export list, made (hidden) on the first call.
     static KQExportListWindowController* sharedManager();
@@ -49,6 +49,8 @@ public:
     bool releasesSelfWhenWindowCloses() const override { return false; }
     long defaultWindowType() const override;
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    // Closing only hides the window, which keeps its rows for the next export.
+    bool windowShouldClose(NSWindow* sender) override;
 
     const NSCell_ExportMovie_WX* rowViews(UInt32 exportId) const;
     const std::set<UInt32>& selection() const { return selection_; }

@@ -11,6 +11,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
+#include "ui/window_registry.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,25 @@ TEST_F(ExportListWindowTest, DeleteRemovesOnlyFinishedSelectedRows)
     // The row's views leave the table from the main queue; the others move up.
     testsupport::runUntil([&] { return removedIcon->superview() == nullptr; }, 2.0);
     EXPECT_TRUE(views(runningSelected).icon_view->frame() == NSMakeRect(2, 2, 40, 40));
+}
+
+TEST_F(ExportListWindowTest, ClosingKeepsTheRowsAndTheNextRowShowsTheWindowAgain)
+{
+    newRow("a.mov");
+    NSWindow* window = window_->window();
+    testsupport::runUntil([&] { return window->isVisible(); }, 3.0);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(windowType_F(window), MULTIPLE_PROGRESS_WINDOW);
+    window->performClose();
+    EXPECT_FALSE(window->isVisible());
+
+    const UInt32 second = newRow("b.mov");
+    EXPECT_FALSE(window->isVisible());   // a second later
+    testsupport::runUntil([&] { return window->isVisible(); }, 3.0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(windowType_F(window), MULTIPLE_PROGRESS_WINDOW);
+    EXPECT_EQ(list.rows().size(), 2u);
+    EXPECT_TRUE(window_->rowViews(1) && window_->rowViews(second));
 }
 
 // ---- the list's rules
