@@ -5,6 +5,7 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/menu.h"
@@ -184,6 +185,14 @@ TEST_F(ExportListWindowTest, ClickOnCancelGoesThroughTheQueueWithoutHarm)
     show();
     ASSERT_FALSE(views(id).cancel_button->isHidden());
 
+    // Pause and resume keep the button and the menu's check mark in agreement.
+    ASSERT_TRUE(platform::injectMouseClick(centreOf(views(id).pause_button), 0));
+    EXPECT_EQ(list.row(id)->text, "Pausing...");
+    EXPECT_EQ(views(id).contextual_menu->itemAtIndex(0)->state(), NSControlStateValueOn);
+    ASSERT_TRUE(views(id).contextual_menu->itemAtIndex(0)->performAction());
+    EXPECT_EQ(list.row(id)->text, "Resuming...");
+    EXPECT_EQ(views(id).pause_button->state(), NSControlStateValueOn);
+
     ASSERT_TRUE(platform::injectMouseClick(centreOf(views(id).cancel_button), 0));
     EXPECT_EQ(tasks[0]->doKillSignal(), 9);
     tasks[0]->killProcess(9);
@@ -215,6 +224,30 @@ TEST_F(ExportListWindowTest, DeleteRemovesOnlyFinishedSelectedRows)
     // The row's views leave the table from the main queue; the others move up.
     testsupport::runUntil([&] { return removedIcon->superview() == nullptr; }, 2.0);
     EXPECT_TRUE(views(runningSelected).icon_view->frame() == NSMakeRect(2, 2, 40, 40));
+}
+
+TEST_F(ExportListWindowTest, RightClickSelectsTheRowAloneAndItsMenuRemovesIt)
+{
+    const UInt32 first = newRow("a.mov");
+    const UInt32 second = newRow("b.mov");
+    list.cancelled_export(first);
+    list.cancelled_export(second);
+    show();
+    NSMenu* shownMenu = nullptr;
+    platform::setContextMenuPresenter([&](NSMenu* menu) {
+        shownMenu = menu;
+        menu->itemAtIndex(3)->performAction();   // Remove
+    });
+    window_->selectRow(first, false);
+    const Point where = centreOf(views(second).background);
+    ASSERT_TRUE(platform::injectMouse(platform::MouseStep::press, where, 0, true));
+    ASSERT_TRUE(platform::injectMouse(platform::MouseStep::release, where, 0, true));
+    platform::setContextMenuPresenter({});
+    ASSERT_NE(shownMenu, nullptr);
+    EXPECT_EQ(CFStringToUTF8(shownMenu->title()), "Export contextual menu");
+    EXPECT_TRUE(list.row(first));   // it was selected, but not under the click
+    EXPECT_FALSE(list.row(second));
+    testsupport::runUntil([] { return false; }, 0.1);
 }
 
 TEST_F(ExportListWindowTest, ClosingKeepsTheRowsAndTheNextRowShowsTheWindowAgain)
