@@ -14,6 +14,7 @@
 #include "core/drawing_host.h"
 #include "core/hooks.h"
 #include "drawing/hooks.h"
+#include "movie/export/export_list_window.h"
 #include "movie/hooks.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/player/full_screen.h"
@@ -101,4 +102,7 @@ void registerHooks()
     EVENT__Set_Key_Down_Handler(MOVIE_DISPLAY_WINDOW, [](WindowRef window, UInt8, UInt16 key, UInt32) {
         FULL_SCREEN__Handle_Key(window, key);
     });
+
+    // The export list window shows every export.
+    KQExportListWindowController::showForExports();
 }

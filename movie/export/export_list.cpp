@@ -1,5 +1,7 @@
 #include "movie/export/export_list.h"
 
+#include "core/durations.h"
+#include "core/time.h"
 #include "core/translation.h"
 #include "movie/export/export_options.h"
 #include "platform/appkit/notification_center.h"
@@ -7,6 +9,8 @@
 #include "platform/cf/number.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -45,7 +49,47 @@ CFRef<CFMutableDictionaryRef> buttonInfo(const ExportListRow& row, bool withCanc
     return info;
 }
 
+void post(const char* notice, CFDictionaryRef info)
+{
+    auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(notice));
+    NSNotificationCenter::defaultCenter()->postNotificationName(name.get(), info);
+}
+
+// Seconds left when `percent` of the work took the time since `startTime`.
+UInt32 remainingSeconds(double startTime, double now, double percent)
+{
+    const double elapsed = now - startTime;
+    const double remaining = elapsed * 100 / percent - elapsed;
+    return remaining > 0 && std::isfinite(remaining) ? static_cast<UInt32>(std::min(remaining, 4e9)) : 0;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b)
+{
+    auto left = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(a));
+    auto right = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(b));
+    return CFStringCompare(left.get(), right.get(), kCFCompareCaseInsensitive) == kCFCompareEqualTo;
+}
+
+// A failed export: the bar empties, the buttons go and a caution sign replaces the icon.
+void showFailure(ExportListRow& row, const std::string& text)
+{
+    row.failed = true;
+    row.caution = true;
+    row.bar = 0;
+    row.barIndeterminate = false;
+    row.cancelShown = false;
+    row.pauseShown = false;
+    if (!text.empty())
+        row.text = text;
+}
+
 }  // namespace
+
+UInt32 ExportListRow::status() const
+{
+    return (complete ? kExportRowFinished : 0) | (cancelling ? kExportRowCancelling : 0) |
+           (waiting ? kExportRowWaiting : 0) | (paused ? kExportRowPausing : 0) | (flattening ? kExportRowFlattening : 0);
+}
 
 NSWindowController_mutliple_progress_WX* NSWindowController_mutliple_progress_WX::sharedManager()
 {
@@ -64,6 +108,12 @@ UInt32 NSWindowController_mutliple_progress_WX::get_export_id_for_path_source_pa
     row.optionsPath = optionsPath;
     row.deletePath = deletePath;
     row.shown = showWindow;
+    row.name = std::filesystem::path(exportPath).stem().string();
+    row.text = translated(CFSTR("Waiting..."));
+    if (!optionsPath.empty()) {
+        if (auto options = readExportOptionsFile(optionsPath))
+            row.flatten = options->flatten_export;
+    }
     rows_.push_back(row);
     changed();
     return row.exportId;
@@ -71,15 +121,19 @@ UInt32 NSWindowController_mutliple_progress_WX::get_export_id_for_path_source_pa
 
 std::optional<std::string> NSWindowController_mutliple_progress_WX::get_compression_options_path_with_export_id(UInt32 exportId)
 {
-    ExportListRow* row = find(exportId, "get_compression_options_path_with_export_id:");
-    if (!row || row->optionsPath.empty())
+    ExportListRow* row = findRow(exportId);
+    if (!row) {
+        platform::developerLog(platform::LogLevel::Note, kModule, "get_compression_options_path_with_export_id: export id not found");
+        return std::nullopt;
+    }
+    if (row->optionsPath.empty())
         return std::nullopt;
     return row->optionsPath;
 }
 
 void NSWindowController_mutliple_progress_WX::set_total_movies_for_export_id(SInt32 total, UInt32 exportId)
 {
-    if (ExportListRow* row = find(exportId, "set_total_movies:for_export_id:")) {
+    if (ExportListRow* row = find(exportId, "add_export:")) {
         row->totalMovies = total;
         changed();
     }
@@ -133,6 +187,7 @@ void NSWindowController_mutliple_progress_WX::finished_export(UInt32 exportId)
     if (ExportListRow* row = find(exportId, "finished_export:")) {
         ++row->finishedMovies;
         row->moviePercent = 0;
+        row->finishTime = Secs();
         changed();
     }
 }
@@ -140,16 +195,25 @@ void NSWindowController_mutliple_progress_WX::finished_export(UInt32 exportId)
 void NSWindowController_mutliple_progress_WX::failed_export(UInt32 exportId, const std::string& reason)
 {
     if (ExportListRow* row = find(exportId, "failed_export:")) {
-        row->failed = true;
-        row->text = translated(CFSTR("Export failed")) + (reason.empty() ? "" : ": " + reason);
+        showFailure(*row, translated(CFSTR("Export failed")) + (reason.empty() ? "" : ": " + reason));
+        changed();
+    }
+}
+
+void NSWindowController_mutliple_progress_WX::errorExport(UInt32 exportId, const std::string& description)
+{
+    if (ExportListRow* row = find(exportId, "errorExport:")) {
+        showFailure(*row, description);
+        row->complete = true;
         changed();
     }
 }
 
 void NSWindowController_mutliple_progress_WX::flatten_exports(UInt32 exportId)
 {
-    if (ExportListRow* row = find(exportId, "flatten_exports:")) {
+    if (ExportListRow* row = findRow(exportId)) {
         row->text = translated(CFSTR("Creating single movie..."));
+        row->flattening = true;
         changed();
     }
 }
@@ -161,10 +225,15 @@ void NSWindowController_mutliple_progress_WX::finished_all_exports(UInt32 export
         return;
     row->complete = true;
     row->waiting = false;
+    row->cancelShown = false;
+    row->pauseShown = false;
     if (!row->failed) {
         row->moviePercent = 1;
         row->finishedMovies = std::max(row->finishedMovies, row->totalMovies);
         row->text = translated(CFSTR("Export completed"));
+        row->bar = 100;
+        row->barIndeterminate = false;
+        row->revealShown = !row->path.empty();
     }
     changed();
     auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(row->path));
@@ -179,8 +248,13 @@ void NSWindowController_mutliple_progress_WX::cancelled_export(UInt32 exportId)
 {
     if (ExportListRow* row = find(exportId, "cancelled_export:")) {
         row->moviePercent = 0;
+        row->bar = 0;
+        row->barIndeterminate = false;
         row->complete = true;
+        row->cancelling = true;
         row->waiting = false;
+        row->cancelShown = false;
+        row->pauseShown = false;
         row->text = translated(CFSTR("Cancelled and deleted"));
         changed();
     }
@@ -190,7 +264,7 @@ void NSWindowController_mutliple_progress_WX::delayed_exports()
 {
     const std::string text = translated(CFSTR("Delayed. Not enough CPU."));
     for (ExportListRow& row : rows_) {
-        if (!row.complete && !row.paused && row.totalMovies > row.finishedMovies) {
+        if (row.exporting() && row.totalMovies > row.finishedMovies) {
             row.text = text;
             row.waiting = true;
         }
@@ -205,47 +279,163 @@ void NSWindowController_mutliple_progress_WX::resumed_exports()
     changed();
 }
 
+std::string NSWindowController_mutliple_progress_WX::calculate_explanation(double startTime, double now, double percent,
+                                                                           SInt32 movie, SInt32 total)
+{
+    const std::string remaining =
+        percent <= 0 ? std::string() : localised_describe_time_remaining(remainingSeconds(startTime, now, percent), 60);
+    if (total > 0 && movie == total) {
+        return movie == 1 ? translated(CFSTR("Finished 1 part"))
+                          : CFStringToUTF8(f_localizedStringWithFormat_comment(CFSTR("Finished %d parts"),
+                                                                               CFSTR("Export list row"), movie));
+    }
+    if (total < 2)
+        return remaining;
+    auto time = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(remaining));
+    return CFStringToUTF8(f_localizedStringWithFormat_comment(CFSTR("Part %d of %d \u2014 %@"), CFSTR("Export list row"),
+                                                              static_cast<int>(movie + 1), static_cast<int>(total), time.get()));
+}
+
 double NSWindowController_mutliple_progress_WX::progress_export_percent(UInt32 exportId, double fraction)
 {
-    ExportListRow* row = find(exportId, "progress_export:percent:");
-    if (!row)
+    ExportListRow* row = find(exportId, "progress_export:");
+    if (!row || row->complete || row->cancelling)
         return 0;
-    row->moviePercent = std::clamp(fraction, 0.0, 1.0);
-    row->waiting = false;
-    const double total = std::max(row->totalMovies, 1);
-    const double overall = std::min(100.0, 100.0 * (row->finishedMovies + row->moviePercent) / total);
-    if (!row->complete && !row->failed) {
-        auto text = CFRef<CFStringRef>::adopt(f_localizedStringWithFormat_comment(
-            CFSTR("Exporting %d of %d: %.0f%%"), CFSTR("Export list row"), static_cast<int>(row->finishedMovies + 1),
-            static_cast<int>(std::max(row->totalMovies, 1)), row->moviePercent * 100));
-        row->text = CFStringToUTF8(text.get());
+    const double now = Secs();
+    if (row->startTime == 0)
+        row->startTime = now;
+    const double percent = std::clamp(fraction, 0.0, 1.0);
+    row->moviePercent = percent;
+    const SInt32 total = row->totalMovies;
+    const SInt32 movie = std::min(total, row->finishedMovies);
+    double overall = 0;
+    if (total > 0)
+        overall = movie == total ? 100 : 100 * percent / total + 100.0 * movie / total;
+    // The idle time between two movies does not count as export time.
+    if (percent > 0 && row->finishTime) {
+        if (*row->finishTime != 0)
+            row->startTime += now - *row->finishTime;
+        row->finishTime.reset();
     }
+    if (row->failed) {
+        changed();
+        return overall;
+    }
+    row->bar = overall;
+    row->barIndeterminate = false;
+    if (row->exporting()) {
+        row->text = calculate_explanation(row->startTime, now, overall, movie, total);
+        row->cancelShown = true;
+    } else if (row->paused) {
+        const UInt32 left = remainingSeconds(row->startTime, now, (percent + movie) * 100 / (movie + 1));
+        if (left != 0) {
+            auto time = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(localisedDescribeTime(left, 60)));
+            row->text = CFStringToUTF8(
+                f_localizedStringWithFormat_comment(CFSTR("Pausing in %@"), CFSTR("Export list row"), time.get()));
+        }
+    }
+    if (row->allowPause)
+        row->pauseShown = true;
     changed();
     return overall;
 }
 
+void NSWindowController_mutliple_progress_WX::requestCancel(ExportListRow& row)
+{
+    if (row.cancelling || row.complete)
+        return;
+    row.cancelling = true;
+    row.text = translated(CFSTR("Cancelling..."));
+    auto info = buttonInfo(row, true);
+    changed();
+    // The queue may answer at once (cancelled_export); the row is not touched after the notice.
+    post(kExportCancelInfoNotice, info.get());
+}
+
 void NSWindowController_mutliple_progress_WX::cancel_progress(UInt32 exportId)
 {
-    const ExportListRow* row = find(exportId, "cancel_progress:");
-    if (!row || row->complete)
-        return;
-    auto info = buttonInfo(*row, true);
-    auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kExportCancelInfoNotice));
-    NSNotificationCenter::defaultCenter()->postNotificationName(name.get(), info.get());
+    if (ExportListRow* row = findRow(exportId))
+        requestCancel(*row);
+    else
+        platform::developerLog(platform::LogLevel::Note, kModule, "cancel_progress: Cancel not found");
+}
+
+void NSWindowController_mutliple_progress_WX::cancel_export(UInt32 exportId)
+{
+    if (ExportListRow* row = findRow(exportId))
+        requestCancel(*row);
 }
 
 void NSWindowController_mutliple_progress_WX::pause_progress(UInt32 exportId, bool pause)
 {
-    ExportListRow* row = find(exportId, "pause_progress:");
-    if (!row || row->complete)
+    ExportListRow* row = findRow(exportId);
+    if (!row) {
+        platform::developerLog(platform::LogLevel::Note, kModule, "pause_progress: Pause not found");
         return;
-    if (!pause) {
-        row->paused = false;
-        changed();
     }
+    if (row->complete || row->cancelling)
+        return;
+    row->paused = pause;
+    row->pauseOn = !pause;
+    row->text = translated(pause ? CFSTR("Pausing...") : CFSTR("Resuming..."));
     auto info = buttonInfo(*row, false);
-    auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(pause ? kExportPauseInfoNotice : kExportResumeInfoNotice));
-    NSNotificationCenter::defaultCenter()->postNotificationName(name.get(), info.get());
+    changed();
+    post(pause ? kExportPauseInfoNotice : kExportResumeInfoNotice, info.get());
+}
+
+void NSWindowController_mutliple_progress_WX::pause_all()
+{
+    std::vector<UInt32> ids;
+    for (const ExportListRow& row : rows_) {
+        if (!row.cancelling && row.pauseShown && row.pauseOn)
+            ids.push_back(row.exportId);
+    }
+    for (UInt32 id : ids)
+        pause_progress(id, true);
+}
+
+void NSWindowController_mutliple_progress_WX::resumeAll()
+{
+    std::vector<UInt32> ids;
+    for (const ExportListRow& row : rows_) {
+        if (!row.cancelling && row.pauseShown && !row.pauseOn)
+            ids.push_back(row.exportId);
+    }
+    for (UInt32 id : ids)
+        pause_progress(id, false);
+}
+
+bool NSWindowController_mutliple_progress_WX::pause_all_enable() const
+{
+    return std::any_of(rows_.begin(), rows_.end(), [](const auto& row) { return row.pauseShown && row.pauseOn; });
+}
+
+bool NSWindowController_mutliple_progress_WX::flatten_export(UInt32 exportId)
+{
+    ExportListRow* row = findRow(exportId);
+    if (!row || row->optionsPath.empty())
+        return false;
+    std::optional<ExportOptions> options = readExportOptionsFile(row->optionsPath);
+    if (!options || !options->flatten_export)
+        return false;
+    options->flatten_export = !*options->flatten_export;
+    if (!writeExportOptionsFile(*options, row->optionsPath))
+        return false;
+    row->flatten = options->flatten_export;
+    changed();
+    return true;
+}
+
+void NSWindowController_mutliple_progress_WX::remove_export(const std::set<UInt32>& exportIds)
+{
+    std::erase_if(rows_, [&](const ExportListRow& row) { return row.complete && exportIds.contains(row.exportId); });
+    changed();
+}
+
+bool NSWindowController_mutliple_progress_WX::pathExists(const std::string& path) const
+{
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [&](const auto& row) { return !row.cancelling && sameIgnoringCase(row.path, path); });
 }
 
 const ExportListRow* NSWindowController_mutliple_progress_WX::row(UInt32 exportId) const
@@ -254,14 +444,17 @@ const ExportListRow* NSWindowController_mutliple_progress_WX::row(UInt32 exportI
     return found == rows_.end() ? nullptr : &*found;
 }
 
+ExportListRow* NSWindowController_mutliple_progress_WX::findRow(UInt32 exportId)
+{
+    return const_cast<ExportListRow*>(row(exportId));
+}
+
 ExportListRow* NSWindowController_mutliple_progress_WX::find(UInt32 exportId, const char* operation)
 {
-    auto found = std::find_if(rows_.begin(), rows_.end(), [exportId](const auto& row) { return row.exportId == exportId; });
-    if (found == rows_.end()) {
-        platform::developerLog(platform::LogLevel::Note, kModule, "%s export id %u not found", operation, exportId);
-        return nullptr;
-    }
-    return &*found;
+    ExportListRow* found = findRow(exportId);
+    if (!found)
+        platform::developerLog(platform::LogLevel::Note, kModule, "%s invalid export_id: %u", operation, exportId);
+    return found;
 }
 
 SInt32 NSWindowController_mutliple_progress_WX::addObserver(Observer observer)

@@ -9,8 +9,18 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+// Status bits of a row; a row with none of them is exporting.
+enum : UInt32 {
+    kExportRowFinished = 2,
+    kExportRowCancelling = 4,
+    kExportRowWaiting = 8,
+    kExportRowPausing = 16,
+    kExportRowFlattening = 32,
+};
 
 struct ExportListRow {
     UInt32 exportId = 0;
@@ -27,6 +37,26 @@ struct ExportListRow {
     bool paused = false;
     bool complete = false;     // finished, failed or cancelled
     bool failed = false;       // one of its movies failed: never shown as completed
+    bool cancelling = false;
+    bool flattening = false;
+
+    // What the row shows.
+    std::string name;                 // the file's name without extension
+    double bar = 0;                   // 0 to 100
+    bool barIndeterminate = false;
+    bool cancelShown = false;
+    bool revealShown = false;
+    bool pauseShown = false;
+    bool pauseOn = true;              // on while the export runs; off while it is paused
+    bool allowPause = true;
+    bool caution = false;             // the export failed
+    std::optional<bool> flatten;      // the options file's "flatten_export", when it has one
+
+    double startTime = 0;             // clock seconds of the first progress report
+    std::optional<double> finishTime; // when the last movie finished, until the next report
+
+    UInt32 status() const;
+    bool exporting() const { return status() == 0; }
 };
 
 class NSWindowController_mutliple_progress_WX {
@@ -58,9 +88,29 @@ public:
     // Updates the row and returns the export's overall percentage (0 to 100) over all its movies.
     double progress_export_percent(UInt32 exportId, double fraction);
 
-    // The row's buttons.
+    // The export failed: the row shows the description (when given) and a caution sign, and is over.
+    void errorExport(UInt32 exportId, const std::string& description);
+    // A cancel asked for by the program; an unknown id is ignored silently.
+    void cancel_export(UInt32 exportId);
+
+    // The row's buttons and menu. A cancel posts its notice once; later reports of that row are
+    // ignored. Pause and resume keep the pause button's state and the row's status in agreement.
     void cancel_progress(UInt32 exportId);
     void pause_progress(UInt32 exportId, bool pause);
+    // Pauses, respectively resumes, every pausable row that is not being cancelled.
+    void pause_all();
+    void resumeAll();
+    // True while some row shows its pause button on.
+    bool pause_all_enable() const;
+    // Flips the "flatten_export" value of the row's options file; false when the file has none.
+    bool flatten_export(UInt32 exportId);
+    // Removes the finished rows among the ids; the others stay.
+    void remove_export(const std::set<UInt32>& exportIds);
+
+    // True when a row that is not being cancelled writes that path (compared without regard to case).
+    bool pathExists(const std::string& path) const;
+    // "Part 2 of 3 — 1 minute remaining" and the like, for the overall percentage of an export.
+    static std::string calculate_explanation(double startTime, double now, double percent, SInt32 movie, SInt32 total);
 
     const ExportListRow* row(UInt32 exportId) const;
     const std::vector<ExportListRow>& rows() const { return rows_; }
@@ -71,6 +121,8 @@ public:
 
 private:
     ExportListRow* find(UInt32 exportId, const char* operation);
+    ExportListRow* findRow(UInt32 exportId);
+    void requestCancel(ExportListRow& row);
     void changed();
 
     std::vector<ExportListRow> rows_;
