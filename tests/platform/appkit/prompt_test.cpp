@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTimer>
 
@@ -151,4 +152,38 @@ TEST(AccessoryView, AlertShowsTheControlsAndAnswersTheirValues)
     EXPECT_EQ(answer.accessory[0].choice, 1);
     EXPECT_EQ(answer.accessory[1].choice, 1) << "a disabled check box keeps its state";
     EXPECT_EQ(answer.accessory[2].text, "abc");
+}
+
+// The folder panel shows the accessory controls inside it and answers their values.
+TEST(AccessoryView, OpenPanelShowsTheControlsInsideIt)
+{
+    platform::OpenPanelRequest request;
+    request.chooseFolder = true;
+    request.accessory.resize(2);
+    request.accessory[0].kind = platform::AccessoryControl::Kind::radioGroup;
+    request.accessory[0].label = "Per:";
+    request.accessory[0].items = {"instance", "row"};
+    request.accessory[1].kind = platform::AccessoryControl::Kind::checkBox;
+    request.accessory[1].label = "Labels";
+    request.accessory[1].enabledBy = 0;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* panel = QApplication::activeModalWidget();
+        ASSERT_NE(panel, nullptr);
+        auto* accessory = panel->findChild<QWidget*>("accessory");
+        ASSERT_NE(accessory, nullptr);
+        const QList<QRadioButton*> radios = accessory->findChildren<QRadioButton*>();
+        auto* box = accessory->findChild<QCheckBox*>();
+        ASSERT_EQ(radios.size(), 2);
+        ASSERT_NE(box, nullptr);
+        shown = accessory->isVisible() && box->isEnabled();
+        radios[1]->click();
+        EXPECT_FALSE(box->isEnabled());
+        panel->close();
+    });
+    const platform::OpenPanelAnswer answer = platform::systemPrompts().runOpenPanel(request);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(answer.confirmed);
+    ASSERT_EQ(answer.accessory.size(), 2u);
+    EXPECT_EQ(answer.accessory[0].choice, 1);
 }
