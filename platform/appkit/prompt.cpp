@@ -29,6 +29,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxButtons = 3;
+constexpr int kTextFieldCharacters = 36;   // the width of an accessory text field
 
 QMessageBox::Icon iconOf(AlertStyle style)
 {
@@ -116,6 +117,7 @@ private:
         }
         case AccessoryControl::Kind::textField: {
             auto* field = new QLineEdit(qText(control.text), this);
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kTextFieldCharacters);
             connect(field, &QLineEdit::textEdited, this, [this, index, field](const QString& typed) { edit(index, field, typed); });
             widget = field;
             break;
