@@ -20,6 +20,7 @@
 #include "movie/layer/playing.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/making/movies_from_rows.h"
+#include "movie/making/text_movie_dialog.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
 #include "movie/organiser_services.h"
@@ -226,6 +227,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {163, nullptr, "Verify video tracks", nullptr, false},
     {164, "Windows", nullptr, DoMenu_Windows_Selection, false},
     {165, nullptr, "Select all", nullptr, false},
+    {166, nullptr, "Make text movie...", [] { Make_Text_Movie_Dialog(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

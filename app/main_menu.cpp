@@ -140,6 +140,7 @@ constexpr Entry kFileItemsAfterNew[] = {
     {"Save as reference package..."},
     kSeparator,
     {"Make movie from folder of movies..."},
+    {"Make text movie..."},
     kSeparator,
     {"Print...", Kind::menu, "p", "printDocument:"},
     {"Page setup..."},

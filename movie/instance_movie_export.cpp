@@ -6,7 +6,11 @@
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
 #include "movie/export/saved_export_settings.h"
+#include "movie/export/movie_file_export.h"
 #include "movie/track_queries.h"
+#include "platform/appkit/bundle.h"
+#include "platform/appkit/child_process.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
@@ -24,7 +28,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -227,17 +234,81 @@ bool writeStandaloneMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, 
     return movie->writeToFile_withAttributes(cfPath.get(), attributes.get());
 }
 
+// The option view's controls, in order.
+enum OptionControl : std::size_t { kKindControl, kGranularityControl, kLabelsControl };
+constexpr int kStandaloneEntry = 0;
+constexpr int kPerInstanceEntry = 0;
+
+// Asks whether to overwrite; the buttons answer the options in order. With "Do not ask again"
+// ticked the answer is stored.
+KQOverwriteOption askOverwrite(const std::vector<std::pair<CFStringRef, KQOverwriteOption>>& choices)
+{
+    platform::Alert alert;
+    alert.messageText = translated(CFSTR("Overwrite existing files?"));
+    alert.informativeText = translated(CFSTR("This export will overwrite existing files. Do wish to continue?"));
+    for (const auto& [title, option] : choices)
+        alert.buttons.push_back(translated(title));
+    platform::AccessoryControl suppress;
+    suppress.label = translated(CFSTR("Do not ask again"));
+    alert.accessory = {suppress};
+    const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(alert);
+    const KQOverwriteOption option = answer.button >= 0 && static_cast<std::size_t>(answer.button) < choices.size()
+                                         ? choices[static_cast<std::size_t>(answer.button)].second
+                                         : kCancelExport;
+    if (!answer.accessory.empty() && answer.accessory.front().choice != 0)
+        storeInteger(option, kOverwriteKey);
+    return option;
+}
+
+// Removes what the export made in its private folder, then the folder when that left it empty.
+void removeMadeFiles(const std::string& folder, const std::vector<std::string>& files)
+{
+    std::error_code error;
+    for (const std::string& file : files)
+        fs::remove(file, error);
+    fs::remove(folder, error);
+}
+
+// The bundle's script of that name: an executable file of scripts/ in the resource folder.
+std::optional<std::string> bundleScript(const char* name)
+{
+    const CFStringRef resources = NSBundle::mainBundle()->resourcePath();
+    if (!resources)
+        return std::nullopt;
+    const std::string path = (fs::path(CFStringToUTF8(resources)) / "scripts" / name).string();
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || access(path.c_str(), X_OK) != 0)
+        return std::nullopt;
+    return path;
+}
+
+// Starts the program as a child kept until it ends.
+bool startChild(const std::string& program, const std::vector<std::string>& arguments)
+{
+    static std::map<UInt64, std::unique_ptr<platform::ChildProcess>> running;
+    static UInt64 lastKey = 0;
+    const UInt64 key = ++lastKey;
+    auto child = platform::ChildProcess::start(program, arguments, 0, [key](const platform::ChildExit&) {
+        dispatch_async_main([key] { running.erase(key); });
+    });
+    if (!child)
+        return false;
+    running[key] = std::move(child);
+    return true;
+}
+
 }  // namespace
 
 KQInstanceMovieExportController::KQInstanceMovieExportController()
     : queue_(clipwright_controller_WX::sharedManager()),
-      list_(NSWindowController_mutliple_progress_WX::sharedManager())
+      list_(NSWindowController_mutliple_progress_WX::sharedManager()),
+      launchScript_(startChild)
 {
 }
 
 KQInstanceMovieExportController::KQInstanceMovieExportController(clipwright_controller_WX* queue,
                                                                  NSWindowController_mutliple_progress_WX* list)
-    : queue_(queue), list_(list)
+    : queue_(queue), list_(list), launchScript_(startChild)
 {
 }
 
@@ -261,6 +332,34 @@ void KQInstanceMovieExportController::saveOptionsToUserDefaults() const
     storeInteger(granularity, kGranularityKey);
     defaults->setBool_forKey(addLabels_, kLabelsKey);
     defaults->synchronize();
+}
+
+platform::AccessoryView KQInstanceMovieExportController::optionsView() const
+{
+    platform::AccessoryView view(3);
+    view[kKindControl].kind = platform::AccessoryControl::Kind::popUp;
+    view[kKindControl].label = translated(CFSTR("Export as:"));
+    view[kKindControl].items = {translated(CFSTR("Standalone movie")), translated(CFSTR("Reference movie"))};
+    view[kKindControl].choice = flatten ? kStandaloneEntry : 1 - kStandaloneEntry;
+    view[kGranularityControl].kind = platform::AccessoryControl::Kind::popUp;
+    view[kGranularityControl].label = translated(CFSTR("One movie per:"));
+    view[kGranularityControl].items = {translated(CFSTR("instance")), translated(CFSTR("row"))};
+    view[kGranularityControl].choice = granularity == 1 ? kPerInstanceEntry : 1 - kPerInstanceEntry;
+    view[kLabelsControl].kind = platform::AccessoryControl::Kind::checkBox;
+    view[kLabelsControl].label = translated(CFSTR("Add labels to file names"));
+    view[kLabelsControl].choice = addLabels_ ? 1 : 0;
+    view[kLabelsControl].enabledBy = kGranularityControl;
+    view[kLabelsControl].enabledByChoice = kPerInstanceEntry;
+    return view;
+}
+
+void KQInstanceMovieExportController::takeOptions(const platform::AccessoryView& view)
+{
+    if (view.size() <= kLabelsControl)
+        return;
+    flatten = view[kKindControl].choice == kStandaloneEntry;
+    granularity = view[kGranularityControl].choice == kPerInstanceEntry ? 1 : 0;
+    addLabels_ = view[kLabelsControl].choice != 0;
 }
 
 std::string KQInstanceMovieExportController::sanitiseBaseName(const std::string& base, const std::string& extension)
@@ -331,48 +430,22 @@ KQOverwriteOption KQInstanceMovieExportController::askUserForOverwriteOption()
 {
     if (const auto stored = storedInteger(kOverwriteKey); stored && *stored >= kOverwrite && *stored <= kChooseOtherFolder)
         return static_cast<KQOverwriteOption>(*stored);
-    platform::Alert alert;
-    alert.messageText = translated(CFSTR("Overwrite existing files?"));
-    alert.informativeText = translated(CFSTR("This export will overwrite existing files. Do wish to continue?"));
-    alert.buttons = {translated(CFSTR("Overwrite")), translated(CFSTR("Choose different export folder")),
-                     translated(CFSTR("Cancel"))};
-    switch (platform::prompts().runAlert(alert)) {
-    case 0: return kOverwrite;
-    case 1: return kChooseOtherFolder;
-    default: return kCancelExport;
-    }
-}
-
-bool KQInstanceMovieExportController::askOptions()
-{
-    platform::Alert kind;
-    kind.messageText = translated(CFSTR("Export the selected instances as"));
-    kind.buttons = {translated(CFSTR("Standalone movie")), translated(CFSTR("Reference movie")), translated(CFSTR("Cancel"))};
-    const int kindAnswer = platform::prompts().runAlert(kind);
-    if (kindAnswer == 2)
-        return false;
-    platform::Alert per;
-    per.messageText = translated(CFSTR("One movie per"));
-    per.buttons = {translated(CFSTR("instance")), translated(CFSTR("row")), translated(CFSTR("Cancel"))};
-    const int perAnswer = platform::prompts().runAlert(per);
-    if (perAnswer == 2)
-        return false;
-    flatten = kindAnswer == 0;
-    granularity = perAnswer == 0 ? 1 : 0;
-    return true;
+    return askOverwrite({{CFSTR("Overwrite"), kOverwrite},
+                         {CFSTR("Choose different export folder"), kChooseOtherFolder},
+                         {CFSTR("Cancel"), kCancelExport}});
 }
 
 std::optional<std::string> KQInstanceMovieExportController::runOpenPanelToGetExportDirectory()
 {
-    if (!askOptions())
-        return std::nullopt;
     platform::OpenPanelRequest request;
     request.title = translated(CFSTR("Select export folder"));
     request.prompt = translated(CFSTR("Export"));
     request.chooseFolder = true;
+    request.accessory = optionsView();
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (!answer.confirmed || answer.path.empty())
         return std::nullopt;
+    takeOptions(answer.accessory);
     return answer.path;
 }
 
@@ -412,15 +485,22 @@ UInt32 KQInstanceMovieExportController::createExportIdForDirectory(const std::st
             optionsPath_ = pattern + "/options.plist";
         }
     }
+    // The folder is the user's: a cancel deletes nothing in it.
     const UInt32 id = list_->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
-        folder, folder, optionsPath_, true, true);
+        folder, folder, optionsPath_, false, true);
     if (!flatten)
         list_->set_total_movies_for_export_id(total, id);
+    if (!workFolder_.empty()) {
+        madeFiles_ = std::make_shared<std::vector<std::string>>(std::vector<std::string>{optionsPath_});
+        EXPORT__When_Over(list_, id, [work = workFolder_, made = madeFiles_](const ExportListRow&) {
+            removeMadeFiles(work, *made);
+        });
+    }
     return id;
 }
 
 void KQInstanceMovieExportController::writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source,
-                                                          const std::string& folder, UInt32 exportId, bool last)
+                                                          const std::string& folder, UInt32 exportId)
 {
     const std::string destination = (fs::path(folder) / movie.fileName).string();
     if (!flatten) {
@@ -431,15 +511,16 @@ void KQInstanceMovieExportController::writeOutExportMovie(const KQExportMovieFil
         return;
     }
     const std::string cutsMovie = (fs::path(workFolder_) / movie.fileName).string();
+    if (!workFolder_.empty())
+        madeFiles_->push_back(cutsMovie);
     if (workFolder_.empty() || !writeReferenceMovie(movie.movieCuts, source, cutsMovie)) {
         list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);
         return;
     }
-    // Once flattened, the movie of the cuts goes; after the last one, the private folder.
-    const std::string made = last ? workFolder_ : cutsMovie;
-    queue_->clipwright_to_path_export_id_options_path_finishBlock(cutsMovie, destination, exportId, optionsPath_, [made] {
+    // Once flattened, the movie of the cuts goes.
+    queue_->clipwright_to_path_export_id_options_path_finishBlock(cutsMovie, destination, exportId, optionsPath_, [cutsMovie] {
         std::error_code error;
-        fs::remove_all(made, error);
+        fs::remove(cutsMovie, error);
     });
 }
 
@@ -447,8 +528,9 @@ UInt32 KQInstanceMovieExportController::writeMovies(const std::vector<KQExportMo
                                                     const std::string& folder)
 {
     const UInt32 id = createExportIdForDirectory(folder, static_cast<SInt32>(movies.size()));
-    for (size_t n = 0; n < movies.size(); ++n)
-        writeOutExportMovie(movies[n], source, folder, id, n + 1 == movies.size());
+    EXPORT__Tell_User_When_Over(list_, id);
+    for (const KQExportMovieFile& movie : movies)
+        writeOutExportMovie(movie, source, folder, id);
     queue_->end_export_with_export_id(id);
     return id;
 }
@@ -470,11 +552,7 @@ KQOverwriteOption KQInstanceMovieExportController::overwriteOption()
 {
     if (const auto stored = storedInteger(kOverwriteKey); stored && *stored >= kOverwrite && *stored <= kChooseOtherFolder)
         return *stored == kCancelExport ? kCancelExport : kOverwrite;
-    platform::Alert alert;
-    alert.messageText = translated(CFSTR("Overwrite existing files?"));
-    alert.informativeText = translated(CFSTR("This export will overwrite existing files. Do wish to continue?"));
-    alert.buttons = {translated(CFSTR("Overwrite")), translated(CFSTR("Cancel"))};
-    return platform::prompts().runAlert(alert) == 0 ? kOverwrite : kCancelExport;
+    return askOverwrite({{CFSTR("Overwrite"), kOverwrite}, {CFSTR("Cancel"), kCancelExport}});
 }
 
 std::optional<std::string> KQInstanceMovieExportController::subfolderForRowName(const std::string& rowName)
@@ -486,18 +564,30 @@ std::optional<std::string> KQInstanceMovieExportController::subfolderForRowName(
 }
 
 SInt32 KQInstanceMovieExportController::writeBrackwaterMovies(const std::vector<KQExportMovieFile>& movies,
-                                                              QTMovie* source, const std::string& folder)
+                                                              QTMovie* source, const std::string& folder, UInt32 exportId)
 {
     SInt32 written = 0;
+    bool lastWritten = false;
     for (const KQExportMovieFile& movie : movies) {
         const auto subfolder = subfolderForRowName(movie.instanceName);
-        if (!subfolder)
-            continue;
         std::error_code error;
-        fs::create_directories(fs::path(folder) / *subfolder, error);
-        written += writeStandaloneMovie(movie.movieCuts, source, (fs::path(folder) / *subfolder / movie.fileName).string());
+        if (subfolder)
+            fs::create_directories(fs::path(folder) / *subfolder, error);
+        lastWritten = subfolder &&
+                      writeStandaloneMovie(movie.movieCuts, source, (fs::path(folder) / *subfolder / movie.fileName).string());
+        written += lastWritten;
+        if (!lastWritten && exportId != 0)
+            list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);
     }
+    if (lastWritten)
+        runSyncDevices(folder);
     return written;
+}
+
+void KQInstanceMovieExportController::runSyncDevices(const std::string& folder)
+{
+    if (const auto script = bundleScript("SyncDevices"))
+        launchScript_(*script, {folder});
 }
 
 void KQInstanceMovieExportController::exportToBrackwater()
@@ -521,5 +611,9 @@ void KQInstanceMovieExportController::exportToBrackwater()
             exists = exists || fs::exists(fs::path(folder) / *subfolder / movie.fileName, error);
     if (exists && overwriteOption() == kCancelExport)
         return;
-    writeBrackwaterMovies(movies, source, folder);
+    const UInt32 id = list_->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        folder, folder, {}, false, true);
+    EXPORT__Tell_User_When_Over(list_, id);
+    writeBrackwaterMovies(movies, source, folder, id);
+    queue_->end_export_with_export_id(id);
 }

@@ -4,8 +4,11 @@
 // source movie. Existing files are overwritten only after asking. Main thread only.
 #pragma once
 
+#include "platform/appkit/prompt.h"
 #include "platform/toolbox/types.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +53,9 @@ inline constexpr SInt32 KQWriteExportAsReferenceMovie = 2147483647;
 // Overwrite option: what to do when movies of the list exist in the chosen folder.
 enum KQOverwriteOption : SInt32 { kOverwrite = 0, kCancelExport = 1, kChooseOtherFolder = 2 };
 
+// Starts a program with an argument list, not waiting for it; false when it cannot be started.
+using KQScriptLauncher = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+
 class KQInstanceMovieExportController {
 public:
     KQInstanceMovieExportController();
@@ -73,6 +79,12 @@ public:
     void loadOptionsFromUserDefaults();
     void saveOptionsToUserDefaults() const;
 
+    // "InstanceMovieExportOptionsView", the folder panel's accessory view: the movie kind, one
+    // movie per instance or per row, and labels in the file names (enabled only per instance).
+    platform::AccessoryView optionsView() const;
+    // Takes the options from the view's values.
+    void takeOptions(const platform::AccessoryView& view);
+
     // A plain file name: the file-name blacklist and control characters removed from both parts,
     // the base cut so that the name has at most 254 characters and 254 bytes.
     static std::string sanitiseBaseName(const std::string& base, const std::string& extension);
@@ -94,23 +106,32 @@ public:
     // The subfolder of a row name: a plain name, none for an empty name, "." or "..".
     static std::optional<std::string> subfolderForRowName(const std::string& rowName);
     // Writes every movie (per instance) stand-alone into its row's subfolder of the folder, at once
-    // and in order; a movie whose row has no subfolder is not written. The number written.
-    SInt32 writeBrackwaterMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source, const std::string& folder);
+    // and in order; a movie whose row has no subfolder is not written, nor is one whose write
+    // fails (the export id's row tells of it). After the last movie has been written, the bundle's
+    // "SyncDevices" script is started with the folder as its argument, when present. The number
+    // written.
+    SInt32 writeBrackwaterMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source, const std::string& folder,
+                                 UInt32 exportId = 0);
+    // For tests: how scripts are started (the platform's child process by default).
+    void setScriptLauncher(KQScriptLauncher launcher) { launchScript_ = std::move(launcher); }
 
     // Writes every movie of the list into the folder under one export id; stand-alone movies go
-    // through the export queue. The export id.
+    // through the export queue, from movies of their cuts in a private folder that goes once the
+    // export is over (completed, failed or cancelled). The export id.
     UInt32 writeMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source, const std::string& folder);
 
 private:
     std::optional<std::string> runOpenPanelToGetExportDirectory();
-    bool askOptions();
     UInt32 createExportIdForDirectory(const std::string& folder, SInt32 total);
-    void writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source, const std::string& folder, UInt32 exportId,
-                             bool last);
+    void writeOutExportMovie(const KQExportMovieFile& movie, QTMovie* source, const std::string& folder, UInt32 exportId);
 
     clipwright_controller_WX* queue_;
     NSWindowController_mutliple_progress_WX* list_;
+    void runSyncDevices(const std::string& folder);
+
     bool addLabels_ = true;
+    KQScriptLauncher launchScript_;
     std::string workFolder_;      // private: the reference movies the queue flattens, the options file
     std::string optionsPath_;
+    std::shared_ptr<std::vector<std::string>> madeFiles_;   // in the private folder, removed when the export is over
 };

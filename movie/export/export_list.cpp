@@ -149,7 +149,7 @@ void NSWindowController_mutliple_progress_WX::add_export(UInt32 exportId)
 
 void NSWindowController_mutliple_progress_WX::exportIsStarting(UInt32 exportId)
 {
-    if (ExportListRow* row = find(exportId, "exportIsStarting:"); row && !row->complete) {
+    if (ExportListRow* row = find(exportId, "exportIsStarting:"); row && !row->complete && !row->failed) {
         row->text = translated(CFSTR("Starting export"));
         row->moviePercent = 0;
         changed();

@@ -14,7 +14,7 @@
 #include "ui/alerts.h"
 
 #include <filesystem>
-#include <set>
+#include <memory>
 
 namespace {
 
@@ -27,31 +27,29 @@ std::string privateTemporaryFolder()
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-// Tells the user, once, how each export started here ended: completed, failed or cancelled.
-void reportWhenOver(UInt32 exportId)
+}  // namespace
+
+void EXPORT__When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId,
+                       std::function<void(const ExportListRow& row)> then)
 {
-    static std::set<UInt32> watched;
-    static bool observing = false;
-    watched.insert(exportId);
-    if (observing)
-        return;
-    observing = true;
-    NSWindowController_mutliple_progress_WX::sharedManager()->addObserver([] {
-        for (auto id = watched.begin(); id != watched.end();) {
-            const ExportListRow* row = NSWindowController_mutliple_progress_WX::sharedManager()->row(*id);
-            if (!row || !row->complete) {
-                ++id;
-                continue;
-            }
-            const std::string text = "\u201C" + std::filesystem::path(row->path).filename().string() + "\u201D: " + row->text;
-            id = watched.erase(id);
-            // Shown from the run loop, never inside the queue's own work.
-            dispatch_async_main([text] { Msg_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get()); });
-        }
+    auto token = std::make_shared<SInt32>(0);
+    *token = list->addObserver([list, exportId, token, then] {
+        const ExportListRow* row = list->row(exportId);
+        if (!row || !row->complete)
+            return;
+        list->removeObserver(*token);
+        then(*row);
     });
 }
 
-}  // namespace
+void EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId)
+{
+    EXPORT__When_Over(list, exportId, [](const ExportListRow& row) {
+        const std::string text = "\u201C" + std::filesystem::path(row.path).filename().string() + "\u201D: " + row.text;
+        // Shown from the run loop, never inside the queue's own work.
+        dispatch_async_main([text] { Msg_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get()); });
+    });
+}
 
 std::string EXPORT__Front_Movie_File_Path()
 {
@@ -96,7 +94,7 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
     const UInt32 id = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
         answer.path, source, optionsPath, true, true);
-    reportWhenOver(id);
+    EXPORT__Tell_User_When_Over(list, id);
     auto* queue = clipwright_controller_WX::sharedManager();
     queue->clipwright_to_path_export_id_options_path(source, answer.path, id, optionsPath);
     queue->end_export_with_export_id(id);

@@ -5,10 +5,19 @@
 
 #include "platform/toolbox/types.h"
 
+#include <functional>
 #include <string>
+
+struct ExportListRow;
+class NSWindowController_mutliple_progress_WX;
 
 // The file the front movie window plays; empty when there is none or it has no file.
 std::string EXPORT__Front_Movie_File_Path();
 // 0 when queued, 1 when there is no movie or the user cancelled, -1 when the options file could
 // not be written.
 SInt32 EXPORT__Export_Front_Movie_through_Queue();
+// Calls then once, with the export's row, when the export is over: completed, failed or cancelled.
+void EXPORT__When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId,
+                       std::function<void(const ExportListRow& row)> then);
+// Tells the user, from the run loop, how the export ended: "Export completed" or the failure.
+void EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId);

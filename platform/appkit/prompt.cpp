@@ -4,11 +4,22 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +29,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxButtons = 3;
+constexpr int kTextFieldCharacters = 36;   // the width of an accessory text field
 
 QMessageBox::Icon iconOf(AlertStyle style)
 {
@@ -46,6 +58,114 @@ int answerWithoutButton(const std::vector<std::string>& buttons)
     return static_cast<int>((cancel != buttons.end() ? cancel : buttons.end() - 1) - buttons.begin());
 }
 
+QString qText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The accessory view's controls as widgets: a form of labelled rows. The values are read back
+// with values().
+class AccessoryWidget : public QWidget {
+public:
+    AccessoryWidget(const AccessoryView& view, QWidget* parent) : QWidget(parent), view_(BoundedAccessory(view))
+    {
+        setObjectName("accessory");
+        auto* form = new QFormLayout(this);
+        for (std::size_t i = 0; i < view_.size(); ++i)
+            addRow(*form, i);
+        updateEnabled();
+    }
+
+    AccessoryView values() const { return view_; }
+
+private:
+    void addRow(QFormLayout& form, std::size_t index)
+    {
+        AccessoryControl& control = view_[index];
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case AccessoryControl::Kind::popUp: {
+            auto* popUp = new QComboBox(this);
+            for (const std::string& item : control.items)
+                popUp->addItem(qText(item));
+            popUp->setCurrentIndex(control.choice);
+            connect(popUp, &QComboBox::currentIndexChanged, this, [this, index](int chosen) { choose(index, chosen); });
+            widget = popUp;
+            break;
+        }
+        case AccessoryControl::Kind::radioGroup: {
+            widget = new QWidget(this);
+            auto* row = new QHBoxLayout(widget);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* group = new QButtonGroup(widget);
+            for (std::size_t item = 0; item < control.items.size(); ++item) {
+                auto* radio = new QRadioButton(qText(control.items[item]), widget);
+                radio->setChecked(static_cast<int>(item) == control.choice);
+                group->addButton(radio, static_cast<int>(item));
+                row->addWidget(radio);
+            }
+            connect(group, &QButtonGroup::idClicked, this, [this, index](int chosen) { choose(index, chosen); });
+            break;
+        }
+        case AccessoryControl::Kind::checkBox: {
+            auto* box = new QCheckBox(qText(control.label), this);
+            box->setChecked(control.choice != 0);
+            connect(box, &QCheckBox::toggled, this, [this, index](bool ticked) { choose(index, ticked ? 1 : 0); });
+            widgets_.push_back(box);
+            form.addRow(QString(), box);
+            return;
+        }
+        case AccessoryControl::Kind::textField: {
+            auto* field = new QLineEdit(qText(control.text), this);
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kTextFieldCharacters);
+            connect(field, &QLineEdit::textEdited, this, [this, index, field](const QString& typed) { edit(index, field, typed); });
+            widget = field;
+            break;
+        }
+        }
+        widgets_.push_back(widget);
+        form.addRow(qText(control.label), widget);
+    }
+
+    void choose(std::size_t index, int chosen)
+    {
+        view_[index].choice = chosen;
+        updateEnabled();
+    }
+
+    // Text beyond the field's limit is cut back at once, with a beep.
+    void edit(std::size_t index, QLineEdit* field, const QString& typed)
+    {
+        AccessoryControl& control = view_[index];
+        control.text = typed.toStdString();
+        if (control.maxBytes == 0 || control.text.size() <= control.maxBytes)
+            return;
+        control.text = Utf8Prefix(control.text, control.maxBytes);
+        field->setText(qText(control.text));
+        QApplication::beep();
+    }
+
+    void updateEnabled()
+    {
+        for (std::size_t i = 0; i < view_.size(); ++i)
+            widgets_[i]->setEnabled(view_[i].enabledIn(view_));
+    }
+
+    AccessoryView view_;
+    std::vector<QWidget*> widgets_;
+};
+
+// Puts the accessory view below the file dialog's own rows; null for an empty view.
+AccessoryWidget* addAccessory(QFileDialog& dialog, const AccessoryView& view)
+{
+    if (view.empty())
+        return nullptr;
+    auto* widget = new AccessoryWidget(view, &dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(widget, grid->rowCount(), 0, 1, grid->columnCount());
+    return widget;
+}
+
 // The chosen path with the required extension added when its name lacks it.
 std::string withExtension(std::string path, const std::string& extension)
 {
@@ -59,7 +179,7 @@ std::string withExtension(std::string path, const std::string& extension)
 SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 {
     QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);   // the accessory checkbox needs our own layout
+    dialog.setOption(QFileDialog::DontUseNativeDialog);   // the accessory controls need our own layout
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -80,6 +200,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
             grid->addWidget(checkbox, grid->rowCount(), 0, 1, grid->columnCount());
     }
+    AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
@@ -87,6 +208,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     center->removeObserver(closing);
 
     SavePanelAnswer answer;
+    answer.accessory = accessory ? accessory->values() : request.accessory;
     if (!accepted)
         return answer;
     answer.confirmed = true;
@@ -98,6 +220,8 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
 {
     QFileDialog dialog;
+    if (!request.accessory.empty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.chooseFolder ? QFileDialog::Directory : QFileDialog::ExistingFile);
@@ -110,6 +234,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
         dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(request.message));
     if (!request.directory.empty())
         dialog.setDirectory(QString::fromStdString(request.directory));
+    AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
@@ -117,11 +242,48 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     center->removeObserver(closing);
 
     OpenPanelAnswer answer;
+    answer.accessory = accessory ? accessory->values() : request.accessory;
     if (accepted) {
         answer.confirmed = true;
         answer.path = dialog.selectedFiles().front().toStdString();
     }
     return answer;
+}
+
+// An alert with an accessory view: its texts, the controls and its buttons in a dialog of our own.
+AlertAnswer runAccessoryAlert(const Alert& alert)
+{
+    const std::vector<std::string> buttons = shownButtons(alert);
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowTitle(qText(alert.messageText));
+    auto* column = new QVBoxLayout(&dialog);
+    auto* message = new QLabel(qText(alert.messageText), &dialog);
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    column->addWidget(message);
+    if (!alert.informativeText.empty())
+        column->addWidget(new QLabel(qText(alert.informativeText), &dialog));
+    auto* accessory = new AccessoryWidget(alert.accessory, &dialog);
+    column->addWidget(accessory);
+    auto* box = new QDialogButtonBox(&dialog);
+    int clicked = answerWithoutButton(buttons);
+    for (std::size_t i = buttons.size(); i-- > 0;) {
+        QPushButton* button = box->addButton(qText(buttons[i]), QDialogButtonBox::ActionRole);
+        button->setDefault(i == 0);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &clicked, i] {
+            clicked = static_cast<int>(i);
+            dialog.accept();
+        });
+    }
+    column->addWidget(box);
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const NSNotificationCenter::Token closing = center->addObserver(
+        NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    dialog.exec();
+    center->removeObserver(closing);
+    return {clicked, accessory->values()};
 }
 
 class MessageBoxPrompts : public PromptService {
@@ -157,6 +319,12 @@ public:
             return answerWithoutButton(buttons);
         return static_cast<int>(clicked - pushButtons.begin());
     }
+    AlertAnswer runAlertWithAccessory(const Alert& alert) override
+    {
+        if (alert.accessory.empty())
+            return {runAlert(alert), {}};
+        return runAccessoryAlert(alert);
+    }
     SavePanelAnswer runSavePanel(const SavePanelRequest& request) override { return runFileDialog(request); }
     OpenPanelAnswer runOpenPanel(const OpenPanelRequest& request) override { return runOpenDialog(request); }
 };
@@ -164,6 +332,44 @@ public:
 std::atomic<PromptService*> installed{nullptr};
 
 }  // namespace
+
+bool AccessoryControl::enabledIn(const std::vector<AccessoryControl>& view) const
+{
+    if (enabledBy < 0 || static_cast<std::size_t>(enabledBy) >= view.size())
+        return true;
+    return view[static_cast<std::size_t>(enabledBy)].choice == enabledByChoice;
+}
+
+std::string Utf8Prefix(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+AccessoryView BoundedAccessory(AccessoryView view)
+{
+    for (AccessoryControl& control : view) {
+        if (control.kind == AccessoryControl::Kind::textField && control.maxBytes > 0)
+            control.text = Utf8Prefix(control.text, control.maxBytes);
+        const int entries = control.kind == AccessoryControl::Kind::checkBox ? 2 : static_cast<int>(control.items.size());
+        if (control.kind != AccessoryControl::Kind::textField)
+            control.choice = std::clamp(control.choice, 0, std::max(0, entries - 1));
+    }
+    return view;
+}
+
+AccessoryView AnsweredAccessory(AccessoryView shown, const AccessoryView& values)
+{
+    for (std::size_t i = 0; i < shown.size() && i < values.size(); ++i) {
+        shown[i].choice = values[i].choice;
+        shown[i].text = values[i].text;
+    }
+    return BoundedAccessory(std::move(shown));
+}
 
 PromptService& systemPrompts()
 {
@@ -192,6 +398,16 @@ int ScriptedPrompts::runAlert(const Alert& alert)
     return answer;
 }
 
+AlertAnswer ScriptedPrompts::runAlertWithAccessory(const Alert& alert)
+{
+    AlertAnswer answer{runAlert(alert), alert.accessory};
+    if (!accessoryAnswers_.empty()) {
+        answer.accessory = AnsweredAccessory(alert.accessory, accessoryAnswers_.front());
+        accessoryAnswers_.pop_front();
+    }
+    return answer;
+}
+
 SavePanelAnswer ScriptedPrompts::runSavePanel(const SavePanelRequest& request)
 {
     const bool expected = !panelAnswers_.empty();
@@ -200,6 +416,7 @@ SavePanelAnswer ScriptedPrompts::runSavePanel(const SavePanelRequest& request)
         answer = std::move(panelAnswers_.front());
         panelAnswers_.pop_front();
     }
+    answer.accessory = AnsweredAccessory(request.accessory, answer.accessory);
     shownPanels_.push_back({request, answer, expected});
     return answer;
 }
@@ -212,6 +429,7 @@ OpenPanelAnswer ScriptedPrompts::runOpenPanel(const OpenPanelRequest& request)
         answer = std::move(openPanelAnswers_.front());
         openPanelAnswers_.pop_front();
     }
+    answer.accessory = AnsweredAccessory(request.accessory, answer.accessory);
     shownOpenPanels_.push_back({request, answer, expected});
     return answer;
 }
@@ -229,6 +447,7 @@ int ScriptedPrompts::unexpectedCount() const
 void ScriptedPrompts::reset()
 {
     answers_.clear();
+    accessoryAnswers_.clear();
     shown_.clear();
     panelAnswers_.clear();
     shownPanels_.clear();

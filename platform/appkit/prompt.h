@@ -1,21 +1,56 @@
 // The prompt service: message windows and alerts, answered by the button the user chose. The
 // program shows the toolkit's modal message box; tests install ScriptedPrompts, so that no test
-// blocks on a modal dialog. Main thread only.
+// blocks on a modal dialog. Panels and alerts may carry an accessory view: a few controls of our
+// own shown with them, whose values come back with the answer. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 enum class AlertStyle { warning, informational, critical };
 
+// One control of an accessory view.
+struct AccessoryControl {
+    enum class Kind { popUp, radioGroup, checkBox, textField };
+    Kind kind = Kind::checkBox;
+    std::string label;                    // shown before a pop-up, radio group or text field; a check box's title
+    std::vector<std::string> items;       // the entries of a pop-up or radio group
+    int choice = 0;                       // the chosen entry; a check box: 1 ticked, 0 not
+    std::string text;                     // a text field's text
+    std::size_t maxBytes = 0;             // a text field's limit in UTF-8 bytes; 0: none
+    int enabledBy = -1;                   // another control's index: this one is enabled only while
+    int enabledByChoice = 0;              // that control's choice is enabledByChoice
+    bool enabledIn(const std::vector<AccessoryControl>& view) const;
+};
+
+// The controls, shown one under the other; in an answer, with the values the user left in them.
+using AccessoryView = std::vector<AccessoryControl>;
+
+// The longest start of the UTF-8 text that has at most maxBytes bytes and ends on a character
+// boundary.
+std::string Utf8Prefix(std::string_view text, std::size_t maxBytes);
+// The view's values as a user can leave them: text fields cut to their limits, choices inside
+// their entries.
+AccessoryView BoundedAccessory(AccessoryView view);
+// The shown controls with the choices and texts of the values (by position), bounded.
+AccessoryView AnsweredAccessory(AccessoryView shown, const AccessoryView& values);
+
 struct Alert {
     std::string messageText;              // UTF-8, as every text here
     std::string informativeText;          // shown below the message; may be empty
     std::vector<std::string> buttons;     // at most three are shown; the first is the default; none gives "OK"
     AlertStyle style = AlertStyle::warning;
+    AccessoryView accessory{};            // shown below the texts; answered by runAlertWithAccessory
+};
+
+struct AlertAnswer {
+    int button = 0;                       // as runAlert answers
+    AccessoryView accessory{};            // the alert's controls with the user's values
 };
 
 // A save panel: the user names a file to be written.
@@ -28,12 +63,14 @@ struct SavePanelRequest {
     std::string checkboxTitle;            // an accessory checkbox when not empty
     bool checkboxEnabled = true;
     bool checkboxState = false;           // its state when the panel opens
+    AccessoryView accessory{};            // shown below the files
 };
 
 struct SavePanelAnswer {
     bool confirmed = false;               // false: cancelled
     std::string path;                     // POSIX path of the chosen file (it may not exist yet)
     bool checkboxState = false;
+    AccessoryView accessory{};            // the request's controls with the user's values
 };
 
 // An open panel: the user chooses one existing file (or, with chooseFolder, one folder, and may
@@ -44,11 +81,13 @@ struct OpenPanelRequest {
     std::string directory;                // POSIX path of the folder shown first; empty: the toolkit's choice
     bool chooseFolder = false;
     std::string prompt;                   // the confirming button's title; empty: the toolkit's
+    AccessoryView accessory{};            // shown below the files
 };
 
 struct OpenPanelAnswer {
     bool confirmed = false;               // false: cancelled
     std::string path;                     // POSIX path of the chosen file
+    AccessoryView accessory{};            // the request's controls with the user's values
 };
 
 class PromptService {
@@ -64,6 +103,8 @@ public:
     // (0 when the alert has no buttons). Closing the alert without a button chooses the button
     // titled "Cancel", else the last button; so does the application terminating meanwhile.
     virtual int runAlert(const Alert& alert) = 0;
+    // The alert with its accessory view: the button and the controls' values.
+    virtual AlertAnswer runAlertWithAccessory(const Alert& alert) { return {runAlert(alert), alert.accessory}; }
 };
 
 // The process-wide prompt service; the toolkit's unless a test installed another.
@@ -74,7 +115,9 @@ void setPrompts(PromptService* replacement);
 PromptService& systemPrompts();
 
 // Answers alerts from a queue and records every alert it was shown. An alert with no queued
-// answer is unexpected: it is answered with the first button and recorded as such.
+// answer is unexpected: it is answered with the first button and recorded as such. An accessory
+// view is answered with the choices and texts of the scripted values, bounded by the shown
+// controls as a user could leave them; controls without scripted values keep the request's.
 class ScriptedPrompts : public PromptService {
 public:
     struct Shown {
@@ -91,6 +134,9 @@ public:
 
     void queueAnswer(int button) { answers_.push_back(button); }
     int runAlert(const Alert& alert) override;
+    // The values of the next alert with an accessory view, after its button was queued.
+    void queueAccessoryValues(AccessoryView values) { accessoryAnswers_.push_back(std::move(values)); }
+    AlertAnswer runAlertWithAccessory(const Alert& alert) override;
     // Save panels are answered from their own queue; one with no queued answer is cancelled and
     // recorded as unexpected.
     void queueSavePanelAnswer(SavePanelAnswer answer) { panelAnswers_.push_back(std::move(answer)); }
@@ -114,6 +160,7 @@ public:
 
 private:
     std::deque<int> answers_;
+    std::deque<AccessoryView> accessoryAnswers_;
     std::vector<Shown> shown_;
     std::deque<SavePanelAnswer> panelAnswers_;
     std::vector<ShownPanel> shownPanels_;

@@ -7,7 +7,10 @@
 #include "app/key_down_dispatch.h"
 #include "app/start_window.h"
 #include "platform/appkit/application.h"
+#include "movie/player/movie_display.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
@@ -20,6 +23,8 @@ namespace {
 
 constexpr UInt16 kTabKeyCode = 48;
 constexpr UInt16 kAKeyCode = 0;
+constexpr UInt16 kSpaceKeyCode = 49;
+constexpr UInt16 kReturnKeyCode = 36;
 
 class InjectedInput : public testing::Test {
 protected:
@@ -117,6 +122,33 @@ TEST_F(InjectedInput, WhileTheAgreementIsOpenOnlyItsWindowTakesEvents)
     seen_.clear();
     platform::injectMouseClick(inOther, 0);
     EXPECT_EQ(seen_.size(), 2u);
+}
+
+// With a movie window in front, a space typed into a toolkit alert's field is text, not a movie
+// command.
+TEST_F(InjectedInput, SpaceTypedIntoAModalAlertStaysInIt)
+{
+    NSWindow* movieWindow = nullptr;
+    WindowRef movieRef = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(movieWindow, movieRef, 0), 0);
+    movieWindow->makeKeyAndOrderFront();
+    platform::Alert alert{"Text", "", {"Create", "Cancel"}};
+    alert.accessory.resize(1);
+    alert.accessory[0].kind = platform::AccessoryControl::Kind::textField;
+    // Typed once the alert has become the focus window.
+    dispatch_async_main([] {
+        dispatch_async_main([] {
+            platform::injectKeyStroke(kAKeyCode, 0);
+            platform::injectKeyStroke(kSpaceKeyCode, 0);
+            platform::injectKeyStroke(kAKeyCode, 0);
+            platform::injectKeyStroke(kReturnKeyCode, 0);
+        });
+    });
+    const platform::AlertAnswer answer = platform::systemPrompts().runAlertWithAccessory(alert);
+    EXPECT_EQ(answer.button, 0);
+    ASSERT_EQ(answer.accessory.size(), 1u);
+    EXPECT_EQ(answer.accessory[0].text, "a a");
+    delete Movie_Display_Object(movieRef);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "movie/export/export_list.h"
 #include "movie/export/export_queue.h"
+#include "platform/appkit/bundle.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
@@ -275,15 +276,10 @@ TEST_F(InstanceMovieExportTest, OverwriteQuestionDecidesTheFolder)
     const std::vector<KQExportRow> rows{{"Attack", {{1, 2, true, {}}}}};
     for (const Case& c : cases) {
         auto& prompts = testsupport::scriptedPrompts();
-        prompts.queueAnswer(0);   // stand-alone
-        prompts.queueAnswer(0);   // per instance
         prompts.queueOpenPanelAnswer({true, folder_});
         prompts.queueAnswer(c.answer);
-        if (c.answer == 1) {
-            prompts.queueAnswer(0);
-            prompts.queueAnswer(0);
+        if (c.answer == 1)
             prompts.queueOpenPanelAnswer({true, other});
-        }
         Controller exporter = controller();
         exporter.setShouldAddLabelsToFileNames(false);
         std::string folder;
@@ -304,6 +300,166 @@ TEST_F(InstanceMovieExportTest, StoredOverwriteOptionAsksNoMore)
     EXPECT_EQ(controller().askUserForOverwriteOption(), kChooseOtherFolder);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("InstanceMovieExport.overwriteExistingFiles"));
+}
+
+TEST_F(InstanceMovieExportTest, OverwriteAnswerIsKeptWhenNotToBeAskedAgain)
+{
+    std::ofstream(folder_ + "/Attack_0001.mov") << "old";
+    platform::AccessoryView ticked(1);
+    ticked[0].choice = 1;
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueOpenPanelAnswer({true, folder_});
+    prompts.queueAnswer(0);   // Overwrite
+    prompts.queueAccessoryValues(ticked);
+    std::string folder;
+    std::vector<KQExportMovieFile> movies;
+    EXPECT_TRUE(controller().getExportDirectory(folder, movies, {{"Attack", {{1, 2, true, {}}}}}));
+    EXPECT_EQ(controller().askUserForOverwriteOption(), kOverwrite);
+    EXPECT_EQ(controller().overwriteOption(), kOverwrite);
+    EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+// The options chosen in the folder panel's view make the movies, and are what the panel shows
+// next time.
+TEST_F(InstanceMovieExportTest, PanelOptionsDecideTheMoviesAndAreKept)
+{
+    struct Case {
+        int kind, per, labels;   // entries: stand-alone / reference; instance / row; check box
+        bool flatten;
+        std::vector<std::string> files;
+    } cases[] = {
+        {1, 1, 1, false, {"Attack.mov", "AB.mov"}},
+        {0, 0, 1, true, {"Attack_0001_Result>Goal.mov", "Attack_0003.mov", "AB_0001_Fast.mov"}},
+        {0, 0, 0, true, {"Attack_0001.mov", "Attack_0003.mov", "AB_0001.mov"}},
+    };
+    auto& prompts = testsupport::scriptedPrompts();
+    for (const Case& c : cases) {
+        Controller shown = controller();
+        shown.loadOptionsFromUserDefaults();
+        platform::AccessoryView values = shown.optionsView();
+        values[0].choice = c.kind;
+        values[1].choice = c.per;
+        values[2].choice = c.labels;
+        prompts.queueOpenPanelAnswer({true, folder_, values});
+        Controller exporter = controller();
+        exporter.loadOptionsFromUserDefaults();
+        std::string folder;
+        std::vector<KQExportMovieFile> movies;
+        ASSERT_TRUE(exporter.getExportDirectory(folder, movies, threeRows()));
+        EXPECT_EQ(exporter.flatten, c.flatten);
+        std::vector<std::string> names;
+        for (const auto& movie : movies)
+            names.push_back(movie.fileName);
+        EXPECT_EQ(names, c.files);
+
+        Controller next = controller();
+        next.loadOptionsFromUserDefaults();
+        const platform::AccessoryView kept = next.optionsView();
+        EXPECT_EQ((std::vector<int>{kept[0].choice, kept[1].choice, kept[2].choice}), (std::vector<int>{c.kind, c.per, c.labels}));
+        EXPECT_EQ(kept[2].enabledIn(kept), c.per == 0) << "labels only for movies per instance";
+    }
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+
+    Controller exporter = controller();
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    const std::vector<KQExportMovieFile> movies{{"Attack", "Attack_0001.mov", {{1, 1}}}, {"A/B", "AB_0001.mov", {{2, 0.5}}}};
+    exporter.writeMovies(movies, movie.get(), folder_);
+    EXPECT_EQ(jobExportPaths(), (std::vector<std::string>{folder_ + "/Attack_0001.mov", folder_ + "/AB_0001.mov"}));
+}
+
+// A failed or cancelled job ends the export: the private folder with the movies of the cuts goes,
+// the user's folder stays, and the user is told how it ended.
+TEST_F(InstanceMovieExportTest, FailedOrCancelledExportLeavesNoPrivateFiles)
+{
+    for (const bool cancel : {false, true}) {
+        Controller exporter = controller();
+        exporter.flatten = true;
+        auto movie = source();
+        ASSERT_TRUE(movie);
+        launched.clear();
+        tasks.clear();
+        const UInt32 id = exporter.writeMovies({{"", "One.mov", {{0.5, 1}}}, {"", "Two.mov", {{1, 1}}}}, movie.get(), folder_);
+        ASSERT_EQ(tasks.size(), 1u);
+        const std::string madeFolder = fs::path(launched[0][0]).parent_path().string();
+        ASSERT_TRUE(fs::exists(madeFolder));
+        if (cancel) {
+            list.cancel_progress(id);
+            tasks[0]->setLaunched(false);
+            tasks[0]->exportCompleted(-1);
+        } else {
+            tasks[0]->setLaunched(false);
+            tasks[0]->exportCompleted(1);
+            testsupport::runUntil([&] { return tasks.size() == 2; }, 2.0);
+            ASSERT_EQ(tasks.size(), 2u);
+            EXPECT_TRUE(fs::exists(launched[1][0])) << "the next job still has its movie";
+            tasks[1]->setLaunched(false);
+            tasks[1]->exportCompleted(0);
+        }
+        testsupport::runUntil([&] { return list.row(id)->complete && !fs::exists(madeFolder); }, 2.0);
+        EXPECT_FALSE(fs::exists(madeFolder)) << cancel;
+        EXPECT_TRUE(fs::exists(folder_)) << "the chosen folder is the user's";
+        testsupport::runUntil([&] { return !testsupport::scriptedPrompts().shown().empty(); }, 2.0);
+        ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+        const std::string told = testsupport::scriptedPrompts().shown().back().alert.messageText;
+        EXPECT_NE(told.find(cancel ? "Cancelled" : "Export failed"), std::string::npos) << told;
+        testsupport::scriptedPrompts().reset();
+    }
+}
+
+TEST_F(InstanceMovieExportTest, ExportOfMoviesEndsWithTheCompletedMessage)
+{
+    Controller exporter = controller();
+    exporter.flatten = false;
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    exporter.writeMovies({{"", "Row.mov", {{0.5, 1}}}}, movie.get(), folder_);
+    testsupport::runUntil([&] { return !testsupport::scriptedPrompts().shown().empty(); }, 2.0);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_NE(testsupport::scriptedPrompts().shown()[0].alert.messageText.find("Export completed"), std::string::npos);
+}
+
+// The bundle's SyncDevices script runs once, after the last movie was written; without the script
+// the export goes on.
+TEST_F(InstanceMovieExportTest, SyncDevicesRunsOnceAfterTheLastMovie)
+{
+    const std::string resources = folder_ + "/resources";
+    fs::create_directories(resources + "/scripts");
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    struct Case {
+        bool script;
+        std::string lastRow;   // no subfolder for "": that movie is not written
+        size_t runs;
+    } cases[] = {{false, "Defence", 0}, {true, "Defence", 1}, {true, "", 0}};
+    for (const Case& c : cases) {
+        if (c.script) {
+            std::ofstream(resources + "/scripts/SyncDevices") << "#!/bin/sh\n";
+            fs::permissions(resources + "/scripts/SyncDevices", fs::perms::owner_all);
+        }
+        auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(resources));
+        auto* bundle = new NSBundle(path.get());
+        NSBundle::setMainBundle(bundle);
+        CFRelease(bundle);
+        std::vector<std::pair<std::string, std::vector<std::string>>> started;
+        Controller exporter = controller();
+        exporter.setScriptLauncher([&](const std::string& program, const std::vector<std::string>& arguments) {
+            started.emplace_back(program, arguments);
+            return true;
+        });
+        const std::string out = folder_ + "/brackwater-" + std::to_string(c.script) + c.lastRow;
+        const UInt32 id = list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(out, out, {}, false, true);
+        const SInt32 written = exporter.writeBrackwaterMovies(
+            {{"Attack", "Attack_0001.mov", {{0.5, 1}}}, {c.lastRow, "Last_0001.mov", {{1, 1}}}}, movie.get(), out, id);
+        NSBundle::setMainBundle(nullptr);
+        EXPECT_EQ(written, c.lastRow.empty() ? 1 : 2);
+        EXPECT_EQ(list.row(id)->failed, c.lastRow.empty());
+        ASSERT_EQ(started.size(), c.runs);
+        if (c.runs) {
+            EXPECT_EQ(started[0].first, resources + "/scripts/SyncDevices");
+            EXPECT_EQ(started[0].second, std::vector<std::string>{out});
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include "support/environment.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTimer>
 
@@ -67,4 +71,119 @@ TEST(PromptService, ClosingTheMessageBoxChoosesCancel)
             box->close();
     });
     EXPECT_EQ(platform::systemPrompts().runAlert({"Save changes?", "", {"Save", "Cancel", "Don't Save"}}), 1);
+}
+
+TEST(AccessoryView, Utf8PrefixEndsOnACharacterBoundary)
+{
+    struct Case {
+        std::string text;
+        std::size_t maxBytes;
+        std::string expected;
+    } cases[] = {
+        {"abc", 5, "abc"},
+        {"abcdef", 3, "abc"},
+        {"a\xC3\xA9", 2, "a"},                    // é would be cut in half
+        {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},   // €€
+        {"\xF0\x9F\x98\x80x", 3, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::Utf8Prefix(c.text, c.maxBytes), c.expected) << c.text;
+}
+
+TEST(AccessoryView, ScriptedPanelsAnswerTheRequestValuesUnlessScriptedOtherwise)
+{
+    platform::ScriptedPrompts& scripted = testsupport::scriptedPrompts();
+    platform::OpenPanelRequest request;
+    request.accessory.resize(2);
+    request.accessory[0].kind = platform::AccessoryControl::Kind::popUp;
+    request.accessory[0].items = {"one", "two"};
+    request.accessory[1].kind = platform::AccessoryControl::Kind::textField;
+    request.accessory[1].text = "kept";
+    request.accessory[1].maxBytes = 4;
+
+    scripted.queueOpenPanelAnswer({true, "/tmp"});
+    EXPECT_EQ(platform::prompts().runOpenPanel(request).accessory[1].text, "kept");
+
+    platform::AccessoryView typed = request.accessory;
+    typed[0].choice = 7;
+    typed[1].text = "longer";
+    scripted.queueOpenPanelAnswer({true, "/tmp", typed});
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    EXPECT_EQ(answer.accessory[0].choice, 1) << "a choice stays among the entries";
+    EXPECT_EQ(answer.accessory[1].text, "long") << "a field holds no more than its limit";
+}
+
+// The toolkit's alert shows the controls; a check box follows the pop-up it depends on, and text
+// typed past a field's limit is cut back.
+TEST(AccessoryView, AlertShowsTheControlsAndAnswersTheirValues)
+{
+    Alert alert{"Options", "", {"Create", "Cancel"}};
+    alert.accessory.resize(3);
+    alert.accessory[0].kind = platform::AccessoryControl::Kind::popUp;
+    alert.accessory[0].items = {"instance", "row"};
+    alert.accessory[1].kind = platform::AccessoryControl::Kind::checkBox;
+    alert.accessory[1].label = "Labels";
+    alert.accessory[1].choice = 1;
+    alert.accessory[1].enabledBy = 0;
+    alert.accessory[2].kind = platform::AccessoryControl::Kind::textField;
+    alert.accessory[2].maxBytes = 3;
+    bool checkBoxFollowed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* popUp = dialog->findChild<QComboBox*>();
+        auto* box = dialog->findChild<QCheckBox*>();
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_TRUE(popUp && box && field);
+        EXPECT_TRUE(box->isEnabled());
+        popUp->setCurrentIndex(1);
+        checkBoxFollowed = !box->isEnabled();
+        field->setText("abcdef");
+        emit field->textEdited("abcdef");
+        EXPECT_EQ(field->text().toStdString(), "abc");
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "Create")
+                button->click();
+    });
+    const platform::AlertAnswer answer = platform::systemPrompts().runAlertWithAccessory(alert);
+    EXPECT_EQ(answer.button, 0);
+    EXPECT_TRUE(checkBoxFollowed);
+    ASSERT_EQ(answer.accessory.size(), 3u);
+    EXPECT_EQ(answer.accessory[0].choice, 1);
+    EXPECT_EQ(answer.accessory[1].choice, 1) << "a disabled check box keeps its state";
+    EXPECT_EQ(answer.accessory[2].text, "abc");
+}
+
+// The folder panel shows the accessory controls inside it and answers their values.
+TEST(AccessoryView, OpenPanelShowsTheControlsInsideIt)
+{
+    platform::OpenPanelRequest request;
+    request.chooseFolder = true;
+    request.accessory.resize(2);
+    request.accessory[0].kind = platform::AccessoryControl::Kind::radioGroup;
+    request.accessory[0].label = "Per:";
+    request.accessory[0].items = {"instance", "row"};
+    request.accessory[1].kind = platform::AccessoryControl::Kind::checkBox;
+    request.accessory[1].label = "Labels";
+    request.accessory[1].enabledBy = 0;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* panel = QApplication::activeModalWidget();
+        ASSERT_NE(panel, nullptr);
+        auto* accessory = panel->findChild<QWidget*>("accessory");
+        ASSERT_NE(accessory, nullptr);
+        const QList<QRadioButton*> radios = accessory->findChildren<QRadioButton*>();
+        auto* box = accessory->findChild<QCheckBox*>();
+        ASSERT_EQ(radios.size(), 2);
+        ASSERT_NE(box, nullptr);
+        shown = accessory->isVisible() && box->isEnabled();
+        radios[1]->click();
+        EXPECT_FALSE(box->isEnabled());
+        panel->close();
+    });
+    const platform::OpenPanelAnswer answer = platform::systemPrompts().runOpenPanel(request);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(answer.confirmed);
+    ASSERT_EQ(answer.accessory.size(), 2u);
+    EXPECT_EQ(answer.accessory[0].choice, 1);
 }

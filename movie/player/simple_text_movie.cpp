@@ -1,0 +1,121 @@
+#include "movie/player/simple_text_movie.h"
+
+#include "core/translation.h"
+#include "movie/making/text_movie.h"
+#include "movie/media_info.h"
+#include "movie/player/movie_control.h"
+#include "movie/player/movie_opening.h"
+#include "movie/track_queries.h"
+#include "platform/appkit/prompt.h"
+#include "platform/cf/string.h"
+#include "platform/media/still_movie.h"
+#include "ui/alerts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+using platform::media::FrameColour;
+using platform::media::FrameText;
+using platform::media::StillFrame;
+
+namespace {
+
+constexpr TimeValue kSampleDuration = 100;
+constexpr FrameColour kBackground{0, 0, 39};      // (0, 0, 10000)
+constexpr FrameColour kTextColour{195, 195, 195}; // grey 50000
+constexpr FrameColour kFrameColour{78, 78, 78};   // grey 20000
+constexpr SInt16 kFrameInset = 5;
+constexpr OSType kMotionJpegA = 0x6D6A7061;       // 'mjpa'
+
+void tell(CFStringRef english)
+{
+    Msg_cf(KQTranslate(english, nullptr));
+}
+
+std::u16string utf16(const std::string& text)
+{
+    auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    std::u16string units(static_cast<std::size_t>(CFStringGetLength(string.get())), u'\0');
+    CFStringGetCharacters(string.get(), CFRangeMake(0, CFStringGetLength(string.get())), reinterpret_cast<UniChar*>(units.data()));
+    return units;
+}
+
+std::string fourCharacters(OSType type)
+{
+    std::string code;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        code += static_cast<char>((type >> shift) & 0xFF);
+    return code;
+}
+
+}  // namespace
+
+StillFrame SimpleTextMovie_Draw_Frame(const std::string& text, SInt32 width, SInt32 height)
+{
+    StillFrame frame(width, height);
+    frame.fill(kBackground);
+    FrameText style;
+    style.pixelSize = std::max(1, height / 15);
+    style.stretch = height > 0 && double(width) / height > 2 ? 2.0 : 1.0;
+    const double textWidth = platform::media::ShippedFontLineWidth(utf16(text), style.pixelSize) * style.stretch;
+    const double dashWidth = platform::media::ShippedFontLineWidth(u"-", style.pixelSize) * style.stretch;
+    const auto left = static_cast<SInt16>(std::max((width - textWidth) / 2, dashWidth));
+    const auto top = static_cast<SInt16>(height / 2 - style.pixelSize);
+    // One line, running off the right edge when too long.
+    frame.drawText(text, Rect{top, left, static_cast<SInt16>(height), static_cast<SInt16>(32000)}, style, kTextColour);
+    const Rect inset{kFrameInset, kFrameInset, static_cast<SInt16>(height - kFrameInset), static_cast<SInt16>(width - kFrameInset)};
+    frame.frameRect(inset, kFrameColour);
+    return frame;
+}
+
+SInt32 SimpleTextMovie_Sample_Count(TimeScale mediaScale, double seconds)
+{
+    return std::max<SInt32>(1, static_cast<SInt32>(std::floor((mediaScale / kSampleDuration) * seconds)));
+}
+
+SInt32 Create_SIMPLE_Text_Movie(const std::string& text, double seconds)
+{
+    WindowRef window = nullptr;
+    Movie front = nullptr;
+    if (!Get_Front_Movie_Window_and_Movie(window, front) || !front) {
+        tell(CFSTR("Please open a movie so that its format can be used to create this text movie."));
+        return -1;
+    }
+    Str255 codecName{};
+    OSType vendor = 0, codec = 0;
+    GetMovie_Codec_Name_Number_Type(front, codecName, &vendor, &codec, false);
+    Rect bounds{};
+    GetMovieNaturalBoundsRect(front, &bounds);
+    SInt32 width = (bounds.right - bounds.left) / 2 * 2;
+    const SInt32 height = (bounds.bottom - bounds.top) / 2 * 2;
+    if (codec == kMotionJpegA && width == 320 && height == 240)
+        width = 640;
+
+    platform::SavePanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Save text movie"), nullptr));
+    request.message = request.title + " ...";
+    request.proposedName = CFStringToUTF8(KQTranslate(CFSTR("Text movie"), nullptr));
+    request.requiredExtension = "mov";
+    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    if (!answer.confirmed || answer.path.empty())
+        return 1;
+
+    if (Does__GetMaxCompressionSize__produce_an_error_for_this_codec(codec) != noErr) {
+        std::string message = CFStringToUTF8(KQTranslate(CFSTR("Cannot compress with codec '**1**'."), nullptr));
+        if (const auto at = message.find("**1**"); at != std::string::npos)
+            message.replace(at, 5, fourCharacters(codec));
+        Msg_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(message)).get());
+        return -1;
+    }
+    const TimeScale scale = std::max<TimeScale>(kSampleDuration, Get_Media_Time_Scale_for_first_non_zero_video_track_in_Movie(front));
+    const StillFrame picture = SimpleTextMovie_Draw_Frame(text, width, height);
+    const platform::media::StillPicture still{&picture, SimpleTextMovie_Sample_Count(scale, seconds),
+                                              static_cast<SInt32>(kSampleDuration)};
+    if (!platform::media::WriteStillMovie(answer.path, {still}, scale)) {
+        tell(CFSTR("Cannot create movie file."));
+        return -1;
+    }
+    auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
+    return MOVIE_DISPLAY__Open_Movie_File(path.get()) ? 0 : -1;
+}
