@@ -30,13 +30,13 @@ protected:
         std::filesystem::remove_all(folder_ / kMadeMovieFolderName);
     }
 
-    // A list of clips of the small movie, one per row name, each with a label and a note.
+    // A clip of the large movie (2 s) in the list, its row named, with a label and a note.
     static void add(PREP_ITEM__Super_Class__& list, double start, double end, CFStringRef row)
     {
         PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
         item.c_start_secs = start;
         item.c_end_secs = end;
-        item.c_movie_FSRef = fileRef("small.mov");
+        item.c_movie_FSRef = fileRef("large.mov");
         item.c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, row));
         item.c_instance_number = list.Nu_Items();
         CFArrayAppendValue(item.c_labels.get(), CFSTR("Wide"));
@@ -111,8 +111,8 @@ TEST_F(MadeMovieViewTest, EachClipsLabelsShowInTheBandBelowThePictureWhileTheirT
 {
     testsupport::ScopedFakeClock clock;
     PREP_ITEM__Super_Class__ list;
-    add(list, 1, 2, CFSTR("Attack"));
-    add(list, 3, 4, CFSTR("Defence"));
+    add(list, 0, 0.8, CFSTR("Attack"));
+    add(list, 1, 1.8, CFSTR("Defence"));
     Movie_Display_Class__* display = build(list);
     ASSERT_NE(display, nullptr);
     const Movie made = display->q_Movie_MD;
@@ -136,8 +136,8 @@ TEST_F(MadeMovieViewTest, EachClipsLabelsShowInTheBandBelowThePictureWhileTheirT
     const QRect pictureArea(static_cast<int>(picture.origin.x), static_cast<int>(picture.origin.y),
                             static_cast<int>(picture.size.width), static_cast<int>(std::floor(videoBottom * scale)));
 
-    const QImage first = grabAt(view, 0.5);
-    const QImage second = grabAt(view, 1.5);
+    const QImage first = grabAt(view, 0.4);
+    const QImage second = grabAt(view, 1.2);
     EXPECT_GT(yellowPixels(first, bandTop, bandBottom), 20);
     EXPECT_GT(yellowPixels(second, bandTop, bandBottom), 20);
     EXPECT_NE(first.copy(0, bandTop, first.width(), bandBottom - bandTop),
@@ -145,7 +145,7 @@ TEST_F(MadeMovieViewTest, EachClipsLabelsShowInTheBandBelowThePictureWhileTheirT
 
     // Disabled, the labels track draws nothing, and the picture stays as it was.
     SetTrackEnabled(code, false);
-    const QImage hidden = grabAt(view, 0.5);
+    const QImage hidden = grabAt(view, 0.4);
     EXPECT_EQ(yellowPixels(hidden, bandTop, bandBottom), 0);
     EXPECT_EQ(hidden.copy(pictureArea), first.copy(pictureArea));
 }
@@ -191,8 +191,8 @@ TEST_F(MadeMovieViewTest, TheRateTimerTickPlaysEachStretchAtItsStoredRate)
 TEST_F(MadeMovieViewTest, AMovieMadeFromClipsWithRatesStartsTheRateTimerUntilItsWindowCloses)
 {
     PREP_ITEM__Super_Class__ list;
-    add(list, 1, 2, CFSTR("Attack"));
-    add(list, 3, 4, CFSTR("Defence"));
+    add(list, 0, 0.8, CFSTR("Attack"));
+    add(list, 1, 1.8, CFSTR("Defence"));
     list.Item(2)->c_custom_playback_rate = 0.5;
     Movie_Display_Class__* display = build(list);
     ASSERT_NE(display, nullptr);
