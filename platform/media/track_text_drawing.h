@@ -18,7 +18,6 @@ class QPainter;
 namespace platform::media {
 
 struct TextMedia;
-struct TextSamplePosition;
 
 // A text sample decoded for display: its text and descriptor.
 struct DisplayedText {
