@@ -7,6 +7,7 @@
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_cache.h"
 #include "movie/making/movies_from_rows.h"
+#include "movie/making/text_tracks.h"
 #include "movie/making/track_offsets.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
@@ -164,6 +165,8 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     logStep(CFSTR("MO00020 finishing up"));
     if (!made.dontShow)
         made.window->makeKeyAndOrderFront();
+    if (Find_TEXT_Track_with_LAYER(made.made, kTextLayerPlaybackRate))
+        display->Timer_custom_playback_rate_start();
     logStep(CFSTR("MO00040 kick movie"));
     qtMovie->gotoEnd();
     qtMovie->gotoBeginning();

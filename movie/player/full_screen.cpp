@@ -1,6 +1,7 @@
 #include "movie/player/full_screen.h"
 
 #include "core/flags.h"
+#include "movie/making/text_tracks.h"
 #include "movie/player/movie_display.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
@@ -62,6 +63,8 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     const Movie presented = shown->quickTimeMovie();
     if (GetMovieTime(presented, nullptr) + GetMovieTimeScale(presented) * kNearTheEnd >= GetMovieDuration(presented))
         shown->gotoBeginning();
+    if (Find_TEXT_Track_with_LAYER(presented, kTextLayerPlaybackRate))
+        display->Timer_custom_playback_rate_start();
     shown->play();
     return ref;
 }

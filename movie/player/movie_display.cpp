@@ -199,6 +199,10 @@ Movie_Display_Class__::~Movie_Display_Class__()
         deleteTemporaryFile(c_FSSpec_temp_movie_on_disk_for_TEXT_TRACKS);
         deleteTemporaryFile(c_FSSpec_temp_movie_on_disk_for_STATIC_TEXT_v2_Movie);
     }
+    if (c_Cocoa_MD) {
+        c_Cocoa_MD->stopLinkTimer();
+        c_Cocoa_MD->stopPlaybackTimer();
+    }
     c_Cocoa_MD = {};
     c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW.assign(1, 0.0);
     marker_Count = 0;

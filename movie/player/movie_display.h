@@ -24,6 +24,7 @@
 
 class KQMovieControllerOverlayNSWindow;
 class NSTimer;
+class Movie_Display_Class__;
 
 // Height of the time ribbon at the top of a movie display window's content.
 extern SInt16 g_MOVIE_DISPLAY_RIBBON_HEIGHT;
@@ -41,6 +42,13 @@ public:
     void stopLinkTimer();
     void stopPlaybackTimer();
     void stopTimeDisplayTimer();
+    // Starts (again) the custom playback timer for the window of the object: every 0.2 s its tick,
+    // while the window's object exists. 0.
+    SInt32 Timer__SETUP_custom_playback(Movie_Display_Class__& display);
+    // The tick's work: a movie playing forwards takes the rate stored for the stretch at its time (0
+    // meaning 1.0) when its rate is off by more than 0.01; stopped or reversed movies are left
+    // alone. 0.
+    static SInt32 Timer_custom_playback_rate(Movie_Display_Class__& display);
 
     CFRef<NSTimer*> playback_timer;
     CFRef<NSTimer*> c_nsTimer__linked_to_source_instances;
@@ -85,6 +93,8 @@ public:
     // Starts the time-display timer: -1 while terminating, without host window or companion.
     SInt32 Timer_Start_timer_update_movie_time_403();
     SInt32 Timer_Finish_timer_update_movie_time_403();
+    // Starts the custom playback-rate timer: -1 while terminating, without host window or companion.
+    SInt32 Timer_custom_playback_rate_start();
 
     // Controller slider and markers.
     // Hides the standard controller's parts (at most 51 times per window).

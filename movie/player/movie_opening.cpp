@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "core/window_calls.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/making/text_tracks.h"
 #include "movie/movie_box.h"
 #include "movie/player/movie_display.h"
 #include "movie/qtmovie_files.h"
@@ -103,6 +104,8 @@ Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeS
     double overlayTextOff = 0;
     if (USER_DATA_TEXT__Get_Movie_Double(movie, kOverlayTextKey, &overlayTextOff) == 0)
         display->overlay_Text_Off = static_cast<SInt32>(overlayTextOff);
+    if (Find_TEXT_Track_with_LAYER(movie, kTextLayerPlaybackRate))
+        display->Timer_custom_playback_rate_start();
     qtMovie->setEditable(true);
     if (activeStartSecs != 0 || activeEndSecs != 0) {
         const double scale = GetMovieTimeScale(movie);

@@ -23,6 +23,15 @@ struct TextMedia {
     TimeValue duration() const { return samples.empty() ? 0 : samples.back().start + samples.back().duration; }
 };
 
+// A sample of a text media: the media and the sample's index; null media for none.
+struct TextSamplePosition {
+    std::shared_ptr<const TextMedia> media;
+    std::size_t index = 0;
+};
+// The text sample that the track plays at trackTime (through its edits); none outside the track, in
+// empty time or past the media's samples.
+TextSamplePosition textSampleAt(const TrackRecord& track, SInt64 trackTime);
+
 // One segment of a track's edit list: an empty stretch (no source) or a stretch of one stream.
 struct Edit {
     std::string source;                 // absolute path of the media file; empty for an empty edit
@@ -90,6 +99,9 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file);
 
 // The current time, brought up to the clock (reaching the end stops or loops the movie).
 SInt64 currentTime(MovieRecord& movie);
+// The time whose pictures and texts are shown: the current time, the last unit of the active
+// segment at its end.
+SInt64 shownTime(MovieRecord& movie);
 // The active segment as [start, end) in movie units: the whole movie when none is set.
 std::pair<SInt64, SInt64> activeRange(const MovieRecord& movie);
 // Replaces the clock that moves the movie (seconds, never going back); the current time carries on

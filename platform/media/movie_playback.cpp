@@ -73,6 +73,13 @@ std::pair<SInt64, SInt64> activeRange(const MovieRecord& movie)
     return {start, std::min(start + movie.play.segmentDuration, duration)};
 }
 
+SInt64 shownTime(MovieRecord& movie)
+{
+    const SInt64 time = currentTime(movie);
+    const auto [start, end] = activeRange(movie);
+    return time >= end && end > start ? end - 1 : time;
+}
+
 SInt64 currentTime(MovieRecord& movie)
 {
     if (movie.play.rate == 0)

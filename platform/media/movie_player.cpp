@@ -263,9 +263,7 @@ MoviePlayer::~MoviePlayer()
 
 SInt64 MoviePlayer::pictureTime()
 {
-    const SInt64 time = currentTime(*movie_);
-    const auto [start, end] = activeRange(*movie_);
-    return time >= end && end > start ? end - 1 : time;   // the end of the active segment shows its last frame
+    return shownTime(*movie_);
 }
 
 void MoviePlayer::changed(MovieChange change)

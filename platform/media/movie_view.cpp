@@ -9,6 +9,7 @@
 #include "platform/media/movie_view_qt.h"
 #include "platform/media/video_frame_qt.h"
 #include "platform/media/movie_pictures.h"
+#include "platform/media/track_text_drawing.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -249,42 +250,70 @@ QWidget* QTMovieView::makeWidget_(QWidget* parent)
 
 // Painting.
 
-std::vector<MoviePicture> QTMovieViewPainting::currentPictures(QTMovieView& view)
+MovieContent QTMovieViewPainting::currentContent(QTMovieView& view)
 {
-    std::vector<MoviePicture> shown;
+    MovieContent content;
     QTMovie* qtMovie = view.movie_.get();
     const NSRect picture = view.pictureRect();
     if (!qtMovie || picture.size.width <= 0 || picture.size.height <= 0)
-        return shown;
-    const std::vector<platform::media::TrackPicture> pictures = platform::media::moviePictures(qtMovie->quickTimeMovie());
-    // The tracks' pictures together fill the picture rectangle.
+        return content;
+    Movie movie = qtMovie->quickTimeMovie();
+    const std::vector<platform::media::TrackPicture> pictures = platform::media::moviePictures(movie);
+    if (!view.textCache_)
+        view.textCache_ = std::make_unique<platform::media::TrackTextCache>();
+    std::vector<platform::media::TrackText> texts =
+        view.textCache_->tracksAt(movie, movie ? platform::media::shownTime(*movie) : 0);
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const platform::media::TrackText& a, const platform::media::TrackText& b) { return a.layer > b.layer; });
+    // The tracks' rectangles together fill the picture rectangle.
     QRectF natural;
     for (const platform::media::TrackPicture& track : pictures)
         natural = natural.united(QRectF(track.left, track.top, track.width, track.height));
+    for (const platform::media::TrackText& text : texts)
+        natural = natural.united(text.rect);
     if (natural.isEmpty())
-        return shown;
+        return content;
     const NSRect topDown = view.topDownRectFromLocal_(picture);
-    const double sx = topDown.size.width / natural.width();
-    const double sy = topDown.size.height / natural.height();
+    const QSizeF scale(topDown.size.width / natural.width(), topDown.size.height / natural.height());
+    const auto place = [&](const QRectF& rect) {
+        return QRectF(topDown.origin.x + (rect.x() - natural.x()) * scale.width(),
+                      topDown.origin.y + (rect.y() - natural.y()) * scale.height(), rect.width() * scale.width(),
+                      rect.height() * scale.height());
+    };
     for (const platform::media::TrackPicture& track : pictures)
-        shown.push_back({track.frame, QRectF(topDown.origin.x + (track.left - natural.x()) * sx,
-                                             topDown.origin.y + (track.top - natural.y()) * sy, track.width * sx,
-                                             track.height * sy)});
-    return shown;
+        content.pictures.push_back({track.frame, place(QRectF(track.left, track.top, track.width, track.height)), track.layer});
+    for (const platform::media::TrackText& text : texts)
+        if (text.sample)
+            content.texts.push_back({text.sample, place(text.rect), scale, text.layer});
+    return content;
 }
 
-void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, bool withPictures)
+void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, bool withContent,
+                                         const std::function<void(const MoviePicture&)>& drawPicture)
 {
     const NSRect area = view.topDownRectFromLocal_(view.movieBounds());
     const QRectF areaRect(area.origin.x, area.origin.y, area.size.width, area.size.height);
     painter.fillRect(areaRect, Qt::black);
-    if (!withPictures)
+    if (!withContent)
         return;
+    const MovieContent content = currentContent(view);
     painter.save();
     painter.setClipRect(areaRect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const MoviePicture& picture : currentPictures(view))
-        painter.drawImage(picture.target, platform::media::toImage(*picture.frame));
+    auto picture = content.pictures.begin();
+    auto text = content.texts.begin();
+    while (picture != content.pictures.end() || text != content.texts.end()) {
+        if (picture != content.pictures.end() && (text == content.texts.end() || picture->layer >= text->layer)) {
+            if (drawPicture)
+                drawPicture(*picture);
+            else
+                painter.drawImage(picture->target, platform::media::toImage(*picture->frame));
+            ++picture;
+        } else {
+            platform::media::drawTrackText(painter, *text->sample, text->target, text->scale);
+            ++text;
+        }
+    }
     painter.restore();
 }
 

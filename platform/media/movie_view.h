@@ -1,7 +1,8 @@
 // QTMovieView: a view that shows a QTMovie. The picture fills the movie area (the bounds less the
-// controller bar at the bottom): the pictures of the movie's player (movie_pictures.h), placed by
-// their tracks' rectangles, the whole scaled into the area (centred at the movie box's proportions
-// when the view preserves the aspect ratio, stretched otherwise), black where no picture is.
+// controller bar at the bottom): the pictures of the movie's player (movie_pictures.h) and the
+// samples of its enabled text tracks at the current time, each placed by its track's rectangle, the
+// whole scaled into the area (centred at the movie box's proportions when the view preserves the
+// aspect ratio, stretched otherwise), black where nothing is. Higher layers lie behind lower ones.
 //
 // - The picture is drawn beneath drawRect: subclasses draw over the movie, never instead of it.
 // - Redraws follow the movie's changes (time, rate, edits, tracks, pictures) and, while the movie
@@ -21,6 +22,12 @@
 #include "platform/appkit/view.h"
 #include "platform/cf/array.h"
 #include "platform/media/qtmovie.h"
+
+#include <memory>
+
+namespace platform::media {
+class TrackTextCache;
+}
 
 class QTMovieView : public NSView {
 public:
@@ -96,6 +103,7 @@ private:
     bool scrubbing_ = false;
     bool openGL_ = false;
     CFRef<NSObject*> playTimer_;
+    std::unique_ptr<platform::media::TrackTextCache> textCache_;
 
     friend struct QTMovieViewPainting;
 };

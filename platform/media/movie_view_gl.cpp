@@ -88,11 +88,11 @@ protected:
         if (!view_)
             return;
         QPainter painter(this);
-        QTMovieViewPainting::paintMovieArea(*view_, painter, false);
-        painter.beginNativePainting();
-        for (const MoviePicture& picture : QTMovieViewPainting::currentPictures(*view_))
+        QTMovieViewPainting::paintMovieArea(*view_, painter, true, [this, &painter](const MoviePicture& picture) {
+            painter.beginNativePainting();
             drawFrame(picture.frame, picture.target);
-        painter.endNativePainting();
+            painter.endNativePainting();
+        });
         QTMovieViewPainting::paintControllerBar(*view_, painter);
         PaintContext context(&painter, height(), view_->isFlipped());
         view_->setNeedsDisplay(false);

@@ -3,10 +3,13 @@
 
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/media/movie_view.h"
+#include "platform/media/track_text_drawing.h"
 #include "platform/media/video_frame.h"
 
 #include <QRectF>
+#include <QSizeF>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,13 +20,32 @@ class QPainter;
 struct MoviePicture {
     std::shared_ptr<const platform::media::VideoFrame> frame;
     QRectF target;   // widget coordinates (y down)
+    SInt16 layer = 0;
+};
+
+// One text track's sample at the movie's current time, where it goes in the widget and the widget
+// points per movie point.
+struct MovieText {
+    std::shared_ptr<const platform::media::DisplayedText> sample;
+    QRectF target;
+    QSizeF scale;
+    SInt16 layer = 0;
+};
+
+// What the movie area shows now, each list back to front.
+struct MovieContent {
+    std::vector<MoviePicture> pictures;
+    std::vector<MovieText> texts;
 };
 
 struct QTMovieViewPainting {
-    // The pictures of the movie's player now, back to front, placed in the widget.
-    static std::vector<MoviePicture> currentPictures(QTMovieView& view);
-    // Black over the movie area (the pictures drawn as images when asked), then the controller bar.
-    static void paintMovieArea(QTMovieView& view, QPainter& painter, bool withPictures);
+    // The pictures and texts of the movie now, placed in the widget: together the tracks'
+    // rectangles fill the picture rectangle.
+    static MovieContent currentContent(QTMovieView& view);
+    // Black over the movie area, then (when asked) the content back to front by layer: pictures
+    // through drawPicture, texts with the painter, a picture before a text of the same layer.
+    static void paintMovieArea(QTMovieView& view, QPainter& painter, bool withContent,
+                               const std::function<void(const MoviePicture&)>& drawPicture = {});
     static void paintControllerBar(QTMovieView& view, QPainter& painter);
 };
 

@@ -59,6 +59,27 @@ std::size_t sampleIndexAt(const TextMedia& media, TimeValue mediaTime)
     return static_cast<std::size_t>(found - media.samples.begin());
 }
 
+// The text edit that plays trackTime and *mediaTime, the media time there; null outside the track
+// or in time that plays no text.
+const Edit* textEditAt(const TrackRecord& track, SInt64 trackTime, SInt64* mediaTime)
+{
+    if (trackTime < 0)
+        return nullptr;
+    const TimeScale movieScale = movieScaleOf(track);
+    SInt64 editStart = 0;
+    for (const Edit& edit : track.edits) {
+        if (trackTime < editStart + edit.duration) {
+            if (!edit.text)
+                return nullptr;
+            const double into = double(trackTime - editStart) * edit.rate * edit.text->scale / movieScale;
+            *mediaTime = edit.mediaStart + static_cast<SInt64>(std::floor(into + 1e-9));
+            return &edit;
+        }
+        editStart += edit.duration;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Track NewMovieTrack(Movie movie, Fixed width, Fixed height, SInt16 volume)
@@ -151,20 +172,10 @@ OSErr InsertTextMediaIntoTrack(Track track, TimeValue trackStart, TimeValue medi
 
 TimeValue TrackTimeToMediaTime(TimeValue trackTime, Track track)
 {
-    if (!track || trackTime < 0)
+    if (!track)
         return -1;
-    const TimeScale movieScale = movieScaleOf(*track);
-    SInt64 editStart = 0;
-    for (const Edit& edit : track->edits) {
-        if (trackTime < editStart + edit.duration) {
-            if (!edit.text)
-                return -1;
-            const double into = double(trackTime - editStart) * edit.rate * edit.text->scale / movieScale;
-            return static_cast<TimeValue>(edit.mediaStart + static_cast<SInt64>(std::floor(into + 1e-9)));
-        }
-        editStart += edit.duration;
-    }
-    return -1;
+    SInt64 mediaTime = -1;
+    return textEditAt(*track, trackTime, &mediaTime) ? static_cast<TimeValue>(mediaTime) : -1;
 }
 
 OSErr GetTextMediaSample(Track track, TimeValue mediaTime, TextSample* sample)
@@ -250,6 +261,18 @@ long GetTrackReferenceCount(Track track, OSType refType)
 }
 
 namespace platform::media {
+
+TextSamplePosition textSampleAt(const TrackRecord& track, SInt64 trackTime)
+{
+    SInt64 mediaTime = -1;
+    const Edit* edit = textEditAt(track, trackTime, &mediaTime);
+    if (!edit || mediaTime > INT32_MAX)
+        return {};
+    const std::size_t index = sampleIndexAt(*edit->text, static_cast<TimeValue>(mediaTime));
+    if (index == edit->text->samples.size())
+        return {};
+    return {edit->text, index};
+}
 
 std::optional<std::vector<UInt8>> unicodeTextSample(std::u16string_view text)
 {

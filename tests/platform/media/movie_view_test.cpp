@@ -19,6 +19,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -177,6 +180,82 @@ TEST_F(MovieViewTest, PlacesEachVideoTrackByItsMatrix)
     const QImage image = grab(view);
     EXPECT_EQ(media_test::readFrameNumber(image.copy(0, 0, kWidth, kHeight)), 3);
     EXPECT_EQ(media_test::readFrameNumber(image.copy(kWidth, 0, kWidth, kHeight)), 13);
+}
+
+struct TextSampleSpec {
+    std::u16string text;
+    RGBColor colour;
+};
+
+// A text track of the rectangle (movie points) and layer, playing its samples one after another from
+// time 0, each 0.4 s of the 600-unit movie, on the background.
+Track addTextTrack(Movie movie, QRect rect, SInt16 layer, const std::vector<TextSampleSpec>& samples, RGBColor back)
+{
+    Track track = NewMovieTrack(movie, X2Fix(rect.width()), X2Fix(rect.height()), 0);
+    EXPECT_EQ(NewTrackTextMedia(track, 600), noErr);
+    MatrixRecord matrix;
+    matrix.matrix[2][0] = X2Fix(rect.x());
+    matrix.matrix[2][1] = X2Fix(rect.y());
+    SetTrackMatrix(track, &matrix);
+    SetTrackLayer(track, layer);
+    TextDescription description;
+    description.fontSize = 16;
+    description.backColor = back;
+    description.encoding = kTextEncodingUnicode;
+    description.textBox = Rect{0, 0, static_cast<SInt16>(rect.height()), static_cast<SInt16>(rect.width())};
+    for (const TextSampleSpec& sample : samples) {
+        description.textColor = sample.colour;
+        EXPECT_EQ(AddTextMediaSample(track, *unicodeTextSample(sample.text), description, 240, nullptr), noErr);
+    }
+    EXPECT_EQ(InsertTextMediaIntoTrack(track, 0, 0, GetTextMediaDuration(track), fixed1), noErr);
+    return track;
+}
+
+// The pixels of the image's rows [top, bottom) that the test accepts.
+int countPixels(const QImage& image, int top, int bottom, const std::function<bool(QColor)>& accepted)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += accepted(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST_F(MovieViewTest, TextTracksShowTheirSampleInTheirBoxByLayerAndThePictureKeepsItsPlace)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    Movie model = movie.get()->quickTimeMovie();
+    constexpr int kBand = 30;
+    const RGBColor red{65535, 0, 0}, green{0, 65535, 0}, blue{0, 0, 65535}, yellow{65535, 65535, 0};
+    const std::u16string blocks = u"\u2588\u2588\u2588\u2588\u2588";
+    // Behind the picture: never seen. Below it, the band: red, then green blocks on blue, the left
+    // end covered by a yellow box of a lower layer.
+    addTextTrack(model, QRect(0, 0, kWidth, kHeight), 1, {{blocks, red}}, yellow);
+    addTextTrack(model, QRect(0, kHeight, 20, kBand), -2, {{u" ", red}}, yellow);
+    addTextTrack(model, QRect(0, kHeight, kWidth, kBand), -1, {{blocks, red}, {blocks, green}}, blue);
+    const Rect box{0, 0, kHeight + kBand, kWidth};
+    SetMovieBox(model, &box);
+    QTMovieView* view = addView({kWidth, kHeight + kBand + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+
+    const auto isRed = [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto isGreen = [](QColor c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; };
+    const auto isBlue = [](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    const auto isYellow = [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 60; };
+    setFrame(movie.get(), 5);
+    QImage image = grab(view);
+    EXPECT_EQ(media_test::readFrameNumber(image.copy(0, 0, kWidth, kHeight)), 5);
+    EXPECT_EQ(countPixels(image, 0, kHeight, isYellow), 0);
+    EXPECT_GT(countPixels(image, kHeight, kHeight + kBand, isRed), 50);
+    EXPECT_GT(countPixels(image, kHeight, kHeight + kBand, isBlue), 500);
+    EXPECT_TRUE(isYellow(image.pixelColor(10, kHeight + kBand / 2)));
+
+    setFrame(movie.get(), 15);
+    image = grab(view);
+    EXPECT_EQ(media_test::readFrameNumber(image.copy(0, 0, kWidth, kHeight)), 15);
+    EXPECT_EQ(countPixels(image, kHeight, kHeight + kBand, isRed), 0);
+    EXPECT_GT(countPixels(image, kHeight, kHeight + kBand, isGreen), 50);
 }
 
 TEST_F(MovieViewTest, ControllerBarTakesTheBottomOfTheView)
