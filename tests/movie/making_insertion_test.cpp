@@ -258,12 +258,14 @@ TEST_F(MakingInsertionTest, StackedCopyAppendsEachKindToTheTrackAtThePositionAft
     EXPECT_EQ(MOVIE_TRACKS__STACKED_TIMELINE__Copy_Tracks_from_Movie_to_track_position__1009(
                   sound.get(), stacked.get(), 0, 2, QTMakeTime(1, 1)),
               0);
+    const TimeValue video = GetTrackDuration(GetMovieIndTrack(sound.get(), 1));
+    const TimeValue cutBack = GetMovieDuration(sound.get()) - 600;   // the sound lasts a little longer
     EXPECT_EQ(GetMovieTrackCount(stacked.get()), 2);
-    EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(stacked.get(), 1)), 1200 + 1800);
+    EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(stacked.get(), 1)), cutBack + video);
     EXPECT_EQ(MOVIE_TRACKS__STACKED_TIMELINE__Copy_Tracks_from_Movie_to_track_position__1009(
                   sound.get(), stacked.get(), 6000, 2, QTZeroTime),
               0);
-    EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(stacked.get(), 1)), 6000 + 1800);
+    EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(stacked.get(), 1)), 6000 + video);
 
     // A movie of sound alone: the video pass is skipped; another position gets tracks of its own.
     OwnedMovie soundOnly(NewMovie(0));
