@@ -4,6 +4,8 @@
 
 #include "movie/making/segment_insertion.h"
 #include "movie/making/track_offsets.h"
+#include "movie/spliced_tracks.h"
+#include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/text_media.h"
 
@@ -87,6 +89,45 @@ TEST_F(MakingTrackOffsetsTest, OffsetsMoveByPositionAndReduceTowardsTheEarliestT
     EXPECT_EQ(GetTrackOffset(first), 0);   // not below 0
     EXPECT_EQ(GetTrackOffset(second), 0);
     EXPECT_EQ(Movie_Track_To_right(nullptr, Rect{0, 0, 10, 10}), -1);
+}
+
+TEST_F(MakingTrackOffsetsTest, TracksAreFoundByKindDurationAndPosition)
+{
+    OwnedMovie small = open("small.mov");
+    OwnedMovie kinds(NewMovie(0));
+    const Track empty = NewMovieTrackOfType(kinds.get(), VideoMediaType, 160, 120, 0);
+    const Track filled = NewMovieTrackOfType(kinds.get(), VideoMediaType, 160, 120, 0);
+    const Track sound = NewMovieTrackOfType(kinds.get(), SoundMediaType, 0, 0, 0);
+    InsertTrackSegment(small.get(), GetMovieIndTrack(small.get(), 1), kinds.get(), filled, 0, 600, 0);
+    EXPECT_EQ(Get_Nth_Track_of_Type(kinds.get(), VideoMediaType, 1, 1), filled);
+    EXPECT_EQ(Get_Nth_Track_of_Type(kinds.get(), VideoMediaType, 1, 0), empty);
+    EXPECT_EQ(Get_Nth_Track_of_Type(kinds.get(), VideoMediaType, 0, 0), nullptr);
+    EXPECT_EQ(TRACK__get_First_Track_of_type(kinds.get(), 0, 0, SoundMediaType), nullptr);
+    EXPECT_EQ(TRACK__get_First_Track_of_type(kinds.get(), 0, SoundMediaType, 0), sound);
+    EXPECT_EQ(Movie_Track_To_right(sound, Rect{0, 0, 10, 10}), -1);
+
+    // At one position: two video tracks, the second 30 units longer, and one of no duration.
+    OwnedMovie movie = twoTracks();
+    const Track first = GetMovieIndTrack(movie.get(), 1), second = GetMovieIndTrack(movie.get(), 2);
+    const Track none = NewMovieTrackOfType(movie.get(), VideoMediaType, 160, 120, 0);
+    for (const Track track : {first, second, none})
+        USER_DATA_TEXT__Set_Movie_Track_Text(track, 0x53505F50 /* 'SP_P' */, 2);
+    struct Case {
+        SInt32 position;
+        OSType type1;
+        Track found;
+    };
+    const Case cases[] = {
+        {2, VideoMediaType, second},   // ends 30 units later; the empty track does not count
+        {2, SoundMediaType, nullptr},
+        {0, VideoMediaType, nullptr},
+        {2, 0, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Get_Movie_Track_with_SPLICED_position_with_longest_END_Time(
+                      movie.get(), c.position, c.type1, MPEGMediaType),
+                  c.found)
+            << c.position << " " << c.type1;
 }
 
 }  // namespace
