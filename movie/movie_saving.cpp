@@ -10,6 +10,7 @@
 #include "core/input_state.h"
 #include "core/scripts_urls.h"
 #include "core/well_known_folders.h"
+#include "movie/making/movie_properties.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/number.h"
@@ -53,7 +54,8 @@ void keepVideoAndSoundTracks(Movie movie)
 // A new movie holding all of source.
 Movie wholeCopy(Movie source)
 {
-    Movie copy = NewMovie(0);
+    Movie copy = nullptr;
+    NewMovieFromProperties_(&copy);
     InsertMovieSegment(source, copy, 0, GetMovieDuration(source), 0);
     return copy;
 }

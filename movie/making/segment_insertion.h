@@ -10,6 +10,7 @@
 
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
+#include "platform/media/qttime.h"
 
 // Modes of InsertMovieSegment_.
 enum : SInt32 {
@@ -32,6 +33,45 @@ OSErr QTMOVIE__InsertMovieSegment_(QTMovie* src, QTMovie* dst, SInt64 srcStart, 
 // at the same time, else empty. 0; -1 for a missing movie handle.
 SInt32 MOVIE_TRACKS__Copy_All_Tracks_from_Movie_A_to_Movie_B__707(QTMovie* dstObject, Movie src, Movie dst,
                                                                  SInt32 withMedia, OSType onlyType);
+
+// Position filters of the typed track copy: every track of the type, the copies all at the base
+// position or numbered from it; any other filter value copies only the tracks at that position.
+enum : SInt32 {
+    MOVIE_TRACKS__ALL_POSITIONS_ONE_NUMBER = -9454379,
+    MOVIE_TRACKS__ALL_POSITIONS_NUMBERED = -9454373,
+};
+
+// Copies each track of the type that passes the filter, cut to [startLimit, endLimit) (source
+// units) and placed startLimit earlier, into a new track of the destination: blended at half weight
+// with blend set, moved right by the placement's width when its right edge is above 0, with the
+// source's volume (sound), enabled state and the mark "TEMP" = 36546567; with markPosition a video
+// copy gets the position (the base, or numbered from it), the grid and a new id. created counts the
+// new tracks, lastNewTrack is the last. The last error (insertion or blend), else 0; -1 for a
+// missing movie.
+SInt32 MOVIE_TRACKS__Copy__All_Tracks_Type_from_Movie_A_to_Movie_B___v1(Movie src, Movie dst, OSType mediaType,
+                                                                      TimeValue startLimit, TimeValue endLimit,
+                                                                      SInt32 blend, Rect placement, Track* lastNewTrack,
+                                                                      SInt32 markPosition, SInt32 basePosition,
+                                                                      SInt32 across, SInt32 down, SInt32* created,
+                                                                      SInt32 positionFilter);
+
+// Cuts cutTime seconds from the end of the destination (when it is above 0), then appends the
+// source's first video track and first sound track of non-zero duration to the destination's
+// track of that kind at the position that ends last (a new one when there is none: a new sound
+// track plays at full volume, enabled only at position 1), each at insertionTime (destination
+// units) or at that track's end when later; the track gets the position. 0 (also for a missing
+// movie or a source of no duration); -1 when a destination track cannot be made.
+SInt32 MOVIE_TRACKS__STACKED_TIMELINE__Copy_Tracks_from_Movie_to_track_position__1009(Movie src, Movie dst,
+                                                                                     SInt64 insertionTime,
+                                                                                     SInt32 position, QTTime cutTime);
+// Deletes the last value / scale seconds of the movie: the deletion's error; 0 and nothing changed
+// for a value that is not above 0 or a scale of 0.
+OSErr MOVIE_TRACKS__STACKED_TIMELINE__KQCutCuttimeFromEndOfMovie(Movie movie, QTTime cutTime);
+
+// Appends each source track of non-zero duration as a new destination track after the
+// destination's end (video and sound with their material, other kinds empty), with the source
+// track's settings. The last insertion error, else 0; -1 for a missing movie.
+OSErr MOVIE_DISPLAY___Append_Movie_to_Movie_Track_by_track__711(Movie src, Movie dst);
 
 // Removes the tracks of at most one time unit. 0.
 SInt32 Delete_Zero_duration_Tracks(Movie movie);

@@ -1,6 +1,8 @@
 #include "movie/making/track_offsets.h"
 
 #include "movie/user_data_text.h"
+#include "platform/media/movie_editing.h"
+#include "platform/media/text_media.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,22 +152,55 @@ Track Get_First_Track_with_Similar_Characteristics(Movie movie, Track track)
     });
 }
 
-TimeValue Get_Track_TimeValue_Egde_Closest_To_TimeValue(Movie movie, TimeValue time, OSType mediaType)
+TimeValue Get_Track_TimeValue_Egde_Closest_To_TimeValue(Track track, TimeValue time)
 {
-    const bool any = firstTrack(movie, [&](Track track) {
-        return GetTrackMediaType(track) == mediaType && GetTrackEnabled(track) && lasts(track);
-    }) != nullptr;
-    if (!any)
-        return 0;
-    const short flags = nextTimeMediaSample | nextTimeEdgeOK | nextTimeIgnoreActiveSegment;
-    TimeValue forward = -1, backward = -1, unused = 0;
-    GetMovieNextInterestingTime(movie, flags, 1, &mediaType, time, fixed1, &forward, &unused);
-    GetMovieNextInterestingTime(movie, flags, 1, &mediaType, time, -fixed1, &backward, &unused);
-    if (forward < 0)
-        forward = GetMovieDuration(movie);
-    if (backward < 0)
+    const short flags = nextTimeMediaSample | nextTimeEdgeOK;
+    TimeValue forward = -1, backward = -1;
+    GetTrackNextInterestingTime(track, flags, time, fixed1, &forward, nullptr);
+    GetTrackNextInterestingTime(track, flags, time, -fixed1, &backward, nullptr);
+    if (forward == -1)
+        forward = GetTrackDuration(track);
+    if (backward == -1)
         backward = 0;
     return std::llabs(SInt64(forward) - time) < std::llabs(SInt64(time) - backward) ? forward : backward;
+}
+
+TimeValue Get_Track_TimeValue_Egde_Closest_To_TimeValue(Movie movie, TimeValue time, OSType mediaType)
+{
+    TimeValue closest = 0;
+    SInt64 least = 1000000000;
+    firstTrack(movie, [&](Track track) {
+        if (GetTrackMediaType(track) == mediaType && GetTrackEnabled(track) && lasts(track)) {
+            const TimeValue edge = Get_Track_TimeValue_Egde_Closest_To_TimeValue(track, time);
+            if (const SInt64 distance = std::llabs(SInt64(edge) - time); distance < least) {
+                least = distance;
+                closest = edge;
+            }
+        }
+        return false;
+    });
+    return closest;
+}
+
+Track Get_First_Track_of_with_Reference(Movie movie, OSType referenceType)
+{
+    return firstTrack(movie, [&](Track track) { return GetTrackReferenceCount(track, referenceType) > 0; });
+}
+
+SInt32 TRACK__get_Next_Interesting_duration_secs(Track track, double* seconds, SInt32 direction)
+{
+    *seconds = 0;
+    const Movie movie = GetTrackMovie(track);
+    if (!movie)
+        return 0;
+    TimeValue unused = 0, duration = 0;
+    GetTrackNextInterestingTime(track, nextTimeStep, GetMovieTime(movie, nullptr), direction > 0 ? fixed1 : -fixed1,
+                                &unused, &duration);
+    if (duration == 0)
+        GetTrackNextInterestingTime(track, nextTimeStep, 0, fixed1, &unused, &duration);
+    if (const TimeScale scale = GetMovieTimeScale(movie))
+        *seconds = (direction < 0 ? -1.0 : 1.0) * duration / scale;
+    return 0;
 }
 
 double TRACK__get_offset_seconds(Movie movie, Track track)

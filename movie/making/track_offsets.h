@@ -29,9 +29,18 @@ Track TRACK__get_First_Video_Track_with_Size_and_Codec(Movie movie, SInt16 width
 SInt32 Get_Track_Number_for_Track_Type(Movie movie, Track track);
 // The first track whose media has the same size, codec, media type and time scale as the track's.
 Track Get_First_Track_with_Similar_Characteristics(Movie movie, Track track);
-// The sample edge of the enabled tracks of the type (non-zero duration) nearest to the time; the
-// backward edge wins a tie; 0 when no track qualifies.
+// The sample edge of the track nearest to the time (the track's end when none follows, 0 when none
+// precedes); the backward edge wins a tie.
+TimeValue Get_Track_TimeValue_Egde_Closest_To_TimeValue(Track track, TimeValue time);
+// The nearest of those edges over the enabled tracks of the type with non-zero duration (the first
+// track wins a tie); 0 when no track qualifies.
 TimeValue Get_Track_TimeValue_Egde_Closest_To_TimeValue(Movie movie, TimeValue time, OSType mediaType);
+// The first track with at least one track reference of the type.
+Track Get_First_Track_of_with_Reference(Movie movie, OSType referenceType);
+// seconds = the length of the track's frame at its movie's current time, from the next step in the
+// direction (above 0 forwards, else backwards; from time 0 forwards when that gives none), negated
+// for a direction below 0; 0 for a track without a movie. 0.
+SInt32 TRACK__get_Next_Interesting_duration_secs(Track track, double* seconds, SInt32 direction);
 
 // Offset and end (offset + duration) of a track in seconds; 0 for a time scale of 0.
 double TRACK__get_offset_seconds(Movie movie, Track track);

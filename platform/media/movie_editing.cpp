@@ -95,6 +95,8 @@ void CopyTrackSettings(Track src, Track dst)
     dst->height = src->height;
     dst->matrix = src->matrix;
     dst->mediaPlayHints = src->mediaPlayHints;
+    dst->graphicsMode = src->graphicsMode;
+    dst->graphicsOpColor = src->graphicsOpColor;
     dst->userData = src->userData;
 }
 
@@ -112,4 +114,30 @@ void CopyMovieUserData(Movie src, Movie dst)
 {
     if (src && dst)
         dst->userData = src->userData;
+}
+
+Movie GetTrackMovie(Track track)
+{
+    return track ? track->owner : nullptr;
+}
+
+OSErr SetTrackGraphicsMode(Track track, long mode, const RGBColor* opColor)
+{
+    if (!track)
+        return invalidTrack;
+    track->graphicsMode = mode;
+    if (opColor)
+        track->graphicsOpColor = *opColor;
+    return noErr;
+}
+
+OSErr GetTrackGraphicsMode(Track track, long* mode, RGBColor* opColor)
+{
+    if (!track)
+        return invalidTrack;
+    if (mode)
+        *mode = track->graphicsMode;
+    if (opColor)
+        *opColor = track->graphicsOpColor;
+    return noErr;
 }

@@ -17,9 +17,20 @@ OSErr InsertTrackSegment(Movie srcMovie, Track srcTrack, Movie dstMovie, Track d
 // Takes [startTime, startTime + duration) out of every track; later material moves forward.
 // invalidMovie for null, paramErr for a negative start or duration.
 OSErr DeleteMovieSegment(Movie movie, TimeValue startTime, TimeValue duration);
-// dst takes src's layer, enabled state, volume, dimensions, matrix, media play hints and user data.
+// dst takes src's layer, enabled state, volume, dimensions, matrix, media play hints, graphics mode
+// and user data.
 void CopyTrackSettings(Track src, Track dst);
 // dst takes src's box, preferred rate, volume and play hints.
 void CopyMovieSettings(Movie src, Movie dst);
 // dst's user data becomes a copy of src's.
 void CopyMovieUserData(Movie src, Movie dst);
+
+// The movie that holds the track; null for null.
+Movie GetTrackMovie(Track track);
+
+// Graphics modes of a track: its pictures copied over those below (the default), or blended with
+// them by the weights of the operation colour (0x8000 each: half of each picture).
+enum : long { graphicsModeBlend = 32, graphicsModeDitherCopy = 0x40 };
+// invalidTrack for null; a null colour keeps the track's colour.
+OSErr SetTrackGraphicsMode(Track track, long mode, const RGBColor* opColor);
+OSErr GetTrackGraphicsMode(Track track, long* mode, RGBColor* opColor);

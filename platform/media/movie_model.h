@@ -3,6 +3,7 @@
 
 #include "platform/media/media_file.h"
 #include "platform/media/movie.h"
+#include "platform/media/movie_editing.h"
 #include "platform/media/text_media.h"
 
 #include <algorithm>
@@ -94,6 +95,10 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
 // Puts the edits into the track at movie time `at`, splitting the edit that spans it; a track that
 // ends earlier is first padded with empty time.
 void insertTrackEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& edits, TimeScale movieScale);
+// The nearest frame edge of a video track from time in the direction (with edgeOK, an edge at time
+// itself counts) and the length of that frame, in movie units; false when there is none.
+bool nextFrameEdge(const TrackRecord& track, TimeScale movieScale, SInt64 time, bool forward, bool edgeOK,
+                   SInt64* edge, SInt64* duration);
 // A movie of one track per playable stream of the file.
 Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file);
 
@@ -136,6 +141,8 @@ struct TrackRecord {
     Fixed height = -1;
     MatrixRecord matrix;
     long mediaPlayHints = 0;
+    long graphicsMode = graphicsModeDitherCopy;
+    RGBColor graphicsOpColor{};
     UserDataRecord userData;
     std::vector<platform::media::Edit> edits;
     std::shared_ptr<platform::media::TextMedia> textMedia;   // the media text samples are added to

@@ -99,6 +99,21 @@ bool ofTypes(const TrackRecord& track, short numMediaTypes, const OSType* whichM
 
 }  // namespace
 
+namespace platform::media {
+
+bool nextFrameEdge(const TrackRecord& track, TimeScale movieScale, SInt64 time, bool forward, bool edgeOK,
+                   SInt64* edge, SInt64* duration)
+{
+    const std::optional<Found> found = frameEdge(TrackTimeline(track, movieScale), Search{time, forward, edgeOK});
+    if (!found || found->time > INT32_MAX)
+        return false;
+    *edge = found->time;
+    *duration = found->duration;
+    return true;
+}
+
+}  // namespace platform::media
+
 void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, const OSType* whichMediaTypes,
                                  TimeValue time, Fixed rate, TimeValue* interestingTime, TimeValue* interestingDuration)
 {

@@ -200,10 +200,23 @@ void GetTrackNextInterestingTime(Track track, short flags, TimeValue time, Fixed
         *interestingTime = -1;
     if (interestingDuration)
         *interestingDuration = 0;
-    if (!track || rate <= 0 || !(flags & nextTimeMediaSample))
+    if (!track)
         return;
     const TimeScale movieScale = movieScaleOf(*track);
     const bool edgeOK = flags & nextTimeEdgeOK;
+    if (track->mediaType == VideoMediaType || track->mediaType == MPEGMediaType) {
+        SInt64 edge = 0, length = 0;
+        if ((flags & (nextTimeMediaSample | nextTimeStep)) &&
+            platform::media::nextFrameEdge(*track, movieScale, time, rate >= 0, edgeOK, &edge, &length)) {
+            if (interestingTime)
+                *interestingTime = static_cast<TimeValue>(edge);
+            if (interestingDuration)
+                *interestingDuration = static_cast<TimeValue>(std::min<SInt64>(length, INT32_MAX));
+        }
+        return;
+    }
+    if (rate <= 0 || !(flags & nextTimeMediaSample))
+        return;
     SInt64 editStart = 0;
     for (const Edit& edit : track->edits) {
         const SInt64 editEnd = editStart + edit.duration;

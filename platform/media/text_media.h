@@ -86,6 +86,8 @@ constexpr OSErr invalidTime = -2015;
 OSErr GetTextMediaSample(Track track, TimeValue mediaTime, TextSample* sample);
 // The next start of a text sample, in track time, after time (at time too with nextTimeEdgeOK), for
 // a rate above 0; *interestingTime -1 when there is none. Only nextTimeMediaSample is honoured.
+// For a video track ('vide', 'MPEG'): with nextTimeMediaSample or nextTimeStep, the next frame edge
+// in the direction of rate's sign and the length of that frame.
 void GetTrackNextInterestingTime(Track track, short flags, TimeValue time, Fixed rate, TimeValue* interestingTime,
                                  TimeValue* interestingDuration);
 
