@@ -110,7 +110,7 @@ SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_ins
             }
             if (Get_Number_of_Visible_XLabels_of_Type(target, added, kTextLabelType) == 0) {
                 const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(heading));
-                const SInt32 position = XLABEL__Add_CF_Array(target, added, text.get(), 0, 0, 0, nullptr);
+                const SInt32 position = XLABEL__Add_CF_Array(target, added, text.get(), kTextLabelType, 0, 0, nullptr);
                 if (position > 0)
                     Set_XLabel_Special_marker_AbsPos(target, added, position, kHeadingMarker);
             }

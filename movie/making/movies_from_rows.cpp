@@ -381,7 +381,7 @@ std::vector<TextMovieLabel> stillLabels(const instance_STRUCT& instance)
 {
     std::vector<TextMovieLabel> labels;
     for (const auto& label : instance.labels) {
-        if (!label || !label->visible || label->label_type != 0)
+        if (!label || !label->visible)
             continue;
         const CFStringRef name = timeline::labelName(*label);
         labels.push_back({name ? CFStringToUTF8(name) : std::string(), label->special_marker == kHeadingMarker});
