@@ -16,6 +16,7 @@
 #include "core/file_support.h"
 #include "core/hooks.h"
 #include "core/window_services.h"
+#include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
 #include "timeline/instance.h"
@@ -537,6 +538,7 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     s_stage3Running = true;
     RowMovieBuild build{timeline, source, NewMovie(0)};
     SetMovieActive(build.made, false);
+    CopyMovieSettings(source, build.made);
     std::string onDisk;
     const bool exchanged = mode != kRowMovieForExport && mode != kRowMovieWithText && timeline.Are_CHAPTERS_ON();
     if (exchanged &&

@@ -209,6 +209,10 @@ TEST_F(MakingRowsTest, InstanceMoviesOpenTopRightThenStepLeftAndDown)
     Movie movie = nullptr;
     ASSERT_EQ(MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 1, 1, kRowMovieOneRow, 0, first, movie), 0);
     ASSERT_EQ(MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 3, 1, kRowMovieOneRow, 0, second, movie), 0);
+    Rect box{};
+    GetMovieBox(movie, &box);   // the source movie's box
+    EXPECT_EQ(box.right - box.left, 160);
+    EXPECT_EQ(box.bottom - box.top, 120);
     Rect frame{};
     GetWindowBounds(first, kWindowStructureRgn, &frame);
     const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
