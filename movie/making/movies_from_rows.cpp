@@ -1,21 +1,21 @@
 #include "movie/making/movies_from_rows.h"
 
+#include "core/file_paths.h"
+#include "core/file_support.h"
 #include "core/flags.h"
+#include "core/hooks.h"
 #include "core/time.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/hooks.h"
 #include "movie/layer/playing.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/making/text_movie.h"
-#include "movie/remembered_windows.h"
 #include "movie/player/full_screen.h"
-#include "movie/player/movie_display.h"
 #include "movie/player/movie_control.h"
+#include "movie/player/movie_display.h"
+#include "movie/remembered_windows.h"
 #include "platform/appkit/window.h"
-#include "core/file_paths.h"
-#include "core/file_support.h"
-#include "core/hooks.h"
-#include "core/window_services.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>

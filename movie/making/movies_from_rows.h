@@ -1,4 +1,5 @@
-// Instance-movie windows: keeping their number to a limit, closing them all, and presenting the
+// Movies made straight from timeline rows and instances, and the instance-movie windows that show
+// them: their placement, keeping their number to a limit, closing them all, and presenting the
 // front movie full screen. Main thread only.
 #pragma once
 
