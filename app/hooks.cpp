@@ -7,6 +7,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/mouse_handling.h"
 #include "app/quitting.h"
+#include "app/preferences_folder.h"
 #include "app/preference_store.h"
 #include "capture/hooks.h"
 #include "codewindow/code_window_keys.h"
@@ -40,6 +41,8 @@ void registerHooks()
     movie.preferenceBool = Quillmatch_Preferences::bool_forPane_withKey;
     movie.preferenceInteger = Quillmatch_Preferences::integer_forPane_withKey;
     movie.preferenceDouble = Quillmatch_Preferences::double_forPane_withKey;
+    movie.simpleSave = APPLICATION_PREFERENCES__Simple_Save__DEP;
+    movie.simpleLoad = APPLICATION_PREFERENCES__Simple_LOAD__DEP;
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;

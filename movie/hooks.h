@@ -12,6 +12,13 @@ struct MovieHooks {
     };
     long (*preferenceInteger)(CFStringRef pane, CFStringRef key) = [](CFStringRef, CFStringRef) -> long { return 0; };
     double (*preferenceDouble)(CFStringRef pane, CFStringRef key) = [](CFStringRef, CFStringRef) -> double { return 0; };
+    // Small number lists of the preferences folder by name. Load: 0 when all were read.
+    SInt32 (*simpleSave)(CFStringRef name, const long* values, SInt32 count) = [](CFStringRef, const long*, SInt32) -> SInt32 {
+        return 0;
+    };
+    SInt32 (*simpleLoad)(CFStringRef name, long* values, SInt32 count) = [](CFStringRef, long*, SInt32) -> SInt32 {
+        return -1;
+    };
 };
 
 // The hooks of this process.

@@ -2,11 +2,13 @@
 #include "timeline/instance_copying.h"
 
 #include "analysis/matrix/live_code_signals.h"
+#include "core/console.h"
 #include "core/flags.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
 
 #include <algorithm>
+#include <string>
 
 namespace timeline {
 
@@ -59,5 +61,64 @@ SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_ro
         SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
         NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
     }
+    return 0;
+}
+
+namespace {
+
+constexpr Size kMostSourceTextBytes = 30000;
+constexpr SInt32 kHeadingMarker = 24;
+constexpr SInt32 kTextLabelType = 1;
+
+void appendBytes(Handle text, std::string_view bytes)
+{
+    const Size before = GetHandleSize(text);
+    SetHandleSize(text, before + static_cast<Size>(bytes.size()));
+    if (GetHandleSize(text) == before + static_cast<Size>(bytes.size()))
+        std::copy(bytes.begin(), bytes.end(), *text + before);
+}
+
+}  // namespace
+
+SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_instances(SInt32 target)
+{
+    const SInt32 rows = Number_Code_Rows();
+    if (target < 1 || target > rows)
+        return -1;
+    suppress_change_notices = 1;
+    for (SInt32 row = 1; row <= rows; ++row) {
+        char name[256] = {};
+        Get_Row_Name_cStr_DEP(row, name);
+        const SInt32 count = Get_Number_Of_Instances_In_row_Abs(row);
+        for (SInt32 i = 1; i <= count; ++i) {
+            const instance_STRUCT* source = Get_instance_struct_Handle(row, i);
+            if (!source || !source->selected)
+                continue;
+            const SInt32 added = Add_Instance(target, source->start_time, source->end_time, 0, 0);
+            instance_STRUCT* copy = added ? Get_instance_struct_Handle(target, added) : nullptr;
+            if (!copy)
+                continue;
+            source = Get_instance_struct_Handle(row, i);
+            const std::string heading = std::string(name) + " : " + std::to_string(i);
+            if (source->note_text && copy->note_text) {
+                appendBytes(copy->note_text, std::string(name) + "  :" + std::to_string(i) + "\a");
+                appendBytes(copy->note_text,
+                            std::string_view(*source->note_text,
+                                             static_cast<std::size_t>(std::min(GetHandleSize(source->note_text), kMostSourceTextBytes))));
+            } else {
+                Show_cStr("Copying instance text.", 0);
+            }
+            if (Get_Number_of_Visible_XLabels_of_Type(target, added, kTextLabelType) == 0) {
+                const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(heading));
+                const SInt32 position = XLABEL__Add_CF_Array(target, added, text.get(), kTextLabelType, 0, 0, nullptr);
+                if (position > 0)
+                    Set_XLabel_Special_marker_AbsPos(target, added, position, kHeadingMarker);
+            }
+            timeline::appendVisibleLabels(*source, *copy, false);
+        }
+    }
+    suppress_change_notices = 0;
+    Sort_Row_Instances_by_start_time(target);
+    Rationalise_Redundant_Overlapping_Instances(target, 0);
     return 0;
 }

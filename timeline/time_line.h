@@ -939,6 +939,12 @@ public:
     // Appends a row holding copies of the selected instances of the other rows, then separated,
     // sorted and merged; redraws. 0.
     SInt32 Copy_All_Selected_instances_to_new_Row();
+    // Copies every selected instance of every row into the target row: the copy's text gets the
+    // source row's name, "  :", the instance's number, a bell character and the source's text (its
+    // first 30000 bytes); a copy without a visible text label gets a heading label (marker 24)
+    // "row name : number"; then the source's labels. The target is then sorted and merged. 0, or
+    // -1 for a target out of range.
+    SInt32 Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_instances(SInt32 target);
     // Adds an empty row below the first selected row (at the end when none is selected), selects
     // it alone, shows it and opens the row name panel on it: the new row's number, 0 when none
     // could be added.
@@ -971,6 +977,8 @@ public:
     UInt8 Settings__GET_state_STATIC_TEXT() const;
     void Settings__set_state_OVERLAY_TEXT(UInt8 state);
     UInt8 Settings__GET_state_OVERLAY_TEXT() const;
+    // The timeline window offers no chapters setting: always 0.
+    SInt32 Are_CHAPTERS_ON() const { return 0; }
     // The number of instance-note lines: a user default ("instance notes number of lines") shared by
     // every timeline, copied into instance_note_lines by each read; 3 while it is 0 or less or unset.
     void Settings__set_NU_LINES_for_instance_notes(SInt32 count);

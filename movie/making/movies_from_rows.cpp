@@ -1,22 +1,40 @@
 #include "movie/making/movies_from_rows.h"
 
+#include "core/file_paths.h"
+#include "core/file_support.h"
 #include "core/flags.h"
+#include "core/hooks.h"
+#include "core/time.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/hooks.h"
 #include "movie/layer/playing.h"
 #include "movie/making/segment_insertion.h"
+#include "movie/making/text_movie.h"
 #include "movie/player/full_screen.h"
-#include "movie/player/movie_display.h"
 #include "movie/player/movie_control.h"
+#include "movie/player/movie_display.h"
+#include "movie/remembered_windows.h"
 #include "platform/appkit/window.h"
+#include "platform/media/movie_editing.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
 #include "timeline/instance.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "ui/ns_progress_window.h"
+#include "ui/port_accessors.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,6 +52,13 @@ std::vector<NSWindow*> movieDisplayWindows()
         if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
             found.push_back(window);
     return found;
+}
+
+// Hidden ones included.
+size_t openMovieDisplayWindows()
+{
+    const std::vector<NSWindow*> all = NSWindow::windows();
+    return std::count_if(all.begin(), all.end(), [](NSWindow* window) { return windowType_F(window) == MOVIE_DISPLAY_WINDOW; });
 }
 
 // Closes the backmost movie display window; false when there is none or it stays open.
@@ -104,9 +129,91 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
     return 0;
 }
 
+Rect g_remember_last_DRAGGED_position_of_a_MOVIE_DISPLAY_WINDOW{};
+NS_Progress_Window__* g_progress_cl_create_text_movie = nullptr;
+SInt32 g_make_text_movie_just_cancelled = 0;
+
+namespace {
+
+constexpr SInt16 kRightMargin = 8;
+constexpr SInt16 kNextWindowStep = 2;
+
+Rect structureOf(WindowRef window)
+{
+    Rect bounds{};
+    GetWindowBounds(window, kWindowStructureRgn, &bounds);
+    return bounds;
+}
+
+// The floating toolbar's frame; empty without one.
+Rect toolbarFrame()
+{
+    for (const window_Identification_Struct* entry = g_first_window_Identification_Struct; entry; entry = entry->next)
+        if (entry->type_FULL == TOOLBAR_WINDOW && entry->window_ref)
+            return structureOf(entry->window_ref);
+    return Rect{};
+}
+
+SInt16 titleBarHeight(WindowRef window)
+{
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    return static_cast<SInt16>(content.top - structureOf(window).top);
+}
+
+}  // namespace
+
+void Position_New_Movie_from_Instances(WindowRef window)
+{
+    Rect& remembered = g_remember_last_DRAGGED_position_of_a_MOVIE_DISPLAY_WINDOW;
+    if (remembered.left != 0) {
+        if (openMovieDisplayWindows() > 1)
+            remembered = Rect{static_cast<SInt16>(remembered.top + kNextWindowStep),
+                              static_cast<SInt16>(remembered.left - kNextWindowStep),
+                              static_cast<SInt16>(remembered.bottom + kNextWindowStep),
+                              static_cast<SInt16>(remembered.right - kNextWindowStep)};
+        if (remembered.left != 0) {
+            MoveWindow(window, remembered.left, remembered.top, false);
+            return;
+        }
+    }
+    const Rect frame = structureOf(window);
+    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+    const Rect toolbar = toolbarFrame();
+    const auto left = static_cast<SInt16>(area.right - (frame.right - frame.left) - kRightMargin);
+    const auto top = static_cast<SInt16>(area.top - Get_Screen_Bits_Bounds_Rect_CB().top + titleBarHeight(window) +
+                                         (toolbar.bottom - toolbar.top));
+    remembered = Rect{top, left, static_cast<SInt16>(top + frame.bottom - frame.top),
+                      static_cast<SInt16>(left + frame.right - frame.left)};
+    MoveWindow(window, left, top, false);
+}
+
+void Set_Movie_Window_Layer_and_control_hilight(WindowRef window)
+{
+    if (!window)
+        return;
+    const WindowRef front = FrontNonFloatingWindow();
+    ShowWindow(window);
+    if (!front || front == window)
+        return;
+    const Rect toolbar = toolbarFrame();
+    const Rect frame = structureOf(window);
+    const bool overlaps = frame.left < toolbar.right && toolbar.left < frame.right && frame.top < toolbar.bottom &&
+                          toolbar.top < frame.bottom;
+    if (overlaps) {
+        Rect content{};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        MoveWindow(window, content.left, static_cast<SInt16>(toolbar.bottom + content.top - frame.top), false);
+    }
+    SendBehind(window, front);
+    SelectWindow(front);
+}
+
 namespace {
 
 constexpr double kDeletedInstanceTime = 3.6e7;
+constexpr double kSlowMotionSpeed = 0.5;   // the speed of the slowed copy appended after a clip
+constexpr SInt16 kHeadingMarker = 24;
 
 bool isDeleted(double start, double end) { return start >= kDeletedInstanceTime || end >= kDeletedInstanceTime; }
 
@@ -128,8 +235,10 @@ struct RowMovieBuild {
         const double scale = GetMovieTimeScale(source);
         const auto from = static_cast<SInt64>(start * scale);
         const auto length = static_cast<SInt64>((end - start) * scale);
-        InsertMovieSegment_(nullptr, nullptr, source, made, from, length, GetMovieDuration(made), kInsertWholeMovieOrTracks);
-        Append_Slow_Motion_Segment(made, static_cast<TimeValue>(from), static_cast<TimeValue>(length));
+        const TimeValue at = GetMovieDuration(made);
+        InsertMovieSegment_(nullptr, nullptr, source, made, from, length, at, kInsertWholeMovieOrTracks);
+        if (timeline.Settings__GET_state_APPEND_SLOW())
+            Append_Slow_Motion_Segment(made, at, static_cast<TimeValue>(length), kSlowMotionSpeed);
         total += end - start;
         markers.push_back(total);
     }
@@ -201,6 +310,7 @@ CFStringRef rowMovieTitle(const Time_Line__& timeline, SInt32 instance, SInt32 r
     case kRowMovieSelected: return CFStringCreateWithUTF8("all selected instances");
     case kRowMovieForExport: return CFStringCreateWithUTF8("movie for export");
     case kRowMovieSequentialRows: return CFStringCreateWithUTF8("sequential selected rows");
+    case kRowMovieWithText: return CFStringCreateWithUTF8("selected instances + text");
     case kRowMovieSelectionOrder: return CFStringCreateWithUTF8("selection order");
     default: break;
     }
@@ -214,6 +324,198 @@ bool s_stage1Running = false;
 bool s_stage3Running = false;
 
 }  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPrivateFolderMode = 0700;
+constexpr int kPrivateFileMode = 0600;
+
+// The file of the timeline's source movie; empty when it has none.
+std::string sourceMoviePath(const Time_Line__& timeline)
+{
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    const CFTypeRef opened = source && source->qt_movie ? source->qt_movie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
+    if (opened && CFGetTypeID(opened) == CFStringGetTypeID())
+        if (auto path = core::files::utf8Path(static_cast<CFStringRef>(opened)))
+            return *path;
+    FSRef file{};
+    if (timeline.linked_movie_path && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path.get(), &file) == 0)
+        if (auto path = core::files::utf8Path(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(&file))))
+            return *path;
+    return {};
+}
+
+// Creates the first free "Instance part n" in the folder, empty and only for this user, so that no
+// file of another is ever replaced; empty when none can be made.
+std::string reserveInstancePart(const fs::path& folder)
+{
+    for (int n = 1; n < 100000; ++n) {
+        const fs::path candidate = folder / ("Instance part " + std::to_string(n));
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate.string();
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+FSSpec specOf(const std::string& path)
+{
+    FSSpec spec{};
+    FSRef ref{};
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    if (FILE__Copy_NSString_to_FSRef(text.get(), &ref) == 0)
+        FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+    return spec;
+}
+
+double slowMotionFactor(const Time_Line__& timeline)
+{
+    return timeline.Settings__GET_state_APPEND_SLOW() ? 1 + 1 / kSlowMotionSpeed : 1;
+}
+
+std::vector<TextMovieLabel> stillLabels(const instance_STRUCT& instance)
+{
+    std::vector<TextMovieLabel> labels;
+    for (const auto& label : instance.labels) {
+        if (!label || !label->visible)
+            continue;
+        const CFStringRef name = timeline::labelName(*label);
+        labels.push_back({name ? CFStringToUTF8(name) : std::string(), label->special_marker == kHeadingMarker});
+    }
+    return labels;
+}
+
+// Shows the percentage in the progress window, lets its events through and tells whether to go on.
+bool textMovieProgress(double percent)
+{
+    if (!g_progress_cl_create_text_movie)
+        return true;
+    g_progress_cl_create_text_movie->Set_Progress_Indicator_value(percent / 100);
+    coreHooks().Handle_Pending_Events();
+    return g_progress_cl_create_text_movie && !g_progress_cl_create_text_movie->controller()->has_cancel_button_been_clicked();
+}
+
+void closeProgressWindow()
+{
+    delete g_progress_cl_create_text_movie;
+    g_progress_cl_create_text_movie = nullptr;
+}
+
+void openProgressWindow()
+{
+    closeProgressWindow();
+    g_progress_cl_create_text_movie = new NS_Progress_Window__;
+    if (NSWindow* window = g_progress_cl_create_text_movie->window()) {
+        const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
+            nullptr, nullptr, CFSTR("%@ ..."), KQTranslate(CFSTR("Create movie"), CFSTR("progress window title"))));
+        window->setTitle(title.get());
+        g_progress_cl_create_text_movie->controller()->setCancellable(true);
+        window->makeKeyAndOrderFront();
+    }
+}
+
+}  // namespace
+
+SInt32 Copy_UNIQUE_ID_from_instance_and_TL_WPtr_to_Movie(Time_Line__& timeline, SInt32 instance, SInt32 row,
+                                                         WindowRef window)
+{
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display)
+        return 0;
+    timeline.Get_Instance_Unique_ID(row, instance, display->source_Instance_Unique_ID);
+    std::memcpy(display->source_Timeline_Unique_ID, timeline.unique_ID, timeline.unique_ID[0] + 1u);
+    return 0;
+}
+
+double Get_Total_instance_time_to_end_of_instance(const Time_Line__& timeline, SInt32 row, SInt32 n)
+{
+    double total = 0;
+    SInt32 counted = 0;
+    for (SInt32 i = 1; counted < n && i <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+        SInt32 selected = 0;
+        double start = 0, end = 0;
+        if (!isVisible(timeline, row, i, selected) || timeline.Get_Instance_Info(0, row, i, start, end, selected) != 0)
+            continue;
+        total += end - start;
+        ++counted;
+    }
+    return total;
+}
+
+SInt32 Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_Folder(Time_Line__& timeline,
+                                                                                       Movie& movie, std::string& path)
+{
+    path.clear();
+    const std::string source = sourceMoviePath(timeline);
+    if (source.empty())
+        return -1;
+    const fs::path folder = fs::path(source).parent_path() / "Instance F";
+    std::string file;
+    if (::mkdir(folder.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST)
+        file = reserveInstancePart(folder);
+    if (file.empty() || platform::media::WriteReferenceMovie(movie, file) != noErr) {
+        if (!file.empty())
+            ::unlink(file.c_str());
+        MSG_trans(PSTR("Could not save temporary movie."));
+        return 1;
+    }
+    Movie opened = nullptr;
+    if (NewMovieFromPath(file, &opened) != noErr || !opened) {
+        MSG_trans(PSTR("Could not make movie."));
+        return 1;
+    }
+    DisposeMovie(movie);
+    movie = opened;
+    path = file;
+    return 0;
+}
+
+OSErr Make_Text_Movie_From_Instances(Time_Line__& timeline, Movie made, WindowRef window, SInt32 row)
+{
+    const Movie source = timeline.Get_Source_QuickTime_Movie();
+    if (!source || timeline.Get_Number_of_VISIBLE_Instances_In_row(row) == 0)
+        return -1;
+    const std::string sourcePath = sourceMoviePath(timeline);
+    TextMovieRequest request;
+    request.madeMovie = made;
+    GetMovieBox(source, &request.sourceBox);
+    request.sourceBox = Rect{0, 0, static_cast<SInt16>(request.sourceBox.bottom - request.sourceBox.top),
+                             static_cast<SInt16>(request.sourceBox.right - request.sourceBox.left)};
+    request.sourceFolder = fs::path(sourcePath).parent_path().string();
+    request.sourceTitle = fs::path(sourcePath).filename().string();
+    request.stillSeconds = movieHooks().preferenceDouble(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances"));
+    request.progress = textMovieProgress;
+    const double factor = slowMotionFactor(timeline);
+    SInt32 visible = 0;
+    for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+        SInt32 selected = 0;
+        if (!isVisible(timeline, row, i, selected))
+            continue;
+        const instance_STRUCT& record = *timeline.Get_instance_struct_Handle(row, i);
+        const double start = Get_Total_instance_time_to_end_of_instance(timeline, row, visible++) * factor;
+        request.instances.push_back({start, start + (record.end_time - record.start_time) * factor, stillLabels(record)});
+    }
+    TextMovieResult result;
+    const OSErr error = Make_Text_Movie_From_Instances(request, &result);
+    if (result.cancelled)
+        g_make_text_movie_just_cancelled = 1;
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (error != noErr || !display)
+        return error;
+    if (!result.path.empty()) {
+        display->temp_Movie_FSSpec = specOf(result.path);
+        display->temp_Movie_File_Exists = 1;
+    }
+    if (!result.cancelled)
+        display->setMarkerProportions(result.stripMarkers);
+    return noErr;
+}
 
 SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 instance, SInt32 row, SInt32 mode,
                                                   SInt32, WindowRef& window, Movie& movie)
@@ -237,7 +539,17 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     s_stage3Running = true;
     RowMovieBuild build{timeline, source, NewMovie(0)};
     SetMovieActive(build.made, false);
-    if (oneRow)
+    CopyMovieSettings(source, build.made);
+    std::string onDisk;
+    const bool exchanged = mode != kRowMovieForExport && mode != kRowMovieWithText && timeline.Are_CHAPTERS_ON();
+    if (exchanged &&
+        Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_Folder(timeline, build.made, onDisk) != 0) {
+        DisposeMovie(build.made);
+        MSG_trans(PSTR("No Movie."));
+        s_stage3Running = false;
+        return 1;
+    }
+    if (oneRow || mode == kRowMovieWithText)
         appendRow(build, row, instance, false);
     else if (mode == kRowMovieSequentialRows)
         for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r)
@@ -260,14 +572,67 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     SetWindowTitleWithCFString(ref, title);
     CFRelease(title);
     display->variation = MOVIE_DISPLAY_INSTANCE_MOVIE;
-    display->setMarkerProportions(build.proportions());
+    display->setMarkerProportions(mode == kRowMovieWithText ? std::vector<double>{} : build.proportions());
+    if (!onDisk.empty())
+        display->movie_FSSpec = specOf(onDisk);
+    if (const SInt32 height = PREFERENCE__load_HEIGHT_of_last_Movie(MOVIE_DISPLAY_WINDOW); height > 0) {
+        Rect box{};
+        GetMovieBox(build.made, &box);
+        if (Adjust_Rect_so_it_is_closest_Height(box, height) == 0)
+            SetMovieBox(build.made, &box);
+    }
     display->QTMOVIE__Attach_Movie_to_Window(nullptr, build.made, 1);
-    ShowWindow(ref);
+    const SInt32 remembered = PREFERENCE__load_Position_of_last_Window_TYPE(MOVIE_DISPLAY_WINDOW, 0);
+    if (Remembered_Left(remembered) != 0 && Remembered_Top(remembered) != 0)
+        MoveWindow(ref, Remembered_Left(remembered), Remembered_Top(remembered), false);
+    else
+        Position_New_Movie_from_Instances(ref);
+    if (mode != kRowMovieWithText)
+        Set_Movie_Window_Layer_and_control_hilight(ref);
+    SetMovieActive(display->q_Movie_MD, true);
+    if (mode != kRowMovieForExport && mode != kRowMovieWithText)
+        display->drawCustomMovieControllerWithChapterMarkersAndThumb();
     window = ref;
     movie = display->q_Movie_MD;
     s_stage3Running = false;
     return 0;
 }
+
+namespace {
+
+// Option 3: the selected instances with their row names, a still with their text before each clip.
+SInt32 makeMovieWithText(Time_Line__& timeline, WindowRef& window, Movie& movie)
+{
+    const SInt32 temporary = timeline.Add_Row();
+    if (temporary == 0)
+        return -1;
+    timeline.Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_instances(temporary);
+    openProgressWindow();
+    g_make_text_movie_just_cancelled = 0;
+    SInt32 result = MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 0, temporary, kRowMovieWithText, 3, window, movie);
+    Movie_Display_Class__* display = result == 0 ? Movie_Display_Object(window) : nullptr;
+    if (result == 0 && !display)
+        result = -2;
+    if (result != 0) {
+        timeline.Dispose_Row(temporary);
+        return result < 0 ? result : -1;
+    }
+    Make_Text_Movie_From_Instances(timeline, movie, window, temporary);
+    display->drawCustomMovieControllerWithChapterMarkersAndThumb();
+    timeline.Dispose_Row(temporary);
+    closeProgressWindow();
+    if (g_make_text_movie_just_cancelled) {
+        SendBehind(window, nullptr);
+        return 0;
+    }
+    SetMovieTimeValue(movie, 0);
+    Set_Movie_Window_Layer_and_control_hilight(window);
+    if (movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created")))
+        StartMovie_with_PreRoll(movie);
+    return 0;
+}
+
+}  // namespace
 
 SInt32 MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(Time_Line__& timeline, SInt32 option, SInt32 forExport, WindowRef& window,
                                             Movie& movie)
@@ -278,9 +643,9 @@ SInt32 MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(Time_Line__& timeline, SInt32 option
     const SInt32 changed = timeline.instances_changed;
     SInt32 result = 0;
     const bool nothingSelected = timeline.Get_Number_Of_Selected_Instances() == 0;
-    if (option == 1 && nothingSelected) {
+    if ((option == 1 || option == 3) && nothingSelected) {
         MSG_trans(PSTR("There are no instances selected."));
-        result = 1;
+        result = option == 1 ? 1 : -1;
     } else if (option == 1) {
         const SInt32 before = timeline.Number_Code_Rows();
         timeline.Copy_All_Selected_instances_to_new_Row();
@@ -295,6 +660,8 @@ SInt32 MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(Time_Line__& timeline, SInt32 option
         result = 1;
     } else if (option == 2) {
         result = MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 0, 0, kRowMovieSequentialRows, 0, window, movie);
+    } else if (option == 3) {
+        result = makeMovieWithText(timeline, window, movie);
     } else if (option == 4) {
         result = MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 0, 0, kRowMovieSelectionOrder, 0, window, movie);
     }
@@ -311,17 +678,32 @@ Movie MAKE_MOVIE_from_TL_row_Instances_STAGE_1(Time_Line__& timeline, SInt32 ins
     MOVIE__Stop_All_Movies();
     WindowRef window = nullptr;
     Movie movie = nullptr;
+    const SInt32 option = timeline.movie_making_mode;
     if (!timeline.Get_Source_QuickTime_Movie()) {
         MSG_trans(PSTR("A source movie is not linked to this Timeline window."));
-    } else if (instance == 0 && timeline.movie_making_mode != 1 && timeline.movie_making_mode != 2) {
+    } else if (instance == 0 && (option < 1 || option > 3)) {
         MSG_trans(PSTR("Create option not implemented."));
     } else if (instance == 0) {
-        MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, timeline.movie_making_mode, 0, window, movie);
+        if (MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, option, 0, window, movie) != 0)
+            closeProgressWindow();
     } else {
         MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, instance, row, kRowMovieOneRow, 0, window, movie);
+        Unique_ID_if_0(timeline.unique_ID);
+        if (window) {
+            timeline.Set_Instance_Unique_ID_if_0(row, instance);
+            Copy_UNIQUE_ID_from_instance_and_TL_WPtr_to_Movie(timeline, instance, row, window);
+        }
     }
-    if (movie && !noAutoPlay && movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created")))
+    if (g_make_text_movie_just_cancelled) {
+        if (NSWindow* host = window ? NSWindow::fromWindowRef(window) : nullptr)
+            host->close();
+        window = nullptr;
+        movie = nullptr;
+        g_make_text_movie_just_cancelled = 0;
+    } else if (movie && !noAutoPlay && !(instance == 0 && option == 3) &&
+               movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created"))) {
         StartMovie_with_PreRoll(movie);
+    }
     if (movie)
         Delete_Zero_duration_Tracks(movie);
     s_stage1Running = false;

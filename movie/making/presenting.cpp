@@ -2,6 +2,7 @@
 
 #include "core/input_state.h"
 #include "core/window_calls.h"
+#include "core/window_types.h"
 #include "diagnostics/activity_log.h"
 #include "movie/hooks.h"
 #include "movie/making/made_movie_texts.h"
@@ -9,6 +10,7 @@
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/text_tracks.h"
 #include "movie/making/track_offsets.h"
+#include "movie/remembered_windows.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
 #include "movie/user_data_text.h"
@@ -53,16 +55,35 @@ void copySpacing(Movie from, Movie to)
     }
 }
 
-void fitToBestScreen(NSWindow* window, Movie movie)
+// The box keeps its proportions at the height of the last movie display window, when one is known.
+void applyRememberedHeight(Movie movie)
+{
+    const SInt32 height = PREFERENCE__load_HEIGHT_of_last_Movie(MOVIE_DISPLAY_WINDOW);
+    Rect box{};
+    GetMovieBox(movie, &box);
+    if (height > 0 && Adjust_Rect_so_it_is_closest_Height(box, height) == 0)
+        SetMovieBox(movie, &box);
+}
+
+void moveToRememberedPosition(WindowRef window)
+{
+    const SInt32 remembered = PREFERENCE__load_Position_of_last_Window_TYPE(MOVIE_DISPLAY_WINDOW, 0);
+    if (Remembered_Left(remembered) != 0 && Remembered_Top(remembered) != 0)
+        MoveWindow(window, Remembered_Left(remembered), Remembered_Top(remembered), false);
+}
+
+// False when no screen suits the window.
+bool fitToBestScreen(NSWindow* window, Movie movie)
 {
     SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window);
     if (screen < 0)
-        return;
+        return false;
     const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(screen);
     Rect box{};
     GetMovieBox(movie, &box);
     if (PREP_ITEM__Fit_Movie_Box_to_Area(box, area.size.width, area.size.height) > 0)
         SetMovieBox(movie, &box);
+    return true;
 }
 
 // After the fade-in: the older window of the same clips goes (unless Shift is held), the window
@@ -143,7 +164,9 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     list.PREP_ITEM__Get_Window_Name_given_movie_preparation_info(&title);
     const auto ownedTitle = CFRef<CFStringRef>::adopt(title);
     WINDOW__Set_Window_Title(made.window, made.windowRef, ownedTitle.get());
-    fitToBestScreen(made.window, made.made);
+    applyRememberedHeight(made.made);
+    moveToRememberedPosition(made.windowRef);
+    const bool onScreen = fitToBestScreen(made.window, made.made);
     platform::media::WriteReferenceMovie(made.made, made.file);
 
     Movie_Display_Class__* display = Movie_Display_Object(made.windowRef);
@@ -152,7 +175,10 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
         buildEnd = GetCurrentEventTime();
         return -1;
     }
-    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(made.window, made.windowRef);
+    if (onScreen) {
+        WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(made.window, made.windowRef);
+        PREFERENCE__save_Position_of_last_Window_TYPE(made.window, made.windowRef);
+    }
 
     logStep(CFSTR("MO00018 clear overlay checks"));
     if (!made.dontShow)

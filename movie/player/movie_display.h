@@ -188,6 +188,8 @@ public:
     SInt16 ribbon_Height;
     SInt32 minimum_Width = 50;
     SInt16 ribbon_Divider_X = 0;
+    Str255 source_Instance_Unique_ID{};   // the instance and timeline the movie was made from
+    Str255 source_Timeline_Unique_ID{};
 
 private:
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;

@@ -279,6 +279,32 @@ TEST_F(MakingMovieTest, AMovieWiderThanItsScreenIsHalvedUntilItFits)
     }
 }
 
+TEST_F(MakingMovieTest, PresentingTakesTheRememberedHeightAndRemembersWhereTheWindowWent)
+{
+    static std::vector<std::string> saved;
+    const MovieHooks kept = movieHooks();
+    movieHooks().simpleLoad = [](CFStringRef name, long* values, SInt32 count) -> SInt32 {
+        if (CFStringToUTF8(name) != "movie height Type 5" || count < 1)
+            return -1;
+        values[0] = 60;
+        return 0;
+    };
+    movieHooks().simpleSave = [](CFStringRef name, const long*, SInt32) -> SInt32 {
+        saved.push_back(CFStringToUTF8(name));
+        return 0;
+    };
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{1, 3}});
+    Movie_Display_Class__* made = build(list, kPrepListOrder);
+    movieHooks() = kept;
+    ASSERT_NE(made, nullptr);
+    Rect box{};
+    GetMovieBox(made->q_Movie_MD, &box);
+    EXPECT_EQ(box.bottom - box.top, 60);   // 120 halved
+    EXPECT_EQ(box.right - box.left, 80);
+    EXPECT_EQ(saved, std::vector<std::string>{"window pos T_5_0"});
+}
+
 TEST_F(MakingMovieTest, PresentingFillsTheScreenAboveTheOtherWindowsUntilEscape)
 {
     struct ScopedScreens : platform::FixedScreens {

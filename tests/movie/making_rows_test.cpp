@@ -8,12 +8,20 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
+#include "core/hooks.h"
+#include "movie/hooks.h"
 #include "support/environment.h"
+#include "ui/ns_progress_window.h"
+#include "ui/port_accessors.h"
 #include "timeline/instance.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -37,8 +45,33 @@ protected:
         instance(2, 2, 4, 2, true);
         timeline.changed_since_save = 0;
         timeline.instances_changed = 0;
+        g_remember_last_DRAGGED_position_of_a_MOVIE_DISPLAY_WINDOW = Rect{};
+    }
+    ~MakingRowsTest() override
+    {
+        movieHooks() = savedMovieHooks_;
+        coreHooks() = savedCoreHooks_;
+        std::filesystem::remove_all(folder_ / "Instance F");
+    }
+
+    const MovieHooks savedMovieHooks_ = movieHooks();
+    const CoreHooks savedCoreHooks_ = coreHooks();
+
+    static SInt32 openMovieWindows()
+    {
+        SInt32 count = 0;
+        for (NSWindow* window : NSWindow::windows())
+            count += windowType_F(window) == MOVIE_DISPLAY_WINDOW;
+        return count;
     }
 };
+
+Rect contentOf(WindowRef window)
+{
+    Rect bounds{};
+    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    return bounds;
+}
 
 TEST_F(MakingRowsTest, ModesTakeTheirInstancesTitleAndMarkers)
 {
@@ -127,6 +160,111 @@ TEST_F(MakingRowsTest, EntryFollowsTheCreateOption)
     const Movie movie = MAKE_MOVIE_from_TL_row_Instances_STAGE_1(timeline, 0, 0, 1);
     ASSERT_NE(movie, nullptr);
     EXPECT_NEAR(seconds(movie), 5, 0.01);
+}
+
+TEST_F(MakingRowsTest, OptionThreePutsAStillWithTheTextBeforeEachClip)
+{
+    movieHooks().preferenceDouble = [](CFStringRef, CFStringRef key) -> double {
+        return CFEqual(key, CFSTR("duration_of_text_movies_for_instances")) ? 1.0 : 0.0;
+    };
+    timeline.changed_since_save = 1;
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    ASSERT_EQ(MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, 3, 0, window, movie), 0);
+    ASSERT_TRUE(window && movie);
+    EXPECT_EQ(windowTitle(window), "selected instances + text");
+    // Clips 1-4 (1-3 and 2-4 merged) and 6-7, each after about a second of stills.
+    EXPECT_NEAR(seconds(movie), 4 + 2 * 0.99, 0.02);
+    const std::vector<double>& markers = Movie_Display_Object(window)->markerProportions();
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_NEAR(markers[1], 4.0 / 6, 1e-6);
+    EXPECT_NEAR(markers[2], 1.0, 1e-6);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(g_progress_cl_create_text_movie, nullptr);
+    EXPECT_EQ(timeline.Number_Code_Rows(), 2);
+    EXPECT_EQ(timeline.changed_since_save, 1);
+}
+
+TEST_F(MakingRowsTest, CancellingTheTextLeavesNoWindow)
+{
+    movieHooks().preferenceDouble = [](CFStringRef, CFStringRef) -> double { return 1.0; };
+    coreHooks().Handle_Pending_Events = []() -> SInt32 {
+        if (g_progress_cl_create_text_movie)
+            g_progress_cl_create_text_movie->controller()->cancelButton()->performClick();
+        return 0;
+    };
+    timeline.movie_making_mode = 3;
+    EXPECT_EQ(MAKE_MOVIE_from_TL_row_Instances_STAGE_1(timeline, 0, 0, 1), nullptr);
+    EXPECT_EQ(openMovieWindows(), 0);
+    EXPECT_EQ(g_make_text_movie_just_cancelled, 0);
+    EXPECT_EQ(g_progress_cl_create_text_movie, nullptr);
+    EXPECT_EQ(timeline.Number_Code_Rows(), 2);
+}
+
+TEST_F(MakingRowsTest, InstanceMoviesOpenTopRightThenStepLeftAndDown)
+{
+    movieHooks().preferenceInteger = [](CFStringRef, CFStringRef) -> long { return 10; };
+    movieHooks().simpleLoad = [](CFStringRef, long*, SInt32) -> SInt32 { return -1; };
+    WindowRef first = nullptr, second = nullptr;
+    Movie movie = nullptr;
+    ASSERT_EQ(MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 1, 1, kRowMovieOneRow, 0, first, movie), 0);
+    ASSERT_EQ(MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 3, 1, kRowMovieOneRow, 0, second, movie), 0);
+    Rect box{};
+    GetMovieBox(movie, &box);   // the source movie's box
+    EXPECT_EQ(box.right - box.left, 160);
+    EXPECT_EQ(box.bottom - box.top, 120);
+    Rect frame{};
+    GetWindowBounds(first, kWindowStructureRgn, &frame);
+    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+    const Rect placed = contentOf(first);
+    EXPECT_EQ(placed.left, area.right - (frame.right - frame.left) - 8);
+    EXPECT_EQ(placed.top, area.top - Get_Screen_Bits_Bounds_Rect_CB().top + (placed.top - frame.top));
+    ASSERT_EQ(openMovieWindows(), 2);
+    EXPECT_EQ(contentOf(second).left, placed.left - 2);
+    EXPECT_EQ(contentOf(second).top, placed.top + 2);
+}
+
+TEST_F(MakingRowsTest, StageOneCopiesTheInstanceAndTimelineIds)
+{
+    const Movie movie = MAKE_MOVIE_from_TL_row_Instances_STAGE_1(timeline, 1, 1, 1);
+    ASSERT_NE(movie, nullptr);
+    WindowRef window = nullptr;
+    for (NSWindow* host : NSWindow::windows())
+        if (windowType_F(host) == MOVIE_DISPLAY_WINDOW)
+            window = host->windowRef_();
+    const Movie_Display_Class__* display = Movie_Display_Object(window);
+    ASSERT_NE(display, nullptr);
+    ASSERT_GT(timeline.unique_ID[0], 0);
+    const instance_STRUCT* instance = timeline.Get_instance_struct_Handle(1, 1);
+    ASSERT_GT(instance->unique_ID()[0], 0);
+    EXPECT_EQ(std::memcmp(display->source_Instance_Unique_ID, instance->unique_ID(), instance->unique_ID()[0] + 1u), 0);
+    EXPECT_EQ(std::memcmp(display->source_Timeline_Unique_ID, timeline.unique_ID, timeline.unique_ID[0] + 1u), 0);
+}
+
+TEST_F(MakingRowsTest, ExchangeWritesNumberedPartsAndKeepsExistingFiles)
+{
+    std::vector<std::string> written;
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) {
+            std::ofstream(folder_ / "Instance F" / "Instance part 3") << "keep";
+        }
+        Movie movie = NewMovie(0);
+        InsertMovieSegment(timeline.Get_Source_QuickTime_Movie(), movie, 0, 600, 0);
+        std::string path;
+        ASSERT_EQ(Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_Folder(timeline, movie, path), 0);
+        EXPECT_NEAR(seconds(movie), 1, 0.01);
+        DisposeMovie(movie);
+        written.push_back(path);
+    }
+    const std::filesystem::path folder = folder_ / "Instance F";
+    EXPECT_EQ(written, (std::vector<std::string>{(folder / "Instance part 1").string(), (folder / "Instance part 2").string(),
+                                                 (folder / "Instance part 4").string()}));
+    std::string kept;
+    std::ifstream(folder / "Instance part 3") >> kept;
+    EXPECT_EQ(kept, "keep");
+    struct stat info{};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
 }
 
 }  // namespace

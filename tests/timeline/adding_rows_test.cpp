@@ -5,8 +5,12 @@
 #include "tests/support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/adding_rows.h"
+#include "timeline/instance.h"
+#include "timeline/time_line.h"
 #include "ui/front_windows.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -181,4 +185,27 @@ TEST_F(ShownTimelineTest, TheKeysHeldChooseHowOverlappingCopiesAreKeptApart)
             EXPECT_LT(timeline_->Get_instance_struct_Handle(row, static_cast<SInt32>(i))->end_time,
                       timeline_->Get_instance_struct_Handle(row, static_cast<SInt32>(i + 1))->start_time) << c.name;
     }
+}
+
+TEST_F(ShownTimelineTest, SelectedCopiesCarryTheirRowNameInTheirTextAndAHeadingLabel)
+{
+    timeline_->Set_Row_Name_cf(1, text("Attack").get(), 1);
+    timeline_->Add_Instance(1, 10, 20, 0, 0);
+    timeline_->Add_Instance(1, 30, 40, 0, 0);
+    timeline_->XLABEL__Add_CF_Array(1, 2, text("Shot").get(), 1, 14, 0, nullptr);
+    const std::string note = "on goal";
+    Handle source = timeline_->Get_instance_struct_Handle(1, 2)->note_text;
+    SetHandleSize(source, static_cast<Size>(note.size()));
+    std::copy(note.begin(), note.end(), *source);
+    timeline_->Set_Instance_Selection(1, 2, 1);
+    const SInt32 target = timeline_->Add_Row();
+
+    ASSERT_EQ(timeline_->Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_instances(target), 0);
+    ASSERT_EQ(timeline_->Get_Number_of_VISIBLE_Instances_In_row(target), 1);
+    const instance_STRUCT* copy = timeline_->Get_instance_struct_Handle(target, 1);
+    EXPECT_EQ(std::string(*copy->note_text, static_cast<std::size_t>(GetHandleSize(copy->note_text))), "Attack  :2\aon goal");
+    ASSERT_EQ(copy->labels.size(), 2u);
+    EXPECT_EQ(CFStringToUTF8(timeline::labelName(*copy->labels[0])), "Attack : 2");
+    EXPECT_EQ(copy->labels[0]->special_marker, 24);
+    EXPECT_EQ(CFStringToUTF8(timeline::labelName(*copy->labels[1])), "Shot");
 }

@@ -1,0 +1,86 @@
+#include "movie/remembered_windows.h"
+
+#include "core/flags.h"
+#include "core/window_services.h"
+#include "movie/hooks.h"
+#include "ui/floating_dialog.h"
+#include "ui/window_registry.h"
+
+#include <string>
+
+namespace {
+
+constexpr SInt32 kMostHeight = 5000;
+
+CFRef<CFStringRef> positionKey(SInt32 windowType, SInt32 variation)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("window pos T_" + std::to_string(windowType) + "_" +
+                                                            std::to_string(variation)));
+}
+
+SInt32 variationOf(WindowRef window)
+{
+    if (windowType_BASE(window) != FLOATING_DIALOG_WINDOW)
+        return 0;
+    const auto* dialog = static_cast<Floating_Dialog_Class*>(Object_Ptr_BASE(window, FLOATING_DIALOG_WINDOW));
+    return dialog ? dialog->variation : 0;
+}
+
+}  // namespace
+
+SInt32 PREFERENCE__save_Position_of_last_Window_TYPE(NSWindow*, WindowRef windowRef)
+{
+    if (g_SKIP_WHEN_COMBINING_TIMELINES || !windowRef || !IsValidWindowPtr(windowRef) || windowType_BASE(windowRef) == 0)
+        return 0;
+    const Rect bounds = Port_Rect_Global(windowRef);
+    const long values[] = {bounds.left, bounds.top, bounds.bottom, bounds.right};
+    movieHooks().simpleSave(positionKey(windowType_F(windowRef), variationOf(windowRef)).get(), values, 4);
+    return 0;
+}
+
+SInt32 PREFERENCE__load_Position_of_last_Window_TYPE(SInt32 windowType, SInt32 variation)
+{
+    long values[2] = {};
+    if (movieHooks().simpleLoad(positionKey(windowType, variation).get(), values, 2) != 0)
+        return 0;
+    return static_cast<SInt32>((static_cast<UInt32>(values[0] & 0xFFFF) << 16) | static_cast<UInt32>(values[1] & 0xFFFF));
+}
+
+SInt32 PREFERENCE__load_HEIGHT_of_last_Movie(SInt32 windowType)
+{
+    long values[2] = {};
+    const auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("movie height Type " + std::to_string(windowType)));
+    return movieHooks().simpleLoad(key.get(), values, 2) == 0 ? static_cast<SInt32>(values[0]) : 0;
+}
+
+SInt32 Adjust_Rect_so_it_is_closest_Height(Rect& rect, SInt32 height)
+{
+    if (height <= 0 || rect.bottom <= rect.top)
+        return -1;
+    if (height > kMostHeight)
+        return -2;
+    double h = rect.bottom - rect.top;
+    double w = rect.right - rect.left;
+    if (h == height)
+        return 0;
+    while (h > height) {
+        h /= 2;
+        w /= 2;
+    }
+    while (h < height) {
+        h *= 2;
+        w *= 2;
+    }
+    double lowerH = h, lowerW = w;
+    while (lowerH > height) {
+        lowerH /= 2;
+        lowerW /= 2;
+    }
+    if (h - height > height - lowerH) {
+        h = lowerH;
+        w = lowerW;
+    }
+    rect.right = static_cast<SInt16>(rect.left + w);
+    rect.bottom = static_cast<SInt16>(rect.top + h);
+    return 0;
+}
