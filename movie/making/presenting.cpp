@@ -55,6 +55,18 @@ void copySpacing(Movie from, Movie to)
     }
 }
 
+// The box covers the picture and the text band below it, so that neither is squeezed; the chapter
+// track, left out of the measure, is enabled again.
+void applyBoxWithText(const MadeMovie& made)
+{
+    const Rect box = PREP_ITEM__Get___MOVIE_BOX___for_new_Movie_with_TEXT_tracks_given_original_source_movie(
+        nullptr, nullptr, made.firstSource, made.made, nullptr);
+    if (box.right > box.left && box.bottom > box.top)
+        SetMovieBox(made.made, &box);
+    if (const Track chapters = Find_TEXT_Track_with_LAYER(made.made, kTextLayerChapter))
+        SetTrackEnabled(chapters, true);
+}
+
 // The box keeps its proportions at the height of the last movie display window, when one is known.
 void applyRememberedHeight(Movie movie)
 {
@@ -164,6 +176,7 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     list.PREP_ITEM__Get_Window_Name_given_movie_preparation_info(&title);
     const auto ownedTitle = CFRef<CFStringRef>::adopt(title);
     WINDOW__Set_Window_Title(made.window, made.windowRef, ownedTitle.get());
+    applyBoxWithText(made);
     applyRememberedHeight(made.made);
     moveToRememberedPosition(made.windowRef);
     const bool onScreen = fitToBestScreen(made.window, made.made);

@@ -126,9 +126,14 @@ TEST_F(MadeMovieViewTest, EachClipsLabelsShowInTheBandBelowThePictureWhileTheirT
     ASSERT_GE(codeTop, videoBottom);
     ASSERT_GE(verticalSpan(notes).first, codeBottom);   // the notes keep the band's height alone
 
-    QTMovieView* view = showInView(display->qt_Movie_MD.get());
+    // The box takes the band too: the picture keeps its proportions.
     Rect natural{};
     GetMovieNaturalBoundsRect(made, &natural);
+    Rect box{};
+    GetMovieBox(made, &box);
+    EXPECT_NEAR(double(box.right - box.left) / (box.bottom - box.top), double(natural.right) / natural.bottom, 0.02);
+
+    QTMovieView* view = showInView(display->qt_Movie_MD.get());
     const NSRect picture = view->topDownRectFromLocal_(view->pictureRect());
     const double scale = picture.size.height / natural.bottom;
     const int bandTop = static_cast<int>(std::ceil(picture.origin.y + codeTop * scale));

@@ -298,9 +298,10 @@ TEST_F(MakingMovieTest, PresentingTakesTheRememberedHeightAndRemembersWhereTheWi
     Movie_Display_Class__* made = build(list, kPrepListOrder);
     movieHooks() = kept;
     ASSERT_NE(made, nullptr);
-    Rect box{};
+    Rect box{}, natural{};
     GetMovieBox(made->q_Movie_MD, &box);
-    EXPECT_EQ(box.bottom - box.top, 60);   // 120 halved
+    GetMovieNaturalBoundsRect(made->q_Movie_MD, &natural);
+    EXPECT_EQ(box.bottom - box.top, natural.bottom / 2);   // the picture and its band, halved
     EXPECT_EQ(box.right - box.left, 80);
     EXPECT_EQ(saved, std::vector<std::string>{"window pos T_5_0"});
 }
