@@ -124,6 +124,8 @@ private:
         const int height = plane ? (frame.height + 1) / 2 : frame.height;
         glActiveTexture(GL_TEXTURE0 + plane);
         glBindTexture(GL_TEXTURE_2D, textures_[plane]);
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool rowLength = !context()->isOpenGLES() || context()->format().majorVersion() >= 3;
         if (rowLength)
@@ -138,6 +140,7 @@ private:
         }
         if (rowLength)
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);   // the painter's glyph uploads rely on it
     }
 
     // Draws the frame into target (widget points, y down).

@@ -82,6 +82,18 @@ double lineLeft(const QRectF& box, double width, SInt16 justification)
     return box.left();
 }
 
+// A text track that another track names as its chapter list is navigation data, never drawn.
+bool isChapterList(Movie movie, const TrackRecord* text)
+{
+    for (const auto& track : movie->tracks) {
+        const auto chapters = track->references.find(kChapterTrackReference);
+        if (chapters != track->references.end() &&
+            std::find(chapters->second.begin(), chapters->second.end(), text) != chapters->second.end())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<TrackText> TrackTextCache::tracksAt(Movie movie, SInt64 time)
@@ -93,7 +105,7 @@ std::vector<TrackText> TrackTextCache::tracksAt(Movie movie, SInt64 time)
         return tracks;
     }
     for (const auto& track : movie->tracks) {
-        if (track->mediaType != TextMediaType || !track->enabled)
+        if (track->mediaType != TextMediaType || !track->enabled || isChapterList(movie, track.get()))
             continue;
         TrackText shown{nullptr, track->layer, trackRect(*track)};
         if (shown.rect.isEmpty())

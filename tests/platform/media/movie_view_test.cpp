@@ -234,6 +234,9 @@ TEST_F(MovieViewTest, TextTracksShowTheirSampleInTheirBoxByLayerAndThePictureKee
     addTextTrack(model, QRect(0, 0, kWidth, kHeight), 1, {{blocks, red}}, yellow);
     addTextTrack(model, QRect(0, kHeight, 20, kBand), -2, {{u" ", red}}, yellow);
     addTextTrack(model, QRect(0, kHeight, kWidth, kBand), -1, {{blocks, red}, {blocks, green}}, blue);
+    // The video's chapter list lies over the band too, but a chapter list is never drawn.
+    const Track chapters = addTextTrack(model, QRect(20, kHeight, kWidth - 20, kBand), -3, {{blocks, yellow}}, yellow);
+    AddTrackReference(GetMovieIndTrack(model, 1), chapters, kChapterTrackReference, nullptr);
     const Rect box{0, 0, kHeight + kBand, kWidth};
     SetMovieBox(model, &box);
     QTMovieView* view = addView({kWidth, kHeight + kBand + QTMovieView::kControllerBarHeight});
@@ -250,6 +253,7 @@ TEST_F(MovieViewTest, TextTracksShowTheirSampleInTheirBoxByLayerAndThePictureKee
     EXPECT_GT(countPixels(image, kHeight, kHeight + kBand, isRed), 50);
     EXPECT_GT(countPixels(image, kHeight, kHeight + kBand, isBlue), 500);
     EXPECT_TRUE(isYellow(image.pixelColor(10, kHeight + kBand / 2)));
+    EXPECT_EQ(countPixels(image.copy(22, 0, kWidth - 22, image.height()), kHeight, kHeight + kBand, isYellow), 0);
 
     setFrame(movie.get(), 15);
     image = grab(view);
