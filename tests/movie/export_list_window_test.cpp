@@ -5,6 +5,7 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "quiet_export_environment.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/input_injection.h"
@@ -32,21 +33,13 @@ protected:
     {
         folder_ = fs::temp_directory_path() / ("export-list-window-" + std::to_string(getpid()));
         fs::create_directories(folder_);
-        ExportQueueEnvironment environment;
-        environment.cpuIdle = [] { return 90; };
-        environment.launch = [this](const std::string& program, const std::vector<std::string>&, SInt32) {
+        ExportQueueEnvironment environment = quietExportEnvironment(90, [this](const std::string& program, const std::vector<std::string>&, SInt32) {
             auto task = KQTask::task();
             task->setLaunchPath(program);
             task->setLaunched(true);
             tasks.push_back(task);
             return task;
-        };
-        environment.freeSpace = [](const std::string&) { return SInt64(1) << 40; };
-        environment.sourceNotReady = [](const std::string&) { return false; };
-        environment.capturing = [] { return false; };
-        environment.helperPath = [](const std::string& name) { return "/helpers/" + name; };
-        environment.after = [](double, std::function<void()>) {};
-        environment.keepAwake = [] {};
+        });
         queue_ = std::make_unique<clipwright_controller_WX>(std::move(environment), &list);
         window_ = new KQExportListWindowController(&list);
     }

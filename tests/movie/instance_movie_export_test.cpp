@@ -4,6 +4,7 @@
 
 #include "movie/export/export_list.h"
 #include "movie/export/export_queue.h"
+#include "quiet_export_environment.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
@@ -133,21 +134,13 @@ protected:
 
     InstanceMovieExportTest()
     {
-        ExportQueueEnvironment environment;
-        environment.cpuIdle = [] { return 100; };
-        environment.launch = [this](const std::string&, const std::vector<std::string>& arguments, SInt32) {
+        ExportQueueEnvironment environment = quietExportEnvironment(100, [this](const std::string&, const std::vector<std::string>& arguments, SInt32) {
             launched.push_back(arguments);
             auto task = KQTask::task();
             task->setLaunched(true);
             tasks.push_back(task);
             return task;
-        };
-        environment.freeSpace = [](const std::string&) { return SInt64(1) << 40; };
-        environment.sourceNotReady = [](const std::string&) { return false; };
-        environment.capturing = [] { return false; };
-        environment.helperPath = [](const std::string& name) { return "/helpers/" + name; };
-        environment.after = [](double, std::function<void()>) {};
-        environment.keepAwake = [] {};
+        });
         queue_ = std::make_unique<clipwright_controller_WX>(std::move(environment), &list);
         folder_ = suiteFolder_ + "/out-" + std::to_string(++count_);
         fs::create_directories(folder_);
