@@ -10,6 +10,7 @@
 #include "movie/track_queries.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/child_process.h"
+#include "platform/appkit/local_navigation.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
@@ -442,7 +443,9 @@ std::optional<std::string> KQInstanceMovieExportController::runOpenPanelToGetExp
     request.prompt = translated(CFSTR("Export"));
     request.chooseFolder = true;
     request.accessory = optionsView();
+    platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())
         return std::nullopt;
     takeOptions(answer.accessory);

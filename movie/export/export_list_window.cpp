@@ -249,6 +249,7 @@ NSCell_ExportMovie_WX KQExportListWindowController::makeRow(UInt32 exportId)
 
     row.background = new ExportRowBackground(NSZeroRect);
     row.icon_view = new NSImageView(NSZeroRect);
+    row.file_icon = platform::iconForFile(model.path);
     row.action_text = makeLabel(10);
     row.action_text->setStringValue(utf8(model.name).get());
     row.progress_bar = new NSProgressIndicator(NSZeroRect);
@@ -290,7 +291,9 @@ void KQExportListWindowController::show(const NSCell_ExportMovie_WX& row, UInt32
     row.explanation_text->setTextColor(selected ? NSColor::whiteColor()
                                                 : NSColor::colorWithDeviceRed_green_blue_alpha(0.45, 0.45, 0.45, 1));
     row.explanation_text->setStringValue(utf8(model.text).get());
-    row.icon_view->setImage(NSImage::imageNamed(model.caution ? CFSTR("NSCaution") : CFSTR("exportMovieFile")));
+    row.icon_view->setImage(model.caution  ? NSImage::imageNamed(CFSTR("NSCaution"))
+                            : row.file_icon ? row.file_icon.get()
+                                            : NSImage::imageNamed(CFSTR("exportMovieFile")));
     if (model.barIndeterminate != row.progress_bar->isIndeterminate())
         row.progress_bar->setIndeterminate(model.barIndeterminate);
     row.progress_bar->setDoubleValue(model.bar);
@@ -345,6 +348,10 @@ void KQExportListWindowController::update()
             found = rows_.emplace(entry.exportId, makeRow(entry.exportId)).first;
             added = true;
             bringToFront = bringToFront || entry.shown;
+        }
+        if (entry.complete && !entry.caution && !found->second.completed_icon) {
+            found->second.file_icon = platform::iconForFile(entry.path);
+            found->second.completed_icon = true;
         }
         place(found->second, index);
         show(found->second, entry.exportId);

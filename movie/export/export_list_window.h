@@ -6,12 +6,14 @@
 #pragma once
 
 #include "ui/window_bases.h"
+#include "platform/cf/base.h"
 #include "platform/toolbox/types.h"
 
 #include <map>
 #include <set>
 
 class NSButton;
+class NSImage;
 class NSImageView;
 class NSMenu;
 class NSProgressIndicator;
@@ -31,6 +33,8 @@ struct NSCell_ExportMovie_WX {
     NSButton* cancel_button = nullptr;
     NSButton* reveal_button = nullptr;
     NSMenu* contextual_menu = nullptr;
+    CFRef<NSImage*> file_icon;       // the desktop's icon of the export's file; null: the stand-in
+    bool completed_icon = false;     // file_icon was taken from the finished file
 };
 
 class KQExportListWindowController : public KQWindowController, public NSWindowDelegate {

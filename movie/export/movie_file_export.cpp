@@ -7,6 +7,7 @@
 #include "movie/export/saved_export_settings.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
+#include "platform/appkit/local_navigation.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/qtmovie.h"
@@ -72,7 +73,9 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     request.proposedName = std::filesystem::path(source).stem().string() + " export.mov";
     request.directory = std::filesystem::path(source).parent_path().string();
     request.requiredExtension = "mov";
+    platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())
         return 1;
     std::error_code sameFile;

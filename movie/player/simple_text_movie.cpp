@@ -2,8 +2,11 @@
 
 #include "core/translation.h"
 #include "movie/making/text_movie.h"
+#include "movie/making/track_geometry.h"
 #include "movie/media_info.h"
+#include "movie/movie_box.h"
 #include "movie/player/movie_control.h"
+#include "movie/player/movie_display.h"
 #include "movie/player/movie_opening.h"
 #include "movie/track_queries.h"
 #include "platform/appkit/prompt.h"
@@ -27,6 +30,7 @@ constexpr FrameColour kTextColour{195, 195, 195}; // grey 50000
 constexpr FrameColour kFrameColour{78, 78, 78};   // grey 20000
 constexpr SInt16 kFrameInset = 5;
 constexpr OSType kMotionJpegA = 0x6D6A7061;       // 'mjpa'
+constexpr SInt16 kCascadeStep = 20;               // a new window on the front one's place moves this far
 
 void tell(CFStringRef english)
 {
@@ -47,6 +51,30 @@ std::string fourCharacters(OSType type)
     for (int shift = 24; shift >= 0; shift -= 8)
         code += static_cast<char>((type >> shift) & 0xFF);
     return code;
+}
+
+// A window that would cover the front window exactly moves right and down by one step.
+void placeOffFront(WindowRef made, WindowRef front)
+{
+    Rect madeBounds{}, frontBounds{};
+    GetWindowBounds(made, kWindowContentRgn, &madeBounds);
+    GetWindowBounds(front, kWindowContentRgn, &frontBounds);
+    if (madeBounds.left == frontBounds.left && madeBounds.top == frontBounds.top)
+        MoveWindow(made, static_cast<SInt16>(madeBounds.left + kCascadeStep),
+                   static_cast<SInt16>(madeBounds.top + kCascadeStep), false);
+}
+
+// The made movie takes the front movie's box, its small wide pictures at half height, and its
+// window is sized to it and kept off the front window's place.
+void showLikeFront(WindowRef made, WindowRef front, const Rect& frontBox)
+{
+    Movie_Display_Class__* display = Movie_Display_Object(made);
+    if (!display || !display->q_Movie_MD)
+        return;
+    Scale_Vertial_Video_Tracks_by_2_for_small_and_wide_movies(display->q_Movie_MD);
+    SetMovieBox_(display->q_Movie_MD, &frontBox);
+    placeOffFront(made, front);
+    display->Force_Zoom_to_Movie_Size();
 }
 
 }  // namespace
@@ -87,6 +115,8 @@ SInt32 Create_SIMPLE_Text_Movie(const std::string& text, double seconds)
     GetMovie_Codec_Name_Number_Type(front, codecName, &vendor, &codec, false);
     Rect bounds{};
     GetMovieNaturalBoundsRect(front, &bounds);
+    Rect frontBox{};
+    GetMovieBox_(front, &frontBox);
     SInt32 width = (bounds.right - bounds.left) / 2 * 2;
     const SInt32 height = (bounds.bottom - bounds.top) / 2 * 2;
     if (codec == kMotionJpegA && width == 320 && height == 240)
@@ -117,5 +147,9 @@ SInt32 Create_SIMPLE_Text_Movie(const std::string& text, double seconds)
         return -1;
     }
     auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
-    return MOVIE_DISPLAY__Open_Movie_File(path.get()) ? 0 : -1;
+    WindowRef made = MOVIE_DISPLAY__Open_Movie_File(path.get());
+    if (!made)
+        return -1;
+    showLikeFront(made, window, frontBox);
+    return 0;
 }

@@ -7,8 +7,9 @@
 #include <string>
 
 // Makes the text movie of the given length in seconds from the front movie window's format: asks
-// for the file, writes it and opens it in a new movie display window. Every failure is told to the
-// user. 0 when the window was opened, 1 when the user cancelled, -1 on a failure.
+// for the file, writes it and opens it in a new movie display window, shown in the front movie's
+// box (small wide pictures at half height) and off the front window's place. Every failure is told
+// to the user. 0 when the window was opened, 1 when the user cancelled, -1 on a failure.
 SInt32 Create_SIMPLE_Text_Movie(const std::string& text, double seconds);
 
 // The picture of a simple text movie: the text centred (at least one "-" from the left edge) on the

@@ -194,6 +194,15 @@ NSImage* NSImage::imageNamed(CFStringRef name)
     return image;
 }
 
+NSImage* NSImage::newImageWithCGImage(CGImageRef pixels)
+{
+    if (!pixels)
+        return nullptr;
+    auto content = std::make_unique<Content>();
+    content->pixels = pixels->image;
+    return new NSImage(std::move(content));
+}
+
 NSSize NSImage::size() const
 {
     const QSize size = content_->vector ? content_->vector->defaultSize() : content_->pixels.size();

@@ -51,6 +51,8 @@ public:
     // image is drawn over more device pixels than its own. Null when there is no such file or it is
     // not a PNG or SVG image. Not owned by the caller.
     static NSImage* imageNamed(CFStringRef name);
+    // A new image of the pixels (the caller releases it); null for null.
+    static NSImage* newImageWithCGImage(CGImageRef pixels);
 
     // In points: an SVG image's own size, a PNG image's size in pixels.
     NSSize size() const;

@@ -209,6 +209,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 
     SavePanelAnswer answer;
     answer.accessory = accessory ? accessory->values() : request.accessory;
+    answer.directory = dialog.directory().absolutePath().toStdString();
     if (!accepted)
         return answer;
     answer.confirmed = true;
@@ -243,6 +244,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
 
     OpenPanelAnswer answer;
     answer.accessory = accessory ? accessory->values() : request.accessory;
+    answer.directory = dialog.directory().absolutePath().toStdString();
     if (accepted) {
         answer.confirmed = true;
         answer.path = dialog.selectedFiles().front().toStdString();
@@ -417,6 +419,8 @@ SavePanelAnswer ScriptedPrompts::runSavePanel(const SavePanelRequest& request)
         panelAnswers_.pop_front();
     }
     answer.accessory = AnsweredAccessory(request.accessory, answer.accessory);
+    if (answer.directory.empty())
+        answer.directory = request.directory;
     shownPanels_.push_back({request, answer, expected});
     return answer;
 }
@@ -430,6 +434,8 @@ OpenPanelAnswer ScriptedPrompts::runOpenPanel(const OpenPanelRequest& request)
         openPanelAnswers_.pop_front();
     }
     answer.accessory = AnsweredAccessory(request.accessory, answer.accessory);
+    if (answer.directory.empty())
+        answer.directory = request.directory;
     shownOpenPanels_.push_back({request, answer, expected});
     return answer;
 }

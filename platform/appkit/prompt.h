@@ -71,6 +71,7 @@ struct SavePanelAnswer {
     std::string path;                     // POSIX path of the chosen file (it may not exist yet)
     bool checkboxState = false;
     AccessoryView accessory{};            // the request's controls with the user's values
+    std::string directory;                // POSIX path of the folder shown when the panel closed
 };
 
 // An open panel: the user chooses one existing file (or, with chooseFolder, one folder, and may
@@ -88,6 +89,7 @@ struct OpenPanelAnswer {
     bool confirmed = false;               // false: cancelled
     std::string path;                     // POSIX path of the chosen file
     AccessoryView accessory{};            // the request's controls with the user's values
+    std::string directory;                // POSIX path of the folder shown when the panel closed
 };
 
 class PromptService {
@@ -118,6 +120,7 @@ PromptService& systemPrompts();
 // answer is unexpected: it is answered with the first button and recorded as such. An accessory
 // view is answered with the choices and texts of the scripted values, bounded by the shown
 // controls as a user could leave them; controls without scripted values keep the request's.
+// Panels are answered likewise; an answer without a folder keeps the folder the request showed.
 class ScriptedPrompts : public PromptService {
 public:
     struct Shown {

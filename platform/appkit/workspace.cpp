@@ -1,11 +1,21 @@
 #include "platform/appkit/workspace.h"
 
+#include "platform/appkit/image_qt.h"
+
 #include <QDesktopServices>
+#include <QIcon>
+#include <QMimeDatabase>
 #include <QUrl>
 
 #include <filesystem>
 
 namespace platform {
+
+namespace {
+
+constexpr int kIconSide = 64;
+
+}  // namespace
 
 bool selectFileInFileViewer(const std::string& path)
 {
@@ -14,6 +24,23 @@ bool selectFileInFileViewer(const std::string& path)
         return false;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+CFRef<NSImage*> iconForFile(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull())
+        return {};
+    const QImage pixels = icon.pixmap(kIconSide, kIconSide).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull())
+        return {};
+    const auto image = CFRef<CGImage*>::adopt(new CGImage(pixels));
+    return CFRef<NSImage*>::adopt(NSImage::newImageWithCGImage(image.get()));
 }
 
 }  // namespace platform

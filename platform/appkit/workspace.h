@@ -1,6 +1,9 @@
 // The desktop's file viewer. Main thread.
 #pragma once
 
+#include "platform/appkit/image.h"
+#include "platform/cf/base.h"
+
 #include <string>
 
 namespace platform {
@@ -8,5 +11,9 @@ namespace platform {
 // Opens the folder of the file in the desktop's file viewer; false when the file is not there or
 // no viewer could be asked.
 bool selectFileInFileViewer(const std::string& path);
+
+// The desktop's icon of the file's type, 64 pixels square: the type is told by the file's content
+// when it exists, else by its name. Null for an empty path and when the icon theme has no icon for the type.
+CFRef<NSImage*> iconForFile(const std::string& path);
 
 }  // namespace platform

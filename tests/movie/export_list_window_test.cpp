@@ -8,6 +8,7 @@
 #include "quiet_export_environment.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
@@ -17,6 +18,9 @@
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
@@ -166,6 +170,47 @@ TEST_F(ExportListWindowTest, RowViewsShowEachState)
     EXPECT_EQ(list.row(5)->status(), UInt32{kExportRowFinished});
     EXPECT_EQ(list.row(4)->status(), UInt32{kExportRowFinished | kExportRowCancelling});
     EXPECT_TRUE(list.row(5)->caution);
+}
+
+// A row shows the desktop's icon of its file's type from a small icon theme that has only the
+// generic video icon; a type without icon keeps the stand-in, a failed export the caution sign,
+// and a finished file is looked at again by its content.
+TEST_F(ExportListWindowTest, RowIconIsTheIconOfItsFileType)
+{
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const fs::path theme = folder_ / "icons" / "fixture";
+    fs::create_directories(theme / "64x64" / "mimetypes");
+    std::ofstream(theme / "index.theme") << "[Icon Theme]\nName=fixture\nDirectories=64x64/mimetypes\n\n"
+                                            "[64x64/mimetypes]\nSize=64\nType=Fixed\n";
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((theme / "64x64" / "mimetypes" / "video-x-generic.png").string())));
+    QIcon::setThemeSearchPaths({QString::fromStdString((folder_ / "icons").string())});
+    QIcon::setThemeName("fixture");
+
+    NSImage* standIn = NSImage::imageNamed(CFSTR("exportMovieFile"));
+    const UInt32 movie = newRow("movie.mov");
+    const UInt32 unknown = newRow("notes.qmunknown");
+    const UInt32 failed = newRow("failed.mov");
+    list.errorExport(failed, "Disk error");
+    const UInt32 plain = newRow("plain");
+    NSImage* beforeFinish = views(plain).icon_view->image();
+    std::ofstream(folder_ / "plain", std::ios::binary) << std::string("\0\0\0\x14" "ftypqt  ", 12) << std::string(8, '\0');
+    list.add_export(plain);
+    list.finished_all_exports(plain);
+
+    NSImage* icon = views(movie).icon_view->image();
+    ASSERT_TRUE(icon);
+    EXPECT_NE(icon, standIn);
+    EXPECT_TRUE(icon->size() == NSMakeSize(64, 64));
+    EXPECT_EQ(views(unknown).icon_view->image(), standIn);
+    EXPECT_EQ(views(failed).icon_view->image(), NSImage::imageNamed(CFSTR("NSCaution")));
+    EXPECT_EQ(beforeFinish, standIn) << "no type told by the name alone";
+    EXPECT_NE(views(plain).icon_view->image(), standIn) << "the finished file is a movie";
+
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
 }
 
 TEST_F(ExportListWindowTest, ClickOnCancelGoesThroughTheQueueWithoutHarm)

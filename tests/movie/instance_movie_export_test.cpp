@@ -6,6 +6,7 @@
 #include "movie/export/export_queue.h"
 #include "quiet_export_environment.h"
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/local_navigation.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
@@ -283,6 +284,40 @@ TEST_F(InstanceMovieExportTest, OverwriteQuestionDecidesTheFolder)
     }
     EXPECT_TRUE(jobExportPaths().empty());
     fs::remove_all(other);
+}
+
+// The folder panel starts in the folder remembered under the shared key while it exists, and
+// the folder it closed in is remembered whatever the button.
+TEST_F(InstanceMovieExportTest, FolderPanelStartsInTheRememberedFolderAndRemembersItsOwn)
+{
+    const std::string gone = folder_ + "-gone";
+    const std::string browsed = folder_ + "-browsed";
+    fs::create_directories(browsed);
+    struct Case {
+        std::string remembered;
+        bool confirmed;
+        std::string shownFirst;
+    } cases[] = {{folder_, false, folder_}, {gone, false, ""}, {folder_, true, folder_}};
+    const std::vector<KQExportRow> rows{{"Attack", {{1, 2, true, {}}}}};
+    auto* defaults = NSUserDefaults::standardUserDefaults();
+    auto& prompts = testsupport::scriptedPrompts();
+    for (const Case& c : cases) {
+        defaults->setObject_forKey(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.remembered)).get(),
+                                   KQLocalNavigationLocation1Key);
+        prompts.reset();
+        prompts.queueOpenPanelAnswer({c.confirmed, c.confirmed ? browsed : "", {}, browsed});
+        Controller exporter = controller();
+        std::string folder;
+        std::vector<KQExportMovieFile> movies;
+        EXPECT_EQ(exporter.getExportDirectory(folder, movies, rows), c.confirmed);
+        ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+        EXPECT_EQ(prompts.shownOpenPanels()[0].request.directory, c.shownFirst) << c.remembered;
+        const auto stored = static_cast<CFStringRef>(defaults->objectForKey(KQLocalNavigationLocation1Key));
+        EXPECT_EQ(CFStringToUTF8(stored), browsed) << c.remembered;
+    }
+    prompts.reset();
+    defaults->removeObjectForKey(KQLocalNavigationLocation1Key);
+    fs::remove_all(browsed);
 }
 
 TEST_F(InstanceMovieExportTest, StoredOverwriteOptionAsksNoMore)

@@ -2,6 +2,7 @@
 // from the front movie's format.
 #include "movie/making/text_movie_dialog.h"
 
+#include "movie/movie_box.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_opening.h"
 #include "movie/player/simple_text_movie.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -92,6 +94,8 @@ TEST(SimpleTextMovie, MadeInTheFrontMovieFormatAndOpenedInAWindow)
     auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder / "clip.mov").string()));
     WindowRef front = MOVIE_DISPLAY__Open_Movie_File(path.get());
     ASSERT_TRUE(front);
+    const Rect frontBox{0, 0, 120, 160};
+    SetMovieBox_(Movie_Display_Object(front)->q_Movie_MD, &frontBox);
 
     testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder / "Goal.mov").string()});
     EXPECT_EQ(Create_SIMPLE_Text_Movie("Goal", 2), 0);
@@ -106,13 +110,28 @@ TEST(SimpleTextMovie, MadeInTheFrontMovieFormatAndOpenedInAWindow)
     EXPECT_EQ(box.bottom - box.top, 240);
     DisposeMovie(made);
 
+    WindowRef shown = nullptr;
+    for (NSWindow* window : NSWindow::windows())
+        if (Movie_Display_Object(window->windowRef_()) && window->windowRef_() != front)
+            shown = window->windowRef_();
+    ASSERT_TRUE(shown) << "the text movie opens in a window of its own";
+    Rect shownBox{};
+    GetMovieBox_(Movie_Display_Object(shown)->q_Movie_MD, &shownBox);
+    EXPECT_EQ(shownBox.right - shownBox.left, 160) << "the front movie's box";
+    EXPECT_EQ(shownBox.bottom - shownBox.top, 120);
+    Rect frontBounds{}, shownBounds{};
+    GetWindowBounds(front, kWindowContentRgn, &frontBounds);
+    GetWindowBounds(shown, kWindowContentRgn, &shownBounds);
+    EXPECT_NE(std::pair(shownBounds.left, shownBounds.top), std::pair(frontBounds.left, frontBounds.top))
+        << "not right over the front window";
+
     int windows = 0;
     for (NSWindow* window : NSWindow::windows())
         if (Movie_Display_Class__* object = Movie_Display_Object(window->windowRef_())) {
             ++windows;
             delete object;
         }
-    EXPECT_EQ(windows, 2) << "the text movie opens in a window of its own";
+    EXPECT_EQ(windows, 2);
     fs::remove_all(folder);
 }
 

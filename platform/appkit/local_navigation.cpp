@@ -1,0 +1,70 @@
+#include "platform/appkit/local_navigation.h"
+
+#include "platform/appkit/user_defaults.h"
+
+#include <filesystem>
+
+const CFStringRef KQLocalNavigationLocation1Key = CFSTR("KQLocalNavigationLocation1");
+
+namespace platform {
+
+namespace {
+
+// The folder stored under the key when it is still a folder, else "".
+std::string rememberedFolder(CFStringRef key)
+{
+    const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(key);
+    if (!stored || CFGetTypeID(stored) != CFStringGetTypeID())
+        return {};
+    const std::string path = CFStringToUTF8(static_cast<CFStringRef>(stored));
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error) ? path : std::string();
+}
+
+void useRemembered(std::string& directory, CFStringRef key)
+{
+    if (std::string folder = rememberedFolder(key); !folder.empty())
+        directory = std::move(folder);
+}
+
+void remember(const std::string& directory, CFStringRef key)
+{
+    if (directory.empty())
+        return;
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(
+        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(directory)).get(), key);
+}
+
+}  // namespace
+
+void kq_useLocalNavigationWithKey(SavePanelRequest& panel, CFStringRef key)
+{
+    useRemembered(panel.directory, key);
+}
+
+void kq_useLocalNavigationWithKey(OpenPanelRequest& panel, CFStringRef key)
+{
+    useRemembered(panel.directory, key);
+}
+
+std::string kq_directoryPath(const SavePanelAnswer& panel)
+{
+    return panel.directory;
+}
+
+std::string kq_directoryPath(const OpenPanelAnswer& panel)
+{
+    return panel.directory;
+}
+
+void kq_setLocalNavigationWithKey(const SavePanelAnswer& panel, CFStringRef key)
+{
+    remember(kq_directoryPath(panel), key);
+}
+
+void kq_setLocalNavigationWithKey(const OpenPanelAnswer& panel, CFStringRef key)
+{
+    remember(kq_directoryPath(panel), key);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Remembered panel folders: a panel given a user-defaults key starts in the folder last stored
+// under that key, and its folder is stored there again when it has closed. Main thread.
+#pragma once
+
+#include "platform/appkit/prompt.h"
+#include "platform/cf/string.h"
+
+#include <string>
+
+// The key of the folder shared by the general file panels and the movie exports.
+extern const CFStringRef KQLocalNavigationLocation1Key;
+
+namespace platform {
+
+// Points the panel at the folder remembered under the key when that folder still exists;
+// otherwise the panel keeps the folder it had.
+void kq_useLocalNavigationWithKey(SavePanelRequest& panel, CFStringRef key);
+void kq_useLocalNavigationWithKey(OpenPanelRequest& panel, CFStringRef key);
+
+// The folder the closed panel showed; "" when it reported none.
+std::string kq_directoryPath(const SavePanelAnswer& panel);
+std::string kq_directoryPath(const OpenPanelAnswer& panel);
+
+// Stores the closed panel's folder under the key, whatever its button; a panel without a folder
+// leaves the remembered one.
+void kq_setLocalNavigationWithKey(const SavePanelAnswer& panel, CFStringRef key);
+void kq_setLocalNavigationWithKey(const OpenPanelAnswer& panel, CFStringRef key);
+
+}  // namespace platform
