@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "core/window_services.h"
+#include "core/window_types.h"
 #include "movie/hooks.h"
 #include "ui/floating_dialog.h"
 #include "ui/window_registry.h"
@@ -83,4 +84,22 @@ SInt32 Adjust_Rect_so_it_is_closest_Height(Rect& rect, SInt32 height)
     rect.right = static_cast<SInt16>(rect.left + w);
     rect.bottom = static_cast<SInt16>(rect.top + h);
     return 0;
+}
+
+void Adjust_Movie_Box_to_remembered_Height(Movie movie)
+{
+    const SInt32 height = PREFERENCE__load_HEIGHT_of_last_Movie(MOVIE_DISPLAY_WINDOW);
+    Rect box{};
+    GetMovieBox(movie, &box);
+    if (height > 0 && Adjust_Rect_so_it_is_closest_Height(box, height) == 0)
+        SetMovieBox(movie, &box);
+}
+
+bool Move_Window_to_remembered_Position(WindowRef window)
+{
+    const SInt32 remembered = PREFERENCE__load_Position_of_last_Window_TYPE(MOVIE_DISPLAY_WINDOW, 0);
+    if (Remembered_Left(remembered) == 0 || Remembered_Top(remembered) == 0)
+        return false;
+    MoveWindow(window, Remembered_Left(remembered), Remembered_Top(remembered), false);
+    return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
+#include "platform/media/movie.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
@@ -18,6 +19,12 @@ SInt32 PREFERENCE__load_HEIGHT_of_last_Movie(SInt32 windowType);
 // Scales the rectangle by a power of two to the height nearest the given one (a tie takes the
 // larger); top and left stay. 0; -1 for a height of 0 or less or an empty rectangle, -2 above 5000.
 SInt32 Adjust_Rect_so_it_is_closest_Height(Rect& rect, SInt32 height);
+
+// The movie box keeps its proportions at the remembered height of the last movie display window,
+// when one is known.
+void Adjust_Movie_Box_to_remembered_Height(Movie movie);
+// Moves the window to the remembered position of the last movie display window; false when none.
+bool Move_Window_to_remembered_Position(WindowRef window);
 
 // The two halves of a remembered position.
 inline SInt16 Remembered_Left(SInt32 packed) { return static_cast<SInt16>(static_cast<UInt32>(packed) >> 16); }

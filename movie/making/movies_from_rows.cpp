@@ -575,17 +575,9 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     display->setMarkerProportions(mode == kRowMovieWithText ? std::vector<double>{} : build.proportions());
     if (!onDisk.empty())
         display->movie_FSSpec = specOf(onDisk);
-    if (const SInt32 height = PREFERENCE__load_HEIGHT_of_last_Movie(MOVIE_DISPLAY_WINDOW); height > 0) {
-        Rect box{};
-        GetMovieBox(build.made, &box);
-        if (Adjust_Rect_so_it_is_closest_Height(box, height) == 0)
-            SetMovieBox(build.made, &box);
-    }
+    Adjust_Movie_Box_to_remembered_Height(build.made);
     display->QTMOVIE__Attach_Movie_to_Window(nullptr, build.made, 1);
-    const SInt32 remembered = PREFERENCE__load_Position_of_last_Window_TYPE(MOVIE_DISPLAY_WINDOW, 0);
-    if (Remembered_Left(remembered) != 0 && Remembered_Top(remembered) != 0)
-        MoveWindow(ref, Remembered_Left(remembered), Remembered_Top(remembered), false);
-    else
+    if (!Move_Window_to_remembered_Position(ref))
         Position_New_Movie_from_Instances(ref);
     if (mode != kRowMovieWithText)
         Set_Movie_Window_Layer_and_control_hilight(ref);

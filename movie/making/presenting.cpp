@@ -67,23 +67,6 @@ void applyBoxWithText(const MadeMovie& made)
         SetTrackEnabled(chapters, true);
 }
 
-// The box keeps its proportions at the height of the last movie display window, when one is known.
-void applyRememberedHeight(Movie movie)
-{
-    const SInt32 height = PREFERENCE__load_HEIGHT_of_last_Movie(MOVIE_DISPLAY_WINDOW);
-    Rect box{};
-    GetMovieBox(movie, &box);
-    if (height > 0 && Adjust_Rect_so_it_is_closest_Height(box, height) == 0)
-        SetMovieBox(movie, &box);
-}
-
-void moveToRememberedPosition(WindowRef window)
-{
-    const SInt32 remembered = PREFERENCE__load_Position_of_last_Window_TYPE(MOVIE_DISPLAY_WINDOW, 0);
-    if (Remembered_Left(remembered) != 0 && Remembered_Top(remembered) != 0)
-        MoveWindow(window, Remembered_Left(remembered), Remembered_Top(remembered), false);
-}
-
 // False when no screen suits the window.
 bool fitToBestScreen(NSWindow* window, Movie movie)
 {
@@ -177,8 +160,8 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     const auto ownedTitle = CFRef<CFStringRef>::adopt(title);
     WINDOW__Set_Window_Title(made.window, made.windowRef, ownedTitle.get());
     applyBoxWithText(made);
-    applyRememberedHeight(made.made);
-    moveToRememberedPosition(made.windowRef);
+    Adjust_Movie_Box_to_remembered_Height(made.made);
+    Move_Window_to_remembered_Position(made.windowRef);
     const bool onScreen = fitToBestScreen(made.window, made.made);
     platform::media::WriteReferenceMovie(made.made, made.file);
 
