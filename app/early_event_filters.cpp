@@ -7,7 +7,6 @@
 #include "core/main_thread.h"
 #include "core/window_types.h"
 #include "movie/player/keyboard_control.h"
-#include "platform/appkit/application.h"
 #include "platform/appkit/window.h"
 #include "ui/front_windows.h"
 #include "ui/keyboard_focus.h"
@@ -62,10 +61,6 @@ SInt32 keyboardRule(NSEvent* event)
     if (g_Handle_Event__Get_EVENT_handle_myself_if_this_key &&
         g_Handle_Event__Get_EVENT_handle_myself_if_this_key == character)
         return 1;
-    // A toolkit panel or alert running modally keeps its keys: a space typed into its fields is
-    // no movie command.
-    if (event && !event->window() && NSApplication::isModalLoopRunning())
-        return 0;
     NSWindow* window = EVENT__window_of_event(event);
     return Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(static_cast<SInt8>(character),
                                                                  window ? window->windowRef_() : nullptr);

@@ -86,6 +86,14 @@ bool showsStartWindowAfter(NSEventType type)
     }
 }
 
+// Keys typed into a toolkit panel or alert running modally belong to it alone: a space typed into
+// its fields is no movie command.
+bool keyOfModalPanel(NSEvent* event)
+{
+    return event && (event->type() == NSEventTypeKeyDown || event->type() == NSEventTypeKeyUp) && !event->window() &&
+           NSApplication::isModalLoopRunning();
+}
+
 void clearCarbonPass()
 {
     g_EventRef = nullptr;
@@ -145,11 +153,13 @@ void NSApplication__::sendEvent(NSEvent* event, const std::function<void()>& sen
     if (core::isMainThread()) {
         NOTIFICATION__Post_Before_Event(event);
         setUpCustomEventDetails(event);
-        SInt32 handled = HANDLE_EVENT__Process_Custom_events__Step_1(event);
+        const bool ours = !keyOfModalPanel(event);
+        SInt32 handled = ours ? HANDLE_EVENT__Process_Custom_events__Step_1(event) : 0;
         debug_events(event);
         if (!handled && sendToPlatform)
             sendToPlatform();
-        carbonPass(event);
+        if (ours)
+            carbonPass(event);
         NOTIFICATION__Post_After_Event(event);
         EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(event);
         Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(event);
