@@ -308,6 +308,9 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
     }
     if (end == start) {
         Show_cStr("end==start", 1);
+        XBLogWarning("end==start");
+        if (m_delegate)
+            m_delegate->f_codeEndedWithoutInstance(button, CFSTR("end==start"));
         return nullptr;
     }
 

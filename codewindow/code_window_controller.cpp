@@ -243,10 +243,7 @@ void CodeWindowController_XB::windowDidLoad()
             window->setFrame_display(remembered, false);
         window->setAlphaValue(doc->p_windowOpacity());
     }
-    if (CodeWindowDocument_XB* doc = document()) {
-        CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(doc->copyDisplayName());
-        window->setTitle(title.get());
-    }
+    synchronizeWindowTitleWithDocumentName();
     setP_mode(document() && document()->p_isReadOnly() ? CodeWindowModeReport_XB : CodeWindowModeEdit_XB);
     prv_updateModesControl();
     static_cast<CodeWindow_XB*>(window)->setWindowType(CODE_WINDOW_2);
@@ -473,6 +470,14 @@ double CodeWindowController_XB::f_defaultLeadTimeForCoding() const
 {
     CodeWindowDocument_XB* doc = document();
     return doc ? doc->p_defaultLeadTime() : 0;
+}
+
+void CodeWindowController_XB::f_codeEndedWithoutInstance(const CWButton* button, CFStringRef reason)
+{
+    if (!m_statusBar || !button)
+        return;
+    const CFRef<CFStringRef> line = concatenated({button->p_primaryName(), CFSTR(": "), reason});
+    m_statusBar->setStringValue(line.get());
 }
 
 // ---- Keys ----

@@ -127,6 +127,8 @@ public:
     // As delegate of the code coding target.
     Timeline_XB* f_timelineBeingCoded() override;
     double f_defaultLeadTimeForCoding() const override;
+    // Shown in the status bar, so that a press that made nothing says why.
+    void f_codeEndedWithoutInstance(const CWButton* button, CFStringRef reason) override;
 
     // Keys: true when the key was used.
     bool handleKeyDownEvent(const NSEvent* event);

@@ -57,6 +57,9 @@ public:
     virtual Timeline_XB* f_timelineBeingCoded() = 0;
     // Seconds an instance starts before the press, for buttons without a lead time of their own.
     virtual double f_defaultLeadTimeForCoding() const = 0;
+    // A code of the button ended without an instance, for the reason given (the target's own
+    // console text); nothing by default.
+    virtual void f_codeEndedWithoutInstance(const CWButton* button, CFStringRef reason) {}
 };
 
 class CodeCodingTarget_XB;

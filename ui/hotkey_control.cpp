@@ -305,6 +305,12 @@ const NSKeyValueKeys& HotkeyControl_XB::keyValueKeys() const
     return keys;
 }
 
+void HotkeyControl_XB::setP_hotkey(const NSObject* hotkey)
+{
+    m_cell->setObjectValue(hotkey);
+    setNeedsDisplay(true);
+}
+
 const NSObject* HotkeyControl_XB::defaultPlaceholderForMarker_withBinding(const NSObject* marker,
                                                                           CFStringRef binding) const
 {

@@ -108,7 +108,8 @@ public:
 
     // The cell's value: a hotkey, null or the multiple-values marker. Not owned by the caller.
     const NSObject* p_hotkey() const { return m_cell->objectValue(); }
-    void setP_hotkey(const NSObject* hotkey) { m_cell->setObjectValue(hotkey); }
+    // Shows the value at once: the field is drawn again.
+    void setP_hotkey(const NSObject* hotkey);
     bool p_allowsRecording() const { return m_cell->p_allowsRecording(); }
     void setP_allowsRecording(bool allows) { m_cell->setP_allowsRecording(allows); }
     // Not owned by the caller; null when none.

@@ -122,6 +122,8 @@ void NSDocument::setFileURL(CFURLRef url)
         giveBackUntitledNumber(untitledNumber_);
         untitledNumber_ = 0;
     }
+    for (NSWindowController* controller : windowControllers_)
+        controller->synchronizeWindowTitleWithDocumentName();
 }
 
 void NSDocument::setFileType(CFStringRef type)

@@ -1,6 +1,8 @@
 // Window controllers and the table from windows to their controllers.
 #include "platform/appkit/window_controller.h"
 
+#include "platform/appkit/document.h"
+
 #include <map>
 
 namespace {
@@ -78,6 +80,14 @@ NSWindowController* NSWindowController::controllerOfWindow(const NSWindow* windo
 {
     const auto found = controllers().find(window);
     return found == controllers().end() ? nullptr : found->second;
+}
+
+void NSWindowController::synchronizeWindowTitleWithDocumentName()
+{
+    if (!window_ || !document_)
+        return;
+    const auto name = CFRef<CFStringRef>::adopt(document_->copyDisplayName());
+    window_->setTitle(name.get());
 }
 
 CFTypeID NSWindowController::typeID() const

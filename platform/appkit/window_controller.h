@@ -8,7 +8,9 @@
 //   window from its interface description, and which sets it with setWindow), then windowDidLoad().
 //
 // - A controller that belongs to a document (document.h) knows it without holding it; with
-//   shouldCloseDocument its window's closing closes the document.
+//   shouldCloseDocument its window's closing closes the document. The window's title follows the
+//   document's display name: the document asks its controllers to take it again when its file
+//   changes.
 //
 // Main thread only.
 #pragma once
@@ -51,6 +53,8 @@ public:
     virtual void setDocument(NSDocument* document) { document_ = document; }
     bool shouldCloseDocument() const { return shouldCloseDocument_; }
     void setShouldCloseDocument(bool closes) { shouldCloseDocument_ = closes; }
+    // Titles the loaded window with the document's display name; nothing without both.
+    void synchronizeWindowTitleWithDocumentName();
 
 private:
     NSWindow* window_ = nullptr;

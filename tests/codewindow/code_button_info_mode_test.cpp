@@ -160,6 +160,36 @@ TEST_F(CodeButtonInspector, ControlsFollowTheSelection)
     EXPECT_TRUE(mode->shownTypePage()->viewWithTag(143) == mode->labelField());
 }
 
+TEST_F(CodeButtonInspector, TheHotkeyFieldShowsTheSelectedButtonsOwnHotkey)
+{
+    Hotkey_XB* passKey = hotkeyOf(1, NSEventModifierFlagControl);
+    Hotkey_XB* otherKey = hotkeyOf(2, NSEventModifierFlagControl);
+    pass->setP_hotkey(passKey);
+    other->setP_hotkey(otherKey);
+    HotkeyControl_XB* control = mode->hotkeyControl();
+    const auto shown = [&] { return text(control->cell()->labelString()); };
+    const std::string none = shown();
+
+    struct Step {
+        CWButton* selected;
+        Hotkey_XB* hotkey;
+    };
+    for (const Step& step : {Step{pass, passKey}, Step{shot, nullptr}, Step{other, otherKey}, Step{shot, nullptr},
+                             Step{pass, passKey}}) {
+        select({step.selected});
+        const std::string name = text(step.selected->p_primaryName());
+        if (step.hotkey) {
+            ASSERT_NE(control->p_hotkey(), nullptr) << name;
+            EXPECT_TRUE(static_cast<const Hotkey_XB*>(control->p_hotkey())->isEqual(step.hotkey)) << name;
+        } else {
+            EXPECT_EQ(control->p_hotkey(), nullptr) << name << " has no hotkey";
+            EXPECT_EQ(shown(), none) << name;
+        }
+        EXPECT_TRUE(control->needsDisplay()) << name << ": the field is drawn again";
+        control->display();
+    }
+}
+
 TEST_F(CodeButtonInspector, RecordedHotkeysAreValidatedAndUndone)
 {
     other->setP_hotkey(hotkeyOf(1, NSEventModifierFlagControl));

@@ -29,9 +29,14 @@ class TestDelegate : public CodeCodingModeDelegate_XB {
 public:
     Timeline_XB* f_timelineBeingCoded() override { return timeline.get(); }
     double f_defaultLeadTimeForCoding() const override { return defaultLead; }
+    void f_codeEndedWithoutInstance(const CWButton* button, CFStringRef reason) override
+    {
+        endedWithoutInstance.push_back(CFStringToUTF8(button->p_primaryName()) + ": " + CFStringToUTF8(reason));
+    }
 
     CFRef<Timeline_XB*> timeline;
     double defaultLead = 0;
+    std::vector<std::string> endedWithoutInstance;
 };
 
 struct ButtonSpec {
@@ -236,6 +241,22 @@ INSTANTIATE_TEST_SUITE_P(
         TimesCase{"PausedLagZeroEndsAtPress", {2, true, 0}, false, {{10, Act::Press}}, {{8, 10}}, false},
         TimesCase{"NoLeadNoLagMakesNothing", {0, true, 0}, false, {{10, Act::Press}}, {}, false}),
     [](const testing::TestParamInfo<TimesCase>& info) { return info.param.name; });
+
+// Paused, a button without lag ends where it started: no instance, and the window is told why.
+TEST_F(CodingSession, ACodeEndedWhereItStartedSaysWhyItMadeNothing)
+{
+    CWButton* pass = button(CFSTR("Pass"));
+    CWButton* shot = button(CFSTR("Shot"), kLead2);
+    for (CWButton* b : {pass, shot}) {
+        at(30);
+        step({b});
+        at(30);
+        step({}, {b});
+    }
+    EXPECT_EQ(instances(CFSTR("Pass")), std::vector<Times>{});
+    EXPECT_EQ(instances(CFSTR("Shot")), (std::vector<Times>{{28, 30}}));
+    EXPECT_EQ(delegate_.endedWithoutInstance, std::vector<std::string>{"Pass: end==start"});
+}
 
 // ---- Rows, exclusive buttons, chains, the Command key ----
 

@@ -388,4 +388,21 @@ TEST_F(CodeWindowDocumentTest, ANewCodeWindowShowsItsWindowAndClosingItClosesThe
     EXPECT_TRUE(documents->documents().empty());
 }
 
+TEST_F(CodeWindowDocumentTest, SavingTitlesTheWindowWithTheFileName)
+{
+    auto* document = static_cast<CodeWindowDocument_XB*>(NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(
+        CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, true));
+    ASSERT_NE(document, nullptr);
+    NSWindow* window = document->p_windowController()->window();
+    EXPECT_EQ(CFStringToUTF8(window->title()).rfind("Untitled", 0), 0u);
+
+    prompts_.queueSavePanelAnswer({true, (folder_ / "Match.CWcode2WQ").string(), false});
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_EQ(CFStringToUTF8(window->title()), "Match");
+
+    prompts_.queueSavePanelAnswer({true, (folder_ / "Second half.CWcode2WQ").string(), false});
+    ASSERT_TRUE(document->saveDocumentAs());
+    EXPECT_EQ(CFStringToUTF8(window->title()), "Second half");
+}
+
 }  // namespace
