@@ -53,25 +53,51 @@ std::string nameOf(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-// The folder of the path, the home folder shown as "~".
-std::string shownFolder(const std::string& path)
+// The components of the path's folder, the home folder standing as "~".
+std::vector<std::string> folderParts(const std::string& path)
 {
     std::string folder = std::filesystem::path(path).parent_path().string();
     const char* home = std::getenv("HOME");
     const std::string prefix = home ? std::string(home) : std::string();
     if (!prefix.empty() && prefix != "/" && (folder == prefix || folder.starts_with(prefix + "/")))
         folder = "~" + folder.substr(prefix.size());
-    return folder;
+    std::vector<std::string> parts;
+    for (const auto& part : std::filesystem::path(folder))
+        parts.push_back(part.string());
+    return parts;
 }
 
+// The last n components of the folder, joined by "/" (the whole folder when it has fewer).
+std::string folderTail(const std::vector<std::string>& parts, std::size_t n)
+{
+    std::filesystem::path tail;
+    for (std::size_t i = parts.size() - std::min(n, parts.size()); i < parts.size(); ++i)
+        tail /= parts[i];
+    return tail.string();
+}
+
+// Each entry's name; an entry whose name others share also shows the fewest trailing components
+// of its folder that no other entry of that name shows.
 std::vector<std::string> titlesOf(const std::vector<std::string>& paths)
 {
     std::vector<std::string> titles;
     for (const std::string& path : paths) {
         const std::string name = nameOf(path);
-        const bool shared = std::count_if(paths.begin(), paths.end(),
-                                          [&](const std::string& other) { return nameOf(other) == name; }) > 1;
-        titles.push_back(shared ? name + " \u2014 " + shownFolder(path) : name);
+        std::vector<std::vector<std::string>> others;
+        for (const std::string& other : paths)
+            if (other != path && nameOf(other) == name)
+                others.push_back(folderParts(other));
+        if (others.empty()) {
+            titles.push_back(name);
+            continue;
+        }
+        const std::vector<std::string> parts = folderParts(path);
+        std::size_t n = 1;
+        while (n < parts.size() && std::any_of(others.begin(), others.end(), [&](const auto& other) {
+                   return folderTail(other, n) == folderTail(parts, n);
+               }))
+            ++n;
+        titles.push_back(name + " \u2014 " + folderTail(parts, n));
     }
     return titles;
 }

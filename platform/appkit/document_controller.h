@@ -1,8 +1,9 @@
 // The document controller's list of recently opened documents, newest first, at most
 // kRecentDocumentsMax entries, each a file URL once. The list is kept in the user defaults under
 // "NSRecentDocumentPaths" (absolute paths), so it lasts from one run to the next; entries read
-// back that are not absolute paths are skipped. Each entry is shown by its file's name, followed
-// by " — " and its folder (the home folder as "~") when another entry has the same name. The
+// back that are not absolute paths are skipped. Each entry is shown by its file's name, followed,
+// when another entry has the same name, by " — " and the fewest last components of its folder
+// that tell it apart (the whole folder at most, the home folder as "~"). The
 // menu named "NSRecentDocumentsMenu" (NSMenu::setMenuName) lists them, kept up to date: one item
 // per entry, its action "openRecentDocument:" (no target) and its represented object the URL.
 //

@@ -608,8 +608,8 @@ TEST_F(SearchResults, FindWindowOffersItsOptionsAndNoTextMode)
         std::size_t found;
     };
     // The row "Attack"; the first instance, labelled Outcome > Goal and Fast.
-    for (const Case& c : {Case{"goal", false, true, 0}, Case{"goal", true, true, 1}, Case{"Goa", false, true, 0},
-                          Case{"Goa", false, false, 1}, Case{"tack", false, false, 1}, Case{"OUT", true, false, 1}}) {
+    for (const Case& c : {Case{"fast", false, true, 0}, Case{"fast", true, true, 1}, Case{"Fas", false, true, 0},
+                          Case{"Fas", false, false, 1}, Case{"tack", false, false, 1}, Case{"OUT", true, false, 1}}) {
         ASSERT_TRUE(Find_Window_Start_Search(c.text, 2, c.ignoreCase, c.wholeWord));
         ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
         EXPECT_EQ(Find_Window_Results()->p_numResults(), c.found) << c.text << c.ignoreCase << c.wholeWord;

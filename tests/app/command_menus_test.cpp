@@ -256,8 +256,8 @@ TEST_F(CommandMenus, OpenRecentListsTheRecentDocumentsToldApartByTheirFolders)
             nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), kCFURLPOSIXPathStyle, false));
         documents->noteNewRecentDocumentURL(url.get());
     }
-    EXPECT_EQ(titles(recent), (std::vector<std::string>{"Other.TLcodes", "Match.TLcodes \u2014 /missing/b",
-                                                        "Match.TLcodes \u2014 /missing/a"}));
+    EXPECT_EQ(titles(recent), (std::vector<std::string>{"Other.TLcodes", "Match.TLcodes \u2014 b",
+                                                        "Match.TLcodes \u2014 a"}));
     testsupport::scriptedPrompts().reset();
     EXPECT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(recent->itemAtIndex(1)->action(),
                                                                          recent->itemAtIndex(1)));

@@ -299,7 +299,7 @@ TEST_F(StartWindow, RecentDocumentsListNewestFirstInRowsFromTheTop)
     const double rows[] = {198, 158, 118};
     const char* names[] = {"/tmp/a.qmtl", "/tmp/week/a.qmtl", "/tmp/c.qmtl"};
     // Documents of the same name are told apart by their folders.
-    const char* titles[] = {"a.qmtl \u2014 /tmp", "a.qmtl \u2014 /tmp/week", "c.qmtl"};
+    const char* titles[] = {"a.qmtl \u2014 tmp", "a.qmtl \u2014 week", "c.qmtl"};
     for (std::size_t k = 0; k < 3; ++k) {
         auto* item = dynamic_cast<KQIntroRecentItemView*>(container->subviews()[k]);
         ASSERT_NE(item, nullptr);

@@ -636,8 +636,8 @@ TEST_F(CompleteOpening, SavedTimelinesJoinTheRecentDocumentsToldApartByTheirFold
     ASSERT_EQ(CFArrayGetCount(again.get()), 2);
     const std::string newest = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(again.get(), 0)));
     const std::string older = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(again.get(), 1)));
-    EXPECT_EQ(newest, "Match.TLcodes \u2014 " + folder_.string());
-    EXPECT_EQ(older, "Match.TLcodes \u2014 " + (folder_ / "Week 2").string());
+    EXPECT_EQ(newest, "Match.TLcodes \u2014 " + folder_.filename().string());
+    EXPECT_EQ(older, "Match.TLcodes \u2014 Week 2");
 
     // A timeline inside a movie package is entered as the package.
     const fs::path package = folder_ / "Final.GZpkg";
