@@ -3,7 +3,6 @@
 #include "analysis/search/async_search.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/search_results_view.h"
-#include "analysis/search/text_search.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/controls.h"
@@ -24,34 +23,19 @@ constexpr CGFloat kControlsHeight = 84;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
 const CFStringRef kRemoveSelectedAction = CFSTR("removeSelectedResults:");
 
-enum : NSInteger { kTextKind = 0, kReplaceKind = 1 };
-
 CFRef<CFStringRef> translated(const char* english)
 {
     auto source = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english));
     return CFRef<CFStringRef>::retain(KQTranslate(source.get(), nullptr));
 }
 
-// The text search for cells holding the text: p_cellText CONTAINS text.
-TextSearch_XB* newTextSearch(CFStringRef text, SInt32 source)
-{
-    TextSearch_XB* search = TextSearch_XB::init();
-    auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("p_cellText")));
-    auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(text));
-    auto contains = CFRef<NSComparisonPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
-        left.get(), right.get(), NSDirectPredicateModifier, NSContainsPredicateOperatorType, 0));
-    auto filter = CFRef<NSCompoundPredicate*>::adopt(
-        NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {contains.get()}));
-    search->setP_filter(filter.get());
-    search->setP_searchSource(source);
-    return search;
-}
-
-ReplaceSearch_XB* newReplaceSearch(CFStringRef text, SInt32 source)
+ReplaceSearch_XB* newReplaceSearch(CFStringRef text, SInt32 source, bool ignoreCase, bool wholeWord)
 {
     ReplaceSearch_XB* search = ReplaceSearch_XB::init();
     search->setP_searchString(text);
     search->setP_searchSource(source);
+    search->setP_ignoreCase(ignoreCase);
+    search->setP_matchWholeWord(wholeWord);
     return search;
 }
 
@@ -77,11 +61,12 @@ public:
     SearchResultsViewController_XB* results() const { return results_.get(); }
     bool isSearching() const { return runner_->p_isRunning(); }
 
-    void start(CFStringRef text, NSInteger kind, SInt32 source)
+    void start(CFStringRef text, SInt32 source, bool ignoreCase, bool wholeWord)
     {
         field_->setStringValue(text);
-        kindPopup_->selectItemAtIndex(kind);
         sourcePopup_->selectItemAtIndex(source - 1);
+        ignoreCase_->setState(ignoreCase ? NSOnState : NSOffState);
+        wholeWord_->setState(wholeWord ? NSOnState : NSOffState);
         startOrStop();
     }
 
@@ -159,14 +144,9 @@ private:
         }
         CFStringRef text = field_->stringValue();
         const auto source = static_cast<SInt32>(sourcePopup_->indexOfSelectedItem() + 1);
-        CFRef<Search_XB*> search;
-        if (kindPopup_->indexOfSelectedItem() == kReplaceKind) {
-            auto made = CFRef<ReplaceSearch_XB*>::adopt(newReplaceSearch(text, source));
-            search = CFRef<Search_XB*>::adopt(made->copy());
-        } else {
-            auto made = CFRef<TextSearch_XB*>::adopt(newTextSearch(text, source));
-            search = CFRef<Search_XB*>::adopt(made->copy());
-        }
+        auto made = CFRef<ReplaceSearch_XB*>::adopt(newReplaceSearch(
+            text, source, ignoreCase_->state() == NSOnState, wholeWord_->state() == NSOnState));
+        auto search = CFRef<Search_XB*>::adopt(made->copy());
         if (search)
             runner_->f_startSearch(search.get(), this);
     }
@@ -176,6 +156,15 @@ private:
     {
         content_->addSubview(control);
         control->release();
+        return control;
+    }
+
+    NSButton* checkBox(NSRect frame, const char* title, bool on)
+    {
+        auto* control = add(new NSButton(frame));
+        control->setButtonType(NSButtonTypeSwitch);
+        control->setTitle(translated(title).get());
+        control->setState(on ? NSOnState : NSOffState);
         return control;
     }
 
@@ -202,14 +191,16 @@ private:
         field_ = add(new NSTextField(NSMakeRect(kInset, top, 300, 24)));
         field_->setTarget(this);
         field_->setAction(kStartStopAction);
-        kindPopup_ = popup(NSMakeRect(kInset + 308, top, 110, 26), {"Text", "Replace"});
-        sourcePopup_ = popup(NSMakeRect(kInset + 424, top, 200, 26), {"the front window", "all open windows"});
-        kindPopup_->selectItemAtIndex(kReplaceKind);
+        sourcePopup_ = popup(NSMakeRect(kInset + 308, top, 200, 26), {"the front window", "all open windows"});
+        const auto defaults = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
+        ignoreCase_ = checkBox(NSMakeRect(kInset + 310, top - 32, 130, 22), "Ignore case", defaults->p_ignoreCase());
+        wholeWord_ = checkBox(NSMakeRect(kInset + 444, top - 32, 170, 22), "Match whole word",
+                              defaults->p_matchWholeWord());
         startStop_ = add(new NSButton(NSMakeRect(kInset, top - 34, 90, 30)));
         startStop_->setTitle(translated("Search").get());
         startStop_->setTarget(this);
         startStop_->setAction(kStartStopAction);
-        status_ = add(new NSTextField(NSMakeRect(kInset + 100, top - 32, 400, 22)));
+        status_ = add(new NSTextField(NSMakeRect(kInset + 100, top - 32, 200, 22)));
         status_->setEditable(false);
         status_->setBezeled(false);
         status_->setDrawsBackground(false);
@@ -223,8 +214,9 @@ private:
     NSWindow* window_ = nullptr;   // released when closed
     NSView* content_ = nullptr;
     NSTextField* field_ = nullptr;
-    NSPopUpButton* kindPopup_ = nullptr;
     NSPopUpButton* sourcePopup_ = nullptr;
+    NSButton* ignoreCase_ = nullptr;
+    NSButton* wholeWord_ = nullptr;
     NSButton* startStop_ = nullptr;
     NSTextField* status_ = nullptr;
     CFRef<SearchResultsViewController_XB*> results_;
@@ -249,12 +241,12 @@ SearchResultsViewController_XB* Find_Window_Results()
     return FindWindowController_XB::current ? FindWindowController_XB::current->results() : nullptr;
 }
 
-bool Find_Window_Start_Search(const char* text, int kind, int source)
+bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase, bool wholeWord)
 {
     if (!FindWindowController_XB::current)
         return false;
     auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-    FindWindowController_XB::current->start(value.get(), kind, source);
+    FindWindowController_XB::current->start(value.get(), source, ignoreCase, wholeWord);
     return true;
 }
 

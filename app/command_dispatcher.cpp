@@ -3,6 +3,7 @@
 
 #include "analysis/find_window.h"
 #include "ui/command_not_available.h"
+#include "app/agreement.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
@@ -30,6 +31,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/adding_rows.h"
+#include "timeline/labels.h"
 #include "timeline/new_timeline.h"
 #include "timeline/saving.h"
 #include "ui/undo_dispatcher.h"
@@ -59,6 +61,12 @@ void DoMenu_Windows_Selection()
     }
 }
 
+void linkMovieToFrontTimeline()
+{
+    long skipPackage = 0;
+    SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(nullptr, skipPackage, false);
+}
+
 // Null handlers: the subsystem of the command is not built yet.
 constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {1, nullptr, "Line", nullptr, false},
@@ -77,7 +85,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {14, nullptr, "Disable all displays except main", nullptr, true},
     {15, nullptr, "Modernize Package", GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize, false},
     {16, nullptr, "Test disk speed...", nullptr, true},
-    {17, nullptr, "End user license agreement...", nullptr, true},
+    {17, nullptr, "End user license agreement...", [] { End_User_Agreement_Dialog__v2_1005(1); }, true},
     {18, nullptr, "Open capture window", nullptr, false},
     {19, nullptr, "Mirror codes", nullptr, false},
     {20, nullptr, "iCal Capture...", nullptr, false},
@@ -113,7 +121,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {50, nullptr, "Delete all preferences...", nullptr, false},
     {51, nullptr, "Check for updates...", nullptr, false},
     {52, nullptr, "Preferences...", nullptr, false},
-    {53, nullptr, "Link movie to timeline window", nullptr, false},
+    {53, nullptr, "Link movie to timeline window", linkMovieToFrontTimeline, false},
     {54, nullptr, "Place front movie and timeline inside a movie package", nullptr, false},
     {55, nullptr, "Combine timeline movies", nullptr, false},
     {56, nullptr, "Stack timeline shares", nullptr, false},
@@ -132,7 +140,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {69, "New", "Text window", [] { MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("New text window")); }, false},
     {70, nullptr, "Nudge all instances left", nullptr, false},
     {71, nullptr, "Strip instance contents", nullptr, false},
-    {72, nullptr, "Remove duplicate labels from selected instances", nullptr, false},
+    {72, nullptr, "Remove duplicate labels from selected instances",
+     [] { XLABELS__Remove_duplicate_labels_from_selected_instances(); }, false},
     {73, nullptr, "Nudge all instances right", nullptr, false},
     {74, nullptr, "Remove unused instance time to the right of playhead", nullptr, false},
     {75, nullptr, "Nudge all instances on the right of the playhead to the right", nullptr, false},

@@ -11,15 +11,19 @@
 #include "core/file_existence.h"
 #include "core/file_paths.h"
 #include "core/translation.h"
+#include "core/window_types.h"
 #include "objects/inspector_window.h"
 #include "core/flags.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents_from_disk.h"
+#include "timeline/time_line.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
+#include "ui/window_registry.h"
 
 #include <array>
 #include <string_view>
@@ -77,6 +81,27 @@ void notAvailable(std::string_view action, NSObject* sender)
     Command_Not_Available_Yet(nullptr, nullptr);
 }
 
+// The timeline of the key window, or null.
+Time_Line__* keyTimeline()
+{
+    NSWindow* key = NSWindow::keyWindow();
+    return key && windowType_FB(key) == TIMELINE_WINDOW ? static_cast<Time_Line__*>(Object_Ptr(key, TIMELINE_WINDOW))
+                                                        : nullptr;
+}
+
+bool hasSelectedInstance(const Time_Line__* timeline)
+{
+    return timeline && timeline->Get_Number_Of_Selected_Instances() > 0;
+}
+
+// "Remove drawings from selected instances": a beep outside a timeline window. Instances carry no
+// drawings yet, so a timeline has none to remove.
+void stripDrawingsFromSelectedInstances()
+{
+    if (!keyTimeline())
+        NSBeep();
+}
+
 }  // namespace
 
 KQApplicationDelegateActions* KQApplicationDelegateActions::shared()
@@ -116,6 +141,10 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         toggleIntroWindow(sender);
     else if (name == "openDocument:")
         openDocument(sender);
+    else if (name == "openRecentDocument:")
+        openRecentDocument(sender);
+    else if (name == "stripDrawingsFromSelectedInstances:")
+        stripDrawingsFromSelectedInstances();
     else if (name == "openUntitledCodeWindowDocument:")
         openUntitledCodeWindowDocument(sender);
     else if (name == "showInspector:")
@@ -180,6 +209,14 @@ void KQApplicationDelegateActions::openDocument(NSObject*)
     openDocumentAtURL(url.get());
 }
 
+void KQApplicationDelegateActions::openRecentDocument(NSObject* sender)
+{
+    const auto* item = dynamic_cast<const NSMenuItem*>(sender);
+    CFTypeRef url = item ? item->representedObject() : nullptr;
+    if (url && CFGetTypeID(url) == CFURLGetTypeID())
+        openDocumentAtURL(static_cast<CFURLRef>(url));
+}
+
 void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
 {
     if (!url)
@@ -207,6 +244,10 @@ void KQApplicationDelegateActions::openUntitledCodeWindowDocument(NSObject*)
 
 bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)
 {
+    if (item && CFString__Equal(item->action(), CFSTR("stripDrawingsFromSelectedInstances:"), 0)) {
+        item->setEnabled(hasSelectedInstance(keyTimeline()));
+        return item->isEnabled();
+    }
     if (item && CFString__Equal(item->action(), CFSTR("toggleIntroWindow:"), 0)) {
         item->setTitle(KQTranslate(KQIntroWindow::window() ? CFSTR("Hide Startup Screen") : CFSTR("Show Startup Screen"),
                                    CFSTR("main menu item")));

@@ -30,12 +30,15 @@ public:
     void terminate(NSObject* sender);
     // Asks for a file with the open panel and opens it.
     void openDocument(NSObject* sender);
+    // Opens the document of a File > Open recent item (its represented object, a file URL).
+    void openRecentDocument(NSObject* sender);
     // The one road by which a file is opened, the start window dismissed first: a file of a
     // registered document class (app/document_commands.h) as its document, any other through
     // timeline/documents_from_disk.h; a file that is not there is told to the user.
     void openDocumentAtURL(CFURLRef url);
     // A new untitled code window, the start window dismissed first.
     void openUntitledCodeWindowDocument(NSObject* sender);
-    // Sets the dynamic titles (the start-window toggle) and enables the item: true.
+    // Sets the dynamic titles (the start-window toggle) and enables the item: true. "Remove drawings
+    // from selected instances" is enabled only in a timeline window with a selected instance.
     bool validateMenuItem(NSMenuItem* item);
 };

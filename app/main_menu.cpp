@@ -208,6 +208,7 @@ SInt32 MENU_MAIN__Add__Items_to_OPEN_RECENT_submenu(NSMenu* menu)
     const CFRef<CFStringRef> english = utf8("Open recent");
     const CFRef<NSMenu*> recent = CFRef<NSMenu*>::adopt(
         new NSMenu(KQTranslate(english, CFSTR("main menu item in 'File' submenu"))));
+    recent->setMenuName(CFSTR("NSRecentDocumentsMenu"));
     MENU_TABLE__Add_Submenu_Item(menu, recent);
     return 0;
 }

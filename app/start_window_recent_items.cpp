@@ -123,12 +123,17 @@ long KQIntroRecentItemsContainerView::countItems() const
 
 void KQIntroRecentItemsContainerView::addRecentItems()
 {
-    const CFRef<CFArrayRef> urls = CFRef<CFArrayRef>::adopt(NSDocumentController::sharedDocumentController()->recentDocumentURLs());
+    NSDocumentController* documents = NSDocumentController::sharedDocumentController();
+    const CFRef<CFArrayRef> urls = CFRef<CFArrayRef>::adopt(documents->recentDocumentURLs());
+    const CFRef<CFArrayRef> titles = CFRef<CFArrayRef>::adopt(documents->recentDocumentTitles());
     const NSRect f = frame();
     for (CFIndex i = 0; i < CFArrayGetCount(urls.get()); ++i) {
         auto url = static_cast<CFURLRef>(CFArrayGetValueAtIndex(urls.get(), i));
-        if (KQIntroRecentItemView* item = KQIntroRecentItemView::createAndAppendToView_itemURL(this, url))
+        if (KQIntroRecentItemView* item = KQIntroRecentItemView::createAndAppendToView_itemURL(this, url)) {
             item->setFrame(NSMakeRect(f.origin.x, f.size.height - itemHeight(), f.size.width, itemHeight()));
+            if (i < CFArrayGetCount(titles.get()))
+                item->setItemTitle(static_cast<CFStringRef>(CFArrayGetValueAtIndex(titles.get(), i)));
+        }
     }
 }
 
@@ -184,6 +189,11 @@ KQIntroRecentItemView* KQIntroRecentItemView::createAndAppendToView_itemURL(NSVi
 void KQIntroRecentItemView::setItemURL(CFURLRef url)
 {
     itemURL_ = CFRef<CFURLRef>::retain(url);   // URLs are immutable: sharing is a copy
+}
+
+void KQIntroRecentItemView::setItemTitle(CFStringRef title)
+{
+    itemTitle_ = CFRef<CFStringRef>::adopt(title ? CFStringCreateCopy(nullptr, title) : nullptr);
 }
 
 void KQIntroRecentItemView::setAllButtonStates(long state)
@@ -245,7 +255,9 @@ void KQIntroRecentItemView::drawRect(NSRect)
 
 void KQIntroRecentItemView::drawText(NSRect r, CGContextRef context) const
 {
-    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(itemURL_ ? CFURLCopyLastPathComponent(itemURL_.get()) : nullptr);
+    const CFRef<CFStringRef> name = itemTitle_ ? itemTitle_
+                                               : CFRef<CFStringRef>::adopt(
+                                                     itemURL_ ? CFURLCopyLastPathComponent(itemURL_.get()) : nullptr);
     if (!name || CFStringGetLength(name.get()) == 0)
         return;
     const CGFloat fh = r.size.height;

@@ -1,5 +1,6 @@
 // The start window's list of recently opened documents (the document controller's list, newest
-// first): one 40-pixel row per document with its icon and file name, in a vertically scrolling
+// first): one 40-pixel row per document with its icon and title (its file name, with its folder
+// when another document has the same name), in a vertically scrolling
 // view whose document view is a container of rows, built once when the start window makes its
 // views. A click selects a row; a double-click opens the document through the application
 // delegate and closes the start window. Main thread only.
@@ -61,6 +62,9 @@ public:
 
     CFURLRef itemURL() const { return itemURL_.get(); }
     void setItemURL(CFURLRef url);
+    // The text shown (the document controller's title); null shows the URL's last component.
+    CFStringRef itemTitle() const { return itemTitle_.get(); }
+    void setItemTitle(CFStringRef title);
     SInt32 buttonState() const { return buttonState_; }
     void setButtonState(long state) { buttonState_ = static_cast<SInt32>(state); }
     // Sets the state on every row of the superview.
@@ -79,5 +83,6 @@ private:
     void drawIcon(NSRect r, CGContextRef context) const;
 
     CFRef<CFURLRef> itemURL_;
+    CFRef<CFStringRef> itemTitle_;
     SInt32 buttonState_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/error_log.h"
 #include "core/file_paths.h"
 #include "core/string_conversions.h"
+#include "platform/appkit/document_controller.h"
 
 #include <algorithm>
 
@@ -246,5 +247,19 @@ SInt32 FILE__Extension__Hide(CFURLRef url, SInt32 hide)
 SInt32 FILE__Extension__Hide(const FSRef* ref, SInt32 hide)
 {
     LSSetExtensionHiddenForRef(ref, hide != 0);
+    return 0;
+}
+
+SInt32 OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(const FSRef* ref)
+{
+    URL url = urlOf(ref);
+    if (!url)
+        return -43;
+    FSRef parent;
+    if (FSGetParentRef(ref, &parent) == 0) {
+        if (URL folder = urlOf(&parent); folder && FILE__Is_a_MOVIE_Package__1003(folder.get()))
+            url = folder;
+    }
+    NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url.get());
     return 0;
 }

@@ -49,6 +49,10 @@ SInt32 FILE__Is_Parent_path_a_Movie_Package(const FSRef* ref);
 // 1 when a folder at most levels up (clamped to 1..100; 1 = the item's own folder) is a package.
 SInt32 FILE__Is_Parent_a_GZ_PACKAGE__903(const FSRef* ref, SInt32 levels);
 
+// Enters the item in the recent documents (a file directly inside a movie package as the package).
+// 0, or -43 when no URL can be made for it. Main thread.
+SInt32 OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(const FSRef* ref);
+
 // Finder information. 0, or -1 when no URL can be made (the store's own result is not reported).
 SInt32 FILE__Set_Creator(const FSRef* ref);
 SInt32 FILE__Set_Type(const FSRef* ref, OSType type);

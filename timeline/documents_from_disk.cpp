@@ -10,7 +10,6 @@
 #include "movie/organiser/organiser_window.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_opening.h"
-#include "platform/appkit/document_controller.h"
 #include "platform/appkit/window.h"
 #include "timeline/complete_opening.h"
 #include "timeline/time_line.h"
@@ -53,15 +52,6 @@ WindowRef windowShowing(const FSRef* file)
             return window->windowRef_();
     }
     return nullptr;
-}
-
-void noteRecentDocument(const FSRef* file)
-{
-    NSString* path = FILE__Copy_FSRef_to_NSString(file);
-    if (!path)
-        return;
-    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
-    NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url.get());
 }
 
 // A matrix file opens in a new matrix window, unless a matrix window already shows it.
@@ -117,6 +107,6 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr);
     else if (NSString* path = FILE__Copy_FSRef_to_NSString(file))
         MOVIE_DISPLAY__Open_Movie_File(path);
-    noteRecentDocument(file);
+    OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
     return 0;
 }

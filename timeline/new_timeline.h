@@ -8,7 +8,8 @@ class NSWindow;
 
 // Asks for a movie and links it to the timeline of the window (the front timeline window when
 // null): "Please create a new Timeline or open an existing Timeline." without one; a timeline that
-// has a movie asks first whether to replace it. Cancelling closes the timeline window only when it
+// has a movie asks first whether to replace it; a linked movie leaves the timeline changed, so that
+// its file comes to name the movie. Cancelling closes the timeline window only when it
 // is new (no file) and holds no instance, the caller does not keep it and Option is not held.
 // skipPackage is set to 1: no package question follows. 0.
 SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(NSWindow* window, long& skipPackage,

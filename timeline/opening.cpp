@@ -447,15 +447,22 @@ void useFakeDuration(Time_Line__& timeline)
     timeline.view_end = timeline.c_FAKE_Source_Movie_DURATION_secs;
 }
 
-void attachSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, const FSRef* file,
-                       CFDictionaryRef dictionary)
+// A movie that the searches did not find is told to the user, who may locate it, unless the
+// caller asked for no dialog or timelines are being combined. True when the user located it.
+bool attachSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, const FSRef* file,
+                       CFDictionaryRef dictionary, bool mayAsk)
 {
     FSRef movie{};
-    if (window && findSourceMovie(timeline, window, windowRef, file, movie))
+    bool located = false;
+    if (window && findSourceMovie(timeline, window, windowRef, file, movie)) {
         SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, windowRef, &movie, nullptr,
                                                                      movieRectangle(dictionary));
+    } else if (window && mayAsk && timeline.linked_movie_path && !g_SKIP_WHEN_COMBINING_TIMELINES) {
+        located = Locate_Missing_Source_Movie(windowRef, nullptr, movieRectangle(dictionary)) == 0;
+    }
     if (timeline.movie_duration <= 0)
         useFakeDuration(timeline);
+    return located;
 }
 
 // ---- Reading ----
@@ -601,8 +608,9 @@ void keepLabelsTree(Time_Line__& timeline, CFDictionaryRef dictionary)
 }
 
 // A document handed over with its only reference is freed row by row as the rows are built.
+// mayAsk: a missing movie may be asked for; one the user located leaves the timeline changed.
 void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* window, WindowRef windowRef,
-              const FSRef* file)
+              const FSRef* file, bool mayAsk)
 {
     const CFRef<CFMutableArrayRef> rows = takeRows(document);
     const CFDictionaryRef dictionary = document.get();
@@ -616,13 +624,16 @@ void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* 
         setControls(timeline, dictionary);
     }
     TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = true;
+    bool located = false;
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
         timeline.quick_open = 1;
     } else {
-        attachSourceMovie(timeline, window, windowRef, file, dictionary);
+        located = attachSourceMovie(timeline, window, windowRef, file, dictionary, mayAsk);
         applyLaterValues(timeline, dictionary);
     }
     finishReading(timeline);
+    if (located)
+        timeline.changed_since_save = 1;
     TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = false;
 }
 
@@ -732,7 +743,7 @@ SInt32 KQGetCategoryWidth(CFDictionaryRef dictionary)
 }
 
 SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movie__using_DICTIONARY__1104(
-    NSWindow* window, WindowRef windowRef, const FSRef* file, long, long, long, SInt32& refused)
+    NSWindow* window, WindowRef windowRef, const FSRef* file, long, long, long noDialog, SInt32& refused)
 {
     const std::string path = pathOf(file);
     if (path.empty())
@@ -756,7 +767,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
     if (!windowRef)
         windowRef = timeline.window_ref;
 
-    readInto(timeline, std::move(dictionary), window, windowRef, file);
+    readInto(timeline, std::move(dictionary), window, windowRef, file, noDialog == 0);
     return 1;
 }
 
@@ -793,7 +804,7 @@ SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> d
 {
     if (!dictionary || refusal(dictionary.get()) != 0)
         return 0;
-    readInto(timeline, std::move(dictionary), nullptr, nullptr, nullptr);
+    readInto(timeline, std::move(dictionary), nullptr, nullptr, nullptr, false);
     return 1;
 }
 

@@ -39,7 +39,9 @@ inline constexpr CFIndex kMaximumDictionaryPathLength = 4096;
 // else 0; with 0, refused says that the file must not be read any other way (no timeline object,
 // a transform selector of 6 or more, a file beyond the bounds, an instance at or after the
 // deleted-instance time; the user is told). No file at the
-// reference: 0, refused untouched. The three options are not used.
+// reference: 0, refused untouched. A movie that the searches do not find is told to the user, who
+// may locate it (the timeline is then changed), unless optionC is set or timelines are being
+// combined. Options A and B are not used.
 SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movie__using_DICTIONARY__1104(
     NSWindow* window, WindowRef windowRef, const FSRef* file, long optionA, long optionB, long optionC,
     SInt32& refused);

@@ -205,6 +205,7 @@ void markSaved(Time_Line__& timeline)
     timeline.opened_in_part = 0;
     refreshReferences(timeline);
     FILE__Extension__Hide(&timeline.file_ref, 1);
+    OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&timeline.file_ref);
     timeline.changed_since_save = 0;
     timeline.instances_changed = 0;
     Reset_File_Creator_and_Type(&timeline.file_ref, 0, kTimelineFileType);

@@ -630,19 +630,24 @@ SInt32 SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_worki
         MSG_trans(PSTR("Error making movie from file '**1**' in '**3**'.  Error **2**."));
         return -1;
     }
-    if (no_dialog)
+    if (no_dialog || Locate_Missing_Source_Movie(window, nameText(movie).get(), rect) != 0)
         return -1;
+    linked_anew = 1;
+    return 0;
+}
 
+SInt32 Locate_Missing_Source_Movie(WindowRef window, CFStringRef movie_name, Rect rect)
+{
+    const Time_Line__* timeline = timelineOf(nullptr, window);
+    if (!timeline)
+        return -1;
     const Text named = timeline->linked_movie_path
                            ? Text::adopt(CFURLCreateStringByReplacingPercentEscapes(
                                  nullptr, timeline->linked_movie_path.get(), CFSTR("")))
                            : Text();
-    setInsert(g_Msg_REPLACE_1_cfMut, named ? named.get() : nameText(movie).get());
+    setInsert(g_Msg_REPLACE_1_cfMut, named ? named.get() : movie_name);
     MSG_trans(PSTR("Cannot find '**1**'.  Please locate it."));
-    if (Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(window, rect, nullptr) != 0)
-        return -1;
-    linked_anew = 1;
-    return 0;
+    return Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(window, rect, nullptr);
 }
 
 SInt32 Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(WindowRef window, Rect rect, WindowRef* movie_window)

@@ -99,6 +99,11 @@ SInt32 SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_worki
     WindowRef window, const FSSpec* timeline_fss, const FSSpec* movie_fss, SInt32 no_dialog, Rect rect,
     SInt32& linked_anew);
 
+// Tells the user that the timeline's movie cannot be found ("Cannot find '**1**'.  Please locate
+// it.", naming it by the timeline's linked movie path with its escapes removed, else by movie_name)
+// and lets the user choose it; 0 when a movie was attached at the rectangle, else -1.
+SInt32 Locate_Missing_Source_Movie(WindowRef window, CFStringRef movie_name, Rect rect);
+
 // Lets the user choose the timeline's movie in an open panel and attaches it at the rectangle.
 // 0 when a movie was attached (*movie_window the new window, when given), else -1.
 SInt32 Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(WindowRef window, Rect rect, WindowRef* movie_window);

@@ -21,7 +21,8 @@ class NSWindow;
 class Time_Line__;
 
 // Reads the file into the (empty) timeline of the window. With options A and B both 0 a changed
-// source movie is looked for after opening; C asks the older movie search for no dialog when set.
+// source movie is looked for after opening; C, when set, asks that a movie not found be not asked
+// for.
 SInt32 Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(NSWindow* window, WindowRef windowRef,
                                                                          const FSRef* file, long optionA,
                                                                          long optionB, long optionC);

@@ -2,6 +2,8 @@
 
 #include "core/bytestrings.h"
 #include "core/console.h"
+#include "core/file_extensions.h"
+#include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/string_conversions.h"
 #include "core/time.h"
@@ -1073,6 +1075,9 @@ SInt32 Save_As_Movie_Organiser_v2_1109(NSWindow* cocoaWindow, WindowRef window, 
         organiser->c_last_file_directory_cf = mutableCopy(url.get());
     organiser->c_needs_saving = 0;
     SetWindowTitleWithCFString(window, name.get());
+    FSRef saved;
+    if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), &saved) == 0)
+        OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&saved);
     return kOrganiserSaved;
 }
 

@@ -1,11 +1,13 @@
 #include "platform/appkit/document_controller.h"
 
 #include "platform/appkit/document.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +46,60 @@ std::string lowercase(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
+}
+
+std::string nameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// The components of the path's folder, the home folder standing as "~".
+std::vector<std::string> folderParts(const std::string& path)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    const char* home = std::getenv("HOME");
+    const std::string prefix = home ? std::string(home) : std::string();
+    if (!prefix.empty() && prefix != "/" && (folder == prefix || folder.starts_with(prefix + "/")))
+        folder = "~" + folder.substr(prefix.size());
+    std::vector<std::string> parts;
+    for (const auto& part : std::filesystem::path(folder))
+        parts.push_back(part.string());
+    return parts;
+}
+
+// The last n components of the folder, joined by "/" (the whole folder when it has fewer).
+std::string folderTail(const std::vector<std::string>& parts, std::size_t n)
+{
+    std::filesystem::path tail;
+    for (std::size_t i = parts.size() - std::min(n, parts.size()); i < parts.size(); ++i)
+        tail /= parts[i];
+    return tail.string();
+}
+
+// Each entry's name; an entry whose name others share also shows the fewest trailing components
+// of its folder that no other entry of that name shows.
+std::vector<std::string> titlesOf(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> titles;
+    for (const std::string& path : paths) {
+        const std::string name = nameOf(path);
+        std::vector<std::vector<std::string>> others;
+        for (const std::string& other : paths)
+            if (other != path && nameOf(other) == name)
+                others.push_back(folderParts(other));
+        if (others.empty()) {
+            titles.push_back(name);
+            continue;
+        }
+        const std::vector<std::string> parts = folderParts(path);
+        std::size_t n = 1;
+        while (n < parts.size() && std::any_of(others.begin(), others.end(), [&](const auto& other) {
+                   return folderTail(other, n) == folderTail(parts, n);
+               }))
+            ++n;
+        titles.push_back(name + " \u2014 " + folderTail(parts, n));
+    }
+    return titles;
 }
 
 // The file's path made absolute, with links and dots resolved where the file exists.
@@ -106,11 +162,45 @@ void NSDocumentController::noteNewRecentDocumentURL(CFURLRef url)
     if (static_cast<CFIndex>(paths.size()) > kRecentDocumentsMax)
         paths.resize(static_cast<std::size_t>(kRecentDocumentsMax));
     storePaths(paths);
+    fillRecentDocumentsMenu();
 }
 
 void NSDocumentController::clearRecentDocuments()
 {
     storePaths({});
+    fillRecentDocumentsMenu();
+}
+
+CFArrayRef NSDocumentController::recentDocumentTitles() const
+{
+    CFMutableArrayRef titles = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (const std::string& title : titlesOf(storedPaths())) {
+        const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title.c_str()));
+        CFArrayAppendValue(titles, text.get());
+    }
+    return titles;
+}
+
+void NSDocumentController::setRecentDocumentsMenu(NSMenu* menu)
+{
+    recentMenu_ = CFRef<NSMenu*>::retain(menu);
+    fillRecentDocumentsMenu();
+}
+
+void NSDocumentController::fillRecentDocumentsMenu() const
+{
+    NSMenu* menu = recentMenu_.get();
+    if (!menu)
+        return;
+    while (menu->numberOfItems() > 0)
+        menu->removeItemAtIndex(menu->numberOfItems() - 1);
+    const auto urls = CFRef<CFArrayRef>::adopt(recentDocumentURLs());
+    const auto titles = CFRef<CFArrayRef>::adopt(recentDocumentTitles());
+    for (CFIndex i = 0; i < CFArrayGetCount(urls.get()) && i < CFArrayGetCount(titles.get()); ++i) {
+        NSMenuItem* item = menu->addItemWithTitle_action_keyEquivalent(
+            static_cast<CFStringRef>(CFArrayGetValueAtIndex(titles.get(), i)), CFSTR("openRecentDocument:"), CFSTR(""));
+        item->setRepresentedObject(CFArrayGetValueAtIndex(urls.get(), i));
+    }
 }
 
 void NSDocumentController::registerDocumentType(CFStringRef typeName, std::vector<std::string> extensions,

@@ -1,7 +1,11 @@
 // The document controller's list of recently opened documents, newest first, at most
 // kRecentDocumentsMax entries, each a file URL once. The list is kept in the user defaults under
 // "NSRecentDocumentPaths" (absolute paths), so it lasts from one run to the next; entries read
-// back that are not absolute paths are skipped.
+// back that are not absolute paths are skipped. Each entry is shown by its file's name, followed,
+// when another entry has the same name, by " — " and the fewest last components of its folder
+// that tell it apart (the whole folder at most, the home folder as "~"). The
+// menu named "NSRecentDocumentsMenu" (NSMenu::setMenuName) lists them, kept up to date: one item
+// per entry, its action "openRecentDocument:" (no target) and its represented object the URL.
 //
 // And the open documents (document.h): a registry of document classes by type name with their
 // file extensions (compared without regard to case), opening a file as the document of the type
@@ -19,6 +23,7 @@
 #include <vector>
 
 class NSDocument;
+class NSMenu;
 class NSWindow;
 
 inline constexpr CFIndex kRecentDocumentsMax = 10;
@@ -32,6 +37,10 @@ public:
     // Puts the file URL first (moving it when listed already); other URLs are ignored.
     void noteNewRecentDocumentURL(CFURLRef url);
     void clearRecentDocuments();
+    // New array of the entries' titles, in the order of recentDocumentURLs; the caller releases it.
+    CFArrayRef recentDocumentTitles() const;
+    // The menu that lists the recent documents (retained; null for none), filled at once.
+    void setRecentDocumentsMenu(NSMenu* menu);
 
     // Makes a new empty document of a registered class (the caller holds the one reference).
     using DocumentMaker = std::function<NSDocument*()>;
@@ -71,7 +80,9 @@ private:
     };
     const DocumentType* findType(CFStringRef typeName) const;
     void display(NSDocument* document);
+    void fillRecentDocumentsMenu() const;
 
     std::vector<DocumentType> types_;
     std::vector<NSDocument*> documents_;
+    CFRef<NSMenu*> recentMenu_;
 };

@@ -2,6 +2,7 @@
 // ones the toolkit shows (title, key equivalent, state, enabled, submenu) into its action.
 #include "platform/appkit/menu.h"
 
+#include "platform/appkit/document_controller.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/string_qt.h"
@@ -191,6 +192,7 @@ bool NSMenuItem::performAction()
 
 struct NSMenu::Impl {
     Text title;
+    Text name;
     std::vector<CFRef<NSMenuItem*>> items;
     QMenu menu;
 };
@@ -267,6 +269,15 @@ void NSMenu::removeItemAtIndex(NSInteger index)
 void NSMenu::beginTracking()
 {
     NSNotificationCenter::defaultCenter()->postNotificationName(NSMenuDidBeginTrackingNotification, this);
+}
+
+CFStringRef NSMenu::menuName() const { return impl_->name; }
+
+void NSMenu::setMenuName(CFStringRef name)
+{
+    impl_->name = copyOrEmpty(name);
+    if (CFEqual(impl_->name.get(), CFSTR("NSRecentDocumentsMenu")))
+        NSDocumentController::sharedDocumentController()->setRecentDocumentsMenu(this);
 }
 
 NSMenuItem* NSMenu::addItemWithTitle_action_keyEquivalent(CFStringRef title, CFStringRef action,

@@ -117,6 +117,10 @@ public:
     void removeItemAtIndex(NSInteger index);
     // Posts NSMenuDidBeginTrackingNotification for the menu (the toolkit does when it opens).
     void beginTracking();
+    // The platform's name of a menu that it fills itself: "NSRecentDocumentsMenu" makes the menu
+    // the list of recent documents (platform/appkit/document_controller.h).
+    CFStringRef menuName() const;
+    void setMenuName(CFStringRef name);
 
     // The application's main menu (retained), null until set. Setting it rebuilds every menu bar.
     static NSMenu* mainMenu();

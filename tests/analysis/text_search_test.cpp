@@ -9,6 +9,8 @@
 #include "core/window_services.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
 
@@ -543,7 +545,7 @@ TEST_F(SearchResults, FindWindowListsTimelineFindsAndShowsThem)
 {
     Create_new_ns_FIND_Window();
     ASSERT_NE(Find_Window_Results(), nullptr);
-    ASSERT_TRUE(Find_Window_Start_Search("Attack", 1, 2));
+    ASSERT_TRUE(Find_Window_Start_Search("Attack", 2));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     SearchResultsViewController_XB* results = Find_Window_Results();
     ASSERT_EQ(results->p_numResults(), 1u);   // the row named Attack
@@ -575,6 +577,44 @@ TEST_F(SearchResults, FindWindowListsTimelineFindsAndShowsThem)
     EXPECT_TRUE(results->hasNoResults());
     NSWindow::fromWindowRef(outline->window()->windowRef_())->close();
     EXPECT_EQ(Find_Window_Results(), nullptr);
+}
+
+// The find window searches names and texts (the replace mode); the spreadsheet text mode, which
+// finds nothing but spreadsheet cells, is not offered. Its options decide what a name must match.
+TEST_F(SearchResults, FindWindowOffersItsOptionsAndNoTextMode)
+{
+    Create_new_ns_FIND_Window();
+    std::set<std::string> buttons;
+    bool textMode = false;
+    NSWindow* find = nullptr;
+    for (NSWindow* window : NSWindow::windows())
+        if (text(window->title()) == "Find")
+            find = window;
+    ASSERT_NE(find, nullptr);
+    for (NSView* view : NSWindow_contentView(find)->subviews()) {
+        if (auto* popup = dynamic_cast<NSPopUpButton*>(view))
+            textMode = textMode || popup->selectItemWithTitle(CFSTR("Text"));
+        else if (auto* button = dynamic_cast<NSButton*>(view))
+            buttons.insert(text(button->title()) + (button->state() == NSOnState ? " on" : ""));
+    }
+    EXPECT_FALSE(textMode);
+    EXPECT_TRUE(buttons.count("Ignore case"));
+    EXPECT_TRUE(buttons.count("Match whole word on"));
+
+    struct Case {
+        const char* text;
+        bool ignoreCase;
+        bool wholeWord;
+        std::size_t found;
+    };
+    // The row "Attack"; the first instance, labelled Outcome > Goal and Fast.
+    for (const Case& c : {Case{"fast", false, true, 0}, Case{"fast", true, true, 1}, Case{"Fas", false, true, 0},
+                          Case{"Fas", false, false, 1}, Case{"tack", false, false, 1}, Case{"OUT", true, false, 1}}) {
+        ASSERT_TRUE(Find_Window_Start_Search(c.text, 2, c.ignoreCase, c.wholeWord));
+        ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+        EXPECT_EQ(Find_Window_Results()->p_numResults(), c.found) << c.text << c.ignoreCase << c.wholeWord;
+    }
+    find->close();
 }
 
 // ---- Organiser clips
@@ -612,7 +652,7 @@ protected:
 TEST_F(OrganiserResults, FindListsTheClipAndSelectingItSelectsTheClip)
 {
     Create_new_ns_FIND_Window();
-    ASSERT_TRUE(Find_Window_Start_Search("Goal", 1, 2));
+    ASSERT_TRUE(Find_Window_Start_Search("Goal", 2));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     SearchResultsViewController_XB* results = Find_Window_Results();
     ASSERT_EQ(results->p_numResults(), 1u);
@@ -631,7 +671,7 @@ TEST_F(OrganiserResults, FindListsTheClipAndSelectingItSelectsTheClip)
     EXPECT_EQ(clip->c_selected, 0);
 
     // The row title is found as well; the organiser gone, its results go with the next sweep.
-    ASSERT_TRUE(Find_Window_Start_Search("Attack", 1, 2));
+    ASSERT_TRUE(Find_Window_Start_Search("Attack", 2));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     ASSERT_EQ(results->p_numResults(), 1u);
     EXPECT_EQ(text(p_searchResultDisplayString(results->p_allResults()[0])), "Code Row \"Attack\"");

@@ -1,14 +1,18 @@
 // The Edit, Windows, Rows, Capture, Analysis and Help menus as built, and the window list at the
 // end of the Windows menu.
 #include "app/command_dispatcher.h"
+#include "app/delegate_actions.h"
 #include "app/main_menu.h"
 #include "app/start_window.h"
 #include "app/window_menu_manager.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "platform/appkit/document_controller.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_window.h"
 #include "ui/front_windows.h"
 #include "ui/translation_support.h"
 #include "ui/window_registry.h"
@@ -210,6 +214,58 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
+}
+
+TEST_F(CommandMenus, RemoveDrawingsAnswersOnlyInATimelineWithASelectedInstance)
+{
+    NSMenuItem* item = itemTitled(topLevelMenu("Edit"), "Remove drawings from selected instances");
+    ASSERT_NE(item, nullptr);
+    KQApplicationDelegateActions* actions = KQApplicationDelegateActions::shared();
+    EXPECT_FALSE(actions->validateMenuItem(item));
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(actions->tryToPerform_with(item->action(), item)) << "a beep outside a timeline";
+
+    NSWindow* host = nullptr;
+    Time_Line__* timeline = Class_TiLi(Create_new_TIMELINE_Window(0, host));
+    ASSERT_NE(timeline, nullptr);
+    timeline->Add_Row();
+    timeline->Add_Instance(1, 1, 2, 0, 0);
+    host->makeKeyAndOrderFront();
+    EXPECT_FALSE(actions->validateMenuItem(item)) << "nothing selected";
+    timeline->Get_instance_struct_Handle(1, 1)->selected = 1;
+    EXPECT_TRUE(actions->validateMenuItem(item));
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(actions->tryToPerform_with(item->action(), item));
+    delete timeline;
+}
+
+TEST_F(CommandMenus, OpenRecentListsTheRecentDocumentsToldApartByTheirFolders)
+{
+    NSMenu* recent = nullptr;
+    NSMenu* file = topLevelMenu("File");
+    for (NSInteger i = 0; file && i < file->numberOfItems(); ++i) {
+        if (utf8(file->itemAtIndex(i)->title()) == "Open recent")
+            recent = file->itemAtIndex(i)->submenu();
+    }
+    ASSERT_NE(recent, nullptr);
+    NSDocumentController* documents = NSDocumentController::sharedDocumentController();
+    documents->clearRecentDocuments();
+    EXPECT_EQ(recent->numberOfItems(), 0);
+    for (const char* path : {"/missing/a/Match.TLcodes", "/missing/b/Match.TLcodes", "/missing/Other.TLcodes"}) {
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+            nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), kCFURLPOSIXPathStyle, false));
+        documents->noteNewRecentDocumentURL(url.get());
+    }
+    EXPECT_EQ(titles(recent), (std::vector<std::string>{"Other.TLcodes", "Match.TLcodes \u2014 b",
+                                                        "Match.TLcodes \u2014 a"}));
+    testsupport::scriptedPrompts().reset();
+    EXPECT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(recent->itemAtIndex(1)->action(),
+                                                                         recent->itemAtIndex(1)));
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "The document \"Match.TLcodes\" could not be opened: the file is missing.");
+    documents->clearRecentDocuments();
+    EXPECT_EQ(recent->numberOfItems(), 0);
 }
 
 // Windows of several kinds, registered under their types.

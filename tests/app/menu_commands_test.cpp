@@ -1,6 +1,7 @@
 // The main menu and the command dispatcher: the menus as built (titles, key equivalents, actions),
 // dispatch by English title under a German interface, and every row of the command table routed
 // either to its handler or to the not-available message.
+#include "app/agreement_window.h"
 #include "app/command_dispatcher.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
@@ -211,6 +212,16 @@ std::string string_of(const char* text)
     return text ? text : "";
 }
 
+// Shown once the queued work has run; accepted, so that it closes. Null when none showed.
+bool acceptShownAgreement()
+{
+    testsupport::runUntil([] { return CL__End_User_Agreement_Controller_Y_::currentManager() != nullptr; }, 2);
+    CL__End_User_Agreement_Controller_Y_* agreement = CL__End_User_Agreement_Controller_Y_::currentManager();
+    if (agreement)
+        agreement->acceptButton()->performClick();
+    return agreement != nullptr;
+}
+
 // Every row: the first row to match its own texts is itself, and dispatching them runs its handler
 // or tells the user, once, that the command is not available yet.
 TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
@@ -244,6 +255,28 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // New > Text window opens a text window.
     while (WindowRef text = Front_Window_Of_Type(SIMPLE_TEXT_EDITOR_WINDOW))
         WINDOW__Close_Dispose_Window(text);
+    // The license agreement shows its window.
+    EXPECT_TRUE(acceptShownAgreement());
+}
+
+// Commands whose functions are built answer through them: the agreement window, and the link and
+// duplicate-label commands with their own messages while no timeline is open.
+TEST_F(MenuCommands, AgreementLinkMovieAndDuplicateLabelsAnswerThroughTheirFunctions)
+{
+    struct Case {
+        const char* item;
+        const char* told;
+    };
+    for (const Case& c : {Case{"Link movie to timeline window", "Please create a new Timeline or open an existing Timeline."},
+                          Case{"Remove duplicate labels from selected instances", "Please select an instance."}}) {
+        testsupport::scriptedPrompts().reset();
+        MENU_MAIN__Process_Command__811(CFSTR("Edit"), string(c.item), 1, 1);
+        EXPECT_EQ(onlyAlert().alert.messageText, c.told);
+    }
+    testsupport::scriptedPrompts().reset();
+    MENU_MAIN__Process_Command__811(CFSTR("Quillmatch"), CFSTR("End user license agreement..."), 1, 1);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_TRUE(acceptShownAgreement());
 }
 
 TEST_F(MenuCommands, InstanceMovieExportWithoutTimelineSaysSo)

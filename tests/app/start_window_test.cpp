@@ -287,7 +287,7 @@ TEST_F(StartWindow, TheWatchTimerClosesAnAutomaticWindowWhenADocumentOpens)
 
 TEST_F(StartWindow, RecentDocumentsListNewestFirstInRowsFromTheTop)
 {
-    for (const char* path : {"/tmp/c.qmtl", "/tmp/b.qmtl", "/tmp/a.qmtl"})
+    for (const char* path : {"/tmp/c.qmtl", "/tmp/week/a.qmtl", "/tmp/a.qmtl"})
         NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(fileURL(path).get());
     auto* parent = new NSView(NSMakeRect(0, 0, 400, 400));
     KQIntroScrollView* list = KQIntroScrollView::create_IntroButtonView_frame(parent, NSMakeRect(10, 10, 280, 240));
@@ -297,7 +297,9 @@ TEST_F(StartWindow, RecentDocumentsListNewestFirstInRowsFromTheTop)
     EXPECT_EQ(container->frame().size.height, 238);
     EXPECT_FALSE(list->hasVisibleVerticalScroller());
     const double rows[] = {198, 158, 118};
-    const char* names[] = {"/tmp/a.qmtl", "/tmp/b.qmtl", "/tmp/c.qmtl"};
+    const char* names[] = {"/tmp/a.qmtl", "/tmp/week/a.qmtl", "/tmp/c.qmtl"};
+    // Documents of the same name are told apart by their folders.
+    const char* titles[] = {"a.qmtl \u2014 tmp", "a.qmtl \u2014 week", "c.qmtl"};
     for (std::size_t k = 0; k < 3; ++k) {
         auto* item = dynamic_cast<KQIntroRecentItemView*>(container->subviews()[k]);
         ASSERT_NE(item, nullptr);
@@ -305,6 +307,7 @@ TEST_F(StartWindow, RecentDocumentsListNewestFirstInRowsFromTheTop)
         EXPECT_EQ(item->frame().size.height, 40);
         const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(item->itemURL(), kCFURLPOSIXPathStyle));
         EXPECT_EQ(utf8(path.get()), names[k]);
+        EXPECT_EQ(utf8(item->itemTitle()), titles[k]);
     }
     list->finishUp();
     parent->release();

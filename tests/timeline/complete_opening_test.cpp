@@ -463,6 +463,7 @@ void runCommand(SInt32 number)
 }
 
 constexpr SInt32 kSaveCommand = 11;
+constexpr SInt32 kLinkMovieCommand = 53;
 constexpr SInt32 kNewTimelineCommand = 62;
 constexpr SInt32 kSaveAsCommand = 115;
 
@@ -532,6 +533,122 @@ TEST_F(CompleteOpening, CancellingTheLinkDialogClosesOnlyANewEmptyTimeline)
         if (NSWindow::isLive(window))
             delete timeline;
     }
+}
+
+std::vector<std::string> told()
+{
+    std::vector<std::string> texts;
+    for (const auto& shown : testsupport::scriptedPrompts().shown())
+        texts.push_back(shown.alert.messageText);
+    return texts;
+}
+
+std::string linkedMoviePath(const fs::path& file)
+{
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(contents(file).data()), static_cast<CFIndex>(contents(file).size())));
+    const auto dictionary = CFRef<CFPropertyListRef>::adopt(
+        CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr));
+    const auto path = static_cast<CFStringRef>(
+        CFDictionaryGetValue(static_cast<CFDictionaryRef>(dictionary.get()), CFSTR("path__linked_movie_path")));
+    return path ? CFStringToUTF8(path) : std::string();
+}
+
+TEST_F(CompleteOpening, AMovieThatMovedIsToldOnOpeningAndTheAnalystMayLocateIt)
+{
+    const fs::path file = timelineFile("Match.TLcodes", true);
+    const fs::path moved = folder_ / "away" / "Moved.mov";
+    fs::create_directories(moved.parent_path());
+    fs::rename(movie_, moved);
+    const std::vector<std::string> cannotFind{"Cannot find 'file://" + movie_.string() + "'.  Please locate it."};
+    auto& prompts = testsupport::scriptedPrompts();
+
+    // Asked for no dialog, the timeline opens without its movie and without a word.
+    prompts.reset();
+    const FSRef ref = refOf(file);
+    NSWindow* window = nullptr;
+    ASSERT_EQ(Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&ref, 1, &window), 0);
+    EXPECT_TRUE(told().empty());
+    delete static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+
+    // Not located: the timeline opens without its movie, unchanged.
+    prompts.reset();
+    prompts.queueAnswer(1);
+    prompts.queueOpenPanelAnswer({false, ""});
+    Time_Line__* timeline = open(file);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(told(), cannotFind);
+    EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
+    EXPECT_EQ(timeline->Get_Source_Movie_Class(), nullptr);
+    EXPECT_EQ(timeline->changed_since_save, 0);
+    delete timeline;
+
+    // Located: the movie is attached and shown, and the saved timeline names its new place.
+    prompts.reset();
+    prompts.queueAnswer(1);
+    prompts.queueOpenPanelAnswer({true, moved.string()});
+    timeline = open(file);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(told(), cannotFind);
+    ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
+    EXPECT_TRUE(timeline->Get_Source_Movie_Class()->ns_window->isVisible());
+    EXPECT_EQ(timeline->changed_since_save, 1);
+    runCommand(kSaveCommand);
+    EXPECT_NE(linkedMoviePath(file).find("/away/Moved.mov"), std::string::npos);
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+}
+
+TEST_F(CompleteOpening, LinkMovieCommandLinksTheChosenMovieToTheFrontTimeline)
+{
+    Time_Line__* timeline = open(timelineFile("Alone.TLcodes", false));
+    ASSERT_NE(timeline, nullptr);
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueOpenPanelAnswer({true, movie_.string()});
+    runCommand(kLinkMovieCommand);
+    EXPECT_TRUE(told().empty());
+    EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
+    ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
+    EXPECT_EQ(timeline->changed_since_save, 1) << "the file is to name its movie";
+}
+
+TEST_F(CompleteOpening, SavedTimelinesJoinTheRecentDocumentsToldApartByTheirFolders)
+{
+    Time_Line__* timeline = open(timelineFile("Match.TLcodes", false));
+    ASSERT_NE(timeline, nullptr);
+    NSDocumentController* documents = NSDocumentController::sharedDocumentController();
+    documents->clearRecentDocuments();
+    const fs::path other = folder_ / "Week 2" / "Match.TLcodes";
+    fs::create_directories(other.parent_path());
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, other.string(), false});
+    runCommand(kSaveAsCommand);
+    runCommand(kSaveCommand);
+
+    std::vector<std::string> titles;
+    const auto shown = CFRef<CFArrayRef>::adopt(documents->recentDocumentTitles());
+    for (CFIndex n = 0; n < CFArrayGetCount(shown.get()); ++n)
+        titles.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(shown.get(), n))));
+    EXPECT_EQ(titles, std::vector<std::string>{"Match.TLcodes"});
+
+    const FSRef first = refOf(folder_ / "Match.TLcodes");
+    OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&first);
+    const auto again = CFRef<CFArrayRef>::adopt(documents->recentDocumentTitles());
+    ASSERT_EQ(CFArrayGetCount(again.get()), 2);
+    const std::string newest = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(again.get(), 0)));
+    const std::string older = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(again.get(), 1)));
+    EXPECT_EQ(newest, "Match.TLcodes \u2014 " + folder_.filename().string());
+    EXPECT_EQ(older, "Match.TLcodes \u2014 Week 2");
+
+    // A timeline inside a movie package is entered as the package.
+    const fs::path package = folder_ / "Final.GZpkg";
+    fs::create_directories(package);
+    std::ofstream(package / "Final.TLcodes") << "";
+    const FSRef inside = refOf(package / "Final.TLcodes");
+    OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&inside);
+    const auto urls = CFRef<CFArrayRef>::adopt(documents->recentDocumentURLs());
+    const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(
+        static_cast<CFURLRef>(CFArrayGetValueAtIndex(urls.get(), 0)), kCFURLPOSIXPathStyle));
+    EXPECT_EQ(CFStringToUTF8(path.get()), package.string());
 }
 
 TEST_F(CompleteOpening, AttachingAMovieStripsItsTextTracksInMemoryOnly)
