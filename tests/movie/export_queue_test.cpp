@@ -167,7 +167,7 @@ TEST(ExportQueueIdle, IdleShareOfTwoReadingsLeavesNiceOut)
 // enough for the helper, where the share of the whole machine says busy.
 TEST(ExportQueueIdle, IdleIsJudgedPerCore)
 {
-    std::string stat = "cpu  790 40 0 8 0 0\n";
+    std::string stat = "cpu  792 40 0 8 0 0\n";
     for (int core = 0; core < 8; ++core)
         stat += "cpu" + std::to_string(core) + " 99 5 0 1 0 0\n";
     stat += "intr 1 2\n";
