@@ -516,12 +516,16 @@ void clipwright_controller_WX::postTerminated(const ExportJob& job)
                                                                 jobDictionary(job).get());
 }
 
-// Puts the start off by a second while no more than kBusyIdlePercent of one core is idle, for at
-// most kMostBusyWaits seconds in a row; a job of an export the analyst started does not wait.
+// Puts the start of a helper off by a second while no more than kBusyIdlePercent of one core is
+// idle, for at most kMostBusyWaits seconds in a row. Jobs that start no helper (cancels, ends) and
+// jobs of an export the analyst started do not wait.
 bool clipwright_controller_WX::processorAllowsStart()
 {
-    const bool started = !export_list_.empty() && startedByAnalyst_.contains(export_list_.front().export_id);
-    if (!started && delay_count_ < kMostBusyWaits && environment_.idleOfOneCore() <= kBusyIdlePercent) {
+    const ExportJob* next = next_info_to_export();
+    const bool startsHelper = next && (next->kind() == ExportJob::Kind::movieExport ||
+                                       next->kind() == ExportJob::Kind::packageFlatten);
+    const bool mayWait = startsHelper && !startedByAnalyst_.contains(next->export_id);
+    if (mayWait && delay_count_ < kMostBusyWaits && environment_.idleOfOneCore() <= kBusyIdlePercent) {
         if (++delay_count_ > kDelaysBeforeTelling)
             list_->delayed_exports();
         wait(kBusyWait, true);

@@ -230,6 +230,25 @@ TEST_F(ExportQueueTest, BusyProcessorDelaysAStartForAtMostTheCap)
     EXPECT_EQ(queue().delay_count(), 1);
 }
 
+// Only the start of a helper waits for the processor: a cancel or the end of an export is done at
+// once on a busy machine.
+TEST_F(ExportQueueTest, JobsWithoutHelperDoNotWaitForTheProcessor)
+{
+    idle = 0;
+    const UInt32 ended = newExport("a.mp4");
+    list.add_export(ended);
+    queue().end_export_with_export_id(ended);
+    EXPECT_EQ(rowText(ended), "Export completed");
+    const UInt32 cancelled = newExport("b.mp4");
+    queueExport(cancelled, "b.mov", "b.mp4");
+    EXPECT_EQ(queue().delay_count(), 1);
+    list.cancel_progress(cancelled);
+    fireWaits();   // the second of the running wait
+    EXPECT_EQ(rowText(cancelled), "Cancelled and deleted");
+    EXPECT_TRUE(queue().export_list().empty());
+    EXPECT_TRUE(launches.empty());
+}
+
 // A delayed export starts from its row: its job goes before the export queued ahead of it, and no
 // job of it waits for the processor again; the other export keeps waiting.
 TEST_F(ExportQueueTest, DelayedExportStartsFromItsRow)
