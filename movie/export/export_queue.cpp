@@ -10,6 +10,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
+#include "platform/media/replacement_file.h"
 #include "platform/toolbox/files.h"
 
 #include <algorithm>
@@ -951,6 +952,9 @@ bool undoRunningJob(const ExportJob& job)
         rmdir(std::filesystem::path(*job.source_ref_movie).parent_path().c_str());
     } else if (job.export_path) {
         removeFile(*job.export_path, "export_terminated: Could not remove partial export %s err:%s");
+        // The killed helper's unfinished file beside the export.
+        const std::filesystem::path exportPath(*job.export_path);
+        platform::media::removeStaleReplacements(exportPath.parent_path().string(), exportPath.filename().string());
     }
     return true;
 }

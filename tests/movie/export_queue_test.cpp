@@ -405,6 +405,7 @@ TEST_F(ExportQueueTest, CancellingTheRunningExportKillsItsHelperThenDeletesItsFi
     queueExport(id, "a2.mov", "a2.mp4");
     queueExport(next, "b.mov", "b.mp4");
     std::ofstream(file("a.mp4")) << "partial";
+    const std::string unfinished = file(".a.mp4.2147483000.0.part", true);   // the helper's, its process gone
     const std::string options = *list.get_compression_options_path_with_export_id(id);
     ASSERT_TRUE(fs::exists(options));
 
@@ -414,6 +415,7 @@ TEST_F(ExportQueueTest, CancellingTheRunningExportKillsItsHelperThenDeletesItsFi
     endHelper(KQTask::kStatusKilled);
 
     EXPECT_FALSE(fs::exists(file("a.mp4")));
+    EXPECT_FALSE(fs::exists(unfinished));
     EXPECT_FALSE(fs::exists(options));
     EXPECT_TRUE(fs::exists(file("a.mov")));   // the source is never touched
     EXPECT_EQ(rowText(id), "Cancelled and deleted");
