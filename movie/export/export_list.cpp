@@ -79,6 +79,7 @@ void showFailure(ExportListRow& row, const std::string& text)
     row.barIndeterminate = false;
     row.cancelShown = false;
     row.pauseShown = false;
+    row.startShown = false;
     if (!text.empty())
         row.text = text;
 }
@@ -161,6 +162,7 @@ void NSWindowController_mutliple_progress_WX::export_drive_full(UInt32 exportId)
     if (ExportListRow* row = find(exportId, "export_drive_full:")) {
         row->text = translated(CFSTR("Drive is full"));
         row->waiting = true;
+        row->startShown = false;
         changed();
     }
 }
@@ -169,6 +171,7 @@ void NSWindowController_mutliple_progress_WX::export_drive_ok(UInt32 exportId)
 {
     if (ExportListRow* row = find(exportId, "export_drive_ok:"); row && row->waiting) {
         row->waiting = false;
+        row->startShown = false;
         changed();
     }
 }
@@ -225,6 +228,7 @@ void NSWindowController_mutliple_progress_WX::finished_all_exports(UInt32 export
         return;
     row->complete = true;
     row->waiting = false;
+    row->startShown = false;
     row->cancelShown = false;
     row->pauseShown = false;
     if (!row->failed) {
@@ -253,6 +257,7 @@ void NSWindowController_mutliple_progress_WX::cancelled_export(UInt32 exportId)
         row->complete = true;
         row->cancelling = true;
         row->waiting = false;
+        row->startShown = false;
         row->cancelShown = false;
         row->pauseShown = false;
         row->text = translated(CFSTR("Cancelled and deleted"));
@@ -267,6 +272,7 @@ void NSWindowController_mutliple_progress_WX::delayed_exports()
         if (row.exporting() && row.totalMovies > row.finishedMovies) {
             row.text = text;
             row.waiting = true;
+            row.startShown = true;
         }
     }
     changed();
@@ -274,8 +280,10 @@ void NSWindowController_mutliple_progress_WX::delayed_exports()
 
 void NSWindowController_mutliple_progress_WX::resumed_exports()
 {
-    for (ExportListRow& row : rows_)
+    for (ExportListRow& row : rows_) {
         row.waiting = false;
+        row.startShown = false;
+    }
     changed();
 }
 
@@ -381,6 +389,15 @@ void NSWindowController_mutliple_progress_WX::pause_progress(UInt32 exportId, bo
     auto info = buttonInfo(*row, false);
     changed();
     post(pause ? kExportPauseInfoNotice : kExportResumeInfoNotice, info.get());
+}
+
+void NSWindowController_mutliple_progress_WX::start_export_now(UInt32 exportId)
+{
+    ExportListRow* row = findRow(exportId);
+    if (!row || !row->startShown || row->cancelling || row->complete)
+        return;
+    auto info = buttonInfo(*row, false);
+    post(kExportStartInfoNotice, info.get());
 }
 
 void NSWindowController_mutliple_progress_WX::pause_all()

@@ -1,6 +1,6 @@
 // The export list: one row per export id, as the user sees an export (how many movies it holds,
 // how far it is, and its state text). The export queue tells it of every change; the row's Cancel,
-// Pause and Resume post the local notices of the helper protocol. Observers hear of every change,
+// Pause, Resume and Start now post the local notices of the helper protocol. Observers hear of every change,
 // so that a window can show the rows. Main thread.
 #pragma once
 
@@ -48,6 +48,7 @@ struct ExportListRow {
     bool revealShown = false;
     bool pauseShown = false;
     bool pauseOn = true;              // on while the export runs; off while it is paused
+    bool startShown = false;          // the export waits for the processor and may be started now
     bool allowPause = true;
     bool caution = false;             // the export failed
     std::optional<bool> flatten;      // the options file's "flatten_export", when it has one
@@ -97,6 +98,8 @@ public:
     // ignored. Pause and resume keep the pause button's state and the row's status in agreement.
     void cancel_progress(UInt32 exportId);
     void pause_progress(UInt32 exportId, bool pause);
+    // Start now: a row that waits for the processor asks the queue to start its export.
+    void start_export_now(UInt32 exportId);
     // Pauses, respectively resumes, every pausable row that is not being cancelled.
     void pause_all();
     void resumeAll();

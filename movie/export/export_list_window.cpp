@@ -34,8 +34,9 @@ const CFStringRef kPauseAction = CFSTR("pause_progress:");
 const CFStringRef kRevealAction = CFSTR("reveal_file:");
 const CFStringRef kRemoveAction = CFSTR("remove_export:");
 const CFStringRef kFlattenAction = CFSTR("flatten_export:");
+const CFStringRef kStartAction = CFSTR("start_export_now:");
 
-enum MenuTag : NSInteger { kPauseTag = 1, kCancelTag, kRevealTag, kRemoveTag, kFlattenTag };
+enum MenuTag : NSInteger { kPauseTag = 1, kCancelTag, kRevealTag, kRemoveTag, kFlattenTag, kStartTag };
 
 KQExportListWindowController* sharedController = nullptr;
 
@@ -112,8 +113,9 @@ NSMenuItem* itemWithTag(NSMenu* menu, NSInteger tag)
 
 std::vector<NSView*> viewsOf(const NSCell_ExportMovie_WX& row)
 {
-    return {row.background,      row.icon_view,     row.action_text,   row.progress_bar,
-            row.explanation_text, row.pause_button, row.cancel_button, row.reveal_button};
+    return {row.background,       row.icon_view,    row.action_text,   row.progress_bar,
+            row.explanation_text, row.pause_button, row.cancel_button, row.reveal_button,
+            row.start_button};
 }
 
 }  // namespace
@@ -246,6 +248,8 @@ NSCell_ExportMovie_WX KQExportListWindowController::makeRow(UInt32 exportId)
     if (model.flatten)
         addMenuItem(row.contextual_menu, KQTranslate(CFSTR("Flatten"), CFSTR("export does not ")), kFlattenAction,
                     kFlattenTag, this);
+    const CFStringRef startNow = KQTranslate(CFSTR("Start now"), CFSTR("export waiting for the processor"));
+    addMenuItem(row.contextual_menu, startNow, kStartAction, kStartTag, this);
 
     row.background = new ExportRowBackground(NSZeroRect);
     row.icon_view = new NSImageView(NSZeroRect);
@@ -262,6 +266,8 @@ NSCell_ExportMovie_WX KQExportListWindowController::makeRow(UInt32 exportId)
         makeRowButton(CFSTR("NSStopProgressFreestandingTemplate"), NSButtonTypeMomentaryPushIn, kCancelAction, this);
     row.reveal_button =
         makeRowButton(CFSTR("NSRevealFreestandingTemplate"), NSButtonTypeMomentaryPushIn, kRevealAction, this);
+    row.start_button = makeRowButton(CFSTR("exportStartNow"), NSButtonTypeMomentaryPushIn, kStartAction, this);
+    row.start_button->setToolTip(startNow);
     for (NSView* view : viewsOf(row)) {
         view->setMenu(row.contextual_menu);
         table_->addSubview(view);
@@ -280,6 +286,7 @@ void KQExportListWindowController::place(const NSCell_ExportMovie_WX& row, size_
     row.pause_button->setFrame(NSMakeRect(388, top + 16, 14, 14));
     row.cancel_button->setFrame(NSMakeRect(408, top + 16, 14, 14));
     row.reveal_button->setFrame(NSMakeRect(408, top + 16, 14, 14));
+    row.start_button->setFrame(NSMakeRect(368, top + 16, 14, 14));
 }
 
 void KQExportListWindowController::show(const NSCell_ExportMovie_WX& row, UInt32 exportId) const
@@ -300,6 +307,7 @@ void KQExportListWindowController::show(const NSCell_ExportMovie_WX& row, UInt32
     row.cancel_button->setHidden(!model.cancelShown);
     row.reveal_button->setHidden(!model.revealShown);
     row.pause_button->setHidden(!model.pauseShown);
+    row.start_button->setHidden(!model.startShown);
     row.pause_button->setState(model.pauseOn ? NSControlStateValueOn : NSControlStateValueOff);
     row.pause_button->setImage(NSImage::imageNamed(model.pauseOn ? CFSTR("progressPause")
                                                                  : CFSTR("NSRefreshFreestandingTemplate")));
@@ -310,6 +318,7 @@ void KQExportListWindowController::show(const NSCell_ExportMovie_WX& row, UInt32
     itemWithTag(menu, kCancelTag)->setEnabled(model.cancelShown);
     itemWithTag(menu, kRevealTag)->setEnabled(model.revealShown);
     itemWithTag(menu, kRemoveTag)->setEnabled(!model.pauseShown);
+    itemWithTag(menu, kStartTag)->setEnabled(model.startShown);
     if (NSMenuItem* flatten = itemWithTag(menu, kFlattenTag)) {
         flatten->setEnabled(model.cancelShown);
         flatten->setState(model.flatten.value_or(false) ? NSControlStateValueOn : NSControlStateValueOff);
@@ -431,7 +440,8 @@ void KQExportListWindowController::remove_export()
 UInt32 KQExportListWindowController::rowOf(NSObject* sender) const
 {
     for (const auto& [id, row] : rows_) {
-        if (sender == row.cancel_button || sender == row.pause_button || sender == row.reveal_button)
+        if (sender == row.cancel_button || sender == row.pause_button || sender == row.reveal_button ||
+            sender == row.start_button)
             return id;
         for (NSInteger i = 0; i < row.contextual_menu->numberOfItems(); ++i) {
             if (sender == row.contextual_menu->itemAtIndex(i))
@@ -471,6 +481,8 @@ bool KQExportListWindowController::tryToPerform_with(CFStringRef action, NSObjec
         remove_export();
     } else if (CFEqual(action, kFlattenAction)) {
         list_->flatten_export(id);
+    } else if (CFEqual(action, kStartAction)) {
+        list_->start_export_now(id);
     } else {
         return KQWindowController::tryToPerform_with(action, sender);
     }

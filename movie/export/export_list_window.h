@@ -1,6 +1,6 @@
 // The export list window: one 44-point row per export of the export list, with the export's icon,
-// name, progress bar, state text and small round buttons to cancel, pause or resume it and to
-// show the finished file. Each row's views are made once and updated in place as the list
+// name, progress bar, state text and small round buttons to cancel, pause or resume it, to start
+// it while it waits for the processor and to show the finished file. Each row's views are made once and updated in place as the list
 // changes; views of removed rows leave the window from the main queue, never inside their own
 // event. Shown a second after each new row; closing only hides it. Main thread.
 #pragma once
@@ -32,6 +32,7 @@ struct NSCell_ExportMovie_WX {
     NSButton* pause_button = nullptr;
     NSButton* cancel_button = nullptr;
     NSButton* reveal_button = nullptr;
+    NSButton* start_button = nullptr;   // shown while the export waits for the processor
     NSMenu* contextual_menu = nullptr;
     CFRef<NSImage*> file_icon;       // the desktop's icon of the export's file; null: the stand-in
     bool completed_icon = false;     // file_icon was taken from the finished file

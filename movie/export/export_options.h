@@ -21,6 +21,8 @@ inline constexpr const char* kFlattenErrorNotice = "com.ostrell.flatten_error";
 inline constexpr const char* kExportCancelInfoNotice = "com.ostrell.export_cancel_info";
 inline constexpr const char* kExportPauseInfoNotice = "com.ostrell.export_pause_info";
 inline constexpr const char* kExportResumeInfoNotice = "com.ostrell.export_resume_info";
+// The analyst starts an export that waits for the processor.
+inline constexpr const char* kExportStartInfoNotice = "com.ostrell.export_start_info";
 inline constexpr const char* kExportTerminatedNotice = "export_terminated";
 inline constexpr const char* kProgressInfoNotice = "com.ostrell.progress_info";
 

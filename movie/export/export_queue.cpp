@@ -10,6 +10,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
+#include "platform/media/replacement_file.h"
 #include "platform/toolbox/files.h"
 
 #include <algorithm>
@@ -24,11 +25,12 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 constexpr const char* kModule = "movie/export/export_queue";
-constexpr SInt32 kBusyIdlePercent = 5;
+constexpr double kBusyIdlePercent = 5;   // of one core
 constexpr SInt32 kDelaysBeforeTelling = 5;
 constexpr double kBusyWait = 1.0;
 constexpr double kSourceWait = 5.0;
@@ -189,7 +191,7 @@ ExportJob::Kind ExportJob::kind() const
 ExportQueueEnvironment ExportQueueEnvironment::standard()
 {
     ExportQueueEnvironment environment;
-    environment.cpuIdle = &clipwright_controller_WX::cpu_usage_idle;
+    environment.idleOfOneCore = &clipwright_controller_WX::idle_of_one_core;
     environment.launch = &KQTask::launchedTaskWithLaunchPath_arguments_priority;
     environment.freeSpace = &freeSpaceUsingSafetyMargin;
     environment.sourceNotReady = [](const std::string& path) { return FileTypeCodeAtPath(path) == kSourceNotReadyType; };
@@ -208,43 +210,82 @@ std::optional<clipwright_controller_WX::CpuTicks> clipwright_controller_WX::pars
 {
     std::istringstream lines(statText);
     std::string line;
+    std::optional<CpuTicks> ticks;
+    UInt32 cores = 0;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string label;
         UInt64 user = 0, nice = 0, system = 0, idle = 0;
-        if (fields >> label && label == "cpu" && fields >> user >> nice >> system >> idle)
-            return CpuTicks{user, system, idle};
+        if (!(fields >> label) || label.rfind("cpu", 0) != 0)
+            continue;
+        if (label != "cpu")
+            ++cores;
+        else if (fields >> user >> nice >> system >> idle)
+            ticks = CpuTicks{user, system, idle};
     }
-    return std::nullopt;
+    if (ticks)
+        ticks->cores = std::max<UInt32>(cores, 1);
+    return ticks;
 }
 
-SInt32 clipwright_controller_WX::idleShare(const CpuTicks& previous, const CpuTicks& now)
+namespace {
+
+// The user, system and idle ticks between two readings; their sum counts as 1 when no time passed.
+struct TickDifference {
+    double idle = 0, sum = 1;
+};
+
+TickDifference difference(const clipwright_controller_WX::CpuTicks& previous, const clipwright_controller_WX::CpuTicks& now)
 {
     const double user = static_cast<double>(now.user - previous.user);
     const double system = static_cast<double>(now.system - previous.system);
     const double idle = static_cast<double>(now.idle - previous.idle);
-    double sum = user + system + idle;
-    if (sum == 0)
-        sum = 1;
-    return static_cast<SInt32>(std::rint(100.0 * idle / sum));
+    const double sum = user + system + idle;
+    return {idle, sum == 0 ? 1 : sum};
+}
+
+// The counters now and those of the previous call, which they replace; none (logged) when they
+// cannot be read.
+std::optional<std::pair<clipwright_controller_WX::CpuTicks, clipwright_controller_WX::CpuTicks>> readingSincePrevious()
+{
+    static std::mutex mutex;
+    static clipwright_controller_WX::CpuTicks previous;
+    std::ifstream file("/proc/stat");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto now = file ? clipwright_controller_WX::parseCpuTicks(text.str()) : std::nullopt;
+    if (!now) {
+        log("cpu_usage error: %s", std::strerror(errno));
+        return std::nullopt;
+    }
+    std::lock_guard lock(mutex);
+    return std::pair{std::exchange(previous, *now), *now};
+}
+
+}  // namespace
+
+SInt32 clipwright_controller_WX::idleShare(const CpuTicks& previous, const CpuTicks& now)
+{
+    const TickDifference ticks = difference(previous, now);
+    return static_cast<SInt32>(std::rint(100.0 * ticks.idle / ticks.sum));
+}
+
+double clipwright_controller_WX::idleShareOfOneCore(const CpuTicks& previous, const CpuTicks& now)
+{
+    const TickDifference ticks = difference(previous, now);
+    return 100.0 * ticks.idle * now.cores / ticks.sum;
 }
 
 SInt32 clipwright_controller_WX::cpu_usage_idle()
 {
-    static std::mutex mutex;
-    static CpuTicks previous;
-    std::ifstream file("/proc/stat");
-    std::stringstream text;
-    text << file.rdbuf();
-    auto now = file ? parseCpuTicks(text.str()) : std::nullopt;
-    if (!now) {
-        log("cpu_usage error: %s", std::strerror(errno));
-        return 0;
-    }
-    std::lock_guard lock(mutex);
-    SInt32 share = idleShare(previous, *now);
-    previous = *now;
-    return share;
+    const auto reading = readingSincePrevious();
+    return reading ? idleShare(reading->first, reading->second) : 0;
+}
+
+double clipwright_controller_WX::idle_of_one_core()
+{
+    const auto reading = readingSincePrevious();
+    return reading ? idleShareOfOneCore(reading->first, reading->second) : 0;
 }
 
 // ---- the shared queue
@@ -282,6 +323,8 @@ clipwright_controller_WX::clipwright_controller_WX(ExportQueueEnvironment enviro
                                               [this](const NSNotification& notice) { pauseButton(notice, true); }));
     localTokens_.push_back(local->addObserver(cfString(kExportResumeInfoNotice).get(), nullptr,
                                               [this](const NSNotification& notice) { pauseButton(notice, false); }));
+    localTokens_.push_back(local->addObserver(cfString(kExportStartInfoNotice).get(), nullptr,
+                                              [this](const NSNotification& notice) { startButton(notice); }));
     localTokens_.push_back(local->addObserver(KQTaskDidTerminateNotification, nullptr, [this, alive](const NSNotification& notice) {
         // Handled from the run loop, never inside the call that ended the task.
         const auto* task = static_cast<const KQTask*>(notice.object());
@@ -447,8 +490,8 @@ void clipwright_controller_WX::wait(double seconds, bool blockStarts)
     if (blockStarts)
         do_not_export_ = true;
     std::weak_ptr<bool> alive = alive_;
-    environment_.after(seconds, [this, alive] {
-        if (!alive.expired())
+    environment_.after(seconds, [this, alive, generation = waitGeneration_] {
+        if (!alive.expired() && generation == waitGeneration_)
             delay_export();
     });
 }
@@ -474,19 +517,49 @@ void clipwright_controller_WX::postTerminated(const ExportJob& job)
                                                                 jobDictionary(job).get());
 }
 
+// Puts the start of a helper off by a second while no more than kBusyIdlePercent of one core is
+// idle, for at most kMostBusyWaits seconds in a row. Jobs that start no helper (cancels, ends) and
+// jobs of an export the analyst started do not wait.
+bool clipwright_controller_WX::processorAllowsStart()
+{
+    const ExportJob* next = next_info_to_export();
+    const bool startsHelper = next && (next->kind() == ExportJob::Kind::movieExport ||
+                                       next->kind() == ExportJob::Kind::packageFlatten);
+    const bool mayWait = startsHelper && !startedByAnalyst_.contains(next->export_id);
+    if (mayWait && delay_count_ < kMostBusyWaits && environment_.idleOfOneCore() <= kBusyIdlePercent) {
+        if (++delay_count_ > kDelaysBeforeTelling)
+            list_->delayed_exports();
+        wait(kBusyWait, true);
+        return false;
+    }
+    if (delay_count_ >= kMostBusyWaits)
+        log("do_export: the processor stayed busy; the export starts anyway");
+    if (delay_count_ > 0)
+        list_->resumed_exports();
+    delay_count_ = 0;
+    return true;
+}
+
+void clipwright_controller_WX::start_export_now(UInt32 exportId)
+{
+    if (export_task_ || delay_count_ == 0)
+        return;   // not waiting for the processor: the export comes in its turn
+    const auto ofExport = [exportId](const ExportJob& job) { return job.export_id == exportId; };
+    if (std::none_of(export_list_.begin(), export_list_.end(), ofExport))
+        return;
+    startedByAnalyst_.insert(exportId);
+    std::stable_partition(export_list_.begin(), export_list_.end(), ofExport);
+    ++waitGeneration_;   // the running wait ends here
+    do_not_export_ = false;
+    do_export();
+}
+
 void clipwright_controller_WX::do_export()
 {
     if (do_not_export_ || export_task_)
         return;
-    if (environment_.cpuIdle() <= kBusyIdlePercent) {
-        if (++delay_count_ > kDelaysBeforeTelling)
-            list_->delayed_exports();
-        wait(kBusyWait, true);
+    if (!processorAllowsStart())
         return;
-    }
-    if (delay_count_ > 0)
-        list_->resumed_exports();
-    delay_count_ = 0;
     if (export_list_.empty() || export_list_.front().exporting)
         return;
     ExportJob& job = export_list_.front();
@@ -701,6 +774,13 @@ void clipwright_controller_WX::pauseButton(const NSNotification& notice, bool pa
     do_export();
 }
 
+void clipwright_controller_WX::startButton(const NSNotification& notice)
+{
+    auto info = static_cast<CFDictionaryRef>(notice.object());
+    if (auto id = info && CFGetTypeID(info) == CFDictionaryGetTypeID() ? exportIdIn(info) : std::nullopt)
+        start_export_now(*id);
+}
+
 bool clipwright_controller_WX::is_pausing(UInt32 exportId) const
 {
     return std::find(pause_list_.begin(), pause_list_.end(), exportId) != pause_list_.end();
@@ -808,7 +888,7 @@ void clipwright_controller_WX::export_finished()
 {
     if (export_list_.empty())
         return;
-    environment_.cpuIdle();   // the next measurement covers the time from now on
+    environment_.idleOfOneCore();   // the next measurement covers the time from now on
     do_not_export_ = true;
     // No timecode is carried over: the job is complete at once.
     export_finished_and_timecode_done();
@@ -872,6 +952,9 @@ bool undoRunningJob(const ExportJob& job)
         rmdir(std::filesystem::path(*job.source_ref_movie).parent_path().c_str());
     } else if (job.export_path) {
         removeFile(*job.export_path, "export_terminated: Could not remove partial export %s err:%s");
+        // The killed helper's unfinished file beside the export.
+        const std::filesystem::path exportPath(*job.export_path);
+        platform::media::removeStaleReplacements(exportPath.parent_path().string(), exportPath.filename().string());
     }
     return true;
 }

@@ -1,9 +1,10 @@
 // The background export queue: one first-in, first-out list of jobs, at most one helper process
 // at a time (the export helper "Clipwright" for movie exports, the flatten helper "Flatline" for
-// package flattening), started at a lowered priority. It waits while the processor is busy, while
-// a source is still being written and while the export drive is full, skips paused exports, learns
-// of the helper's end from its task, and completes the job before it starts the next. Every change
-// of state goes to the export list. Main thread.
+// package flattening), started at a lowered priority. It waits while the processor is busy (judged
+// per core, for at most kMostBusyWaits seconds in a row, and never for an export the analyst started
+// from its row), while a source is still being written and while the export drive is full, skips
+// paused exports, learns of the helper's end from its task, and completes the job before it starts
+// the next. Every change of state goes to the export list. Main thread.
 //
 // A helper that fails (non-zero exit, or a crash) fails its job: the list shows the failure, the
 // job's finish callable is not called, and the queue goes on; so does a helper that is missing or
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,8 @@ struct ExportJob {
 
 // What the queue asks of the world; each may be replaced (tests, a busy machine).
 struct ExportQueueEnvironment {
-    // Idle share of the processor since the previous call, 0 to 100.
-    std::function<SInt32()> cpuIdle;
+    // Idle processor time since the previous call, in percent of one core (0 to 100 × cores).
+    std::function<double()> idleOfOneCore;
     std::function<std::shared_ptr<KQTask>(const std::string& program, const std::vector<std::string>& arguments,
                                           SInt32 priority)>
         launch;
@@ -77,15 +79,26 @@ public:
     // Idle share of the processor since the previous call, from /proc/stat (user, system and idle
     // ticks; nice not counted); 0 when the counters cannot be read.
     static SInt32 cpu_usage_idle();
+    // The same measurement in percent of one core: 100 on a machine with one idle core of eight.
+    // Both measurements share the previous counters.
+    static double idle_of_one_core();
     static bool export_in_progress();
 
-    // Idle share between two readings of the counters (user, system, idle), rint of a percentage.
+    // The counters of the "cpu" line (user, system, idle) and the number of cores counted in it.
     struct CpuTicks {
         UInt64 user = 0, system = 0, idle = 0;
+        UInt32 cores = 1;
     };
+    // Idle share between two readings of the counters, rint of a percentage.
     static SInt32 idleShare(const CpuTicks& previous, const CpuTicks& now);
-    // The counters of the "cpu" line of /proc/stat text; none when it has no such line.
+    // Idle time between two readings in percent of one core.
+    static double idleShareOfOneCore(const CpuTicks& previous, const CpuTicks& now);
+    // The counters of the "cpu" line of /proc/stat text and its count of "cpuN" lines; none when it
+    // has no "cpu" line.
     static std::optional<CpuTicks> parseCpuTicks(const std::string& statText);
+
+    // Busy-processor waits of one second in a row after which a job starts anyway.
+    static constexpr SInt32 kMostBusyWaits = 30;
 
     explicit clipwright_controller_WX(ExportQueueEnvironment environment, NSWindowController_mutliple_progress_WX* list);
     ~clipwright_controller_WX();
@@ -117,6 +130,9 @@ public:
     // Control.
     void do_export();
     void delay_export();
+    // The analyst starts an export that waits for the processor: its jobs go first, and none of
+    // them waits for the processor again. Nothing happens while the queue is not waiting for it.
+    void start_export_now(UInt32 exportId);
     void export_cancelled_with_export_id_remove_compression_options_remove_export_path(
         UInt32 exportId, const std::optional<std::string>& optionsPath, const std::optional<std::string>& removePath);
     void export_again_due_to_failure(const std::string& source);
@@ -148,9 +164,11 @@ private:
     void flatten_finished();
     void postTerminated(const ExportJob& job);
     void wait(double seconds, bool blockStarts);
+    bool processorAllowsStart();
     void progress(const NSNotification& notice);
     void cancelButton(const NSNotification& notice);
     void pauseButton(const NSNotification& notice, bool pause);
+    void startButton(const NSNotification& notice);
 
     ExportQueueEnvironment environment_;
     NSWindowController_mutliple_progress_WX* list_;
@@ -159,6 +177,8 @@ private:
     std::shared_ptr<KQTask> export_task_;
     bool do_not_export_ = false;
     SInt32 delay_count_ = 0;
+    UInt64 waitGeneration_ = 0;          // a wait whose generation has passed does nothing
+    std::set<UInt32> startedByAnalyst_;  // exports that no longer wait for the processor
     SInt32 retry_export_count_ = 0;
     UInt64 lastSerial_ = 0;
     std::vector<UInt64> localTokens_;

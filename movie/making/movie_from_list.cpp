@@ -67,16 +67,14 @@ TimeValue unitsOf(Movie movie, double seconds)
     return static_cast<TimeValue>(std::trunc(seconds * GetMovieTimeScale(movie)));
 }
 
-// The build folder: the given one, else the first item's movie folder, when usable; else the
-// program's data folder. Empty when none is usable.
-fs::path buildFolder(const FSRef* given, const PREP_ITEM__Super_Class__& list)
+// The build folder, which holds the made movies in its "Movie track references" folder. Made movies
+// are the program's own files: they go into its data folder (else the fallbacks of the folder
+// test), never into the folder of the analyst's source movie, whatever folder the caller names.
+// Those that earlier versions made beside their source stay there and still open. Empty when no
+// folder is usable.
+fs::path buildFolder()
 {
-    std::error_code error;
-    std::string folder = given ? pathOf(*given) : std::string();
-    if (folder.empty() || !fs::is_directory(folder, error)) {
-        const std::string movie = pathOf(list.Item(1)->c_movie_FSRef);
-        folder = movie.empty() ? std::string() : fs::path(movie).parent_path().string();
-    }
+    std::string folder = PREP_ITEM__Program_Data_Folder();
     return PREP_ITEM__Find_or_CREATE_folder__for_MOVIE_MINI_PARTS__and_test_for_read_write_access__y7(&folder) == 0
                ? fs::path(folder)
                : fs::path();
@@ -376,7 +374,7 @@ Movie PREP_ITEM__Super_Class__::Make_Movie_of_Items()
     return made;
 }
 
-SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const FSRef* folderRef, NSWindow*& window,
+SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const FSRef*, NSWindow*& window,
                                                                        WindowRef& windowRef, SInt32 option,
                                                                        SInt32 textTracks, CFStringRef source)
 {
@@ -400,7 +398,7 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     MOVIE__Stop_All_Movies();
     if (Nu_Items() == 0)
         return -1;
-    const fs::path folder = buildFolder(folderRef, *this);
+    const fs::path folder = buildFolder();
     if (folder.empty())
         return -1;
     if (folder.filename().empty() && folder != folder.root_path())

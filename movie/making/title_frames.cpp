@@ -5,6 +5,7 @@
 #include "movie/user_data_text.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
+#include "platform/toolbox/user_folders.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_movie.h"
 #include "ui/messages.h"
@@ -62,10 +63,10 @@ bool usableFolder(const fs::path& folder)
     return fs::remove(probe, error) && usable;
 }
 
-std::string documentsFolder()
+std::string userFolder(OSType type)
 {
     FSRef found{};
-    if (FSFindFolder(kOnAppropriateDisk, kDocumentsFolderType, kCreateFolder, &found) != noErr)
+    if (FSFindFolder(kOnAppropriateDisk, type, kCreateFolder, &found) != noErr)
         return {};
     CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, &found));
     CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
@@ -182,22 +183,30 @@ TitleFrameItem* TitleFrameList::item(SInt32 number)
                                                                       : nullptr;
 }
 
+std::string PREP_ITEM__Program_Data_Folder()
+{
+    const std::string data = userFolder(kApplicationSupportFolderType);
+    return data.empty() ? std::string() : (fs::path(data) / "Quillmatch").string();
+}
+
 SInt32 PREP_ITEM__Find_or_CREATE_folder__for_MOVIE_MINI_PARTS__and_test_for_read_write_access__y7(std::string* folder)
 {
     if (!folder)
         return -1;
     if (usableFolder(*folder))
         return 0;
-    const std::string documents = documentsFolder();
-    if (documents.empty())
-        return -1;
-    const fs::path candidate = fs::path(documents) / "Quillmatch";
-    std::error_code error;
-    fs::create_directories(candidate, error);
-    if (!usableFolder(candidate))
-        return -1;
-    *folder = candidate.string();
-    return 0;
+    const std::string documents = userFolder(kDocumentsFolderType);
+    for (const std::string& candidate :
+         {PREP_ITEM__Program_Data_Folder(), documents.empty() ? documents : (fs::path(documents) / "Quillmatch").string()}) {
+        std::error_code error;
+        if (!candidate.empty())
+            fs::create_directories(candidate, error);
+        if (usableFolder(candidate)) {
+            *folder = candidate;
+            return 0;
+        }
+    }
+    return -1;
 }
 
 SInt32 PREP_ITEM__Create_EMPTY_mini_STATIC_TEXT_movie_(Movie madeMovie, std::string* path)

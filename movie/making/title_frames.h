@@ -43,8 +43,10 @@ struct TitleFrameList {
 
 constexpr OSType kFullFrameUserData = 0x46554C4C;   // 'FULL'
 
+// The program's own data folder ($XDG_DATA_HOME/Quillmatch); empty when there is none.
+std::string PREP_ITEM__Program_Data_Folder();
 // *folder stays when usable (a test file can be written, read and deleted), else the program's data
-// folder, else one in the documents folder. 0, -1 when none is usable.
+// folder, else one in the documents folder (each made when missing). 0, -1 when none is usable.
 SInt32 PREP_ITEM__Find_or_CREATE_folder__for_MOVIE_MINI_PARTS__and_test_for_read_write_access__y7(
     std::string* folder);
 // Creates the empty mini movie beside *path (the made movie's file) and sets *path to it. 0, or a

@@ -1,4 +1,6 @@
-// Folders of the user by type: the home folder and the XDG desktop and documents folders.
+// Folders of the user by type: the home folder and the XDG desktop, documents and data folders.
+#include "platform/toolbox/user_folders.h"
+
 #include "platform/toolbox/files_internal.h"
 
 #include <QtCore/QStandardPaths>
@@ -19,6 +21,8 @@ std::string folderOfType(OSType folderType)
         return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
     case kDocumentsFolderType:
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    case kApplicationSupportFolderType:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
     default:
         return {};
     }

@@ -44,6 +44,7 @@ protected:
             tasks.push_back(task);
             return task;
         });
+        environment.idleOfOneCore = [this] { return idle; };
         queue_ = std::make_unique<clipwright_controller_WX>(std::move(environment), &list);
         window_ = new KQExportListWindowController(&list);
     }
@@ -88,6 +89,7 @@ protected:
                      static_cast<SInt16>(content.origin.x + base.x)};
     }
 
+    double idle = 90;   // percent of one core
     NSWindowController_mutliple_progress_WX list;
     std::vector<std::shared_ptr<KQTask>> tasks;
     fs::path folder_;
@@ -238,6 +240,31 @@ TEST_F(ExportListWindowTest, ClickOnCancelGoesThroughTheQueueWithoutHarm)
     EXPECT_EQ(CFStringToUTF8(views(id).explanation_text->stringValue()), "Cancelled and deleted");
     EXPECT_TRUE(views(id).cancel_button->isHidden());
     EXPECT_TRUE(views(id).pause_button->isHidden());
+}
+
+// A row delayed for the processor shows a start button and an enabled "Start now" item; a click on
+// the button starts the export although the processor stays busy.
+TEST_F(ExportListWindowTest, DelayedRowStartsItsExportFromItsButton)
+{
+    idle = 0;
+    const UInt32 id = newRow("a.mov");
+    queue_->clipwright_to_path_export_id_options_path_finishBlock(file("in.mov"), (folder_ / "a.mov").string(), id,
+                                                                  file("options.plist"), nullptr);
+    list.delayed_exports();   // as after six busy looks
+    show();
+    const NSCell_ExportMovie_WX& row = views(id);
+    EXPECT_EQ(CFStringToUTF8(row.explanation_text->stringValue()), "Delayed. Not enough CPU.");
+    ASSERT_FALSE(row.start_button->isHidden());
+    NSMenuItem* startNow = row.contextual_menu->itemAtIndex(row.contextual_menu->numberOfItems() - 1);
+    EXPECT_EQ(CFStringToUTF8(startNow->title()), "Start now");
+    EXPECT_TRUE(startNow->isEnabled());
+    EXPECT_TRUE(tasks.empty());
+
+    ASSERT_TRUE(platform::injectMouseClick(centreOf(row.start_button), 0));
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(CFStringToUTF8(row.explanation_text->stringValue()), "Starting export");
+    EXPECT_TRUE(row.start_button->isHidden());
+    EXPECT_FALSE(startNow->isEnabled());
 }
 
 TEST_F(ExportListWindowTest, DeleteRemovesOnlyFinishedSelectedRows)

@@ -35,7 +35,7 @@ protected:
         folder_ = fs::temp_directory_path() / ("export-queue-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
         fs::create_directories(folder_);
         ExportQueueEnvironment environment;
-        environment.cpuIdle = [this] {
+        environment.idleOfOneCore = [this] {
             ++samples;
             return idle;
         };
@@ -120,7 +120,7 @@ protected:
 
     clipwright_controller_WX& queue() { return *queue_; }
 
-    SInt32 idle = 50;
+    double idle = 50;   // percent of one core
     int samples = 0;
     bool capturing = false;
     bool helpersMissing = false;
@@ -163,6 +163,25 @@ TEST(ExportQueueIdle, IdleShareOfTwoReadingsLeavesNiceOut)
     EXPECT_LE(clipwright_controller_WX::cpu_usage_idle(), 100);
 }
 
+// The load is judged per core: on eight cores, 1 % of the machine idle is 8 % of one core, room
+// enough for the helper, where the share of the whole machine says busy.
+TEST(ExportQueueIdle, IdleIsJudgedPerCore)
+{
+    std::string stat = "cpu  792 40 0 8 0 0\n";
+    for (int core = 0; core < 8; ++core)
+        stat += "cpu" + std::to_string(core) + " 99 5 0 1 0 0\n";
+    stat += "intr 1 2\n";
+    const auto ticks = clipwright_controller_WX::parseCpuTicks(stat);
+    ASSERT_TRUE(ticks);
+    EXPECT_EQ(ticks->cores, 8u);
+    const clipwright_controller_WX::CpuTicks start{0, 0, 0, 8};
+    EXPECT_EQ(clipwright_controller_WX::idleShare(start, *ticks), 1);
+    EXPECT_DOUBLE_EQ(clipwright_controller_WX::idleShareOfOneCore(start, *ticks), 8.0);
+    EXPECT_DOUBLE_EQ(clipwright_controller_WX::idleShareOfOneCore({0, 0, 0, 1}, {50, 0, 50, 1}), 50.0);
+    EXPECT_EQ(clipwright_controller_WX::parseCpuTicks("cpu 1 2 3 4\n")->cores, 1u);
+    EXPECT_GE(clipwright_controller_WX::idle_of_one_core(), 0);
+}
+
 TEST_F(ExportQueueTest, BusyProcessorPutsTheStartOffASecondAtATime)
 {
     idle = 5;
@@ -186,6 +205,82 @@ TEST_F(ExportQueueTest, BusyProcessorPutsTheStartOffASecondAtATime)
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(queue().delay_count(), 0);
     EXPECT_FALSE(list.row(id)->waiting);
+}
+
+// The processor check may put a start off but never starve it: after kMostBusyWaits waits in a row
+// the export starts although the machine stays busy, and the next job is judged afresh.
+TEST_F(ExportQueueTest, BusyProcessorDelaysAStartForAtMostTheCap)
+{
+    idle = 0;
+    const UInt32 id = newExport("a.mp4");
+    queueExport(id, "a.mov", "a.mp4");
+    queueExport(id, "b.mov", "b.mp4");
+    for (SInt32 wait = 1; wait < clipwright_controller_WX::kMostBusyWaits; ++wait)
+        fireWaits();
+    EXPECT_TRUE(launches.empty());
+    EXPECT_EQ(rowText(id), "Delayed. Not enough CPU.");
+    fireWaits();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(queue().delay_count(), 0);
+    EXPECT_EQ(rowText(id), "Starting export");
+    EXPECT_FALSE(list.row(id)->waiting);
+
+    endHelper(0);
+    EXPECT_EQ(launches.size(), 1u);   // the next job waits again
+    EXPECT_EQ(queue().delay_count(), 1);
+}
+
+// Only the start of a helper waits for the processor: a cancel or the end of an export is done at
+// once on a busy machine.
+TEST_F(ExportQueueTest, JobsWithoutHelperDoNotWaitForTheProcessor)
+{
+    idle = 0;
+    const UInt32 ended = newExport("a.mp4");
+    list.add_export(ended);
+    queue().end_export_with_export_id(ended);
+    EXPECT_EQ(rowText(ended), "Export completed");
+    const UInt32 cancelled = newExport("b.mp4");
+    queueExport(cancelled, "b.mov", "b.mp4");
+    EXPECT_EQ(queue().delay_count(), 1);
+    list.cancel_progress(cancelled);
+    fireWaits();   // the second of the running wait
+    EXPECT_EQ(rowText(cancelled), "Cancelled and deleted");
+    EXPECT_TRUE(queue().export_list().empty());
+    EXPECT_TRUE(launches.empty());
+}
+
+// A delayed export starts from its row: its job goes before the export queued ahead of it, and no
+// job of it waits for the processor again; the other export keeps waiting.
+TEST_F(ExportQueueTest, DelayedExportStartsFromItsRow)
+{
+    idle = 0;
+    const UInt32 first = newExport("a.mp4");
+    const UInt32 second = newExport("b.mp4");
+    queueExport(first, "a.mov", "a.mp4");
+    queueExport(second, "b.mov", "b.mp4");
+    queueExport(second, "c.mov", "c.mp4");
+    list.start_export_now(second);   // not delayed yet: nothing to start
+    for (int wait = 0; wait < 6; ++wait)
+        fireWaits();
+    ASSERT_TRUE(list.row(second)->startShown);
+    EXPECT_TRUE(launches.empty());
+
+    list.start_export_now(second);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments[0], file("b.mov"));
+    EXPECT_EQ(rowText(second), "Starting export");
+    EXPECT_FALSE(list.row(second)->startShown);
+    EXPECT_FALSE(list.row(first)->startShown);
+    fireWaits();   // the wait that ran ends without effect
+    EXPECT_EQ(launches.size(), 1u);
+    EXPECT_FALSE(queue().do_not_export());
+
+    endHelper(0);
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[1].arguments[0], file("c.mov"));
+    endHelper(0);
+    EXPECT_EQ(launches.size(), 2u);   // the first export still waits for the processor
+    EXPECT_TRUE(queue().do_not_export());
 }
 
 TEST_F(ExportQueueTest, ExportsRunOneAtATimeWithTheirPathsAsArguments)
@@ -310,6 +405,7 @@ TEST_F(ExportQueueTest, CancellingTheRunningExportKillsItsHelperThenDeletesItsFi
     queueExport(id, "a2.mov", "a2.mp4");
     queueExport(next, "b.mov", "b.mp4");
     std::ofstream(file("a.mp4")) << "partial";
+    const std::string unfinished = file(".a.mp4.2147483000.0.part", true);   // the helper's, its process gone
     const std::string options = *list.get_compression_options_path_with_export_id(id);
     ASSERT_TRUE(fs::exists(options));
 
@@ -319,6 +415,7 @@ TEST_F(ExportQueueTest, CancellingTheRunningExportKillsItsHelperThenDeletesItsFi
     endHelper(KQTask::kStatusKilled);
 
     EXPECT_FALSE(fs::exists(file("a.mp4")));
+    EXPECT_FALSE(fs::exists(unfinished));
     EXPECT_FALSE(fs::exists(options));
     EXPECT_TRUE(fs::exists(file("a.mov")));   // the source is never touched
     EXPECT_EQ(rowText(id), "Cancelled and deleted");

@@ -27,7 +27,7 @@ protected:
     {
         for (NSWindow* window : NSWindow::windows())
             window->close();
-        std::filesystem::remove_all(folder_ / kMadeMovieFolderName);
+        std::filesystem::remove_all(madeMovieFolder());
     }
 
     // A clip of the large movie (2 s) in the list, its row named, with a label and a note.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/file_paths.h"
+#include "movie/making/movie_from_list.h"
+#include "movie/making/title_frames.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/test_pattern_writer.h"
@@ -51,6 +53,12 @@ protected:
         const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path(name)));
         EXPECT_EQ(FILE__Copy_NSString_to_FSRef(text.get(), &ref), 0) << name;
         return ref;
+    }
+
+    // Where made movies go: the program's data folder in the tests' private XDG folders.
+    static std::filesystem::path madeMovieFolder()
+    {
+        return std::filesystem::path(PREP_ITEM__Program_Data_Folder()) / kMadeMovieFolderName;
     }
 
     static double seconds(Movie movie) { return double(GetMovieDuration(movie)) / GetMovieTimeScale(movie); }

@@ -18,6 +18,8 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/media/movie_flatten.h"
+#include "platform/media/movie_pictures.h"
+#include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
@@ -45,7 +47,7 @@ protected:
     {
         for (NSWindow* window : NSWindow::windows())
             window->close();
-        std::filesystem::remove_all(folder_ / kMadeMovieFolderName);
+        std::filesystem::remove_all(madeMovieFolder());
     }
 
     void add(PREP_ITEM__Super_Class__& list, const std::vector<Span>& spans, const char* movie = "small.mov")
@@ -222,7 +224,7 @@ TEST_F(MakingMovieTest, TheMovieFileHonoursTheUmaskAndTheMovieCarriesItsProfile)
     add(list, {{1, 2}, {3, 4}});
     Movie_Display_Class__* display = build(list, kPrepListOrder);
     ASSERT_NE(display, nullptr);
-    const auto file = folder_ / kMadeMovieFolderName / "Movie 1.mov";
+    const auto file = madeMovieFolder() / "Movie 1.mov";
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     const mode_t mask = umask(0);
@@ -240,6 +242,48 @@ TEST_F(MakingMovieTest, TheMovieFileHonoursTheUmaskAndTheMovieCarriesItsProfile)
     add(reordered, {{3, 4}, {1, 2}});
     std::swap(reordered.Item(1)->c_unique_instance_ID, reordered.Item(2)->c_unique_instance_ID);
     EXPECT_NE(reordered.PREP_ITEM__Profile_Text(display->q_Movie_MD), profile);
+}
+
+// Made movies are the program's own files: they go into its data folder, never beside the analyst's
+// source movie, whether the caller names the source's folder or none. One that an earlier version
+// made in a folder beside its source still opens and shows its clips.
+TEST_F(MakingMovieTest, MadeMoviesGoIntoTheProgramsDataFolderAndOlderOnesStillOpen)
+{
+    namespace fs = std::filesystem;
+    const FSRef sourceFolder = fileRef(".");
+    const FSRef none{};
+    for (const FSRef* folder : {&sourceFolder, &none}) {
+        PREP_ITEM__Super_Class__ list;
+        add(list, {{1, 2}, {3, 4}});
+        NSWindow* window = nullptr;
+        WindowRef ref = nullptr;
+        EXPECT_EQ(list.PREP_ITEM__Create_Movie_from_Items___v2(folder, window, ref, kPrepListOrder, 1, CFSTR("test")), 0);
+        ASSERT_NE(ref, nullptr);
+        Movie_Display_Object(ref)->c_ns_Window_MD->close();
+    }
+    EXPECT_FALSE(fs::exists(folder_ / kMadeMovieFolderName));
+    EXPECT_EQ(madeMovieFolder().parent_path(), fs::path(std::getenv("XDG_DATA_HOME")) / "Quillmatch");
+    EXPECT_TRUE(fs::is_regular_file(madeMovieFolder() / "Movie 1.mov"));
+    EXPECT_TRUE(fs::is_regular_file(madeMovieFolder() / "Movie 2.mov"));
+
+    Movie made = nullptr;
+    ASSERT_EQ(platform::media::ReadReferenceMovie((madeMovieFolder() / "Movie 1.mov").string(), &made), noErr);
+    const fs::path earlier = folder_ / kMadeMovieFolderName / "Movie 1.mov";
+    fs::create_directory(earlier.parent_path());
+    ASSERT_EQ(platform::media::WriteReferenceMovie(made, earlier.string()), noErr);
+    DisposeMovie(made);
+    fs::remove_all(madeMovieFolder());
+
+    Movie reopened = nullptr;
+    ASSERT_EQ(NewMovieFromPath(earlier.string(), &reopened), noErr);
+    const OwnedMovie owned(reopened);
+    EXPECT_NEAR(seconds(reopened), 2.0, 1e-6);
+    SetMovieTimeValue(reopened, GetMovieTimeScale(reopened) / 2);
+    ASSERT_TRUE(platform::media::waitForMoviePictures(reopened, 5.0));
+    const auto pictures = platform::media::moviePictures(reopened);
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_TRUE(pictures.front().frame);
+    fs::remove_all(earlier.parent_path());
 }
 
 TEST_F(MakingMovieTest, TheCacheOpensEachFileOnceAndLeavesWindowMoviesAlone)

@@ -44,7 +44,7 @@ protected:
                 window->close();
         WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
         WINDOW_LIST_PRV__Remove_Window(movieWindow);
-        std::filesystem::remove_all(folder_ / kMadeMovieFolderName);
+        std::filesystem::remove_all(madeMovieFolder());
     }
 
     void instance(SInt32 row, double start, double end, SInt32 order, bool selected = true)

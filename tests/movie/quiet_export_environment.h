@@ -5,10 +5,10 @@
 
 #include "movie/export/export_queue.h"
 
-inline ExportQueueEnvironment quietExportEnvironment(SInt32 cpuIdle, decltype(ExportQueueEnvironment::launch) launch)
+inline ExportQueueEnvironment quietExportEnvironment(double idleOfOneCore, decltype(ExportQueueEnvironment::launch) launch)
 {
     ExportQueueEnvironment environment;
-    environment.cpuIdle = [cpuIdle] { return cpuIdle; };
+    environment.idleOfOneCore = [idleOfOneCore] { return idleOfOneCore; };
     environment.launch = std::move(launch);
     environment.freeSpace = [](const std::string&) { return SInt64(1) << 40; };
     environment.sourceNotReady = [](const std::string&) { return false; };

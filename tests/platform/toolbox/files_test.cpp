@@ -1,4 +1,5 @@
 #include "platform/toolbox/files.h"
+#include "platform/toolbox/user_folders.h"
 
 #include "core/files_test_folder.h"
 
@@ -270,6 +271,10 @@ TEST_F(FileManager, UserFoldersAreFoundAndMadeOnRequest)
     ASSERT_EQ(FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kCreateFolder, &ref), noErr);
     EXPECT_TRUE(fs::is_directory(desktop));
     FSRef expected = refOf(desktop);
+    EXPECT_EQ(std::memcmp(&ref, &expected, sizeof ref), 0);
+    // The folder of the programs' data is $XDG_DATA_HOME.
+    ASSERT_EQ(FSFindFolder(kOnAppropriateDisk, kApplicationSupportFolderType, kCreateFolder, &ref), noErr);
+    expected = refOf(fs::canonical(std::getenv("XDG_DATA_HOME")));
     EXPECT_EQ(std::memcmp(&ref, &expected, sizeof ref), 0);
 
     FSVolumeRefNum volume;
