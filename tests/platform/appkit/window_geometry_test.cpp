@@ -96,13 +96,20 @@ TEST_F(WindowGeometry, ShownTitledWindowsLieInsideTheVisibleFrameWithTheirBars)
     NSWindow* high = titled(100, 5);
     EXPECT_EQ(contentBounds(high).top, 5);
 
-    // Shown, it comes below the screen's bar; a window below the screen comes up onto it.
+    // Shown, it comes below the screen's bar with the toolkit's frame around it; a window below
+    // the screen comes up onto it.
     high->orderFront();
-    EXPECT_EQ(contentBounds(high).top, 22);
+    settle();
+    const QWidget* highHost = platform::hostWidgetOf(high);
+    EXPECT_EQ(highHost->frameGeometry().top(), 22);
+    EXPECT_EQ(contentBounds(high).top, highHost->geometry().top());
     NSWindow* low = titled(1300, 850);
     low->orderFront();
-    EXPECT_EQ(contentBounds(low).bottom, 900);
-    EXPECT_EQ(contentBounds(low).right, 1440);
+    settle();
+    const QWidget* lowHost = platform::hostWidgetOf(low);
+    EXPECT_EQ(lowHost->frameGeometry().bottom() + 1, 900);
+    EXPECT_EQ(lowHost->frameGeometry().right() + 1, 1440);
+    EXPECT_EQ(contentBounds(low).bottom, lowHost->geometry().bottom() + 1);
 
     // The toolbar strip above the content is kept on the screen too, also as the code moves it.
     NSWindow* withBar = titled(100, 300);
@@ -115,11 +122,12 @@ TEST_F(WindowGeometry, ShownTitledWindowsLieInsideTheVisibleFrameWithTheirBars)
     withBar->orderFront();
     settle();
     MoveWindow(withBar->windowRef_(), 100, 30, false);
+    settle();
     const QWidget* host = platform::hostWidgetOf(withBar);
     const int bars = host->height() - 200;
     ASSERT_GT(bars, 0);
-    EXPECT_EQ(contentBounds(withBar).top, 22 + bars);
-    EXPECT_EQ(host->geometry().top(), 22);
+    EXPECT_EQ(host->frameGeometry().top(), 22);
+    EXPECT_EQ(contentBounds(withBar).top, host->geometry().top() + bars);
 
     // A borderless window is placed where it is told, on the screen or off it.
     auto* parked = new NSWindow(NSMakeRect(-1000, -1000, 20, 20), NSWindowStyleMaskBorderless);
@@ -131,9 +139,8 @@ TEST_F(WindowGeometry, ABorderlessWindowOverAWholeScreenShowsFullScreen)
 {
     platform::setScreenService(nullptr);   // the toolkit's own screen, which full screen covers
     const NSRect screen = platform::screens().screens().at(0).frame;
+    // Made borderless before it is first shown, as a presentation window is.
     NSWindow* window = titled(100, 100, NSWindowStyleMaskMiniaturizable);
-    window->orderFront();
-    settle();
     window->setStyleMask(NSWindowStyleMaskBorderless);
     window->setFrame_display(screen, true);
     window->makeKeyAndOrderFront();
