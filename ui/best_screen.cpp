@@ -38,17 +38,6 @@ SInt32 bestScreenFor(NSRect frame)
     return best;
 }
 
-// The origin that brings the frame inside the area, its top left kept on it when it is larger.
-NSPoint originInside(NSRect frame, NSRect area)
-{
-    NSPoint origin = frame.origin;
-    origin.x = std::min(origin.x, area.origin.x + area.size.width - frame.size.width);
-    origin.y = std::max(origin.y, area.origin.y);
-    origin.x = std::max(origin.x, area.origin.x);
-    origin.y = std::min(origin.y, area.origin.y + area.size.height - frame.size.height);
-    return origin;
-}
-
 }  // namespace
 
 SInt32 SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow* window)
@@ -71,7 +60,7 @@ SInt32 WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow* window, Window
     if (screen < 0)
         return 0;
     const NSRect before = window->frame();
-    const NSPoint origin = originInside(before, q_SCREEN__Get_Available_Screen_NSRect(screen));
+    const NSPoint origin = platform::originInside(before, q_SCREEN__Get_Available_Screen_NSRect(screen));
     const bool moves = origin.x != before.origin.x || origin.y != before.origin.y;
     if (moves)
         window->setFrameOrigin(origin);

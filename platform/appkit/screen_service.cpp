@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -46,6 +48,16 @@ ScreenService& screens()
 void setScreenService(ScreenService* replacement)
 {
     installed = replacement;
+}
+
+NSPoint originInside(NSRect rect, NSRect area)
+{
+    NSPoint origin = rect.origin;
+    origin.x = std::min(origin.x, area.origin.x + area.size.width - rect.size.width);
+    origin.y = std::max(origin.y, area.origin.y);
+    origin.x = std::max(origin.x, area.origin.x);
+    origin.y = std::min(origin.y, area.origin.y + area.size.height - rect.size.height);
+    return origin;
 }
 
 CGFloat mainScreenHeight()

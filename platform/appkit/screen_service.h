@@ -30,6 +30,10 @@ void setScreenService(ScreenService* replacement);
 // The height of the frame of screen 0: the flip between the two systems; 0 without screens.
 CGFloat mainScreenHeight();
 
+// The origin that brings the rectangle inside the area; a rectangle larger than the area keeps its
+// top-left corner on it.
+NSPoint originInside(NSRect rect, NSRect area);
+
 // Screens that stay as they are given.
 class FixedScreens : public ScreenService {
 public:

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QPaintEvent>
 #include <QMenuBar>
 #include <QBitmap>
@@ -48,6 +49,9 @@ NSWindow* gKey = nullptr;
 NSWindow* gMain = nullptr;
 NSWindow* gFocus = nullptr;
 NSInteger gNextNumber = 1;
+// The window manager's frame around a titled window (title bar and borders), as last seen on a
+// shown window: none until one is known.
+QMargins gDecoration;
 
 QPoint primaryScreenTopLeft()
 {
@@ -113,7 +117,7 @@ public:
         if (!menuBar_)
             return;
         platform::fillMainMenuBar(menuBar_);
-        menuBar_->setHidden(menuBar_->actions().isEmpty());
+        menuBar_->setHidden(menuBar_->actions().isEmpty() || windowFlags().testFlag(Qt::FramelessWindowHint));
         menuBar_->setGeometry(0, 0, width(), menuBarHeight());
         placeToolBar();
         if (owner_)
@@ -173,11 +177,34 @@ public:
         activationRequested_ = true;
         activateWindow();
     }
-    // The content's geometry; the menu bar goes above it.
-    void pushGeometry(const QRect& content)
+    // The content's geometry; the bars go above it. A full-screen window covers its screen,
+    // above the screen's panels and bars.
+    void pushGeometry(const QRect& content, bool fullScreen)
     {
-        pushed_ = content.adjusted(0, -topHeight(), 0, 0);
-        setGeometry(pushed_);
+        const bool leaving = !fullScreen && windowState().testFlag(Qt::WindowFullScreen);
+        if (leaving)   // first, so that the toolkit's restored geometry does not win
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setGeometry(content.adjusted(0, -topHeight(), 0, 0));
+        if (fullScreen && !windowState().testFlag(Qt::WindowFullScreen))
+            setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+    // A borderless window has neither the window manager's frame nor a menu bar.
+    void setBorderless(bool borderless)
+    {
+        if (borderless == windowFlags().testFlag(Qt::FramelessWindowHint))
+            return;
+        const bool shown = isVisible();
+        setWindowFlag(Qt::FramelessWindowHint, borderless);   // hides the window
+        if (menuBar_)
+            refreshMenuBar();
+        setVisible(shown);
+    }
+    // The window manager's frame around this window; none when it has none or is not shown.
+    QMargins decoration() const
+    {
+        if (!isVisible() || windowFlags().testFlag(Qt::FramelessWindowHint) || !windowHandle())
+            return {};
+        return windowHandle()->frameMargins();
     }
 
     // Repaints the part of the content that changed (a rectangle of the backing image, in points).
@@ -192,12 +219,17 @@ protected:
         if (owner_)
             owner_->performClose();
     }
-    void moveEvent(QMoveEvent*) override { adoptGeometry(); }
+    void moveEvent(QMoveEvent*) override
+    {
+        learnDecoration();
+        adoptGeometry();
+    }
     void resizeEvent(QResizeEvent*) override
     {
         if (menuBar_)
             menuBar_->setGeometry(0, 0, width(), menuBarHeight());
         placeToolBar();
+        learnDecoration();
         adoptGeometry();
         if (owner_)
             platform::layOutContentView(owner_);
@@ -211,6 +243,7 @@ protected:
 
 private:
     void adoptGeometry();
+    void learnDecoration();
     void activated();
     void shapeToContent(const QImage& image, QPoint offset);
     void placeToolBar()
@@ -223,7 +256,6 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<const NSToolbarItem*, QAction*>> items_;
-    QRect pushed_;
     bool activationRequested_ = false;
 };
 
@@ -255,6 +287,48 @@ struct NSWindow::Host {
             platform::layOutContentView(owner);
         }
     }
+    // The new frame; the child windows move by as much as the origin.
+    static void takeFrame(NSWindow* window, NSRect frame)
+    {
+        const CGFloat dx = frame.origin.x - window->frame_.origin.x;
+        const CGFloat dy = frame.origin.y - window->frame_.origin.y;
+        window->frame_ = frame;
+        if (dx == 0 && dy == 0)
+            return;
+        for (NSWindow* child : window->children_)
+            child->setFrameOrigin(NSMakePoint(child->frame_.origin.x + dx, child->frame_.origin.y + dy));
+    }
+    // A shown titled window lies with all of its toolkit window (the window manager's frame, the
+    // bars and the content) inside the visible part of its screen, as it is shown or placed.
+    static void keepFrameOnScreen(NSWindow* window)
+    {
+        if (!window->host_ || !window->visible_ || !(window->style_ & NSWindowStyleMaskTitled))
+            return;
+        const NSRect content = window->contentRectForFrameRect(window->frame_);
+        const QMargins around = gDecoration + QMargins(0, window->host_->widget->topHeight(), 0, 0);
+        const NSRect outer = NSMakeRect(content.origin.x - around.left(), content.origin.y - around.bottom(),
+                                        content.size.width + around.left() + around.right(),
+                                        content.size.height + around.top() + around.bottom());
+        const NSPoint inside = keptOnScreen(outer.origin, outer.size);
+        if (inside.x != outer.origin.x || inside.y != outer.origin.y)
+            takeFrame(window, NSOffsetRect(window->frame_, inside.x - outer.origin.x, inside.y - outer.origin.y));
+    }
+    // A borderless window whose frame is a whole screen is that screen's full-screen window.
+    static bool coversAScreen(const NSWindow* window)
+    {
+        if (window->style_ != NSWindowStyleMaskBorderless)
+            return false;
+        const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+        return std::any_of(screens.begin(), screens.end(),
+                           [window](const platform::ScreenFrames& s) { return s.frame == window->frame_; });
+    }
+    static void decorationChanged()
+    {
+        for (NSWindow* window : gOrder) {
+            keepFrameOnScreen(window);
+            window->syncHostGeometry();
+        }
+    }
     static void refreshMenuBars()
     {
         for (NSWindow* window : gOrder) {
@@ -270,10 +344,22 @@ struct NSWindow::Host {
 
 namespace {
 
+// The window manager moved or resized the window: the window takes the toolkit's geometry.
 void HostWidget::adoptGeometry()
 {
-    if (owner_ && isVisible() && geometry() != pushed_)
+    if (owner_ && isVisible())
         NSWindow::Host::moved(owner_, contentFromToolkit(geometry().adjusted(0, topHeight(), 0, 0)));
+}
+
+// The frame that the window manager put around this window is taken as the frame of every titled
+// window; when it changes, the shown windows are placed inside their screens again.
+void HostWidget::learnDecoration()
+{
+    const QMargins seen = decoration();
+    if (seen.isNull() || seen == gDecoration)
+        return;
+    gDecoration = seen;
+    QMetaObject::invokeMethod(qApp, [] { NSWindow::Host::decorationChanged(); }, Qt::QueuedConnection);
 }
 
 void HostWidget::paintEvent(QPaintEvent* event)
@@ -292,6 +378,7 @@ void HostWidget::paintEvent(QPaintEvent* event)
     painter.drawImage(area, image, QRectF(QPointF(area.topLeft() - content.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     if (!owner_->isOpaque() && topHeight() == 0)
         shapeToContent(image, content.topLeft());
+    learnDecoration();
 }
 
 // A window that is not opaque shows only its painted pixels, also on screens without compositing.
@@ -326,8 +413,7 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask style)
         platform::installInputRecording();
         const bool documentWindow = (style_ & NSWindowStyleMaskTitled) && !(style_ & NSWindowStyleMaskUtilityWindow);
         host_ = std::make_unique<Host>(this, documentWindow);
-        if (style_ == NSWindowStyleMaskBorderless)
-            host_->widget->setWindowFlag(Qt::FramelessWindowHint);
+        host_->widget->setBorderless(style_ == NSWindowStyleMaskBorderless);
         syncHostGeometry();
     }
 }
@@ -413,13 +499,8 @@ void NSWindow::setFrame_display(NSRect frame, bool)
     frame.size.width = std::max<CGFloat>(0, frame.size.width);
     frame.size.height = std::max<CGFloat>(0, frame.size.height);
     const QSize before = imageSize(contentRectForFrameRect(frame_));
-    const CGFloat dx = frame.origin.x - frame_.origin.x;
-    const CGFloat dy = frame.origin.y - frame_.origin.y;
-    frame_ = frame;
-    if (dx != 0 || dy != 0) {
-        for (NSWindow* child : children_)
-            child->setFrameOrigin(NSMakePoint(child->frame_.origin.x + dx, child->frame_.origin.y + dy));
-    }
+    Host::takeFrame(this, frame);
+    Host::keepFrameOnScreen(this);
     if (imageSize(contentRectForFrameRect(frame_)) != before)
         contentSizeChanged();
     syncHostGeometry();
@@ -432,8 +513,28 @@ void NSWindow::rememberFrame() const
         NSWindow_saveFrameUsingName(this, frameAutosaveName_.get());
 }
 
+namespace {
+
+// Whether the pointer is on a shown toolkit window of ours, the window manager's frame included.
+// A window manager takes the focus from the application while the user moves or resizes one of
+// its windows: that is no deactivation.
+bool pointerOnOwnWindow()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    const QPoint pointer = QCursor::pos();
+    return std::any_of(gOrder.begin(), gOrder.end(), [&pointer](const NSWindow* window) {
+        const QWidget* host = platform::hostWidgetOf(window);
+        return host && host->isVisible() && host->frameGeometry().contains(pointer);
+    });
+}
+
+}  // namespace
+
 void NSWindow::applicationActiveChanged_(bool active)
 {
+    if (!active && pointerOnOwnWindow())
+        return;
     for (NSWindow* window : windows()) {
         if (!window->hidesOnDeactivate_)
             continue;
@@ -484,9 +585,16 @@ void NSWindow::setLevel(NSInteger level)
     placeAtFrontOfLevel();
     if (!host_)
         return;
-    host_->widget->setWindowFlag(Qt::WindowStaysOnTopHint, level_ > NSNormalWindowLevel);
-    host_->widget->setWindowModality(level_ == NSModalPanelWindowLevel ? Qt::ApplicationModal : Qt::NonModal);
-    host_->widget->setVisible(visible_ && live_);
+    // A change of the toolkit window's flags or modality shows it anew, which ends a move that
+    // the user has begun: only what changes is changed.
+    QWidget* host = host_->widget;
+    const bool onTop = level_ > NSNormalWindowLevel;
+    const Qt::WindowModality modality = level_ == NSModalPanelWindowLevel ? Qt::ApplicationModal : Qt::NonModal;
+    if (host->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop && host->windowModality() == modality)
+        return;
+    host->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    host->setWindowModality(modality);
+    host->setVisible(visible_ && live_);
 }
 
 // Order.
@@ -532,6 +640,10 @@ void NSWindow::placeAtFrontOfLevel()
 void NSWindow::setShown(bool shown)
 {
     visible_ = shown;
+    if (shown) {
+        Host::keepFrameOnScreen(this);
+        syncHostGeometry();
+    }
     if (host_)
         host_->widget->setVisible(shown);
     if (shown) {
@@ -828,23 +940,21 @@ void NSWindow::beginSheet(NSWindow* sheet)
     sheet->makeKeyAndOrderFront();
 }
 
-// A window placed at origin moved up or down into the visible part of the screen holding its
-// centre (screen 0 when none), so that none of its controls lie off the screen.
+// A window placed at origin moved into the visible part of the screen holding its centre (screen 0
+// when none), so that none of its controls lie off the screen.
 NSPoint NSWindow::keptOnScreen(NSPoint origin, NSSize size)
 {
     const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
     if (screens.empty())
         return origin;
+    const NSRect placed{origin, size};
     const CGFloat midX = origin.x + size.width / 2;
     const CGFloat midY = origin.y + size.height / 2;
     const auto holder = std::find_if(screens.begin(), screens.end(), [&](const platform::ScreenFrames& screen) {
         const NSRect& f = screen.frame;
         return midX >= f.origin.x && midX < f.origin.x + f.size.width && midY >= f.origin.y && midY < f.origin.y + f.size.height;
     });
-    const NSRect visible = (holder != screens.end() ? *holder : screens.front()).visibleFrame;
-    const CGFloat top = visible.origin.y + visible.size.height;
-    origin.y = std::max(visible.origin.y, std::min(origin.y, top - size.height));
-    return origin;
+    return platform::originInside(placed, (holder != screens.end() ? *holder : screens.front()).visibleFrame);
 }
 
 void NSWindow::endSheet(NSWindow* sheet)
@@ -933,15 +1043,20 @@ void NSWindow::syncHostGeometry()
     if (!host_)
         return;
     syncHostSizeLimits();
-    host_->widget->pushGeometry(toolkitGeometry(contentRectForFrameRect(frame_)));
+    host_->widget->pushGeometry(toolkitGeometry(contentRectForFrameRect(frame_)), Host::coversAScreen(this));
 }
 
 void NSWindow::setStyleMask(NSWindowStyleMask style)
 {
     constexpr NSWindowStyleMask kChangeable = NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable;
-    style_ = (style_ & ~kChangeable) | (style & kChangeable);
+    const QSize before = imageSize(contentRectForFrameRect(frame_));
+    style_ = style == NSWindowStyleMaskBorderless ? style : (style_ & ~kChangeable) | (style & kChangeable);
     sizeLimited_ = true;
-    syncHostSizeLimits();
+    if (host_)
+        host_->widget->setBorderless(style_ == NSWindowStyleMaskBorderless);
+    if (imageSize(contentRectForFrameRect(frame_)) != before)
+        contentSizeChanged();
+    syncHostGeometry();
 }
 
 void NSWindow::setContentMinSize(NSSize size)
@@ -1003,11 +1118,15 @@ void NSWindow::syncHostOrder()
     }
 }
 
+// The toolkit window was moved or resized: by the window manager, or as the window system placed
+// what the layer asked for. Nothing changes when it lies where the frame says.
 void NSWindow::adoptHostContentRect(NSRect content)
 {
-    const QSize before = imageSize(contentRectForFrameRect(frame_));
-    frame_ = frameRectForContentRect(content);
-    if (imageSize(content) != before)
+    const NSRect current = contentRectForFrameRect(frame_);
+    if (toolkitGeometry(content) == toolkitGeometry(current))
+        return;
+    Host::takeFrame(this, frameRectForContentRect(content));
+    if (imageSize(content) != imageSize(current))
         contentSizeChanged();
     rememberFrame();
 }

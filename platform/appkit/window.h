@@ -1,17 +1,17 @@
 // Windows: the one window object of the layer, seen from the Cocoa side (its Carbon side is the
 // WindowRef of platform/toolbox/window.h; windowRef_() and fromWindowRef() pass between the two).
 //
-// - Frames are in the bottom-left system of the screens (screen_service.h); the content area is
-//   the frame less the title bar of a titled window. Every window has a backing image of its
-//   content size: its QuickDraw port and the target of its graphics contexts. Drawing into it is
-//   possible at any time; painting copies it to the screen.
-// - The layer keeps the order of the windows, front to back, hidden ones included, grouped by
-//   level (higher levels in front), and the key, main and user-focus windows. Ordering a window
-//   out or closing it hands its roles to the frontmost visible window that can take them.
-// - A window is live from its creation until it is closed. A live window is among windows(); a
-//   closed one is never returned by any lookup. Closing a window that is released when closed
-//   (the default) autoreleases the creator's reference.
-//
+// - Frames are in the bottom-left system of the screens (screen_service.h); the content area is the
+//   frame less the title bar of a titled window. Every window has a backing image of its content
+//   size (its QuickDraw port, the target of its graphics contexts), drawn at any time and copied to
+//   the screen on paint. A shown titled window lies inside the visible frame of its screen with the
+//   window manager's frame and the bars above its content; a move or resize by the window manager
+//   becomes its frame, and its children follow. A borderless window whose frame is a screen's frame
+//   shows full screen there. The layer keeps the order of the windows, front to back, hidden ones
+//   included, grouped by level (higher in front), and the key, main and user-focus windows; ordering
+//   a window out or closing it hands its roles to the frontmost visible window that can take them.
+// - A window is live from its creation until it is closed; only live windows are among windows()
+//   and returned by lookups. Closing a window released when closed autoreleases the creator's one.
 // - A window is a responder after its first responder and content view; its next responder is the
 //   application. sendEvent routes the events of its views: a mouse-down to the view that the
 //   content view's hit test answers (making it first responder when it accepts), drags and the
@@ -113,8 +113,8 @@ public:
     void setFrame_display(NSRect frame, bool display);
     void setFrameOrigin(NSPoint origin);
     NSWindowStyleMask styleMask() const { return style_; }
-    // Changes the style bits that keep the frame: closable, miniaturisable and resizable. Without
-    // the resizable bit the user cannot resize the window.
+    // Changes the closable, miniaturisable and resizable bits (without resizable the user cannot
+    // resize), or makes the window borderless: the frame stays and the content grows into it.
     void setStyleMask(NSWindowStyleMask style);
     // Limits of the user's resizing of the content (the code's frame changes are not limited):
     // zero and the largest float when made; increments of 1 by 1. A window whose limits and style

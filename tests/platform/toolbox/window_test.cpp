@@ -1,8 +1,11 @@
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <cstdint>
 #include <string>
@@ -198,6 +201,9 @@ TEST_F(LayerWindows, ASheetTallerThanTheRoomBelowItsWindowStaysOnTheScreen)
     window->setFrame_display(NSMakeRect(100, 0, 700, 90), false);
     auto* sheet = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
     window->beginSheet(sheet);
-    EXPECT_EQ(sheet->frame().origin.y, 0) << "its bottom rests on the screen's visible bottom";
+    // The toolkit's frame around the sheet (none without a toolkit window) rests on the bottom.
+    const QWidget* host = platform::hostWidgetOf(sheet);
+    const int below = host ? host->frameGeometry().bottom() - host->geometry().bottom() : 0;
+    EXPECT_EQ(sheet->frame().origin.y, below) << "its bottom rests on the screen's visible bottom";
     window->endSheet(sheet);
 }

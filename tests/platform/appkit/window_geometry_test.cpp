@@ -1,0 +1,160 @@
+// Where the toolkit windows lie: a move by the window manager (and back) becomes the window's frame,
+// with its child windows and its clicks; shown titled windows lie inside their screen with their
+// bars; a borderless window over a whole screen shows full screen.
+#include "platform/appkit/event.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/toolbar.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+namespace {
+
+void settle()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 50)
+        QApplication::processEvents();
+}
+
+// One screen of 1440 × 900 points whose top 22 points are taken by a bar.
+class WindowGeometry : public testing::Test {
+protected:
+    WindowGeometry() { platform::setScreenService(&screens_); }
+    ~WindowGeometry() override
+    {
+        for (NSWindow* window : NSWindow::windows())
+            window->close();
+        platform::setScreenService(nullptr);
+    }
+
+    // A new titled window, hidden, its content's top-left at the global point.
+    static NSWindow* titled(SInt16 left, SInt16 top, NSWindowStyleMask more = 0)
+    {
+        auto* window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | more);
+        MoveWindow(window->windowRef_(), left, top, false);
+        return window;
+    }
+
+    static Rect contentBounds(const NSWindow* window)
+    {
+        Rect bounds{};
+        GetWindowBounds(const_cast<NSWindow*>(window)->windowRef_(), kWindowContentRgn, &bounds);
+        return bounds;
+    }
+
+    NSAutoreleasePool pool_;
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+};
+
+}  // namespace
+
+TEST_F(WindowGeometry, AMoveByTheWindowManagerAndBackIsTakenWithChildrenAndClicks)
+{
+    NSWindow* window = titled(200, 300);
+    window->makeKeyAndOrderFront();
+    auto* child = new NSWindow(NSMakeRect(0, 0, 10, 10), NSWindowStyleMaskBorderless);
+    child->setFrameOrigin(NSMakePoint(250, 500));
+    child->orderFront();
+    window->addChildWindow_ordered(child, NSWindowAbove);
+    settle();
+    QWidget* host = platform::hostWidgetOf(window);
+    ASSERT_NE(host, nullptr);
+    const QRect start = host->geometry();
+    const NSRect startFrame = window->frame();
+
+    // The window manager moves the toolkit window 40 right and 19 down, then back.
+    for (const QPoint by : {QPoint(40, 19), QPoint(0, 0)}) {
+        host->setGeometry(start.translated(by));
+        settle();
+        EXPECT_EQ(window->frame(), NSOffsetRect(startFrame, by.x(), -by.y())) << by.y();
+        EXPECT_EQ(child->frame().origin, NSMakePoint(250 + by.x(), 500 - by.y())) << by.y();
+        const Rect content = contentBounds(window);
+        EXPECT_EQ(content.top, 300 + by.y());
+        EXPECT_EQ(content.left, 200 + by.x());
+
+        // A click 10 points into the content lands 10 points into it.
+        SetPortWindowPort(window->windowRef_());
+        Point where{static_cast<SInt16>(content.top + 10), static_cast<SInt16>(content.left + 10)};
+        GlobalToLocal(&where);
+        EXPECT_EQ(where.v, 10);
+        EXPECT_EQ(where.h, 10);
+    }
+}
+
+TEST_F(WindowGeometry, ShownTitledWindowsLieInsideTheVisibleFrameWithTheirBars)
+{
+    // Hidden, a window stays where it is put.
+    NSWindow* high = titled(100, 5);
+    EXPECT_EQ(contentBounds(high).top, 5);
+
+    // Shown, it comes below the screen's bar with the toolkit's frame around it; a window below
+    // the screen comes up onto it.
+    high->orderFront();
+    settle();
+    const QWidget* highHost = platform::hostWidgetOf(high);
+    EXPECT_EQ(highHost->frameGeometry().top(), 22);
+    EXPECT_EQ(contentBounds(high).top, highHost->geometry().top());
+    NSWindow* low = titled(1300, 850);
+    low->orderFront();
+    settle();
+    const QWidget* lowHost = platform::hostWidgetOf(low);
+    EXPECT_EQ(lowHost->frameGeometry().bottom() + 1, 900);
+    EXPECT_EQ(lowHost->frameGeometry().right() + 1, 1440);
+    EXPECT_EQ(contentBounds(low).bottom, lowHost->geometry().bottom() + 1);
+
+    // The toolbar strip above the content is kept on the screen too, also as the code moves it.
+    NSWindow* withBar = titled(100, 300);
+    const CFRef<NSToolbar*> toolbar = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("bar")));
+    const CFRef<NSToolbarItem*> item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(CFSTR("one")));
+    item->setLabel(CFSTR("one"));
+    toolbar->addItem(item.get());
+    toolbar->setAllowedItemIdentifiers({CFSTR("one")});
+    withBar->setToolbar(toolbar.get());
+    withBar->orderFront();
+    settle();
+    MoveWindow(withBar->windowRef_(), 100, 30, false);
+    settle();
+    const QWidget* host = platform::hostWidgetOf(withBar);
+    const int bars = host->height() - 200;
+    ASSERT_GT(bars, 0);
+    EXPECT_EQ(host->frameGeometry().top(), 22);
+    EXPECT_EQ(contentBounds(withBar).top, host->geometry().top() + bars);
+
+    // A borderless window is placed where it is told, on the screen or off it.
+    auto* parked = new NSWindow(NSMakeRect(-1000, -1000, 20, 20), NSWindowStyleMaskBorderless);
+    parked->orderFront();
+    EXPECT_EQ(parked->frame(), NSMakeRect(-1000, -1000, 20, 20));
+}
+
+TEST_F(WindowGeometry, ABorderlessWindowOverAWholeScreenShowsFullScreen)
+{
+    platform::setScreenService(nullptr);   // the toolkit's own screen, which full screen covers
+    const NSRect screen = platform::screens().screens().at(0).frame;
+    // Made borderless before it is first shown, as a presentation window is.
+    NSWindow* window = titled(100, 100, NSWindowStyleMaskMiniaturizable);
+    window->setStyleMask(NSWindowStyleMaskBorderless);
+    window->setFrame_display(screen, true);
+    window->makeKeyAndOrderFront();
+    settle();
+    QWidget* host = platform::hostWidgetOf(window);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(window->styleMask(), NSWindowStyleMaskBorderless);
+    EXPECT_EQ(window->contentRectForFrameRect(window->frame()), screen);
+    EXPECT_TRUE(host->isFullScreen());
+    EXPECT_TRUE(host->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(platform::contentAreaOf(window).top(), 0);   // no menu bar above the content
+
+    // Made smaller again, it is an ordinary borderless window.
+    window->setFrame_display(NSMakeRect(100, 100, 640, 480), true);
+    settle();
+    EXPECT_FALSE(host->isFullScreen());
+}
