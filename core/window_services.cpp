@@ -33,10 +33,8 @@ WINDOW__Type_Closer closerOf(NSWindow* window)
 
 void closeAndDispose(NSWindow* window)
 {
-    if (WINDOW__Type_Closer closer = closerOf(window)) {
-        closer(window->windowRef_());
+    if (WINDOW__Type_Closer closer = closerOf(window); closer && closer(window->windowRef_()) != -1)
         return;
-    }
     coreHooks().WINDOW_LIST_PRV__Remove_NSWindow(window);
     coreHooks().WINDOW_LIST_PRV__Remove_Window(window->windowRef_());
     DisposeWindow(window->windowRef_());
@@ -104,8 +102,10 @@ SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window)
 {
     if (!NSWindow::isLive(window))
         return -1;
-    if (WINDOW__Type_Closer closer = closerOf(window))
-        return closer(window->windowRef_()) == 1 ? 1 : 0;
+    if (WINDOW__Type_Closer closer = closerOf(window)) {
+        if (const SInt32 closed = closer(window->windowRef_()); closed != -1)
+            return closed;
+    }
     if (NSWindowDelegate* delegate = window->delegate(); delegate && !delegate->windowShouldClose(window))
         return NSWindow::isLive(window) ? 0 : 1;
     window->close();

@@ -36,7 +36,8 @@ SInt32 WINDOW__Close_Dispose_Window(WindowRef window);
 SInt32 WINDOW__Close_Dispose_Window(NSWindow* window);
 // The close of one registered window type with its save checks, set at start-up by the folder that
 // owns the type: it closes the window and destroys its object and answers 1, or keeps both (the
-// user cancelled, or the window is in use) and answers 0. Null removes it.
+// user cancelled, or the window is in use) and answers 0; -1 when the window has no object of the
+// type, which is then closed as a window of no closer. Null removes it.
 using WINDOW__Type_Closer = SInt32 (*)(WindowRef window);
 void WINDOW__Set_Type_Closer(SInt32 type, WINDOW__Type_Closer closer);
 // Closes the window as its close box asks: the closer of its type; else the window's delegate is

@@ -81,7 +81,9 @@ WindowRef TIMELINE__Window_of_Source_Movie_Window(WindowRef window)
 SInt32 TIMELINE__Close_Window_with_Save_Check(WindowRef window)
 {
     Time_Line__* timeline = Class_TiLi(window);
-    if (!timeline || timeline->Dispose_Time_Line_Window_With_Save_Dialog_Check() != 1)
+    if (!timeline)
+        return -1;
+    if (timeline->Dispose_Time_Line_Window_With_Save_Dialog_Check() != 1)
         return 0;
     delete timeline;
     return 1;

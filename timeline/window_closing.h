@@ -21,7 +21,7 @@
 class NSWindow;
 
 // Closes the timeline window with its timeline's check and deletes the timeline when the check
-// allows it: 1 closed, 0 kept (also for a window without a timeline).
+// allows it: 1 closed, 0 kept, -1 for a window without a timeline (nothing done).
 SInt32 TIMELINE__Close_Window_with_Save_Check(WindowRef window);
 
 // The timeline window that a source movie window belongs to; null for any other window.
