@@ -34,6 +34,7 @@
 #include "timeline/labels.h"
 #include "timeline/new_timeline.h"
 #include "timeline/saving.h"
+#include "ui/front_window_closing.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
@@ -77,7 +78,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {6, nullptr, "Live notes", nullptr, false},
     {7, nullptr, "Redo", [] { Redo_last_Thing(); }, true},
     {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
-    {9, nullptr, "Close window", nullptr, true},
+    {9, nullptr, "Close window", [] { Close_Front_Window_s(); }, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
     {11, nullptr, "Save", [] { Do_Save_and_Save_As(0, false); }, true},
     {12, nullptr, "System information...", nullptr, true},
@@ -324,17 +325,15 @@ private:
         if (row.handler)
             row.handler();
         else
-            notAvailable(nullptr);
+            notAvailable();
     }
     // The user hears once per command that it is not available yet.
-    void notAvailable(const char* english)
+    void notAvailable()
     {
         if (toldNotAvailable_)
             return;
         toldNotAvailable_ = true;
-        const CFRef<CFStringRef> item =
-            english ? CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english)) : CFRef<CFStringRef>();
-        Command_Not_Available_Yet(MENU__g_last_menu_title_chosen, item ? item.get() : MENU__g_last_menu_item_chosen);
+        Command_Not_Available_Yet(MENU__g_last_menu_title_chosen, MENU__g_last_menu_item_chosen);
     }
     // "Undo" without Shift, or Command-Z without Shift whatever the item.
     static bool undoRequested()
@@ -350,7 +349,7 @@ private:
             return false;
         const UniChar c = keyCharacter();
         if (c == 'w') {
-            notAvailable("Close window");
+            Close_Front_Window_s();
             return true;
         }
         if (c == 'q') {

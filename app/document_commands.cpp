@@ -10,6 +10,9 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The edit mode of a code window controller ("p_mode").
@@ -97,6 +100,22 @@ bool KQPerformDocumentCommand(CFStringRef englishItem)
         return false;
     if (document->shouldCloseWindowController(NSWindowController::controllerOfWindow(key)))
         key->close();
+    return true;
+}
+
+bool KQReviewUnsavedDocuments()
+{
+    NSDocumentController* controller = NSDocumentController::sharedDocumentController();
+    for (NSDocument* document : std::vector<NSDocument*>(controller->documents())) {
+        if (std::ranges::find(controller->documents(), document) == controller->documents().end())
+            continue;
+        const CFRef<NSDocument*> keep = CFRef<NSDocument*>::retain(document);
+        if (document->isDocumentEdited())
+            document->showWindows();
+        if (!document->canCloseDocument())
+            return false;
+        document->close();
+    }
     return true;
 }
 

@@ -23,6 +23,11 @@ bool KQPerformDocumentAction(std::string_view action, NSObject* sender = nullptr
 // question first when it closes the document. False for another command or window.
 bool KQPerformDocumentCommand(CFStringRef englishItem);
 
+// The review of unsaved documents at quit: the open documents are closed in order of opening, each
+// edited one shown and asked its own save question first; false at the first one that may not
+// close (cancelled, or its save failed), which refuses the quit.
+bool KQReviewUnsavedDocuments();
+
 // Opens the file when a registered document class takes its extension: true when it did (a failure
 // told to the user included), false when the file is none of theirs.
 bool KQOpenRegisteredDocument(CFURLRef url);

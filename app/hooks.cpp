@@ -3,10 +3,12 @@
 #include "analysis/hooks.h"
 #include "analysis/matrix/matrix_events.h"
 #include "app/application_events.h"
+#include "app/document_commands.h"
 #include "app/event_pumping.h"
 #include "app/key_down_dispatch.h"
 #include "app/mouse_handling.h"
 #include "app/quitting.h"
+#include "app/start_window.h"
 #include "app/preferences_folder.h"
 #include "app/preference_store.h"
 #include "capture/hooks.h"
@@ -21,10 +23,12 @@
 #include "movie/player/full_screen.h"
 #include "movie/movie_saving.h"
 #include "movie/organiser/organiser_window.h"
+#include "movie/player/movie_control.h"
 #include "timeline/hooks.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/movie_request.h"
 #include "timeline/time_line.h"
+#include "timeline/window_closing.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
 
@@ -88,7 +92,12 @@ void registerHooks()
     });
     uiHooks().clickBetweenWindows = Handle_Event_Click_between_Windows;
 
-    KQTermination_Steps().emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
+    KQTerminationSteps& quit = KQTermination_Steps();
+    quit.reviewUnsavedDocuments = KQReviewUnsavedDocuments;
+    quit.stopAllMovies = [] { MOVIE__Stop_All_Movies(); };
+    quit.closeDocumentWindows = [] { NSApp_terminate___Save_Handle_Files_At_Quit_Message(); };
+    quit.emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
+    uiHooks().showStartWindowIfNecessary = KQIntroWindow::showAutomaticallyIfNecessary;
 
     // Code windows.
     registerCodeWindowKeys();

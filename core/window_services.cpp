@@ -3,6 +3,8 @@
 
 #include "core/hooks.h"
 
+#include <map>
+
 namespace {
 
 bool isPlainCarbon(WindowRef window)
@@ -14,8 +16,25 @@ bool isPlainCarbon(WindowRef window)
            size == sizeof marker && marker == kPlainCarbonPropertyValue;
 }
 
+std::map<SInt32, WINDOW__Type_Closer>& typeClosers()
+{
+    static std::map<SInt32, WINDOW__Type_Closer> closers;
+    return closers;
+}
+
+WINDOW__Type_Closer closerOf(NSWindow* window)
+{
+    SInt32 type = coreHooks().windowType_F_of_NSWindow(window);
+    if (type == 0)
+        type = coreHooks().windowType_F(window->windowRef_());
+    const auto found = typeClosers().find(type);
+    return found == typeClosers().end() ? nullptr : found->second;
+}
+
 void closeAndDispose(NSWindow* window)
 {
+    if (WINDOW__Type_Closer closer = closerOf(window); closer && closer(window->windowRef_()) != -1)
+        return;
     coreHooks().WINDOW_LIST_PRV__Remove_NSWindow(window);
     coreHooks().WINDOW_LIST_PRV__Remove_Window(window->windowRef_());
     DisposeWindow(window->windowRef_());
@@ -69,6 +88,28 @@ SInt32 WINDOW__Close_Dispose_Window(NSWindow* window)
         return -1;
     closeAndDispose(window);
     return 0;
+}
+
+void WINDOW__Set_Type_Closer(SInt32 type, WINDOW__Type_Closer closer)
+{
+    if (closer)
+        typeClosers()[type] = closer;
+    else
+        typeClosers().erase(type);
+}
+
+SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window)
+{
+    if (!NSWindow::isLive(window))
+        return -1;
+    if (WINDOW__Type_Closer closer = closerOf(window)) {
+        if (const SInt32 closed = closer(window->windowRef_()); closed != -1)
+            return closed;
+    }
+    if (NSWindowDelegate* delegate = window->delegate(); delegate && !delegate->windowShouldClose(window))
+        return NSWindow::isLive(window) ? 0 : 1;
+    window->close();
+    return 1;
 }
 
 SInt32 DisposeWindow_Safely(WindowRef& window)

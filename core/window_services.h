@@ -31,8 +31,19 @@ NSWindow* NSWindow___from_ANY_WindowRef(WindowRef window);
 Boolean NSWindow__description_contains(NSWindow* window, CFStringRef text);
 
 // Closes the window, removes its registration and disposes of it: 0, or -1 when it no longer exists.
+// A window of a type with a closer (below) is closed by that closer instead, which may keep it.
 SInt32 WINDOW__Close_Dispose_Window(WindowRef window);
 SInt32 WINDOW__Close_Dispose_Window(NSWindow* window);
+// The close of one registered window type with its save checks, set at start-up by the folder that
+// owns the type: it closes the window and destroys its object and answers 1, or keeps both (the
+// user cancelled, or the window is in use) and answers 0; -1 when the window has no object of the
+// type, which is then closed as a window of no closer. Null removes it.
+using WINDOW__Type_Closer = SInt32 (*)(WindowRef window);
+void WINDOW__Set_Type_Closer(SInt32 type, WINDOW__Type_Closer closer);
+// Closes the window as its close box asks: the closer of its type; else the window's delegate is
+// asked (windowShouldClose, where the window's owner asks its own questions) and the window
+// closed. 1 when it closed, 0 when it stays (it may have hidden itself), -1 when it is not live.
+SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window);
 // Disposes of the window when it still exists and clears the variable: 0; -1 when it does not exist.
 SInt32 DisposeWindow_Safely(WindowRef& window);
 

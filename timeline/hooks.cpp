@@ -4,11 +4,16 @@
 #include "timeline/label_edit_undo.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_closing.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
 
 void registerTimelineHooks()
 {
+    registerTimelineWindowClosing();
+    uiHooks().timelineWindowOfMovieWindow = [](NSWindow* window) {
+        return NSWindow::fromWindowRef(TIMELINE__Window_of_Source_Movie_Window(window->windowRef_()));
+    };
     coreHooks().redrawTimelineWindow = [](NSWindow* window) {
         Time_Line__* timeline = nullptr;
         Get_Window_Object_Ptr(window, &timeline);

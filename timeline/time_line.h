@@ -54,6 +54,11 @@ public:
     // Redraws the whole timeline window of this timeline.
     virtual void Update_window();
 
+    // Whether the window may close now (timeline/window_closing.h): 1 when it may, after the
+    // unsaved changes were offered for saving and the windows hanging on it were put away; 0 when
+    // it stays (in use, or the user cancelled, which also stops a quit in progress).
+    SInt32 Dispose_Time_Line_Window_With_Save_Dialog_Check();
+
     // ---- The timeline object (time_line.cpp) ----
 
     // Ribbon settings of the window.

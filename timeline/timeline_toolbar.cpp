@@ -9,6 +9,7 @@
 #include "core/error_log.h"
 #include "core/file_support.h"
 #include "core/translation.h"
+#include "core/window_calls.h"
 #include "drawing/presentation_export.h"
 #include "importers/fenwy_exporter.h"
 #include "movie/instance_edit_movie.h"
@@ -241,10 +242,14 @@ SInt32 Window_Super__Timeline__::setup_and_load_nib(NSWindow* window)
     return 0;
 }
 
-bool Window_Super__Timeline__::windowShouldClose(NSWindow*)
+bool Window_Super__Timeline__::windowShouldClose(NSWindow* window)
 {
     const Time_Line__* timeline = this->timeline();
-    return !timeline || !timeline->c_opening_in_progress;
+    if (!timeline)
+        return true;
+    if (!timeline->c_opening_in_progress)
+        WINDOW__Close_Window_using_EVENT(nullptr, window->windowRef_());
+    return false;
 }
 
 void Window_Super__Timeline__::awakeFromNib()

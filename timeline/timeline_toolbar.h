@@ -87,7 +87,8 @@ public:
     void Set_Up_Custom_Buttons();
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
-    // Refuses to close the window while its timeline is being opened.
+    // The close box never closes the window itself: unless the timeline is being opened, the event
+    // loop is asked to close it with its timeline's save check (timeline/window_closing.h).
     bool windowShouldClose(NSWindow* window) override;
 
     // The zoom buttons' action: a console line (they act in their own press handling).

@@ -147,7 +147,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
 
     auto* timeline = new Time_Line__;
     WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &place, &window);
+    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &place, &window);
     host = window ? NSWindow::fromWindowRef(window) : nullptr;
     if (!window || !host) {
         Bug(CFSTR("Failed to create Timeline window:"));

@@ -23,6 +23,10 @@ struct UiHooks {
     // Undo (0) or redo (1) one level in the timeline of a timeline window (timeline/); false when
     // the window has no timeline.
     bool (*undoOrRedoTimelineWindow)(NSWindow* window, SInt32 redo) = [](NSWindow*, SInt32) { return false; };
+    // The timeline window that a source movie window belongs to (timeline/); null without one.
+    NSWindow* (*timelineWindowOfMovieWindow)(NSWindow* window) = [](NSWindow*) -> NSWindow* { return nullptr; };
+    // Lets the start window show itself when no document window is left (app/).
+    void (*showStartWindowIfNecessary)() = [] {};
 };
 
 // The hooks of this process.

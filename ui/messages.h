@@ -50,5 +50,6 @@ void MSG_trans(ConstStr255Param english, SInt32 number);
 
 // "Do you wish to save changes to '**1**'?" with the document's name, Yes/No/Cancel: 1 save, 2 do
 // not save, 3 cancel (which also cancels a quit in progress); 0 when no text could be made.
+enum : SInt32 { kSaveChangesYes = 1, kSaveChangesNo = 2, kSaveChangesCancel = 3 };
 SInt32 Do_Save_Changes_yes_no_cancel_Dialog(CFStringRef document_name);
 SInt32 Do_Save_Changes_yes_no_cancel_Dialog(ConstStr255Param document_name);

@@ -1,6 +1,7 @@
 #include "movie/outputs/text_window.h"
 
 #include "core/file_paths.h"
+#include "core/flags.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/file_data.h"
@@ -10,6 +11,7 @@
 #include "platform/appkit/view.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/plist.h"
+#include "ui/alerts.h"
 #include "ui/best_screen.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
@@ -118,6 +120,37 @@ MLTE_Base_class__::~MLTE_Base_class__()
     WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
 }
 
+bool MLTE_Base_class__::hasUnsavedText() const
+{
+    const CFStringRef now = c_text_view ? c_text_view->string() : nullptr;
+    const CFStringRef saved = c_saved_text.get();
+    return !CFEqual(now ? now : CFSTR(""), saved ? saved : CFSTR(""));
+}
+
+void MLTE_Base_class__::noteTextSaved()
+{
+    const CFStringRef now = c_text_view ? c_text_view->string() : nullptr;
+    c_saved_text = CFRef<CFStringRef>::adopt(now ? CFStringCreateCopy(nullptr, now) : nullptr);
+}
+
+bool MLTE_Base_class__::windowShouldClose(NSWindow* window)
+{
+    if (!hasUnsavedText())
+        return true;
+    g_MSG_position_centre_in_this_Window = c_window;
+    switch (Do_Save_Changes_yes_no_cancel_Dialog(window->title())) {
+    case kSaveChangesYes:
+        if (Save_As(0) == 0)
+            return true;
+        g_Done_so_QUIT = 0;
+        return false;
+    case kSaveChangesCancel:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void MLTE_Base_class__::windowWillClose(NSWindow* window)
 {
     WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
@@ -148,6 +181,7 @@ SInt32 MLTE_Base_class__::Save_Content(const std::string& path)
     if (!platform::writeDataToFileAtomically(data.get(), path))
         return ioErr;
     c_last_saved_path = path;
+    noteTextSaved();
     return 0;
 }
 
@@ -179,6 +213,7 @@ SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& pa
         return -1;
     window.textView()->setString(static_cast<CFStringRef>(CFDictionaryGetValue(file.get(), CFSTR("text"))));
     window.c_last_saved_path = path;
+    window.noteTextSaved();
     return 0;
 }
 

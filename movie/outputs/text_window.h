@@ -22,6 +22,10 @@ public:
     MLTE_Base_class__(const MLTE_Base_class__&) = delete;
     MLTE_Base_class__& operator=(const MLTE_Base_class__&) = delete;
 
+    // A text changed since it was last read or saved is offered for saving first ("Do you wish to
+    // save changes to '<title>'?"): Yes saves (a cancelled or failed save keeps the window and stops
+    // a quit in progress), No closes, Cancel keeps the window.
+    bool windowShouldClose(NSWindow* window) override;
     void windowWillClose(NSWindow* window) override;
 
     // The window object of a text window; null for any other window.
@@ -40,10 +44,15 @@ public:
     SInt32 Save_As(long saveAs);
 
     std::string c_last_saved_path;   // the window's file; empty until opened from or saved to one
+    // True while the text differs from the text last read or saved (an empty text for a new window).
+    bool hasUnsavedText() const;
+    // Takes the present text as the one read or saved.
+    void noteTextSaved();
 
 private:
     WindowRef c_window = nullptr;
     CFRef<NSTextView*> c_text_view;
+    CFRef<CFStringRef> c_saved_text;
 };
 
 // Reads the text file at the path into the window's text. 0; 0 with nothing read for a missing

@@ -43,6 +43,7 @@ protected:
         for (CFStringRef name : {CFSTR("Standard preferences 9"), CFSTR("Window states"), CFSTR("General_preferences.plist")})
             APPLICATION_PREFERENCES___Delete_File(name);
         KQTerminationSteps& steps = KQTermination_Steps();
+        registered_ = steps;
         steps.reviewUnsavedDocuments = [this] { return note("review"), reviewAnswer_; };
         steps.stopAllMovies = [this] { note("movies stopped"); };
         steps.closeDocumentWindows = [this] {
@@ -63,7 +64,7 @@ protected:
     void TearDown() override
     {
         NSNotificationCenter::defaultCenter()->removeObserver(terminations_);
-        KQTermination_Steps() = {};
+        KQTermination_Steps() = registered_;
         NSApplication::sharedApplication()->setShouldTerminateHandler(nullptr);
         g_CAPTURING = 0;
         for (NSWindow* window : windows_) {
@@ -77,6 +78,7 @@ protected:
     static void finishTermination() { NSApplication::sharedApplication()->run(); }
 
     KQApplicationDelegate* delegate_ = nullptr;
+    KQTerminationSteps registered_;   // the program's own steps, back after each test
     std::vector<std::string> done_;
     std::vector<NSWindow*> windows_;
     bool reviewAnswer_ = true;

@@ -373,7 +373,8 @@ TEST_F(CompleteOpening, ClosingTheWindowWhileItOpensIsRefused)
     NSWindow* window = timeline->ns_window;
     EXPECT_TRUE(window->isVisible());
     ASSERT_NE(window->delegate(), nullptr);
-    EXPECT_TRUE(window->delegate()->windowShouldClose(window)) << "once open, it may close";
+    EXPECT_FALSE(window->delegate()->windowShouldClose(window)) << "once open, the event loop is asked to close it";
+    EXPECT_TRUE(testsupport::runUntil([window] { return !NSWindow::isLive(window); }, 5.0));
 }
 
 TEST_F(CompleteOpening, AFileThatIsNoTimelineLeavesNoWindow)

@@ -1,0 +1,100 @@
+// Closing a timeline window: an unchanged timeline closes without a word, a changed one asks
+// whether to save (Cancel keeps it and stops a quit, No closes it unsaved), the close box closes it
+// through the event loop, and at quit a cancelled question stops the closing of the windows.
+#include "core/flags.h"
+#include "core/window_services.h"
+#include "shown_timeline_fixture.h"
+#include "support/environment.h"
+#include "timeline/window_closing.h"
+#include "ui/front_windows.h"
+#include "ui/front_window_closing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kYes = 0, kNo = 1, kCancel = 2;   // the buttons of the save question
+
+class TimelineClosing : public ShownTimelineTest {
+protected:
+    ~TimelineClosing() override
+    {
+        if (!timelineAlive())
+            timeline_ = nullptr;
+        g_Done_so_QUIT = 0;
+    }
+    bool timelineAlive() const { return NSWindow::isLive(host_) && Class_TiLi(window_) == timeline_; }
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    std::string question() const { return "Do you wish to save changes to '" + CFStringToUTF8(host_->title()) + "'?"; }
+};
+
+TEST_F(TimelineClosing, AnUnchangedTimelineClosesWithoutAQuestion)
+{
+    timeline_->changed_since_save = 0;
+    EXPECT_EQ(WINDOW__Close_Dispose_Window(host_), 0);
+    EXPECT_FALSE(timelineAlive());
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(TimelineClosing, AChangedTimelineAsksCancelKeepsItAndNoClosesIt)
+{
+    ASSERT_TRUE(timeline_->changed_since_save);   // rows were added
+    const std::string asked = question();
+    g_Done_so_QUIT = 1;
+    prompts.queueAnswer(kCancel);
+    EXPECT_EQ(Close_Front_Window_s(), 0);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, asked);
+    EXPECT_TRUE(timelineAlive());
+    EXPECT_TRUE(host_->isVisible());
+    EXPECT_EQ(g_Done_so_QUIT, 0) << "a quit in progress stops";
+    EXPECT_EQ(timeline_->Number_Code_Rows(), 3);
+
+    prompts.queueAnswer(kNo);
+    EXPECT_EQ(Close_Front_Window_s(), 0);
+    EXPECT_EQ(prompts.shown().size(), 2u);
+    EXPECT_TRUE(prompts.shownPanels().empty()) << "nothing is saved";
+    EXPECT_FALSE(timelineAlive());
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+}
+
+TEST_F(TimelineClosing, ASaveThatIsCancelledKeepsTheWindow)
+{
+    prompts.queueAnswer(kYes);
+    prompts.queueSavePanelAnswer({});   // the new timeline has no file: the save panel is cancelled
+    EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(window_), 0);
+    EXPECT_TRUE(timelineAlive());
+    EXPECT_EQ(prompts.shownPanels().size(), 1u);
+    EXPECT_TRUE(timeline_->changed_since_save);
+}
+
+TEST_F(TimelineClosing, TheCloseBoxClosesThroughTheEventLoop)
+{
+    EXPECT_TRUE(host_->styleMask() & NSWindowStyleMaskClosable);
+    prompts.queueAnswer(kNo);
+    host_->performClose();
+    EXPECT_TRUE(timelineAlive()) << "the close waits for the event loop";
+    EXPECT_TRUE(testsupport::runUntil([this] { return !NSWindow::isLive(host_); }, 5.0));
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(Front_Window_Of_Type(TIMELINE_WINDOW), nullptr);
+}
+
+TEST_F(TimelineClosing, AtQuitACancelledQuestionStopsTheClosing)
+{
+    NSWindow* other = nullptr;
+    const WindowRef second = Create_new_TIMELINE_Window(0, other);
+    ShowWindow(second);
+    SelectWindow(second);
+    Class_TiLi(second)->Add_Row();   // changed, and in front
+    prompts.queueAnswer(kNo);       // the front timeline closes unsaved
+    prompts.queueAnswer(kCancel);   // the one behind stays
+    g_Done_so_QUIT = 1;
+    NSApp_terminate___Save_Handle_Files_At_Quit_Message();
+    EXPECT_EQ(g_Done_so_QUIT, 0);
+    EXPECT_FALSE(NSWindow::isLive(other));
+    EXPECT_TRUE(timelineAlive());
+    EXPECT_TRUE(host_->isVisible());
+    EXPECT_EQ(prompts.shown().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "ui/front_window_closing.h"
+
+#include "core/hooks.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
+#include "ui/command_targets.h"
+#include "ui/hooks.h"
+#include "ui/keyboard_focus.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+bool sg_closing = false;
+
+void closeByType(NSWindow* window)
+{
+    switch (windowType_FB(window)) {
+    case FLOATING_DIALOG_WINDOW:
+        if (Object_Ptr(window, FLOATING_DIALOG_WINDOW))
+            WINDOW__Close_Dispose_Window(window);
+        break;
+    case SOURCE_MOVIE_WINDOW:
+        if (NSWindow* timeline = uiHooks().timelineWindowOfMovieWindow(window))
+            window = timeline;
+        WINDOW__Close_Dispose_Window_from_Close_Box(window);
+        break;
+    case MATRIX_ORGANISER_V3_WINDOW:
+        window->orderOut();
+        break;
+    default:
+        WINDOW__Close_Dispose_Window_from_Close_Box(window);
+        break;
+    }
+}
+
+}  // namespace
+
+SInt32 Close_Front_Window_s()
+{
+    if (sg_closing)
+        return 1;
+    NSWindow* front = WINDOW__front_visible_ns_window__Not_TOOLBAR();
+    if (!front || !front->windowRef_())
+        return 0;
+    sg_closing = true;
+    closeByType(front);
+    coreHooks().Handle_Pending_Events();
+    if (NSWindow* next = WINDOW__front_visible_ns_window__Not_TOOLBAR())
+        WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(next->windowRef_(), 1);
+    sg_closing = false;
+    uiHooks().showStartWindowIfNecessary();
+    return 0;
+}

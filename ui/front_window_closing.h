@@ -1,0 +1,12 @@
+// Closing the front window (the Close window command and Command-W). Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+// Closes the front visible program window that is neither the toolbar nor an overlay, as its close
+// box does (with the save question of its kind): a floating dialog only when it has its object, a
+// source movie window of a timeline by closing that timeline, a matrix organiser only hidden. Then
+// one pending event is handled, the new front window takes the keyboard focus, and the start
+// window may show itself. 1 at once while a previous call still runs (a save question's events);
+// otherwise 0, also when there was no window to close.
+SInt32 Close_Front_Window_s();
