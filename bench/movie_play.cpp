@@ -1,5 +1,6 @@
 // Playing 30 s of H.264 (720p at 25 frames a second, 1080p at 60, each with AAC sound) through the
-// movie engine and a movie view in an offscreen window, in real time on the system clock, against a
+// movie engine and a movie view in an offscreen window, in real time on the system clock (after a
+// lead-in of 4 s that fills the engine's frame pools and cache, which is not measured), against a
 // bare loop in the same run: libavformat/libavcodec decoding the same frames with as many decoder
 // threads, and one QImage conversion (libswscale to RGB32) per frame. Both measure the CPU time of
 // the whole process (every thread) and report it per frame shown (cpu_ms_per_frame,
@@ -42,12 +43,16 @@ extern "C" {
 namespace {
 
 constexpr int kSeconds = 30;
+// Played before the measured seconds: the decoders' frame pools and the cache of frames around the
+// play-head fill once per movie (new memory, costly to touch the first time) and are then reused.
+constexpr int kLeadInSeconds = 4;
 
 struct MovieShape {
     int width;
     int height;
     int framesPerSecond;
     int frames() const { return framesPerSecond * kSeconds; }
+    int framesWritten() const { return framesPerSecond * (kLeadInSeconds + kSeconds); }
 };
 
 constexpr MovieShape k720p25{1280, 720, 25};
@@ -66,7 +71,7 @@ std::string moviePath(const MovieShape& shape)
     if (std::filesystem::exists(file))
         return file;
     std::filesystem::create_directories(folder());
-    platform::media::TestPattern pattern{shape.width, shape.height, shape.framesPerSecond, shape.frames(),
+    const platform::media::TestPattern pattern{shape.width, shape.height, shape.framesPerSecond, shape.framesWritten(),
                                          platform::media::TestVideoCodec::H264, platform::media::TestContainer::Mpeg4,
                                          shape.framesPerSecond * 2, platform::media::TestSound::SineAac};
     return platform::media::WriteTestPatternMovie(file, pattern) ? file : std::string();
@@ -186,10 +191,13 @@ void playThroughTheView(benchmark::State& state, const MovieShape& shape)
         platform::media::waitForMoviePictures(movie.get()->quickTimeMovie(), 10);
         QApplication::processEvents();
 
+        movie.get()->play();
+        QEventLoop leadIn;
+        QTimer::singleShot(kLeadInSeconds * 1000, &leadIn, &QEventLoop::quit);
+        leadIn.exec();
         PaintCounter counter(movie.get()->quickTimeMovie());
         view->widget_()->installEventFilter(&counter);
         const double started = processCPUSeconds();
-        movie.get()->play();
         QEventLoop loop;
         QTimer::singleShot(kSeconds * 1000, &loop, &QEventLoop::quit);
         loop.exec();

@@ -2,6 +2,7 @@
 // the choice of widget.
 #include "platform/media/movie_view.h"
 
+#include "platform/appkit/clock.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string_qt.h"
@@ -26,16 +27,16 @@ namespace {
 
 constexpr CFTypeID kMovieViewTypeID = 0x514D5657;   // 'QMVW'
 constexpr double kPlayTimerSeconds = 1.0 / 60;
+// The longest the controller's knob waits for a paint of a new frame to move it.
+constexpr double kKnobSeconds = 0.1;
 constexpr CGFloat kPlayButtonWidth = 16;
 constexpr CGFloat kSliderInset = 6;
 
-// Draws the picture's frame as an image of the target's size in device pixels.
+// Draws the picture's frame as an image of the target's size in device pixels, so that it is
+// copied rather than resampled.
 void drawImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, qreal pixelRatio)
 {
-    const QSize size = (picture.target.size() * pixelRatio).toSize();
-    QImage image = images.image(picture.frame, size);
-    image.setDevicePixelRatio(pixelRatio);
-    painter.drawImage(picture.target.topLeft(), image);
+    painter.drawImage(picture.target, images.image(picture.frame, (picture.target.size() * pixelRatio).toSize()));
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ void QTMovieView::updatePlayTimer()
     playTimer_ = CFRef<NSObject*>::retain(NSTimer::scheduledTimerWithTimeInterval(kPlayTimerSeconds, true, [this](NSTimer*) {
         if (QTMovie* movie = movie_.get())
             movie->task();
-        if (controllerVisible_ && knobPosition() != knobDrawn_)
+        // Paints of new frames move the knob too; by itself it moves only where none came lately.
+        if (controllerVisible_ && knobPosition() != knobDrawn_ && platform::clock().uptimeSeconds() - knobDrawnAt_ >= kKnobSeconds)
             setNeedsDisplayInRect(NSMakeRect(bounds().origin.x, bounds().origin.y, bounds().size.width, controllerBarHeight()));
     }));
 }
@@ -385,6 +387,7 @@ void QTMovieViewPainting::paintControllerBar(QTMovieView& view, QPainter& painte
     if (width > 0) {
         painter.fillRect(QRectF(left, barRect.center().y() - 1, width, 2), QColor(140, 140, 140));
         view.knobDrawn_ = view.knobPosition();
+        view.knobDrawnAt_ = platform::clock().uptimeSeconds();
         painter.drawEllipse(QPointF(left + view.knobDrawn_, barRect.center().y()), 4, 4);
     }
     painter.restore();

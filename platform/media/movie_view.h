@@ -13,7 +13,8 @@
 //   (repaints of the same frame reuse it). The choice is made once per view, when its widget is
 //   made.
 // - Paints follow new pictures: while the movie plays, the view repaints when the frame shown
-//   changes, and otherwise only the controller bar when its knob moves; nothing while stopped.
+//   changes, and otherwise only the controller bar when its knob moves and no new frame came for a
+//   tenth of a second; nothing while stopped.
 // - The controller bar (16 points, visible unless hidden) holds a play/pause button at its left and
 //   a time slider: a click on the button plays or pauses, a click or drag on the slider moves the
 //   current time.
@@ -110,7 +111,8 @@ private:
     bool scrubbing_ = false;
     bool openGL_ = false;
     CFRef<NSObject*> playTimer_;
-    double knobDrawn_ = -1;   // the knob position last painted
+    double knobDrawn_ = -1;   // the knob position last painted, and when (uptime seconds)
+    double knobDrawnAt_ = 0;
     std::unique_ptr<platform::media::TrackTextCache> textCache_;
     std::unique_ptr<platform::media::FrameImages> frameImages_;
 

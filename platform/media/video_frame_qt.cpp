@@ -19,26 +19,42 @@ namespace {
 constexpr int kPixelBlock = 16;
 constexpr int kBytesPerPixel = 4;
 
-// Converts the frame into a new image of size with the scaler, made or reused for the job.
-QImage convert(const VideoFrame& frame, QSize size, SwsContext*& scaler)
+bool convertible(const VideoFrame& frame)
 {
-    if (frame.width <= 0 || frame.height <= 0 || !frame.planes[0] || !frame.planes[1] || !frame.planes[2] || size.isEmpty())
-        return {};
+    return frame.width > 0 && frame.height > 0 && frame.planes[0] && frame.planes[1] && frame.planes[2];
+}
+
+// An image of size whose rows and end are padded for libswscale; null when out of memory.
+QImage paddedImage(QSize size)
+{
     const int stride = FFALIGN(size.width(), kPixelBlock) * kBytesPerPixel;
     const size_t bytes = static_cast<size_t>(stride) * size.height() + kPixelBlock * kBytesPerPixel;
-    scaler = sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
-                                  AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     auto* pixels = static_cast<uchar*>(av_malloc(bytes));
-    if (!pixels || !scaler) {
-        av_free(pixels);
-        return {};
-    }
+    return pixels ? QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGB32, av_free, pixels) : QImage();
+}
+
+// Converts the frame into the padded image (scaled to its size) with the scaler, made or reused for
+// the job; false when no scaler can be made.
+bool convertInto(const VideoFrame& frame, QImage& image, SwsContext*& scaler)
+{
+    scaler = sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, image.width(), image.height(),
+                                  AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler)
+        return false;
     const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(scaler, coefficients, frame.fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
-    uint8_t* destination[4] = {pixels, nullptr, nullptr, nullptr};
-    int destinationStride[4] = {stride, 0, 0, 0};
+    uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scaler, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);
-    return QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGB32, av_free, pixels);
+    return true;
+}
+
+QImage convert(const VideoFrame& frame, QSize size, SwsContext*& scaler)
+{
+    if (!convertible(frame) || size.isEmpty())
+        return {};
+    QImage image = paddedImage(size);
+    return !image.isNull() && convertInto(frame, image, scaler) ? image : QImage();
 }
 
 }  // namespace
@@ -62,10 +78,21 @@ QImage FrameImages::image(const std::shared_ptr<const VideoFrame>& frame, QSize 
 {
     auto found = std::find_if(kept_.begin(), kept_.end(),
                               [&](const Kept& kept) { return kept.frame == frame && kept.size == size; });
-    if (found == kept_.end())
-        found = kept_.insert(kept_.end(), {frame, size, frame ? convert(*frame, size, scaler_) : QImage()});
-    found->used = true;
-    return found->image;
+    if (found != kept_.end()) {
+        found->used = true;
+        return found->image;
+    }
+    // The image of a frame no longer painted, held by nobody else, takes the new frame: a fresh
+    // image for every frame would cost the system new pages each time.
+    auto reused = std::find_if(kept_.begin(), kept_.end(),
+                               [&](const Kept& kept) { return !kept.used && kept.size == size && kept.image.isDetached(); });
+    if (reused == kept_.end() || !frame || !convertible(*frame) || !convertInto(*frame, reused->image, scaler_)) {
+        kept_.push_back({frame, size, frame ? convert(*frame, size, scaler_) : QImage()});
+        return kept_.back().image;
+    }
+    reused->frame = frame;
+    reused->used = true;
+    return reused->image;
 }
 
 void FrameImages::forget()

@@ -26,7 +26,8 @@ public:
     FrameImages(const FrameImages&) = delete;
     FrameImages& operator=(const FrameImages&) = delete;
 
-    // The frame's image at size (pixels). Images kept for other frames are let go by forget.
+    // The frame's image at size (pixels). The image of a frame not asked for since the last forget
+    // may be converted over for it when nobody else holds it.
     QImage image(const std::shared_ptr<const VideoFrame>& frame, QSize size);
     // Lets go of the images not asked for since the last call.
     void forget();
