@@ -26,9 +26,9 @@
 namespace {
 
 constexpr CFTypeID kMovieViewTypeID = 0x514D5657;   // 'QMVW'
-constexpr double kPlayTimerSeconds = 1.0 / 60;
-// The longest the controller's knob waits for a paint of a new frame to move it.
-constexpr double kKnobSeconds = 0.1;
+// While playing, the movie is given its time with every new picture and at least this often; the
+// controller's knob waits no longer than this for a paint of a new frame to move it.
+constexpr double kPlayTimerSeconds = 0.1;
 constexpr CGFloat kPlayButtonWidth = 16;
 constexpr CGFloat kSliderInset = 6;
 
@@ -91,6 +91,8 @@ void QTMovieView::movieChanged(platform::media::MovieChange change)
     using platform::media::MovieChange;
     if (change == MovieChange::rate || change == MovieChange::end)
         updatePlayTimer();
+    if (change == MovieChange::pictures && playTimer_)
+        movie_.get()->task();
     if (change != MovieChange::volume)
         setNeedsDisplay(true);
 }
@@ -110,7 +112,7 @@ void QTMovieView::updatePlayTimer()
         if (QTMovie* movie = movie_.get())
             movie->task();
         // Paints of new frames move the knob too; by itself it moves only where none came lately.
-        if (controllerVisible_ && knobPosition() != knobDrawn_ && platform::clock().uptimeSeconds() - knobDrawnAt_ >= kKnobSeconds)
+        if (controllerVisible_ && knobPosition() != knobDrawn_ && platform::clock().uptimeSeconds() - knobDrawnAt_ >= kPlayTimerSeconds / 2)
             setNeedsDisplayInRect(NSMakeRect(bounds().origin.x, bounds().origin.y, bounds().size.width, controllerBarHeight()));
     }));
 }

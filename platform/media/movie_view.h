@@ -5,8 +5,8 @@
 // aspect ratio, stretched otherwise), black where nothing is. Higher layers lie behind lower ones.
 //
 // - The picture is drawn beneath drawRect: subclasses draw over the movie, never instead of it.
-// - Redraws follow the movie's changes (time, rate, edits, tracks, pictures) and, while the movie
-//   plays, a timer gives the movie its time (QTMovie::task).
+// - Redraws follow the movie's changes (time, rate, edits, tracks, pictures). While the movie plays
+//   it is given its time (QTMovie::task) with every new picture and at least ten times a second.
 // - On screen the frames go to the graphics card as YUV textures of an OpenGL widget; where no
 //   OpenGL context can be made or OpenGL draws on the processor (the offscreen platform, tests, a
 //   software renderer) each frame is converted once to an image of the size shown and painted
