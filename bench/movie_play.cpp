@@ -1,142 +1,245 @@
-// Playing 30 s of 1080p60 H.264 with sound through the movie player as fast as the clock allows: a
-// fake clock advanced one frame at a time, each picture waited for and checked to be the frame of
-// that time (frames dropped: goal 0). The reference is a bare libavformat/libavcodec loop decoding
-// the same video frames with as many decoder threads. Both report the time per frame. The movie is
-// written at the start of the run and removed at its end. Without a sound device (as in CI) the
-// player decodes no sound.
-#include "platform/appkit/clock.h"
-#include "platform/media/frame_index.h"
-#include "platform/media/media_file.h"
+// Playing 30 s of H.264 (720p at 25 frames a second, 1080p at 60, each with AAC sound) through the
+// movie engine and a movie view in an offscreen window, in real time on the system clock (after a
+// lead-in of 4 s that fills the engine's frame pools and cache, which is not measured), against a
+// bare loop in the same run: libavformat/libavcodec decoding the same frames with as many decoder
+// threads, and one QImage conversion (libswscale to RGB32) per frame. Both measure the CPU time of
+// the whole process (every thread) and report it per frame shown (cpu_ms_per_frame,
+// bare_cpu_ms_per_frame, ratio: goal at most 1.3), with the frames shown, the paints of the view
+// and the frames the player fell behind by (frames_missed). The movies are written at the start of
+// the run and removed at its end. Without a sound device (as in CI) the player decodes no sound.
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "platform/cf/url.h"
+#include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
+#include "platform/media/movie_view.h"
 #include "platform/media/test_pattern_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 #include "offscreen_main.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
 constexpr int kSeconds = 30;
-constexpr int kFrames = kFramesPerSecond * kSeconds;
+// Played before the measured seconds: the decoders' frame pools and the cache of frames around the
+// play-head fill once per movie (new memory, costly to touch the first time) and are then reused.
+constexpr int kLeadInSeconds = 4;
 
-const std::string& moviePath()
+struct MovieShape {
+    int width;
+    int height;
+    int framesPerSecond;
+    int frames() const { return framesPerSecond * kSeconds; }
+    int framesWritten() const { return framesPerSecond * (kLeadInSeconds + kSeconds); }
+};
+
+constexpr MovieShape k720p25{1280, 720, 25};
+constexpr MovieShape k1080p60{1920, 1080, 60};
+
+std::filesystem::path folder()
 {
-    static const std::string path = [] {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillmatch-bench-movie-play";
-        std::filesystem::create_directories(folder);
-        const std::string file = (folder / "play-1080p60.mp4").string();
-        platform::media::TestPattern pattern{1920, 1080, kFramesPerSecond, kFrames, platform::media::TestVideoCodec::H264,
-                                             platform::media::TestContainer::Mpeg4, kFramesPerSecond * 2,
-                                             platform::media::TestSound::SineAac};
-        if (!platform::media::WriteTestPatternMovie(file, pattern))
-            return std::string();
+    return std::filesystem::temp_directory_path() / "quillmatch-bench-movie-play";
+}
+
+// The movie of the shape, written on first use; empty when it cannot be written.
+std::string moviePath(const MovieShape& shape)
+{
+    const std::string file = (folder() / ("play-" + std::to_string(shape.height) + "p" +
+                                          std::to_string(shape.framesPerSecond) + ".mp4")).string();
+    if (std::filesystem::exists(file))
         return file;
-    }();
-    return path;
+    std::filesystem::create_directories(folder());
+    const platform::media::TestPattern pattern{shape.width, shape.height, shape.framesPerSecond, shape.framesWritten(),
+                                         platform::media::TestVideoCodec::H264, platform::media::TestContainer::Mpeg4,
+                                         shape.framesPerSecond * 2, platform::media::TestSound::SineAac};
+    return platform::media::WriteTestPatternMovie(file, pattern) ? file : std::string();
 }
 
-void BM_PlayThroughTheMoviePlayer(benchmark::State& state)
+// CPU seconds of the whole process so far, every thread.
+double processCPUSeconds()
 {
-    if (moviePath().empty() || !platform::media::TestPatternH264Available()) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+int decoderThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+// The bare loop: decodes every video frame of the file and converts each into a new RGB32 QImage.
+// Returns the CPU seconds per frame.
+double bareCPUPerFrame(const std::string& path, long* frames)
+{
+    const double started = processCPUSeconds();
+    AVFormatContext* input = nullptr;
+    avformat_open_input(&input, path.c_str(), nullptr, nullptr);
+    avformat_find_stream_info(input, nullptr);
+    const int stream = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* codec = avcodec_find_decoder(input->streams[stream]->codecpar->codec_id);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, input->streams[stream]->codecpar);
+    context->thread_count = decoderThreads();
+    context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    avcodec_open2(context, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* scaler = nullptr;
+    *frames = 0;
+    auto drain = [&] {
+        while (avcodec_receive_frame(context, frame) >= 0) {
+            scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                          frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            QImage image(frame->width, frame->height, QImage::Format_RGB32);
+            uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
+            int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
+            benchmark::DoNotOptimize(image.constBits());
+            ++*frames;
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(context, packet) >= 0)
+            drain();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(context, nullptr);
+    drain();
+    sws_freeContext(scaler);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&input);
+    return (processCPUSeconds() - started) / static_cast<double>(std::max(*frames, 1L));
+}
+
+// Counts the paints of the view's widget and the frames they show.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(Movie movie) : movie_(movie) {}
+    long paints = 0;
+    long framesShown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++paints;
+        const auto pictures = platform::media::moviePictures(movie_);
+        const void* frame = pictures.empty() ? nullptr : pictures.front().frame.get();
+        if (frame && frame != lastFrame_)
+            ++framesShown;
+        lastFrame_ = frame;
+        return false;
+    }
+
+private:
+    Movie movie_;
+    const void* lastFrame_ = nullptr;
+};
+
+void playThroughTheView(benchmark::State& state, const MovieShape& shape)
+{
+    const std::string path = moviePath(shape);
+    if (path.empty() || !platform::media::TestPatternH264Available()) {
         state.SkipWithError("no H.264 movie");
         return;
     }
-    const auto file = platform::media::MediaFile::open(moviePath());
-    const auto index = file ? file->frameIndex(0) : nullptr;
-    if (!index || index->count() != kFrames) {
-        state.SkipWithError("unexpected movie");
-        return;
-    }
-    long dropped = 0;
-    double seconds = 0;
+    long bareFrames = 0;
+    const double bare = bareCPUPerFrame(path, &bareFrames);
+    double cpuPerFrame = 0;
+    long shown = 0;
+    long paints = 0;
     for (auto _ : state) {
-        platform::FakeClock clock;
-        platform::setClock(&clock);
-        Movie movie = nullptr;
-        NewMovieFromPath(moviePath(), &movie);
-        platform::media::waitForMoviePictures(movie, 10);
-        const auto started = std::chrono::steady_clock::now();
-        StartMovie(movie);
-        for (long frame = 1; frame < kFrames; ++frame) {
-            clock.advance(1.0 / kFramesPerSecond);
-            platform::media::waitForMoviePictures(movie, 10);
-            const auto pictures = platform::media::moviePictures(movie);
-            if (pictures.empty() || pictures.front().frame->time != (*index)[frame].time)
-                ++dropped;
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        DisposeMovie(movie);
-        platform::setClock(nullptr);
-    }
-    state.counters["frames_dropped"] = static_cast<double>(dropped) / static_cast<double>(state.iterations());
-    state.counters["ms_per_frame"] = seconds * 1000 / (static_cast<double>(state.iterations()) * (kFrames - 1));
-}
-BENCHMARK(BM_PlayThroughTheMoviePlayer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+        auto* window = new NSWindow(NSMakeRect(0, 0, shape.width, shape.height + QTMovieView::kControllerBarHeight),
+                                    NSWindowStyleMaskTitled);
+        auto* view = new QTMovieView(NSMakeRect(0, 0, shape.width, shape.height + QTMovieView::kControllerBarHeight));
+        NSWindow_setContentView(window, view);
+        view->release();
+        window->makeKeyAndOrderFront();
+        CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+        CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+        CFRef<QTMovie*> movie = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
+        view->setMovie(movie.get());
+        QApplication::processEvents();
+        platform::media::waitForMoviePictures(movie.get()->quickTimeMovie(), 10);
+        QApplication::processEvents();
 
-void BM_BareDecodeLoop(benchmark::State& state)
-{
-    if (moviePath().empty()) {
-        state.SkipWithError("no H.264 movie");
-        return;
+        movie.get()->play();
+        QEventLoop leadIn;
+        QTimer::singleShot(kLeadInSeconds * 1000, &leadIn, &QEventLoop::quit);
+        leadIn.exec();
+        PaintCounter counter(movie.get()->quickTimeMovie());
+        view->widget_()->installEventFilter(&counter);
+        const double started = processCPUSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(kSeconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double used = processCPUSeconds() - started;
+        movie.get()->stop();
+        view->widget_()->removeEventFilter(&counter);
+        shown += counter.framesShown;
+        paints += counter.paints;
+        cpuPerFrame += used / static_cast<double>(std::max(counter.framesShown, 1L));
+        view->setMovie(nullptr);
+        window->close();
+        QApplication::processEvents();
     }
-    long decoded = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        AVFormatContext* input = nullptr;
-        avformat_open_input(&input, moviePath().c_str(), nullptr, nullptr);
-        avformat_find_stream_info(input, nullptr);
-        const int stream = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const AVCodec* codec = avcodec_find_decoder(input->streams[stream]->codecpar->codec_id);
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(context, input->streams[stream]->codecpar);
-        context->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-        avcodec_open2(context, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        auto drain = [&] {
-            while (avcodec_receive_frame(context, frame) >= 0) {
-                ++decoded;
-                av_frame_unref(frame);
-            }
-        };
-        while (av_read_frame(input, packet) >= 0) {
-            if (packet->stream_index == stream && avcodec_send_packet(context, packet) >= 0)
-                drain();
-            av_packet_unref(packet);
-        }
-        avcodec_send_packet(context, nullptr);
-        drain();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&context);
-        avformat_close_input(&input);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    }
-    state.counters["frames"] = static_cast<double>(decoded) / static_cast<double>(state.iterations());
-    state.counters["ms_per_frame"] = seconds * 1000 / static_cast<double>(decoded);
+    const double iterations = static_cast<double>(state.iterations());
+    cpuPerFrame /= iterations;
+    state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1000;
+    state.counters["bare_cpu_ms_per_frame"] = bare * 1000;
+    state.counters["ratio"] = cpuPerFrame / bare;
+    state.counters["frames_shown"] = static_cast<double>(shown) / iterations;
+    state.counters["frames_missed"] = std::max(0.0, shape.frames() - static_cast<double>(shown) / iterations);
+    state.counters["paints"] = static_cast<double>(paints) / iterations;
+    state.counters["bare_frames"] = static_cast<double>(bareFrames);
 }
-BENCHMARK(BM_BareDecodeLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_Play720p25ThroughTheView(benchmark::State& state)
+{
+    playThroughTheView(state, k720p25);
+}
+BENCHMARK(BM_Play720p25ThroughTheView)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_Play1080p60ThroughTheView(benchmark::State& state)
+{
+    playThroughTheView(state, k1080p60);
+}
+BENCHMARK(BM_Play1080p60ThroughTheView)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    runBenchmarksOffscreen<QGuiApplication>(argc, argv);
+    runBenchmarksOffscreen<QApplication>(argc, argv);
     std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(moviePath()).parent_path(), ignored);
+    std::filesystem::remove_all(folder(), ignored);
     return 0;
 }

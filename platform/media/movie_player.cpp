@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <condition_variable>
 #include <deque>
@@ -27,8 +28,12 @@ constexpr int kPlayingAhead = 8;
 constexpr int kStoppedAhead = 2;
 // Frames kept per track in the store.
 constexpr size_t kStoredFrames = 16;
-// How often a playing movie's time is followed, in milliseconds.
-constexpr int kFollowInterval = 5;
+// A playing movie's time is followed at the next frame edge of its tracks (or the end of what it
+// plays), in milliseconds: at least the first, at most the second (for clocks that change pace).
+constexpr int kShortestFollow = 1;
+constexpr int kLongestFollow = 100;
+// While a track's frame for the time is still being decoded, the decoder's answer is followed.
+constexpr int kDecodingFollow = 20;
 
 // A frame and the movie times [start, end) during which it shows; a null frame shows nothing there.
 struct StoredFrame {
@@ -236,10 +241,12 @@ MoviePlayer::MoviePlayer(Movie movie)
     : movie_(movie), worker_(std::make_shared<Worker>()), sound_(std::make_unique<MovieSound>(movie))
 {
     ticker_ = std::make_unique<Ticker>();
-    ticker_->timer.setInterval(kFollowInterval);
+    ticker_->timer.setSingleShot(true);
+    ticker_->timer.setTimerType(Qt::PreciseTimer);
     ticker_->timer.callOnTimeout([this] {
         request(pictureTime());
         announceIfNew();
+        scheduleFollow();
     });
     observer_ = addMovieObserver(*movie_, [this](MovieChange change) { changed(change); });
     sound_->changed(MovieChange::rate);
@@ -279,11 +286,35 @@ void MoviePlayer::follow()
     const SInt64 time = pictureTime();
     refreshTracks();
     request(time);
+    scheduleFollow();
+}
+
+void MoviePlayer::scheduleFollow()
+{
     // Stopped, not destroyed: the movie may stop inside the timer's own call.
-    if (movie_->play.rate == 0)
+    const double rate = movie_->play.rate;
+    if (rate == 0) {
         ticker_->timer.stop();
-    else if (!ticker_->timer.isActive())
-        ticker_->timer.start();
+        return;
+    }
+    const SInt64 time = pictureTime();
+    const auto [start, end] = activeRange(*movie_);
+    SInt64 units = rate > 0 ? end - time : time - start + 1;
+    bool decoding = false;
+    {
+        std::lock_guard guard(worker_->lock);
+        for (const FrameStore& frames : worker_->store) {
+            if (const StoredFrame* stored = storedAt(frames, time))
+                units = std::min(units, rate > 0 ? stored->end - time : time - stored->start + 1);
+            else
+                decoding = true;
+        }
+    }
+    const double seconds = static_cast<double>(std::max<SInt64>(units, 1)) / (std::abs(rate) * movie_->timeScale);
+    int interval = static_cast<int>(std::min<double>(std::ceil(seconds * 1000), kLongestFollow));
+    if (decoding)
+        interval = std::min(interval, kDecodingFollow);
+    ticker_->timer.start(std::max(interval, kShortestFollow));
 }
 
 void MoviePlayer::refreshTracks()
@@ -343,6 +374,7 @@ void MoviePlayer::request(SInt64 time)
 void MoviePlayer::picturesDecoded()
 {
     announceIfNew();
+    scheduleFollow();
 }
 
 void MoviePlayer::announceIfNew()

@@ -33,6 +33,8 @@ private:
     SInt64 pictureTime();
     void changed(MovieChange change);
     void follow();
+    // Follows the playing movie again at its next frame edge; nothing while it is stopped.
+    void scheduleFollow();
     void refreshTracks();
     void request(SInt64 time);
     void picturesDecoded();

@@ -2,6 +2,7 @@
 // the choice of widget.
 #include "platform/media/movie_view.h"
 
+#include "platform/appkit/clock.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string_qt.h"
@@ -17,6 +18,7 @@
 #include <QUrl>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +26,18 @@
 namespace {
 
 constexpr CFTypeID kMovieViewTypeID = 0x514D5657;   // 'QMVW'
-constexpr double kPlayTimerSeconds = 1.0 / 60;
+// While playing, the movie is given its time with every new picture and at least this often; the
+// controller's knob waits no longer than this for a paint of a new frame to move it.
+constexpr double kPlayTimerSeconds = 0.1;
 constexpr CGFloat kPlayButtonWidth = 16;
 constexpr CGFloat kSliderInset = 6;
+
+// Draws the picture's frame as an image of the target's size in device pixels, so that it is
+// copied rather than resampled.
+void drawImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, qreal pixelRatio)
+{
+    painter.drawImage(picture.target, images.image(picture.frame, (picture.target.size() * pixelRatio).toSize()));
+}
 
 }  // namespace
 
@@ -80,6 +91,8 @@ void QTMovieView::movieChanged(platform::media::MovieChange change)
     using platform::media::MovieChange;
     if (change == MovieChange::rate || change == MovieChange::end)
         updatePlayTimer();
+    if (change == MovieChange::pictures && playTimer_)
+        movie_.get()->task();
     if (change != MovieChange::volume)
         setNeedsDisplay(true);
 }
@@ -94,11 +107,24 @@ void QTMovieView::updatePlayTimer()
         playTimer_ = CFRef<NSObject*>();
         return;
     }
+    // New pictures announce themselves; between them only the controller's knob may move.
     playTimer_ = CFRef<NSObject*>::retain(NSTimer::scheduledTimerWithTimeInterval(kPlayTimerSeconds, true, [this](NSTimer*) {
         if (QTMovie* movie = movie_.get())
             movie->task();
-        setNeedsDisplay(true);
+        // Paints of new frames move the knob too; by itself it moves only where none came lately.
+        if (controllerVisible_ && knobPosition() != knobDrawn_ && platform::clock().uptimeSeconds() - knobDrawnAt_ >= kPlayTimerSeconds / 2)
+            setNeedsDisplayInRect(NSMakeRect(bounds().origin.x, bounds().origin.y, bounds().size.width, controllerBarHeight()));
     }));
+}
+
+double QTMovieView::knobPosition() const
+{
+    const double width = bounds().size.width - kPlayButtonWidth - 2 * kSliderInset;
+    QTMovie* movie = movie_.get();
+    if (width <= 0 || !movie || movie->duration().timeValue <= 0)
+        return 0;
+    const double fraction = static_cast<double>(movie->currentTime().timeValue) / movie->duration().timeValue;
+    return std::round(std::clamp(fraction, 0.0, 1.0) * width);
 }
 
 void QTMovieView::setControllerVisible(bool visible)
@@ -293,10 +319,24 @@ void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, b
 {
     const NSRect area = view.topDownRectFromLocal_(view.movieBounds());
     const QRectF areaRect(area.origin.x, area.origin.y, area.size.width, area.size.height);
-    painter.fillRect(areaRect, Qt::black);
-    if (!withContent)
+    if (!withContent) {
+        painter.fillRect(areaRect, Qt::black);
         return;
-    const MovieContent content = currentContent(view);
+    }
+    MovieContent content = currentContent(view);
+    // Pictures land on whole pixels, so that an image of their size is copied, never resampled.
+    for (MoviePicture& picture : content.pictures)
+        picture.target = QRectF(QPointF(std::round(picture.target.left()), std::round(picture.target.top())),
+                                QPointF(std::round(picture.target.right()), std::round(picture.target.bottom())));
+    // Black only where no picture covers the area.
+    QRegion black(areaRect.toAlignedRect());
+    for (const MoviePicture& picture : content.pictures)
+        black -= picture.target.toRect();
+    for (const QRect& rect : black)
+        painter.fillRect(rect, Qt::black);
+    if (!view.frameImages_)
+        view.frameImages_ = std::make_unique<platform::media::FrameImages>();
+    const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     painter.save();
     painter.setClipRect(areaRect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -307,7 +347,7 @@ void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, b
             if (drawPicture)
                 drawPicture(*picture);
             else
-                painter.drawImage(picture->target, platform::media::toImage(*picture->frame));
+                drawImage(painter, *view.frameImages_, *picture, pixelRatio);
             ++picture;
         } else {
             platform::media::drawTrackText(painter, *text->sample, text->target, text->scale);
@@ -315,6 +355,7 @@ void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, b
         }
     }
     painter.restore();
+    view.frameImages_->forget();
 }
 
 void QTMovieViewPainting::paintControllerBar(QTMovieView& view, QPainter& painter)
@@ -347,10 +388,9 @@ void QTMovieViewPainting::paintControllerBar(QTMovieView& view, QPainter& painte
     const double width = barRect.width() - kPlayButtonWidth - 2 * kSliderInset;
     if (width > 0) {
         painter.fillRect(QRectF(left, barRect.center().y() - 1, width, 2), QColor(140, 140, 140));
-        double fraction = 0;
-        if (movie && movie->duration().timeValue > 0)
-            fraction = std::clamp(static_cast<double>(movie->currentTime().timeValue) / movie->duration().timeValue, 0.0, 1.0);
-        painter.drawEllipse(QPointF(left + fraction * width, barRect.center().y()), 4, 4);
+        view.knobDrawn_ = view.knobPosition();
+        view.knobDrawnAt_ = platform::clock().uptimeSeconds();
+        painter.drawEllipse(QPointF(left + view.knobDrawn_, barRect.center().y()), 4, 4);
     }
     painter.restore();
 }
@@ -362,7 +402,9 @@ void MovieImageWidget::paintEvent(QPaintEvent* event)
     if (auto* movieView = static_cast<QTMovieView*>(view())) {
         QPainter painter(this);
         painter.setClipRegion(event->region());
-        QTMovieViewPainting::paintMovieArea(*movieView, painter, true);
+        const NSRect area = movieView->topDownRectFromLocal_(movieView->movieBounds());
+        if (event->region().intersects(QRectF(area.origin.x, area.origin.y, area.size.width, area.size.height).toAlignedRect()))
+            QTMovieViewPainting::paintMovieArea(*movieView, painter, true);
         QTMovieViewPainting::paintControllerBar(*movieView, painter);
     }
     ViewWidget::paintEvent(event);

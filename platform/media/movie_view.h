@@ -5,11 +5,16 @@
 // aspect ratio, stretched otherwise), black where nothing is. Higher layers lie behind lower ones.
 //
 // - The picture is drawn beneath drawRect: subclasses draw over the movie, never instead of it.
-// - Redraws follow the movie's changes (time, rate, edits, tracks, pictures) and, while the movie
-//   plays, a timer that gives the movie its time (QTMovie::task) and repaints.
+// - Redraws follow the movie's changes (time, rate, edits, tracks, pictures). While the movie plays
+//   it is given its time (QTMovie::task) with every new picture and at least ten times a second.
 // - On screen the frames go to the graphics card as YUV textures of an OpenGL widget; where no
-//   OpenGL context can be made (the offscreen platform, tests) they are converted to images and
-//   painted. The choice is made once per view, when its widget is made.
+//   OpenGL context can be made or OpenGL draws on the processor (the offscreen platform, tests, a
+//   software renderer) each frame is converted once to an image of the size shown and painted
+//   (repaints of the same frame reuse it). The choice is made once per view, when its widget is
+//   made.
+// - Paints follow new pictures: while the movie plays, the view repaints when the frame shown
+//   changes, and otherwise only the controller bar when its knob moves and no new frame came for a
+//   tenth of a second; nothing while stopped.
 // - The controller bar (16 points, visible unless hidden) holds a play/pause button at its left and
 //   a time slider: a click on the button plays or pauses, a click or drag on the slider moves the
 //   current time.
@@ -26,6 +31,7 @@
 #include <memory>
 
 namespace platform::media {
+class FrameImages;
 class TrackTextCache;
 }
 
@@ -95,6 +101,8 @@ private:
     void movieChanged(platform::media::MovieChange change);
     void updatePlayTimer();
     void scrubTo(NSPoint pointInView);
+    // Where the controller's knob stands for the current time: points from the slider's left end.
+    double knobPosition() const;
 
     CFRef<QTMovie*> movie_;
     UInt64 movieObserver_ = 0;
@@ -103,7 +111,10 @@ private:
     bool scrubbing_ = false;
     bool openGL_ = false;
     CFRef<NSObject*> playTimer_;
+    double knobDrawn_ = -1;   // the knob position last painted, and when (uptime seconds)
+    double knobDrawnAt_ = 0;
     std::unique_ptr<platform::media::TrackTextCache> textCache_;
+    std::unique_ptr<platform::media::FrameImages> frameImages_;
 
     friend struct QTMovieViewPainting;
 };

@@ -74,6 +74,7 @@ protected:
         program_.link();
         glGenTextures(3, textures_.data());
         uploaded_.reset();
+        sizes_ = {};
         for (GLuint texture : textures_) {
             glBindTexture(GL_TEXTURE_2D, texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -130,13 +131,19 @@ private:
         const bool rowLength = !context()->isOpenGLES() || context()->format().majorVersion() >= 3;
         if (rowLength)
             glPixelStorei(GL_UNPACK_ROW_LENGTH, frame.strides[plane]);
+        // A texture of the same size is refilled rather than made again.
+        const QSize size(width, height);
+        if (sizes_[plane] != size) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+            sizes_[plane] = size;
+        }
         if (rowLength || frame.strides[plane] == width) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, frame.planes[plane]);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_LUMINANCE, GL_UNSIGNED_BYTE, frame.planes[plane]);
         } else {
             std::vector<std::uint8_t> rows(static_cast<size_t>(width) * height);
             for (int row = 0; row < height; ++row)
                 std::copy_n(frame.planes[plane] + static_cast<long>(row) * frame.strides[plane], width, rows.data() + static_cast<long>(row) * width);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, rows.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_LUMINANCE, GL_UNSIGNED_BYTE, rows.data());
         }
         if (rowLength)
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -185,9 +192,24 @@ private:
     QTMovieView* view_;
     QOpenGLShaderProgram program_;
     std::array<GLuint, 3> textures_{};
-    // The frame whose planes the textures hold.
+    // The frame whose planes the textures hold, and the textures' sizes.
     std::shared_ptr<const VideoFrame> uploaded_;
+    std::array<QSize, 3> sizes_{};
 };
+
+}  // namespace
+
+namespace {
+
+// Whether the context draws on the processor (Mesa's llvmpipe, softpipe or swrast), where converting
+// frames to images costs a fraction of texturing and composing the window on it.
+bool softwareRenderer(QOpenGLContext& context)
+{
+    const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const QString name = QString::fromLatin1(renderer ? renderer : "").toLower();
+    return name.contains(QLatin1String("llvmpipe")) || name.contains(QLatin1String("softpipe"))
+        || name.contains(QLatin1String("swrast")) || name.contains(QLatin1String("software"));
+}
 
 }  // namespace
 
@@ -200,7 +222,9 @@ bool openGLAvailable()
         QOpenGLContext context;
         QOffscreenSurface surface;
         surface.create();
-        return context.create() && surface.isValid() && context.makeCurrent(&surface);
+        if (!context.create() || !surface.isValid() || !context.makeCurrent(&surface))
+            return false;
+        return !softwareRenderer(context) || qEnvironmentVariableIsSet("QUILL_SOFTWARE_OPENGL");
     }();
     return available;
 }

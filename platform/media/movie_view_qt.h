@@ -55,7 +55,8 @@ namespace platform::media {
 void acceptFileDrag(QDropEvent* event);
 void dropFiles(QTMovieView* view, QDropEvent* event);
 
-// Whether an OpenGL context can be made on this display (asked once per process).
+// Whether movie views draw through OpenGL here: a context can be made on this display and it draws
+// on a graphics card, or QUILL_SOFTWARE_OPENGL is set (asked once per process).
 bool openGLAvailable();
 
 // The widget of a movie view that draws frames through OpenGL (movie_view_gl.cpp).

@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::media {
@@ -18,29 +19,87 @@ namespace {
 constexpr int kPixelBlock = 16;
 constexpr int kBytesPerPixel = 4;
 
-}  // namespace
-
-QImage toImage(const VideoFrame& frame)
+bool convertible(const VideoFrame& frame)
 {
-    if (frame.width <= 0 || frame.height <= 0 || !frame.planes[0] || !frame.planes[1] || !frame.planes[2])
-        return {};
-    int stride = FFALIGN(frame.width, kPixelBlock) * kBytesPerPixel;
-    size_t bytes = static_cast<size_t>(stride) * frame.height + kPixelBlock * kBytesPerPixel;
+    return frame.width > 0 && frame.height > 0 && frame.planes[0] && frame.planes[1] && frame.planes[2];
+}
+
+// An image of size whose rows and end are padded for libswscale; null when out of memory.
+QImage paddedImage(QSize size)
+{
+    const int stride = FFALIGN(size.width(), kPixelBlock) * kBytesPerPixel;
+    const size_t bytes = static_cast<size_t>(stride) * size.height() + kPixelBlock * kBytesPerPixel;
     auto* pixels = static_cast<uchar*>(av_malloc(bytes));
-    SwsContext* scaler = sws_getContext(frame.width, frame.height, AV_PIX_FMT_YUV420P, frame.width, frame.height, AV_PIX_FMT_RGB32,
-                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!pixels || !scaler) {
-        av_free(pixels);
-        sws_freeContext(scaler);
-        return {};
-    }
+    return pixels ? QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGB32, av_free, pixels) : QImage();
+}
+
+// Converts the frame into the padded image (scaled to its size) with the scaler, made or reused for
+// the job; false when no scaler can be made.
+bool convertInto(const VideoFrame& frame, QImage& image, SwsContext*& scaler)
+{
+    scaler = sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, image.width(), image.height(),
+                                  AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler)
+        return false;
     const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(scaler, coefficients, frame.fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
-    uint8_t* destination[4] = {pixels, nullptr, nullptr, nullptr};
-    int destinationStride[4] = {stride, 0, 0, 0};
+    uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scaler, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);
+    return true;
+}
+
+QImage convert(const VideoFrame& frame, QSize size, SwsContext*& scaler)
+{
+    if (!convertible(frame) || size.isEmpty())
+        return {};
+    QImage image = paddedImage(size);
+    return !image.isNull() && convertInto(frame, image, scaler) ? image : QImage();
+}
+
+}  // namespace
+
+QImage toImage(const VideoFrame& frame, QSize size)
+{
+    SwsContext* scaler = nullptr;
+    QImage image = convert(frame, size.isValid() ? size : QSize(frame.width, frame.height), scaler);
     sws_freeContext(scaler);
-    return QImage(pixels, frame.width, frame.height, stride, QImage::Format_RGB32, av_free, pixels);
+    return image;
+}
+
+FrameImages::FrameImages() = default;
+
+FrameImages::~FrameImages()
+{
+    sws_freeContext(scaler_);
+}
+
+QImage FrameImages::image(const std::shared_ptr<const VideoFrame>& frame, QSize size)
+{
+    auto found = std::find_if(kept_.begin(), kept_.end(),
+                              [&](const Kept& kept) { return kept.frame == frame && kept.size == size; });
+    if (found != kept_.end()) {
+        found->used = true;
+        return found->image;
+    }
+    // The image of a frame no longer painted, held by nobody else, takes the new frame: a fresh
+    // image for every frame would cost the system new pages each time.
+    auto reused = std::find_if(kept_.begin(), kept_.end(),
+                               [&](const Kept& kept) { return !kept.used && kept.size == size && kept.image.isDetached(); });
+    if (reused == kept_.end() || !frame || !convertible(*frame) || !convertInto(*frame, reused->image, scaler_)) {
+        kept_.push_back({frame, size, frame ? convert(*frame, size, scaler_) : QImage()});
+        return kept_.back().image;
+    }
+    reused->frame = frame;
+    reused->used = true;
+    return reused->image;
+}
+
+void FrameImages::forget()
+{
+    std::erase_if(kept_, [](const Kept& kept) { return !kept.used; });
+    for (Kept& kept : kept_)
+        kept.used = false;
 }
 
 }  // namespace platform::media

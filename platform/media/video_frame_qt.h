@@ -3,11 +3,44 @@
 
 #include "platform/media/video_frame.h"
 
+#include <QtCore/QSize>
 #include <QtGui/QImage>
+
+#include <memory>
+#include <vector>
+
+struct SwsContext;
 
 namespace platform::media {
 
-// The frame as an RGB32 image (BT.601 colours); a null image for an empty frame.
-QImage toImage(const VideoFrame& frame);
+// The frame as an RGB32 image (BT.601 colours) of the frame's size, or scaled to size when one is
+// given; a null image for an empty frame or size.
+QImage toImage(const VideoFrame& frame, QSize size = {});
+
+// Images of the frames that a view paints: each frame is converted (and scaled) once for as long as
+// it keeps being asked for at the same size, with one scaler kept between frames. One thread.
+class FrameImages {
+public:
+    FrameImages();
+    ~FrameImages();
+    FrameImages(const FrameImages&) = delete;
+    FrameImages& operator=(const FrameImages&) = delete;
+
+    // The frame's image at size (pixels). The image of a frame not asked for since the last forget
+    // may be converted over for it when nobody else holds it.
+    QImage image(const std::shared_ptr<const VideoFrame>& frame, QSize size);
+    // Lets go of the images not asked for since the last call.
+    void forget();
+
+private:
+    struct Kept {
+        std::shared_ptr<const VideoFrame> frame;
+        QSize size;
+        QImage image;
+        bool used = true;
+    };
+    std::vector<Kept> kept_;
+    SwsContext* scaler_ = nullptr;
+};
 
 }  // namespace platform::media

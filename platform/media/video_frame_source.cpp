@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -19,6 +20,8 @@ namespace {
 struct ScalerDeleter {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
+
+std::atomic<long> gDecodedPictures{0};
 
 constexpr int kMaxSide = 16384;
 constexpr SInt64 kMaxPixels = 64L << 20;
@@ -87,6 +90,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeNext()
     while (decoder->next(decoded.get())) {
         std::shared_ptr<const VideoFrame> picture = pictureOf(decoded.get());
         av_frame_unref(decoded.get());
+        ++gDecodedPictures;
         if (picture)
             return picture;
     }
@@ -235,6 +239,11 @@ const FrameIndex& VideoFrameSource::index() const
 long VideoFrameSource::seekCount() const
 {
     return state_->seeks;
+}
+
+long VideoFrameSource::decodedPictureCount()
+{
+    return gDecodedPictures;
 }
 
 std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)

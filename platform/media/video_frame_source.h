@@ -38,6 +38,8 @@ public:
     std::shared_ptr<const VideoFrame> frameAt(SInt64 time);
     // Repositionings of the reader so far (for tests and statistics).
     long seekCount() const;
+    // Pictures decoded by all the sources of the process so far (for tests and statistics).
+    static long decodedPictureCount();
 
 private:
     struct State;

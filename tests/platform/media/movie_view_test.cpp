@@ -8,6 +8,7 @@
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
+#include "platform/media/video_frame_source.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -321,6 +323,67 @@ TEST_F(MovieViewTest, SelectAllSelectsTheWholeMovie)
     view->selectAll(nullptr);
     EXPECT_EQ(movie.get()->selection().time.timeValue, 0);
     EXPECT_EQ(movie.get()->selection().duration.timeValue, movie.get()->duration().timeValue);
+}
+
+// Counts the paints of a widget and the new frames of the movie that they show.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(Movie movie) : movie_(movie), last_(shownFrame()) {}
+    int paints = 0;
+    int newFrames = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            const void* frame = shownFrame();
+            newFrames += frame != last_ ? 1 : 0;
+            last_ = frame;
+        }
+        return false;
+    }
+
+private:
+    const void* shownFrame() const
+    {
+        const std::vector<TrackPicture> pictures = moviePictures(movie_);
+        return pictures.empty() ? nullptr : pictures.front().frame.get();
+    }
+
+    Movie movie_;
+    const void* last_;
+};
+
+TEST_F(MovieViewTest, PaintsOnlyForNewFramesAndNeitherPaintsNorDecodesWhilePaused)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    QTMovieView* view = addView({kWidth, kHeight});
+    view->setControllerVisible(false);
+    view->setMovie(movie.get());
+    grab(view);
+    const auto runFor = [](double seconds) { testsupport::runUntilStopped(seconds); };
+
+    // Playing for a second of the two-second movie: one paint for the start, then one per new frame.
+    auto playing = std::make_unique<PaintCounter>(movie.get()->quickTimeMovie());
+    view->widget_()->installEventFilter(playing.get());
+    movie.get()->play();
+    runFor(1.0);
+    EXPECT_GT(playing->newFrames, 5);
+    EXPECT_LE(playing->paints, playing->newFrames + 1);
+    movie.get()->stop();
+    grab(view);
+    runFor(0.2);
+    view->widget_()->removeEventFilter(playing.get());
+
+    // Paused: nothing to paint and nothing to decode.
+    PaintCounter paused(movie.get()->quickTimeMovie());
+    view->widget_()->installEventFilter(&paused);
+    const long decoded = VideoFrameSource::decodedPictureCount();
+    runFor(0.5);
+    EXPECT_EQ(paused.paints, 0);
+    EXPECT_EQ(VideoFrameSource::decodedPictureCount(), decoded);
 }
 
 // Takes every drop, remembering the URL texts.
