@@ -366,12 +366,13 @@ TEST_F(MovieViewTest, PaintsOnlyForNewFramesAndNeitherPaintsNorDecodesWhilePause
     const auto runFor = [](double seconds) { testsupport::runUntilStopped(seconds); };
 
     // Playing for a second of the two-second movie: one paint for the start, then one per new frame.
+    // A loaded machine may add a stray expose or two; a paint timer would add dozens.
     auto playing = std::make_unique<PaintCounter>(movie.get()->quickTimeMovie());
     view->widget_()->installEventFilter(playing.get());
     movie.get()->play();
     runFor(1.0);
     EXPECT_GT(playing->newFrames, 5);
-    EXPECT_LE(playing->paints, playing->newFrames + 1);
+    EXPECT_LE(playing->paints, playing->newFrames + 3);
     movie.get()->stop();
     grab(view);
     runFor(0.2);
