@@ -28,6 +28,33 @@ struct InputState {
 InputState gState;
 std::optional<OpaqueEventRef> gCurrent;
 
+// The time an input event happened, on the uptime clock. The toolkit stamps events in milliseconds
+// of the window system's clock; the offset between that clock and ours is the smallest difference
+// yet seen between an event's stamp and the moment it is handled, since no event is handled before
+// it happens. An event without a stamp takes the moment it is handled; a stamp that would place
+// the event more than kResyncSeconds before it is handled (the window system's clock wrapped or
+// restarted) sets the offset anew.
+class EventClock {
+public:
+    EventTime timeOf(const QInputEvent& event)
+    {
+        const double now = platform::clock().uptimeSeconds();
+        if (event.timestamp() == 0)
+            return now;
+        const double stamp = static_cast<double>(event.timestamp()) / 1000.0;
+        const double offset = now - stamp;
+        if (!offset_ || offset < *offset_ || offset > *offset_ + kResyncSeconds)
+            offset_ = offset;
+        return stamp + *offset_;
+    }
+
+private:
+    static constexpr double kResyncSeconds = 10;
+    std::optional<double> offset_;
+};
+
+EventClock gEventClock;
+
 enum : UInt16 {
     kCommandKeyCode = 55,
     kShiftKeyCode = 56,
@@ -180,7 +207,7 @@ std::optional<OpaqueEventRef> mouseEventRecord(const QMouseEvent& event, ClickCo
 {
     OpaqueEventRef record;
     record.eventClass = kEventClassMouse;
-    record.time = platform::clock().uptimeSeconds();
+    record.time = gEventClock.timeOf(event);
     record.mouseButton = buttonNumber(event.button());
     record.where = globalPoint(event.globalPosition());
     const Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -330,7 +357,7 @@ std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event)
     const bool down = event.type() == QEvent::KeyPress;
     OpaqueEventRef record;
     record.eventClass = kEventClassKeyboard;
-    record.time = clock().uptimeSeconds();
+    record.time = gEventClock.timeOf(event);
     record.keyCode = *code;
     if (!event.text().isEmpty())
         record.character = event.text().at(0).unicode();
