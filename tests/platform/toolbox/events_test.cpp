@@ -154,10 +154,11 @@ TEST_F(RecordedInput, EventsTakeTheTimeTheyHappened)
         return GetEventTime(GetCurrentEvent());
     };
     EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_A, 70'000'000), start, 1e-6);   // handled at once
+    clock_.advance(0.1);
     EXPECT_NEAR(stamped(QEvent::KeyRelease, Qt::Key_A, 70'000'100), start + 0.1, 1e-6);
 
-    // Busy for 3 s: two presses 1.5 s apart are handled together.
-    clock_.advance(3);
+    // Busy until 3 s: two presses 1.5 s apart are handled together.
+    clock_.advance(2.9);
     EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_S, 70'000'200), start + 0.2, 1e-6);
     EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_D, 70'001'700), start + 1.7, 1e-6);
     EXPECT_NEAR(GetLastUserEventTime(), start + 1.7, 1e-6);
