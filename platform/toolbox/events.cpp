@@ -11,10 +11,13 @@
 #include <QStyleHints>
 #include <QWindow>
 
+#include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,11 +32,12 @@ InputState gState;
 std::optional<OpaqueEventRef> gCurrent;
 
 // The time an input event happened, on the uptime clock. The toolkit stamps events in milliseconds
-// of the window system's clock; the offset between that clock and ours is the smallest difference
-// yet seen between an event's stamp and the moment it is handled, since no event is handled before
-// it happens. An event without a stamp takes the moment it is handled; a stamp that would place
-// the event more than kResyncSeconds before it is handled (the window system's clock wrapped or
-// restarted) sets the offset anew.
+// of a clock of its own (the window system's, or the toolkit's for events it makes up); the offset
+// between such a clock and ours is the smallest difference yet seen between an event's stamp and
+// the moment it is handled, since no event is handled before it happens. A difference more than
+// kSpreadSeconds away from every offset known is taken for another clock (or one that wrapped or
+// restarted): it is remembered, and that event, like one without a stamp, takes the moment it is
+// handled.
 class EventClock {
 public:
     EventTime timeOf(const QInputEvent& event)
@@ -42,15 +46,24 @@ public:
         if (event.timestamp() == 0)
             return now;
         const double stamp = static_cast<double>(event.timestamp()) / 1000.0;
-        const double offset = now - stamp;
-        if (!offset_ || offset < *offset_ || offset > *offset_ + kResyncSeconds)
-            offset_ = offset;
-        return stamp + *offset_;
+        const double difference = now - stamp;
+        const auto above = std::upper_bound(offsets_.begin(), offsets_.end(), difference);
+        if (above != offsets_.end() && *above - difference <= kSpreadSeconds) {
+            *above = difference;   // handled sooner than any event before it
+            return now;
+        }
+        if (above != offsets_.begin() && difference - *std::prev(above) <= kSpreadSeconds)
+            return stamp + *std::prev(above);
+        offsets_.insert(above, difference);
+        if (offsets_.size() > kClocks)
+            offsets_.erase(std::ranges::max_element(offsets_, {}, [&](double o) { return std::abs(o - difference); }));
+        return now;
     }
 
 private:
-    static constexpr double kResyncSeconds = 10;
-    std::optional<double> offset_;
+    static constexpr double kSpreadSeconds = 10;
+    static constexpr std::size_t kClocks = 4;
+    std::vector<double> offsets_;   // ascending
 };
 
 EventClock gEventClock;

@@ -173,9 +173,13 @@ TEST_F(RecordedInput, EventsTakeTheTimeTheyHappened)
     QCoreApplication::sendEvent(&window_, &press);
     EXPECT_NEAR(GetEventTime(GetCurrentEvent()), start + 2.5, 1e-6);
 
+    // An event stamped on another clock takes the moment it is handled and leaves the first alone.
+    EXPECT_NEAR(stamped(QEvent::KeyRelease, Qt::Key_D, 900'000), start + 3, 1e-6);
+    EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_G, 70'002'600), start + 2.6, 1e-6);
+
     // The window system's clock wrapped: its stamps start again from the moment they are handled.
     clock_.advance(1);
-    EXPECT_NEAR(stamped(QEvent::KeyRelease, Qt::Key_D, 500), start + 4, 1e-6);
+    EXPECT_NEAR(stamped(QEvent::KeyRelease, Qt::Key_G, 500), start + 4, 1e-6);
     clock_.advance(0.5);
     EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_F, 800), start + 4.3, 1e-6);
 }
