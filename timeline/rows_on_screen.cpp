@@ -5,6 +5,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/row_colours.h"
+#include "timeline/row_name_column.h"
 #include "ui/port_accessors.h"
 
 #include <algorithm>
@@ -240,11 +241,15 @@ void Time_Line__::Draw_Visible_Code_Rows_and_Categories_row_First(SInt32 row)
     SInt32 last = 0;
     Get_Visible_Code_Instances_Rows(first, last);
     const bool rowFirst = row >= first && row <= last;
+    const auto draw = [this](SInt32 r) {
+        Draw_Category(*this, r);
+        Draw_Row(r, 0);
+    };
     if (rowFirst)
-        Draw_Row(row, 0);
+        draw(row);
     for (SInt32 r = first; r <= last; ++r)
         if (!rowFirst || r != row)
-            Draw_Row(r, 0);
+            draw(r);
     End_Drawing_Pass();
 }
 
@@ -277,9 +282,7 @@ void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
         strip.bottom = static_cast<SInt16>(c_use_special_offset_for_row_rect + strip.bottom - strip.top);
         strip.top = static_cast<SInt16>(c_use_special_offset_for_row_rect);
     }
-    // The row's own background stands in until the row-name column paints rows and names.
-    QDX_RGBForeColor(background_colour, context);
-    QDX_PaintRect(strip, context, c_pass_flip_height);
+    Draw_Row_or_Category_Inside_Background(*this, row, strip, record->selected, 0);
 
     if (view_start != 0 || view_end != 0)
         Draw_Row_Instances(row);

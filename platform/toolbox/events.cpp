@@ -11,10 +11,13 @@
 #include <QStyleHints>
 #include <QWindow>
 
+#include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,43 @@ struct InputState {
 
 InputState gState;
 std::optional<OpaqueEventRef> gCurrent;
+
+// The time an input event happened, on the uptime clock. The toolkit stamps events in milliseconds
+// of a clock of its own (the window system's, or the toolkit's for events it makes up); the offset
+// between such a clock and ours is the smallest difference yet seen between an event's stamp and
+// the moment it is handled, since no event is handled before it happens. A difference more than
+// kSpreadSeconds away from every offset known is taken for another clock (or one that wrapped or
+// restarted): it is remembered, and that event, like one without a stamp, takes the moment it is
+// handled.
+class EventClock {
+public:
+    EventTime timeOf(const QInputEvent& event)
+    {
+        const double now = platform::clock().uptimeSeconds();
+        if (event.timestamp() == 0)
+            return now;
+        const double stamp = static_cast<double>(event.timestamp()) / 1000.0;
+        const double difference = now - stamp;
+        const auto above = std::upper_bound(offsets_.begin(), offsets_.end(), difference);
+        if (above != offsets_.end() && *above - difference <= kSpreadSeconds) {
+            *above = difference;   // handled sooner than any event before it
+            return now;
+        }
+        if (above != offsets_.begin() && difference - *std::prev(above) <= kSpreadSeconds)
+            return stamp + *std::prev(above);
+        offsets_.insert(above, difference);
+        if (offsets_.size() > kClocks)
+            offsets_.erase(std::ranges::max_element(offsets_, {}, [&](double o) { return std::abs(o - difference); }));
+        return now;
+    }
+
+private:
+    static constexpr double kSpreadSeconds = 10;
+    static constexpr std::size_t kClocks = 4;
+    std::vector<double> offsets_;   // ascending
+};
+
+EventClock gEventClock;
 
 enum : UInt16 {
     kCommandKeyCode = 55,
@@ -180,7 +220,7 @@ std::optional<OpaqueEventRef> mouseEventRecord(const QMouseEvent& event, ClickCo
 {
     OpaqueEventRef record;
     record.eventClass = kEventClassMouse;
-    record.time = platform::clock().uptimeSeconds();
+    record.time = gEventClock.timeOf(event);
     record.mouseButton = buttonNumber(event.button());
     record.where = globalPoint(event.globalPosition());
     const Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -330,7 +370,7 @@ std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event)
     const bool down = event.type() == QEvent::KeyPress;
     OpaqueEventRef record;
     record.eventClass = kEventClassKeyboard;
-    record.time = clock().uptimeSeconds();
+    record.time = gEventClock.timeOf(event);
     record.keyCode = *code;
     if (!event.text().isEmpty())
         record.character = event.text().at(0).unicode();

@@ -16,7 +16,8 @@ UInt32 carbonModifiersOf(Qt::KeyboardModifiers modifiers);
 unsigned long cocoaModifierFlagsOf(Qt::KeyboardModifiers modifiers);
 UInt32 physicalModifiersOf(Qt::KeyboardModifiers modifiers);
 
-// The record of a key press or release, stamped with the clock's time; nothing for a key without
+// The record of a key press or release, stamped with the time it happened on the uptime clock (the
+// moment it is handled when the toolkit gave it no time); nothing for a key without
 // a virtual key code.
 std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event);
 

@@ -51,7 +51,7 @@ TEST_F(InstanceDrawing, BoxesTakeTheShadeOfTheirRowAndTheFrameThatStandsOut)
     EXPECT_TRUE(near(pixel(243, 60), kBlack));    // light row: black frame
     EXPECT_TRUE(near(pixel(400, 78), plainFill));
     EXPECT_TRUE(near(pixel(243, 78), kWhite));    // dark row: white frame
-    EXPECT_TRUE(near(pixel(200, 60), kWhite));    // the row's background outside the box
+    EXPECT_TRUE(near(pixel(200, 60), rowColour(1)));    // the row's background outside the box
     RGBColor below;
     Get_RGB_Darker_Colour_by_fraction(0.85, kWhite, below);
     EXPECT_TRUE(near(pixel(400, 200), below));    // below the last row
@@ -91,10 +91,12 @@ TEST_F(InstanceDrawing, AnInstanceBeingInsertedIsDrawnOverItsRow)
     timeline.Update_window();
     RGBColor grey;
     Get_RGB_Lighter_Colour_by_fraction(0.5, timeline.insertion_colour, grey);
-    // 80 % of the lighter grey over the white row.
-    const auto over = [](UInt16 c) { return static_cast<UInt16>(c * 0.8 + 65535 * 0.2); };
-    EXPECT_TRUE(near(pixel(400, 96), RGBColor{over(grey.red), over(grey.green), over(grey.blue)}));
-    EXPECT_TRUE(near(pixel(600, 96), kWhite));
+    // 80 % of the lighter grey over the row's colour.
+    const RGBColor row = rowColour(3);
+    const auto over = [](UInt16 c, UInt16 under) { return static_cast<UInt16>(c * 0.8 + under * 0.2); };
+    EXPECT_TRUE(near(pixel(400, 96), RGBColor{over(grey.red, row.red), over(grey.green, row.green),
+                                              over(grey.blue, row.blue)}));
+    EXPECT_TRUE(near(pixel(600, 96), row));
 }
 
 // Row 3: a light grey row with one unselected instance, x 243 .. 544, y 89 .. 104; its number "1"
@@ -166,5 +168,5 @@ TEST_F(InstanceTexts, TextsStopAtTheBoxEdge)
     record().end_time = 130;   // x 243 .. 274
     addLabel(CFSTR("A rather long player name"), CFSTR("A rather long team name"));
     timeline.Update_window();
-    EXPECT_EQ(differing(96, 276, 540, kWhite), 0);
+    EXPECT_EQ(differing(96, 276, 540, rowColour(3)), 0);
 }

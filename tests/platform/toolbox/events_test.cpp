@@ -141,3 +141,45 @@ TEST_F(RecordedInput, ClicksAreCountedAndButtonsTracked)
                                 &clicks),
               eventParameterNotFoundErr);
 }
+
+// Events handled late, together, keep the times at which they happened: the toolkit's stamps (in
+// milliseconds of the window system's clock) are mapped onto the uptime clock.
+TEST_F(RecordedInput, EventsTakeTheTimeTheyHappened)
+{
+    const double start = clock_.uptimeSeconds();
+    const auto stamped = [this](QEvent::Type type, int qtKey, quint64 stamp) {
+        QKeyEvent event(type, qtKey, Qt::NoModifier);
+        event.setTimestamp(stamp);
+        QCoreApplication::sendEvent(&window_, &event);
+        return GetEventTime(GetCurrentEvent());
+    };
+    EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_A, 70'000'000), start, 1e-6);   // handled at once
+    clock_.advance(0.1);
+    EXPECT_NEAR(stamped(QEvent::KeyRelease, Qt::Key_A, 70'000'100), start + 0.1, 1e-6);
+
+    // Busy until 3 s: two presses 1.5 s apart are handled together.
+    clock_.advance(2.9);
+    EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_S, 70'000'200), start + 0.2, 1e-6);
+    EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_D, 70'001'700), start + 1.7, 1e-6);
+    EXPECT_NEAR(GetLastUserEventTime(), start + 1.7, 1e-6);
+
+    // Without a stamp, the moment it is handled.
+    EXPECT_NEAR(stamped(QEvent::KeyRelease, Qt::Key_S, 0), start + 3, 1e-6);
+
+    // A mouse press carries its stamp too.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(40, 30), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setTimestamp(70'002'500);
+    QCoreApplication::sendEvent(&window_, &press);
+    EXPECT_NEAR(GetEventTime(GetCurrentEvent()), start + 2.5, 1e-6);
+
+    // An event stamped on another clock takes the moment it is handled and leaves the first alone.
+    EXPECT_NEAR(stamped(QEvent::KeyRelease, Qt::Key_D, 900'000), start + 3, 1e-6);
+    EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_G, 70'002'600), start + 2.6, 1e-6);
+
+    // The window system's clock wrapped: its stamps start again from the moment they are handled.
+    clock_.advance(1);
+    EXPECT_NEAR(stamped(QEvent::KeyRelease, Qt::Key_G, 500), start + 4, 1e-6);
+    clock_.advance(0.5);
+    EXPECT_NEAR(stamped(QEvent::KeyPress, Qt::Key_F, 800), start + 4.3, 1e-6);
+}

@@ -1,0 +1,67 @@
+// The rows of a new timeline window as drawn into its port: each row's name cell (thumb, name) and
+// its line in the row's colour.
+#include "core/row_colours.h"
+#include "platform/toolbox/quickdraw.h"
+#include "tests/timeline/shown_timeline_fixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool near(const RGBColor& a, const RGBColor& b)
+{
+    const auto close = [](int x, int y) { return std::abs(x / 257 - y / 257) <= 1; };
+    return close(a.red, b.red) && close(a.green, b.green) && close(a.blue, b.blue);
+}
+
+}  // namespace
+
+class RowNameColumnTest : public ShownTimelineTest {
+protected:
+    RGBColor pixel(SInt32 h, SInt32 v)
+    {
+        SetPortWindowPort(window_);
+        RGBColor colour{};
+        GetCPixel(static_cast<SInt16>(h), static_cast<SInt16>(v), &colour);
+        return colour;
+    }
+    // How many pixels of the rectangle differ from the colour.
+    int pixelsUnlike(const RGBColor& colour, SInt32 top, SInt32 left, SInt32 bottom, SInt32 right)
+    {
+        int count = 0;
+        for (SInt32 v = top; v < bottom; ++v)
+            for (SInt32 h = left; h < right; ++h)
+                count += near(pixel(h, v), colour) ? 0 : 1;
+        return count;
+    }
+};
+
+TEST_F(RowNameColumnTest, RowsShowTheirNumberNameAndColour)
+{
+    selectRows({2});
+    timeline_->Update_window();
+
+    for (SInt32 row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        Rect cell;
+        timeline_->Get_Line_Rect_for_Category(row, cell);
+        Rect line;
+        timeline_->Get_Line_Rect_Instances(row, line);
+        ASSERT_LT(cell.top, cell.bottom);
+        const SInt32 middle = (cell.top + cell.bottom) / 2;
+        RGBColor cellColour = rowColour(row);
+        if (row == 2)
+            Get_RGB_Darker_Colour_by_fraction(0.75, rowColour(row), cellColour);
+
+        EXPECT_TRUE(near(pixel(line.left + 40, middle), rowColour(row)));
+        EXPECT_TRUE(near(pixel(line.right - 40, middle), rowColour(row)));
+        EXPECT_TRUE(near(pixel(cell.right - 6, middle), cellColour));
+        // The name's letters on the cell, the number's on the thumb.
+        EXPECT_GT(pixelsUnlike(cellColour, cell.top + 2, timeline_->c_row_name_indent + 5, cell.bottom - 2,
+                               cell.right - 10),
+                  10);
+        const RGBColor thumb = pixel(1, middle);
+        EXPECT_FALSE(near(thumb, RGBColor{65535, 65535, 65535}));
+        EXPECT_GT(pixelsUnlike(thumb, cell.top + 2, 2, cell.bottom - 3, timeline_->c_row_name_indent - 2), 3);
+    }
+}
