@@ -73,7 +73,7 @@ void setUniqueID(CFMutableDictionaryRef dictionary, CFStringRef key, ConstStr255
     setNew(dictionary, key, text ? text : CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
 }
 
-Time_Line__* timelineOf(NSWindow* window, WindowRef windowRef)
+Time_Line__* timelineWindowObject(NSWindow* window, WindowRef windowRef)
 {
     if (!core::isMainThread() || (!window && !windowRef))
         return nullptr;
@@ -276,7 +276,7 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_time
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(NSWindow* window,
                                                                                     WindowRef windowRef)
 {
-    return TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timelineOf(window, windowRef));
+    return TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timelineWindowObject(window, windowRef));
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline)
@@ -318,12 +318,12 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef)
 {
-    return TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timelineOf(window, windowRef));
+    return TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timelineWindowObject(window, windowRef));
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row)
 {
-    return TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(timelineOf(window, nullptr), row);
+    return TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(timelineWindowObject(window, nullptr), row);
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(Time_Line__* timeline, SInt32 row)
