@@ -51,10 +51,8 @@ namespace {
 // ---------------------------------------------------------------- common
 
 // Binary reading makes one object per reference it follows, so a container that several others
-// share is made again at each: what is made is bounded by the references the file can hold (as
-// if it were a tree) plus this many, and the bytes of the strings and data made by 4 per input
-// byte plus kMaxLeafBytesBase.
-constexpr size_t kMaxObjectsBase = 1u << 16;
+// share is made again at each: the objects made are bounded by the references the file could hold
+// were it a tree, and the bytes of the strings and data made by 4 per input byte plus this many.
 constexpr size_t kMaxLeafBytesBase = 8u << 20;
 
 enum class Kind { string, number, boolean, date, data, array, dictionary, other };
@@ -891,7 +889,7 @@ public:
             problem = "damaged trailer";
             return nullptr;
         }
-        budget_ = kMaxObjectsBase + static_cast<size_t>(tableOffset_ / refSize_);
+        budget_ = 1 + static_cast<size_t>(tableOffset_ / refSize_);
         leafBudget_ = kMaxLeafBytesBase + size_ * 4;
         CFTypeRef root = object(top, 0);
         if (!root)
