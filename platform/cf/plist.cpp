@@ -52,8 +52,8 @@ namespace {
 
 // Binary reading makes one object per reference it follows, so a container that several others
 // share is made again at each: the objects made are bounded by the references the file could hold
-// were it a tree, and the bytes of the strings and data made by 4 per input byte plus this many.
-constexpr size_t kMaxLeafBytesBase = 8u << 20;
+// were it a tree, and the bytes of the strings and data made by 8 per input byte plus this many.
+constexpr size_t kMaxLeafBytesBase = 1u << 20;
 
 enum class Kind { string, number, boolean, date, data, array, dictionary, other };
 
@@ -890,7 +890,7 @@ public:
             return nullptr;
         }
         budget_ = 1 + static_cast<size_t>(tableOffset_ / refSize_);
-        leafBudget_ = kMaxLeafBytesBase + size_ * 4;
+        leafBudget_ = kMaxLeafBytesBase + size_ * 8;
         CFTypeRef root = object(top, 0);
         if (!root)
             problem = problem_;
