@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -60,8 +61,8 @@ public:
     // A short text without its length byte; TAB and CR, which would end its field, become spaces.
     Writer& shortText(ConstStr255Param s)
     {
-        for (UInt8 i = 1; i <= s[0]; ++i) {
-            const char c = static_cast<char>(s[i]);
+        for (const UInt8 byte : std::span(s + 1, s[0])) {
+            const char c = static_cast<char>(byte);
             out_.push_back(c == kTab || c == kCR || c == '\n' ? ' ' : c);
         }
         return *this;

@@ -9,8 +9,9 @@
 //   written in the shortest form that reads back to the same double ("%.17g" at most).
 // - The binary format (bplist00) is read and written here: libplist 2.2's binary reader has the
 //   same integer and date limits and recurses without a depth bound; ours checks every offset,
-//   count and reference against the buffer, bounds depth and the number of objects made (so that
-//   shared references cannot multiply), and shares immutable leaves as the platform does.
+//   count and reference against the buffer, bounds depth, the number of objects made and the bytes
+//   of the strings and data made (so that shared references cannot multiply), and shares immutable
+//   leaves as the platform does.
 // Integers above INT64_MAX (valid in both formats) are read as reals, the nearest our numbers hold.
 // Keyed archive UIDs are read as the dictionary {"CF$UID" = n}, the platform's XML form of a UID,
 // and such a dictionary is written back to the binary format as a UID.
@@ -49,7 +50,10 @@ namespace {
 
 // ---------------------------------------------------------------- common
 
-constexpr size_t kMaxObjectsBase = 1u << 20;   // objects made while reading: 4 per stored object, at least this
+// Binary reading makes one object per reference it follows, so a container that several others
+// share is made again at each: the objects made are bounded by the references the file could hold
+// were it a tree, and the bytes of the strings and data made by 8 per input byte plus this many.
+constexpr size_t kMaxLeafBytesBase = 1u << 20;
 
 enum class Kind { string, number, boolean, date, data, array, dictionary, other };
 
@@ -885,7 +889,8 @@ public:
             problem = "damaged trailer";
             return nullptr;
         }
-        budget_ = std::max<size_t>(kMaxObjectsBase, static_cast<size_t>(objectCount_) * 4);
+        budget_ = 1 + static_cast<size_t>(tableOffset_ / refSize_);
+        leafBudget_ = kMaxLeafBytesBase + size_ * 8;
         CFTypeRef root = object(top, 0);
         if (!root)
             problem = problem_;
@@ -903,6 +908,8 @@ private:
     UInt64 tableOffset_ = 0;
     size_t budget_ = 0;
     size_t made_ = 0;
+    size_t leafBudget_ = 0;
+    size_t leafBytesMade_ = 0;
     std::string problem_;
     std::unordered_map<UInt64, CFTypeRef> shared_;   // immutable leaves, by object number
 
@@ -1034,6 +1041,9 @@ private:
             UInt64 bytes = type == 0x6 ? count * 2 : count;
             if ((type == 0x6 && count > (UInt64(1) << 62)) || !available(position, bytes))
                 return fail("truncated data or string");
+            leafBytesMade_ += bytes;
+            if (leafBytesMade_ > leafBudget_)
+                return fail("too much text or data");
             const UInt8* start = bytes_ + position;
             if (type == 0x4) {
                 result = makeData(std::vector<UInt8>(start, start + bytes), mutableLeaves_);

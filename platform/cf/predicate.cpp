@@ -4,6 +4,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 
+#include <algorithm>
 #include <map>
 #include <typeinfo>
 #include <mutex>
@@ -179,7 +180,7 @@ bool NSPredicateTextIsLike(CFStringRef text, CFStringRef pattern, NSComparisonPr
 
 NSExpression::NSExpression(NSExpressionType type, CFTypeRef constant, CFStringRef name, NSExpression* operand)
     : type_(type), constant_(CFRef<CFTypeRef>::retain(constant)), name_(CFRef<CFStringRef>::retain(name)),
-      operand_(CFRef<NSExpression*>::retain(operand))
+      operand_(CFRef<NSExpression*>::retain(operand)), nodes_(operand ? 1 + operand->nodes_ : 1)
 {
 }
 
@@ -289,6 +290,11 @@ const NSKeyedArchiveClass& NSExpression::archiveClass()
 
 // ---- NSPredicate
 
+size_t NSPredicate::addNodes(size_t a, size_t b)
+{
+    return std::min(a + b, kPredicateMaxDecodedNodes + 1);
+}
+
 NSPredicate* NSPredicate::predicateWithValue(bool value)
 {
     return new NSPredicate(value);
@@ -364,6 +370,7 @@ NSCompoundPredicate* NSCompoundPredicate::initWithType_subpredicates(NSCompoundP
             return nullptr;
         }
         compound->subpredicates_.push_back(CFRef<NSPredicate*>::retain(predicate));
+        compound->nodes_ = addNodes(compound->nodes_, predicate->nodeCount());
     }
     return compound;
 }
@@ -439,8 +446,13 @@ NSObject* NSCompoundPredicate::decode(NSCoder* decoder)
         subpredicates.push_back(dynamic_cast<NSPredicate*>(static_cast<NSObject*>(const_cast<void*>(CFArrayGetValueAtIndex(array, i)))));
     auto type = static_cast<NSCompoundPredicateType>(decoder->decodeInt64ForKey(kCompoundTypeKey));
     NSCompoundPredicate* compound = initWithType_subpredicates(type, subpredicates);
-    if (!compound)
+    if (!compound) {
         decoder->failDecoding("malformed compound predicate");
+    } else if (compound->nodeCount() > kPredicateMaxDecodedNodes) {
+        compound->release();
+        compound = nullptr;
+        decoder->failDecoding("predicate too large");
+    }
     return compound;
 }
 
@@ -465,6 +477,7 @@ NSComparisonPredicate* NSComparisonPredicate::initWithLeftExpression(NSExpressio
     comparison->modifier_ = modifier;
     comparison->operator_ = type;
     comparison->options_ = options & (NSCaseInsensitivePredicateOption | NSDiacriticInsensitivePredicateOption);
+    comparison->nodes_ = addNodes(1, addNodes(left->nodeCount(), right->nodeCount()));
     return comparison;
 }
 

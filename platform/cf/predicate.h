@@ -21,6 +21,10 @@
 
 #include <vector>
 
+// The most nodes (predicates and expressions) a decoded predicate may hold, a part that several
+// compounds share counted at each use: evaluating and rewriting a predicate visit every use.
+inline constexpr size_t kPredicateMaxDecodedNodes = 2000;
+
 enum NSPredicateOperatorType : SInt32 {
     NSEqualToPredicateOperatorType = 4,
     NSNotEqualToPredicateOperatorType = 5,
@@ -73,6 +77,8 @@ public:
     CFStringRef keyPath() const { return name_.get(); }
     CFStringRef function() const { return type_ == NSFunctionExpressionType ? name_.get() : nullptr; }
     NSExpression* operand() const { return operand_.get(); }
+    // The nodes of the expression tree: this one and its operand's (at most one above the limit).
+    size_t nodeCount() const { return nodes_; }
 
     // The value for the dictionary of key path values (not owned by the caller).
     CFTypeRef expressionValueWithObject(CFDictionaryRef values) const;
@@ -94,6 +100,7 @@ private:
     CFRef<CFTypeRef> constant_;
     CFRef<CFStringRef> name_;   // key path or function name
     CFRef<NSExpression*> operand_;
+    size_t nodes_ = 1;
 };
 
 class NSPredicate : public NSObject, public NSCoding {
@@ -112,9 +119,15 @@ public:
     static std::initializer_list<const NSKeyedArchiveClass*> archiveClasses();
     // A predicate decoded from the key, or null when absent or damaged; not owned by the caller.
     static NSPredicate* decodePredicate(NSCoder* decoder, CFStringRef key);
+    // The nodes of the predicate tree, shared parts counted at each use (at most one above
+    // kPredicateMaxDecodedNodes).
+    size_t nodeCount() const { return nodes_; }
 
 protected:
     NSPredicate() = default;
+    // The sum of node counts, held at one above the limit.
+    static size_t addNodes(size_t a, size_t b);
+    size_t nodes_ = 1;
 
 private:
     explicit NSPredicate(bool value) : value_(value) {}

@@ -11,6 +11,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -508,7 +509,8 @@ OSErr ReadReferenceMovie(const std::string& path, Movie* movie)
     if (file.size() > kMaxReferenceMovieBytes || !file.open(QIODevice::ReadOnly))
         return noMovieFound;
     QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(file.read(kMaxReferenceMovieBytes), &error);
+    // Reading the file's own size: a read of the largest size allowed would allocate all of it.
+    QJsonDocument document = QJsonDocument::fromJson(file.read(std::min<qint64>(file.size(), kMaxReferenceMovieBytes)), &error);
     auto model = std::make_unique<MovieRecord>();
     if (error.error != QJsonParseError::NoError || !document.isObject() || !readMovie(document.object(), folderOf(path), *model))
         return noMovieFound;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -344,6 +345,64 @@ TEST(CFPropertyList, SharedReferencesCannotMultiply)
     trailer[15] = count;
     trailer[31] = static_cast<char>(table);
     expectRefused(binary + trailer, "billion laughs");
+}
+
+// A binary property list of the objects (already encoded, references of 4 bytes), the first the root.
+std::string binaryPlist(const std::vector<std::string>& objects)
+{
+    auto bigEndian = [](UInt64 value, int bytes) {
+        std::string out;
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+            out += static_cast<char>((value >> shift) & 0xFF);
+        return out;
+    };
+    std::string binary = "bplist00";
+    std::string table;
+    for (const std::string& object : objects) {
+        table += bigEndian(binary.size(), 4);
+        binary += object;
+    }
+    const UInt64 tableOffset = binary.size();
+    return binary + table + std::string(6, '\0') + '\4' + '\4' + bigEndian(objects.size(), 8) + bigEndian(0, 8) +
+           bigEndian(tableOffset, 8);
+}
+
+// An array of count references to the object numbered element.
+std::string arrayOf(UInt32 count, UInt32 element)
+{
+    std::string array = "\xAF\x12";
+    for (int shift = 24; shift >= 0; shift -= 8)
+        array += static_cast<char>((count >> shift) & 0xFF);
+    for (UInt32 i = 0; i < count; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            array += static_cast<char>((element >> shift) & 0xFF);
+    return array;
+}
+
+// Reading makes an object at every reference: a shared array, or a long text read as a mutable
+// leaf, is made again at each. What is made stays within what the file's size allows.
+TEST(CFPropertyList, SharedObjectsAreMadeOnlyAsOftenAsTheFileCouldHoldThem)
+{
+    const std::string one = "\x10\x01";
+    // 500 references to an array of 500 references: 250,000 objects from 4 KB.
+    expectRefused(binaryPlist({arrayOf(500, 1), arrayOf(500, 2), one}), "shared array");
+
+    // 200,000 references to one number: each reference is in the file.
+    auto many = read(bytesData(binaryPlist({arrayOf(200000, 1), one})), kCFPropertyListMutableContainersAndLeaves);
+    ASSERT_TRUE(many);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(many.get())), 200000);
+
+    // 1,000 references to a text of 100,000 characters: shared when immutable, 100 MB of copies
+    // when leaves are mutable.
+    const std::string text = std::string("\x5F\x12\x00\x01\x86\xA0", 6) + std::string(100000, 'a');
+    const std::string sharedText = binaryPlist({arrayOf(1000, 1), text});
+    EXPECT_TRUE(read(bytesData(sharedText), kCFPropertyListImmutable));
+    CFErrorRef error = nullptr;
+    EXPECT_FALSE(adopt(CFPropertyListCreateWithData(nullptr, bytesData(sharedText), kCFPropertyListMutableContainersAndLeaves,
+                                                    nullptr, &error)));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
+    CFRelease(error);
 }
 
 TEST(CFPropertyList, MalformedAndTruncatedInputIsRefused)

@@ -168,4 +168,23 @@ TEST(Predicates, ArchivesRoundTripAndRefuseUnknownFunctions)
     EXPECT_EQ(roundTrip(&refused), nullptr);
 }
 
+// Each OR holds the one below twice: the archive keeps every predicate once, but evaluating or
+// rewriting the decoded predicate visits 2^levels comparisons.
+TEST(Predicates, ArchivesWhoseSharedPartsExpandTooFarAreRefused)
+{
+    auto predicate = compare(CFSTR("Goal"), NSEqualToPredicateOperatorType);
+    for (int level = 1; level <= 24; ++level) {
+        predicate = CFRef<NSPredicate*>::adopt(
+            NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {predicate.get(), predicate.get()}));
+        if (level == 8) {
+            ASSERT_LE(predicate->nodeCount(), kPredicateMaxDecodedNodes);
+            NSObject* copy = roundTrip(predicate.get());
+            ASSERT_NE(copy, nullptr);
+            EXPECT_TRUE(copy->isEqual(predicate.get()));
+        }
+    }
+    EXPECT_GT(predicate->nodeCount(), kPredicateMaxDecodedNodes);
+    EXPECT_EQ(roundTrip(predicate.get()), nullptr);
+}
+
 }  // namespace
