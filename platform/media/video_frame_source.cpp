@@ -10,7 +10,10 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <map>
+#include <string>
 #include <thread>
 
 namespace platform::media {
@@ -37,6 +40,20 @@ bool sensibleSize(int width, int height)
 {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide
         && static_cast<SInt64>(width) * height <= kMaxPixels;
+}
+
+// Pictures beyond 4K must come from a file of at least one byte per 256 of their pixels: a tiny
+// file declaring a huge picture would otherwise make each decoded frame clear a hundred megabytes.
+constexpr SInt64 kAnyFilePixels = 3840L * 2160;
+constexpr SInt64 kPixelsPerFileByte = 256;
+
+bool fileCanHold(const std::string& path, int width, int height)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    const SInt64 limit = error ? kAnyFilePixels
+                               : std::max(kAnyFilePixels, static_cast<SInt64>(std::min<std::uintmax_t>(bytes, kMaxPixels)) * kPixelsPerFileByte);
+    return static_cast<SInt64>(width) * height <= limit;
 }
 
 int decoderThreads()
@@ -208,7 +225,8 @@ std::unique_ptr<VideoFrameSource> VideoFrameSource::open(std::shared_ptr<const M
     if (!state->decoder || !state->decoded)
         return nullptr;
     const AVStream* avStream = state->decoder->stream();
-    if (!sensibleSize(avStream->codecpar->width, avStream->codecpar->height))
+    if (!sensibleSize(avStream->codecpar->width, avStream->codecpar->height)
+        || !fileCanHold(file->path(), avStream->codecpar->width, avStream->codecpar->height))
         return nullptr;
     state->streamAspect = avStream->sample_aspect_ratio.num > 0 ? avStream->sample_aspect_ratio : avStream->codecpar->sample_aspect_ratio;
 

@@ -157,4 +157,14 @@ TEST_F(VideoFrameSourceTest, OpensOnlySensibleVideoStreams)
     EXPECT_FALSE(VideoFrameSource::open(nullptr, 0));
 }
 
+TEST_F(VideoFrameSourceTest, ATinyFileDeclaringAHugePictureIsRefused)
+{
+    // 2.8 KB declaring 8191 x 8191 MPEG-4 video: each decoded frame would clear about 100 MB.
+    std::shared_ptr<MediaFile> file = MediaFile::open(QUILL_SOURCE_DIR "/tests/fuzz/corpus/movie_file/huge-picture-tiny-file.mov");
+    ASSERT_TRUE(file);
+    ASSERT_FALSE(file->streams().empty());
+    EXPECT_EQ(file->streams().front().width, 8191);
+    EXPECT_FALSE(VideoFrameSource::open(file, file->streams().front().index));
+}
+
 }  // namespace
