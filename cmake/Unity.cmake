@@ -1,4 +1,4 @@
-# Unity builds: with QUILL_UNITY_BATCH at 2 or more (the ci and asan presets), the C++ files of a
+# Unity builds: with QUILL_UNITY_BATCH at 2 or more (the ci preset), the C++ files of a
 # target are compiled in batches of up to that many files of one folder, each batch one translation
 # unit, so that the headers they share are read once per batch. A new file only moves the batches of
 # its own folder. A batch includes its files by their path from the source folder (never an absolute
