@@ -415,7 +415,11 @@ protected:
         list_->p_outlineView()->userPressedKey_(NSEvent::keyEventWithType(NSEventTypeKeyDown, flags, CFSTR(""), CFSTR(""), false, keyCode));
     }
 
-    std::string timelineGroup() { return text(CFRef<NSString*>::adopt(TimelineResultGroup_XB::f_initWithTimeline(older_)->copyDescription()).get()); }
+    std::string timelineGroup()
+    {
+        const auto group = CFRef<TimelineResultGroup_XB*>::adopt(TimelineResultGroup_XB::f_initWithTimeline(older_));
+        return text(CFRef<NSString*>::adopt(group.get()->copyDescription()).get());
+    }
 
     NSAutoreleasePool pool_;
     Timeline_XB* older_;

@@ -275,7 +275,8 @@ TEST_F(ExportListWindowTest, DeleteRemovesOnlyFinishedSelectedRows)
     list.cancelled_export(finishedSelected);
     list.cancelled_export(finishedOther);
     show();
-    NSView* removedIcon = views(finishedSelected).icon_view;
+    // Held, since the table releases the row's views as they leave it.
+    const auto removedIcon = CFRef<NSView*>::retain(views(finishedSelected).icon_view);
     ASSERT_TRUE(platform::injectMouseClick(centreOf(views(finishedSelected).background), 0));
     ASSERT_TRUE(platform::injectMouseClick(centreOf(views(runningSelected).background), cmdKey));
     EXPECT_EQ(window_->selection(), (std::set<UInt32>{finishedSelected, runningSelected}));
@@ -287,7 +288,7 @@ TEST_F(ExportListWindowTest, DeleteRemovesOnlyFinishedSelectedRows)
     EXPECT_TRUE(window_->selection().empty());
     EXPECT_FALSE(window_->rowViews(finishedSelected));
     // The row's views leave the table from the main queue; the others move up.
-    testsupport::runUntil([&] { return removedIcon->superview() == nullptr; }, 2.0);
+    testsupport::runUntil([&] { return removedIcon.get()->superview() == nullptr; }, 2.0);
     EXPECT_TRUE(views(runningSelected).icon_view->frame() == NSMakeRect(2, 2, 40, 40));
 }
 

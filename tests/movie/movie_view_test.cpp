@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,13 @@ protected:
         display_.movie = movie_.get();
         view_->setMovie(movie_.get());
         view_->Add_movie_notifications(movie_.get());
+        // The recording objects are found through the test's own map: the window list holds no object
+        // for these windows, since the program reads a movie window's listed object as its own kind.
         for (SInt32 type : {MOVIE_DISPLAY_WINDOW, INSTANCE_EDIT_POPUP_MOVIE_WINDOW})
-            setMovieViewWindowObjectLookup(
-                type, [type](NSWindow* window) { return static_cast<RecordingObject*>(Object_Ptr(window, type)); });
+            setMovieViewWindowObjectLookup(type, [this](NSWindow* window) -> RecordingObject* {
+                const auto found = objects_.find(window);
+                return found == objects_.end() ? nullptr : found->second;
+            });
         movieViewHooks() = MovieViewHooks{};
         preferences_ = movieHooks();
     }
@@ -90,7 +95,8 @@ protected:
     {
         auto* window = new NSWindow(NSMakeRect(100, 100, 200, 150), NSWindowStyleMaskTitled);
         window->makeKeyAndOrderFront();
-        WINDOW_LIST_PRV__Add_Window(window, type, object, type);
+        WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
+        objects_[window] = object;
         windows_.push_back(window);
         return window;
     }
@@ -111,6 +117,7 @@ protected:
     QTMovieView__MD_AM_Y* view_ = nullptr;
     CFRef<QTMovie*> movie_;
     std::vector<NSWindow*> windows_;
+    std::map<const NSWindow*, RecordingObject*> objects_;
     MovieHooks preferences_;
 };
 

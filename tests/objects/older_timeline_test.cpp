@@ -227,7 +227,8 @@ TEST_F(OlderTimeline, PackageFolderIsRecognisedByItsExactExtension)
             continue;
         }
         ASSERT_NE(found, nullptr) << path;
-        EXPECT_EQ(text(CFURLCopyFileSystemPath(found, kCFURLPOSIXPathStyle)) + "/", package) << path;
+        EXPECT_EQ(text(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(found, kCFURLPOSIXPathStyle)).get()) + "/", package)
+            << path;
     }
 }
 

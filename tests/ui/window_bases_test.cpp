@@ -87,6 +87,7 @@ TEST_F(WindowBases, AControllerReleasesItselfOnlyForItsOwnLoadedWindow)
     auto* owner = new KQWindowController;
     auto* ownWindow = cocoa<KQWindow>(0);
     owner->initWithWindow(ownWindow);
+    ownWindow->release();   // held by its controller
     const Held ownerHeld(owner);
 
     {

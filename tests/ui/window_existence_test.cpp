@@ -2,6 +2,7 @@
 #include "ui/hooks.h"
 #include "ui/window_existence.h"
 #include "ui/window_type_lookups.h"
+#include "platform/toolbox/window.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ protected:
             if (NSWindow::isLive(window))
                 window->close();
         }
+        for (WindowRef window : madeCarbon)
+            DisposeWindow(window);
     }
 
     NSWindow* shown(double x)
@@ -31,11 +34,12 @@ protected:
         Rect bounds{100, 100, 200, 300};
         WindowRef window = nullptr;
         CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
-        made.push_back(NSWindow::fromWindowRef(window));
+        madeCarbon.push_back(window);
         return window;
     }
 
     std::vector<NSWindow*> made;
+    std::vector<WindowRef> madeCarbon;   // disposed, which also lets them go
 };
 
 TEST_F(WindowExistence, ExistenceOfNullClosedAndLiveWindows)

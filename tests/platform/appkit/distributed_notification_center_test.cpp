@@ -67,7 +67,9 @@ TEST(DistributedNotificationCenter, BusNoticesAreAcceptedOnlyFromOurChildren)
     unsetenv(kBusChildVariable);
     ASSERT_TRUE(forger && child);
 
-    testsupport::runUntil([&] { return !received.empty(); }, 5.0);
+    // The child is this test program started afresh: slow to start under the sanitizers on a busy
+    // machine, so it has long to post.
+    testsupport::runUntil([&] { return !received.empty(); }, 30.0);
     testsupport::runUntil([&] { return false; }, 1.0);
     NSDistributedNotificationCenter::defaultCenter()->removeObserver(token);
     EXPECT_EQ(received, std::vector<std::string>{"from our child"});

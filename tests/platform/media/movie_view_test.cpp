@@ -365,13 +365,13 @@ TEST_F(MovieViewTest, PaintsOnlyForNewFramesAndNeitherPaintsNorDecodesWhilePause
     grab(view);
     const auto runFor = [](double seconds) { testsupport::runUntilStopped(seconds); };
 
-    // Playing for a second of the two-second movie: one paint for the start, then one per new frame.
-    // A loaded machine may add a stray expose or two; a paint timer would add dozens.
+    // Playing the two-second movie at quarter speed until a few new frames were shown (a loaded
+    // machine or a sanitizer build shows fewer frames a second): one paint for the start, then one
+    // per new frame. A loaded machine may add a stray expose or two; a paint timer would add dozens.
     auto playing = std::make_unique<PaintCounter>(movie.get()->quickTimeMovie());
     view->widget_()->installEventFilter(playing.get());
-    movie.get()->play();
-    runFor(1.0);
-    EXPECT_GT(playing->newFrames, 5);
+    movie.get()->setRate(0.25f);
+    EXPECT_TRUE(testsupport::runUntil([&] { return playing->newFrames > 5; }, 7.0));
     EXPECT_LE(playing->paints, playing->newFrames + 3);
     movie.get()->stop();
     grab(view);
