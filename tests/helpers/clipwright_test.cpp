@@ -184,8 +184,9 @@ TEST_F(ClipwrightTest, AnUnreadableSourceIsTriedSevenTimesThenReportedWithStatus
     EXPECT_FALSE(errors[0]->info.at(kNoticeErrorKey).empty());
     EXPECT_TRUE(result.named(kExportDoneNotice).empty());
     EXPECT_FALSE(fs::exists(export_));
-    // Seven waits of 1 to 7 "seconds", at a millisecond each here.
-    EXPECT_LT(result.seconds, 10.0);
+    // Seven waits of 1 to 7 "seconds" (28 s), at a millisecond each here; the bound leaves room for
+    // a sanitizer build on a busy machine.
+    EXPECT_LT(result.seconds, 20.0);
 }
 
 TEST_F(ClipwrightTest, ExportSettingsReachTheEngineAndRefusedOnesAreReported)

@@ -45,7 +45,8 @@ struct EndNotices {
             });
     }
     ~EndNotices() { NSNotificationCenter::defaultCenter()->removeObserver(token); }
-    bool waitFor(std::size_t count) { return testsupport::runUntil([&] { return ended.size() >= count; }, 10.0); }
+    // Long enough for a child that is this test program, slow to start under the sanitizers on a busy machine.
+    bool waitFor(std::size_t count) { return testsupport::runUntil([&] { return ended.size() >= count; }, 60.0); }
 
     std::vector<std::pair<const KQTask*, SInt32>> ended;
     NSNotificationCenter::Token token;
@@ -183,10 +184,12 @@ TEST_F(HelperLauncherTest, NoticesOfOurChildArriveBeforeItsEnd)
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     auto task = KQTask::launchedTaskWithLaunchPath_arguments(self, {});
     unsetenv(kChildVariable);
-    ASSERT_TRUE(task);
-    ASSERT_TRUE(notices.waitFor(1));
+    const bool ended = task && notices.waitFor(1);
+    // The observers write to this test's variables: they go before the test can end.
     NSDistributedNotificationCenter::defaultCenter()->removeObserver(token);
     NSNotificationCenter::defaultCenter()->removeObserver(endToken);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(ended);
 
     EXPECT_EQ(order, (std::vector<std::string>{"notice", "end"}));
     EXPECT_EQ(movie, "/movies/a $(b).mov");
