@@ -789,7 +789,8 @@ bool NSWindow::canBecomeKeyWindow() const
 {
     if (carbonClass_ != 0)
         return level_ == NSNormalWindowLevel && carbonClass_ != kOverlayWindowClass;
-    return (style_ & (NSWindowStyleMaskTitled | NSWindowStyleMaskResizable)) != 0;
+    // A borderless window covering a screen is a full-screen window and takes the keys.
+    return (style_ & (NSWindowStyleMaskTitled | NSWindowStyleMaskResizable)) != 0 || Host::coversAScreen(this);
 }
 
 bool NSWindow::canBecomeMainWindow() const
