@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -218,6 +222,31 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     return answer;
 }
 
+// The bytes of a path that the dialog shows as text. A name that is not UTF-8 is shown with
+// replacement characters, so such a component is found again among its folder's entries.
+std::string bytesOfShownPath(const QString& shown)
+{
+    std::string path;
+    for (const QString& component : shown.split(u'/', Qt::SkipEmptyParts)) {
+        const std::string folder = path.empty() ? "/" : path;
+        std::string name = component.toStdString();
+        struct stat status {};
+        if (lstat((path + "/" + name).c_str(), &status) != 0) {
+            if (DIR* entries = opendir(folder.c_str())) {
+                while (const dirent* entry = readdir(entries)) {
+                    if (QFile::decodeName(entry->d_name) == component) {
+                        name = entry->d_name;
+                        break;
+                    }
+                }
+                closedir(entries);
+            }
+        }
+        path += "/" + name;
+    }
+    return path.empty() ? shown.toStdString() : path;
+}
+
 OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
 {
     QFileDialog dialog;
@@ -247,7 +276,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     answer.directory = dialog.directory().absolutePath().toStdString();
     if (accepted) {
         answer.confirmed = true;
-        answer.path = dialog.selectedFiles().front().toStdString();
+        answer.path = bytesOfShownPath(dialog.selectedFiles().front());
     }
     return answer;
 }

@@ -573,11 +573,10 @@ Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef)
     if (!scheme || CFStringCompare(scheme, CFSTR("file"), kCFCompareCaseInsensitive) != kCFCompareEqualTo)
         return false;
     CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
-    std::optional<std::string> utf8 =
-        path ? platform::text::encode(path.get()->characters(), kCFStringEncodingUTF8) : std::nullopt;
-    if (!utf8)
+    if (!path)
         return false;
-    char* real = realpath(utf8->c_str(), nullptr);
+    const std::string bytes = platform::text::encodeUTF8KeepingBytes(path.get()->characters());
+    char* real = realpath(bytes.c_str(), nullptr);
     if (!real)
         return false;
     std::string canonical(real);
@@ -595,10 +594,6 @@ CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* fsRef)
     struct stat st;
     if (resolve(fsRef, path, st) != noErr)
         return nullptr;
-    std::optional<std::u16string> text = platform::text::decode(path, kCFStringEncodingUTF8);
-    if (!text)
-        return nullptr;
-    CFRef<CFStringRef> string =
-        CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, text->data(), static_cast<CFIndex>(text->size())));
+    CFRef<CFStringRef> string = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
     return CFURLCreateWithFileSystemPath(nullptr, string, kCFURLPOSIXPathStyle, S_ISDIR(st.st_mode));
 }

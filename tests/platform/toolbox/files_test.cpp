@@ -56,6 +56,17 @@ TEST_F(FileManager, ReferencesOfOneItemAreEqualAndGiveItsURL)
     EXPECT_TRUE(utf8(CFURLGetString(folderURL)).ends_with("/"));
 }
 
+TEST_F(FileManager, AnItemWhoseNameIsNotUTF8HasAReferenceAndGivesItsPathBack)
+{
+    const fs::path file = temp.file("Caf\xE9 \xFF.TLcodes");
+    FSRef ref{};
+    ASSERT_TRUE(CFURLGetFSRef(fileURL(file), &ref));
+    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, &ref));
+    EXPECT_EQ(utf8(CFURLGetString(url)), "file://" + temp.path().string() + "/Caf%E9%20%FF.TLcodes");
+    CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+    EXPECT_EQ(utf8(path), file.string());
+}
+
 TEST_F(FileManager, URLsThatNameNothingGiveAZeroReference)
 {
     FSRef ref;
