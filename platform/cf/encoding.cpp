@@ -515,12 +515,10 @@ std::u16string decodeUTF8KeepingBytes(std::string_view bytes)
                 out.push_back(static_cast<char16_t>(kByteEscape | data[i]));
             continue;
         }
-        if (c >= 0x10000) {
-            out.push_back(U16_LEAD(c));
-            out.push_back(U16_TRAIL(c));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
+        char16_t units[2];
+        int32_t written = 0;
+        U16_APPEND_UNSAFE(units, written, c);
+        out.append(units, static_cast<std::size_t>(written));
         i = next;
     }
     return out;

@@ -2,6 +2,7 @@
 // extension is refused at once, whichever way it comes (File > Open, a recent item, a path given
 // at start-up), with a message that names the file and the reason; nothing opens.
 #include "app/delegate_actions.h"
+#include "core/files_test_folder.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
 
@@ -19,19 +20,7 @@ namespace {
 
 class DocumentRefusals : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillmatch-refusals-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    static CFRef<CFURLRef> urlOf(const fs::path& path)
-    {
-        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
-        return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
     // The one message shown, or a note of how many there were.
     static std::string onlyMessage()
@@ -40,7 +29,8 @@ protected:
         return shown.size() == 1 ? shown[0].alert.messageText : std::to_string(shown.size()) + " messages";
     }
 
-    fs::path folder_;
+    files_test::TemporaryFolder temp_;
+    const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(DocumentRefusals, NamedPipesOfEveryDocumentKindAreRefusedWithTheReason)
@@ -59,7 +49,7 @@ TEST_F(DocumentRefusals, NamedPipesOfEveryDocumentKindAreRefusedWithTheReason)
         EXPECT_EQ(onlyMessage(), expected) << "File > Open";
 
         testsupport::scriptedPrompts().reset();
-        KQApplicationDelegateActions::shared()->openDocumentAtURL(urlOf(pipe).get());
+        KQApplicationDelegateActions::shared()->openDocumentAtURL(files_test::fileURL(pipe).get());
         EXPECT_EQ(onlyMessage(), expected) << "a recent item or a path at start-up";
         EXPECT_EQ(NSWindow::windows().size(), windows) << name;
     }
@@ -74,9 +64,7 @@ TEST_F(DocumentRefusals, NamesThatAreNotUTF8ReachTheirFiles)
     const std::string expected =
         "The document \"Caf\xE9.TLcodes\" could not be opened: it is a named pipe, socket or device, not a file.";
     testsupport::scriptedPrompts().reset();
-    const auto argument = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(pipe.string()));
-    KQApplicationDelegateActions::shared()->openDocumentAtURL(
-        CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, argument.get(), kCFURLPOSIXPathStyle, false)).get());
+    KQApplicationDelegateActions::shared()->openDocumentAtURL(files_test::fileURL(pipe).get());
     EXPECT_EQ(onlyMessage(), expected);
 
     testsupport::scriptedPrompts().reset();
@@ -97,7 +85,7 @@ TEST_F(DocumentRefusals, DevicesAndSystemFilesAreRefusedAndMissingFilesSaidToBeM
     };
     for (const auto& c : cases) {
         testsupport::scriptedPrompts().reset();
-        KQApplicationDelegateActions::shared()->openDocumentAtURL(urlOf(c.path).get());
+        KQApplicationDelegateActions::shared()->openDocumentAtURL(files_test::fileURL(c.path).get());
         EXPECT_EQ(onlyMessage(), c.message);
     }
 }
@@ -107,7 +95,7 @@ TEST_F(DocumentRefusals, AFolderWithAnOrganisersExtensionIsRefusedByItsReader)
     fs::create_directory(folder_ / "Clips.GZmOrg");
     const std::size_t windows = NSWindow::windows().size();
     testsupport::scriptedPrompts().reset();
-    KQApplicationDelegateActions::shared()->openDocumentAtURL(urlOf(folder_ / "Clips.GZmOrg").get());
+    KQApplicationDelegateActions::shared()->openDocumentAtURL(files_test::fileURL(folder_ / "Clips.GZmOrg").get());
     EXPECT_EQ(onlyMessage(), "The document \"Clips.GZmOrg\" could not be opened: it is a folder, not a file.");
     EXPECT_EQ(NSWindow::windows().size(), windows);
 }

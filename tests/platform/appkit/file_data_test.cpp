@@ -2,6 +2,8 @@
 // no writer, a device, a folder, a file of /proc), and never more than the bound.
 #include "platform/appkit/file_data.h"
 
+#include "core/files_test_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,15 +20,10 @@ namespace {
 
 class FileData : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillmatch-file-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
-    fs::path folder_;
+    files_test::TemporaryFolder temp_;
+    const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(FileData, OnlyRegularFilesAreReadAndEverythingElseIsRefusedAtOnce)
