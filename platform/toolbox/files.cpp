@@ -180,12 +180,11 @@ std::optional<std::string> nameFromUnicode(const UniChar* name, UniCharCount len
 {
     if (!name || length == 0 || length > 255)
         return std::nullopt;
-    std::optional<std::string> utf8 =
-        platform::text::encode(std::u16string_view(name, length), kCFStringEncodingUTF8);
-    if (!utf8 || *utf8 == "." || *utf8 == ".." || utf8->size() > NAME_MAX ||
-        utf8->find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+    const std::string bytes = platform::text::encodeUTF8KeepingBytes(std::u16string_view(name, length));
+    if (bytes == "." || bytes == ".." || bytes.size() > NAME_MAX ||
+        bytes.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
         return std::nullopt;
-    return utf8;
+    return bytes;
 }
 
 std::optional<std::string> nameFromSpecName(ConstStr255Param name)
@@ -393,11 +392,11 @@ void makeRef(const std::string& path, const struct stat& st, FSRef* ref)
 
 bool toHFSName(const std::string& name, HFSUniStr255& out)
 {
-    std::optional<std::u16string> text = platform::text::decode(name, kCFStringEncodingUTF8);
-    if (!text || text->size() > 255)
+    const std::u16string text = platform::text::decodeUTF8KeepingBytes(name);
+    if (text.size() > 255)
         return false;
-    out.length = static_cast<UInt16>(text->size());
-    std::copy(text->begin(), text->end(), out.unicode);
+    out.length = static_cast<UInt16>(text.size());
+    std::copy(text.begin(), text.end(), out.unicode);
     return true;
 }
 
