@@ -11,6 +11,7 @@
 #include "core/package_movie.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/null.h"
 #include "platform/cf/number.h"
@@ -28,7 +29,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -775,18 +775,9 @@ namespace timeline {
 
 CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes));
+    if (!data)
         return nullptr;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > static_cast<std::uintmax_t>(kPropertyListMaxBytes))
-        return nullptr;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<UInt8> bytes(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return nullptr;
-    // The bytes are handed over, not copied: the file is held in memory once while it is parsed.
-    const auto data = CFRef<CFDataRef>::adopt(new NSData(std::move(bytes)));
     CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
     if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
         CFRelease(plist);

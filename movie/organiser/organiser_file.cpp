@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
+#include "core/file_refusals.h"
 #include "core/flags.h"
 #include "core/string_conversions.h"
 #include "core/time.h"
@@ -1015,10 +1016,11 @@ SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8
 SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::string& path, Rect* frame,
                                  std::string* error)
 {
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kMaximumFileBytes));
+    platform::FileReadFailure failure = platform::FileReadFailure::none;
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kMaximumFileBytes, &failure));
     if (!data) {
         *frame = Rect{};
-        *error = CFStringToUTF8(KQTranslate(CFSTR("The movie organizer file could not be read."), nullptr));
+        *error = CFStringToUTF8(CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(path, failure)).get());
         return -1;
     }
     return Read_Movie_Organiser_Data(organiser, CFDataGetBytePtr(data.get()),

@@ -39,7 +39,8 @@ SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8
                                  Rect* frame, std::string* error);
 
 // Reads the document at the path (at most 256 MB) as Read_Movie_Organiser_Data does; a file that
-// cannot be read gives -1 and "The movie organizer file could not be read.".
+// cannot be read (a folder, pipe or device, too large, unreadable) gives -1 and a message naming
+// the file and the reason.
 SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::string& path, Rect* frame,
                                  std::string* error);
 

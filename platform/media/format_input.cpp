@@ -1,6 +1,8 @@
 // Media files opened with libavformat as local files.
 #include "platform/media/format_input.h"
 
+#include "platform/appkit/file_data.h"
+
 #include <cstdlib>
 
 namespace platform::media {
@@ -17,6 +19,9 @@ const bool sLibraryLogLevelSet = [] {
 // does not know it.
 FormatInput openHeader(const std::string& path)
 {
+    // libavformat would wait for ever on a named pipe and read a device without end.
+    if (regularFileReadFailure(path) != FileReadFailure::none)
+        return nullptr;
     AVFormatContext* context = nullptr;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);

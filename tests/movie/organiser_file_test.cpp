@@ -1,6 +1,7 @@
 // The movie organiser document: what is written comes back, damaged files are refused, and a save
 // only counts when the file was replaced.
 #include "movie/organiser/organiser_file.h"
+#include "movie/organiser/organiser_window.h"
 
 #include "core/bytestrings.h"
 #include "core/time.h"
@@ -10,6 +11,7 @@
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -345,7 +347,36 @@ TEST_F(OrganiserSaveTest, CancelFailureAndSuccessAreTold)
     EXPECT_EQ(Read_Movie_Organiser_File(read, file.string(), &frame, &error), 0);
     EXPECT_EQ(read.Nu_Rows(), 2);
     EXPECT_EQ(Read_Movie_Organiser_File(read, (folder / "none.GZmOrg").string(), &frame, &error), -1);
-    EXPECT_EQ(error, "The movie organizer file could not be read.");
+    EXPECT_EQ(error, "The document \"none.GZmOrg\" could not be opened: the file is missing.");
+}
+
+// A folder, a named pipe and a file far beyond the bound, each with the organiser's extension, are
+// refused at once through the window's own path, with the file and the reason named.
+TEST_F(OrganiserSaveTest, OpeningWhatCannotBeAnOrganiserIsRefusedWithTheReason)
+{
+    fs::create_directory(folder / "Folder.GZmOrg");
+    ASSERT_EQ(mkfifo((folder / "Pipe.GZmOrg").c_str(), 0600), 0);
+    std::ofstream(folder / "Large.GZmOrg", std::ios::binary) << "GZ - Movie Organizer file";
+    fs::resize_file(folder / "Large.GZmOrg", 2ull << 30);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"Folder.GZmOrg", "it is a folder, not a file"},
+        {"Pipe.GZmOrg", "it is a named pipe, socket or device, not a file"},
+        {"Large.GZmOrg", "the file is too large"},
+    };
+    for (const auto& c : cases) {
+        FSRef file{};
+        const auto url = CFRef<CFURLRef>::adopt(
+            CFURLCreateWithFileSystemPath(nullptr, cf((folder / c.name).string()).get(), kCFURLPOSIXPathStyle, false));
+        ASSERT_TRUE(CFURLGetFSRef(url.get(), &file)) << c.name;
+        prompts.reset();
+        EXPECT_EQ(Open_Movie_Organiser_File(&file), nullptr) << c.name;
+        ASSERT_EQ(prompts.shown().size(), 1u) << c.name;
+        EXPECT_EQ(prompts.shown()[0].alert.messageText,
+                  std::string("The document \"") + c.name + "\" could not be opened: " + c.reason + ".");
+    }
 }
 
 TEST_F(OrganiserSaveTest, ClosingWaitsForASuccessfulSave)
