@@ -27,10 +27,12 @@
 
 namespace {
 
-constexpr CFIndex kLargestTextFile = 64L * 1024 * 1024;
 // What a text window lays out at once stays within a second or two.
 constexpr CFIndex kLongestText = 2'000'000;
 constexpr CFIndex kLongestParagraph = 10'000;
+// The longest text written with every character escaped ("&quot;"), and room for the rest: a
+// larger file is refused before it is parsed.
+constexpr CFIndex kLargestTextFile = kLongestText * 6 + 1024 * 1024;
 constexpr SInt32 kDefaultWidth = 600;
 constexpr SInt32 kDefaultHeight = 700;
 constexpr SInt32 kTopBelowToolbar = 60;

@@ -97,6 +97,17 @@ void fill(Movie_Organiser_Class__& organiser)
     organiser.c_last_file_directory_cf = mutableText("file:///films/");
 }
 
+// The error of reading a document that must be refused, leaving the organiser without rows.
+std::string refusal(const std::string& bytes)
+{
+    Movie_Organiser_Class__ read;
+    Rect frame{};
+    std::string error;
+    EXPECT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &frame, &error), -1);
+    EXPECT_EQ(read.Nu_Rows(), 0);
+    return error;
+}
+
 TEST(OrganiserFile, WhatIsWrittenComesBack)
 {
     Movie_Organiser_Class__ original;
@@ -200,17 +211,8 @@ TEST(OrganiserFile, DamagedFilesAreRefusedAndLeaveNothing)
         {"bad time", replaced("1.2500000000", "1.2x"), "The movie organizer file is damaged."},
         {"bad row kind", replaced("<row types>\r10001", "<row types>\r7"), "The movie organizer file is damaged."},
     };
-    for (const auto& c : cases) {
-        Movie_Organiser_Class__ read;
-        Rect frame{};
-        std::string error;
-        EXPECT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(c.bytes.data()), c.bytes.size(), &frame,
-                                            &error),
-                  -1)
-            << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
-        EXPECT_EQ(read.Nu_Rows(), 0) << c.name;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.bytes), c.error) << c.name;
 }
 
 TEST(OrganiserFile, AnOlderFileWithoutTaggedSectionsStillOpens)
@@ -272,17 +274,9 @@ TEST(OrganiserFile, DamagedSectionsRefuseTheFile)
         {"cut before the drawings", cut("<cocoa_data>"), "drawings"},
         {"cut in the drawings", cut("</cocoa_data>"), "drawings"},
     };
-    for (const auto& c : cases) {
-        Movie_Organiser_Class__ read;
-        Rect frame{};
-        std::string error;
-        EXPECT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(c.bytes.data()), c.bytes.size(), &frame,
-                                            &error),
-                  -1)
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.bytes), std::string("The movie organizer file is damaged: its ") + c.section + " cannot be read.")
             << c.name;
-        EXPECT_EQ(error, std::string("The movie organizer file is damaged: its ") + c.section + " cannot be read.") << c.name;
-        EXPECT_EQ(read.Nu_Rows(), 0) << c.name;
-    }
     Movie_Organiser_Class__ read;
     Rect frame{};
     std::string error;

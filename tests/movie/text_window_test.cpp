@@ -4,9 +4,11 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/outputs/text_window.h"
+#include "platform/appkit/document_controller.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/view.h"
 #include "support/environment.h"
+#include "timeline/documents_from_disk.h"
 #include "timeline/saving.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -161,18 +163,24 @@ TEST_F(TextWindowTest, DamagedAndOverlongFilesAreRefusedWithTheirNameAndReason)
          "damaged: it is not a text file of this program"},
         {"number text.GZtxt", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>text</key><integer>3</integer></dict></plist>",
          "damaged: it holds no text"},
-        {"one line.GZtxt", textFile(std::string(20 * 1024 * 1024, 'a')), "the text is longer than 2,000,000 characters"},
+        {"one line.GZtxt", textFile(std::string(20 * 1024 * 1024, 'a')), "the file is too large"},
+        {"long text.GZtxt", textFile(repeated(std::string(99, 'x') + "\n", 20001)), "the text is longer than 2,000,000 characters"},
         {"long line.GZtxt", textFile(std::string(10001, 'a')), "a paragraph is longer than 10,000 characters"},
         {"marks.GZtxt", textFile("a" + repeated("\xcc\x81", 200000)), "a paragraph is longer than 10,000 characters"},
         {"bidi runs.GZtxt", textFile(repeated("a\xd7\x90", 50000)), "a paragraph is longer than 10,000 characters"},
-        {"long text.GZtxt", textFile(repeated(std::string(99, 'x') + "\n", 20001)), "the text is longer than 2,000,000 characters"},
     };
     auto& prompts = testsupport::scriptedPrompts();
+    NSDocumentController* documents = NSDocumentController::sharedDocumentController();
+    documents->clearRecentDocuments();
     for (const Case& c : cases) {
         prompts.reset();
         std::ofstream(folder / c.name, std::ios::binary) << c.content;
-        EXPECT_EQ(openFile(folder / c.name), nullptr) << c.name;
+        FSRef ref{};
+        ASSERT_EQ(FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder / c.name).string())).get(), &ref), 0);
+        SInt32 alreadyOpen = 0;
+        EXPECT_EQ(Open_File_From_Disk(&ref, alreadyOpen), 0) << c.name;
         EXPECT_EQ(Front_Window_Of_Type(SIMPLE_TEXT_EDITOR_WINDOW), nullptr) << c.name;
+        EXPECT_EQ(CFArrayGetCount(CFRef<CFArrayRef>::adopt(documents->recentDocumentURLs()).get()), 0) << "not a recent item";
         ASSERT_EQ(prompts.shown().size(), 1u) << c.name;
         const std::string message = prompts.shown()[0].alert.messageText;
         EXPECT_NE(message.find(std::string("'") + c.name + "' could not be opened: "), std::string::npos) << message;
