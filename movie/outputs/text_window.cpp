@@ -23,16 +23,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
 namespace {
 
-// What a text window lays out at once stays within a second or two.
-constexpr CFIndex kLongestText = 2'000'000;
-constexpr CFIndex kLongestParagraph = 10'000;
-// The longest text written with every character escaped ("&quot;"), and room for the rest: a
-// larger file is refused before it is parsed.
-constexpr CFIndex kLargestTextFile = kLongestText * 6 + 1024 * 1024;
+// The longest text a window lays out (2,000,000 characters) written with every character escaped
+// ("&quot;"), and room for the rest: a larger file is refused before it is parsed.
+constexpr CFIndex kLargestTextFile = 2'000'000 * 6 + 1024 * 1024;
 constexpr SInt32 kDefaultWidth = 600;
 constexpr SInt32 kDefaultHeight = 700;
 constexpr SInt32 kTopBelowToolbar = 60;
@@ -59,22 +55,27 @@ TextFile refused(CFRef<CFStringRef> reason)
     return {{}, std::move(reason)};
 }
 
-// A reason when the text is more than a text window lays out at once: a paragraph is laid out
-// whole, in a time that grows faster than its length.
+// A reason when the text is more than a text window lays out at once.
 CFRef<CFStringRef> layoutRefusal(CFStringRef text)
 {
-    const CFIndex length = CFStringGetLength(text);
-    if (length > kLongestText)
-        return CFRef<CFStringRef>::retain(KQTranslate(CFSTR("the text is longer than 2,000,000 characters, more than a text window can show"), nullptr));
-    std::vector<UniChar> units(static_cast<std::size_t>(length));
-    CFStringGetCharacters(text, CFRangeMake(0, length), units.data());
-    CFIndex paragraph = 0;
-    for (const UniChar unit : units) {
-        paragraph = unit == '\n' || unit == '\r' || unit == 0x2029 ? 0 : paragraph + 1;
-        if (paragraph > kLongestParagraph)
-            return CFRef<CFStringRef>::retain(KQTranslate(CFSTR("a paragraph is longer than 10,000 characters, more than a text window can show"), nullptr));
+    CFStringRef reason = nullptr;
+    switch (NSTextView::layoutExcess(text)) {
+    case NSTextView::LayoutExcess::none:
+        return {};
+    case NSTextView::LayoutExcess::text:
+        reason = CFSTR("the text is longer than 2,000,000 characters, more than a text window can show");
+        break;
+    case NSTextView::LayoutExcess::paragraph:
+        reason = CFSTR("a paragraph is longer than 10,000 characters, more than a text window can show");
+        break;
+    case NSTextView::LayoutExcess::combiningMarks:
+        reason = CFSTR("a character carries more than 30 combining marks, more than a text window can show");
+        break;
+    case NSTextView::LayoutExcess::directionChanges:
+        reason = CFSTR("the text changes writing direction more than 50,000 times, more than a text window can show");
+        break;
     }
-    return {};
+    return CFRef<CFStringRef>::retain(KQTranslate(reason, nullptr));
 }
 
 TextFile readTextFile(const std::string& path)

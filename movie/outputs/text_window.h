@@ -1,10 +1,10 @@
 // The text window (window type 127, base type 102): one editable text under the title given at
 // creation, saved to and read from a text file (".GZtxt"). The file is a property list holding
 // the text ("text"), the window's global edges as decimal texts ("2000" top, "2001" left, "2002"
-// bottom, "2003" right) and the program's name ("1955"). A file that cannot be read, is damaged, or
-// holds more text than a window lays out at once (over 2,000,000 characters, or a paragraph over
-// 10,000) opens no window: the user is told the file's name and why. The window owns its object:
-// closing the window deletes it. Main thread only.
+// bottom, "2003" right) and the program's name ("1955"). A file that cannot be read, is damaged,
+// is over 13 MB or holds more text than a window lays out at once (NSTextView::layoutExcess)
+// opens no window: the user is told the file's name and why. The window owns its object: closing
+// the window deletes it. Main thread only.
 #pragma once
 
 #include "platform/appkit/text_view.h"

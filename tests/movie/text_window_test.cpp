@@ -126,11 +126,15 @@ TEST_F(TextWindowTest, AReadableFileOpensAndNarrowRectanglesGrow)
     EXPECT_EQ(KQTXNObjectLoadFromFsRef(*window, (folder / "missing.GZtxt").string()), 0);
     EXPECT_EQ(window->Save_Content(""), -2345);
 
-    const std::string longest = repeated("abcdefghij", 1000) + "\n" + repeated("abcdefghij", 1000);
+    // Paragraphs of 10,000 characters, 30 combining marks on a character, marks on every letter and
+    // 50,000 changes of writing direction are within what a window lays out.
+    const std::string longest = repeated("abcdefghij", 1000) + "\n" + repeated("abcdefghij", 1000) + "\n" +
+                                "a" + repeated("\xcc\x81", 30) + "\n" + repeated("e\xcc\x82", 5000) + "\n" +
+                                repeated(repeated("a \xd7\x90 ", 2500) + "\n", 10);
     std::ofstream(folder / "longest.GZtxt") << textFile(longest);
     MLTE_Base_class__* full = openFile(folder / "longest.GZtxt");
-    ASSERT_NE(full, nullptr) << "paragraphs of 10,000 characters open";
-    EXPECT_EQ(CFStringGetLength(full->textView()->string()), 20001);
+    ASSERT_NE(full, nullptr) << "within the bounds";
+    EXPECT_EQ(CFStringGetLength(full->textView()->string()), 130045);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
 
@@ -166,8 +170,14 @@ TEST_F(TextWindowTest, DamagedAndOverlongFilesAreRefusedWithTheirNameAndReason)
         {"one line.GZtxt", textFile(std::string(20 * 1024 * 1024, 'a')), "the file is too large"},
         {"long text.GZtxt", textFile(repeated(std::string(99, 'x') + "\n", 20001)), "the text is longer than 2,000,000 characters"},
         {"long line.GZtxt", textFile(std::string(10001, 'a')), "a paragraph is longer than 10,000 characters"},
-        {"marks.GZtxt", textFile("a" + repeated("\xcc\x81", 200000)), "a paragraph is longer than 10,000 characters"},
+        {"marks.GZtxt", textFile("a" + repeated("\xcc\x81", 200000)), "a character carries more than 30 combining marks"},
+        {"marks apart.GZtxt", textFile(repeated("a" + repeated("\xcc\x81", 9999) + "\n", 20)),
+         "a character carries more than 30 combining marks"},
         {"bidi runs.GZtxt", textFile(repeated("a\xd7\x90", 50000)), "a paragraph is longer than 10,000 characters"},
+        {"bidi paragraphs.GZtxt", textFile(repeated(repeated("a\xd7\x90", 1000) + "\n", 60)),
+         "the text changes writing direction more than 50,000 times"},
+        {"direction marks.GZtxt", textFile(repeated("\xe2\x80\xae" "a\n", 50001)),
+         "the text changes writing direction more than 50,000 times"},
     };
     auto& prompts = testsupport::scriptedPrompts();
     NSDocumentController* documents = NSDocumentController::sharedDocumentController();
