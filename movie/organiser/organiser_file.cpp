@@ -18,6 +18,7 @@
 #include "ui/window_registry.h"
 #include "core/window_types.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -942,37 +943,46 @@ Section Load_Drawings(Reader& in, Movie_Organiser_Class__& organiser)
     return closedBy(in, "</cocoa_data>");
 }
 
-// The sections after the row lists, in file order.
+// The sections after the row lists, in file order, each with the line that opens it.
 struct SectionReader {
     const char* name;
+    std::string_view tag;
     Section (*read)(Reader&, Movie_Organiser_Class__&);
 };
 constexpr std::array kSections{
-    SectionReader{"labels", Load_Mutable_Array_Labels},
-    SectionReader{"free texts", Load_Free_Text_MultiByte_CFStrings},
-    SectionReader{"movie locations", Load_Instance_CFURL},
-    SectionReader{"clip ids", Load_Unique_Instance_IDs},
-    SectionReader{"last folder", Load_Last_File_Directory},
-    SectionReader{"playback rates", Load__instance_playback_rates},
-    SectionReader{"row names", Load__MO_Row_names_cf},
-    SectionReader{"drawings", Load_Drawings},
+    SectionReader{"labels", "<mutable array labels>", Load_Mutable_Array_Labels},
+    SectionReader{"free texts", "<free text Multibyte CFStrings>", Load_Free_Text_MultiByte_CFStrings},
+    SectionReader{"movie locations", "<instance_URL>", Load_Instance_CFURL},
+    SectionReader{"clip ids", "<window_unique_ID>", Load_Unique_Instance_IDs},
+    SectionReader{"last folder", "<last_file_directory>", Load_Last_File_Directory},
+    SectionReader{"playback rates", "<instance_playback_rates>", Load__instance_playback_rates},
+    SectionReader{"row names", "<row_names_cf>", Load__MO_Row_names_cf},
+    SectionReader{"drawings", "<cocoa_data>", Load_Drawings},
 };
 
-// Files of the present format hold every section and end with the end mark; older files stop
-// after the last section they knew.
-bool holdsEverySection(std::string_view bytes)
+// True when a line of the bytes holds exactly the tag.
+bool holdsLine(std::string_view bytes, std::string_view tag)
 {
-    return bytes.find("\r<END MOVIE ORGANIZER DATA>") != std::string_view::npos ||
-           bytes.find("\r<instance_URL>\r") != std::string_view::npos;
+    for (std::size_t found = bytes.find(tag); found != std::string_view::npos; found = bytes.find(tag, found + 1)) {
+        const std::size_t after = found + tag.size();
+        const bool startsLine = found == 0 || bytes[found - 1] == kCR || bytes[found - 1] == '\n';
+        if (startsLine && (after == bytes.size() || bytes[after] == kCR || bytes[after] == '\n'))
+            return true;
+    }
+    return false;
 }
 
-// The first section that is damaged, or missing from a file that should hold it; null when none.
-const char* Load_Sections(Reader& in, Movie_Organiser_Class__& organiser, bool everySection)
+// The first section that is damaged, or missing while the file goes on past it (its opening line
+// garbled); null when none. Older files end after the last section they knew.
+const char* Load_Sections(Reader& in, Movie_Organiser_Class__& organiser, std::string_view bytes)
 {
-    for (const SectionReader& section : kSections) {
-        const Section found = section.read(in, organiser);
-        if (found == Section::damaged || (found == Section::absent && everySection))
-            return section.name;
+    for (auto section = kSections.begin(); section != kSections.end(); ++section) {
+        const Section found = section->read(in, organiser);
+        const auto later = [&](const SectionReader& next) { return holdsLine(bytes, next.tag); };
+        const bool fileGoesOn =
+            holdsLine(bytes, "<END MOVIE ORGANIZER DATA>") || std::any_of(section + 1, kSections.end(), later);
+        if (found == Section::damaged || (found == Section::absent && fileGoesOn))
+            return section->name;
     }
     return nullptr;
 }
@@ -1066,7 +1076,7 @@ SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8
         *error = CFStringToUTF8(KQTranslate(CFSTR("The movie organizer file is damaged."), nullptr));
         return -1;
     }
-    if (const char* section = Load_Sections(in, organiser, holdsEverySection({reinterpret_cast<const char*>(bytes), size}))) {
+    if (const char* section = Load_Sections(in, organiser, {reinterpret_cast<const char*>(bytes), size})) {
         organiser.c_index_of_row_classes.clear();
         const auto format = CFRef<CFStringRef>::retain(
             KQTranslate(CFSTR("The movie organizer file is damaged: its %@ cannot be read."), nullptr));

@@ -34,8 +34,8 @@ SInt32 Save_Movie_Organiser_Data_In_File(Movie_Organiser_Class__& organiser, con
 
 // Rebuilds an empty organiser from a document; frame gets the stored rectangle. 0, or -1 with
 // *error (UTF-8, for the user) when the bytes are not a movie organiser document or are damaged
-// (any section that is there but cannot be read whole, or a section missing from a document of the
-// present format); then the organiser is left without rows.
+// (any section that is there but cannot be read whole, or that is missing while the document goes
+// on past it); then the organiser is left without rows.
 SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8* bytes, std::size_t size,
                                  Rect* frame, std::string* error);
 

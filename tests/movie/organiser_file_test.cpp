@@ -233,8 +233,8 @@ TEST(OrganiserFile, AnOlderFileWithoutTaggedSectionsStillOpens)
     EXPECT_EQ(clip.c_TL_instance_number, 12);
 }
 
-// A section that is there but cannot be read whole, or is missing from a file of the present
-// format, refuses the whole file: a later save would otherwise drop what it held.
+// A section that is there but cannot be read whole, or is missing while the file goes on past it,
+// refuses the whole file: a later save would otherwise drop what it held.
 TEST(OrganiserFile, DamagedSectionsRefuseTheFile)
 {
     Movie_Organiser_Class__ source;
@@ -269,9 +269,9 @@ TEST(OrganiserFile, DamagedSectionsRefuseTheFile)
         {"cut in the last folder", cut("</last_file_directory>"), "last folder"},
         {"rate of a missing clip", inserted("<instance_playback_rates>\r", "9\t9\t2.00\r"), "playback rates"},
         {"rate not a number", inserted("<instance_playback_rates>\r1\t1\t0.50", "x"), "playback rates"},
-        {"cut before the row names", cut("<row_names_cf>"), "row names"},
+        {"row names opening tag flipped", flipped("<row_names_cf>", 3), "row names"},
         {"drawings not Base64", notBase64, "drawings"},
-        {"cut before the drawings", cut("<cocoa_data>"), "drawings"},
+        {"drawings opening tag flipped", flipped("<cocoa_data>", 3), "drawings"},
         {"cut in the drawings", cut("</cocoa_data>"), "drawings"},
     };
     for (const auto& c : cases)
