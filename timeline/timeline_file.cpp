@@ -13,6 +13,7 @@
 #include "timeline/source_movie.h"
 #include "timeline/text_file_primitives.h"
 #include "timeline/time_line.h"
+#include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
@@ -47,7 +48,7 @@ void setInsert(CFMutableStringRef& insert, const std::string& text)
 void tellCannotOpen(const std::string& path, OSErr code)
 {
     setInsert(g_Msg_REPLACE_1_cfMut, std::filesystem::path(path).filename().string());
-    setInsert(g_Msg_REPLACE_2_cfMut, std::to_string(code));
+    Set_Message_Insert(g_Msg_REPLACE_2_cfMut, File_OSErr_Reason(code).get());
     Msg(PSTR("Cannot open file '**1**'.  Error: **2**."));
 }
 
@@ -72,6 +73,8 @@ void linkSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRe
         SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, windowRef, &found, nullptr, movie.window);
         return;
     }
+    if (movie.name.empty())
+        return;   // a movie line without a name leaves nothing to look for or ask about
     Show_cStr("FAILED TO OPEN TIMELINE USING NEW METHOD - TRYING OLD METHOD - pre 1/1/9 - non-xml timeline file type", 1);
     Str255 name;
     name[0] = static_cast<unsigned char>(std::min<std::size_t>(movie.name.size(), 63));

@@ -10,6 +10,7 @@
 #include "platform/cf/plist.h"
 #include "ui/alerts.h"
 #include "ui/application_version.h"
+#include "ui/file_failures.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 #include "timeline/time_line.h"
@@ -365,10 +366,12 @@ OSStatus failOpen(CFStringRef alert, const char* message)
 CFRef<CFMutableDictionaryRef> readFileDictionary(CFURLRef url)
 {
     auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
-    auto data = CFRef<CFDataRef>::adopt(
-        path ? platform::createDataWithContentsOfFile(CFStringToUTF8(path.get()), kMatrixFileMaxBytes) : nullptr);
+    const std::string file = path ? CFStringToUTF8(path.get()) : std::string();
+    errno = 0;
+    auto data = CFRef<CFDataRef>::adopt(file.empty() ? nullptr : platform::createDataWithContentsOfFile(file, kMatrixFileMaxBytes));
     if (!data) {
-        failOpen(CFSTR("Unable to open file"), "Error from CFURLCreateDataAndPropertiesFromResource in MATRIX__open. err=-1");
+        Tell_File_Not_Opened(file, File_Error_Reason(errno != 0 ? errno : EIO).get());
+        failOpen(nullptr, "Error from CFURLCreateDataAndPropertiesFromResource in MATRIX__open. err=-1");
         return {};
     }
     CFErrorRef error = nullptr;
@@ -379,7 +382,7 @@ CFRef<CFMutableDictionaryRef> readFileDictionary(CFURLRef url)
         auto reason = CFRef<CFStringRef>::adopt(CFErrorCopyDescription(owned_error.get()));
         auto text = CFRef<CFStringRef>::adopt(
             CFStringCreateWithFormat(nullptr, nullptr, KQTranslate(CFSTR("Unable to load matrix file \"%1$@\". %2$@"), nullptr),
-                                     CFURLGetString(url), reason.get()));
+                                     CFRef<CFStringRef>::adopt(CFURLCopyLastPathComponent(url)).get(), reason.get()));
         Msg_cf(text.get());
         matrixLog("Error from CFPropertyListCreateFromXMLData in MATRIX__open. %s", CFStringToUTF8(reason.get()).c_str());
         return {};
@@ -471,11 +474,11 @@ bool MATRIX__View::save(CFURLRef url)
     auto data = CFRef<CFDataRef>::adopt(
         CFPropertyListCreateData(nullptr, dict.get(), kCFPropertyListBinaryFormat_v1_0, 0, &error));
     auto owned_error = CFRef<CFErrorRef>::adopt(error);
-    if (!data || !platform::writeDataToFileAtomically(data.get(), CFStringToUTF8(path.get()))) {
-        auto reason = CFRef<CFStringRef>::adopt(
-            owned_error ? CFErrorCopyDescription(owned_error.get()) : CFStringCreateWithUTF8(std::strerror(errno)));
+    int failure = 0;
+    if (!data || !platform::writeDataToFileAtomically(data.get(), CFStringToUTF8(path.get()), &failure)) {
+        auto reason = owned_error ? CFRef<CFStringRef>::adopt(CFErrorCopyDescription(owned_error.get())) : File_Error_Reason(failure);
         matrixLog("Error writing matrix file: %s", CFStringToUTF8(reason.get()).c_str());
-        Msg_cf(reason.get());
+        Tell_File_Not_Saved(CFStringToUTF8(path.get()), reason.get());
         return false;
     }
     file_url = CFRef<CFURLRef>::retain(url);

@@ -157,14 +157,21 @@ CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes
     return new NSData(std::move(bytes));
 }
 
-bool writeDataToFileAtomically(CFDataRef data, const std::string& path)
+bool writeDataToFileAtomically(CFDataRef data, const std::string& path, int* failure)
 {
-    if (!data)
-        return false;
-    media::ReplacementFile file(path);
-    return file.valid() &&
-           file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), std::size_t(CFDataGetLength(data)))) &&
-           file.commit();
+    errno = 0;
+    bool written = false;
+    if (data) {
+        media::ReplacementFile file(path);
+        written = file.valid() &&
+                  file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), std::size_t(CFDataGetLength(data)))) &&
+                  file.commit();
+        if (!written && failure)
+            *failure = errno != 0 ? errno : EIO;
+    } else if (failure) {
+        *failure = EINVAL;
+    }
+    return written;
 }
 
 }  // namespace platform

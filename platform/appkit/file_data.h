@@ -37,7 +37,8 @@ FileReadFailure readRegularFile(const std::string& path, std::size_t maxBytes, s
 // New data of the file's bytes (the caller releases it); null when it cannot be read or holds
 // more than maxBytes, failure then saying why.
 CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes, FileReadFailure* failure = nullptr);
-// False (the old file untouched) on any failure; null data is a failure.
-bool writeDataToFileAtomically(CFDataRef data, const std::string& path);
+// False (the old file untouched) on any failure; null data is a failure. On failure, failure (when
+// given) receives the error number of the step that failed (EIO when the system gave none).
+bool writeDataToFileAtomically(CFDataRef data, const std::string& path, int* failure = nullptr);
 
 }  // namespace platform

@@ -311,20 +311,36 @@ TEST_F(MatrixFileTest, UnreadableFilesAreRefused)
         EXPECT_FALSE(open(urlOf("bad.GZmatx").get(), status));
         EXPECT_EQ(status, kMatrixOpenFailed);
         ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
-        EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText.rfind(c.alert, 0), 0u);
+        const std::string message = testsupport::scriptedPrompts().shown()[0].alert.messageText;
+        EXPECT_EQ(message.rfind(c.alert, 0), 0u);
+        EXPECT_EQ(message.find("file:"), std::string::npos) << "the file is named, not its URL: " << message;
     }
+    testsupport::scriptedPrompts().reset();
+    writeBytes("bad.GZmatx", "");
     OSStatus status = 0;
+    EXPECT_FALSE(open(urlOf("bad.GZmatx").get(), status));
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_NE(testsupport::scriptedPrompts().shown()[0].alert.messageText.find("\"bad.GZmatx\""), std::string::npos);
+
+    testsupport::scriptedPrompts().reset();
     EXPECT_FALSE(open(urlOf("missing.GZmatx").get(), status));
     EXPECT_EQ(status, kMatrixOpenFailed);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "The file 'missing.GZmatx' could not be opened: the file or its folder does not exist.");
 }
 
-TEST_F(MatrixFileTest, FailedSaveLeavesTheFileUrlUnset)
+TEST_F(MatrixFileTest, FailedSaveLeavesTheFileUrlUnsetAndNamesTheFile)
 {
     MATRIX__View m;
     fill(m);
-    testsupport::scriptedPrompts().queueAnswer(1);
+    testsupport::scriptedPrompts().reset();
     EXPECT_FALSE(m.save(urlOf("no/such/folder/x.GZmatx").get()));
     EXPECT_FALSE(m.file_url);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "The file 'x.GZmatx' could not be saved: the file or its folder does not exist. Its previous version is "
+              "unchanged.");
 }
 
 }  // namespace

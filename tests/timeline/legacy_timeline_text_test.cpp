@@ -337,6 +337,8 @@ TEST_F(LegacyTimelineText, RefusesDamagedFilesCleanly)
     const Case cases[] = {
         {"not a timeline", fixture("not_a_timeline.txt"), "This is not a valid file."},
         {"empty file", "", "This is not a valid file."},
+        {"version not a number", "QuillMatch\tx.y\r1\r" + fixed + rows, "This timeline file is damaged: its version number is not valid."},
+        {"version below 1", "QuillMatch\t-3\r1\r" + fixed + rows, "This timeline file is damaged: its version number is not valid."},
         {"only NUL bytes", std::string(64, '\0'), "This is not a valid file."},
         {"row count far too large", fixture("oversized_row_count.txt"), "This timeline file is too large to open."},
         {"instance count beyond the file", fixture("oversized_instance_count.txt"),

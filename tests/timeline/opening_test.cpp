@@ -376,6 +376,7 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
     EXPECT_EQ(result, -1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].rfind("Cannot open file '", 0), 0u);
+    EXPECT_TRUE(messages()[0].ends_with("Error: the file or its folder does not exist.")) << "the reason in words";
 }
 
 // Ids that are not ASCII come back as they were read.
