@@ -1,11 +1,12 @@
 // Hostile documents of every kind, opened through the program's own open path (the one File >
 // Open, recent items and the command line use), each in a process of its own so that a crash, a
-// hang or a runaway allocation is that document's alone. A document must open, or be refused with
-// a message that names it, within 2 s of processor time (10 s on the clock) and 500 MB more
-// resident memory. The committed corpus lies
-// in tests/hostile/<kind>/ (made by make_corpus.py); FIFOs, folders, names that are not UTF-8 and
-// large files are made here at run time. Entries listed in known_failing.txt are skipped (run them
-// with HOSTILE_RUN_KNOWN_FAILING=1; HOSTILE_ONLY=<part of an id> runs only the entries that match).
+// hang or a runaway allocation is that document's alone, within 2 s of processor time (10 s on the
+// clock) and 500 MB more resident memory. Sound documents must open; any other of our own formats
+// must be named in a message, whether it opens in part or is refused (expectedOf). The committed
+// corpus lies in tests/hostile/<kind>/ (made by make_corpus.py); FIFOs, folders, names that are not
+// UTF-8 and large files are made here at run time. Entries listed in known_failing.txt are skipped
+// (HOSTILE_RUN_KNOWN_FAILING=1 runs them too; HOSTILE_ONLY=<part of an id> runs only those that
+// match).
 #include "app/delegate_actions.h"
 #include "app/preference_store.h"
 #include "app/preferences_folder.h"
