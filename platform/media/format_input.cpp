@@ -3,6 +3,7 @@
 
 #include "platform/appkit/file_data.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::media {
@@ -65,13 +66,17 @@ FormatInput openFormatReader(const std::string& path)
     return input;
 }
 
-bool openFormatOutput(AVFormatContext* output, const std::string& path)
+bool openFormatOutput(AVFormatContext* output, const std::string& path, int* error)
 {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int opened = avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+    int result = avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
     av_dict_free(&options);
-    return opened >= 0 && avformat_write_header(output, nullptr) >= 0;
+    if (result >= 0)
+        result = avformat_write_header(output, nullptr);
+    if (error)
+        *error = std::min(result, 0);
+    return result >= 0;
 }
 
 }  // namespace platform::media
