@@ -98,12 +98,20 @@ struct instance_STRUCT {
     bool is_deleted() const { return start_time >= kInstanceDeletedTime; }
     bool is_visible() const { return start_time < kInstanceDeletedTime && end_time < kInstanceDeletedTime; }
 
+    // Marks a change of the record's times, labels or id on its row (row_struct::changed);
+    // nothing for a record in no row.
+    void changed();
+
 private:
     friend class Time_Line__;
     friend struct row_struct;
 
     // The id as a length byte and its characters: most ids fit the string's own buffer.
-    void storeUniqueID(ConstStr255Param id) { unique_ID_.assign(reinterpret_cast<const char*>(id), id[0] + 1u); }
+    void storeUniqueID(ConstStr255Param id)
+    {
+        unique_ID_.assign(reinterpret_cast<const char*>(id), id[0] + 1u);
+        changed();
+    }
 
     std::string unique_ID_ = std::string(1, '\0');
     row_struct* row_ = nullptr;   // the row holding the record, and its slot there (from 1)

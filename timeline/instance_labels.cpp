@@ -280,6 +280,7 @@ SInt32 Time_Line__::Set_XLabel_Visibility_AbsPos(SInt32 row, SInt32 instance, SI
         return -1;
     }
     label->visible = value;
+    Get_instance_struct_Handle(row, instance)->changed();
     return 0;
 }
 
@@ -444,6 +445,7 @@ SInt32 Time_Line__::XLABEL__Set_Name_AbsPos__CF(SInt32 row, SInt32 instance, SIn
     }
     label->c_label_cfMut = mutableCopy(text);
     label->Copy_Label_CF_to_cStr();
+    Get_instance_struct_Handle(row, instance)->changed();
     return 0;
 }
 
@@ -462,6 +464,7 @@ SInt32 Time_Line__::Set_XLabel_Name_AbsPos(SInt32 row, SInt32 instance, SInt32 p
         else if (label->c_label_cfMut)
             CFArraySetValueAtIndex(path, 0, mutableCopy(label->c_label_cfMut.get()).get());
     }
+    Get_instance_struct_Handle(row, instance)->changed();
     return 0;
 }
 
@@ -518,6 +521,7 @@ SInt32 Time_Line__::Add_XLabel__DEP(SInt32 row, SInt32 instance, ConstStr255Para
         label->Copy_Label_cStr_to_CF();
     }
     record->labels.push_back(std::move(label));
+    record->changed();
     return static_cast<SInt32>(record->labels.size());
 }
 
