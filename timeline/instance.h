@@ -15,6 +15,7 @@
 #include "timeline/labels.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -101,6 +102,8 @@ struct instance_STRUCT {
     // Marks a change of the record's times, labels or id on its row (row_struct::changed);
     // nothing for a record in no row.
     void changed();
+    // The row revision at which the record last changed or came into its row.
+    std::uint64_t revision() const { return revision_; }
 
 private:
     friend class Time_Line__;
@@ -116,4 +119,5 @@ private:
     std::string unique_ID_ = std::string(1, '\0');
     row_struct* row_ = nullptr;   // the row holding the record, and its slot there (from 1)
     SInt32 slot_ = 0;
+    std::uint64_t revision_ = 0;
 };

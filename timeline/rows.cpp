@@ -126,8 +126,10 @@ const std::vector<double>* row_struct::latest_ends() const
 
 void instance_STRUCT::changed()
 {
-    if (row_)
+    if (row_) {
         row_->changed();
+        revision_ = row_->revision();
+    }
 }
 
 void row_struct::append(std::unique_ptr<instance_STRUCT> record)
@@ -135,6 +137,7 @@ void row_struct::append(std::unique_ptr<instance_STRUCT> record)
     changed();
     record->row_ = this;
     record->slot_ = c_nu_instances() + 1;
+    record->revision_ = revision_;
     instances_.push_back(std::move(record));
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace matrix {
 
@@ -114,20 +113,61 @@ public:
         instance.first_label = static_cast<std::uint32_t>(row_->instance_labels.size());
         row_->instances.push_back(instance);
     }
-    void label(CFArrayRef path)
+    void label(CFArrayRef path) { add(interner_.intern(path)); }
+    // An instance as another row content of the same interner holds it.
+    void copy(const FlatRowInstances& from, const FlatInstance& instance)
     {
-        const std::uint32_t index = interner_.intern(path);
-        row_->instance_labels.push_back(index);
-        ++row_->instances.back().label_count;
-        if (seen_.insert(index).second)
-            row_->distinct_labels.push_back(index);
+        begin(instance.start, instance.end, from.unique_id(instance));
+        const std::uint32_t* labels = from.labels_of(instance);
+        for (std::uint32_t l = 0; l < instance.label_count; ++l)
+            add(labels[l]);
     }
     std::shared_ptr<const FlatRowInstances> finish() { return std::move(row_); }
 
 private:
+    void add(std::uint32_t label)
+    {
+        row_->instance_labels.push_back(label);
+        ++row_->instances.back().label_count;
+        if (label >= seen_.size())
+            seen_.resize(label + 1, 0);
+        if (!seen_[label]) {
+            seen_[label] = 1;
+            row_->distinct_labels.push_back(label);
+        }
+    }
+
     LabelInterner& interner_;
     std::shared_ptr<FlatRowInstances> row_;
-    std::unordered_set<std::uint32_t> seen_;
+    std::vector<std::uint8_t> seen_;   // per label index
+};
+
+// The last reading of a row: its instances not changed since (instance_STRUCT::revision) are
+// copied from it instead of read again.
+struct LastReading {
+    const FlatRowInstances& content;
+    const std::vector<instance_STRUCT*>& records;
+    std::uint64_t revision;
+
+    // Where the last reading holds the record; looked for from the position after the last one
+    // found, as rows mostly keep their order.
+    std::optional<std::size_t> find(const instance_STRUCT* record)
+    {
+        if (next < records.size() && records[next] == record)
+            return next++;
+        if (positions.empty()) {
+            for (std::size_t k = 0; k < records.size(); ++k)
+                positions.emplace(records[k], k);
+        }
+        const auto found = positions.find(record);
+        if (found == positions.end())
+            return std::nullopt;
+        next = found->second + 1;
+        return found->second;
+    }
+
+    std::size_t next = 0;
+    std::unordered_map<const instance_STRUCT*, std::size_t> positions;
 };
 
 std::optional<std::u16string> rowName(Time_Line__& timeline, SInt32 row)
@@ -136,9 +176,11 @@ std::optional<std::u16string> rowName(Time_Line__& timeline, SInt32 row)
     return name ? std::optional<std::u16string>(name->characters()) : std::nullopt;
 }
 
-// The row's instances that are not deleted, with their visible labels that have a path.
+// The row's instances that are not deleted, with their visible labels that have a path; with the
+// last reading, those unchanged since are copied from it.
 std::shared_ptr<const FlatRowInstances> readRow(Time_Line__& timeline, SInt32 r, const row_struct& row,
-                                                LabelInterner& interner, std::vector<instance_STRUCT*>* records)
+                                                LabelInterner& interner, std::vector<instance_STRUCT*>* records,
+                                                LastReading* last = nullptr)
 {
     RowBuilder builder(interner);
     builder.reserve(static_cast<std::size_t>(row.c_nu_instances()));
@@ -148,14 +190,20 @@ std::shared_ptr<const FlatRowInstances> readRow(Time_Line__& timeline, SInt32 r,
             continue;
         if (record->unique_ID()[0] == 0)
             timeline.Set_Instance_Unique_ID_if_0(r, slot);
+        if (records)
+            records->push_back(record);
+        if (last && record->revision() <= last->revision) {
+            if (const auto k = last->find(record)) {
+                builder.copy(last->content, last->content.instances[*k]);
+                continue;
+            }
+        }
         builder.begin(record->start_time, record->end_time,
                       std::string_view(reinterpret_cast<const char*>(record->unique_ID() + 1), record->unique_ID()[0]));
         for (const auto& label : record->labels) {
             if (label && label->visible && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
                 builder.label(label->c_LABELS_mut_array.get());
         }
-        if (records)
-            records->push_back(record);
     }
     return builder.finish();
 }
@@ -242,10 +290,14 @@ std::shared_ptr<const FlatTimeline> TimelineSnapshots::take(Time_Line__& timelin
         if (!row)
             continue;
         Kept entry;
-        if (const auto found = kept_.find(row); found != kept_.end() && found->second.revision == row->revision()) {
+        const auto found = kept_.find(row);
+        if (found != kept_.end() && found->second.revision == row->revision()) {
             entry = std::move(found->second);
         } else {
-            entry.content = readRow(timeline, r, *row, interner_, nullptr);
+            std::optional<LastReading> last;
+            if (found != kept_.end())
+                last.emplace(*found->second.content, found->second.records, found->second.revision);
+            entry.content = readRow(timeline, r, *row, interner_, &entry.records, last ? &*last : nullptr);
             entry.revision = row->revision();   // after reading: giving ids is a change too
             ++rows_read_;
         }

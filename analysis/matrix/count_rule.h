@@ -110,7 +110,7 @@ private:
 
 // The snapshots of live timelines for one matrix, made again after each change: a row whose
 // content is unchanged since the last snapshot (row_struct::revision) is shared with it, not
-// read again. Main thread.
+// read again, and in a changed row only the instances that changed are read again. Main thread.
 class TimelineSnapshots {
 public:
     // The flat form of the timeline's instances that are not deleted, each with its visible
@@ -125,6 +125,7 @@ private:
     struct Kept {
         std::uint64_t revision = 0;
         std::shared_ptr<const FlatRowInstances> content;
+        std::vector<instance_STRUCT*> records;   // of each flat instance: compared, never followed
     };
     LabelInterner interner_;
     std::unordered_map<const row_struct*, Kept> kept_;
