@@ -108,7 +108,8 @@ void BM_CodePressAndRelease(benchmark::State& state)
 BENCHMARK(BM_CodePressAndRelease)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 // The costly parts of the step, alone: the coded row put on the timeline's undo, the look over
-// every row for those to sort out, the coded row's strip redrawn.
+// every row for those to sort out (unchanged, and after an edit of one row), the coded row's strip
+// redrawn.
 void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
 {
     Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
@@ -122,6 +123,13 @@ BENCHMARK_CAPTURE(BM_StepPart, RowUndo, [](Time_Line__* t) { t->UNDO__Remember_S
     ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepPart, LookForRowsToSortOut,
                   [](Time_Line__* t) { t->Completely_Sort_out_All_instances_with_Rationalisation(0); })
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+// As in a press: one row changed since the last look, the others found sorted out before.
+BENCHMARK_CAPTURE(BM_StepPart, LookForRowsToSortOutAfterAnEdit,
+                  [](Time_Line__* t) {
+                      t->Set_Instance_Times(25, 1, 0, 1, 1);
+                      t->Completely_Sort_out_All_instances_with_Rationalisation(0);
+                  })
     ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepPart, SortOutOneRow, [](Time_Line__* t) { t->Sort_out_Row_with_Rationalisation(25, 0); })
     ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
