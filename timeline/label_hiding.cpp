@@ -327,6 +327,7 @@ SInt32 Time_Line__::Move_XLabel_from_to_Abs_Pos(SInt32 row, SInt32 instance, SIn
         Bug(CFSTR("Move_XLabel_from_to_Abs_Pos: no instance"));
         return -1;
     }
+    record->changed();
     return timeline::moveLabel(record->labels, from, to) ? 0 : -1;
 }
 
@@ -375,5 +376,6 @@ SInt32 Time_Line__::Sort_Labels(SInt32 row, SInt32 instance)
         return -1;
     }
     timeline::sortLabelsByText(record->labels);
+    record->changed();
     return 0;
 }
