@@ -25,6 +25,7 @@ void setTimes(instance_STRUCT& instance, double a, double b)
 {
     instance.start_time = std::min(a, b);
     instance.end_time = std::max(a, b);
+    instance.changed();
 }
 
 // The second of two neighbours starts at the first's end or at most the minimum gap after it.
@@ -55,6 +56,7 @@ instance_STRUCT& merge(instance_STRUCT& first, instance_STRUCT& second, bool noD
     timeline::appendVisibleLabels(absorbed, survivor, noDuplicateLabels);
     timeline::appendFreeText(absorbed, survivor);
     survivor.merged = 1;
+    survivor.changed();
     return survivor;
 }
 
@@ -215,6 +217,9 @@ bool Time_Line__::Is_Row_Sorted_Out(SInt32 row) const
     const row_struct* record = Get_Handle_to_row_struct(row);
     if (!record)
         return true;
+    // A row found sorted out stays so until its content changes.
+    if (record->sorted_out_at_ == record->revision())
+        return true;
     const instance_STRUCT* previous = nullptr;
     const instance_STRUCT* previousLive = nullptr;
     for (const auto& slot : record->instances_) {
@@ -232,6 +237,7 @@ bool Time_Line__::Is_Row_Sorted_Out(SInt32 row) const
             return false;
         previousLive = &instance;
     }
+    record->sorted_out_at_ = record->revision();
     return true;
 }
 

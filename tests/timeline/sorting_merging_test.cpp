@@ -1,6 +1,7 @@
 #include "timeline_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -259,6 +260,32 @@ TEST_F(TimelineTest, CompleteSortOutLeavesOnlyRowsItWouldNotChange)
                 << "trial " << trial << " slot " << i + 1;
         }
         timeline.Dispose_Row(1);
+    }
+}
+
+// A row found sorted out is not looked at again until its content changes; every edit of its
+// times or slots makes it looked at again.
+TEST_F(TimelineTest, ARowFoundSortedOutIsLookedAtAgainAfterEachEdit)
+{
+    rows(1);
+    for (int i = 0; i < 4; ++i)
+        timeline.Add_Instance(1, 10.0 * i, 10.0 * i + 5, 0, 0);
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"times", [&] { timeline.Set_Instance_Times(1, 4, 1, 2, 0); }},
+        {"added", [&] { timeline.Add_Instance(1, 0, 3, 0, 0); }},
+        {"removed", [&] { timeline.Remove_Instance(1, 1); }},
+        {"end moved", [&] { timeline.Set_Instance_Times(1, 1, 10, 25, 0); }},
+    };
+    for (const Edit& edit : edits) {
+        timeline.Sort_out_Row_with_Rationalisation(1, 0);
+        ASSERT_TRUE(timeline.Is_Row_Sorted_Out(1)) << edit.name;
+        ASSERT_TRUE(timeline.Is_Row_Sorted_Out(1)) << edit.name;
+        edit.apply();
+        EXPECT_FALSE(timeline.Is_Row_Sorted_Out(1)) << edit.name;
     }
 }
 
