@@ -24,7 +24,7 @@ namespace platform::media {
 namespace {
 
 // Frames decoded ahead of the play-head while playing, and while stopped (for a step forward).
-constexpr int kPlayingAhead = 8;
+constexpr int kPlayingAhead = 12;
 constexpr int kStoppedAhead = 2;
 // A playing movie wakes the worker only when a track holds fewer frames than this ahead of the
 // play-head: the worker then decodes several frames in one go rather than one per frame shown.
@@ -445,8 +445,9 @@ std::vector<TrackPicture> MoviePlayer::picturesAt(SInt64 time)
     for (const VideoTrack& track : tracks_)
         if (track.shown)
             pictures.push_back(placed(track.track, track.shown));
-    std::stable_sort(pictures.begin(), pictures.end(),
-                     [](const TrackPicture& a, const TrackPicture& b) { return a.layer > b.layer; });
+    if (pictures.size() > 1)
+        std::stable_sort(pictures.begin(), pictures.end(),
+                         [](const TrackPicture& a, const TrackPicture& b) { return a.layer > b.layer; });
     return pictures;
 }
 

@@ -122,9 +122,11 @@ void QTMovieView::movieChanged(platform::media::MovieChange change)
         updatePlayTimer();
     if (change == MovieChange::pictures && playTimer_)
         movie_.get()->task();
-    // A new picture is painted at once: a paint asked for later would cost the main loop one more
-    // wake-up per frame.
-    if (change == MovieChange::pictures)
+    // A new picture is painted at once (a paint asked for later would cost the main loop one more
+    // wake-up per frame), with the controller bar only when its knob moves.
+    if (change == MovieChange::pictures && controllerVisible_ && knobPosition() == knobDrawn_)
+        displayRect(movieBounds());
+    else if (change == MovieChange::pictures)
         display();
     else if (change != MovieChange::volume)
         setNeedsDisplay(true);
@@ -438,7 +440,11 @@ void MovieImageWidget::paintEvent(QPaintEvent* event)
         const NSRect area = movieView->topDownRectFromLocal_(movieView->movieBounds());
         if (event->region().intersects(QRectF(area.origin.x, area.origin.y, area.size.width, area.size.height).toAlignedRect()))
             QTMovieViewPainting::paintMovieArea(*movieView, painter, true);
-        QTMovieViewPainting::paintControllerBar(*movieView, painter);
+        const NSRect bounds = movieView->bounds();
+        const NSRect bar = movieView->topDownRectFromLocal_(
+            NSMakeRect(bounds.origin.x, bounds.origin.y, bounds.size.width, movieView->controllerBarHeight()));
+        if (event->region().intersects(QRectF(bar.origin.x, bar.origin.y, bar.size.width, bar.size.height).toAlignedRect()))
+            QTMovieViewPainting::paintControllerBar(*movieView, painter);
     }
     ViewWidget::paintEvent(event);
 }

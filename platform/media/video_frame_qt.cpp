@@ -54,19 +54,25 @@ void setColours(SwsContext* scaler, bool fullRange)
     sws_setColorspaceDetails(scaler, coefficients, fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
 }
 
-// Converts the frame into the padded image (scaled to its size) with the scaler, made or reused for
-// the job; false when no scaler can be made.
-bool convertInto(const VideoFrame& frame, QImage& image, SwsContext*& scaler)
+// Converts the frame, scaled to size, into the RGB32 pixels from first on (rows stride bytes apart)
+// with the scaler, made or reused for the job; false when no scaler can be made.
+bool convertInto(const VideoFrame& frame, uchar* first, qsizetype stride, QSize size, SwsContext*& scaler)
 {
-    scaler = sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, image.width(), image.height(),
+    scaler = sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
                                   AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler)
         return false;
     setColours(scaler, frame.fullRange);
-    uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    uint8_t* destination[4] = {first, nullptr, nullptr, nullptr};
+    int destinationStride[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(scaler, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);
     return true;
+}
+
+// Converts the frame into the padded image (scaled to its size).
+bool convertInto(const VideoFrame& frame, QImage& image, SwsContext*& scaler)
+{
+    return convertInto(frame, image.bits(), image.bytesPerLine(), image.size(), scaler);
 }
 
 QImage convert(const VideoFrame& frame, QSize size, SwsContext*& scaler)
@@ -125,21 +131,14 @@ bool FrameImages::convertOnto(const VideoFrame& frame, QImage& image, QRect rect
     if (!format || !convertible(frame) || rect.isEmpty() || !QRect(QPoint(0, 0), image.size()).contains(rect)
         || rowEnd + overrun > stride || !image.isDetached())
         return false;
-    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, AV_PIX_FMT_YUV420P, rect.width(), rect.height(),
-                                   AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!scaler_)
-        return false;
-    setColours(scaler_, frame.fullRange);
     uchar* top = image.bits() + static_cast<qsizetype>(rect.top()) * stride;
     overrunPixels_.resize(static_cast<size_t>(rect.height() * overrun));
     for (int row = 0; row < rect.height(); ++row)
         std::copy_n(top + row * stride + rowEnd, overrun, overrunPixels_.data() + row * overrun);
-    uint8_t* destination[4] = {top + static_cast<qsizetype>(rect.left()) * kBytesPerPixel, nullptr, nullptr, nullptr};
-    int destinationStride[4] = {static_cast<int>(stride), 0, 0, 0};
-    sws_scale(scaler_, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);
+    const bool converted = convertInto(frame, top + static_cast<qsizetype>(rect.left()) * kBytesPerPixel, stride, rect.size(), scaler_);
     for (int row = 0; row < rect.height(); ++row)
         std::copy_n(overrunPixels_.data() + row * overrun, overrun, top + row * stride + rowEnd);
-    return true;
+    return converted;
 }
 
 void FrameImages::forget()
