@@ -6,7 +6,9 @@
 // the whole process (every thread) and report it per frame shown (cpu_ms_per_frame,
 // bare_cpu_ms_per_frame, ratio: goal at most 1.3), with the frames shown, the paints of the view
 // and the frames the player fell behind by (frames_missed). The movies are written at the start of
-// the run and removed at its end. Without a sound device (as in CI) the player decodes no sound.
+// the run and removed at its end, unless QUILL_BENCH_MOVIE_720P25 and QUILL_BENCH_MOVIE_1080P60 name
+// movies of those shapes to play instead. Without a sound device (as in CI) the player decodes no
+// sound.
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
