@@ -63,10 +63,9 @@ Time_Line__::~Time_Line__()
     Delete_All_BUTTONv4s(buttons_v4);
     Dispose_Rows();
     Release_Window_Controls();
+    // Disposing closes the window and lets go of the reference its creator holds.
     if (NSWindow::isLive(ns_window))
-        ns_window->close();
-    else if (IsValidWindowPtr(window_ref))
-        DisposeWindow(window_ref);
+        DisposeWindow(ns_window->windowRef_());
     MATRIX__timelines_changed();
 }
 
