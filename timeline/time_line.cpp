@@ -66,6 +66,8 @@ Time_Line__::~Time_Line__()
     // Disposing closes the window and lets go of the reference its creator holds.
     if (NSWindow::isLive(ns_window))
         DisposeWindow(ns_window->windowRef_());
+    else if (IsValidWindowPtr(window_ref))
+        DisposeWindow(window_ref);
     MATRIX__timelines_changed();
 }
 
