@@ -424,8 +424,8 @@ long peakMegabytes()
 }
 
 // Refusing a file whose references spell out far more than it holds makes no more than the file
-// holds: a 16 MB file of references to one shared array, or a chain of arrays each holding the
-// next 16 times, is refused after a pass over its references.
+// holds: a 16 MB file of references to one shared array of arrays, or a chain of arrays each
+// holding the next 16 times, is refused after a pass over its references.
 TEST(CFPropertyList, FilesSpellingOutHugeTreesAreRefusedWithoutMakingThem)
 {
     const std::string one = "\x10\x01";
@@ -434,7 +434,8 @@ TEST(CFPropertyList, FilesSpellingOutHugeTreesAreRefusedWithoutMakingThem)
         chain.push_back(arrayOf(16, i));
     chain.push_back(one);
     const std::pair<const char*, std::string> cases[] = {
-        {"16 million references to a shared array", binaryPlist({arrayOf(4000000, 1), arrayOf(8, 2), one})},
+        {"4 million references to a shared array of arrays",
+         binaryPlist({arrayOf(4000000, 1), arrayOf(100, 2), arrayOf(1, 3), one})},
         {"16 to the power 30", binaryPlist(chain)},
     };
     for (const auto& [name, bytes] : cases)
