@@ -143,6 +143,10 @@ SInt64 NSKeyedArchiver::encodeValue(const NSObject* object)
         ++s.sharedReferences;
         return found->second;
     }
+    if (CFArrayGetCount(s.objects) > kKeyedArchiveMaxObjects) {
+        s.problem = "more objects than an archive may hold";
+        return -1;
+    }
     s.archivedObjects.push_back(CFRef<CFTypeRef>::retain(object));
     if (isString(object))
         return s.objectUIDs[object] = s.append(CFRef<CFStringRef>::adopt(
@@ -246,9 +250,8 @@ CFDataRef NSKeyedArchiver::archivedDataWithRootObject(const NSObject* root, CFEr
         s.problem = "no root object";
     else
         archiver.encodeObject_forKey(root, CFSTR("root"));
-    if (s.problem.empty() &&
-        (CFArrayGetCount(s.objects) > kKeyedArchiveMaxObjects ||
-         s.sharedReferences > CFIndex(s.objectUIDs.size()) + kKeyedArchiveSharedReferenceAllowance))
+    if (s.problem.empty() && (CFArrayGetCount(s.objects) > kKeyedArchiveMaxObjects ||
+                              s.sharedReferences > CFIndex(s.objectUIDs.size()) + kKeyedArchiveSharedReferenceAllowance))
         s.problem = "more objects or shared references than an archive may hold";
     if (!s.problem.empty()) {
         setError(error, kCFPropertyListWriteInvalidError, "The object couldn\u2019t be archived (" + s.problem + ").");

@@ -318,6 +318,20 @@ TEST(KeyedArchive, ObjectsReferredToFarMoreOftenThanObjectsAreMadeAreRefused)
     }
 }
 
+// More objects than unarchiving takes are not written: the archiver stops at the limit.
+TEST(KeyedArchive, MoreObjectsThanUnarchivingTakesAreNotWritten)
+{
+    NSAutoreleasePool pool;
+    auto texts = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < kKeyedArchiveMaxObjects; ++i)
+        CFArrayAppendValue(texts, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(i))).get());
+    CFErrorRef error = nullptr;
+    EXPECT_FALSE(CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(texts, &error)));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListWriteInvalidError);
+    CFRelease(error);
+}
+
 TEST(KeyedArchive, ObjectsThatLiveOnlyWhileWrittenStayApart)
 {
     NSAutoreleasePool pool;
