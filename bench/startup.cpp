@@ -1,5 +1,6 @@
-// Start-up: the program started from a fresh user's folders up to its first painted window, beside a
-// bare Qt program that shows one window, the two started alternately in the same run. A probe loaded
+// Start-up: the program started up to its first painted window, beside a bare Qt program that shows
+// one window, the two started alternately in the same run: as a fresh user (again:0, new folders
+// each start) and as a user whom an earlier start has set up (again:1). A probe loaded
 // into both (bench/startup/paint_probe.cpp) reports the first paint through a pipe. Each reports the
 // median time to that paint (first_paint_ms) and the median resident memory once idle (idle_MiB),
 // one second after that paint. The platform is offscreen unless QT_QPA_PLATFORM names another.
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,11 +77,16 @@ double residentMiB(pid_t pid)
     return 0;
 }
 
-// Starts program as a fresh user, waits for its first paint and for it to settle, then ends it.
-Start startOnce(const char* program, benchmark::State& state)
+fs::path newHome()
 {
     char folderTemplate[] = "/tmp/quill-startup-XXXXXX";
-    const fs::path home = mkdtemp(folderTemplate);
+    return mkdtemp(folderTemplate);
+}
+
+// Starts program as the user whose folders lie in home, waits for its first paint and for it to
+// settle, then ends it.
+Start startOnce(const char* program, const fs::path& home, benchmark::State& state)
+{
     const std::vector<std::string> environment = freshUserEnvironment(home);
     std::vector<char*> envp;
     for (const std::string& variable : environment)
@@ -115,7 +122,6 @@ Start startOnce(const char* program, benchmark::State& state)
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(pipeFds[0]);
-    fs::remove_all(home);
     if (!reported)
         state.SkipWithError((std::string(program) + " reported no painted window").c_str());
     return start;
@@ -127,17 +133,36 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// A start in the folders of a user given, or else of a fresh user (new folders, removed after).
+Start startIn(const char* program, const std::optional<fs::path>& user, benchmark::State& state)
+{
+    if (user)
+        return startOnce(program, *user, state);
+    const fs::path home = newHome();
+    const Start start = startOnce(program, home, state);
+    fs::remove_all(home);
+    return start;
+}
+
 void startBoth(benchmark::State& state)
 {
+    // Again: both start in the folders of a user whom one earlier start of the program has set up.
+    std::optional<fs::path> user;
+    if (state.range(0) != 0) {
+        user = newHome();
+        startOnce(QUILL_PROGRAM, *user, state);
+    }
     std::vector<double> quillMs, bareMs, quillMiB, bareMiB;
     for (auto _ : state) {
-        const Start quill = startOnce(QUILL_PROGRAM, state);
-        const Start bare = startOnce(QUILL_BARE_WINDOW, state);
+        const Start quill = startIn(QUILL_PROGRAM, user, state);
+        const Start bare = startIn(QUILL_BARE_WINDOW, user, state);
         quillMs.push_back(quill.firstPaintMs);
         bareMs.push_back(bare.firstPaintMs);
         quillMiB.push_back(quill.idleMiB);
         bareMiB.push_back(bare.idleMiB);
     }
+    if (user)
+        fs::remove_all(*user);
     state.counters["first_paint_ms"] = median(quillMs);
     state.counters["bare_first_paint_ms"] = median(bareMs);
     state.counters["ratio"] = median(quillMs) / median(bareMs);
@@ -147,4 +172,10 @@ void startBoth(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(startBoth)->Name("Start_FirstPaint_vs_BareQtWindow")->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(startBoth)
+    ->Name("Start_FirstPaint_vs_BareQtWindow")
+    ->ArgName("again")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
