@@ -95,15 +95,30 @@ CFMutableDictionaryRef readSettingsFile(const std::string& path, bool* damaged)
     return CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(plist.get()));
 }
 
+namespace {
+
+// Whether the regular file at path already holds exactly these bytes: writing them again (and
+// waiting for the disk) is then saved, as at each start-up for every unchanged settings file.
+bool holdsExactly(const std::string& path, const std::string& bytes)
+{
+    std::string held;
+    return readRegularFile(path, bytes.size(), held) == FileReadFailure::none && held == bytes;
+}
+
+}  // namespace
+
 bool writeSettingsFile(const std::string& path, CFDictionaryRef settings)
 {
     CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(
         CFPropertyListCreateData(nullptr, settings, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
     if (!data)
         return false;
+    const auto* start = reinterpret_cast<const char*>(CFDataGetBytePtr(data));
+    const std::string bytes(start, static_cast<std::size_t>(CFDataGetLength(data)));
+    if (holdsExactly(path, bytes))
+        return true;
     media::ReplacementFile file(path);
-    const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(data));
-    return file.write(std::string(bytes, static_cast<std::size_t>(CFDataGetLength(data)))) && file.commit();
+    return file.write(bytes) && file.commit();
 }
 
 }  // namespace platform
