@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -666,7 +667,16 @@ bool CodeWindowDocument_XB::readFromURL_ofType_error(CFURLRef url, CFStringRef t
                                                                "this version of the software yet."),
                                                          nullptr)));
     } else {
-        read = NSDocument::readFromURL_ofType_error(url, typeName, error);
+        const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+        const std::string file = path ? CFStringToUTF8(path.get()) : std::string();
+        platform::FileReadFailure failure = platform::FileReadFailure::missing;
+        const auto data = CFRef<CFDataRef>::adopt(
+            file.empty() ? nullptr : platform::createDataWithContentsOfFile(file, kDocumentMaxFileBytes, &failure));
+        if (data)
+            read = readFromData_ofType_error(data.get(), typeName, error);
+        else
+            setError(error, NSDocument::createError(KQTranslate(CFSTR("Failed to open file"), nullptr),
+                                                    CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(file, failure)).get()));
     }
     if (NSUndoManager* manager = undoManager())
         manager->removeAllActions();

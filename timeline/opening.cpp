@@ -804,9 +804,9 @@ SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictiona
     return Apply_Timeline_Dictionary(timeline, CFRef<CFDictionaryRef>::retain(dictionary));
 }
 
-SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary)
+SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary, const std::string& path)
 {
-    if (!dictionary || refusal(dictionary.get(), {}) != 0)
+    if (!dictionary || refusal(dictionary.get(), path) != 0)
         return 0;
     readInto(timeline, std::move(dictionary), nullptr, nullptr, nullptr, false);
     return 1;

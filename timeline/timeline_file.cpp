@@ -155,8 +155,9 @@ SInt32 openLegacyText(Time_Line__& timeline, NSWindow* window, WindowRef windowR
         return kNotATimelineFile;
     }
     if (text.newer_version)
-        tell("This file was created with a newer software version than you are currently using.  Some information "
-             "may not be available.");
+        Tell_File_Opened_In_Part(path, PascalText("This file was created with a newer software version than you are "
+                                                  "currently using.  Some information may not be available.")
+                                           .bytes);
     if (!text.complete)
         Tell_File_Opened_In_Part(path, PascalText(text.message.empty() ? kEndsEarly : text.message).bytes);
     else if (!text.message.empty())
@@ -246,7 +247,7 @@ std::unique_ptr<Time_Line__> Open_Timeline_File(const FSRef* file, SInt32* resul
     const std::string path = pathOf(file);
     auto dictionary = CFRef<CFDictionaryRef>::adopt(path.empty() ? nullptr : Read_Timeline_Dictionary_File(path));
     if (dictionary) {
-        code = Apply_Timeline_Dictionary(*opened, std::move(dictionary)) == 1 ? 0 : kRefused;
+        code = Apply_Timeline_Dictionary(*opened, std::move(dictionary), path) == 1 ? 0 : kRefused;
         if (code == 0 && !g_QUICK_OPEN_TIMELINES_for_SEARCH)
             Fill_In_File_Reference(*opened, file);
     } else {
