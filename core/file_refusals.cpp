@@ -22,13 +22,31 @@ NSString* FILE__Read_Failure_Reason(platform::FileReadFailure failure)
     return nullptr;
 }
 
-CFStringRef FILE__Copy_Cannot_Open_Message(const std::string& path, platform::FileReadFailure failure)
+namespace {
+
+// The translated template with the path's last component for **1** and the text for **2**.
+CFStringRef copyMessage(CFStringRef english, const std::string& path, CFStringRef text)
 {
-    CFMutableStringRef message = CFStringCreateMutableCopy(
-        nullptr, 0, KQTranslate(CFSTR("The document \"**1**\" could not be opened: **2**."), CFSTR("message")));
+    CFMutableStringRef message = CFStringCreateMutableCopy(nullptr, 0, KQTranslate(english, CFSTR("message")));
     const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string()));
     CFStringFindAndReplace(message, CFSTR("**1**"), name.get(), CFRangeMake(0, CFStringGetLength(message)), 0);
-    CFStringFindAndReplace(message, CFSTR("**2**"), FILE__Read_Failure_Reason(failure),
-                           CFRangeMake(0, CFStringGetLength(message)), 0);
+    CFStringFindAndReplace(message, CFSTR("**2**"), text, CFRangeMake(0, CFStringGetLength(message)), 0);
     return message;
+}
+
+}  // namespace
+
+CFStringRef FILE__Copy_Cannot_Open_Message(const std::string& path, platform::FileReadFailure failure)
+{
+    return copyMessage(CFSTR("The document \"**1**\" could not be opened: **2**."), path, FILE__Read_Failure_Reason(failure));
+}
+
+CFStringRef FILE__Copy_Cannot_Open_Message(const std::string& path, CFStringRef why)
+{
+    return copyMessage(CFSTR("The document \"**1**\" could not be opened. **2**"), path, why);
+}
+
+CFStringRef FILE__Copy_Opened_In_Part_Message(const std::string& path, CFStringRef why)
+{
+    return copyMessage(CFSTR("The document \"**1**\" could be opened only in part. **2**"), path, why);
 }

@@ -12,3 +12,9 @@ NSString* FILE__Read_Failure_Reason(platform::FileReadFailure failure);
 // "The document "name" could not be opened: reason." translated, the name being the path's last
 // component as shown to the user; a new string that the caller releases.
 CFStringRef FILE__Copy_Cannot_Open_Message(const std::string& path, platform::FileReadFailure failure);
+// "The document "name" could not be opened." and the document's own translated text that says why;
+// a new string that the caller releases.
+CFStringRef FILE__Copy_Cannot_Open_Message(const std::string& path, CFStringRef why);
+// "The document "name" could be opened only in part." and the translated text that says why; a new
+// string that the caller releases.
+CFStringRef FILE__Copy_Opened_In_Part_Message(const std::string& path, CFStringRef why);

@@ -1,5 +1,6 @@
 #include "ui/file_failures.h"
 
+#include "core/file_refusals.h"
 #include "core/translation.h"
 #include "platform/toolbox/files.h"
 #include "ui/messages.h"
@@ -22,6 +23,13 @@ void tell(ConstStr255Param english, const std::string& path, CFStringRef reason)
     Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name.get());
     Set_Message_Insert(g_Msg_REPLACE_2_cfMut, reason);
     Msg(english);
+}
+
+// A message made from the path and the translated English text that says why.
+void tell(CFStringRef (*make)(const std::string&, CFStringRef), const std::string& path, ConstStr255Param why)
+{
+    const auto reason = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(why));
+    Msg(CFRef<CFStringRef>::adopt(make(path, reason.get())).get());
 }
 
 }  // namespace
@@ -80,6 +88,16 @@ CFRef<CFStringRef> File_Damaged_Reason(const char* what)
 void Tell_File_Not_Opened(const std::string& path, CFStringRef reason)
 {
     tell(PSTR("The file '**1**' could not be opened: **2**."), path, reason);
+}
+
+void Tell_File_Not_Opened(const std::string& path, ConstStr255Param why)
+{
+    tell(FILE__Copy_Cannot_Open_Message, path, why);
+}
+
+void Tell_File_Opened_In_Part(const std::string& path, ConstStr255Param why)
+{
+    tell(FILE__Copy_Opened_In_Part_Message, path, why);
 }
 
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason)

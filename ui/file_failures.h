@@ -18,5 +18,10 @@ CFRef<CFStringRef> File_Damaged_Reason(const char* what);
 
 // "The file 'name' could not be opened: reason."; nothing was opened.
 void Tell_File_Not_Opened(const std::string& path, CFStringRef reason);
+// "The document "name" could not be opened." and the document's own English text that says why,
+// translated (core/file_refusals.h); nothing was opened.
+void Tell_File_Not_Opened(const std::string& path, ConstStr255Param why);
+// "The document "name" could be opened only in part." and why; what could be read is shown.
+void Tell_File_Opened_In_Part(const std::string& path, ConstStr255Param why);
 // "The file 'name' could not be saved: reason. Its previous version is unchanged."
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason);

@@ -1103,8 +1103,13 @@ SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::
         *error = CFStringToUTF8(CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(path, failure)).get());
         return -1;
     }
-    return Read_Movie_Organiser_Data(organiser, CFDataGetBytePtr(data.get()),
-                                     static_cast<std::size_t>(CFDataGetLength(data.get())), frame, error);
+    const SInt32 read = Read_Movie_Organiser_Data(organiser, CFDataGetBytePtr(data.get()),
+                                                  static_cast<std::size_t>(CFDataGetLength(data.get())), frame, error);
+    if (read != 0) {
+        const auto why = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(*error));
+        *error = CFStringToUTF8(CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(path, why.get())).get());
+    }
+    return read;
 }
 
 SInt32 Write_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const Rect& frame, const std::string& path,

@@ -220,6 +220,8 @@ TEST(HostileWorker, OpensTheDocumentItIsGiven)
     const std::string valid = environmentValue("HOSTILE_SHOWN_NAME");
     if (!valid.empty())
         name = valid;
+    if (role == "pane")   // read under the name the program gives it
+        name = "General_preferences.plist";
     const bool named = messages.find(name) != std::string::npos;
     const bool needsMessage = role.empty() || role == "pane";
     std::string outcome = taken ? "opened" : (named || !needsMessage ? "refused" : "silent");

@@ -385,6 +385,9 @@ TEST_F(OrganiserSaveTest, CancelFailureAndSuccessAreTold)
     EXPECT_EQ(read.Nu_Rows(), 2);
     EXPECT_EQ(Read_Movie_Organiser_File(read, (folder / "none.GZmOrg").string(), &frame, &error), -1);
     EXPECT_EQ(error, "The document \"none.GZmOrg\" could not be opened: the file is missing.");
+    std::ofstream(folder / "other.GZmOrg") << "GZ - Timeline\r";
+    EXPECT_EQ(Read_Movie_Organiser_File(read, (folder / "other.GZmOrg").string(), &frame, &error), -1);
+    EXPECT_EQ(error, "The document \"other.GZmOrg\" could not be opened. This file is not a movie organizer file.");
 }
 
 // A folder, a named pipe and a file far beyond the bound, each with the organiser's extension, are
