@@ -296,6 +296,7 @@ void Time_Line__::Handle_Click_In_Time_Bar(Point where)
         return;
     c_insert_row = 0;
     const auto step = [this](Point at) {
+        Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(at);
         const double t = Get_Time_on_TimeBar_for_Point(at);
         Move_Play_Head_To(t);
         Do_Insert_instance_with_CommandKey(t);

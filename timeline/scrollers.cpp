@@ -253,22 +253,49 @@ SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 ri
     return start != before;
 }
 
+void Time_Line__::Limit_Vertical_Scroll_Offset_to_Rows()
+{
+    const SInt32 rows = Number_Code_Rows();
+    c_vert_scroll_offset = rows == 0 ? 0 : std::clamp(c_vert_scroll_offset, -row_height * (rows - 1), 0);
+    const SInt32 gap = Get_Gap_Between_Bottom_Row_and_Bottom_of_Content();
+    if (gap > 0)
+        c_vert_scroll_offset = std::min(c_vert_scroll_offset + gap, 0);
+}
+
 SInt32 Time_Line__::Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page)
 {
     const SInt32 before = c_vert_scroll_offset;
     const double step = page ? Get_Height_of_Content_Display_Rect() : row_height;
-    const SInt32 rows = Number_Code_Rows();
-    SInt32 offset = std::min(static_cast<SInt32>(c_vert_scroll_offset + step * amount), 0);
-    offset = rows == 0 ? 0 : std::max(offset, -row_height * (rows - 1));
-    c_vert_scroll_offset = offset;
-    const SInt32 gap = Get_Gap_Between_Bottom_Row_and_Bottom_of_Content();
-    if (gap > 0)
-        c_vert_scroll_offset = std::min(c_vert_scroll_offset + gap, 0);
+    c_vert_scroll_offset = std::min(static_cast<SInt32>(c_vert_scroll_offset + step * amount), 0);
+    Limit_Vertical_Scroll_Offset_to_Rows();
     if (c_vert_scroll_offset != before) {
         PLAY_HEAD__Resize_Timeline_CURSOR_Window();
         Update_window();
     }
     return c_vert_scroll_offset - before;
+}
+
+SInt32 Time_Line__::Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where)
+{
+    Rect bar;
+    Get_Time_Bar_Rect(bar);
+    double beyond = 0;
+    if (where.h > bar.right)
+        beyond = where.h - bar.right;
+    else if (where.h < bar.left)
+        beyond = where.h - bar.left;
+    else
+        return 0;
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    // Up to 2.5 % of the view per call, more the farther the mouse is.
+    const double step = (end - start) / 100 * std::clamp(beyond, -50.0, 50.0) / 20;
+    start += step;
+    play += step;
+    end += step;
+    Set_Movie_Times(start, play, end, 0);
+    Update_window();
+    return 1;
 }
 
 void Time_Line__::NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(double horizontal, double vertical)

@@ -403,6 +403,7 @@ public:
     // The time bar with its ticks and labels, drawn into the current drawing pass. 0.
     SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times();
     void PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar);
+    void TAB_STRIP___Draw();
 
     // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
     // (0 the shortest view, 1 the whole timeline) and the thumb's left edge.
@@ -426,8 +427,12 @@ public:
     // Moves the view by amount per cent of its width, or by a whole width; whether it moved.
     SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
                                                               long no_movie_update);
+    // Holds the rows' offset within the rows and closes any gap below the last row.
+    void Limit_Vertical_Scroll_Offset_to_Rows();
     // Moves the rows by amount rows, or pages; answers the change of the offset.
     SInt32 Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page);
+    // A drag past either end of the time bar moves the view that way; 1 when it moved.
+    SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where);
     // Wheel deltas in lines, positive up and left.
     void NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(double horizontal, double vertical);
 

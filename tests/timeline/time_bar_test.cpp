@@ -160,3 +160,20 @@ TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
     EXPECT_EQ(k, 1);
     EXPECT_EQ(v, 0);
 }
+
+TEST_F(TimeBar, DraggingPastAnEndOfTheTimeBarMovesTheViewThatWay)
+{
+    struct Case {
+        SInt16 h;
+        SInt32 moved;
+        double start;
+    };
+    for (const Case& c : {Case{static_cast<SInt16>(bar.right + 20), 1, 101}, Case{static_cast<SInt16>(bar.left - 100), 1, 97.5},
+                          Case{static_cast<SInt16>(bar.left + 5), 0, 100}}) {
+        timeline.view_start = 100;
+        timeline.view_end = 200;
+        EXPECT_EQ(timeline.Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point{20, c.h}), c.moved) << c.h;
+        EXPECT_DOUBLE_EQ(timeline.view_start, c.start) << c.h;
+        EXPECT_DOUBLE_EQ(timeline.view_end - timeline.view_start, 100) << c.h;
+    }
+}
