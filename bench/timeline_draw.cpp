@@ -1,6 +1,6 @@
 // A full paint of a timeline window of 1440 x 900 with 50 rows and 100,000 or 1,000,000
 // instances, scrolled and zoomed to show about 2,000 of them (frames, fills, numbers and a label
-// each). The reference is one bare QPainter drawing the same boxes, numbers and label names into an
+// each), and a zoom step with its repaint. The reference is one bare QPainter drawing the same boxes, numbers and label names into an
 // image of the same size, timed while the timeline is alive as during the paint.
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
@@ -67,6 +67,22 @@ void sizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_TimelineWindowPaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// One zoom step about the view's centre with its repaint (time bar, rows, slider, scroll bars), in
+// and out by turns so that the view keeps showing about 2,000 instances; to be set against the
+// full paint of the same view above.
+void BM_ZoomStep(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
+    timeline->c_FAKE_Source_Movie_DURATION_secs = 4.0 * static_cast<double>(state.range(0));
+    SInt32 in = 1;
+    for (auto _ : state) {
+        timeline->Zoom_Time_Bar(in, 0, 0);
+        in = !in;
+    }
+    delete timeline;
+}
+BENCHMARK(BM_ZoomStep)->Arg(2'000)->Unit(benchmark::kMillisecond);
 
 // A play-head move in the same window: the line window moves over the rows, which are not redrawn;
 // the only drawing is the line window's own strip.

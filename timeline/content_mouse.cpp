@@ -24,6 +24,7 @@ enum : SInt32 {
     kAreaTimeBar = 1,
     kAreaInstances = 5,
     kAreaDivider = 6,
+    kAreaZoomControl = 7,
     kAreaRowNames = 3,
 };
 
@@ -93,6 +94,8 @@ void Time_Line__::Handle_Click_In_Content(Point where)
     Rect content{};
     GetWindowBounds(window_ref, kWindowContentRgn, &content);
     const Point local{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
+    if (Handle_Click_In_Scroll_Bars(local))
+        return;
     switch (Get_the_Content_Area_Point_Is_In(local)) {
     case kAreaTimeBar:
         Handle_Click_In_Time_Bar(local);
@@ -102,6 +105,9 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         break;
     case kAreaDivider:
         Handle_Click_Adjust_Category_List_Width();
+        break;
+    case kAreaZoomControl:
+        Handle_Click_In_Bottom_Zoom_Control_Area(local);
         break;
     case kAreaRowNames: {   // moves an open row name panel to the row clicked
         SInt32 row = 0;
@@ -290,6 +296,7 @@ void Time_Line__::Handle_Click_In_Time_Bar(Point where)
         return;
     c_insert_row = 0;
     const auto step = [this](Point at) {
+        Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(at);
         const double t = Get_Time_on_TimeBar_for_Point(at);
         Move_Play_Head_To(t);
         Do_Insert_instance_with_CommandKey(t);

@@ -21,6 +21,7 @@
 #include "timeline/instance.h"
 #include "timeline/rows.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +44,20 @@ using Movie = MovieRecord*;
 
 // The row name column is never narrower than this, in pixels.
 inline constexpr SInt32 kMinimumRowNameColumnWidth = 128;
+
+// The label and tick steps of the time bar for a view, and the range of tick numbers to draw
+// (tick i lies at i x tick seconds; every eighth tick carries a label).
+struct TimeBarScale {
+    double label = 0;
+    double tick = 0;
+    std::int64_t firstTick = 0;
+    std::int64_t lastTick = -1;
+};
+// For a view from start to end seconds drawn across usable pixels.
+TimeBarScale Time_Bar_Scale(double start, double end, double usable);
+// The time bar's background in r (port coordinates, flip height H): plain grey, or white shaded
+// darker towards both edges. 0.
+SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, double H, bool grey);
 
 class Time_Line__ {
 public:
@@ -383,6 +398,43 @@ public:
     double c_playhead_width = 17.0;
     SInt32 c_last_playhead_x = -99999;
     Rect c_zoom_control_rect{};             // set by the zoom control
+    Rect c_zoom_slider_rect{};
+
+    // The time bar with its ticks and labels, drawn into the current drawing pass. 0.
+    SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times();
+    void PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar);
+    void TAB_STRIP___Draw();
+
+    // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
+    // (0 the shortest view, 1 the whole timeline) and the thumb's left edge.
+    SInt32 Set_Zoom_Control_and_buttons_width();
+    SInt32 Set_Zoom_Control_Rect();
+    double Get_0_1_ZOOM_control_value_bottom();
+    SInt32 Zoom_Slider_Thumb_Left();
+    void Draw_Sliding_Part_Zoom_Control();
+    void Track_Zoom_Control_from_click(Point where);
+    void Handle_Click_In_Bottom_Zoom_Control_Area(Point where);
+    SInt32 ZOOM_VIEW__Zoom_out_fully();
+
+    // Scroll bars: knob proportion and value 0..1 for the view and for the rows' offset.
+    void Horizontal_Scroller_Knob(double& proportion, double& value);
+    void Vertical_Scroller_Knob(double& proportion, double& value);
+    void Draw_Scroll_Bars();
+    void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(double value);
+    void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(double value);
+    // Whether the press was on a scroll bar (and was handled there).
+    bool Handle_Click_In_Scroll_Bars(Point where);
+    // Moves the view by amount per cent of its width, or by a whole width; whether it moved.
+    SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
+                                                              long no_movie_update);
+    // Holds the rows' offset within the rows and closes any gap below the last row.
+    void Limit_Vertical_Scroll_Offset_to_Rows();
+    // Moves the rows by amount rows, or pages; answers the change of the offset.
+    SInt32 Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page);
+    // A drag past either end of the time bar moves the view that way; 1 when it moved.
+    SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where);
+    // Wheel deltas in lines, positive up and left.
+    void NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(double horizontal, double vertical);
 
     // The source movie window's object and its movie, looked up in the window registry; null
     // when the timeline has none.

@@ -1127,9 +1127,13 @@ void NSWindow::adoptHostContentRect(NSRect content)
     if (toolkitGeometry(content) == toolkitGeometry(current))
         return;
     Host::takeFrame(this, frameRectForContentRect(content));
-    if (imageSize(content) != imageSize(current))
+    const bool resized = imageSize(content) != imageSize(current);
+    if (resized)
         contentSizeChanged();
     rememberFrame();
+    // The user or the window manager resized the window: its owner lays out and redraws.
+    if (resized)
+        NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("NSWindowDidResizeNotification"), this);
 }
 
 QWidget* platform::hostWidgetOf(const NSWindow* window)

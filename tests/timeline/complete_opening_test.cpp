@@ -519,6 +519,11 @@ TEST_F(CompleteOpening, CancellingTheLinkDialogClosesOnlyANewEmptyTimeline)
     Time_Line__* linked = timelines().front();
     EXPECT_EQ(linked->Number_Code_Rows(), 1);
     EXPECT_NE(linked->Get_Source_Movie_Class(), nullptr);
+    double start = -1, play = -1, end = -1;   // the new timeline shows the whole movie
+    linked->Get_Movie_Times(start, play, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_GT(linked->movie_duration, 1);
+    EXPECT_EQ(end, linked->movie_duration);
     delete linked;
 
     struct Case {
