@@ -906,6 +906,9 @@ void NSWindow::close()
 {
     if (!live_)
         return;
+    // Those told of the closing may release the last references to the window (its document
+    // closing with it); it stays alive until it has left the layer.
+    const CFRef<NSWindow*> keepAlive = CFRef<NSWindow*>::retain(this);
     if (delegate_)
         delegate_->windowWillClose(this);
     leaveLayer();

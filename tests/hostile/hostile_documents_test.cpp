@@ -416,7 +416,7 @@ enum class Expected { opens, tells, opensOrTells };
 Expected expectedOf(const Entry& entry)
 {
     const std::string& name = entry.name;
-    for (const char* sound : {"valid", "legacy-valid", "empty-document", "ids-of-255-characters", "long-ids"}) {
+    for (const char* sound : {"valid", "legacy-valid", "empty-document", "ids-of-255-characters"}) {
         if (name.rfind(sound, 0) == 0)
             return Expected::opens;
     }

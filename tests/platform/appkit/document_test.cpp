@@ -1,7 +1,10 @@
 // Documents and the document controller: opening a file once, saving through a fresh file, the
-// save question on closing, the change count following undo, and errors told to the user.
+// save question on closing, closing with the last window, the change count following undo, and
+// errors told to the user.
 #include "platform/appkit/document.h"
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/window.h"
+#include "platform/appkit/window_controller.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +187,26 @@ TEST_F(DocumentTest, ClosingAnEditedDocumentAsksFirst)
         EXPECT_EQ(contents(path), c.onDisk);
         document->close();
     }
+}
+
+// The document, its controller and the window are freed while the window is closing (a use after
+// free of the window under AddressSanitizer when closing went on with it).
+TEST_F(DocumentTest, ClosingTheOnlyWindowClosesTheDocument)
+{
+    auto* documents = NSDocumentController::sharedDocumentController();
+    NSDocument* document = documents->openUntitledDocumentOfType(CFSTR("Text note"), false);
+    ASSERT_NE(document, nullptr);
+    auto* window = new NSWindow(200, 100);
+    auto* controller = new NSWindowController;
+    controller->initWithWindow(window);
+    window->release();
+    document->addWindowController(controller);
+    controller->release();
+    window->makeKeyAndOrderFront();
+
+    window->performClose();
+    EXPECT_TRUE(documents->documents().empty());
+    EXPECT_FALSE(NSWindow::isLive(window));
 }
 
 TEST_F(DocumentTest, UndoAndRedoCountChangesBackAndForth)
