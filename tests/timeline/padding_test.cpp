@@ -121,12 +121,14 @@ TEST_F(Padding, ClosingGapsAfterATimeTakesAllRowsTogether)
         SInt32 result;
         std::vector<Times> after;
     };
-    const Case cases[] = {
-        {"gaps after the time", {{{0, 4}, {6, 8}, {10, 12}}}, 5, 0, {{{0, 4}, {5, 7}, {7, 9}}}},
-        {"rows taken together", {{{6, 9}}, {{8, 10}, {12, 13}}}, 5, 0, {{{5, 8}}, {{7, 9}, {9, 10}}}},
-        {"a stretch holding the time stays", {{{3, 6}}, {{5, 8}, {9, 10}}}, 4, 0, {{{3, 6}}, {{5, 8}, {8, 9}}}},
-        {"touching instances stay touching", {{{6, 8}}, {{8, 9}}}, 5, 0, {{{5, 7}}, {{7, 8}}}},
-        {"nothing ends after the time", {{{0, 4}}}, 5, 1, {{{0, 4}}}},
+    const std::vector<Case> cases = {
+        Case{"gaps after the time", {Times{{0, 4}, {6, 8}, {10, 12}}}, 5, 0, {Times{{0, 4}, {5, 7}, {7, 9}}}},
+        Case{"rows taken together", {Times{{6, 9}}, Times{{8, 10}, {12, 13}}}, 5, 0,
+             {Times{{5, 8}}, Times{{7, 9}, {9, 10}}}},
+        Case{"a stretch holding the time stays", {Times{{3, 6}}, Times{{5, 8}, {9, 10}}}, 4, 0,
+             {Times{{3, 6}}, Times{{5, 8}, {8, 9}}}},
+        Case{"touching instances stay touching", {Times{{6, 8}}, Times{{8, 9}}}, 5, 0, {Times{{5, 7}}, Times{{7, 8}}}},
+        Case{"nothing ends after the time", {Times{{0, 4}}}, 5, 1, {Times{{0, 4}}}},
     };
     for (const Case& c : cases) {
         timeline.Dispose_Rows();
