@@ -9,15 +9,15 @@
 
 namespace {
 
-using Times = std::vector<std::pair<double, double>>;
-constexpr double kGap = 0.0000002;
+using ShiftedTimes = std::vector<std::pair<double, double>>;
+constexpr double kSeparationGap = 0.0000002;
 
-struct Case {
+struct ShiftCase {
     const char* name;
-    Times before;              // row 1, added in this order
+    ShiftedTimes before;              // row 1, added in this order
     std::vector<int> selected; // slots (from 1) selected before the command
     std::function<void(Time_Line__&)> command;
-    Times after;               // visible instances of row 1 afterwards, in slot order
+    ShiftedTimes after;               // visible instances of row 1 afterwards, in slot order
 };
 
 
@@ -25,7 +25,7 @@ struct Case {
 
 class InstanceShifting : public TimelineTest {
 protected:
-    void run(const Case& c)
+    void run(const ShiftCase& c)
     {
         timeline.Dispose_Rows();
         rows(1);
@@ -34,7 +34,7 @@ protected:
         for (int slot : c.selected)
             timeline.Set_Instance_Selection(1, slot, 1);
         c.command(timeline);
-        const Times got = visibleTimes(1);
+        const ShiftedTimes got = visibleTimes(1);
         ASSERT_EQ(got.size(), c.after.size()) << c.name;
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].first, c.after[i].first, 1e-9) << c.name << " instance " << i + 1;
@@ -51,15 +51,15 @@ TEST_F(InstanceShifting, EachAdjustmentGivesTheTimesOfItsCases)
     const auto splitPartly = [](Time_Line__& t) { t.INSTANCES__Separate__PARTIALLY_overlapping_instances__1011(1); };
     const double p = 12.0 * 10 / 14;
     const double q = 1 + 10.0 * 1 / 11;
-    const Case cases[] = {
-        {"touching pushed apart", {{0, 5}, {5, 9}}, {}, separateTouching, {{0, 5 - kGap}, {5 + kGap, 9}}},
+    const ShiftCase cases[] = {
+        {"touching pushed apart", {{0, 5}, {5, 9}}, {}, separateTouching, {{0, 5 - kSeparationGap}, {5 + kSeparationGap, 9}}},
         {"apart left alone", {{0, 5}, {5.1, 9}}, {}, separateTouching, {{0, 5}, {5.1, 9}}},
         {"split, earlier centred first", {{0, 10}, {8, 12}}, {}, splitPartly, {{0, p - 1e-7}, {p + 1e-7, 12}}},
         {"split, second centred earlier", {{0, 10}, {1, 2}}, {}, splitPartly, {{q + 1e-7, 10}, {0, q - 1e-7}}},
-        {"overlap separated at the middle", {{0, 10}, {8, 12}}, {}, separateAll, {{0, 9 - kGap}, {9 + kGap, 12}}},
-        {"unsorted slots sorted first", {{8, 12}, {0, 10}}, {}, separateAll, {{0, 9 - kGap}, {9 + kGap, 12}}},
+        {"overlap separated at the middle", {{0, 10}, {8, 12}}, {}, separateAll, {{0, 9 - kSeparationGap}, {9 + kSeparationGap, 12}}},
+        {"unsorted slots sorted first", {{8, 12}, {0, 10}}, {}, separateAll, {{0, 9 - kSeparationGap}, {9 + kSeparationGap, 12}}},
         {"only selected pairs", {{0, 10}, {8, 12}}, {1}, separateSelected, {{0, 10}, {8, 12}}},
-        {"selected pair", {{0, 10}, {8, 12}}, {1, 2}, separateSelected, {{0, 9 - kGap}, {9 + kGap, 12}}},
+        {"selected pair", {{0, 10}, {8, 12}}, {1, 2}, separateSelected, {{0, 9 - kSeparationGap}, {9 + kSeparationGap, 12}}},
         {"too small or inside out deleted", {{3, 4}, {5, 6}, {7, 7.000002}}, {},
          [](Time_Line__& t) {
              t.Get_instance_struct_Handle(1, 1)->end_time = 3.0000005;
@@ -68,15 +68,15 @@ TEST_F(InstanceShifting, EachAdjustmentGivesTheTimesOfItsCases)
          },
          {{7, 7.000002}}},
         {"shuffle left past zero", {{4, 6}}, {}, [](Time_Line__& t) { t.Shuffle_all_codes_left_right(-10); }, {{-6, -4}}},
-        {"widen and separate all", {{10, 20}, {21.5, 30}}, {1},
+        {"widen and separate all", {{10, 20}, {20.5, 30}}, {1},
          [](Time_Line__& t) { EXPECT_EQ(t.Adjust_selected_Instance_times(-1, 1, 0), 1); },
-         {{9, 21.25 - kGap}, {21.25 + kGap, 30}}},
+         {{9, 20.75 - kSeparationGap}, {20.75 + kSeparationGap, 30}}},
         {"widen keeping overlaps merges", {{10, 20}, {21.5, 30}}, {1},
          [](Time_Line__& t) { EXPECT_EQ(t.Adjust_selected_Instance_times(-1, 2, 1), 1); }, {{9, 30}}},
         {"shrink past its length refused", {{0, 4}, {10, 20}}, {1, 2},
          [](Time_Line__& t) { EXPECT_EQ(t.Adjust_selected_Instance_times(5, -5, 1), 0); }, {{0, 4}, {10, 20}}},
     };
-    for (const Case& c : cases)
+    for (const ShiftCase& c : cases)
         run(c);
 }
 
@@ -88,8 +88,8 @@ TEST_F(InstanceShifting, AnAdjustmentIsOneUndoStepAndKeepsTheOldTimesAsUndoTimes
     add(2, 5, 6);
     timeline.Set_Instance_Selection(1, 1, 1);
     timeline.Set_Instance_Selection(2, 1, 1);
-    const Times row1 = visibleTimes(1);
-    const Times row2 = visibleTimes(2);
+    const ShiftedTimes row1 = visibleTimes(1);
+    const ShiftedTimes row2 = visibleTimes(2);
     EXPECT_EQ(timeline.Adjust_selected_Instance_times(-1, 1, 0), 2);
     EXPECT_EQ(record(2, 1).undo_start_time, 5);
     EXPECT_EQ(record(2, 1).undo_end_time, 6);
@@ -107,13 +107,13 @@ TEST_F(InstanceShifting, TheAutomaticImportMovesAndGoesAloneAndTrimmingKeepsInsi
     timeline.XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(3);
     timeline.XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(-1);
     EXPECT_EQ(timeline.xml_import_offset, 2);
-    EXPECT_EQ(visibleTimes(1), (Times{{4, 6}, {12, 14}}));
+    EXPECT_EQ(visibleTimes(1), (ShiftedTimes{{4, 6}, {12, 14}}));
     timeline.XML_IMPORT__Delete_All_Instances_imported_from_XML_AUTO_IMPORT();
-    EXPECT_EQ(visibleTimes(1), (Times{{4, 6}}));
+    EXPECT_EQ(visibleTimes(1), (ShiftedTimes{{4, 6}}));
     EXPECT_GE(record(1, 2).undo_start_time, kInstanceDeletedTime);   // an undo does not bring it back
 
     add(1, -1, 400);
     timeline.movie_duration = 300;
     timeline.Trim_instances_to_movie_length();
-    EXPECT_EQ(visibleTimes(1), (Times{{4, 6}, {kGap, 300 - kGap}}));
+    EXPECT_EQ(visibleTimes(1), (ShiftedTimes{{4, 6}, {kSeparationGap, 300 - kSeparationGap}}));
 }

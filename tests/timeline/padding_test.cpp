@@ -8,10 +8,10 @@
 
 namespace {
 
-using Times = std::vector<std::pair<double, double>>;
+using PaddedTimes = std::vector<std::pair<double, double>>;
 
 
-void expectTimes(const Times& got, const Times& expected, const char* name)
+void expectPaddedTimes(const PaddedTimes& got, const PaddedTimes& expected, const char* name)
 {
     ASSERT_EQ(got.size(), expected.size()) << name;
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -25,7 +25,7 @@ void expectTimes(const Times& got, const Times& expected, const char* name)
 class Padding : public TimelineTest {
 protected:
     // Row 1 holds the instances, all selected; the movie lasts `duration`.
-    void fill(const Times& times, double duration)
+    void fill(const PaddedTimes& times, double duration)
     {
         rows(1);
         timeline.movie_duration = duration;
@@ -38,10 +38,10 @@ TEST_F(Padding, PaddedNeighboursThatOverlapMeetHalfWayAndRestoringGivesTheOldTim
 {
     struct Case {
         const char* name;
-        Times before;
+        PaddedTimes before;
         double duration;
         double seconds;
-        Times padded;
+        PaddedTimes padded;
     };
     const Case cases[] = {
         {"overlapping meet half-way", {{10, 20}, {23, 30}}, 100, 2, {{8, 21.5}, {21.5, 32}}},
@@ -53,11 +53,11 @@ TEST_F(Padding, PaddedNeighboursThatOverlapMeetHalfWayAndRestoringGivesTheOldTim
         timeline.Dispose_Rows();
         fill(c.before, c.duration);
         ASSERT_EQ(timeline.Expand_all_instances_by_secs(c.seconds), 0) << c.name;
-        expectTimes(visibleTimes(1), c.padded, c.name);
+        expectPaddedTimes(visibleTimes(1), c.padded, c.name);
         for (SInt32 n = 1; n <= static_cast<SInt32>(c.before.size()); ++n)
             EXPECT_EQ(record(1, n).padded, n) << c.name;
         timeline.Restore_instances_times_to_unpadded_values();
-        expectTimes(visibleTimes(1), c.before, c.name);
+        expectPaddedTimes(visibleTimes(1), c.before, c.name);
         timeline.Flag_all_instances_as_unpadded();
         EXPECT_EQ(record(1, 1).padded, 0) << c.name;
     }
@@ -67,12 +67,12 @@ TEST_F(Padding, OnlySelectedInstancesArePaddedAndOnlyWithAMovie)
 {
     fill({{10, 20}}, 0);
     EXPECT_EQ(timeline.Expand_all_instances_by_secs(1), -1);
-    EXPECT_EQ(visibleTimes(1), (Times{{10, 20}}));
+    EXPECT_EQ(visibleTimes(1), (PaddedTimes{{10, 20}}));
     timeline.movie_duration = 100;
     add(1, 30, 40);
     record(1, 2).padded = 7;   // left from an earlier pass
     ASSERT_EQ(timeline.Expand_all_instances_by_secs(1), 0);
-    EXPECT_EQ(visibleTimes(1), (Times{{9, 21}, {30, 40}}));
+    EXPECT_EQ(visibleTimes(1), (PaddedTimes{{9, 21}, {30, 40}}));
     EXPECT_EQ(record(1, 2).padded, 0);
     EXPECT_EQ(timeline.Get_next_overlapping_padded_instance(1, 1), 0);
 }
@@ -81,9 +81,9 @@ TEST_F(Padding, TheMinimumGapIsMadeWithoutTurningAnInstanceInsideOut)
 {
     struct Case {
         const char* name;
-        Times before;
+        PaddedTimes before;
         double gap;
-        Times after;
+        PaddedTimes after;
     };
     const Case cases[] = {
         {"each gives up half", {{0, 10}, {10.5, 20}}, 1, {{0, 9.75}, {10.75, 20}}},
@@ -95,7 +95,7 @@ TEST_F(Padding, TheMinimumGapIsMadeWithoutTurningAnInstanceInsideOut)
         timeline.Dispose_Rows();
         fill(c.before, 100);
         timeline.Set_minimum_Time_Gap_all_Instances(c.gap);
-        expectTimes(visibleTimes(1), c.after, c.name);
+        expectPaddedTimes(visibleTimes(1), c.after, c.name);
     }
 }
 
@@ -116,19 +116,19 @@ TEST_F(Padding, ClosingGapsAfterATimeTakesAllRowsTogether)
 {
     struct Case {
         const char* name;
-        std::vector<Times> rows;
+        std::vector<PaddedTimes> rows;
         double time;
         SInt32 result;
-        std::vector<Times> after;
+        std::vector<PaddedTimes> after;
     };
     const std::vector<Case> cases = {
-        Case{"gaps after the time", {Times{{0, 4}, {6, 8}, {10, 12}}}, 5, 0, {Times{{0, 4}, {5, 7}, {7, 9}}}},
-        Case{"rows taken together", {Times{{6, 9}}, Times{{8, 10}, {12, 13}}}, 5, 0,
-             {Times{{5, 8}}, Times{{7, 9}, {9, 10}}}},
-        Case{"a stretch holding the time stays", {Times{{3, 6}}, Times{{5, 8}, {9, 10}}}, 4, 0,
-             {Times{{3, 6}}, Times{{5, 8}, {8, 9}}}},
-        Case{"touching instances stay touching", {Times{{6, 8}}, Times{{8, 9}}}, 5, 0, {Times{{5, 7}}, Times{{7, 8}}}},
-        Case{"nothing ends after the time", {Times{{0, 4}}}, 5, 1, {Times{{0, 4}}}},
+        Case{"gaps after the time", {PaddedTimes{{0, 4}, {6, 8}, {10, 12}}}, 5, 0, {PaddedTimes{{0, 4}, {5, 7}, {7, 9}}}},
+        Case{"rows taken together", {PaddedTimes{{6, 9}}, PaddedTimes{{8, 10}, {12, 13}}}, 5, 0,
+             {PaddedTimes{{5, 8}}, PaddedTimes{{7, 9}, {9, 10}}}},
+        Case{"a stretch holding the time stays", {PaddedTimes{{3, 6}}, PaddedTimes{{5, 8}, {9, 10}}}, 4, 0,
+             {PaddedTimes{{3, 6}}, PaddedTimes{{5, 8}, {8, 9}}}},
+        Case{"touching instances stay touching", {PaddedTimes{{6, 8}}, PaddedTimes{{8, 9}}}, 5, 0, {PaddedTimes{{5, 7}}, PaddedTimes{{7, 8}}}},
+        Case{"nothing ends after the time", {PaddedTimes{{0, 4}}}, 5, 1, {PaddedTimes{{0, 4}}}},
     };
     for (const Case& c : cases) {
         timeline.Dispose_Rows();
@@ -141,7 +141,7 @@ TEST_F(Padding, ClosingGapsAfterATimeTakesAllRowsTogether)
         EXPECT_EQ(timeline.Remove_gaps_between_instances_after_time(c.time), c.result) << c.name;
         ASSERT_EQ(timeline.Number_Code_Rows(), static_cast<SInt32>(c.rows.size())) << c.name;
         for (std::size_t r = 0; r < c.rows.size(); ++r)
-            expectTimes(visibleTimes(static_cast<SInt32>(r + 1)), c.after[r], c.name);
+            expectPaddedTimes(visibleTimes(static_cast<SInt32>(r + 1)), c.after[r], c.name);
     }
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-using Times = std::vector<std::pair<double, double>>;
+using CommandTimes = std::vector<std::pair<double, double>>;
 
-CFRef<CFStringRef> text(const char* value)
+CFRef<CFStringRef> cfText(const char* value)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, value, kCFStringEncodingUTF8));
 }
@@ -24,9 +24,9 @@ CFRef<CFStringRef> text(const char* value)
 
 class TimelineCommands : public ShownTimelineTest {
 protected:
-    Times visibleTimes(SInt32 row) const
+    CommandTimes visibleTimes(SInt32 row) const
     {
-        Times result;
+        CommandTimes result;
         for (SInt32 n = 1; n <= timeline_->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
             const instance_STRUCT* r = timeline_->Get_instance_struct_Handle(row, n);
             if (r->is_visible())
@@ -74,8 +74,8 @@ TEST_F(TimelineCommands, NudgesMoveEveryVisibleInstanceAndEachIsOneUndoStep)
     timeline_->Add_Instance(2, 50, 60, 0, 0);
     timeline_->Remove_Instance(2, 2);
     Nudge_all_codes_right();
-    EXPECT_EQ(visibleTimes(1), (Times{{10 + 0.002, 20 + 0.002}}));
-    EXPECT_EQ(visibleTimes(2), (Times{{30 + 0.002, 40 + 0.002}}));
+    EXPECT_EQ(visibleTimes(1), (CommandTimes{{10 + 0.002, 20 + 0.002}}));
+    EXPECT_EQ(visibleTimes(2), (CommandTimes{{30 + 0.002, 40 + 0.002}}));
     EXPECT_GE(timeline_->Get_instance_struct_Handle(2, 2)->start_time, kInstanceDeletedTime);
     EXPECT_EQ(timeline_->changed_since_save, 1);
     clock_.advance(1);
@@ -83,10 +83,10 @@ TEST_F(TimelineCommands, NudgesMoveEveryVisibleInstanceAndEachIsOneUndoStep)
     EXPECT_NEAR(visibleTimes(1)[0].first, 10, 1e-12);
 
     Undo_last_Thing();
-    EXPECT_EQ(visibleTimes(1), (Times{{10 + 0.002, 20 + 0.002}}));
+    EXPECT_EQ(visibleTimes(1), (CommandTimes{{10 + 0.002, 20 + 0.002}}));
     Undo_last_Thing();
-    EXPECT_EQ(visibleTimes(1), (Times{{10, 20}}));
-    EXPECT_EQ(visibleTimes(2), (Times{{30, 40}}));
+    EXPECT_EQ(visibleTimes(1), (CommandTimes{{10, 20}}));
+    EXPECT_EQ(visibleTimes(2), (CommandTimes{{30, 40}}));
 }
 
 TEST_F(TimelineCommands, DuplicatedRowsComeBelowTheirSourcesOrAtTheEndWithOption)
@@ -105,10 +105,10 @@ TEST_F(TimelineCommands, DuplicatedRowsComeBelowTheirSourcesOrAtTheEndWithOption
         timeline_->Add_Row();
     const char* rowNames[] = {"A", "Pass", "C", "D", "E"};
     for (SInt32 row = 1; row <= 5; ++row)
-        timeline_->Set_Row_Name_cf(row, text(rowNames[row - 1]).get(), 1);
+        timeline_->Set_Row_Name_cf(row, cfText(rowNames[row - 1]).get(), 1);
     timeline_->Add_Instance(2, 10, 20, 0, 0);
     timeline_->Add_Instance(2, 30, 40, 0, 0);
-    timeline_->XLABEL__Add_CF_Array(2, 1, text("Kick").get(), 1, 14, 0, nullptr);
+    timeline_->XLABEL__Add_CF_Array(2, 1, cfText("Kick").get(), 1, 14, 0, nullptr);
     timeline_->Add_Instance(4, 5, 6, 0, 0);
     timeline_->Add_Instance(5, 7, 8, 0, 0);
     for (const Case& c : cases) {
@@ -120,16 +120,16 @@ TEST_F(TimelineCommands, DuplicatedRowsComeBelowTheirSourcesOrAtTheEndWithOption
         Duplicate_Selected_Time_Line_Window_Rows();
         platform::releaseAllInput();
         EXPECT_EQ(names(), c.names) << c.option;
-        EXPECT_EQ(visibleTimes(c.copies[0]), (Times{{10, 20}, {30, 40}})) << c.option;
+        EXPECT_EQ(visibleTimes(c.copies[0]), (CommandTimes{{10, 20}, {30, 40}})) << c.option;
         EXPECT_EQ(timeline_->Get_Number_of_Visible_XLabels_of_Type(c.copies[0], 1, 0), 1) << c.option;
-        EXPECT_EQ(visibleTimes(c.copies[1]), (Times{{5, 6}})) << c.option;
+        EXPECT_EQ(visibleTimes(c.copies[1]), (CommandTimes{{5, 6}})) << c.option;
         EXPECT_EQ(timeline_->Get_Handle_to_row_struct(c.copies[0])->selected, 0) << c.option;
 
         Undo_last_Thing();
         EXPECT_EQ(names(), (std::vector<std::string>{"A", "Pass", "C", "D", "E"})) << c.option;
-        EXPECT_EQ(visibleTimes(2), (Times{{10, 20}, {30, 40}})) << c.option;
-        EXPECT_EQ(visibleTimes(4), (Times{{5, 6}})) << c.option;
-        EXPECT_EQ(visibleTimes(5), (Times{{7, 8}})) << c.option;
+        EXPECT_EQ(visibleTimes(2), (CommandTimes{{10, 20}, {30, 40}})) << c.option;
+        EXPECT_EQ(visibleTimes(4), (CommandTimes{{5, 6}})) << c.option;
+        EXPECT_EQ(visibleTimes(5), (CommandTimes{{7, 8}})) << c.option;
     }
 }
 
