@@ -22,10 +22,11 @@ void shift(instance_STRUCT& record, double offset)
 SInt32 Time_Line__::Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(SInt32 all_pairs)
 {
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
-        if (Get_Number_of_VISIBLE_Instances_In_row(row) < 2)
-            continue;
-        Sort_Row_Instances_by_start_time(row);
         const auto& slots = rows_[row - 1]->instances_;
+        if (slots.size() < 2)
+            continue;
+        if (!std::ranges::is_sorted(slots, {}, [](const auto& slot) { return slot->start_time; }))
+            Sort_Row_Instances_by_start_time(row);
         for (std::size_t k = 0; k + 1 < slots.size(); ++k) {
             instance_STRUCT& first = *slots[k];
             instance_STRUCT& second = *slots[k + 1];
