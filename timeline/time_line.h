@@ -1023,6 +1023,78 @@ public:
     // its content follows it. Nothing otherwise.
     void breakInstanceAt(SInt32 row, SInt32 instance, double t);
 
+    // ---- Separating, shifting and trimming instances (instance_shifting.cpp) ----
+
+    // The total offset given so far to the instances of the automatic XML import.
+    double xml_import_offset = 0;
+
+    // In every row, sorts the instances and pushes apart each pair of visible neighbours that
+    // overlap or lie less than 4e-7 s apart (only pairs of two selected instances unless all_pairs)
+    // to 4e-7 s around their meeting point, undo times untouched. 0.
+    SInt32 Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(SInt32 all_pairs);
+    // Deletes (36,000,001 s / 36,000,002 s) every instance whose start is after its end or whose
+    // length is 1e-6 s or less.
+    void DeleteInstancesIfTheyAreTooSmall();
+    // One undo step: sorts and merges every row, then moves the start and end of every visible
+    // selected instance by the two shifts (the old times kept as undo times); unless
+    // keep_overlaps, separates all overlapping neighbours; sorts and merges again. A shift that
+    // would leave an instance shorter than 1e-6 s leaves it as it was. The number moved.
+    SInt32 Adjust_selected_Instance_times(double start_shift, double end_shift, SInt32 keep_overlaps);
+    // Moves every visible instance by the offset (no lower limit, undo times untouched), redraws
+    // and marks the timeline changed. 0.
+    SInt32 Shuffle_all_codes_left_right(double offset);
+    // The same for the instances of the automatic XML import, whose offset is added up in
+    // xml_import_offset. 0.
+    SInt32 XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(double offset);
+    // Deletes every instance of the automatic XML import so that an undo does not bring it back. 0.
+    SInt32 XML_IMPORT__Delete_All_Instances_imported_from_XML_AUTO_IMPORT();
+    // Limits every visible instance to 2e-7 s .. (the movie or fake duration - 2e-7 s); nothing
+    // when that end is not positive. Undo times untouched. 0.
+    SInt32 Trim_instances_to_movie_length();
+
+    // ---- Duplicating rows (row_duplicating.cpp; the commands: timeline/row_duplicating.h) ----
+
+    void Temp_Flags_Row__set_All_values(SInt32 value);
+    void Temp_Flags_Row__set_value(SInt32 row, SInt32 value);
+    // The row's flag, 0 for a missing row.
+    SInt32 Temp_Flags_Row__get_value(SInt32 row) const;
+    // Adds a row and moves it to the position (1 to row count + 1): 1, or 0 (logged) outside that range.
+    SInt32 Insert_New_Row_At_Position(SInt32 position);
+    // Puts a copy of each selected row, with its instances, labels and free texts and a unique
+    // name made from the source's, directly below it (at the end when Option is held), then redraws.
+    void Duplicate_Selected_Time_Line_Window_Rows_Now();
+    // Copies every visible instance of the source row into the destination row (offset 0).
+    SInt32 Copy_All_Instance_Info(SInt32 source_row, SInt32 destination_row);
+    // Adds a copy of one instance, with its content, to the destination row as an undoable
+    // addition. 0, or 1 for a row out of range or an instance beyond the row's slots.
+    SInt32 Copy_Instance_and_Insert_Instance(SInt32 source_row, SInt32 instance, SInt32 destination_row);
+
+    // ---- Padding and closing gaps (padding.cpp) ----
+
+    // Lengthens every visible selected instance by the seconds on both sides, limited to 0 and the
+    // movie's duration, keeping its earlier times and numbering it (padded, from 1, in row and slot
+    // order; 0 on the others); padded neighbours that now overlap meet half-way. Undo times
+    // untouched. 0, or -1 without a movie.
+    SInt32 Expand_all_instances_by_secs(double seconds);
+    // The number of the first later padded instance of the row when it overlaps this one, else 0.
+    SInt32 Get_next_overlapping_padded_instance(SInt32 row, SInt32 instance) const;
+    // Gives every visible padded instance its earlier times back. 0.
+    SInt32 Restore_instances_times_to_unpadded_values();
+    // Clears the padding number of every visible instance. 0.
+    SInt32 Flag_all_instances_as_unpadded();
+    // Makes each pair of neighbouring visible instances of every row at least the gap apart (times
+    // limited to the movie first), each giving up half; no instance is shortened below 1e-6 s.
+    void Set_minimum_Time_Gap_all_Instances(double gap);
+    // With 1: the earliest start (limited to the movie) among the first selected visible instance
+    // of each row; otherwise, or with nothing selected, 36,000,000.
+    double Get_shortest_start_time_instance_selected_row(SInt32 selected_only) const;
+    // Closes the gap between the time and the first instance starting after it and every gap after
+    // it between the instances of all rows taken together (overlapping or touching instances count
+    // as one stretch); instances starting before the time stay. 0, also after the message "No
+    // instances." when there are none; 1 after "Could not find start instance." when nothing ends
+    // at or after the time.
+    SInt32 Remove_gaps_between_instances_after_time(double time);
+
     // ---- Movie-making settings (settings.cpp) ----
 
     // The ribbon settings above, each 0 or 1 as stored.
