@@ -107,7 +107,8 @@ void BM_CodePressAndRelease(benchmark::State& state)
 // The first press also gives the timeline its unique ids and first undo entry: measured over many.
 BENCHMARK(BM_CodePressAndRelease)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->MinTime(5);
 
-// The costly parts of the step, alone: the coded row put on the timeline's undo, the look over
+// The costly parts of the step, alone: the coded row put on the timeline's undo (whole, and as a
+// press remembers it), the look over
 // every row for those to sort out (unchanged, and after an edit of one row), the coded row's strip
 // redrawn.
 void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
@@ -120,6 +121,9 @@ void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
     delete timeline;
 }
 BENCHMARK_CAPTURE(BM_StepPart, RowUndo, [](Time_Line__* t) { t->UNDO__Remember_Single_Row(25, 0); })
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+// What a press remembers instead: the row's colour, the row itself read only on undo.
+BENCHMARK_CAPTURE(BM_StepPart, RowUndoBeforeAnInsert, [](Time_Line__* t) { t->UNDO__Remember_Single_Row_Before_Insert(25); })
     ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepPart, LookForRowsToSortOut,
                   [](Time_Line__* t) { t->Completely_Sort_out_All_instances_with_Rationalisation(0); })

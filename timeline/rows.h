@@ -72,6 +72,8 @@ private:
     void append(std::unique_ptr<instance_STRUCT> record);
     void setOrder(std::vector<std::unique_ptr<instance_STRUCT>> records);
     std::unique_ptr<instance_STRUCT> takeLast();
+    // Moves the last record to the slot (from 1), the records from there on one slot later.
+    void moveLastTo(SInt32 slot);
 
     std::vector<std::unique_ptr<instance_STRUCT>> instances_;
     std::uint64_t revision_;
