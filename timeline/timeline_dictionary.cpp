@@ -265,10 +265,10 @@ CFMutableArrayRef TIMELINE_DICTIONARY__Get_Row_without_Instance(Time_Line__* tim
     if (!rows || CFArrayGetCount(rows.get()) != 1)
         return rows.release();
     // Made mutable by rowDictionary.
-    auto* entry = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(rows.get(), 0)));
+    auto* entry = static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFArrayGetValueAtIndex(rows.get(), 0)));
     if (colour)
         CFDictionarySetValue(entry, CFSTR("color"), colour);
-    auto* instances = const_cast<CFMutableArrayRef>(static_cast<CFArrayRef>(CFDictionaryGetValue(entry, CFSTR("instances"))));
+    auto* instances = static_cast<CFMutableArrayRef>(const_cast<void*>(CFDictionaryGetValue(entry, CFSTR("instances"))));
     for (CFIndex n = CFArrayGetCount(instances) - 1; uniqueID && n >= 0; --n) {
         const auto instance = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(instances, n));
         const void* id = CFDictionaryGetValue(instance, instanceKeys().uniqueID);

@@ -69,6 +69,12 @@ SInt32 undoRowOf(CFDictionaryRef entry)
     return row;
 }
 
+// Every entry is stored mutable (Undo_Manager_Y::UNDO__Add_Item_theKey_checkExisting).
+CFMutableDictionaryRef mutableEntry(CFDictionaryRef entry)
+{
+    return static_cast<CFMutableDictionaryRef>(const_cast<NSDictionary*>(entry));
+}
+
 // Makes the row of a one-row entry remembered before an insert from the row as it is now, which
 // must be the row just after that insert.
 void completeRowEntry(Time_Line__& timeline, CFDictionaryRef entry)
@@ -79,8 +85,7 @@ void completeRowEntry(Time_Line__& timeline, CFDictionaryRef entry)
     const auto colour = static_cast<CFDictionaryRef>(CFDictionaryGetValue(entry, rowColour()));
     const auto rows = CFRef<CFMutableArrayRef>::adopt(
         TIMELINE_DICTIONARY__Get_Row_without_Instance(&timeline, undoRowOf(entry), id, colour));
-    // Every entry is stored mutable (Undo_Manager_Y::UNDO__Add_Item_theKey_checkExisting).
-    auto* completed = const_cast<CFMutableDictionaryRef>(entry);
+    CFMutableDictionaryRef completed = mutableEntry(entry);
     CFDictionarySetValue(completed, CFSTR("rows"), rows.get());
     CFDictionaryRemoveValue(completed, insertedInstance());
     CFDictionaryRemoveValue(completed, rowColour());
@@ -278,7 +283,7 @@ void Time_Line__::UNDO__Note_Inserted_Instance(SInt32 row, SInt32 slot)
     const auto id = CFRef<CFStringRef>::adopt(
         CFStringCreateWithPascalString(nullptr, Get_instance_struct_Handle(row, slot)->unique_ID(), kCFStringEncodingUTF8));
     if (id)
-        CFDictionarySetValue(const_cast<CFMutableDictionaryRef>(entry), insertedInstance(), id.get());
+        CFDictionarySetValue(mutableEntry(entry), insertedInstance(), id.get());
 }
 
 void Time_Line__::UNDO__Complete_Newest_Row_Entry()

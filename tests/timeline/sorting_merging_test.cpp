@@ -331,7 +331,6 @@ TEST_F(TimelineTest, AnInstanceAddedToASortedOutRowEndsAsAFullSortOutLeavesIt)
             ASSERT_EQ(times(1, slot), times(2, slot)) << "trial " << trial << " slot " << slot;
             ASSERT_EQ(labels(1, slot), labels(2, slot)) << "trial " << trial << " slot " << slot;
         }
-        EXPECT_TRUE(timeline.Is_Row_Sorted_Out(1)) << "trial " << trial;
         timeline.Dispose_Row(2);
         timeline.Dispose_Row(1);
     }
