@@ -90,14 +90,16 @@ void BM_CodePressAndRelease(benchmark::State& state)
     SInt32 n = 0;
     for (auto _ : state) {
         NSAutoreleasePool pool;
-        // Coded between two instances of the row, with the view following the play-head.
-        const double press = 2.0 * (n++ % perRow) + 1.2;
+        // Coded between two instances of the row, with the view following the play-head; each
+        // round of the row codes a little later in the gaps, so that no code meets another.
+        const SInt32 round = n / perRow % 9;
+        const double press = 2.0 * (n++ % perRow) + 1.05 + 0.1 * round;
         timeline->view_start = press;
         timeline->view_end = press + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), true), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
-        timeline->view_start = press + 0.6;
-        timeline->view_end = press + 0.6 + kViewSpan;
+        timeline->view_start = press + 0.05;
+        timeline->view_end = press + 0.05 + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), false), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
     }
@@ -157,8 +159,9 @@ void BM_BareSortedInsertAndFill(benchmark::State& state)
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     SInt32 n = 0;
     for (auto _ : state) {
-        const double start = 2.0 * (n++ % perRow) + 1.2;
-        const Record added{start, start + 0.6};
+        const double start = 2.0 * (n % perRow) + 1.05 + 0.1 * (n / perRow % 9);
+        ++n;
+        const Record added{start, start + 0.05};
         records.insert(std::upper_bound(records.begin(), records.end(), added), added);
         QPainter painter(&image);
         painter.fillRect(0, 60, kWidth, kHeight - 60, Qt::white);

@@ -81,6 +81,7 @@ private:
     // Caches of the content, each valid at the revision it holds (Time_Line__::Is_Row_Sorted_Out,
     // latest_ends).
     mutable std::uint64_t sorted_out_at_ = 0;
+    mutable std::uint64_t sorted_out_but_last_at_ = 0;   // all slots but the last sorted out
     mutable std::uint64_t latest_ends_at_ = 0;
     mutable bool sorted_by_start_ = false;
     mutable std::vector<double> latest_ends_;

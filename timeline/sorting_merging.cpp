@@ -41,9 +41,10 @@ bool mergeable(const instance_STRUCT& first, const instance_STRUCT& second)
     return contains || continues;
 }
 
-// Slots in start order, no visible neighbours touching, no live neighbours that merge.
+// The first slot that breaks the rule of a sorted-out row with the slots before it (out of start
+// order, a visible neighbour touching, a live neighbour that merges); last when none does.
 template <typename Slot>
-bool sortedOut(Slot first, Slot last)
+Slot firstNotSortedOut(Slot first, Slot last)
 {
     const instance_STRUCT* previous = nullptr;
     const instance_STRUCT* previousLive = nullptr;
@@ -51,18 +52,18 @@ bool sortedOut(Slot first, Slot last)
         const instance_STRUCT& instance = **first;
         if (previous) {
             if (instance.start_time < previous->start_time)
-                return false;
+                return first;
             if (previous->is_visible() && instance.is_visible() && touching(previous->end_time, instance.start_time))
-                return false;
+                return first;
         }
         previous = &instance;
         if (instance.is_deleted())
             continue;
         if (previousLive && mergeable(*previousLive, instance))
-            return false;
+            return first;
         previousLive = &instance;
     }
-    return true;
+    return last;
 }
 
 // Merges a pair of neighbours; returns the survivor.
@@ -244,7 +245,11 @@ bool Time_Line__::Is_Row_Sorted_Out(SInt32 row) const
     // A row found sorted out stays so until its content changes.
     if (record->sorted_out_at_ == record->revision())
         return true;
-    if (!sortedOut(record->instances_.begin(), record->instances_.end()))
+    const auto& slots = record->instances_;
+    const auto broken = firstNotSortedOut(slots.begin(), slots.end());
+    if (!slots.empty() && broken == slots.end() - 1)
+        record->sorted_out_but_last_at_ = record->revision();
+    if (broken != slots.end())
         return false;
     record->sorted_out_at_ = record->revision();
     return true;
@@ -257,7 +262,7 @@ bool Time_Line__::Sort_in_Last_Instance(SInt32 row)
         return false;
     const auto& slots = record->instances_;
     const auto last = slots.end() - 1;
-    if (!sortedOut(slots.begin(), last))
+    if (record->sorted_out_but_last_at_ != record->revision() && firstNotSortedOut(slots.begin(), last) != last)
         return false;
     // Where a stable sort by start puts it: after every slot that starts no later.
     const instance_STRUCT& added = **last;
