@@ -92,14 +92,14 @@ void BM_CodePressAndRelease(benchmark::State& state)
         NSAutoreleasePool pool;
         // Coded between two instances of the row, with the view following the play-head; each
         // round of the row codes a little later in the gaps, so that no code meets another.
-        const SInt32 round = n / perRow % 9;
-        const double press = 2.0 * (n++ % perRow) + 1.05 + 0.1 * round;
+        const SInt32 round = n / perRow % 90;
+        const double press = 2.0 * (n++ % perRow) + 1.02 + 0.01 * round;
         timeline->view_start = press;
         timeline->view_end = press + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), true), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
-        timeline->view_start = press + 0.05;
-        timeline->view_end = press + 0.05 + kViewSpan;
+        timeline->view_start = press + 0.005;
+        timeline->view_end = press + 0.005 + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), false), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
     }
@@ -159,9 +159,9 @@ void BM_BareSortedInsertAndFill(benchmark::State& state)
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     SInt32 n = 0;
     for (auto _ : state) {
-        const double start = 2.0 * (n % perRow) + 1.05 + 0.1 * (n / perRow % 9);
+        const double start = 2.0 * (n % perRow) + 1.02 + 0.01 * (n / perRow % 90);
         ++n;
-        const Record added{start, start + 0.05};
+        const Record added{start, start + 0.005};
         records.insert(std::upper_bound(records.begin(), records.end(), added), added);
         QPainter painter(&image);
         painter.fillRect(0, 60, kWidth, kHeight - 60, Qt::white);
