@@ -90,14 +90,16 @@ void BM_CodePressAndRelease(benchmark::State& state)
     SInt32 n = 0;
     for (auto _ : state) {
         NSAutoreleasePool pool;
-        // Coded between two instances of the row, with the view following the play-head.
-        const double press = 2.0 * (n++ % perRow) + 1.2;
+        // Coded between two instances of the row, with the view following the play-head; each
+        // round of the row codes a little later in the gaps, so that no code meets another.
+        const SInt32 round = n / perRow % 90;
+        const double press = 2.0 * (n++ % perRow) + 1.02 + 0.01 * round;
         timeline->view_start = press;
         timeline->view_end = press + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), true), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
-        timeline->view_start = press + 0.6;
-        timeline->view_end = press + 0.6 + kViewSpan;
+        timeline->view_start = press + 0.005;
+        timeline->view_end = press + 0.005 + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), false), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
     }
@@ -107,7 +109,8 @@ void BM_CodePressAndRelease(benchmark::State& state)
 // The first press also gives the timeline its unique ids and first undo entry: measured over many.
 BENCHMARK(BM_CodePressAndRelease)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->MinTime(5);
 
-// The costly parts of the step, alone: the coded row put on the timeline's undo, the look over
+// The costly parts of the step, alone: the coded row put on the timeline's undo (whole, and as a
+// press remembers it), the look over
 // every row for those to sort out (unchanged, and after an edit of one row), the coded row's strip
 // redrawn.
 void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
@@ -120,6 +123,9 @@ void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
     delete timeline;
 }
 BENCHMARK_CAPTURE(BM_StepPart, RowUndo, [](Time_Line__* t) { t->UNDO__Remember_Single_Row(25, 0); })
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+// What a press remembers instead: the row's colour, the row itself read only on undo.
+BENCHMARK_CAPTURE(BM_StepPart, RowUndoBeforeAnInsert, [](Time_Line__* t) { t->UNDO__Remember_Single_Row_Before_Insert(25); })
     ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepPart, LookForRowsToSortOut,
                   [](Time_Line__* t) { t->Completely_Sort_out_All_instances_with_Rationalisation(0); })
@@ -153,8 +159,9 @@ void BM_BareSortedInsertAndFill(benchmark::State& state)
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     SInt32 n = 0;
     for (auto _ : state) {
-        const double start = 2.0 * (n++ % perRow) + 1.2;
-        const Record added{start, start + 0.6};
+        const double start = 2.0 * (n % perRow) + 1.02 + 0.01 * (n / perRow % 90);
+        ++n;
+        const Record added{start, start + 0.005};
         records.insert(std::upper_bound(records.begin(), records.end(), added), added);
         QPainter painter(&image);
         painter.fillRect(0, 60, kWidth, kHeight - 60, Qt::white);

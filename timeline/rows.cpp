@@ -149,6 +149,14 @@ void row_struct::setOrder(std::vector<std::unique_ptr<instance_STRUCT>> records)
         instances_[slot - 1]->slot_ = slot;
 }
 
+void row_struct::moveLastTo(SInt32 slot)
+{
+    changed();
+    std::rotate(instances_.begin() + (slot - 1), instances_.end() - 1, instances_.end());
+    for (SInt32 n = slot; n <= c_nu_instances(); ++n)
+        instances_[n - 1]->slot_ = n;
+}
+
 std::unique_ptr<instance_STRUCT> row_struct::takeLast()
 {
     changed();

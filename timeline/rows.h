@@ -72,6 +72,8 @@ private:
     void append(std::unique_ptr<instance_STRUCT> record);
     void setOrder(std::vector<std::unique_ptr<instance_STRUCT>> records);
     std::unique_ptr<instance_STRUCT> takeLast();
+    // Moves the last record to the slot (from 1), the records from there on one slot later.
+    void moveLastTo(SInt32 slot);
 
     std::vector<std::unique_ptr<instance_STRUCT>> instances_;
     std::uint64_t revision_;
@@ -79,6 +81,7 @@ private:
     // Caches of the content, each valid at the revision it holds (Time_Line__::Is_Row_Sorted_Out,
     // latest_ends).
     mutable std::uint64_t sorted_out_at_ = 0;
+    mutable std::uint64_t sorted_out_but_last_at_ = 0;   // all slots but the last sorted out
     mutable std::uint64_t latest_ends_at_ = 0;
     mutable bool sorted_by_start_ = false;
     mutable std::vector<double> latest_ends_;

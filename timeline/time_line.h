@@ -301,6 +301,10 @@ public:
     bool Is_Row_Sorted_Out(SInt32 row) const;
     // Sorts and rationalises the row, twice.
     void Sort_out_Row_with_Rationalisation(SInt32 row, SInt32 no_duplicate_labels);
+    // What sorting out does to a row that is sorted out but for its last slot, which neither
+    // touches nor merges with its neighbours there: moves that slot into start order, in one step.
+    // False, the row untouched, for any other row.
+    bool Sort_in_Last_Instance(SInt32 row);
     // Every row not yet sorted out.
     void Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels);
 
@@ -968,6 +972,15 @@ public:
     // timeline would have made while only that row had changed since. 0, or -1 when the newest
     // entry is not such an entry.
     SInt32 UNDO__Widen_Newest_Row_Entry();
+    // A one-row entry for an edit that puts one instance into the row and may give the row a
+    // colour, and changes nothing else of it: it holds the row's colour at once and the instance's
+    // unique id once UNDO__Note_Inserted_Instance names it, and its row is made, when first needed,
+    // from the row as it then is less that instance. That is the row remembered before the edit
+    // as long as the row changes no other way until then: before any further change of the row by
+    // the same edit, UNDO__Complete_Newest_Row_Entry makes it. 0; -1 as UNDO__Remember_Single_Row.
+    SInt32 UNDO__Remember_Single_Row_Before_Insert(SInt32 row);
+    void UNDO__Note_Inserted_Instance(SInt32 row, SInt32 slot);
+    void UNDO__Complete_Newest_Row_Entry();
     SInt32 UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt32 check);
     // One step of undo (0) or redo (1), then the window is refreshed. 0; -1 without an undo manager.
     SInt32 UNDO_or_REDO__from_dictionary_Item(SInt32 redo);
