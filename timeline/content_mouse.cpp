@@ -9,6 +9,7 @@
 #include "platform/toolbox/events.h"
 #include "timeline/row_name_panel.h"
 #include "timeline/label_edit_window.h"
+#include "timeline/window_mouse.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
@@ -33,16 +34,6 @@ constexpr SInt32 kDefaultRowNameColumnWidth = 134;
 bool held(UInt32 modifiers, UInt32 keys)
 {
     return (modifiers & keys) == keys;
-}
-
-// The mouse now, in the window's local coordinates.
-Point localMouse(WindowRef window)
-{
-    Point where{};
-    GetGlobalMouse(&where);
-    Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    return Point{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
 }
 
 // The time the minimum instance length away from t (towards direction -1 or 1) such that the
@@ -72,7 +63,7 @@ Point trackMouse(const Time_Line__& timeline, Point from, Step step)
 {
     Point last = from;
     while (Button_OSX() && alive(timeline)) {
-        const Point now = localMouse(timeline.window_ref);
+        const Point now = timelineWindowMouse(timeline.window_ref);
         if (!differs(now, last))
             continue;
         last = now;
@@ -132,7 +123,7 @@ void Time_Line__::Handle_Click_Adjust_Category_List_Width()
     const auto limit = static_cast<SInt32>(port.right * 0.7);
     SInt32 drawn = row_name_column_width_setting;
     while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
-        SInt32 width = localMouse(window_ref).h;
+        SInt32 width = timelineWindowMouse(window_ref).h;
         if (!(GetCurrentKeyModifiers() & optionKey))
             width = std::max(width, kDefaultRowNameColumnWidth);
         width = std::clamp(width, 0, std::max(limit, 0));
@@ -428,7 +419,7 @@ void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, P
     c_move_target_row = row;
     SInt32 target = row;
     while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
-        const Point now = localMouse(window_ref);
+        const Point now = timelineWindowMouse(window_ref);
         if (now.v == c_move_current_y)
             continue;
         c_move_current_y = now.v;
@@ -501,4 +492,13 @@ SInt32 Time_Line__::moveRecordToRow(const instance_STRUCT* record, SInt32 row)
         return rows_[row - 1]->c_nu_instances();
     }
     return 0;
+}
+
+Point timelineWindowMouse(WindowRef window)
+{
+    Point where{};
+    GetGlobalMouse(&where);
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    return Point{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
 }

@@ -1,6 +1,7 @@
 // The zoom slider and the two scroll bars of a timeline window: where they lie, what they show for
 // the view, how presses and the wheel on them change the view or the rows' offset.
 #include "timeline/time_line.h"
+#include "timeline/window_mouse.h"
 
 #include "core/drawing_host.h"
 #include "platform/toolbox/events.h"
@@ -18,15 +19,6 @@ constexpr SInt32 kSliderWidth = 80;
 constexpr SInt32 kThumbWidth = 15;
 constexpr SInt32 kBarThickness = 15;
 constexpr double kSmallestKnob = 16;
-
-Point scrollerMouse(WindowRef window)
-{
-    Point where{};
-    GetGlobalMouse(&where);
-    Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    return {static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
-}
 
 CGRect scrollerCGRect(const Rect& r, CGFloat H)
 {
@@ -123,7 +115,7 @@ void Time_Line__::Track_Zoom_Control_from_click(Point where)
             Zoom_Time_Bar(0, 1.03, 1);
         if (++passes % 51 == 0 || !Button_OSX())
             Zoom_Time_Bar(0, 1, 0);
-        at = scrollerMouse(window_ref);
+        at = timelineWindowMouse(window_ref);
     } while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing);
 }
 
@@ -336,7 +328,7 @@ bool Time_Line__::Handle_Click_In_Scroll_Bars(Point where)
                 NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(value);
             else
                 NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(value);
-            last = scrollerMouse(window_ref);
+            last = timelineWindowMouse(window_ref);
         } while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing);
         return true;
     }
