@@ -34,6 +34,7 @@
 #include "timeline/labels.h"
 #include "timeline/new_timeline.h"
 #include "timeline/saving.h"
+#include "timeline/timeline_commands.h"
 #include "ui/front_window_closing.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -107,7 +108,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {35, nullptr, "Create new row", nullptr, false},
     {36, nullptr, "Cut", nullptr, false},
     {37, nullptr, "Delete selected rows", nullptr, false},
-    {38, nullptr, "Duplicate selected rows", nullptr, false},
+    {38, nullptr, "Duplicate selected rows", Duplicate_Selected_Time_Line_Window_Rows, false},
     {39, nullptr, "Show labels tree...", nullptr, false},
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
@@ -139,11 +140,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {67, "New", "Sorter template window", nullptr, false},
     {68, "New", "Labels tree", nullptr, false},
     {69, "New", "Text window", [] { MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("New text window")); }, false},
-    {70, nullptr, "Nudge all instances left", nullptr, false},
+    {70, nullptr, "Nudge all instances left", Nudge_all_codes_left, false},
     {71, nullptr, "Strip instance contents", nullptr, false},
     {72, nullptr, "Remove duplicate labels from selected instances",
      [] { XLABELS__Remove_duplicate_labels_from_selected_instances(); }, false},
-    {73, nullptr, "Nudge all instances right", nullptr, false},
+    {73, nullptr, "Nudge all instances right", Nudge_all_codes_right, false},
     {74, nullptr, "Remove unused instance time to the right of playhead", nullptr, false},
     {75, nullptr, "Nudge all instances on the right of the playhead to the right", nullptr, false},
     {76, nullptr, "Nudge sound track right", nullptr, false},

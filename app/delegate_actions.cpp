@@ -10,6 +10,7 @@
 #include "core/cf_strings.h"
 #include "core/file_existence.h"
 #include "core/file_paths.h"
+#include "core/file_refusals.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "objects/inspector_window.h"
@@ -222,11 +223,16 @@ void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
     if (!url)
         return;
     const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+    const std::string bytes = CFStringToUTF8(path.get());
     FSRef file{};
-    if (FILE__Copy_NSString_to_FSRef(path.get(), &file) != 0 || !Does_File_or_Folder_Exist(&file)) {
-        const auto name = CFRef<CFStringRef>::adopt(CFURLCopyLastPathComponent(url));
-        Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name.get());
-        Msg_cf(KQTranslate(CFSTR("The document \"**1**\" could not be opened: the file is missing."), CFSTR("message")));
+    // A folder goes on to the reader of its kind; a pipe, device or system file is never read.
+    platform::FileReadFailure failure = platform::regularFileReadFailure(bytes);
+    if (failure == platform::FileReadFailure::none || failure == platform::FileReadFailure::folder)
+        failure = FILE__Copy_NSString_to_FSRef(path.get(), &file) != 0 || !Does_File_or_Folder_Exist(&file)
+                      ? platform::FileReadFailure::missing
+                      : platform::FileReadFailure::none;
+    if (failure != platform::FileReadFailure::none) {
+        Msg_cf(CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(bytes, failure)).get());
         return;
     }
     KQIntroWindow::finishUpIntroWindow(false);

@@ -8,6 +8,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/security/keychain.h"
+#include "ui/messages.h"
 #include "ui/translation.h"
 
 #include <cmath>
@@ -158,6 +159,17 @@ CFStringRef updateChecksKey()
     return CFSTR("automaticallyCheckForUpdates");
 }
 
+// The user learns which file was set aside, where it went, and that its pane starts from defaults.
+void tellDamagedPane(const std::string& path)
+{
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string()));
+    const auto aside = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string() + ".damaged"));
+    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name.get());
+    Set_Message_Insert(g_Msg_REPLACE_2_cfMut, aside.get());
+    Msg(PSTR("The preferences file '**1**' is damaged: it was kept aside as '**2**', and its preferences start from "
+             "their defaults."));
+}
+
 }  // namespace
 
 // Creation and set-up.
@@ -297,9 +309,11 @@ CFMutableDictionaryRef Quillmatch_Preferences::createMergedPane(CFStringRef name
     const std::string path = paneFilePath(base_preferences_folder_, CFStringToUTF8(name));
     bool damaged = false;
     CFRef<CFMutableDictionaryRef> stored = CFRef<CFMutableDictionaryRef>::adopt(platform::readSettingsFile(path, &damaged));
-    if (damaged)
+    if (damaged) {
         logText("setup_preferences_from_plist_files: damaged pane file kept aside as " + path +
                 ".damaged; the pane starts from its defaults");
+        tellDamagedPane(path);
+    }
     CFDictionaryApplyFunction(
         stored,
         [](const void* key, const void* value, void* context) {

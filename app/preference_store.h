@@ -11,8 +11,8 @@
 //   password found in an older file is moved to the keychain. A password the keychain refuses is
 //   kept for this run only and the user is told; an older file keeps its clear password until the
 //   keychain has accepted it.
-// - A pane file that cannot be read is renamed aside (".damaged") and the pane starts from its
-//   defaults.
+// - A pane file that cannot be read is renamed aside (".damaged"), the pane starts from its
+//   defaults, and the user is told both.
 // - Every value is reachable by key-value coding at "self.group.<pane>.<key>": observers of such a
 //   key path are told of every change made through the store or the key path, and bindings to it
 //   write into the pane.

@@ -1,8 +1,8 @@
 // One press and release of a code button processed by the code coding target, on a timeline of
-// 100,000 instances (50 rows of 2,000) in its timeline window of 1440 x 900: the coded row put on
+// 100,000 or 1,000,000 instances (50 rows of 2,000 or 20,000) in its timeline window of 1440 x 900: the coded row put on
 // the timeline's undo, the instance added to its row, the rows that need it sorted and merged,
 // and the coded row's strip redrawn. The reference is a bare loop doing the same work: a sorted
-// insert into a std::vector of 100,000 records and a QPainter fill of the rows' strip of the same
+// insert into a std::vector of as many records and a QPainter fill of the rows' strip of the same
 // window. The parts of the step that cost most are measured alone too.
 #include "app/hooks.h"
 #include "codewindow/code_coding_target.h"
@@ -30,7 +30,6 @@ namespace {
 constexpr int kWidth = 1440;
 constexpr int kHeight = 900;
 constexpr SInt32 kRows = 50;
-constexpr SInt32 kPerRow = 2000;
 constexpr double kViewSpan = 88;
 
 class FrontTimeline : public CodeCodingModeDelegate_XB {
@@ -46,8 +45,8 @@ private:
     CFRef<Timeline_XB*> timeline_;
 };
 
-// The timeline window with rows "Row 1" … "Row 50", each with an instance of 1 s every 2 s.
-Time_Line__* makeTimeline()
+// The timeline window with rows "Row 1" … "Row 50", each with perRow instances of 1 s every 2 s.
+Time_Line__* makeTimeline(SInt32 perRow)
 {
     NSWindow* host = nullptr;
     WindowRef window = Create_new_TIMELINE_Window(0, host);
@@ -58,7 +57,7 @@ Time_Line__* makeTimeline()
     for (SInt32 row = 1; row <= kRows; ++row) {
         auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("Row %d"), int(row)));
         timeline->Set_Row_Name_cf(row, name.get(), 1);
-        for (SInt32 n = 0; n < kPerRow; ++n)
+        for (SInt32 n = 0; n < perRow; ++n)
             timeline->Add_Instance(row, 2.0 * n, 2.0 * n + 1, 0, 0);
     }
     return timeline;
@@ -81,7 +80,8 @@ MutableCodingEffects_XB* effects(CWButton* button, bool press)
 
 void BM_CodePressAndRelease(benchmark::State& state)
 {
-    Time_Line__* timeline = makeTimeline();
+    const auto perRow = static_cast<SInt32>(state.range(0));
+    Time_Line__* timeline = makeTimeline(perRow);
     FrontTimeline delegate(timeline);
     auto target = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
     target->setP_delegate(&delegate);
@@ -90,14 +90,16 @@ void BM_CodePressAndRelease(benchmark::State& state)
     SInt32 n = 0;
     for (auto _ : state) {
         NSAutoreleasePool pool;
-        // Coded between two instances of the row, with the view following the play-head.
-        const double press = 2.0 * (n++ % kPerRow) + 1.2;
+        // Coded between two instances of the row, with the view following the play-head; each
+        // round of the row codes a little later in the gaps, so that no code meets another.
+        const SInt32 round = n / perRow % 90;
+        const double press = 2.0 * (n++ % perRow) + 1.02 + 0.01 * round;
         timeline->view_start = press;
         timeline->view_end = press + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), true), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
-        timeline->view_start = press + 0.6;
-        timeline->view_end = press + 0.6 + kViewSpan;
+        timeline->view_start = press + 0.005;
+        timeline->view_end = press + 0.005 + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), false), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
     }
@@ -105,13 +107,15 @@ void BM_CodePressAndRelease(benchmark::State& state)
     delete timeline;
 }
 // The first press also gives the timeline its unique ids and first undo entry: measured over many.
-BENCHMARK(BM_CodePressAndRelease)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_CodePressAndRelease)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->MinTime(5);
 
-// The costly parts of the step, alone: the coded row put on the timeline's undo, the look over
-// every row for those to sort out, the coded row's strip redrawn.
+// The costly parts of the step, alone: the coded row put on the timeline's undo (whole, and as a
+// press remembers it), the look over
+// every row for those to sort out (unchanged, and after an edit of one row), the coded row's strip
+// redrawn.
 void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
 {
-    Time_Line__* timeline = makeTimeline();
+    Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
     timeline->view_start = 1000;
     timeline->view_end = 1000 + kViewSpan;
     for (auto _ : state)
@@ -119,14 +123,24 @@ void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
     delete timeline;
 }
 BENCHMARK_CAPTURE(BM_StepPart, RowUndo, [](Time_Line__* t) { t->UNDO__Remember_Single_Row(25, 0); })
-    ->Unit(benchmark::kMillisecond);
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+// What a press remembers instead: the row's colour, the row itself read only on undo.
+BENCHMARK_CAPTURE(BM_StepPart, RowUndoBeforeAnInsert, [](Time_Line__* t) { t->UNDO__Remember_Single_Row_Before_Insert(25); })
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepPart, LookForRowsToSortOut,
                   [](Time_Line__* t) { t->Completely_Sort_out_All_instances_with_Rationalisation(0); })
-    ->Unit(benchmark::kMillisecond);
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+// As in a press: one row changed since the last look, the others found sorted out before.
+BENCHMARK_CAPTURE(BM_StepPart, LookForRowsToSortOutAfterAnEdit,
+                  [](Time_Line__* t) {
+                      t->Set_Instance_Times(25, 1, 0, 1, 1);
+                      t->Completely_Sort_out_All_instances_with_Rationalisation(0);
+                  })
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepPart, SortOutOneRow, [](Time_Line__* t) { t->Sort_out_Row_with_Rationalisation(25, 0); })
-    ->Unit(benchmark::kMillisecond);
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepPart, RowStripRedraw, [](Time_Line__* t) { t->Draw_Rows_on_Screen({25}); })
-    ->Unit(benchmark::kMillisecond);
+    ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 struct Record {
     double start;
@@ -136,23 +150,25 @@ struct Record {
 
 void BM_BareSortedInsertAndFill(benchmark::State& state)
 {
+    const auto perRow = static_cast<SInt32>(state.range(0));
     std::vector<Record> records;
-    records.reserve(kRows * kPerRow + 100000);
-    for (SInt32 n = 0; n < kRows * kPerRow; ++n)
-        records.push_back({2.0 * (n % kPerRow), 2.0 * (n % kPerRow) + 1});
+    records.reserve(kRows * perRow + 100000);
+    for (SInt32 n = 0; n < kRows * perRow; ++n)
+        records.push_back({2.0 * (n % perRow), 2.0 * (n % perRow) + 1});
     std::sort(records.begin(), records.end());
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     SInt32 n = 0;
     for (auto _ : state) {
-        const double start = 2.0 * (n++ % kPerRow) + 1.2;
-        const Record added{start, start + 0.6};
+        const double start = 2.0 * (n % perRow) + 1.02 + 0.01 * (n / perRow % 90);
+        ++n;
+        const Record added{start, start + 0.005};
         records.insert(std::upper_bound(records.begin(), records.end(), added), added);
         QPainter painter(&image);
         painter.fillRect(0, 60, kWidth, kHeight - 60, Qt::white);
         benchmark::DoNotOptimize(records.data());
     }
 }
-BENCHMARK(BM_BareSortedInsertAndFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSortedInsertAndFill)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

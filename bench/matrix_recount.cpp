@@ -1,14 +1,16 @@
-// The recount of a matrix of 200 label columns and 50 rows over a timeline of 100,000 instances
-// (2,000 per row, 4 distinct labels each from 200 labels in 10 groups), against a bare loop that
-// counts the same cells over plain vectors. The recount is timed in its two parts: compiling the
-// columns, rows and selection on the main thread, and the count that the worker runs. Taking the
-// snapshot of the timeline happens only after it changed (on the main thread), and is timed apart.
+// The recount of a matrix of 200 label columns and 50 rows over a timeline of 100,000 and of
+// 1,000,000 instances (2,000 or 20,000 per row, 4 distinct labels each from 200 labels in 10
+// groups), against a bare loop that counts the same cells over plain vectors. The recount is timed
+// in its two parts: compiling the columns, rows and selection on the main thread, and the count
+// that the worker runs. Taking the snapshot of the timeline happens only after it changed (on the
+// main thread), and is timed apart: after an edit of one row, and read whole.
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_view.h"
 #include "timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,7 +20,6 @@ namespace {
 
 constexpr SInt32 kRows = 50;
 constexpr int kLabels = 200;
-constexpr int kInstancesPerRow = 2'000;
 constexpr int kLabelsPerInstance = 4;
 
 CFRef<CFStringRef> text(const std::string& s) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(s)); }
@@ -40,24 +41,28 @@ struct Fixture {
     std::vector<double> start, end;
     std::vector<int> labels;   // kLabelsPerInstance per instance
 
-    Fixture()
+    explicit Fixture(int perRow)
     {
         NSAutoreleasePool pool;
         std::mt19937 random(11);
+        // Every label of a path holds the one array of that path: a million instances stay small.
+        std::vector<CFRef<CFMutableArrayRef>> paths;
+        for (int k = 0; k < kLabels; ++k)
+            paths.push_back(labelPath(k));
         timeline.suppress_change_notices = 1;
         timeline.AddNRows(kRows);
         for (SInt32 r = 1; r <= kRows; ++r) {
             const auto name = text("Row " + std::to_string(r));
             timeline.Set_Row_Name_cf(r, name.get(), 1);
             matrix.add_row(name.get(), nullptr);
-            for (int j = 0; j < kInstancesPerRow; ++j) {
+            for (int j = 0; j < perRow; ++j) {
                 const SInt32 n = timeline.Add_Instance(r, j * 10.0, j * 10.0 + 5, 0, 0);
                 const int first = static_cast<int>(random() % kLabels);
                 for (int l = 0; l < kLabelsPerInstance; ++l) {
                     const int k = (first + l * 37) % kLabels;   // distinct within the instance
                     auto label = std::make_unique<xLabels_class__>();
                     label->label_type = 1;
-                    label->c_LABELS_mut_array = labelPath(k);
+                    label->c_LABELS_mut_array = paths[std::size_t(k)];
                     timeline.Get_instance_struct_Handle(r, n)->labels.push_back(std::move(label));
                     labels.push_back(k);
                 }
@@ -72,10 +77,19 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
+Fixture& fixture(const benchmark::State& state)
 {
-    static Fixture f;
-    return f;
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto& f = fixtures[static_cast<int>(state.range(0))];
+    if (!f)
+        f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
+    return *f;
+}
+
+// 100,000 and 1,000,000 instances.
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 }
 
 matrix::CountInput compiled(Fixture& f)
@@ -92,35 +106,35 @@ matrix::CountInput compiled(Fixture& f)
 
 void BM_MatrixRecount(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(state);
     for (auto _ : state) {
         const matrix::CountInput input = compiled(f);
         benchmark::DoNotOptimize(matrix::countMatrix(input));
     }
 }
-BENCHMARK(BM_MatrixRecount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrixRecount)->Apply(sizes);
 
 void BM_MatrixRecountCompileOnMainThread(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(compiled(f));
 }
-BENCHMARK(BM_MatrixRecountCompileOnMainThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrixRecountCompileOnMainThread)->Apply(sizes);
 
 void BM_MatrixRecountWorkerCount(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(state);
     const matrix::CountInput input = compiled(f);
     for (auto _ : state)
         benchmark::DoNotOptimize(matrix::countMatrix(input));
 }
-BENCHMARK(BM_MatrixRecountWorkerCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrixRecountWorkerCount)->Apply(sizes);
 
 // The same cells counted directly: each instance in the range adds 1 to the cell of each label.
 void BM_BareLoopSameCounting(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(state);
     for (auto _ : state) {
         std::vector<SInt32> values(std::size_t(kLabels) * kRows, 0);
         std::vector<SInt32> totals(kRows, 0);
@@ -135,16 +149,33 @@ void BM_BareLoopSameCounting(benchmark::State& state)
         benchmark::DoNotOptimize(totals.data());
     }
 }
-BENCHMARK(BM_BareLoopSameCounting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLoopSameCounting)->Apply(sizes);
 
-// After an edit: the snapshot of the live timeline that the following counts read.
+// After an edit of one row (an instance's end moved): the snapshot of the live timeline that the
+// following counts read, as a matrix takes it on the main thread.
 void BM_MatrixSnapshotAfterEdit(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(state);
+    matrix::TimelineSnapshots snapshots;
+    snapshots.take(f.timeline);
+    double end = 5;
+    for (auto _ : state) {
+        end = end == 5 ? 6 : 5;
+        f.timeline.Set_Instance_Times(25, 1, 0, end, 1);
+        benchmark::DoNotOptimize(snapshots.take(f.timeline));
+    }
+    state.counters["rows_read"] = static_cast<double>(snapshots.rows_read());
+}
+BENCHMARK(BM_MatrixSnapshotAfterEdit)->Apply(sizes);
+
+// The snapshot read whole, as after an edit that does not say which rows it changed.
+void BM_MatrixSnapshotReadWhole(benchmark::State& state)
+{
+    Fixture& f = fixture(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(matrix::flattenTimeline(f.timeline, nullptr));
 }
-BENCHMARK(BM_MatrixSnapshotAfterEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrixSnapshotReadWhole)->Apply(sizes);
 
 }  // namespace
 

@@ -92,6 +92,8 @@ struct Fixture {
         paint();   // the headers take the sizes their texts need
     }
 
+    ~Fixture() { DisposeWindow(window); }
+
     // Every shown view at its place, as the window's paint draws them (each view's widget clips
     // to itself, so no clip is set here).
     void paint()
@@ -133,10 +135,17 @@ struct Fixture {
     }
 };
 
+std::unique_ptr<Fixture>& fixtureSlot()
+{
+    static std::unique_ptr<Fixture> f;
+    return f;
+}
+
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    if (!fixtureSlot())
+        fixtureSlot() = std::make_unique<Fixture>();
+    return *fixtureSlot();
 }
 
 void BM_MatrixWindowRepaintAfterRecount(benchmark::State& state)
@@ -194,6 +203,6 @@ BENCHMARK(BM_BareQPainterSameCells)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    runBenchmarksOffscreen<QApplication>(argc, argv);
+    runBenchmarksOffscreen<QApplication>(argc, argv, [] { fixtureSlot().reset(); });
     return 0;
 }

@@ -6,7 +6,9 @@
 // the whole process (every thread) and report it per frame shown (cpu_ms_per_frame,
 // bare_cpu_ms_per_frame, ratio: goal at most 1.3), with the frames shown, the paints of the view
 // and the frames the player fell behind by (frames_missed). The movies are written at the start of
-// the run and removed at its end. Without a sound device (as in CI) the player decodes no sound.
+// the run and removed at its end, unless QUILL_BENCH_MOVIE_720P25 and QUILL_BENCH_MOVIE_1080P60 name
+// movies of those shapes to play instead. Without a sound device (as in CI) the player decodes no
+// sound.
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
@@ -36,6 +38,7 @@ extern "C" {
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -63,9 +66,14 @@ std::filesystem::path folder()
     return std::filesystem::temp_directory_path() / "quillmatch-bench-movie-play";
 }
 
-// The movie of the shape, written on first use; empty when it cannot be written.
+// The movie of the shape: the file that QUILL_BENCH_MOVIE_<height>P<rate> names (at least the lead-in
+// and the measured seconds long, of the shape), else our own written on first use; empty when it
+// cannot be written.
 std::string moviePath(const MovieShape& shape)
 {
+    const std::string variable = "QUILL_BENCH_MOVIE_" + std::to_string(shape.height) + "P" + std::to_string(shape.framesPerSecond);
+    if (const char* given = std::getenv(variable.c_str()); given && *given)
+        return given;
     const std::string file = (folder() / ("play-" + std::to_string(shape.height) + "p" +
                                           std::to_string(shape.framesPerSecond) + ".mp4")).string();
     if (std::filesystem::exists(file))
@@ -91,9 +99,9 @@ int decoderThreads()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-// The bare loop: decodes every video frame of the file and converts each into a new RGB32 QImage.
-// Returns the CPU seconds per frame.
-double bareCPUPerFrame(const std::string& path, long* frames)
+// The bare loop: decodes the first frames of the file (as many as the player plays) and converts each
+// into a new RGB32 QImage. Returns the CPU seconds per frame.
+double bareCPUPerFrame(const std::string& path, long wanted, long* frames)
 {
     const double started = processCPUSeconds();
     AVFormatContext* input = nullptr;
@@ -123,13 +131,15 @@ double bareCPUPerFrame(const std::string& path, long* frames)
             av_frame_unref(frame);
         }
     };
-    while (av_read_frame(input, packet) >= 0) {
+    while (*frames < wanted && av_read_frame(input, packet) >= 0) {
         if (packet->stream_index == stream && avcodec_send_packet(context, packet) >= 0)
             drain();
         av_packet_unref(packet);
     }
-    avcodec_send_packet(context, nullptr);
-    drain();
+    if (*frames < wanted) {
+        avcodec_send_packet(context, nullptr);
+        drain();
+    }
     sws_freeContext(scaler);
     av_frame_free(&frame);
     av_packet_free(&packet);
@@ -172,7 +182,7 @@ void playThroughTheView(benchmark::State& state, const MovieShape& shape)
         return;
     }
     long bareFrames = 0;
-    const double bare = bareCPUPerFrame(path, &bareFrames);
+    const double bare = bareCPUPerFrame(path, shape.framesWritten(), &bareFrames);
     double cpuPerFrame = 0;
     long shown = 0;
     long paints = 0;

@@ -1,5 +1,6 @@
 // The main of a benchmark program that draws: its benchmarks run inside an offscreen application of
-// the given Qt class (QGuiApplication or QApplication).
+// the given Qt class (QGuiApplication or QApplication). beforeExit runs while the application still
+// exists: what holds windows is freed there, not after the application is gone.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -7,11 +8,13 @@
 #include <QByteArray>
 
 template <typename Application>
-void runBenchmarksOffscreen(int argc, char** argv)
+void runBenchmarksOffscreen(int argc, char** argv, void (*beforeExit)() = nullptr)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (beforeExit)
+        beforeExit();
 }

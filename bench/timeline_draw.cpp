@@ -1,7 +1,7 @@
-// A full paint of a timeline window of 1440 x 900 with 50 rows and 100,000 instances, scrolled
-// and zoomed to show about 2,000 of them (frames, fills, numbers and a label each). The reference
-// is one bare QPainter drawing the same boxes, numbers and label names into an image of the same
-// size.
+// A full paint of a timeline window of 1440 x 900 with 50 rows and 100,000 or 1,000,000
+// instances, scrolled and zoomed to show about 2,000 of them (frames, fills, numbers and a label
+// each), and a zoom step with its repaint. The reference is one bare QPainter drawing the same boxes, numbers and label names into an
+// image of the same size, timed while the timeline is alive as during the paint.
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
 #include "platform/cf/array.h"
@@ -24,13 +24,12 @@ namespace {
 constexpr int kWidth = 1440;
 constexpr int kHeight = 900;
 constexpr SInt32 kRows = 50;
-constexpr SInt32 kPerRow = 2000;
 constexpr double kViewStart = 1000;
 constexpr double kViewEnd = 1088;   // 44 instances of each of the 46 visible rows
 
-// A timeline of kRows rows, each with an instance of 1 s every 2 s labelled "Player n" of the
+// A timeline of kRows rows, each with perRow instances of 1 s every 2 s labelled "Player n" of the
 // group "Home team", in a window of the size.
-Time_Line__* makeTimeline()
+Time_Line__* makeTimeline(SInt32 perRow)
 {
     auto* timeline = new Time_Line__;
     const Rect bounds{40, 0, 40 + kHeight, kWidth};
@@ -38,7 +37,7 @@ Time_Line__* makeTimeline()
     timeline->AddNRows(kRows);
     for (SInt32 row = 1; row <= kRows; ++row) {
         timeline->Set_Row_Colour_Number(row, row % 20 + 1);
-        for (SInt32 n = 0; n < kPerRow; ++n) {
+        for (SInt32 n = 0; n < perRow; ++n) {
             const SInt32 instance = timeline->Add_Instance(row, 2.0 * n, 2.0 * n + 1, 0, 0);
             const std::string name = "Player " + std::to_string(n % 11 + 1);
             CFStringRef path[] = {CFStringCreateWithCString(nullptr, name.c_str(), kCFStringEncodingUTF8),
@@ -56,18 +55,40 @@ Time_Line__* makeTimeline()
 
 void BM_TimelineWindowPaint(benchmark::State& state)
 {
-    Time_Line__* timeline = makeTimeline();
+    Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
     for (auto _ : state)
         timeline->Update_window();
     delete timeline;
 }
-BENCHMARK(BM_TimelineWindowPaint)->Unit(benchmark::kMillisecond);
+// 100,000 and 1,000,000 instances.
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(2'000)->Arg(20'000);
+}
+
+BENCHMARK(BM_TimelineWindowPaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// One zoom step about the view's centre with its repaint (time bar, rows, slider, scroll bars), in
+// and out by turns so that the view keeps showing about 2,000 instances; to be set against the
+// full paint of the same view above.
+void BM_ZoomStep(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
+    timeline->c_FAKE_Source_Movie_DURATION_secs = 4.0 * static_cast<double>(state.range(0));
+    SInt32 in = 1;
+    for (auto _ : state) {
+        timeline->Zoom_Time_Bar(in, 0, 0);
+        in = !in;
+    }
+    delete timeline;
+}
+BENCHMARK(BM_ZoomStep)->Arg(2'000)->Unit(benchmark::kMillisecond);
 
 // A play-head move in the same window: the line window moves over the rows, which are not redrawn;
 // the only drawing is the line window's own strip.
 void BM_PlayHeadMove(benchmark::State& state)
 {
-    Time_Line__* timeline = makeTimeline();
+    Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
     timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
     timeline->PLAY_HEAD__Create_LINE_Window();
     SInt32 x = 200;
@@ -78,7 +99,7 @@ void BM_PlayHeadMove(benchmark::State& state)
     }
     delete timeline;
 }
-BENCHMARK(BM_PlayHeadMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayHeadMove)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 struct Box {
     QRect outer;
@@ -89,7 +110,7 @@ struct Box {
 
 void BM_BareQPainter(benchmark::State& state)
 {
-    Time_Line__* timeline = makeTimeline();
+    Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
     std::vector<Box> boxes;
     SInt32 first = 0;
     SInt32 last = 0;
@@ -97,7 +118,7 @@ void BM_BareQPainter(benchmark::State& state)
     for (SInt32 row = first; row <= last; ++row) {
         RGBColor colour{};
         timeline->Get_Row_Colour_v2(row, colour);
-        for (SInt32 n = 1; n <= kPerRow; ++n) {
+        for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
             const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n);
             if (record->end_time < kViewStart || record->start_time > kViewEnd)
                 continue;
@@ -108,7 +129,6 @@ void BM_BareQPainter(benchmark::State& state)
                              QString::number(n), QStaticText(QStringLiteral("Home team Player %1").arg((n - 1) % 11 + 1))});
         }
     }
-    delete timeline;
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
@@ -128,8 +148,9 @@ void BM_BareQPainter(benchmark::State& state)
         }
     }
     state.counters["instances"] = static_cast<double>(boxes.size());
+    delete timeline;
 }
-BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQPainter)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -189,15 +189,26 @@ bool CodeCodingTarget_XB::prv_startUndo(Time_Line__* timeline)
 }
 
 // Before the step first changes a row: a one-row entry for the first row, widened to the whole
-// timeline as it was before the step when a second row changes.
-void CodeCodingTarget_XB::prv_rememberRowForUndo(Time_Line__* timeline, SInt32 row)
+// timeline as it was before the step when a second row changes. A first change that only puts
+// one instance into its row (insertOnly) leaves the row to be read when needed, at the latest
+// before the step's next change.
+void CodeCodingTarget_XB::prv_rememberRowForUndo(Time_Line__* timeline, SInt32 row, bool insertOnly)
 {
     prv_noteRowChanged(timeline, row);
     const bool first = !m_stepEdits.undone;
-    if (!prv_startUndo(timeline) || holds(m_stepEdits.rememberedRows, row))
+    if (!prv_startUndo(timeline))
+        return;
+    if (m_stepEdits.insertOnlyRow) {
+        timeline->UNDO__Complete_Newest_Row_Entry();
+        m_stepEdits.insertOnlyRow = 0;
+    }
+    if (holds(m_stepEdits.rememberedRows, row))
         return;
     m_stepEdits.rememberedRows.push_back(row);
-    if (first) {
+    if (first && insertOnly) {
+        timeline->UNDO__Remember_Single_Row_Before_Insert(row);
+        m_stepEdits.insertOnlyRow = row;
+    } else if (first) {
         timeline->UNDO__Remember_Single_Row(row, 0);
     } else if (!m_stepEdits.wholeRemembered) {
         timeline->UNDO__Widen_Newest_Row_Entry();
@@ -328,7 +339,8 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
         assertionFailed("timelineRow");
         return nullptr;
     }
-    prv_rememberRowForUndo(timeline->timeline(), row->rowNum());
+    // Making room changes the neighbours too.
+    prv_rememberRowForUndo(timeline->timeline(), row->rowNum(), m_mergeOverlappingInstances);
     row->setColor(button->p_backgroundNSColor());
 
     KQTimelineInstanceWrapper* instance =
@@ -338,6 +350,8 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
         assertionFailed("createdInstance");
         return nullptr;
     }
+    if (m_stepEdits.insertOnlyRow == row->rowNum() && m_stepEdits.undone == timeline->timeline())
+        timeline->timeline()->UNDO__Note_Inserted_Instance(row->rowNum(), instance->instanceNum());
     for (const auto& label : record->allLabels())
         instance->appendLabel(label.get());
     if (isNonEmptyText(record->p_liveTranscription()))
@@ -555,6 +569,9 @@ void CodeCodingTarget_XB::prv_finishStep(KQTimelineWrapper* timeline, bool ended
     Time_Line__* model = timeline->timeline();
     for (SInt32 row = 1; endedCodes && row <= model->Number_Code_Rows(); ++row) {
         if (model->Is_Row_Sorted_Out(row))
+            continue;
+        // The one instance put into the row goes into place without reading the row again.
+        if (row == m_stepEdits.insertOnlyRow && m_stepEdits.undone == model && model->Sort_in_Last_Instance(row))
             continue;
         if (m_stepEdits.undone == model)
             prv_rememberRowForUndo(model, row);

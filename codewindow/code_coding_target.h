@@ -156,7 +156,7 @@ private:
     double prv_leadTimeForButton(const CWButton* button) const;
     void prv_rememberState();
     bool prv_startUndo(Time_Line__* timeline);
-    void prv_rememberRowForUndo(Time_Line__* timeline, SInt32 row);
+    void prv_rememberRowForUndo(Time_Line__* timeline, SInt32 row, bool insertOnly = false);
     void prv_rememberRowsAddedForUndo(Time_Line__* timeline);
     void prv_noteRowChanged(Time_Line__* timeline, SInt32 row);
 
@@ -201,6 +201,7 @@ private:
         bool wholeRemembered = false;
         bool rowsAdded = false;
         std::vector<SInt32> changedRows;
+        SInt32 insertOnlyRow = 0;   // the row whose undo entry waits for its row after one insert
     };
     StepEdits m_stepEdits;
     CodeCodingModeDelegate_XB* m_delegate = nullptr;

@@ -4,6 +4,8 @@
 #include "platform/appkit/key_value_observing.h"
 #include "ui/logging.h"
 
+#include <unordered_set>
+
 namespace {
 
 constexpr CFTypeID kLinkTypeID = 0x43574C4B;   // 'CWLK'
@@ -119,11 +121,12 @@ const NSKeyedArchiveClass& CWLink::archiveClass()
 CFArrayRef CWLinkArrayCreateBetweenButtons(CFArrayRef links, CFArrayRef buttons)
 {
     CFMutableArrayRef kept = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    const CFRange all = CFRangeMake(0, CFArrayGetCount(buttons));
+    std::unordered_set<const void*> listed;
+    for (CFIndex i = 0; i < CFArrayGetCount(buttons); ++i)
+        listed.insert(CFArrayGetValueAtIndex(buttons, i));
     for (CFIndex i = 0; i < CFArrayGetCount(links); ++i) {
         auto* link = static_cast<const CWLink*>(CFArrayGetValueAtIndex(links, i));
-        if (link->fromButton() && link->toButton() && CFArrayContainsValue(buttons, all, link->fromButton()) &&
-            CFArrayContainsValue(buttons, all, link->toButton()))
+        if (listed.count(link->fromButton()) && listed.count(link->toButton()))
             CFArrayAppendValue(kept, link);
         else
             XBLogWarning("dropped a link whose buttons are not among the buttons");

@@ -4,9 +4,11 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_save_option.h"
 #include "core/cocoa_support.h"
+#include "core/file_refusals.h"
 #include "core/translation.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -644,16 +646,37 @@ bool CodeWindowDocument_XB::isDocumentEdited() const
 
 // ---------------------------------------------------------------- reading
 
+namespace {
+
+// "Failed to open file", with the reason after the file's name.
+CFErrorRef cannotOpenError(CFURLRef url, CFStringRef why)
+{
+    const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    const auto named = path ? CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(CFStringToUTF8(path.get()), why))
+                            : CFRef<CFStringRef>::retain(why);
+    return NSDocument::createError(KQTranslate(CFSTR("Failed to open file"), nullptr), named.get());
+}
+
+}  // namespace
+
 bool CodeWindowDocument_XB::readFromURL_ofType_error(CFURLRef url, CFStringRef typeName, CFErrorRef* error)
 {
     bool read = false;
     if (typeName && CFEqual(typeName, CODE_WINDOW_DOCUMENT_LEGACY_DATA_TYPE_XB)) {
-        setError(error, createError(KQTranslate(CFSTR("Failed to open file"), nullptr),
-                                    KQTranslate(CFSTR("Code windows of the older format cannot be opened by this version "
-                                                      "of the software yet."),
-                                                nullptr)));
+        setError(error, cannotOpenError(url, KQTranslate(CFSTR("Code windows of the older format cannot be opened by "
+                                                               "this version of the software yet."),
+                                                         nullptr)));
     } else {
-        read = NSDocument::readFromURL_ofType_error(url, typeName, error);
+        const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+        const std::string file = path ? CFStringToUTF8(path.get()) : std::string();
+        platform::FileReadFailure failure = platform::FileReadFailure::missing;
+        const auto data = CFRef<CFDataRef>::adopt(
+            file.empty() ? nullptr : platform::createDataWithContentsOfFile(file, kDocumentMaxFileBytes, &failure));
+        if (data)
+            read = readFromData_ofType_error(data.get(), typeName, error);
+        else
+            setError(error, NSDocument::createError(KQTranslate(CFSTR("Failed to open file"), nullptr),
+                                                    CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(file, failure)).get()));
     }
     if (NSUndoManager* manager = undoManager())
         manager->removeAllActions();
@@ -672,10 +695,9 @@ bool CodeWindowDocument_XB::readFromData_ofType_error(CFDataRef data, CFStringRe
     }
     const auto doc = CFRef<CWDocument*>::adopt(CWDocument::initWithData(data));
     if (!doc) {
-        setError(error, createError(KQTranslate(CFSTR("Failed to open file"), nullptr),
-                                    KQTranslate(CFSTR("The file may be corrupt, or it may have been created by an "
-                                                      "incompatible version of the software."),
-                                                nullptr)));
+        setError(error, cannotOpenError(fileURL(), KQTranslate(CFSTR("The file may be corrupt, or it may have been "
+                                                                     "created by an incompatible version of the software."),
+                                                               nullptr)));
         return false;
     }
     m_isReadOnly = false;

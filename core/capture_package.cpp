@@ -7,13 +7,13 @@
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/package_movie.h"
+#include "platform/appkit/file_data.h"
 #include "platform/cf/dictionary.h"
 
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -22,6 +22,9 @@
 CFStringRef g_MOVIE_DATA_folder_name_cfStr_v2 = CFSTR("MOVIE DATA folder");
 
 namespace {
+
+// A capture's cut times are a few lines per cut: far below this.
+constexpr std::size_t kCutTimesFileMaxBytes = 64L * 1024 * 1024;
 
 using String = CFRef<CFStringRef>;
 using core::files::autoreleased;
@@ -79,15 +82,11 @@ std::u16string pathExtension(CFStringRef path)
     return dot == std::u16string::npos ? std::u16string() : component.substr(dot + 1);
 }
 
-// The whole file; nothing when it is not a readable regular file.
+// The whole file; nothing when it is not a readable regular file within the bound.
 std::optional<std::string> readWholeFile(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(file), {});
-    if (!file.is_open() || file.bad())
+    std::string bytes;
+    if (platform::readRegularFile(path, kCutTimesFileMaxBytes, bytes) != platform::FileReadFailure::none)
         return std::nullopt;
     return bytes;
 }

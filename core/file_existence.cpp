@@ -5,6 +5,7 @@
 #include "core/file_support.h"
 #include "core/scripts_urls.h"
 #include "core/string_conversions.h"
+#include "platform/appkit/file_data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -99,15 +99,9 @@ bool sameName(ConstStr255Param a, ConstStr255Param b)
 // may be.
 CFRef<CFDictionaryRef> readDictionary(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file || file.tellg() > kPropertyListMaxBytes)
+    CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes));
+    if (!data)
         return {};
-    std::vector<UInt8> bytes(static_cast<size_t>(file.tellg()));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return {};
-    CFRef<CFDataRef> data =
-        CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size())));
     CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr);
     if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
         CFRelease(plist);

@@ -22,12 +22,12 @@ inline NSURL* autoreleased(CFURLRef url)
     return const_cast<NSURL*>(static_cast<CFURLRef>(CFAutorelease(url)));
 }
 
-// The UTF-8 bytes of a path; nothing for null, empty, or text without a UTF-8 form.
+// The bytes of a path (UTF-8, and any bytes of a name that is not); nothing for null or empty.
 inline std::optional<std::string> utf8Path(CFStringRef path)
 {
     if (!path || CFStringGetLength(path) == 0)
         return std::nullopt;
-    return platform::text::encode(path->characters(), kCFStringEncodingUTF8);
+    return CFStringToUTF8(path);
 }
 
 // The POSIX path of a URL in UTF-8; nothing when the URL has none.

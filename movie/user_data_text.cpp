@@ -4,6 +4,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/numbers_text.h"
 #include "movie/movie_box.h"
+#include "platform/appkit/file_data.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 #include "platform/media/replacement_file.h"
@@ -13,7 +14,6 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -373,12 +373,9 @@ std::optional<std::string> instanceText(const std::string& path)
     if (folder.empty())
         return std::nullopt;
     std::filesystem::path file = std::filesystem::canonical(path, error);
-    if (error || file.parent_path() != folder || !std::filesystem::is_regular_file(file, error)
-        || std::filesystem::file_size(file, error) > kInstanceFileLimit || error)
-        return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (!stream.good() && !stream.eof())
+    std::string content;
+    if (error || file.parent_path() != folder
+        || platform::readRegularFile(file, kInstanceFileLimit, content) != platform::FileReadFailure::none)
         return std::nullopt;
     return content;
 }

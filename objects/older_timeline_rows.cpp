@@ -393,6 +393,7 @@ void TimelineInstance_XB::f_replaceLabelAtIndex_withLabel(NSUInteger index, cons
     if (!target)
         return;
     label->populateXlabelsClass(target);
+    checkedTimeline()->Get_instance_struct_Handle(number(row_), number(instance_))->changed();
     edited();
 }
 

@@ -78,14 +78,18 @@ bool KQTimelineInstanceWrapper::selected() const { return instance_ && instance_
 
 void KQTimelineInstanceWrapper::setStartTime(double startTime)
 {
-    if (instance_)
+    if (instance_) {
         instance_->start_time = startTime;
+        instance_->changed();
+    }
 }
 
 void KQTimelineInstanceWrapper::setEndTime(double endTime)
 {
-    if (instance_)
+    if (instance_) {
         instance_->end_time = endTime;
+        instance_->changed();
+    }
 }
 
 void KQTimelineInstanceWrapper::setEventTime(double eventTime)
@@ -202,6 +206,7 @@ void KQTimelineInstanceWrapper::makeDeleted()
     instance_->end_time += kInstanceDeletedEndTime;
     instance_->undo_start_time = kInstanceDeletedTime;
     instance_->undo_end_time = kInstanceDeletedEndTime;
+    instance_->changed();
     KQTimelineWrapper::noteEdit(timeline_, true);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/toolbox/events.h"
 #include "timeline/row_name_panel.h"
 #include "timeline/label_edit_window.h"
+#include "timeline/window_mouse.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
@@ -24,6 +25,7 @@ enum : SInt32 {
     kAreaTimeBar = 1,
     kAreaInstances = 5,
     kAreaDivider = 6,
+    kAreaZoomControl = 7,
     kAreaRowNames = 3,
 };
 
@@ -32,16 +34,6 @@ constexpr SInt32 kDefaultRowNameColumnWidth = 134;
 bool held(UInt32 modifiers, UInt32 keys)
 {
     return (modifiers & keys) == keys;
-}
-
-// The mouse now, in the window's local coordinates.
-Point localMouse(WindowRef window)
-{
-    Point where{};
-    GetGlobalMouse(&where);
-    Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    return Point{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
 }
 
 // The time the minimum instance length away from t (towards direction -1 or 1) such that the
@@ -71,7 +63,7 @@ Point trackMouse(const Time_Line__& timeline, Point from, Step step)
 {
     Point last = from;
     while (Button_OSX() && alive(timeline)) {
-        const Point now = localMouse(timeline.window_ref);
+        const Point now = timelineWindowMouse(timeline.window_ref);
         if (!differs(now, last))
             continue;
         last = now;
@@ -93,6 +85,8 @@ void Time_Line__::Handle_Click_In_Content(Point where)
     Rect content{};
     GetWindowBounds(window_ref, kWindowContentRgn, &content);
     const Point local{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
+    if (Handle_Click_In_Scroll_Bars(local))
+        return;
     switch (Get_the_Content_Area_Point_Is_In(local)) {
     case kAreaTimeBar:
         Handle_Click_In_Time_Bar(local);
@@ -102,6 +96,9 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         break;
     case kAreaDivider:
         Handle_Click_Adjust_Category_List_Width();
+        break;
+    case kAreaZoomControl:
+        Handle_Click_In_Bottom_Zoom_Control_Area(local);
         break;
     case kAreaRowNames: {   // moves an open row name panel to the row clicked
         SInt32 row = 0;
@@ -126,7 +123,7 @@ void Time_Line__::Handle_Click_Adjust_Category_List_Width()
     const auto limit = static_cast<SInt32>(port.right * 0.7);
     SInt32 drawn = row_name_column_width_setting;
     while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
-        SInt32 width = localMouse(window_ref).h;
+        SInt32 width = timelineWindowMouse(window_ref).h;
         if (!(GetCurrentKeyModifiers() & optionKey))
             width = std::max(width, kDefaultRowNameColumnWidth);
         width = std::clamp(width, 0, std::max(limit, 0));
@@ -290,6 +287,7 @@ void Time_Line__::Handle_Click_In_Time_Bar(Point where)
         return;
     c_insert_row = 0;
     const auto step = [this](Point at) {
+        Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(at);
         const double t = Get_Time_on_TimeBar_for_Point(at);
         Move_Play_Head_To(t);
         Do_Insert_instance_with_CommandKey(t);
@@ -421,7 +419,7 @@ void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, P
     c_move_target_row = row;
     SInt32 target = row;
     while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
-        const Point now = localMouse(window_ref);
+        const Point now = timelineWindowMouse(window_ref);
         if (now.v == c_move_current_y)
             continue;
         c_move_current_y = now.v;
@@ -494,4 +492,13 @@ SInt32 Time_Line__::moveRecordToRow(const instance_STRUCT* record, SInt32 row)
         return rows_[row - 1]->c_nu_instances();
     }
     return 0;
+}
+
+Point timelineWindowMouse(WindowRef window)
+{
+    Point where{};
+    GetGlobalMouse(&where);
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    return Point{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
 }

@@ -103,9 +103,10 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
     else if (FILE__Extension_is(file, CFSTR("GZmOrg"), kCFCompareCaseInsensitive))
         Open_Movie_Organiser_File(file);
-    else if (FILE__Extension_is(file, CFSTR("GZtxt"), kCFCompareCaseInsensitive))
-        MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr);
-    else if (NSString* path = FILE__Copy_FSRef_to_NSString(file))
+    else if (FILE__Extension_is(file, CFSTR("GZtxt"), kCFCompareCaseInsensitive)) {
+        if (!MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr))
+            return 0;   // refused, and the user told why: not a recent item
+    } else if (NSString* path = FILE__Copy_FSRef_to_NSString(file))
         MOVIE_DISPLAY__Open_Movie_File(path);
     OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
     return 0;

@@ -160,7 +160,7 @@ SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 un
 
     if (g_SKIP_WHEN_COMBINING_TIMELINES == 0) {
         if (suppress_change_notices == 0) {
-            dispatch_async_main(MATRIX__quickly_update_all_windows);
+            dispatch_async_main(MATRIX__update_all_windows_after_row_edits);
             NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
         }
         updateTheZoomViewTimesForTheTimelineIfCapturing();
@@ -188,6 +188,7 @@ SInt32 Time_Line__::Remove_Instance(SInt32 row, SInt32 instance)
     record->end_time += kInstanceDeletedEndTime;
     record->undo_start_time = kInstanceDeletedTime;
     record->undo_end_time = kInstanceDeletedEndTime;
+    record->changed();
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "timeline/labels.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -98,14 +99,25 @@ struct instance_STRUCT {
     bool is_deleted() const { return start_time >= kInstanceDeletedTime; }
     bool is_visible() const { return start_time < kInstanceDeletedTime && end_time < kInstanceDeletedTime; }
 
+    // Marks a change of the record's times, labels or id on its row (row_struct::changed);
+    // nothing for a record in no row.
+    void changed();
+    // The row revision at which the record last changed or came into its row.
+    std::uint64_t revision() const { return revision_; }
+
 private:
     friend class Time_Line__;
     friend struct row_struct;
 
     // The id as a length byte and its characters: most ids fit the string's own buffer.
-    void storeUniqueID(ConstStr255Param id) { unique_ID_.assign(reinterpret_cast<const char*>(id), id[0] + 1u); }
+    void storeUniqueID(ConstStr255Param id)
+    {
+        unique_ID_.assign(reinterpret_cast<const char*>(id), id[0] + 1u);
+        changed();
+    }
 
     std::string unique_ID_ = std::string(1, '\0');
     row_struct* row_ = nullptr;   // the row holding the record, and its slot there (from 1)
     SInt32 slot_ = 0;
+    std::uint64_t revision_ = 0;
 };

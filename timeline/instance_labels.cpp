@@ -280,6 +280,7 @@ SInt32 Time_Line__::Set_XLabel_Visibility_AbsPos(SInt32 row, SInt32 instance, SI
         return -1;
     }
     label->visible = value;
+    Get_instance_struct_Handle(row, instance)->changed();
     return 0;
 }
 
@@ -444,6 +445,7 @@ SInt32 Time_Line__::XLABEL__Set_Name_AbsPos__CF(SInt32 row, SInt32 instance, SIn
     }
     label->c_label_cfMut = mutableCopy(text);
     label->Copy_Label_CF_to_cStr();
+    Get_instance_struct_Handle(row, instance)->changed();
     return 0;
 }
 
@@ -462,6 +464,7 @@ SInt32 Time_Line__::Set_XLabel_Name_AbsPos(SInt32 row, SInt32 instance, SInt32 p
         else if (label->c_label_cfMut)
             CFArraySetValueAtIndex(path, 0, mutableCopy(label->c_label_cfMut.get()).get());
     }
+    Get_instance_struct_Handle(row, instance)->changed();
     return 0;
 }
 
@@ -472,6 +475,7 @@ SInt32 Time_Line__::Copy_XLabel_Values_from_label1_to_label2_AbsPos(SInt32 row1,
     xLabels_class__* target = Get_XLabel_class_Ptr_AbsPos(row2, instance2, position2);
     if (!source || !target)
         return -1;
+    Get_instance_struct_Handle(row2, instance2)->changed();
     return XLABEL__Copy_SPECIFIC_values_from_label_to_label(source, target);
 }
 
@@ -489,6 +493,7 @@ SInt32 Copy_XLabel_Values_from_label1_to_label2_AbsPos(WindowRef window1, SInt32
     xLabels_class__* target = second ? second->Get_XLabel_class_Ptr_AbsPos(row2, instance2, position2) : nullptr;
     if (!source || !target)
         return -1;
+    second->Get_instance_struct_Handle(row2, instance2)->changed();
     return XLABEL__Copy_SPECIFIC_values_from_label_to_label(source, target);
 }
 
@@ -518,6 +523,7 @@ SInt32 Time_Line__::Add_XLabel__DEP(SInt32 row, SInt32 instance, ConstStr255Para
         label->Copy_Label_cStr_to_CF();
     }
     record->labels.push_back(std::move(label));
+    record->changed();
     return static_cast<SInt32>(record->labels.size());
 }
 
@@ -596,9 +602,11 @@ SInt32 XLABEL__Append_labels_from_Instance_to_Instance_global(WindowRef source_w
             continue;
         const SInt32 added = target->XLABEL__Add_CF_Array(target_row, target_instance, label->c_label_cfMut.get(),
                                                           kTextLabel, 0, 1, label->c_LABELS_mut_array.get());
-        if (added > 0)
+        if (added > 0) {
             XLABEL__Copy_SPECIFIC_values_from_label_to_label(
                 label, target->Get_XLabel_class_Ptr_AbsPos(target_row, target_instance, added));
+            target->Get_instance_struct_Handle(target_row, target_instance)->changed();
+        }
     }
     return 0;
 }

@@ -48,6 +48,7 @@ void Time_Line__::Set_Instance_Times(SInt32 row, SInt32 instance, double a, doub
     }
     record->start_time = std::min(a, b);
     record->end_time = std::max(a, b);
+    record->changed();
 }
 
 void Time_Line__::Set_Instance_Times_swap_Correct(SInt32 row, SInt32 instance, double a, double b, SInt32 keep_undo)
@@ -135,6 +136,7 @@ SInt32 Time_Line__::DeleteAllInstancesWithXMLSource(CFStringRef path)
             if (record.xml_source_path && CFEqual(record.xml_source_path.get(), path)) {
                 record.start_time = kInstanceReimportedStartTime;
                 record.end_time = kInstanceReimportedEndTime;
+                record.changed();
                 ++deleted;
             }
         }

@@ -149,7 +149,10 @@ SInt32 Time_Line__::Set_Invisible_and_Undoable_ALL_XLabels_selected_in_edit_wind
     if (row < 1 || instance < 1)
         return -1;
     if (instance_STRUCT* record = Get_instance_struct_Handle(row, instance))
+    {
         timeline::hideSelectedLabelsForUndo(record->labels);
+        record->changed();
+    }
     return 0;
 }
 
@@ -206,7 +209,10 @@ SInt32 Time_Line__::Swap_Visibility_for_XLabel(SInt32 row, SInt32 instance, SInt
 
 SInt32 Time_Line__::UNDO__Swap_Visibility_for_All_Undoable_XLabels()
 {
-    forEachRecord(*this, [](SInt32, SInt32, instance_STRUCT& record) { timeline::swapUndoableLabels(record.labels); });
+    forEachRecord(*this, [](SInt32, SInt32, instance_STRUCT& record) {
+        timeline::swapUndoableLabels(record.labels);
+        record.changed();
+    });
     return 0;
 }
 
@@ -251,6 +257,7 @@ SInt32 Time_Line__::Delete_XLabel_AbsPos(SInt32 row, SInt32 instance, SInt32 pos
     if (position < 1)
         return -1;
     record->labels.erase(record->labels.begin() + (position - 1));
+    record->changed();
     updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(row, instance);
     return 0;
 }
@@ -320,6 +327,7 @@ SInt32 Time_Line__::Move_XLabel_from_to_Abs_Pos(SInt32 row, SInt32 instance, SIn
         Bug(CFSTR("Move_XLabel_from_to_Abs_Pos: no instance"));
         return -1;
     }
+    record->changed();
     return timeline::moveLabel(record->labels, from, to) ? 0 : -1;
 }
 
@@ -368,5 +376,6 @@ SInt32 Time_Line__::Sort_Labels(SInt32 row, SInt32 instance)
         return -1;
     }
     timeline::sortLabelsByText(record->labels);
+    record->changed();
     return 0;
 }

@@ -306,6 +306,7 @@ void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target,
             continue;
         target.labels.push_back(copyForAppend(label));
     }
+    target.changed();
 }
 
 SInt32 visibleLabelCount(const instance_STRUCT& instance)
@@ -390,6 +391,7 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
     label->c_LABELS_mut_array = std::move(cleanPath);
     refreshByteText(*label);
     record->labels.push_back(std::move(label));
+    record->changed();
     const auto position = static_cast<SInt32>(record->labels.size());
 
     if (mark_overlapping && !is_importing_xml)

@@ -21,6 +21,7 @@ constexpr unsigned char kETX = 3;
 constexpr const char* kTooLarge = "This timeline file is too large to open.";
 constexpr const char* kDamaged = "This timeline file is damaged: it lists more than it holds.";
 constexpr const char* kNotValid = "This is not a valid file.";
+constexpr const char* kBadVersion = "This timeline file is damaged: its version number is not valid.";
 
 // A reading stopped for good: Stop::refused discards everything, Stop::section keeps what was read.
 enum class Stop { none, section, refused };
@@ -189,7 +190,9 @@ private:
                                     [&](const char* word) { return text_.header_word.find(word) != std::string::npos; });
         if (!accepted)
             return refuse(kNotValid);
-        number(text_.version);
+        // Every version of the format is numbered from 1 up; anything else would misread the rest.
+        if (!number(text_.version) || !std::isfinite(text_.version) || text_.version < 1)
+            return refuse(kBadVersion);
         text_.newer_version = text_.version > kLegacyTimelineVersion;
         return Stop::none;
     }

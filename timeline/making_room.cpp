@@ -69,6 +69,7 @@ void restoreTimes(row_struct* row, const RowTimes& times)
     for (SInt32 n = 1; row && n <= row->c_nu_instances() && n <= static_cast<SInt32>(times.size()); ++n) {
         row->instance(n)->start_time = times[n - 1].first;
         row->instance(n)->end_time = times[n - 1].second;
+        row->instance(n)->changed();
     }
 }
 
@@ -95,6 +96,7 @@ void trimLastInstanceForCapture(Time_Line__& timeline, SInt32 row, double& start
         return;
     const double meeting = midpoint(last->end_time, start);
     last->end_time = meeting - kInstanceSeparationGap;
+    last->changed();
     start = meeting + kInstanceSeparationGap;
 }
 

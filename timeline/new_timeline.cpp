@@ -56,8 +56,10 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
     FSRef movie{};
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
     if (answer.confirmed && FILE__Copy_NSString_to_FSRef(path.get(), &movie) == 0) {
-        if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref, 1) == 0)
+        if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref, 1) == 0) {
             timeline->changed_since_save = 1;
+            timeline->Initialise_Code_Instance_Attached_Movie_Times();   // the whole movie in view
+        }
         timeline->Update_window();
         return 0;
     }

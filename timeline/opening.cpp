@@ -11,6 +11,7 @@
 #include "core/package_movie.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/null.h"
 #include "platform/cf/number.h"
@@ -19,6 +20,7 @@
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/time_transform.h"
+#include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
@@ -28,7 +30,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -227,13 +228,13 @@ bool isLate(const InstanceFields& entry, SInt32 selector)
     return end != 0 && end > start && end >= kInstanceDeletedTime;
 }
 
-enum class Verdict { readable, tooLarge, lateInstances };
+enum class Verdict { readable, tooLarge, lateInstances, damagedRows };
 
 Verdict boundsVerdict(CFDictionaryRef dictionary)
 {
     CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
     if (!rows)
-        return Verdict::readable;
+        return CFDictionaryContainsKey(dictionary, CFSTR("rows")) ? Verdict::damagedRows : Verdict::readable;
     if (CFArrayGetCount(rows) > kMaximumDictionaryTimelineRows)
         return Verdict::tooLarge;
     const SInt32 selector = static_cast<SInt32>(integerValue(dictionary, CFSTR("wob")));
@@ -553,21 +554,33 @@ void finishReading(Time_Line__& timeline)
         MATRIX__quickly_update_all_windows();
 }
 
+// Tells the user why the file (named when known) cannot be opened.
+void tellRefused(const std::string& path, ConstStr255Param why)
+{
+    if (path.empty())
+        Msg(why);
+    else
+        Tell_File_Not_Opened(path, why);
+}
+
 // 0 when the dictionary may be read; else tells the user why not and answers 1.
-SInt32 refusal(CFDictionaryRef dictionary)
+SInt32 refusal(CFDictionaryRef dictionary, const std::string& path)
 {
     if (integerValue(dictionary, CFSTR("wob")) >= kLowestTransformRefused) {
-        Msg(PSTR("This timeline file cannot be opened by this version.  Please upgrade to the latest version."));
+        tellRefused(path, PSTR("This timeline file cannot be opened by this version.  Please upgrade to the latest version."));
         return 1;
     }
     switch (boundsVerdict(dictionary)) {
     case Verdict::readable:
         return 0;
     case Verdict::tooLarge:
-        Msg(PSTR("This timeline file is too large to open."));
+        tellRefused(path, PSTR("This timeline file is too large to open."));
         return 1;
     case Verdict::lateInstances:
-        Msg(PSTR(kLateInstancesMessage));
+        tellRefused(path, PSTR(kLateInstancesMessage));
+        return 1;
+    case Verdict::damagedRows:
+        tellRefused(path, PSTR("This timeline file is damaged: its rows cannot be read."));
         return 1;
     }
     return 0;
@@ -757,7 +770,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
         return 1;
     }
     Time_Line__* found = timelineOf(window, windowRef);
-    if (!found || refusal(dictionary.get()) != 0) {
+    if (!found || refusal(dictionary.get(), path) != 0) {
         refused = 1;
         return 0;
     }
@@ -775,18 +788,9 @@ namespace timeline {
 
 CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes));
+    if (!data)
         return nullptr;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > static_cast<std::uintmax_t>(kPropertyListMaxBytes))
-        return nullptr;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<UInt8> bytes(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return nullptr;
-    // The bytes are handed over, not copied: the file is held in memory once while it is parsed.
-    const auto data = CFRef<CFDataRef>::adopt(new NSData(std::move(bytes)));
     CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
     if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
         CFRelease(plist);
@@ -800,9 +804,9 @@ SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictiona
     return Apply_Timeline_Dictionary(timeline, CFRef<CFDictionaryRef>::retain(dictionary));
 }
 
-SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary)
+SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary, const std::string& path)
 {
-    if (!dictionary || refusal(dictionary.get()) != 0)
+    if (!dictionary || refusal(dictionary.get(), path) != 0)
         return 0;
     readInto(timeline, std::move(dictionary), nullptr, nullptr, nullptr, false);
     return 1;

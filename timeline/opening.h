@@ -82,8 +82,8 @@ void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file);
 // Applies a dictionary to a timeline without rows, as the file reader does, without a window and
 // without a movie search. 1 applied; 0 refused (selector of 6 or more, bounds, late instances;
 // the user is told). Handed over with its only reference, the dictionary is freed row by row
-// while the rows are built.
+// while the rows are built. A refusal names the file at path when there is one.
 SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictionary);
-SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary);
+SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary, const std::string& path = {});
 
 }  // namespace timeline

@@ -50,6 +50,7 @@ void Time_Line__::breakInstanceAt(SInt32 row, SInt32 instance, double t)
         return;
     const double end = record->end_time;
     record->end_time = t;
+    record->changed();
     if (const SInt32 piece = Add_Instance(row, t, end, 0, 0))
         timeline::copyInstanceContent(*Get_instance_struct_Handle(row, instance), *Get_instance_struct_Handle(row, piece));
 }

@@ -26,13 +26,12 @@ void drawLine(CGContextRef context, CGFloat H, const RGBColor& colour, SInt32 h1
     QDX_Stroke(context);
 }
 
-// Runs draw with the context clipped to where a and b meet, restoring the clip afterwards.
-template <typename Draw>
-void clipped(CGContextRef context, CGFloat H, const Rect& a, const Rect& b, Draw draw)
+// Runs draw with the context clipped to where the rectangles meet, restoring the clip afterwards.
+template <typename Draw, typename... Rects>
+void clipped(CGContextRef context, CGFloat H, Draw draw, const Rects&... rects)
 {
     CGContextSaveGState(context);
-    QDX_ClipRect(a, context, H);
-    QDX_ClipRect(b, context, H);
+    (QDX_ClipRect(rects, context, H), ...);
     draw();
     CGContextRestoreGState(context);
 }
@@ -74,7 +73,7 @@ void ROW_THUMB__Draw(Time_Line__& timeline, SInt32 row, SInt32 selected)
     timeline.ROW_THUMB__Get_Row_Move_Thumb_Rect(row, thumb);
     Rect column;
     timeline.Get_Category_List_Rect(column);
-    clipped(context, H, thumb, column, [&] {
+    clipped(context, H, [&] {
         RGBColor fill = kDragThumbColour;
         if (selected)
             Get_RGB_Darker_Colour_by_fraction(0.7, kDragThumbColour, fill);
@@ -98,7 +97,7 @@ void ROW_THUMB__Draw(Time_Line__& timeline, SInt32 row, SInt32 selected)
             Get_RGB_Lighter_Colour_by_fraction(0.3, kDragThumbColour, top);
         drawLine(context, H, top, r.left - 1, r.top, r.right, r.top);
         drawLine(context, H, RGBColor{30000, 30000, 30000}, r.right, r.bottom, r.left - 1, r.bottom);
-    });
+    }, thumb, column);
     timeline.End_Drawing_Pass();
 }
 
@@ -116,7 +115,7 @@ void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, c
         cell.right = static_cast<SInt16>(cell.right + 1);
     Rect rows;
     timeline.Get_Category_List_and_Code_rows_Rect(rows);
-    clipped(context, H, rows, cell, [&] {
+    clipped(context, H, [&] {
         RGBColor colour;
         timeline.Get_Row_Colour_v2(row, colour);
         if (name_cell && selected) {
@@ -142,7 +141,7 @@ void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, c
         }
         drawLine(context, H, RGBColor{45000, 45000, 45000}, cell.right - 1, cell.bottom - 1, cell.left,
                  cell.bottom - 1);
-    });
+    }, rows, cell);
     timeline.End_Drawing_Pass();
 }
 
@@ -168,8 +167,11 @@ void Draw_Row_Name(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 base
     Rect line;
     timeline.Get_Line_Rect_for_Category(row, line);
     const Rect narrowed{r.top, static_cast<SInt16>(r.left + 1), r.bottom, static_cast<SInt16>(r.right - 1)};
-    clipped(context, timeline.c_pass_flip_height, narrowed, line,
-            [&] { Draw_Name_of_Category(timeline, row, x, y, kRowNameSize, colour, context); });
+    Rect rows;
+    timeline.Get_Category_List_and_Code_rows_Rect(rows);
+    clipped(
+        context, timeline.c_pass_flip_height,
+        [&] { Draw_Name_of_Category(timeline, row, x, y, kRowNameSize, colour, context); }, narrowed, line, rows);
     timeline.End_Drawing_Pass();
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 SInt32 g_MIN_TOTAL_COLOUR_FOR_BLACK_TEXT = 60000;
@@ -88,22 +89,77 @@ instance_STRUCT* row_struct::instance(SInt32 n) const
     return n >= 1 && n <= c_nu_instances() ? instances_[n - 1].get() : nullptr;
 }
 
+namespace {
+
+std::uint64_t nextRevision()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+row_struct::row_struct() : revision_(nextRevision()) {}
+
+void row_struct::changed()
+{
+    revision_ = nextRevision();
+}
+
+const std::vector<double>* row_struct::latest_ends() const
+{
+    if (latest_ends_at_ != revision_) {
+        latest_ends_.resize(instances_.size());
+        sorted_by_start_ = true;
+        double latest = -std::numeric_limits<double>::infinity();
+        for (std::size_t n = 0; n < instances_.size(); ++n) {
+            const instance_STRUCT& record = *instances_[n];
+            if (n > 0 && record.start_time < instances_[n - 1]->start_time)
+                sorted_by_start_ = false;
+            latest = std::max(latest, record.end_time);
+            latest_ends_[n] = latest;
+        }
+        latest_ends_at_ = revision_;
+    }
+    return sorted_by_start_ ? &latest_ends_ : nullptr;
+}
+
+void instance_STRUCT::changed()
+{
+    if (row_) {
+        row_->changed();
+        revision_ = row_->revision();
+    }
+}
+
 void row_struct::append(std::unique_ptr<instance_STRUCT> record)
 {
+    changed();
     record->row_ = this;
     record->slot_ = c_nu_instances() + 1;
+    record->revision_ = revision_;
     instances_.push_back(std::move(record));
 }
 
 void row_struct::setOrder(std::vector<std::unique_ptr<instance_STRUCT>> records)
 {
+    changed();
     instances_ = std::move(records);
     for (SInt32 slot = 1; slot <= c_nu_instances(); ++slot)
         instances_[slot - 1]->slot_ = slot;
 }
 
+void row_struct::moveLastTo(SInt32 slot)
+{
+    changed();
+    std::rotate(instances_.begin() + (slot - 1), instances_.end() - 1, instances_.end());
+    for (SInt32 n = slot; n <= c_nu_instances(); ++n)
+        instances_[n - 1]->slot_ = n;
+}
+
 std::unique_ptr<instance_STRUCT> row_struct::takeLast()
 {
+    changed();
     std::unique_ptr<instance_STRUCT> record = std::move(instances_.back());
     instances_.pop_back();
     record->row_ = nullptr;

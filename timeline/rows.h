@@ -15,6 +15,7 @@
 #include "platform/toolbox/types.h"
 #include "timeline/instance.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,7 @@ struct row_struct {
     Str255 unique_ID{};                     // empty until first asked for
     double sort_order_XML = 0;
 
-    row_struct() = default;
+    row_struct();
     ~row_struct();
     row_struct(const row_struct&) = delete;
     row_struct& operator=(const row_struct&) = delete;
@@ -51,6 +52,18 @@ struct row_struct {
     // The record in slot n (from 1), or null outside 1..c_nu_instances().
     instance_STRUCT* instance(SInt32 n) const;
 
+    // The revision of the row's content: a number, unique across all rows of the process, that
+    // changes with the slots and with an instance's times, labels or id. What is worked out from
+    // a row's content (its sorted-out state, its paint index, a matrix's snapshot of it) is kept
+    // with the revision it was made at, and made again when that differs.
+    std::uint64_t revision() const { return revision_; }
+    // Marks a change of the row's content: every change of times, labels or ids calls it.
+    void changed();
+
+    // The culling index of the paint: for each slot, the latest end of the slots up to it. Null
+    // when the row is not sorted by start, so that the paint must test every slot.
+    const std::vector<double>* latest_ends() const;
+
 private:
     friend class Time_Line__;
 
@@ -59,6 +72,17 @@ private:
     void append(std::unique_ptr<instance_STRUCT> record);
     void setOrder(std::vector<std::unique_ptr<instance_STRUCT>> records);
     std::unique_ptr<instance_STRUCT> takeLast();
+    // Moves the last record to the slot (from 1), the records from there on one slot later.
+    void moveLastTo(SInt32 slot);
 
     std::vector<std::unique_ptr<instance_STRUCT>> instances_;
+    std::uint64_t revision_;
+
+    // Caches of the content, each valid at the revision it holds (Time_Line__::Is_Row_Sorted_Out,
+    // latest_ends).
+    mutable std::uint64_t sorted_out_at_ = 0;
+    mutable std::uint64_t sorted_out_but_last_at_ = 0;   // all slots but the last sorted out
+    mutable std::uint64_t latest_ends_at_ = 0;
+    mutable bool sorted_by_start_ = false;
+    mutable std::vector<double> latest_ends_;
 };

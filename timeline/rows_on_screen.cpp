@@ -298,13 +298,23 @@ void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
 
 void Time_Line__::Draw_Row_Instances(SInt32 row)
 {
-    // Instances outside the view are passed over here, without a drawing call each.
+    // Instances outside the view are passed over here, without a drawing call each. In a row
+    // sorted by start, the slots before the first whose latest end reaches the view all end
+    // before it, and the slots after one that starts beyond the view all start beyond it.
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record)
+        return;
     const bool culled = c_use_special_offset_for_row_rect < 0;
     const double margin = View_Culling_Margin();
-    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(row);
-    for (SInt32 i = 1; i <= count; ++i) {
-        const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
-        if (record && culled && Is_Instance_Outside_View(*record, margin))
+    const std::vector<double>* latestEnds = culled ? record->latest_ends() : nullptr;
+    SInt32 first = 1;
+    if (latestEnds)
+        first += static_cast<SInt32>(std::ranges::lower_bound(*latestEnds, view_start - margin) - latestEnds->begin());
+    for (SInt32 i = first; i <= record->c_nu_instances(); ++i) {
+        const instance_STRUCT& instance = *record->instance(i);
+        if (latestEnds && instance.start_time > view_end + margin)
+            break;
+        if (culled && Is_Instance_Outside_View(instance, margin))
             continue;
         Draw_An_Instance(row, i, 0);
     }

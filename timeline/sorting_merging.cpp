@@ -25,6 +25,7 @@ void setTimes(instance_STRUCT& instance, double a, double b)
 {
     instance.start_time = std::min(a, b);
     instance.end_time = std::max(a, b);
+    instance.changed();
 }
 
 // The second of two neighbours starts at the first's end or at most the minimum gap after it.
@@ -38,6 +39,31 @@ bool mergeable(const instance_STRUCT& first, const instance_STRUCT& second)
     const bool contains = first.start_time <= second.start_time && second.end_time <= first.end_time;
     const bool continues = second.start_time <= first.end_time && second.end_time >= first.end_time;
     return contains || continues;
+}
+
+// The first slot that breaks the rule of a sorted-out row with the slots before it (out of start
+// order, a visible neighbour touching, a live neighbour that merges); last when none does.
+template <typename Slot>
+Slot firstNotSortedOut(Slot first, Slot last)
+{
+    const instance_STRUCT* previous = nullptr;
+    const instance_STRUCT* previousLive = nullptr;
+    for (; first != last; ++first) {
+        const instance_STRUCT& instance = **first;
+        if (previous) {
+            if (instance.start_time < previous->start_time)
+                return first;
+            if (previous->is_visible() && instance.is_visible() && touching(previous->end_time, instance.start_time))
+                return first;
+        }
+        previous = &instance;
+        if (instance.is_deleted())
+            continue;
+        if (previousLive && mergeable(*previousLive, instance))
+            return first;
+        previousLive = &instance;
+    }
+    return last;
 }
 
 // Merges a pair of neighbours; returns the survivor.
@@ -55,6 +81,7 @@ instance_STRUCT& merge(instance_STRUCT& first, instance_STRUCT& second, bool noD
     timeline::appendVisibleLabels(absorbed, survivor, noDuplicateLabels);
     timeline::appendFreeText(absorbed, survivor);
     survivor.merged = 1;
+    survivor.changed();
     return survivor;
 }
 
@@ -215,28 +242,51 @@ bool Time_Line__::Is_Row_Sorted_Out(SInt32 row) const
     const row_struct* record = Get_Handle_to_row_struct(row);
     if (!record)
         return true;
-    const instance_STRUCT* previous = nullptr;
-    const instance_STRUCT* previousLive = nullptr;
-    for (const auto& slot : record->instances_) {
-        const instance_STRUCT& instance = *slot;
-        if (previous) {
-            if (instance.start_time < previous->start_time)
-                return false;
-            if (previous->is_visible() && instance.is_visible() && touching(previous->end_time, instance.start_time))
-                return false;
-        }
-        previous = &instance;
-        if (instance.is_deleted())
-            continue;
-        if (previousLive && mergeable(*previousLive, instance))
-            return false;
-        previousLive = &instance;
-    }
+    // A row found sorted out stays so until its content changes.
+    if (record->sorted_out_at_ == record->revision())
+        return true;
+    const auto& slots = record->instances_;
+    const auto broken = firstNotSortedOut(slots.begin(), slots.end());
+    if (!slots.empty() && broken == slots.end() - 1)
+        record->sorted_out_but_last_at_ = record->revision();
+    if (broken != slots.end())
+        return false;
+    record->sorted_out_at_ = record->revision();
+    return true;
+}
+
+bool Time_Line__::Sort_in_Last_Instance(SInt32 row)
+{
+    row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record || record->c_nu_instances() < 2)
+        return false;
+    const auto& slots = record->instances_;
+    const auto last = slots.end() - 1;
+    if (record->sorted_out_but_last_at_ != record->revision() && firstNotSortedOut(slots.begin(), last) != last)
+        return false;
+    // Where a stable sort by start puts it: after every slot that starts no later.
+    const instance_STRUCT& added = **last;
+    const auto at = std::upper_bound(slots.begin(), last, added.start_time,
+                                     [](double start, const auto& slot) { return start < slot->start_time; });
+    const instance_STRUCT* before = at == slots.begin() ? nullptr : (at - 1)->get();
+    const instance_STRUCT* after = at == last ? nullptr : at->get();
+    // Live instances precede deleted ones in start order, so a live one's neighbours are its live
+    // neighbours, when live.
+    const auto clashes = [](const instance_STRUCT& first, const instance_STRUCT& second) {
+        return (first.is_visible() && second.is_visible() && touching(first.end_time, second.start_time)) ||
+               (!first.is_deleted() && !second.is_deleted() && mergeable(first, second));
+    };
+    if ((before && clashes(*before, added)) || (after && clashes(added, *after)))
+        return false;
+    record->moveLastTo(static_cast<SInt32>(at - slots.begin()) + 1);
+    record->sorted_out_at_ = record->revision();
     return true;
 }
 
 void Time_Line__::Sort_out_Row_with_Rationalisation(SInt32 row, SInt32 no_duplicate_labels)
 {
+    if (Sort_in_Last_Instance(row))
+        return;
     for (int round = 0; round < 2; ++round) {
         Sort_Row_Instances_by_start_time(row);
         Rationalise_Redundant_Overlapping_Instances(row, no_duplicate_labels);

@@ -2,6 +2,7 @@
 
 #include "core/error_log.h"
 #include "core/numbers_text.h"
+#include "platform/appkit/file_data.h"
 #include "platform/toolbox/files.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <unistd.h>
 
 SInt32 g_Mem_read_TERMINATOR = 0;
 
@@ -24,6 +26,7 @@ struct OpenFile {
     std::FILE* stream = nullptr;   // null for a memory file
     std::string bytes;             // a memory file's contents
     SInt64 position = 0;
+    SInt64 streamAt = -1;          // where the stream stands after the last read; -1 when unknown
 };
 
 std::map<FSIORefNum, OpenFile>& openFiles()
@@ -62,6 +65,36 @@ OSErr errnoCode(int error)
     case ENFILE: return tmfoErr;
     default: return ioErr;
     }
+}
+
+OSErr openForWriting(const char* path, std::FILE*& stream)
+{
+    stream = std::fopen(path, "w+b");
+    return stream ? noErr : errnoCode(errno);
+}
+
+// Only a regular file is read: a named pipe or device would block or never end.
+OSErr openForReading(const char* path, std::FILE*& stream)
+{
+    platform::FileReadFailure failure = platform::FileReadFailure::none;
+    const int fd = platform::openRegularFileForReading(path, &failure);
+    if (fd < 0) {
+        switch (failure) {
+        case platform::FileReadFailure::missing: return fnfErr;
+        case platform::FileReadFailure::accessDenied: return afpAccessDenied;
+        case platform::FileReadFailure::folder:
+        case platform::FileReadFailure::notAFile:
+        case platform::FileReadFailure::systemFile: return notAFileErr;
+        default: return ioErr;
+        }
+    }
+    stream = fdopen(fd, "rb");
+    if (!stream) {
+        const int error = errno;
+        close(fd);
+        return errnoCode(error);
+    }
+    return noErr;
 }
 
 bool isFieldEnd(int byte) { return byte == kTAB || byte == kCR || byte == kLF; }
@@ -259,9 +292,9 @@ OSErr FS_Open_File(const char* path, bool for_writing, FSIORefNum& file)
     file = 0;
     if (!path)
         return paramErr;
-    std::FILE* stream = std::fopen(path, for_writing ? "w+b" : "rb");
-    if (!stream)
-        return errnoCode(errno);
+    std::FILE* stream = nullptr;
+    if (const OSErr code = for_writing ? openForWriting(path, stream) : openForReading(path, stream); code != noErr)
+        return code;
     OpenFile opened;
     opened.stream = stream;
     OSErr code = registerFile(std::move(opened), file);
@@ -325,6 +358,7 @@ OSErr FS_Get_Size(FSIORefNum file, SInt64& size)
         size = static_cast<SInt64>(open->bytes.size());
         return noErr;
     }
+    open->streamAt = -1;
     if (std::fseek(open->stream, 0, SEEK_END) != 0)
         return ioErr;
     long end = std::ftell(open->stream);
@@ -350,9 +384,10 @@ OSErr FSRead_(FSIORefNum file, long& count, void* buffer)
             std::memcpy(buffer, open->bytes.data() + open->position, static_cast<size_t>(count));
         }
     } else {
-        if (std::fseek(open->stream, static_cast<long>(open->position), SEEK_SET) != 0)
+        if (open->streamAt != open->position && std::fseek(open->stream, static_cast<long>(open->position), SEEK_SET) != 0)
             return ioErr;
         count = static_cast<long>(std::fread(buffer, 1, static_cast<size_t>(wanted), open->stream));
+        open->streamAt = std::ferror(open->stream) ? -1 : open->position + count;
         if (count < wanted && std::ferror(open->stream))
             return ioErr;
     }
@@ -380,6 +415,7 @@ OSErr FSWrite_(FSIORefNum file, long& count, const void* bytes)
         std::memcpy(open->bytes.data() + open->position, bytes, static_cast<size_t>(wanted));
         count = wanted;
     } else {
+        open->streamAt = -1;
         if (std::fseek(open->stream, static_cast<long>(open->position), SEEK_SET) != 0)
             return ioErr;
         count = static_cast<long>(std::fwrite(bytes, 1, static_cast<size_t>(wanted), open->stream));
@@ -521,16 +557,25 @@ OSErr FS_Read_to_next_LINE_END(FSIORefNum file)
 
 OSErr FS_Read_chars_until_first_non_NULL_char(FSIORefNum file)
 {
-    unsigned char byte = 0;
-    OSErr code = noErr;
-    while (readByte(file, byte, code)) {
-        if (byte != 0) {
-            SInt64 position = 0;
-            if (FS_Get_Position(file, position) == noErr)
-                FS_Set_Position(file, position - 1);
+    // Read in blocks, and no further than the end the file had when the skip began.
+    SInt64 position = 0;
+    SInt64 size = 0;
+    if (FS_Get_Position(file, position) != noErr || FS_Get_Size(file, size) != noErr)
+        return noErr;
+    char block[4096];
+    while (position < size) {
+        long count = static_cast<long>(std::min<SInt64>(size - position, sizeof block));
+        FS_Set_Position(file, position);
+        FSRead_(file, count, block);
+        if (count <= 0)
             break;
-        }
+        const char* const end = block + count;
+        const char* const found = std::find_if(static_cast<const char*>(block), end, [](char byte) { return byte != 0; });
+        position += found - block;
+        if (found != end)
+            break;
     }
+    FS_Set_Position(file, position);
     return noErr;
 }
 

@@ -33,8 +33,9 @@ extern SInt32 g_Mem_read_TERMINATOR;
 
 // ---- Open files ----
 
-// Opens the file at the UTF-8 path: for reading, or for writing (created or emptied, with the
-// user's umask). fnfErr, afpAccessDenied, ioErr, tmfoErr when too many files are open.
+// Opens the file at the path: for reading, or for writing (created or emptied, with the user's
+// umask). fnfErr, afpAccessDenied, ioErr, tmfoErr when too many files are open; for reading,
+// notAFileErr at once for anything but a regular file (folder, named pipe, device, /proc file).
 OSErr FS_Open_File(const char* path, bool for_writing, FSIORefNum& file);
 // Opens a readable and writable file held in memory, starting with a copy of the bytes.
 OSErr FS_Open_Memory_File(std::string_view bytes, FSIORefNum& file);
@@ -79,7 +80,8 @@ OSErr FS_Read_Num(double& value, FSIORefNum file);
 OSErr FS_Read_char(unsigned char& byte, FSIORefNum file);
 // Skips up to and including the next CR or LF, at most 999,999 bytes.
 OSErr FS_Read_to_next_LINE_END(FSIORefNum file);
-// Skips NUL bytes; the first other byte stays unread. Always 0.
+// Skips NUL bytes up to the end the file has when called; the first other byte stays unread.
+// Always 0.
 OSErr FS_Read_chars_until_first_non_NULL_char(FSIORefNum file);
 // Reads fields until one equals the target exactly (an empty target is found at once). 0 when
 // found, the read failure at the end, -1 after 100,000 fields.

@@ -63,8 +63,9 @@ Time_Line__::~Time_Line__()
     Delete_All_BUTTONv4s(buttons_v4);
     Dispose_Rows();
     Release_Window_Controls();
+    // Disposing closes the window and lets go of the reference its creator holds.
     if (NSWindow::isLive(ns_window))
-        ns_window->close();
+        DisposeWindow(ns_window->windowRef_());
     else if (IsValidWindowPtr(window_ref))
         DisposeWindow(window_ref);
     MATRIX__timelines_changed();

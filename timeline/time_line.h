@@ -21,6 +21,7 @@
 #include "timeline/instance.h"
 #include "timeline/rows.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +44,20 @@ using Movie = MovieRecord*;
 
 // The row name column is never narrower than this, in pixels.
 inline constexpr SInt32 kMinimumRowNameColumnWidth = 128;
+
+// The label and tick steps of the time bar for a view, and the range of tick numbers to draw
+// (tick i lies at i x tick seconds; every eighth tick carries a label).
+struct TimeBarScale {
+    double label = 0;
+    double tick = 0;
+    std::int64_t firstTick = 0;
+    std::int64_t lastTick = -1;
+};
+// For a view from start to end seconds drawn across usable pixels.
+TimeBarScale Time_Bar_Scale(double start, double end, double usable);
+// The time bar's background in r (port coordinates, flip height H): plain grey, or white shaded
+// darker towards both edges. 0.
+SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, double H, bool grey);
 
 class Time_Line__ {
 public:
@@ -286,6 +301,10 @@ public:
     bool Is_Row_Sorted_Out(SInt32 row) const;
     // Sorts and rationalises the row, twice.
     void Sort_out_Row_with_Rationalisation(SInt32 row, SInt32 no_duplicate_labels);
+    // What sorting out does to a row that is sorted out but for its last slot, which neither
+    // touches nor merges with its neighbours there: moves that slot into start order, in one step.
+    // False, the row untouched, for any other row.
+    bool Sort_in_Last_Instance(SInt32 row);
     // Every row not yet sorted out.
     void Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels);
 
@@ -383,6 +402,43 @@ public:
     double c_playhead_width = 17.0;
     SInt32 c_last_playhead_x = -99999;
     Rect c_zoom_control_rect{};             // set by the zoom control
+    Rect c_zoom_slider_rect{};
+
+    // The time bar with its ticks and labels, drawn into the current drawing pass. 0.
+    SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times();
+    void PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar);
+    void TAB_STRIP___Draw();
+
+    // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
+    // (0 the shortest view, 1 the whole timeline) and the thumb's left edge.
+    SInt32 Set_Zoom_Control_and_buttons_width();
+    SInt32 Set_Zoom_Control_Rect();
+    double Get_0_1_ZOOM_control_value_bottom();
+    SInt32 Zoom_Slider_Thumb_Left();
+    void Draw_Sliding_Part_Zoom_Control();
+    void Track_Zoom_Control_from_click(Point where);
+    void Handle_Click_In_Bottom_Zoom_Control_Area(Point where);
+    SInt32 ZOOM_VIEW__Zoom_out_fully();
+
+    // Scroll bars: knob proportion and value 0..1 for the view and for the rows' offset.
+    void Horizontal_Scroller_Knob(double& proportion, double& value);
+    void Vertical_Scroller_Knob(double& proportion, double& value);
+    void Draw_Scroll_Bars();
+    void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(double value);
+    void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(double value);
+    // Whether the press was on a scroll bar (and was handled there).
+    bool Handle_Click_In_Scroll_Bars(Point where);
+    // Moves the view by amount per cent of its width, or by a whole width; whether it moved.
+    SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
+                                                              long no_movie_update);
+    // Holds the rows' offset within the rows and closes any gap below the last row.
+    void Limit_Vertical_Scroll_Offset_to_Rows();
+    // Moves the rows by amount rows, or pages; answers the change of the offset.
+    SInt32 Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page);
+    // A drag past either end of the time bar moves the view that way; 1 when it moved.
+    SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where);
+    // Wheel deltas in lines, positive up and left.
+    void NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(double horizontal, double vertical);
 
     // The source movie window's object and its movie, looked up in the window registry; null
     // when the timeline has none.
@@ -916,6 +972,15 @@ public:
     // timeline would have made while only that row had changed since. 0, or -1 when the newest
     // entry is not such an entry.
     SInt32 UNDO__Widen_Newest_Row_Entry();
+    // A one-row entry for an edit that puts one instance into the row and may give the row a
+    // colour, and changes nothing else of it: it holds the row's colour at once and the instance's
+    // unique id once UNDO__Note_Inserted_Instance names it, and its row is made, when first needed,
+    // from the row as it then is less that instance. That is the row remembered before the edit
+    // as long as the row changes no other way until then: before any further change of the row by
+    // the same edit, UNDO__Complete_Newest_Row_Entry makes it. 0; -1 as UNDO__Remember_Single_Row.
+    SInt32 UNDO__Remember_Single_Row_Before_Insert(SInt32 row);
+    void UNDO__Note_Inserted_Instance(SInt32 row, SInt32 slot);
+    void UNDO__Complete_Newest_Row_Entry();
     SInt32 UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt32 check);
     // One step of undo (0) or redo (1), then the window is refreshed. 0; -1 without an undo manager.
     SInt32 UNDO_or_REDO__from_dictionary_Item(SInt32 redo);
@@ -970,6 +1035,78 @@ public:
     // When start <= t <= end: the instance ends at t and a new instance [t, old end] with a copy of
     // its content follows it. Nothing otherwise.
     void breakInstanceAt(SInt32 row, SInt32 instance, double t);
+
+    // ---- Separating, shifting and trimming instances (instance_shifting.cpp) ----
+
+    // The total offset given so far to the instances of the automatic XML import.
+    double xml_import_offset = 0;
+
+    // In every row, sorts the instances and pushes apart each pair of visible neighbours that
+    // overlap or lie less than 4e-7 s apart (only pairs of two selected instances unless all_pairs)
+    // to 4e-7 s around their meeting point, undo times untouched. 0.
+    SInt32 Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(SInt32 all_pairs);
+    // Deletes (36,000,001 s / 36,000,002 s) every instance whose start is after its end or whose
+    // length is 1e-6 s or less.
+    void DeleteInstancesIfTheyAreTooSmall();
+    // One undo step: sorts and merges every row, then moves the start and end of every visible
+    // selected instance by the two shifts (the old times kept as undo times); unless
+    // keep_overlaps, separates all overlapping neighbours; sorts and merges again. A shift that
+    // would leave an instance shorter than 1e-6 s leaves it as it was. The number moved.
+    SInt32 Adjust_selected_Instance_times(double start_shift, double end_shift, SInt32 keep_overlaps);
+    // Moves every visible instance by the offset (no lower limit, undo times untouched), redraws
+    // and marks the timeline changed. 0.
+    SInt32 Shuffle_all_codes_left_right(double offset);
+    // The same for the instances of the automatic XML import, whose offset is added up in
+    // xml_import_offset. 0.
+    SInt32 XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(double offset);
+    // Deletes every instance of the automatic XML import so that an undo does not bring it back. 0.
+    SInt32 XML_IMPORT__Delete_All_Instances_imported_from_XML_AUTO_IMPORT();
+    // Limits every visible instance to 2e-7 s .. (the movie or fake duration - 2e-7 s); nothing
+    // when that end is not positive. Undo times untouched. 0.
+    SInt32 Trim_instances_to_movie_length();
+
+    // ---- Duplicating rows (row_duplicating.cpp; the commands: timeline/row_duplicating.h) ----
+
+    void Temp_Flags_Row__set_All_values(SInt32 value);
+    void Temp_Flags_Row__set_value(SInt32 row, SInt32 value);
+    // The row's flag, 0 for a missing row.
+    SInt32 Temp_Flags_Row__get_value(SInt32 row) const;
+    // Adds a row and moves it to the position (1 to row count + 1): 1, or 0 (logged) outside that range.
+    SInt32 Insert_New_Row_At_Position(SInt32 position);
+    // Puts a copy of each selected row, with its instances, labels and free texts and a unique
+    // name made from the source's, directly below it (at the end when Option is held), then redraws.
+    void Duplicate_Selected_Time_Line_Window_Rows_Now();
+    // Copies every visible instance of the source row into the destination row (offset 0).
+    SInt32 Copy_All_Instance_Info(SInt32 source_row, SInt32 destination_row);
+    // Adds a copy of one instance, with its content, to the destination row as an undoable
+    // addition. 0, or 1 for a row out of range or an instance beyond the row's slots.
+    SInt32 Copy_Instance_and_Insert_Instance(SInt32 source_row, SInt32 instance, SInt32 destination_row);
+
+    // ---- Padding and closing gaps (padding.cpp) ----
+
+    // Lengthens every visible selected instance by the seconds on both sides, limited to 0 and the
+    // movie's duration, keeping its earlier times and numbering it (padded, from 1, in row and slot
+    // order; 0 on the others); padded neighbours that now overlap meet half-way. Undo times
+    // untouched. 0, or -1 without a movie.
+    SInt32 Expand_all_instances_by_secs(double seconds);
+    // The number of the first later padded instance of the row when it overlaps this one, else 0.
+    SInt32 Get_next_overlapping_padded_instance(SInt32 row, SInt32 instance) const;
+    // Gives every visible padded instance its earlier times back. 0.
+    SInt32 Restore_instances_times_to_unpadded_values();
+    // Clears the padding number of every visible instance. 0.
+    SInt32 Flag_all_instances_as_unpadded();
+    // Makes each pair of neighbouring visible instances of every row at least the gap apart (times
+    // limited to the movie first), each giving up half; no instance is shortened below 1e-6 s.
+    void Set_minimum_Time_Gap_all_Instances(double gap);
+    // With 1: the earliest start (limited to the movie) among the first selected visible instance
+    // of each row; otherwise, or with nothing selected, 36,000,000.
+    double Get_shortest_start_time_instance_selected_row(SInt32 selected_only) const;
+    // Closes the gap between the time and the first instance starting after it and every gap after
+    // it between the instances of all rows taken together (overlapping or touching instances count
+    // as one stretch); instances starting before the time stay. 0, also after the message "No
+    // instances." when there are none; 1 after "Could not find start instance." when nothing ends
+    // at or after the time.
+    SInt32 Remove_gaps_between_instances_after_time(double time);
 
     // ---- Movie-making settings (settings.cpp) ----
 

@@ -251,6 +251,35 @@ CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SIn
     return rows.release();
 }
 
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Row_Colour(Time_Line__* timeline, SInt32 row)
+{
+    if (!timeline || row < 1 || row > timeline->Get_Number_of_rows())
+        return nullptr;
+    return colourDictionary(*timeline, row).release();
+}
+
+CFMutableArrayRef TIMELINE_DICTIONARY__Get_Row_without_Instance(Time_Line__* timeline, SInt32 row, CFStringRef uniqueID,
+                                                                CFDictionaryRef colour)
+{
+    MutableArray rows = MutableArray::adopt(TIMELINE_DICTIONARY__Get_Rows_Array(timeline, row));
+    if (!rows || CFArrayGetCount(rows.get()) != 1)
+        return rows.release();
+    // Made mutable by rowDictionary.
+    auto* entry = static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFArrayGetValueAtIndex(rows.get(), 0)));
+    if (colour)
+        CFDictionarySetValue(entry, CFSTR("color"), colour);
+    auto* instances = static_cast<CFMutableArrayRef>(const_cast<void*>(CFDictionaryGetValue(entry, CFSTR("instances"))));
+    for (CFIndex n = CFArrayGetCount(instances) - 1; uniqueID && n >= 0; --n) {
+        const auto instance = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(instances, n));
+        const void* id = CFDictionaryGetValue(instance, instanceKeys().uniqueID);
+        if (id && CFEqual(id, uniqueID)) {
+            CFArrayRemoveValueAtIndex(instances, n);
+            break;
+        }
+    }
+    return rows.release();
+}
+
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(const Time_Line__* timeline)
 {
     if (!timeline || !core::isMainThread())

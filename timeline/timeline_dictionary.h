@@ -42,6 +42,14 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_time
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row);
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(Time_Line__* timeline, SInt32 row);
 
+// The "color" entry of a row dictionary; null for a row outside 1..row count or a null timeline.
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Row_Colour(Time_Line__* timeline, SInt32 row);
+// The "rows" array of the one row with the given colour and without the instance of that unique
+// id (none for a null id), as it was before that instance was put into it. As
+// TIMELINE_DICTIONARY__Get_Rows_Array otherwise.
+CFMutableArrayRef TIMELINE_DICTIONARY__Get_Row_without_Instance(Time_Line__* timeline, SInt32 row, CFStringRef uniqueID,
+                                                                CFDictionaryRef colour);
+
 // The dictionary stored in a timeline file, or in the first timeline file (by name) inside a
 // folder or package. *readDirectly is set when it was read as a property list; files that hold
 // none (the older text form) are not converted here and give null. Both flags are cleared first

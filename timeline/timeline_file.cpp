@@ -13,6 +13,7 @@
 #include "timeline/source_movie.h"
 #include "timeline/text_file_primitives.h"
 #include "timeline/time_line.h"
+#include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
@@ -29,6 +30,7 @@ constexpr SInt32 kNotATimelineFile = -99;
 constexpr SInt32 kLowestCategoryWidth = 134;
 // Files of this version or older stored their labels in the older text form.
 constexpr double kLastVersionWithOlderLabels = 5;
+constexpr const char* kEndsEarly = "The file ends before all of the timeline could be read.";
 
 std::string pathOf(const FSRef* file)
 {
@@ -47,17 +49,24 @@ void setInsert(CFMutableStringRef& insert, const std::string& text)
 void tellCannotOpen(const std::string& path, OSErr code)
 {
     setInsert(g_Msg_REPLACE_1_cfMut, std::filesystem::path(path).filename().string());
-    setInsert(g_Msg_REPLACE_2_cfMut, std::to_string(code));
+    Set_Message_Insert(g_Msg_REPLACE_2_cfMut, File_OSErr_Reason(code).get());
     Msg(PSTR("Cannot open file '**1**'.  Error: **2**."));
 }
 
-// English text from the legacy reader, translated and shown.
+// English text from the legacy reader as the toolbox takes it.
+struct PascalText {
+    explicit PascalText(const std::string& english)
+    {
+        bytes[0] = static_cast<unsigned char>(std::min<std::size_t>(english.size(), 255));
+        std::copy_n(english.begin(), bytes[0], bytes + 1);
+    }
+    Str255 bytes;
+};
+
+// English text, translated and shown.
 void tell(const std::string& english)
 {
-    Str255 text;
-    text[0] = static_cast<unsigned char>(std::min<std::size_t>(english.size(), 255));
-    std::copy_n(english.begin(), text[0], text + 1);
-    Msg(text);
+    Msg(PascalText(english).bytes);
 }
 
 // The combined search, then the older one; the rest of the file is read whatever they find.
@@ -72,6 +81,8 @@ void linkSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRe
         SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, windowRef, &found, nullptr, movie.window);
         return;
     }
+    if (movie.name.empty())
+        return;   // a movie line without a name leaves nothing to look for or ask about
     Show_cStr("FAILED TO OPEN TIMELINE USING NEW METHOD - TRYING OLD METHOD - pre 1/1/9 - non-xml timeline file type", 1);
     Str255 name;
     name[0] = static_cast<unsigned char>(std::min<std::size_t>(movie.name.size(), 63));
@@ -140,13 +151,16 @@ SInt32 openLegacyText(Time_Line__& timeline, NSWindow* window, WindowRef windowR
     const OSErr closed = FS_Close_File(ref);
     if (read != 0 || closed != noErr) {
         Bug(PSTR("Not a timeline file - Open_Timeline_file"), read != 0 ? read : closed);
-        tell(text.message.empty() ? "This is not a valid file." : text.message);
+        Tell_File_Not_Opened(path, PascalText(text.message.empty() ? "This is not a valid file." : text.message).bytes);
         return kNotATimelineFile;
     }
     if (text.newer_version)
-        tell("This file was created with a newer software version than you are currently using.  Some information "
-             "may not be available.");
-    if (!text.message.empty())
+        Tell_File_Opened_In_Part(path, PascalText("This file was created with a newer software version than you are "
+                                                  "currently using.  Some information may not be available.")
+                                           .bytes);
+    if (!text.complete)
+        Tell_File_Opened_In_Part(path, PascalText(text.message.empty() ? kEndsEarly : text.message).bytes);
+    else if (!text.message.empty())
         tell(text.message);
 
     beginLoading(timeline);
@@ -233,7 +247,7 @@ std::unique_ptr<Time_Line__> Open_Timeline_File(const FSRef* file, SInt32* resul
     const std::string path = pathOf(file);
     auto dictionary = CFRef<CFDictionaryRef>::adopt(path.empty() ? nullptr : Read_Timeline_Dictionary_File(path));
     if (dictionary) {
-        code = Apply_Timeline_Dictionary(*opened, std::move(dictionary)) == 1 ? 0 : kRefused;
+        code = Apply_Timeline_Dictionary(*opened, std::move(dictionary), path) == 1 ? 0 : kRefused;
         if (code == 0 && !g_QUICK_OPEN_TIMELINES_for_SEARCH)
             Fill_In_File_Reference(*opened, file);
     } else {

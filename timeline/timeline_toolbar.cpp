@@ -15,9 +15,11 @@
 #include "movie/instance_edit_movie.h"
 #include "movie/instance_movie_export.h"
 #include "movie/organiser_services.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
@@ -123,6 +125,8 @@ bool fileExists(CFURLRef url)
 }
 
 // Lets events run for the time (the fake clock moves on in tests).
+constexpr SInt32 kFirstRepeatPass = 5;
+
 void runEvents(double seconds)
 {
     platform::eventPump().dispatchNextEvent(seconds);
@@ -170,7 +174,10 @@ void NSButton_timeline::mouseDown(const NSEvent*)
         highlighted_ = x >= area.origin.x && x < area.origin.x + area.size.width && y >= area.origin.y &&
                        y < area.origin.y + area.size.height;
         setNeedsDisplay(true);
-        if (Time_Line__* timeline = highlighted_ ? timelineOf(window) : nullptr) {
+        // A click zooms one step; holding the button repeats once it has been held past the
+        // first few passes (about 0.2 s), so a click that outlasts one pass is still one step.
+        const bool zooms = passes == 1 || passes >= kFirstRepeatPass;
+        if (Time_Line__* timeline = highlighted_ && zooms ? timelineOf(window) : nullptr) {
             Disable_Screen_Updates(10);
             timeline->Zoom_Time_Bar(tag() == 1 ? 1 : 0, 0, 0);
             runEvents(0.001);
@@ -201,10 +208,14 @@ QWidget* NSButton_timeline::makeWidget_(QWidget* parent)
 
 Window_Super__Timeline__::~Window_Super__Timeline__()
 {
+    if (resizeObserver_)
+        NSNotificationCenter::defaultCenter()->removeObserver(resizeObserver_);
     if (!NSWindow::isLive(c_timeline_nsWindow_nib))
         return;
     if (c_timeline_nsWindow_nib->delegate() == this)
         c_timeline_nsWindow_nib->setDelegate(nullptr);
+    if (c_timeline_nsWindow_nib->nextResponder() == this)
+        c_timeline_nsWindow_nib->setNextResponder(nextResponder());
     if (NSToolbar* toolbar = c_timeline_nsWindow_nib->toolbar()) {
         for (const CFRef<NSToolbarItem*>& item : toolbar->items()) {
             if (item->target() == this)
@@ -257,6 +268,19 @@ void Window_Super__Timeline__::awakeFromNib()
     if (!c_timeline_nsWindow_nib)
         return;
     c_timeline_nsWindow_nib->setDelegate(this);
+    // A window resized by the user keeps its rows reachable and is drawn again at its new size.
+    resizeObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("NSWindowDidResizeNotification"), c_timeline_nsWindow_nib, [this](const NSNotification&) {
+            if (Time_Line__* timeline = this->timeline()) {
+                timeline->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+                timeline->Update_window();
+            }
+        });
+    // Wheel events that no view takes reach the window, then this controller.
+    if (c_timeline_nsWindow_nib->nextResponder() != this) {
+        setNextResponder(c_timeline_nsWindow_nib->nextResponder());
+        c_timeline_nsWindow_nib->setNextResponder(this);
+    }
     Set_Up_Custom_Buttons();
 }
 
@@ -288,6 +312,14 @@ void Window_Super__Timeline__::Set_Up_Custom_Buttons()
     };
     timeline->c_zoom_button_in = makeButton(1, 0, CFSTR("+"), CFSTR("timeline_zoom_plus.png"));
     timeline->c_zoom_button_out = makeButton(2, outX, CFSTR("-"), CFSTR("timeline_zoom_minus.png"));
+}
+
+void Window_Super__Timeline__::scrollWheel(const NSEvent* event)
+{
+    if (Time_Line__* timeline = this->timeline(); timeline && event)
+        timeline->NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(event->scrollingDeltaX(), event->scrollingDeltaY());
+    else
+        NSResponder::scrollWheel(event);
 }
 
 Time_Line__* Window_Super__Timeline__::timeline() const

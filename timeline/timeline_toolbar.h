@@ -87,6 +87,8 @@ public:
     void Set_Up_Custom_Buttons();
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    // The wheel over the window scrolls its rows, or its view sideways.
+    void scrollWheel(const NSEvent* event) override;
     // The close box never closes the window itself: unless the timeline is being opened, the event
     // loop is asked to close it with its timeline's save check (timeline/window_closing.h).
     bool windowShouldClose(NSWindow* window) override;
@@ -129,4 +131,5 @@ private:
     // The timeline of the controller's window; null when it has none or closes.
     Time_Line__* timeline() const;
     CFRef<CFURLRef> recentMatrixQuickOpenURL_;
+    UInt64 resizeObserver_ = 0;   // the observer of the window's resizing, 0 none
 };

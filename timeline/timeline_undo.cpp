@@ -31,6 +31,17 @@ CFStringRef redoMark()
     return CFSTR("undo_special_REDO_dict_created_when_UNDOING");
 }
 
+// Keys of a one-row entry remembered before an instance is put into its row.
+CFStringRef insertedInstance()
+{
+    return CFSTR("undo_inserted_instance");
+}
+
+CFStringRef rowColour()
+{
+    return CFSTR("undo_row_colour");
+}
+
 bool valueEquals(CFDictionaryRef dictionary, CFStringRef key, CFStringRef value)
 {
     const void* held = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
@@ -56,6 +67,28 @@ SInt32 undoRowOf(CFDictionaryRef entry)
     if (value && CFGetTypeID(value) == CFNumberGetTypeID())
         CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &row);
     return row;
+}
+
+// Every entry is stored mutable (Undo_Manager_Y::UNDO__Add_Item_theKey_checkExisting).
+CFMutableDictionaryRef mutableEntry(CFDictionaryRef entry)
+{
+    return static_cast<CFMutableDictionaryRef>(const_cast<NSDictionary*>(entry));
+}
+
+// Makes the row of a one-row entry remembered before an insert from the row as it is now, which
+// must be the row just after that insert.
+void completeRowEntry(Time_Line__& timeline, CFDictionaryRef entry)
+{
+    if (!isKind(entry, singleRow()) || rowsOf(entry))
+        return;
+    const auto id = static_cast<CFStringRef>(CFDictionaryGetValue(entry, insertedInstance()));
+    const auto colour = static_cast<CFDictionaryRef>(CFDictionaryGetValue(entry, rowColour()));
+    const auto rows = CFRef<CFMutableArrayRef>::adopt(
+        TIMELINE_DICTIONARY__Get_Row_without_Instance(&timeline, undoRowOf(entry), id, colour));
+    CFMutableDictionaryRef completed = mutableEntry(entry);
+    CFDictionarySetValue(completed, CFSTR("rows"), rows.get());
+    CFDictionaryRemoveValue(completed, insertedInstance());
+    CFDictionaryRemoveValue(completed, rowColour());
 }
 
 // Adds the rows of the dictionary as the last rows without a change notice per instance (the
@@ -225,8 +258,43 @@ SInt32 Time_Line__::UNDO__Remember_Single_Row(SInt32 row, SInt32 check)
     return UNDO__Add_Dictionary_Item(singleRow(), row, check);
 }
 
+SInt32 Time_Line__::UNDO__Remember_Single_Row_Before_Insert(SInt32 row)
+{
+    if (!undo_manager)
+        return UNDO__Remember_Single_Row(row, 0);
+    const auto colour = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Row_Colour(this, row));
+    if (!colour)
+        return -1;
+    const auto entry = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &row));
+    CFDictionarySetValue(entry.get(), CFSTR("undo_row"), number.get());
+    CFDictionarySetValue(entry.get(), rowColour(), colour.get());
+    undo_manager->UNDO__Add_Item_theKey_checkExisting(entry.get(), singleRow(), 0);
+    return 0;
+}
+
+void Time_Line__::UNDO__Note_Inserted_Instance(SInt32 row, SInt32 slot)
+{
+    CFDictionaryRef entry = undo_manager ? undo_manager->newestRowEntry() : nullptr;
+    if (!entry || rowsOf(entry) || undoRowOf(entry) != row || !Get_instance_struct_Handle(row, slot))
+        return;
+    Set_Instance_Unique_ID_if_0(row, slot);
+    const auto id = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithPascalString(nullptr, Get_instance_struct_Handle(row, slot)->unique_ID(), kCFStringEncodingUTF8));
+    if (id)
+        CFDictionarySetValue(mutableEntry(entry), insertedInstance(), id.get());
+}
+
+void Time_Line__::UNDO__Complete_Newest_Row_Entry()
+{
+    if (CFDictionaryRef entry = undo_manager ? undo_manager->newestRowEntry() : nullptr)
+        completeRowEntry(*this, entry);
+}
+
 SInt32 Time_Line__::UNDO__Widen_Newest_Row_Entry()
 {
+    UNDO__Complete_Newest_Row_Entry();
     CFDictionaryRef entry = undo_manager ? undo_manager->newestRowEntry() : nullptr;
     const SInt32 row = entry ? undoRowOf(entry) : 0;
     const CFArrayRef remembered = rowsOf(entry);
@@ -300,6 +368,9 @@ void Time_Line__::UNDO__replace_whole_timeline_with_Dictionary(CFDictionaryRef d
 
 SInt32 Time_Line__::UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dictionary, SInt32 redraw)
 {
+    // Undo and redo reach an entry with the row as the edit after it left it.
+    if (dictionary)
+        completeRowEntry(*this, dictionary);
     const SInt32 row = dictionary ? undoRowOf(dictionary) : 0;
     const CFArrayRef rows = rowsOf(dictionary);
     if (row < 1 || row > Number_Code_Rows() || CFArrayGetCount(rows) != 1) {

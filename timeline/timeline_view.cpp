@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -23,6 +24,14 @@ Rect rect(SInt32 top, SInt32 left, SInt32 bottom, SInt32 right)
 SInt32 floorDiv(SInt32 a, SInt32 b)
 {
     return static_cast<SInt32>(std::floor(static_cast<double>(a) / b));
+}
+
+// Seconds to movie units, rounded to the nearest unit (in 64 bits, then held inside the 32-bit
+// range of movie times).
+SInt32 toUnits(double seconds, double scale)
+{
+    const double units = std::clamp(std::round(seconds * scale), 0.0, 2147483647.0);
+    return static_cast<SInt32>(static_cast<std::int64_t>(units));
 }
 
 }  // namespace
@@ -123,10 +132,14 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         play = std::max(std::min(play, end), start);
         if (movie && scale > 0) {
             // 7, 8. The movie follows unless told not to.
+            // Rounded, not truncated: seconds read back from units and set again keep their unit,
+            // so repeated zooms and scrolls never creep backwards.
             if (!c_dont_move_movie)
-                SetMovieTimeValue(movie, static_cast<TimeValue>(play * scale));
-            c_active_segment_start = static_cast<SInt32>(start * scale);
-            c_active_segment_duration = static_cast<SInt32>((end - start) * scale);
+                SetMovieTimeValue(movie, toUnits(play, scale));
+            // The length is rounded on its own, so that a view moved sideways keeps its width.
+            c_active_segment_start = toUnits(start, scale);
+            c_active_segment_duration =
+                std::max(0, std::min(toUnits(end - start, scale), GetMovieDuration(movie) - c_active_segment_start));
             if (!c_dont_move_movie) {
                 if (c_active_segment_duration >= GetMovieDuration(movie) && c_active_segment_start <= 0)
                     SetMovieActiveSegment(movie, -1, 0);

@@ -56,9 +56,13 @@ void Time_Line__::Update_window()
 {
     if (!core::isMainThread() || c_suspend_drawing || !Begin_Drawing_Pass())
         return;
+    Limit_Vertical_Scroll_Offset_to_Rows();   // the window may have grown since the rows were scrolled
     Draw_Category_Header();
     Draw_TimeLine_CodeWindow_Area(0);
+    Draw_Sliding_Part_Zoom_Control();
+    Draw_Scroll_Bars();
     Draw_category_list_dividor_Line();
+    PLAY_HEAD__Draw_TIME_bar_with_Times();
     End_Drawing_Pass();
 }
 
@@ -69,6 +73,9 @@ void Time_Line__::Fast_Draw_Code_Instance_Window(SInt32)
     Draw_category_list_dividor_Line();
     Draw_Category_Header();
     Draw_TimeLine_CodeWindow_Area(0);
+    Draw_Sliding_Part_Zoom_Control();
+    Draw_Scroll_Bars();
+    PLAY_HEAD__Draw_TIME_bar_with_Times();
     End_Drawing_Pass();
 }
 
@@ -129,6 +136,9 @@ void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()
     const auto limit = static_cast<SInt32>((port.right - port.left) * 0.7);
     row_name_column_width_setting = std::min(row_name_column_width_setting, limit);
     Reposition_Scroll_Bars();
+    Set_Zoom_Control_and_buttons_width();
+    Set_Zoom_Control_Rect();
+    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     double fraction = 0;
     c_last_playhead_x = static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(view_start, fraction));

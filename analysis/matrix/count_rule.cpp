@@ -2,6 +2,7 @@
 
 #include "analysis/matrix/plist_values.h"
 #include "analysis/matrix/matrix_view.h"
+#include "timeline/rows.h"
 #include "timeline/time_line.h"
 
 #include <algorithm>
@@ -11,37 +12,6 @@
 namespace matrix {
 
 namespace {
-
-// Interns label paths: equal paths get one index.
-class LabelInterner {
-public:
-    explicit LabelInterner(std::vector<LabelPath>& labels) : labels_(labels) {}
-
-    // The index of the path, added when new; the key is made without copying the path.
-    std::uint32_t intern(CFArrayRef path)
-    {
-        key_.clear();
-        for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
-            CFStringRef element = stringAt(path, i);
-            key_.push_back(element ? u'\1' : u'\2');
-            if (element)
-                key_ += element->characters();
-            key_.push_back(u'\0');
-        }
-        const auto found = index_.find(key_);
-        if (found != index_.end())
-            return found->second;
-        const auto index = static_cast<std::uint32_t>(labels_.size());
-        labels_.push_back(labelPathOf(path));
-        index_.emplace(key_, index);
-        return index;
-    }
-
-private:
-    std::vector<LabelPath>& labels_;
-    std::unordered_map<std::u16string, std::uint32_t> index_;
-    std::u16string key_;
-};
 
 bool readDouble(CFTypeRef value, double& out)
 {
@@ -95,10 +65,173 @@ LabelPath labelPathOf(CFArrayRef path)
     return elements;
 }
 
+LabelInterner::LabelInterner() : table_(std::make_shared<std::vector<LabelPath>>()) {}
+
+std::uint32_t LabelInterner::intern(CFArrayRef path)
+{
+    // The key is made without copying the path.
+    key_.clear();
+    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+        CFStringRef element = stringAt(path, i);
+        key_.push_back(element ? u'\1' : u'\2');
+        if (element)
+            key_ += element->characters();
+        key_.push_back(u'\0');
+    }
+    const auto found = index_.find(key_);
+    if (found != index_.end())
+        return found->second;
+    // A table that a snapshot holds may be read on the worker: it is copied, not changed.
+    if (table_.use_count() > 1)
+        table_ = std::make_shared<std::vector<LabelPath>>(*table_);
+    const auto index = static_cast<std::uint32_t>(table_->size());
+    table_->push_back(labelPathOf(path));
+    index_.emplace(key_, index);
+    return index;
+}
+
+namespace {
+
+// Collects the instances of one row, each label once more in the row's distinct labels when new.
+class RowBuilder {
+public:
+    explicit RowBuilder(LabelInterner& interner) : interner_(interner), row_(std::make_shared<FlatRowInstances>()) {}
+
+    void reserve(std::size_t instances)
+    {
+        row_->instances.reserve(instances);
+        row_->instance_labels.reserve(instances * 4);
+        row_->ids.reserve(instances * 24);
+    }
+    // Starts an instance; its labels follow.
+    void begin(double start, double end, std::string_view id)
+    {
+        FlatInstance instance;
+        instance.start = start;
+        instance.end = end;
+        row_->set_unique_id(instance, id);
+        instance.first_label = static_cast<std::uint32_t>(row_->instance_labels.size());
+        row_->instances.push_back(instance);
+    }
+    void label(CFArrayRef path) { add(interner_.intern(path)); }
+    // An instance as another row content of the same interner holds it.
+    void copy(const FlatRowInstances& from, const FlatInstance& instance)
+    {
+        begin(instance.start, instance.end, from.unique_id(instance));
+        const std::uint32_t* labels = from.labels_of(instance);
+        for (std::uint32_t l = 0; l < instance.label_count; ++l)
+            add(labels[l]);
+    }
+    std::shared_ptr<const FlatRowInstances> finish() { return std::move(row_); }
+
+private:
+    void add(std::uint32_t label)
+    {
+        row_->instance_labels.push_back(label);
+        ++row_->instances.back().label_count;
+        if (label >= seen_.size())
+            seen_.resize(label + 1, 0);
+        if (!seen_[label]) {
+            seen_[label] = 1;
+            row_->distinct_labels.push_back(label);
+        }
+    }
+
+    LabelInterner& interner_;
+    std::shared_ptr<FlatRowInstances> row_;
+    std::vector<std::uint8_t> seen_;   // per label index
+};
+
+// The last reading of a row: its instances not changed since (instance_STRUCT::revision) are
+// copied from it instead of read again.
+struct LastReading {
+    const FlatRowInstances& content;
+    const std::vector<instance_STRUCT*>& records;
+    std::uint64_t revision;
+
+    // Where the last reading holds the record; looked for from the position after the last one
+    // found, as rows mostly keep their order.
+    std::optional<std::size_t> find(const instance_STRUCT* record)
+    {
+        if (next < records.size() && records[next] == record)
+            return next++;
+        if (positions.empty()) {
+            for (std::size_t k = 0; k < records.size(); ++k)
+                positions.emplace(records[k], k);
+        }
+        const auto found = positions.find(record);
+        if (found == positions.end())
+            return std::nullopt;
+        next = found->second + 1;
+        return found->second;
+    }
+
+    std::size_t next = 0;
+    std::unordered_map<const instance_STRUCT*, std::size_t> positions;
+};
+
+std::optional<std::u16string> rowName(Time_Line__& timeline, SInt32 row)
+{
+    CFStringRef name = timeline.Get_Row_Name_cfStr_Ptr(row);
+    return name ? std::optional<std::u16string>(name->characters()) : std::nullopt;
+}
+
+// The row's instances that are not deleted, with their visible labels that have a path; with the
+// last reading, those unchanged since are copied from it.
+std::shared_ptr<const FlatRowInstances> readRow(Time_Line__& timeline, SInt32 r, const row_struct& row,
+                                                LabelInterner& interner, std::vector<instance_STRUCT*>* records,
+                                                LastReading* last = nullptr)
+{
+    RowBuilder builder(interner);
+    builder.reserve(static_cast<std::size_t>(row.c_nu_instances()));
+    for (SInt32 slot = 1; slot <= row.c_nu_instances(); ++slot) {
+        instance_STRUCT* record = row.instance(slot);
+        if (!record || !record->is_visible())
+            continue;
+        if (record->unique_ID()[0] == 0)
+            timeline.Set_Instance_Unique_ID_if_0(r, slot);
+        if (records)
+            records->push_back(record);
+        if (last && record->revision() <= last->revision) {
+            if (const auto k = last->find(record)) {
+                builder.copy(last->content, last->content.instances[*k]);
+                continue;
+            }
+        }
+        builder.begin(record->start_time, record->end_time,
+                      std::string_view(reinterpret_cast<const char*>(record->unique_ID() + 1), record->unique_ID()[0]));
+        for (const auto& label : record->labels) {
+            if (label && label->visible && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
+                builder.label(label->c_LABELS_mut_array.get());
+        }
+    }
+    return builder.finish();
+}
+
+// Numbers the instances row by row and lists the labels they hold in the order first met.
+void finish(FlatTimeline& flat, const LabelInterner& interner)
+{
+    flat.label_table = interner.table();
+    std::vector<std::uint8_t> listed(flat.label_table->size(), 0);
+    flat.instance_count = 0;
+    for (FlatRow& row : flat.rows) {
+        row.first_instance = flat.instance_count;
+        flat.instance_count += row.instance_count();
+        for (std::uint32_t label : row.content->distinct_labels) {
+            if (!listed[label]) {
+                listed[label] = 1;
+                flat.labels_in_order.push_back(label);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 FlatTimeline flattenSnapshot(CFDictionaryRef snapshot)
 {
     FlatTimeline flat;
-    LabelInterner interner(flat.labels);
+    LabelInterner interner;
     CFTypeRef rows = valueFor(snapshot, "rows");
     for (CFIndex r = 0; isArray(rows) && r < CFArrayGetCount(static_cast<CFArrayRef>(rows)); ++r) {
         auto row = static_cast<CFDictionaryRef>(elementAt(static_cast<CFArrayRef>(rows), r));
@@ -107,76 +240,79 @@ FlatTimeline flattenSnapshot(CFDictionaryRef snapshot)
         FlatRow flatRow;
         if (CFTypeRef name = valueFor(row, "name"); isString(name))
             flatRow.name = static_cast<CFStringRef>(name)->characters();
-        flatRow.first_instance = static_cast<std::uint32_t>(flat.instances.size());
+        RowBuilder builder(interner);
         auto instances = static_cast<CFArrayRef>(valueFor(row, "instances"));
         for (CFIndex i = 0; isArray(instances) && i < CFArrayGetCount(instances); ++i) {
             auto entry = static_cast<CFDictionaryRef>(elementAt(instances, i));
-            FlatInstance instance;
-            if (!isDictionary(entry) || !readDouble(valueFor(entry, "start_time"), instance.start) ||
-                !readDouble(valueFor(entry, "end_time"), instance.end))
+            double start = 0;
+            double end = 0;
+            if (!isDictionary(entry) || !readDouble(valueFor(entry, "start_time"), start) ||
+                !readDouble(valueFor(entry, "end_time"), end))
                 continue;
-            if (CFTypeRef id = valueFor(entry, "unique_ID"); isString(id))
-                flat.set_unique_id(instance, idBytes(static_cast<CFStringRef>(id)));
-            instance.first_label = static_cast<std::uint32_t>(flat.instance_labels.size());
+            CFTypeRef id = valueFor(entry, "unique_ID");
+            builder.begin(start, end, isString(id) ? idBytes(static_cast<CFStringRef>(id)) : std::string());
             auto labels = static_cast<CFArrayRef>(valueFor(entry, "labels"));
             for (CFIndex l = 0; isArray(labels) && l < CFArrayGetCount(labels); ++l) {
                 if (CFArrayRef path = arrayAt(labels, l))
-                    flat.instance_labels.push_back(interner.intern(path));
+                    builder.label(path);
             }
-            instance.label_count = static_cast<std::uint32_t>(flat.instance_labels.size()) - instance.first_label;
-            flat.instances.push_back(std::move(instance));
         }
-        flatRow.instance_count = static_cast<std::uint32_t>(flat.instances.size()) - flatRow.first_instance;
+        flatRow.content = builder.finish();
         flat.rows.push_back(std::move(flatRow));
     }
+    finish(flat, interner);
     return flat;
 }
 
 FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>* records)
 {
     FlatTimeline flat;
-    LabelInterner interner(flat.labels);
-    const auto slots = static_cast<std::size_t>(timeline.count_number_of_instances_in_timeline());
-    flat.instances.reserve(slots);
-    flat.instance_labels.reserve(slots * 4);
-    flat.ids.reserve(slots * 24);
+    LabelInterner interner;
     if (records) {
         records->clear();
-        records->reserve(slots);
+        records->reserve(static_cast<std::size_t>(timeline.count_number_of_instances_in_timeline()));
     }
+    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
+        if (const row_struct* row = timeline.Get_Handle_to_row_struct(r))
+            flat.rows.push_back({rowName(timeline, r), readRow(timeline, r, *row, interner, records)});
+    }
+    finish(flat, interner);
+    return flat;
+}
+
+std::shared_ptr<const FlatTimeline> TimelineSnapshots::take(Time_Line__& timeline)
+{
+    auto flat = std::make_shared<FlatTimeline>();
+    std::unordered_map<const row_struct*, Kept> kept;
+    rows_read_ = 0;
     for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
         const row_struct* row = timeline.Get_Handle_to_row_struct(r);
         if (!row)
             continue;
-        FlatRow flatRow;
-        if (CFStringRef name = timeline.Get_Row_Name_cfStr_Ptr(r))
-            flatRow.name = name->characters();
-        flatRow.first_instance = static_cast<std::uint32_t>(flat.instances.size());
-        for (SInt32 slot = 1; slot <= row->c_nu_instances(); ++slot) {
-            instance_STRUCT* record = row->instance(slot);
-            if (!record || !record->is_visible())
-                continue;
-            if (record->unique_ID()[0] == 0)
-                timeline.Set_Instance_Unique_ID_if_0(r, slot);
-            FlatInstance instance;
-            instance.start = record->start_time;
-            instance.end = record->end_time;
-            flat.set_unique_id(instance, std::string_view(reinterpret_cast<const char*>(record->unique_ID() + 1),
-                                                          record->unique_ID()[0]));
-            instance.first_label = static_cast<std::uint32_t>(flat.instance_labels.size());
-            for (const auto& label : record->labels) {
-                if (label && label->visible && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
-                    flat.instance_labels.push_back(interner.intern(label->c_LABELS_mut_array.get()));
-            }
-            instance.label_count = static_cast<std::uint32_t>(flat.instance_labels.size()) - instance.first_label;
-            flat.instances.push_back(std::move(instance));
-            if (records)
-                records->push_back(record);
+        Kept entry;
+        const auto found = kept_.find(row);
+        if (found != kept_.end() && found->second.revision == row->revision()) {
+            entry = std::move(found->second);
+        } else {
+            std::optional<LastReading> last;
+            if (found != kept_.end())
+                last.emplace(*found->second.content, found->second.records, found->second.revision);
+            entry.content = readRow(timeline, r, *row, interner_, &entry.records, last ? &*last : nullptr);
+            entry.revision = row->revision();   // after reading: giving ids is a change too
+            ++rows_read_;
         }
-        flatRow.instance_count = static_cast<std::uint32_t>(flat.instances.size()) - flatRow.first_instance;
-        flat.rows.push_back(std::move(flatRow));
+        flat->rows.push_back({rowName(timeline, r), entry.content});
+        kept.emplace(row, std::move(entry));
     }
+    kept_ = std::move(kept);
+    finish(*flat, interner_);
     return flat;
+}
+
+void TimelineSnapshots::forget()
+{
+    kept_.clear();
+    interner_ = LabelInterner();
 }
 
 namespace {
@@ -215,7 +351,7 @@ CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat)
     };
     auto real = [](double value) { return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &value)); };
     std::vector<CFRef<CFMutableArrayRef>> paths;
-    for (const LabelPath& path : flat.labels)
+    for (const LabelPath& path : flat.labels())
         paths.push_back(createPath(path));
     auto rows = newArray();
     for (const FlatRow& row : flat.rows) {
@@ -223,16 +359,15 @@ CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat)
         if (row.name)
             CFDictionarySetValue(entry.get(), CFSTR("name"), stringOf(*row.name).get());
         auto instances = newArray();
-        for (std::uint32_t i = row.first_instance; i < row.first_instance + row.instance_count; ++i) {
-            const FlatInstance& instance = flat.instances[i];
+        for (const FlatInstance& instance : row.content->instances) {
             auto item = dictionary();
             CFDictionarySetValue(item.get(), CFSTR("start_time"), real(instance.start).get());
             CFDictionarySetValue(item.get(), CFSTR("end_time"), real(instance.end).get());
             auto labels = newArray();
             for (std::uint32_t l = 0; l < instance.label_count; ++l)
-                CFArrayAppendValue(labels.get(), paths[flat.instance_labels[instance.first_label + l]].get());
+                CFArrayAppendValue(labels.get(), paths[row.content->labels_of(instance)[l]].get());
             CFDictionarySetValue(item.get(), CFSTR("labels"), labels.get());
-            CFDictionarySetValue(item.get(), CFSTR("unique_ID"), idText(flat.unique_id(instance)).get());
+            CFDictionarySetValue(item.get(), CFSTR("unique_ID"), idText(row.content->unique_id(instance)).get());
             CFArrayAppendValue(instances.get(), item.get());
         }
         CFDictionarySetValue(entry.get(), CFSTR("instances"), instances.get());
@@ -298,7 +433,7 @@ SInt32 evaluateColumn(const CompiledColumn& column, const std::uint32_t* labels,
 
 void compileColumns(CountInput& input, CFArrayRef columns)
 {
-    const auto& labels = input.timeline->labels;
+    const auto& labels = input.timeline->labels();
     input.columns.assign(static_cast<std::size_t>(CFArrayGetCount(columns)), {});
     for (CFIndex c = 0; c < CFArrayGetCount(columns); ++c) {
         CFArrayRef column = arrayAt(columns, c);
@@ -376,8 +511,8 @@ CountOutput countMatrix(const CountInput& input)
     CountOutput out;
     out.values.assign(columns * rows, 0);
     out.row_totals.assign(rows, 0);
-    out.counted.assign(timeline.instances.size(), 0);
-    out.marked.assign(timeline.instances.size(), 0);
+    out.counted.assign(timeline.instance_count, 0);
+    out.marked.assign(timeline.instance_count, 0);
 
     std::unordered_map<std::u16string, std::vector<std::uint32_t>> rowsByName;
     for (std::size_t r = 0; r < rows; ++r) {
@@ -386,7 +521,8 @@ CountOutput countMatrix(const CountInput& input)
     }
     // The columns that a label can make count: a column without a matching label counts 0
     // unless its term 0 is a NOT.
-    std::vector<std::vector<std::uint32_t>> columnsOfLabel(timeline.labels.size());
+    const std::size_t labelCount = timeline.labels().size();
+    std::vector<std::vector<std::uint32_t>> columnsOfLabel(labelCount);
     std::vector<std::uint32_t> alwaysEvaluated;
     for (std::size_t c = 0; c < columns; ++c) {
         const CompiledColumn& column = input.columns[c];
@@ -394,7 +530,7 @@ CountOutput countMatrix(const CountInput& input)
             alwaysEvaluated.push_back(static_cast<std::uint32_t>(c));
             continue;
         }
-        for (std::size_t l = 0; l < timeline.labels.size(); ++l) {
+        for (std::size_t l = 0; l < labelCount; ++l) {
             if (std::any_of(column.terms.begin(), column.terms.end(), [&](const auto& t) { return t.matches[l] != 0; }))
                 columnsOfLabel[l].push_back(static_cast<std::uint32_t>(c));
         }
@@ -408,12 +544,13 @@ CountOutput countMatrix(const CountInput& input)
             continue;
         SInt32 inRangeCount = 0;
         SInt32 countedCount = 0;
-        for (std::uint32_t i = row.first_instance; i < row.first_instance + row.instance_count; ++i) {
-            const FlatInstance& instance = timeline.instances[i];
+        for (std::uint32_t k = 0; k < row.instance_count(); ++k) {
+            const FlatInstance& instance = row.content->instances[k];
+            const std::uint32_t i = row.first_instance + k;
             if (!inRange(instance, input.start, input.end))
                 continue;
             ++inRangeCount;
-            const std::uint32_t* labels = timeline.instance_labels.data() + instance.first_label;
+            const std::uint32_t* labels = row.content->labels_of(instance);
             candidates.assign(alwaysEvaluated.begin(), alwaysEvaluated.end());
             for (std::uint32_t l = 0; l < instance.label_count; ++l) {
                 for (std::uint32_t c : columnsOfLabel[labels[l]]) {

@@ -1,7 +1,8 @@
 // The counting rule of the matrix and the one evaluator that applies it, for the worker and the
 // synchronous pass alike. The main thread flattens the timeline snapshot (label paths interned,
 // instances in rows) and compiles the matrix's columns, rows and selection into a CountInput;
-// countMatrix then needs nothing else, so it runs on any thread.
+// countMatrix then needs nothing else, so it runs on any thread. A snapshot is immutable once
+// made: the rows that two snapshots have in common are shared between them.
 //
 // The value of a column for one instance: terms from left to right with a running result R from 0.
 // A term whose operation cannot be read is skipped. With R = 0 an AND term is skipped. Otherwise
@@ -29,10 +30,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Time_Line__;
 struct instance_STRUCT;
+struct row_struct;
 
 namespace matrix {
 
@@ -42,25 +45,23 @@ using LabelPath = std::vector<PathElement>;
 struct FlatInstance {
     double start = 0;
     double end = 0;
-    std::uint32_t first_label = 0;   // into FlatTimeline::instance_labels
+    std::uint32_t first_label = 0;   // into FlatRowInstances::instance_labels
     std::uint32_t label_count = 0;
-    std::uint32_t id_first = 0;      // the id's bytes in FlatTimeline::ids
+    std::uint32_t id_first = 0;      // the id's bytes in FlatRowInstances::ids
     std::uint32_t id_length = 0;
 };
 
-struct FlatRow {
-    std::optional<std::u16string> name;
-    std::uint32_t first_instance = 0;
-    std::uint32_t instance_count = 0;
-};
-
-struct FlatTimeline {
-    std::vector<LabelPath> labels;                 // distinct paths; an instance label is an index here
-    std::vector<std::uint32_t> instance_labels;
+// The instances of one row, with their labels as indices into the snapshot's label table.
+struct FlatRowInstances {
     std::vector<FlatInstance> instances;
-    std::vector<FlatRow> rows;
+    std::vector<std::uint32_t> instance_labels;
+    std::vector<std::uint32_t> distinct_labels;   // the row's labels, each once, in the order first met
     std::string ids;
 
+    const std::uint32_t* labels_of(const FlatInstance& instance) const
+    {
+        return instance_labels.data() + instance.first_label;
+    }
     std::string_view unique_id(const FlatInstance& instance) const
     {
         return std::string_view(ids).substr(instance.id_first, instance.id_length);
@@ -73,14 +74,71 @@ struct FlatTimeline {
     }
 };
 
+struct FlatRow {
+    std::optional<std::u16string> name;
+    std::shared_ptr<const FlatRowInstances> content;   // never null
+    std::uint32_t first_instance = 0;   // the number in the snapshot of the row's first instance
+
+    std::uint32_t instance_count() const { return static_cast<std::uint32_t>(content->instances.size()); }
+};
+
+struct FlatTimeline {
+    // Every path interned so far (paths no instance holds any more among them); an instance
+    // label is an index here.
+    std::shared_ptr<const std::vector<LabelPath>> label_table;
+    // The paths that the instances hold, each once, in the order first met row by row.
+    std::vector<std::uint32_t> labels_in_order;
+    std::vector<FlatRow> rows;
+    std::uint32_t instance_count = 0;   // the instances of every row, numbered row by row
+
+    const std::vector<LabelPath>& labels() const { return *label_table; }
+};
+
+// Interns label paths: equal paths get one index. The table grows as new paths come; a table
+// handed to a snapshot is never changed afterwards (a new one is made from it instead).
+class LabelInterner {
+public:
+    LabelInterner();
+    std::uint32_t intern(CFArrayRef path);
+    std::shared_ptr<const std::vector<LabelPath>> table() const { return table_; }
+
+private:
+    std::shared_ptr<std::vector<LabelPath>> table_;
+    std::unordered_map<std::u16string, std::uint32_t> index_;
+    std::u16string key_;
+};
+
+// The snapshots of live timelines for one matrix, made again after each change: a row whose
+// content is unchanged since the last snapshot (row_struct::revision) is shared with it, not
+// read again, and in a changed row only the instances that changed are read again. Main thread.
+class TimelineSnapshots {
+public:
+    // The flat form of the timeline's instances that are not deleted, each with its visible
+    // labels that have a path; instances without a unique id are given one.
+    std::shared_ptr<const FlatTimeline> take(Time_Line__& timeline);
+    // The next snapshot reads every row again.
+    void forget();
+    // How many rows the last snapshot read.
+    std::size_t rows_read() const { return rows_read_; }
+
+private:
+    struct Kept {
+        std::uint64_t revision = 0;
+        std::shared_ptr<const FlatRowInstances> content;
+        std::vector<instance_STRUCT*> records;   // of each flat instance: compared, never followed
+    };
+    LabelInterner interner_;
+    std::unordered_map<const row_struct*, Kept> kept_;
+    std::size_t rows_read_ = 0;
+};
+
 // The flat form of a snapshot dictionary {rows: [{name, instances: [{start_time, end_time,
 // labels, unique_ID}]}]}; entries of the wrong shape are left out.
 FlatTimeline flattenSnapshot(CFDictionaryRef snapshot);
 // The dictionary form of a flat snapshot (the caller releases it).
 CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat);
-// The flat form of the live timeline's instances that are not deleted, each with its visible
-// labels that have a path; instances without a unique id are given one. With records, the record
-// of each flat instance (main thread; used at once).
+// A snapshot of the live timeline read whole (see TimelineSnapshots::take). With records, the
+// record of each flat instance, in their numbering (main thread; used at once).
 FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>* records);
 // A unique id's bytes as text: UTF-8, or single bytes when they are no UTF-8.
 CFRef<CFStringRef> idText(std::string_view id);

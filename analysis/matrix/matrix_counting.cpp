@@ -84,9 +84,9 @@ void selectMarkedInstances(Time_Line__& timeline, const FlatTimeline& flat, cons
         const auto same = row.name ? rowsByName.find(*row.name) : rowsByName.end();
         if (same == rowsByName.end())
             continue;
-        for (std::uint32_t i = row.first_instance; i < row.first_instance + row.instance_count; ++i) {
-            const std::string_view id = flat.unique_id(flat.instances[i]);
-            if (!marked[i] || id.empty() || id.size() > 255)
+        for (std::uint32_t k = 0; k < row.instance_count(); ++k) {
+            const std::string_view id = row.content->unique_id(row.content->instances[k]);
+            if (!marked[row.first_instance + k] || id.empty() || id.size() > 255)
                 continue;
             Str255 bytes{static_cast<UInt8>(id.size())};
             std::copy(id.begin(), id.end(), bytes + 1);
@@ -290,7 +290,7 @@ void MATRIX__View::synchronous_count(bool select_instances, SInt32 nth, bool sel
 
 std::shared_ptr<const FlatTimeline> MATRIX__View::snapshot_of(Time_Line__* timeline, bool add_missing)
 {
-    auto flat = std::make_shared<const FlatTimeline>(flattenTimeline(*timeline, nullptr));
+    auto flat = snapshots_.take(*timeline);
     if (!add_missing || !update_columns)
         return flat;
     for (SInt32 r = 1; r <= timeline->Number_Code_Rows(); ++r) {
@@ -299,8 +299,8 @@ std::shared_ptr<const FlatTimeline> MATRIX__View::snapshot_of(Time_Line__* timel
         check_if_row_exists_and_add(timeline->Get_Row_Name_cfStr_Ptr(r), idString(id).get());
     }
     // Labels in the order they are first met, as the instances hold them.
-    for (const LabelPath& label : flat->labels)
-        check_if_label_exists_as_column_and_add(createPath(label).get());
+    for (std::uint32_t label : flat->labels_in_order)
+        check_if_label_exists_as_column_and_add(createPath(flat->labels()[label]).get());
     return flat;
 }
 

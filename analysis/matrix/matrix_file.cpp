@@ -10,6 +10,7 @@
 #include "platform/cf/plist.h"
 #include "ui/alerts.h"
 #include "ui/application_version.h"
+#include "ui/file_failures.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 #include "timeline/time_line.h"
@@ -353,22 +354,30 @@ void placeAt(CFMutableDictionaryRef dict, const Rect& bounds)
     CFDictionarySetValue(dict, key("bounds"), placement.get());
 }
 
-OSStatus failOpen(CFStringRef alert, const char* message)
+// Tells the user why the file cannot be opened, naming it, and logs the detail.
+OSStatus failOpen(const std::string& file, ConstStr255Param why, const char* message)
 {
-    if (alert)
-        Msg_cf2(alert);
+    if (why)
+        Tell_File_Not_Opened(file, why);
     matrixLog("%s", message);
     return kMatrixOpenFailed;
+}
+
+std::string pathOf(CFURLRef url)
+{
+    auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    return path ? CFStringToUTF8(path.get()) : std::string();
 }
 
 // The parsed file dictionary, or null after the alert that says why.
 CFRef<CFMutableDictionaryRef> readFileDictionary(CFURLRef url)
 {
-    auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
-    auto data = CFRef<CFDataRef>::adopt(
-        path ? platform::createDataWithContentsOfFile(CFStringToUTF8(path.get()), kMatrixFileMaxBytes) : nullptr);
+    const std::string file = pathOf(url);
+    errno = 0;
+    auto data = CFRef<CFDataRef>::adopt(file.empty() ? nullptr : platform::createDataWithContentsOfFile(file, kMatrixFileMaxBytes));
     if (!data) {
-        failOpen(CFSTR("Unable to open file"), "Error from CFURLCreateDataAndPropertiesFromResource in MATRIX__open. err=-1");
+        Tell_File_Not_Opened(file, File_Error_Reason(errno != 0 ? errno : EIO).get());
+        failOpen(file, nullptr, "Error from CFURLCreateDataAndPropertiesFromResource in MATRIX__open. err=-1");
         return {};
     }
     CFErrorRef error = nullptr;
@@ -379,17 +388,17 @@ CFRef<CFMutableDictionaryRef> readFileDictionary(CFURLRef url)
         auto reason = CFRef<CFStringRef>::adopt(CFErrorCopyDescription(owned_error.get()));
         auto text = CFRef<CFStringRef>::adopt(
             CFStringCreateWithFormat(nullptr, nullptr, KQTranslate(CFSTR("Unable to load matrix file \"%1$@\". %2$@"), nullptr),
-                                     CFURLGetString(url), reason.get()));
+                                     CFRef<CFStringRef>::adopt(CFURLCopyLastPathComponent(url)).get(), reason.get()));
         Msg_cf(text.get());
         matrixLog("Error from CFPropertyListCreateFromXMLData in MATRIX__open. %s", CFStringToUTF8(reason.get()).c_str());
         return {};
     }
     if (!plist) {
-        failOpen(CFSTR("Problem with loading file. File may be corrupt"), "dict is NULL in MATRIX__open");
+        failOpen(file, PSTR("Problem with loading file. File may be corrupt"), "dict is NULL in MATRIX__open");
         return {};
     }
     if (!isDictionary(plist.get())) {
-        failOpen(CFSTR("Problem with loading file. File structure has changed!"), "dict is incorrect type in MATRIX__open");
+        failOpen(file, PSTR("Problem with loading file. File structure has changed!"), "dict is incorrect type in MATRIX__open");
         return {};
     }
     return CFRef<CFMutableDictionaryRef>::retain(
@@ -471,11 +480,11 @@ bool MATRIX__View::save(CFURLRef url)
     auto data = CFRef<CFDataRef>::adopt(
         CFPropertyListCreateData(nullptr, dict.get(), kCFPropertyListBinaryFormat_v1_0, 0, &error));
     auto owned_error = CFRef<CFErrorRef>::adopt(error);
-    if (!data || !platform::writeDataToFileAtomically(data.get(), CFStringToUTF8(path.get()))) {
-        auto reason = CFRef<CFStringRef>::adopt(
-            owned_error ? CFErrorCopyDescription(owned_error.get()) : CFStringCreateWithUTF8(std::strerror(errno)));
+    int failure = 0;
+    if (!data || !platform::writeDataToFileAtomically(data.get(), CFStringToUTF8(path.get()), &failure)) {
+        auto reason = owned_error ? CFRef<CFStringRef>::adopt(CFErrorCopyDescription(owned_error.get())) : File_Error_Reason(failure);
         matrixLog("Error writing matrix file: %s", CFStringToUTF8(reason.get()).c_str());
-        Msg_cf(reason.get());
+        Tell_File_Not_Saved(CFStringToUTF8(path.get()), reason.get());
         return false;
     }
     file_url = CFRef<CFURLRef>::retain(url);
@@ -519,7 +528,7 @@ bool MATRIX__View::create_values_from_CFarray(CFArrayRef array)
     return true;
 }
 
-std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict)
+std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict, bool* valuesRead)
 {
     if (!dict) {
         matrixLog("dict is NULL in MATRIX__create");
@@ -542,7 +551,9 @@ std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict)
         matrixLog("Too many cells in MATRIX__create");
         return nullptr;
     }
-    matrix->create_values_from_CFarray(isArray(values) ? static_cast<CFArrayRef>(values) : nullptr);
+    const bool read = matrix->create_values_from_CFarray(isArray(values) ? static_cast<CFArrayRef>(values) : nullptr);
+    if (valuesRead)
+        *valuesRead = read || !values;
     const bool timeline_open = matrix->get_Timeline() != nullptr;
     readSettings(dict, *matrix, timeline_open);
     matrix->change_count = 0;
@@ -568,11 +579,14 @@ std::unique_ptr<MATRIX__View> MATRIX__open_model(CFURLRef url, WindowRef timelin
     linkToTimelineWindow(dict.get(), timeline_window);
     if (!isEmpty(bounds))
         placeAt(dict.get(), bounds);
-    auto matrix = MATRIX__create_model(dict.get());
+    bool valuesRead = true;
+    auto matrix = MATRIX__create_model(dict.get(), &valuesRead);
     if (!matrix) {
-        failOpen(CFSTR("Problem with parsing file. File structure has changed!"), "dict is incorrect structure in MATRIX__open");
+        failOpen(pathOf(url), PSTR("Problem with parsing file. File structure has changed!"), "dict is incorrect structure in MATRIX__open");
         return nullptr;
     }
+    if (!valuesRead)
+        Tell_File_Opened_In_Part(pathOf(url), PSTR("Its values could not be read: they start at zero."));
     auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
     matrix->file_url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
     NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(matrix->file_url.get());

@@ -27,8 +27,9 @@ enum : OSStatus {
 // A new matrix read from a file dictionary, without a window (the caller shows it); null when the
 // dictionary is null, has no "timeline" (after the alert "Missing timeline in file"), or holds
 // columns, rows, lists or counts of a shape or size that is refused. Other missing or unreadable
-// keys leave their members at the initial values, each with a console line.
-std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict);
+// keys leave their members at the initial values, each with a console line; *valuesRead (when not
+// null) is false when the file's values were there but could not all be read.
+std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict, bool* valuesRead = nullptr);
 
 // Reads the file at url into a new matrix without a window. With a timeline window that has a
 // timeline, the matrix is linked to that timeline and its range is the whole movie; a bounds

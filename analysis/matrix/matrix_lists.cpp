@@ -290,8 +290,8 @@ void MATRIX__View::update_label_list_and_row_list()
     set_timeline_cf({});
     flat_ = snapshot_of(timeline, true);
     // The snapshot holds each distinct label path of the visible instances once.
-    for (const LabelPath& label : flat_->labels)
-        add_label_to_my_label_list_using_sort(createPath(label).get());
+    for (std::uint32_t label : flat_->labels_in_order)
+        add_label_to_my_label_list_using_sort(createPath(flat_->labels()[label]).get());
 }
 
 void MATRIX__View::add_labels_tree()

@@ -127,6 +127,16 @@ void MATRIX__quickly_update_all_windows()
 {
     if (!onMainThread())
         return;
+    for (MATRIX__View* matrix : allMatrices()) {
+        matrix->reread_all_rows();
+        matrix->update_quick();
+    }
+}
+
+void MATRIX__update_all_windows_after_row_edits()
+{
+    if (!onMainThread())
+        return;
     for (MATRIX__View* matrix : allMatrices())
         matrix->update_quick();
 }
@@ -184,6 +194,7 @@ void MATRIX__timeline_changed(WindowRef timeline_window)
         return;
     }
     for (MATRIX__View* matrix : matricesOf(timeline)) {
+        matrix->reread_all_rows();
         matrix->recount_needed = true;
         matrix->update_matrix_as_timeline_has_been_modified();
         postPendingCount(matrix->id());

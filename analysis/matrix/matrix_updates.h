@@ -16,7 +16,11 @@ class Time_Line__;
 // Asks the matrix of the window for a recount (see MATRIX__View::update_quick); ignored for a
 // window that is not a live matrix window.
 void MATRIX__update_quick(WindowRef window);
+// Every matrix recounts from a snapshot that reads every row of its timeline again.
 void MATRIX__quickly_update_all_windows();
+// Every matrix recounts after edits that marked the rows they changed (row_struct::changed): its
+// snapshot reads only those rows again.
+void MATRIX__update_all_windows_after_row_edits();
 // Redraws every matrix of the timeline window's timeline.
 void MATRIX__update_time(WindowRef timeline_window);
 // Renames the row (by its unique id, else by its old name) in every matrix of the timeline; a null

@@ -14,6 +14,7 @@
 // the diagnostic console and answer null, -1, 0 or false. Main thread only.
 #pragma once
 
+#include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_select.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/array.h"
@@ -39,7 +40,6 @@ class NSWindow;
 class Time_Line__;
 
 namespace matrix {
-struct FlatTimeline;
 struct CountJob;
 class ScrollBar;
 }
@@ -125,6 +125,9 @@ public:
     CFDictionaryRef timeline_cf();
     void set_timeline_cf(CFRef<CFDictionaryRef> snapshot);
     std::shared_ptr<const matrix::FlatTimeline> flat_timeline();
+    // The next snapshot of the linked timeline reads every row, not only those changed since the
+    // last (for changes that do not mark their rows).
+    void reread_all_rows() { snapshots_.forget(); }
 
     // ---- Construction and shape (raw and shown) ----
     void set_WindowRef(WindowRef w);
@@ -503,6 +506,7 @@ private:
     MatrixId id_;
     CFRef<CFDictionaryRef> timeline_cf_;
     std::shared_ptr<const matrix::FlatTimeline> flat_;
+    matrix::TimelineSnapshots snapshots_;
 };
 
 // Counting runs on worker threads while this is set; a worker that cannot be started clears it

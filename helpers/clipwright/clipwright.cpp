@@ -8,6 +8,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
 #include "platform/media/export_settings.h"
+#include "platform/toolbox/files.h"
 
 #include <algorithm>
 
@@ -141,21 +142,26 @@ public:
             return 1;
         movie_export_delegate delegate(cfString(arguments_[0]).get(), services_);
         int sleepTime = 1;
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        int attempts = 0;
+        while (attempts < kAttempts && !diskFull()) {
+            ++attempts;
             if (attemptExport(delegate, &sleepTime))
                 return 0;
         }
-        services_.log("Clipwright: Failed after " + std::to_string(kAttempts) + " attempts to export movie in clipwright. source="
+        services_.log("Clipwright: Failed after " + std::to_string(attempts) + " attempts to export movie in clipwright. source="
                       + describe(sourceUrl_.get()) + " url=" + describe(exportUrl_.get()) + " error=" + describe(error_.get()));
         CFRef<CFStringRef> description =
             error_ ? CFRef<CFStringRef>::adopt(CFErrorCopyDescription(error_.get())) : CFRef<CFStringRef>();
         services_.post(cfString(kExportErrorNotice).get(),
                        dictionary({{cfString(kNoticeErrorKey).get(), description.get()}, {cfString(kNoticeMoviePathKey).get(), cfString(arguments_[0]).get()}}).get(),
                        true);
-        return 1;
+        return diskFull() ? kExportDiskFullStatus : 1;
     }
 
 private:
+    // A full drive stays full: the export is not tried again.
+    bool diskFull() const { return error_ && CFErrorGetCode(error_.get()) == dskFulErr; }
+
     // The file URLs of the three paths; false (an error posted) when any cannot be made.
     bool makeUrls()
     {
@@ -212,7 +218,8 @@ private:
             error_ = CFRef<CFErrorRef>::adopt(written);
             services_.log("Clipwright: Unable to export movie in clipwright. source=" + describe(sourceUrl_.get()) + " url="
                           + describe(exportUrl_.get()) + " dict=" + describe(attributes.get()) + " error=" + describe(error_.get()));
-            wait(sleepTime);
+            if (!diskFull())
+                wait(sleepTime);
             movie->setDelegate(nullptr);
             return false;
         }

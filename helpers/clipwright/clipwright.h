@@ -5,7 +5,8 @@
 // settings as atoms, platform/media/export_settings.h; an options file whose settings are refused
 // counts as not valid). Up to 7 attempts are made; failed loads and writes wait 1, 2, ... 7 seconds. Progress, completion and the final
 // error are posted as distributed notifications ("com.ostrell.export_progress", "..._done",
-// "..._error"). Exit status 0 after a written movie, 1 otherwise. The written file appears only
+// "..._error"). Exit status 0 after a written movie; kExportDiskFullStatus when the export's drive
+// is full (not tried again); 1 otherwise. The written file appears only
 // complete (fresh name, then renamed) and gets the user's umask.
 #pragma once
 

@@ -17,6 +17,9 @@ inline constexpr const char* kExportErrorNotice = "com.ostrell.export_error";
 inline constexpr const char* kFlattenDoneNotice = "com.ostrell.flatten_done";
 inline constexpr const char* kFlattenErrorNotice = "com.ostrell.flatten_error";
 
+// The export helper's exit status when the export's drive is full (its other failures exit with 1).
+inline constexpr int kExportDiskFullStatus = 28;
+
 // Local notices between the export queue and the export list window.
 inline constexpr const char* kExportCancelInfoNotice = "com.ostrell.export_cancel_info";
 inline constexpr const char* kExportPauseInfoNotice = "com.ostrell.export_pause_info";

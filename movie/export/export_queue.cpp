@@ -1,6 +1,7 @@
 #include "movie/export/export_queue.h"
 
 #include "core/time.h"
+#include "core/translation.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "platform/appkit/bundle.h"
@@ -638,6 +639,7 @@ void clipwright_controller_WX::startMovieExport(ExportJob& job)
         return;
     }
     job.exporting = true;
+    job.helper = export_task_->processIdentifier();
     std::weak_ptr<bool> alive = alive_;
     std::weak_ptr<KQTask> started = export_task_;
     environment_.after(1.0, [this, alive, started, id] {
@@ -932,6 +934,24 @@ void clipwright_controller_WX::flatten_finished()
     do_export();
 }
 
+// What the list says of a helper that ended with the status.
+namespace {
+std::string failureReason(const ExportJob& job, SInt32 status)
+{
+    if (status >= KQTask::kStatusCrashOffset)
+        return "the export program crashed";
+    if (status == kExportDiskFullStatus && job.export_path) {
+        const auto text = CFRef<CFStringRef>::adopt(f_localizedCopyWithComment(
+            CFSTR("the disk is full: \u201C**1**\u201D could not be written"), CFSTR("Export list row")));
+        std::string reason = CFStringToUTF8(text.get());
+        if (const auto at = reason.find("**1**"); at != std::string::npos)
+            reason.replace(at, 5, std::filesystem::path(*job.export_path).filename().string());
+        return reason;
+    }
+    return "the export program ended with status " + std::to_string(status);
+}
+}  // namespace
+
 // Undoes what a running job did to its files, so that it can run again or be dropped cleanly.
 namespace {
 bool undoRunningJob(const ExportJob& job)
@@ -951,10 +971,11 @@ bool undoRunningJob(const ExportJob& job)
         }
         rmdir(std::filesystem::path(*job.source_ref_movie).parent_path().c_str());
     } else if (job.export_path) {
-        removeFile(*job.export_path, "export_terminated: Could not remove partial export %s err:%s");
-        // The killed helper's unfinished file beside the export.
+        // The helper writes beside the export and renames only a complete movie over it: what is at
+        // the export path is not its work, and only its own unfinished files go.
         const std::filesystem::path exportPath(*job.export_path);
-        platform::media::removeStaleReplacements(exportPath.parent_path().string(), exportPath.filename().string());
+        platform::media::removeReplacementsOfProcess(exportPath.parent_path().string(), exportPath.filename().string(),
+                                                     job.helper);
     }
     return true;
 }
@@ -998,9 +1019,7 @@ void clipwright_controller_WX::exportFailed(SInt32 status)
     if (job.exporting)
         undoRunningJob(job);
     removeJob(job.serial);
-    list_->failed_export(job.export_id, status >= KQTask::kStatusCrashOffset
-                                            ? "the export program crashed"
-                                            : "the export program ended with status " + std::to_string(status));
+    list_->failed_export(job.export_id, failureReason(job, status));
     if (job.flatten)
         list_->finished_all_exports(job.export_id);
     do_export();

@@ -6,10 +6,11 @@
 // paused exports, learns of the helper's end from its task, and completes the job before it starts
 // the next. Every change of state goes to the export list. Main thread.
 //
-// A helper that fails (non-zero exit, or a crash) fails its job: the list shows the failure, the
-// job's finish callable is not called, and the queue goes on; so does a helper that is missing or
-// cannot be started. Only a helper killed by the queue
-// (cancel) is treated as cancelled.
+// A helper that fails (non-zero exit, or a crash) fails its job: the list shows the failure (the
+// drive being full named as such), the job's finish callable is not called, and the queue goes on;
+// so does a helper that is missing or cannot be started. Only a helper killed by the queue
+// (cancel) is treated as cancelled. Whenever a helper ends without completing its job, the hidden
+// unfinished files that this helper made beside the export are removed; no other file is.
 #pragma once
 
 #include "movie/export/helper_launcher.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 class NSNotification;
@@ -45,6 +47,7 @@ struct ExportJob {
     bool exporting = false;
     std::optional<std::string> source_ref_movie;
     std::optional<std::string> flatline;
+    pid_t helper = 0;   // the process id of the helper that runs the job
 
     Kind kind() const;
     UInt64 serial = 0;   // tells two jobs apart; given when queued

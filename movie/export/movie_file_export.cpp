@@ -98,6 +98,12 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     const UInt32 id = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
         answer.path, source, optionsPath, true, true);
     EXPORT__Tell_User_When_Over(list, id);
+    // The options are the export's own: they go when it is over, however it ended.
+    EXPORT__When_Over(list, id, [folder, optionsPath](const ExportListRow&) {
+        std::error_code ignored;
+        std::filesystem::remove(optionsPath, ignored);
+        std::filesystem::remove(folder, ignored);
+    });
     auto* queue = clipwright_controller_WX::sharedManager();
     queue->clipwright_to_path_export_id_options_path(source, answer.path, id, optionsPath);
     queue->end_export_with_export_id(id);

@@ -1,6 +1,7 @@
 // Exporting the front movie window's movie (a made movie included) to a file through the export
 // queue: the user names the file, an options file is written into a private temporary folder,
-// and the user is told when the export has completed, failed or been cancelled. Main thread.
+// and the user is told when the export has completed, failed or been cancelled; the folder goes
+// then. Main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"

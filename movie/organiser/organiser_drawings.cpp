@@ -122,14 +122,14 @@ void Movie_Organiser_Class__::loadDrawingRows(CFDictionaryRef drawings)
     }
 }
 
-void Movie_Organiser_Class__::deserialize(CFStringRef text)
+bool Movie_Organiser_Class__::deserialize(CFStringRef text)
 {
     logActivity(CFSTR("deserialize"));
     if (!text || CFStringGetLength(text) == 0)
-        return;
+        return true;
     const auto bytes = platform::base64Decode(CFStringToUTF8(text));
     if (!bytes)
-        return;
+        return false;
     const auto data = CFRef<CFDataRef>::adopt(
         CFDataCreate(kCFAllocatorDefault, bytes->data(), static_cast<CFIndex>(bytes->size())));
     const auto* root = dynamic_cast<const NSDictionary*>(NSKeyedUnarchiver::unarchivedObjectOfClasses(
@@ -137,11 +137,12 @@ void Movie_Organiser_Class__::deserialize(CFStringRef text)
          &kNSDataArchiveClass, &KQDrawing::kArchiveClass},
         data.get(), nullptr));
     if (!root)
-        return;
+        return false;
     if (const auto* instances = dynamic_cast<const NSArray*>(
             static_cast<const NSObject*>(CFDictionaryGetValue(root, CFSTR("instanceDrawings")))))
         loadInstanceDrawings(instances);
     if (const auto* rows = dynamic_cast<const NSDictionary*>(
             static_cast<const NSObject*>(CFDictionaryGetValue(root, CFSTR("drawingRows")))))
         loadDrawingRows(rows);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
+#include "core/file_refusals.h"
 #include "core/flags.h"
 #include "core/string_conversions.h"
 #include "core/time.h"
@@ -13,10 +14,14 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/url.h"
+#include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"
 #include "core/window_types.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -385,6 +390,13 @@ public:
         pos_ += text.size();
         return true;
     }
+    // True when the bytes ahead are a line that holds exactly the tag; nothing is consumed.
+    bool atLine(std::string_view tag) const
+    {
+        const std::size_t after = pos_ + tag.size();
+        return data_.substr(pos_, tag.size()) == tag &&
+               (after >= data_.size() || data_[after] == kCR || data_[after] == '\n');
+    }
     bool expectLine(std::string_view tag)
     {
         const auto text = line();
@@ -731,60 +743,78 @@ INSTANCE_class_Movie_Organiser* entryClip(Reader& in, const Movie_Organiser_Clas
     return r && *clip <= r->Nu_Instances() ? r->Get_Instance(static_cast<SInt32>(*clip)) : nullptr;
 }
 
-void Load_Mutable_Array_Labels(Reader& in, Movie_Organiser_Class__& organiser)
+// What a section reader found: no section (an older file), the section read whole, or a section
+// that could not be read whole.
+enum class Section { absent, whole, damaged };
+
+Section closedBy(const Reader& in, std::string_view tag)
+{
+    return in.atLine(tag) ? Section::whole : Section::damaged;
+}
+
+// The rest of an entry's line, which must be empty.
+bool entryEnds(Reader& in)
+{
+    const auto rest = in.line();
+    return rest && rest->empty();
+}
+
+Section readMutableArrayLabels(Reader& in, Movie_Organiser_Class__& organiser)
 {
     organiser.c_labels_loaded_from_mutable_arrays = 0;
     if (!in.seekLine("<mutable array labels>"))
-        return;
+        return Section::absent;
     forEachClip(organiser, [](SInt32, SInt32, const INSTANCE_class_Movie_Organiser& clip) {
         const_cast<INSTANCE_class_Movie_Organiser&>(clip).Xlabels_index_MvOg.clear();
     });
-    for (SInt32 entries = 0; entries < kMaximumEntries; ++entries) {
+    for (SInt32 entries = 0; !in.atLine("</mutable array labels>"); ++entries) {
         bool stop = false;
         INSTANCE_class_Movie_Organiser* clip = entryClip(in, organiser, &stop);
-        if (stop)
-            break;
-        const auto count = boundedCount(in.wholeField(), in);
-        if (!count)
-            break;
+        const auto count = stop || !clip ? std::nullopt : boundedCount(in.wholeField(), in);
+        if (entries == kMaximumEntries || !count)
+            return Section::damaged;
         const auto path = CFRef<CFMutableArrayRef>::adopt(
             CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
-        bool damaged = false;
-        for (SInt32 k = 0; k < *count && !damaged; ++k) {
+        for (SInt32 k = 0; k < *count; ++k) {
             const CFRef<CFStringRef> text = in.longText(kETX);
-            damaged = !text;
-            if (text)
-                CFArrayAppendValue(path.get(), text.get());
+            if (!text)
+                return Section::damaged;
+            CFArrayAppendValue(path.get(), text.get());
         }
-        if (damaged)
-            break;
-        if (clip && clip->XLABEL__Add_CF_Array(path.get(), 1))
+        if (clip->XLABEL__Add_CF_Array(path.get(), 1))
             organiser.c_labels_loaded_from_mutable_arrays = 1;
-        else if (!clip)
-            Show_cStr("No cl Load_Mutable_Array_Labels", 1);
-        if (!in.line())
-            break;
+        if (!entryEnds(in))
+            return Section::damaged;
     }
+    return Section::whole;
 }
 
-// Entries "row TAB clip TAB long text ETX </>" after a count, handed to apply.
+// Labels with their group paths; without them, the group paths are made from the row block's labels.
+Section Load_Mutable_Array_Labels(Reader& in, Movie_Organiser_Class__& organiser)
+{
+    const Section found = readMutableArrayLabels(in, organiser);
+    if (!organiser.c_labels_loaded_from_mutable_arrays)
+        organiser.XLABEL_GROUPS__Copy_All_old_type_label_names_into_Mutable_Array_of_labels();
+    return found;
+}
+
+// Entries "row TAB clip TAB long text ETX </>" after a count, handed to apply; false when one is
+// damaged or names no clip.
 template <typename Apply>
-void readTextEntries(Reader& in, const Movie_Organiser_Class__& organiser, SInt32 count, Apply apply)
+bool readTextEntries(Reader& in, const Movie_Organiser_Class__& organiser, SInt32 count, Apply apply)
 {
     for (SInt32 i = 0; i < count; ++i) {
         bool stop = false;
         INSTANCE_class_Movie_Organiser* clip = entryClip(in, organiser, &stop);
-        if (stop)
-            return;
+        if (stop || !clip)
+            return false;
         const CFRef<CFStringRef> text = in.longText(kETX);
         if (!text || !in.literal("</>"))
-            return;
+            return false;
         in.skipLineEnd();
-        if (clip)
-            apply(*clip, text.get());
-        else
-            Show_cStr("No cl readTextEntries", 1);
+        apply(*clip, text.get());
     }
+    return true;
 }
 
 CFRef<CFMutableStringRef> mutableCopy(CFStringRef text)
@@ -792,17 +822,19 @@ CFRef<CFMutableStringRef> mutableCopy(CFStringRef text)
     return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text));
 }
 
-void Load_Free_Text_MultiByte_CFStrings(Reader& in, Movie_Organiser_Class__& organiser)
+Section Load_Free_Text_MultiByte_CFStrings(Reader& in, Movie_Organiser_Class__& organiser)
 {
-    if (!in.seekLine("<free text Multibyte CFStrings>") || in.field() != std::string_view("<count>"))
-        return;
+    if (!in.seekLine("<free text Multibyte CFStrings>"))
+        return Section::absent;
+    if (in.field() != std::string_view("<count>"))
+        return Section::damaged;
     const auto count = boundedCount(in.wholeField(), in);
     in.skipLineEnd();
-    if (!count)
-        return;
-    readTextEntries(in, organiser, *count, [](INSTANCE_class_Movie_Organiser& clip, CFStringRef text) {
-        clip.c_intance_free_text_cfStr = mutableCopy(text);
-    });
+    if (!count || !readTextEntries(in, organiser, *count, [](INSTANCE_class_Movie_Organiser& clip, CFStringRef text) {
+            clip.c_intance_free_text_cfStr = mutableCopy(text);
+        }))
+        return Section::damaged;
+    return closedBy(in, "</free text Multibyte CFStrings>");
 }
 
 // Files of an older format name each clip's movie by its FSSpec only.
@@ -819,92 +851,141 @@ void Make_URLs_from_movie_FSSpecs(Movie_Organiser_Class__& organiser)
     });
 }
 
-void Load_Instance_CFURL(Reader& in, Movie_Organiser_Class__& organiser)
+Section Load_Instance_CFURL(Reader& in, Movie_Organiser_Class__& organiser)
 {
     if (!in.seekLine("<instance_URL>")) {
         Make_URLs_from_movie_FSSpecs(organiser);
-        return;
+        return Section::absent;
     }
     if (in.field() != std::string_view("<count>"))
-        return;
+        return Section::damaged;
     const auto count = boundedCount(in.wholeField(), in);
-    if (!count || !in.line())
-        return;
-    readTextEntries(in, organiser, *count, [](INSTANCE_class_Movie_Organiser& clip, CFStringRef text) {
-        clip.c_instance_movie__URL_path_cf = mutableCopy(text);
-    });
+    if (!count || !in.line() ||
+        !readTextEntries(in, organiser, *count, [](INSTANCE_class_Movie_Organiser& clip, CFStringRef text) {
+            clip.c_instance_movie__URL_path_cf = mutableCopy(text);
+        }))
+        return Section::damaged;
+    return closedBy(in, "</instance_URL>");
 }
 
-void Load_Unique_Instance_IDs(Reader& in, Movie_Organiser_Class__& organiser)
+Section Load_Unique_Instance_IDs(Reader& in, Movie_Organiser_Class__& organiser)
 {
     if (!in.seekLine("<window_unique_ID>"))
-        return;
+        return Section::absent;
     const auto window = in.line();
-    if (!window)
-        return;
+    if (!window || !in.expectLine("</window_unique_ID>") || !in.expectLine("<instance_unique_IDs>"))
+        return Section::damaged;
     setShortText(organiser.c_window_unique_ID, *window);
     Unique_ID_if_0(organiser.c_window_unique_ID);
-    if (!in.line() || !in.line())
-        return;
-    for (SInt32 i = 0; i < kMaximumEntries; ++i) {
+    for (SInt32 i = 0; !in.atLine("</instance_unique_IDs>"); ++i) {
         bool stop = false;
         INSTANCE_class_Movie_Organiser* clip = entryClip(in, organiser, &stop);
-        if (stop || !clip)
-            return;
-        const auto id = in.line();
-        if (!id)
-            return;
+        const auto id = stop || !clip ? std::nullopt : in.line();
+        if (i == kMaximumEntries || !id)
+            return Section::damaged;
         setShortText(clip->c_unique_ID, *id);
         Unique_ID_if_0(clip->c_unique_ID);
     }
+    return Section::whole;
 }
 
-void Load_Last_File_Directory(Reader& in, Movie_Organiser_Class__& organiser)
+Section Load_Last_File_Directory(Reader& in, Movie_Organiser_Class__& organiser)
 {
     if (!in.seekLine("<last_file_directory>"))
-        return;
-    if (in.literal(kNoFilePosition))
-        return;
-    const CFRef<CFStringRef> text = in.longText(kETX);
-    if (text)
+        return Section::absent;
+    if (!in.literal(kNoFilePosition)) {
+        const CFRef<CFStringRef> text = in.longText(kETX);
+        if (!text)
+            return Section::damaged;
         organiser.c_last_file_directory_cf = mutableCopy(text.get());
+    }
+    in.skipLineEnd();
+    return closedBy(in, "</last_file_directory>");
 }
 
-void Load__instance_playback_rates(Reader& in, Movie_Organiser_Class__& organiser)
+Section Load__instance_playback_rates(Reader& in, Movie_Organiser_Class__& organiser)
 {
     if (!in.seekLine("<instance_playback_rates>"))
-        return;
-    for (SInt32 i = 0; i < kMaximumEntries; ++i) {
+        return Section::absent;
+    for (SInt32 i = 0; !in.atLine("</instance_playback_rates>"); ++i) {
         bool stop = false;
         INSTANCE_class_Movie_Organiser* clip = entryClip(in, organiser, &stop);
-        const auto rate = stop ? std::nullopt : in.field();
-        in.skipLineEnd();
+        const auto rate = stop || !clip ? std::nullopt : in.field();
         const auto value = rate ? Reader::parseReal(*rate) : std::nullopt;
-        if (stop || !clip || !value || *value <= 0)
-            return;
-        clip->c_playback_rate = *value;
+        if (i == kMaximumEntries || !value || !entryEnds(in))
+            return Section::damaged;
+        if (*value > 0)
+            clip->c_playback_rate = *value;
     }
+    return Section::whole;
 }
 
-void Load__MO_Row_names_cf(Reader& in, Movie_Organiser_Class__& organiser)
+Section Load__MO_Row_names_cf(Reader& in, Movie_Organiser_Class__& organiser)
 {
     if (!in.seekLine("<row_names_cf>"))
-        return;
+        return Section::absent;
     for (SInt32 r = 1; r <= organiser.Nu_Rows(); ++r) {
         const CFRef<CFStringRef> name = in.longText(kCR);
         if (!name)
-            return;
+            return Section::damaged;
         organiser.Set_Row_Name_cf(r, name.get());
     }
+    return closedBy(in, "</row_names_cf>");
 }
 
-void Load_Drawings(Reader& in, Movie_Organiser_Class__& organiser)
+Section Load_Drawings(Reader& in, Movie_Organiser_Class__& organiser)
 {
     if (!in.seekLine("<cocoa_data>"))
-        return;
+        return Section::absent;
     const CFRef<CFStringRef> text = in.longText(kETX);
-    if (text)
-        organiser.deserialize(text.get());
+    if (!text || !organiser.deserialize(text.get()))
+        return Section::damaged;
+    in.skipLineEnd();
+    return closedBy(in, "</cocoa_data>");
+}
+
+// The sections after the row lists, in file order, each with the line that opens it.
+struct SectionReader {
+    const char* name;
+    std::string_view tag;
+    Section (*read)(Reader&, Movie_Organiser_Class__&);
+};
+constexpr std::array kSections{
+    SectionReader{"labels", "<mutable array labels>", Load_Mutable_Array_Labels},
+    SectionReader{"free texts", "<free text Multibyte CFStrings>", Load_Free_Text_MultiByte_CFStrings},
+    SectionReader{"movie locations", "<instance_URL>", Load_Instance_CFURL},
+    SectionReader{"clip ids", "<window_unique_ID>", Load_Unique_Instance_IDs},
+    SectionReader{"last folder", "<last_file_directory>", Load_Last_File_Directory},
+    SectionReader{"playback rates", "<instance_playback_rates>", Load__instance_playback_rates},
+    SectionReader{"row names", "<row_names_cf>", Load__MO_Row_names_cf},
+    SectionReader{"drawings", "<cocoa_data>", Load_Drawings},
+};
+
+// True when a line of the bytes holds exactly the tag.
+bool holdsLine(std::string_view bytes, std::string_view tag)
+{
+    for (std::size_t found = bytes.find(tag); found != std::string_view::npos; found = bytes.find(tag, found + 1)) {
+        const std::size_t after = found + tag.size();
+        const bool startsLine = found == 0 || bytes[found - 1] == kCR || bytes[found - 1] == '\n';
+        if (startsLine && (after == bytes.size() || bytes[after] == kCR || bytes[after] == '\n'))
+            return true;
+    }
+    return false;
+}
+
+// The first section that is damaged, or missing while the file goes on past it (its opening line
+// garbled); null when none. Older files end after the last section they knew.
+const char* Load_Sections(Reader& in, Movie_Organiser_Class__& organiser, std::string_view bytes)
+{
+    for (auto section = kSections.begin(); section != kSections.end(); ++section) {
+        const Section found = section->read(in, organiser);
+        const auto later = [&](const SectionReader& next) { return holdsLine(bytes, next.tag); };
+        const bool fileGoesOn =
+            holdsLine(bytes, "<END MOVIE ORGANIZER DATA>") || std::any_of(section + 1, kSections.end(), later);
+        if (found == Section::damaged || (found == Section::absent && fileGoesOn))
+            return section->name;
+    }
+    return nullptr;
 }
 
 std::string pathOfFileURL(CFStringRef url)
@@ -996,16 +1077,16 @@ SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8
         *error = CFStringToUTF8(KQTranslate(CFSTR("The movie organizer file is damaged."), nullptr));
         return -1;
     }
-    Load_Mutable_Array_Labels(in, organiser);
-    if (!organiser.c_labels_loaded_from_mutable_arrays)
-        organiser.XLABEL_GROUPS__Copy_All_old_type_label_names_into_Mutable_Array_of_labels();
-    Load_Free_Text_MultiByte_CFStrings(in, organiser);
-    Load_Instance_CFURL(in, organiser);
-    Load_Unique_Instance_IDs(in, organiser);
-    Load_Last_File_Directory(in, organiser);
-    Load__instance_playback_rates(in, organiser);
-    Load__MO_Row_names_cf(in, organiser);
-    Load_Drawings(in, organiser);
+    if (const char* section = Load_Sections(in, organiser, {reinterpret_cast<const char*>(bytes), size})) {
+        organiser.c_index_of_row_classes.clear();
+        const auto format = CFRef<CFStringRef>::retain(
+            KQTranslate(CFSTR("The movie organizer file is damaged: its %@ cannot be read."), nullptr));
+        const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(section));
+        *error = CFStringToUTF8(CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
+                                    nullptr, nullptr, format.get(), KQTranslate(name.get(), nullptr)))
+                                    .get());
+        return -1;
+    }
     organiser.Recalculate_row___Tops_Numbers();
     organiser.Calculate_maximum_time_for_all_instances_in_a_row();
     organiser.c_needs_saving = 0;
@@ -1015,24 +1096,34 @@ SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8
 SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::string& path, Rect* frame,
                                  std::string* error)
 {
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kMaximumFileBytes));
+    platform::FileReadFailure failure = platform::FileReadFailure::none;
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kMaximumFileBytes, &failure));
     if (!data) {
         *frame = Rect{};
-        *error = CFStringToUTF8(KQTranslate(CFSTR("The movie organizer file could not be read."), nullptr));
+        *error = CFStringToUTF8(CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(path, failure)).get());
         return -1;
     }
-    return Read_Movie_Organiser_Data(organiser, CFDataGetBytePtr(data.get()),
-                                     static_cast<std::size_t>(CFDataGetLength(data.get())), frame, error);
+    const SInt32 read = Read_Movie_Organiser_Data(organiser, CFDataGetBytePtr(data.get()),
+                                                  static_cast<std::size_t>(CFDataGetLength(data.get())), frame, error);
+    if (read != 0) {
+        const auto why = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(*error));
+        *error = CFStringToUTF8(CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(path, why.get())).get());
+    }
+    return read;
 }
 
-SInt32 Write_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const Rect& frame, const std::string& path)
+SInt32 Write_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const Rect& frame, const std::string& path,
+                                  int* failure)
 {
     std::string bytes;
-    if (Save_Movie_Organiser_Data_In_File(organiser, frame, bytes) != 0)
+    if (Save_Movie_Organiser_Data_In_File(organiser, frame, bytes) != 0) {
+        if (failure)
+            *failure = EIO;
         return ioErr;
+    }
     const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(
         kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-    return platform::writeDataToFileAtomically(data.get(), path) ? noErr : ioErr;
+    return platform::writeDataToFileAtomically(data.get(), path, failure) ? noErr : ioErr;
 }
 
 SInt32 Save_As_Movie_Organiser_v2_1109(NSWindow* cocoaWindow, WindowRef window, SInt32 saveAs)
@@ -1057,8 +1148,9 @@ SInt32 Save_As_Movie_Organiser_v2_1109(NSWindow* cocoaWindow, WindowRef window, 
         g_Done_so_QUIT = 0;
         return kOrganiserSaveCancelled;
     }
-    if (Write_Movie_Organiser_File(*organiser, contentFrame(window), path) != noErr) {
-        Msg(PSTR("Error saving file."));
+    int failure = 0;
+    if (Write_Movie_Organiser_File(*organiser, contentFrame(window), path, &failure) != noErr) {
+        Tell_File_Not_Saved(path, File_Error_Reason(failure).get());
         return kOrganiserSaveFailed;
     }
     File_Reference__& reference = *organiser->c_File_Reference;

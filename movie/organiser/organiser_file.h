@@ -33,13 +33,15 @@ class NSWindow;
 SInt32 Save_Movie_Organiser_Data_In_File(Movie_Organiser_Class__& organiser, const Rect& frame, std::string& bytes);
 
 // Rebuilds an empty organiser from a document; frame gets the stored rectangle. 0, or -1 with
-// *error (UTF-8, for the user) when the bytes are not a movie organiser document or are damaged;
-// then the organiser is left empty.
+// *error (UTF-8, for the user) when the bytes are not a movie organiser document or are damaged
+// (any section that is there but cannot be read whole, or that is missing while the document goes
+// on past it); then the organiser is left without rows.
 SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8* bytes, std::size_t size,
                                  Rect* frame, std::string* error);
 
 // Reads the document at the path (at most 256 MB) as Read_Movie_Organiser_Data does; a file that
-// cannot be read gives -1 and "The movie organizer file could not be read.".
+// cannot be read (a folder, pipe or device, too large, unreadable) gives -1 and a message naming
+// the file and the reason.
 SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::string& path, Rect* frame,
                                  std::string* error);
 
@@ -48,8 +50,10 @@ SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::
 // only by a save that replaced the file.
 SInt32 Save_As_Movie_Organiser_v2_1109(NSWindow* cocoaWindow, WindowRef window, SInt32 saveAs);
 SInt32 Save_As_Movie_Organiser_Nav_Serv(WindowRef window, SInt32 saveAs);
-// Writes the document to the path through a temporary file and a rename: 0, or the error.
-SInt32 Write_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const Rect& frame, const std::string& path);
+// Writes the document to the path through a temporary file and a rename: 0, or the error (and
+// failure, when given, receives the error number).
+SInt32 Write_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const Rect& frame, const std::string& path,
+                                  int* failure = nullptr);
 
 // Asks before an organiser with unsaved changes closes. kOrganiserMayClose for No, a successful
 // save or nothing to save (the caller then destroys the organiser); kOrganiserCloseStopped for

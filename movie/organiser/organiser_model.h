@@ -203,7 +203,8 @@ public:
     // Drawings block: Base64 of a keyed archive {"instanceDrawings": [{row, instance, drawing}],
     // "drawingRows": {row: drawing}}.
     CFStringRef serialize() const;               // new; the caller releases it
-    void deserialize(CFStringRef text);
+    // False when the text is not such a block (nothing is read then); true for an empty text.
+    bool deserialize(CFStringRef text);
     CFMutableArrayRef saveInstanceDrawings() const;        // new
     void loadInstanceDrawings(CFArrayRef drawings);
     CFMutableDictionaryRef saveDrawingRows() const;        // new

@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -777,16 +776,13 @@ WindowRef Open_Movie_Organiser_File(const FSRef* file)
     const CFStringRef path = file ? FILE__Copy_FSRef_to_NSString(file) : nullptr;
     if (!path)
         return nullptr;
-    std::ifstream in(CFStringToUTF8(path), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const WindowRef window = Create_Movie_Organiser_Window({0, 0, 0, 0}, 0);
     Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
     if (!organiser)
         return nullptr;
     Rect frame{};
     std::string error;
-    if (!in || Read_Movie_Organiser_Data(*organiser, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &frame,
-                                         &error) != 0) {
+    if (Read_Movie_Organiser_File(*organiser, CFStringToUTF8(path), &frame, &error) != 0) {
         organiser->c_needs_saving = 0;
         WINDOW__Close_Dispose_Window(window);
         const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(

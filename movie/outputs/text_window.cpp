@@ -13,18 +13,22 @@
 #include "platform/cf/plist.h"
 #include "ui/alerts.h"
 #include "ui/best_screen.h"
+#include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
 namespace {
 
-constexpr CFIndex kLargestTextFile = 64L * 1024 * 1024;
+// The longest text a window lays out (2,000,000 characters) written with every character escaped
+// ("&quot;"), and room for the rest: a larger file is refused before it is parsed.
+constexpr CFIndex kLargestTextFile = 2'000'000 * 6 + 1024 * 1024;
 constexpr SInt32 kDefaultWidth = 600;
 constexpr SInt32 kDefaultHeight = 700;
 constexpr SInt32 kTopBelowToolbar = 60;
@@ -40,19 +44,69 @@ std::string withoutExtension(std::string name)
     return name;
 }
 
-// The text file's dictionary; null for a missing file or one that is no text file.
-Dictionary readTextFile(const std::string& path)
+// A text file read: its dictionary, or the reason in words why it is refused.
+struct TextFile {
+    Dictionary file;
+    CFRef<CFStringRef> refusal;
+};
+
+TextFile refused(CFRef<CFStringRef> reason)
 {
+    return {{}, std::move(reason)};
+}
+
+// A reason when the text is more than a text window lays out at once.
+CFRef<CFStringRef> layoutRefusal(CFStringRef text)
+{
+    CFStringRef reason = nullptr;
+    switch (NSTextView::layoutExcess(text)) {
+    case NSTextView::LayoutExcess::none:
+        return {};
+    case NSTextView::LayoutExcess::text:
+        reason = CFSTR("the text is longer than 2,000,000 characters, more than a text window can show");
+        break;
+    case NSTextView::LayoutExcess::paragraph:
+        reason = CFSTR("a paragraph is longer than 10,000 characters, more than a text window can show");
+        break;
+    case NSTextView::LayoutExcess::combiningMarks:
+        reason = CFSTR("a character carries more than 30 combining marks, more than a text window can show");
+        break;
+    case NSTextView::LayoutExcess::directionChanges:
+        reason = CFSTR("the text changes writing direction more than 50,000 times, more than a text window can show");
+        break;
+    }
+    return CFRef<CFStringRef>::retain(KQTranslate(reason, nullptr));
+}
+
+TextFile readTextFile(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > static_cast<std::uintmax_t>(kLargestTextFile))
+        return refused(File_Error_Reason(EFBIG));
+    errno = 0;
     const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLargestTextFile));
     if (!data)
-        return {};
+        return refused(File_Error_Reason(errno != 0 ? errno : EIO));
+    if (CFDataGetLength(data.get()) == 0)
+        return refused(File_Damaged_Reason("the file is empty"));
     auto plist = CFRef<CFTypeRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr));
     if (!plist || CFGetTypeID(plist.get()) != CFDictionaryGetTypeID())
-        return {};
+        return refused(File_Damaged_Reason("it is not a text file of this program"));
     const auto text = CFDictionaryGetValue(static_cast<CFDictionaryRef>(plist.get()), CFSTR("text"));
     if (!text || CFGetTypeID(text) != CFStringGetTypeID())
-        return {};
-    return Dictionary::retain(static_cast<CFDictionaryRef>(plist.get()));
+        return refused(File_Damaged_Reason("it holds no text"));
+    if (auto reason = layoutRefusal(static_cast<CFStringRef>(text)))
+        return refused(std::move(reason));
+    return {Dictionary::retain(static_cast<CFDictionaryRef>(plist.get())), {}};
+}
+
+// Fills the window from the file read.
+void load(MLTE_Base_class__& window, CFDictionaryRef file, const std::string& path)
+{
+    window.textView()->setString(static_cast<CFStringRef>(CFDictionaryGetValue(file, CFSTR("text"))));
+    window.c_last_saved_path = path;
+    window.noteTextSaved();
 }
 
 // The saved edge, or -1 when missing or no whole number.
@@ -164,7 +218,7 @@ MLTE_Base_class__* MLTE_Base_class__::of(WindowRef window)
     return static_cast<MLTE_Base_class__*>(Object_Ptr(window, SIMPLE_TEXT_EDITOR_WINDOW));
 }
 
-SInt32 MLTE_Base_class__::Save_Content(const std::string& path)
+SInt32 MLTE_Base_class__::Save_Content(const std::string& path, int* failure)
 {
     if (path.empty())
         return -2345;
@@ -178,7 +232,7 @@ SInt32 MLTE_Base_class__::Save_Content(const std::string& path)
         CFDictionarySetValue(file.get(), kEdgeKeys[n], decimal(values[n]).get());
     CFDictionarySetValue(file.get(), CFSTR("1955"), CFSTR("QuillMatch"));
     const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, file.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    if (!platform::writeDataToFileAtomically(data.get(), path))
+    if (!platform::writeDataToFileAtomically(data.get(), path, failure))
         return ioErr;
     c_last_saved_path = path;
     noteTextSaved();
@@ -197,9 +251,10 @@ SInt32 MLTE_Base_class__::Save_As(long)
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed || answer.path.empty())
         return 1;
-    const SInt32 result = Save_Content(answer.path);
+    int failure = 0;
+    const SInt32 result = Save_Content(answer.path, &failure);
     if (result != 0)
-        MSG_trans(PSTR("Error saving file."), result);
+        Tell_File_Not_Saved(answer.path, File_Error_Reason(failure).get());
     return result;
 }
 
@@ -208,12 +263,10 @@ SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& pa
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return 0;
-    const Dictionary file = readTextFile(path);
-    if (!file)
+    const TextFile read = readTextFile(path);
+    if (!read.file)
         return -1;
-    window.textView()->setString(static_cast<CFStringRef>(CFDictionaryGetValue(file.get(), CFSTR("text"))));
-    window.c_last_saved_path = path;
-    window.noteTextSaved();
+    load(window, read.file.get(), path);
     return 0;
 }
 
@@ -225,18 +278,25 @@ WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width
             path = CFStringToUTF8(text);
     Rect bounds = defaultRectangle(width, height);
     CFRef<CFStringRef> name = CFRef<CFStringRef>::retain(title);
-    if (!path.empty()) {
-        if (const Dictionary saved = readTextFile(path))
-            bounds = savedRectangle(saved.get()).value_or(bounds);
-        name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(withoutExtension(std::filesystem::path(path).filename().string())));
+    TextFile read;
+    std::error_code error;
+    if (!path.empty() && std::filesystem::exists(path, error)) {
+        read = readTextFile(path);
+        if (!read.file) {
+            Tell_File_Not_Opened(path, read.refusal.get());
+            return nullptr;
+        }
+        bounds = savedRectangle(read.file.get()).value_or(bounds);
     }
+    if (!path.empty())
+        name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(withoutExtension(std::filesystem::path(path).filename().string())));
     auto* made = new MLTE_Base_class__(bounds, name.get());
     if (!made->window()) {
         delete made;
         return nullptr;
     }
-    if (!path.empty())
-        KQTXNObjectLoadFromFsRef(*made, path);
+    if (read.file)
+        load(*made, read.file.get(), path);
     NSWindow* host = NSWindow::fromWindowRef(made->window());
     WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(host, made->window());
     host->makeKeyAndOrderFront();

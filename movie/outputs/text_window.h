@@ -1,8 +1,10 @@
 // The text window (window type 127, base type 102): one editable text under the title given at
 // creation, saved to and read from a text file (".GZtxt"). The file is a property list holding
 // the text ("text"), the window's global edges as decimal texts ("2000" top, "2001" left, "2002"
-// bottom, "2003" right) and the program's name ("1955"). A file that cannot be read opens as an
-// empty text. The window owns its object: closing the window deletes it. Main thread only.
+// bottom, "2003" right) and the program's name ("1955"). A file that cannot be read, is damaged,
+// is over 13 MB or holds more text than a window lays out at once (NSTextView::layoutExcess)
+// opens no window: the user is told the file's name and why. The window owns its object: closing
+// the window deletes it. Main thread only.
 #pragma once
 
 #include "platform/appkit/text_view.h"
@@ -36,11 +38,11 @@ public:
 
     // Writes the text file at the path, replacing an existing file only once the new one is
     // whole. 0; -2345 for an empty path; ioErr when the file could not be written (the old file is
-    // then as it was).
-    SInt32 Save_Content(const std::string& path);
+    // then as it was, and failure, when given, receives the error number).
+    SInt32 Save_Content(const std::string& path, int* failure = nullptr);
     // The Save and Save As commands: the save panel ("Save file..."), offering the window's title
     // with ".GZtxt" (cut to 31 characters), saves to the chosen file. 0, 1 when cancelled, or the
-    // error of Save_Content (told to the user).
+    // error of Save_Content (told to the user with the file's name and the reason).
     SInt32 Save_As(long saveAs);
 
     std::string c_last_saved_path;   // the window's file; empty until opened from or saved to one
@@ -56,10 +58,12 @@ private:
 };
 
 // Reads the text file at the path into the window's text. 0; 0 with nothing read for a missing
-// file; -1 for a file that is no text file of this program (the text is left empty).
+// file; -1 for a file that cannot be read, is damaged or is too long to lay out (the text is left
+// as it was).
 SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& path);
 
 // A new text window, shown: with a file, titled by its name (".GZtxt" removed) and filled from
 // it, at its saved rectangle when all four edges are there (at least 100 by 100); otherwise of
 // width by height (0: 600 wide and 700 high) at the top right of the main screen, titled as given.
+// Null, with a message naming the file and the reason, for a file that is refused.
 WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width, SInt32 height, CFStringRef title);

@@ -54,7 +54,9 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
         shown = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
     display->QTMOVIE__Attach_Movie_to_Window(shown.get(), shown->quickTimeMovie(), 1, 1, nullptr);
     window->setStyleMask(NSWindowStyleMaskBorderless);
-    window->setLevel(NSModalPanelWindowLevel);
+    // Above every other window, yet not modal: its own keys (Escape) and the code windows raised
+    // over it for full-screen coding take input.
+    window->setLevel(NSStatusWindowLevel);
     const NSRect frame = presentationFrame();
     window->setFrame_display(frame, true);
     fillScreen(*display, frame.size);

@@ -2,34 +2,176 @@
 
 #include "platform/media/replacement_file.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cstdint>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
 
-CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes)
+namespace {
+
+constexpr std::size_t kReadChunk = 1 << 16;
+
+FileReadFailure openFailure(int error)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return nullptr;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > maxBytes)
-        return nullptr;
-    std::vector<UInt8> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return nullptr;
-    return CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return FileReadFailure::missing;
+    case EACCES:
+    case EPERM: return FileReadFailure::accessDenied;
+    case EISDIR: return FileReadFailure::folder;
+    case ENXIO:
+    case ENODEV: return FileReadFailure::notAFile;
+    default: return FileReadFailure::readError;
+    }
 }
 
-bool writeDataToFileAtomically(CFDataRef data, const std::string& path)
+bool onKernelFileSystem(int fd)
 {
-    if (!data)
+    struct statfs volume {};
+    if (fstatfs(fd, &volume) != 0)
         return false;
-    media::ReplacementFile file(path);
-    return file.valid() &&
-           file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), std::size_t(CFDataGetLength(data)))) &&
-           file.commit();
+    switch (volume.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC: return true;
+    default: return false;
+    }
+}
+
+// Why the open file cannot be read as a document; none when it can.
+FileReadFailure openedFileFailure(int fd)
+{
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        return FileReadFailure::readError;
+    if (S_ISDIR(status.st_mode))
+        return FileReadFailure::folder;
+    if (!S_ISREG(status.st_mode))
+        return FileReadFailure::notAFile;
+    if (onKernelFileSystem(fd))
+        return FileReadFailure::systemFile;
+    return FileReadFailure::none;
+}
+
+void report(FileReadFailure* failure, FileReadFailure value)
+{
+    if (failure)
+        *failure = value;
+}
+
+}  // namespace
+
+int openRegularFileForReading(const std::string& path, FileReadFailure* failure)
+{
+    report(failure, FileReadFailure::none);
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        report(failure, FileReadFailure::missing);
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        report(failure, openFailure(errno));
+        return -1;
+    }
+    const FileReadFailure refused = openedFileFailure(fd);
+    if (refused != FileReadFailure::none || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        report(failure, refused != FileReadFailure::none ? refused : FileReadFailure::readError);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+FileReadFailure regularFileReadFailure(const std::string& path)
+{
+    FileReadFailure failure = FileReadFailure::none;
+    const int fd = openRegularFileForReading(path, &failure);
+    if (fd >= 0)
+        ::close(fd);
+    return failure;
+}
+
+namespace {
+
+// The whole regular file into bytes (a string or a byte vector), at most maxBytes of them.
+template <class Bytes>
+FileReadFailure readWhole(const std::string& path, std::size_t maxBytes, Bytes& bytes)
+{
+    bytes.clear();
+    FileReadFailure failure = FileReadFailure::none;
+    const int fd = openRegularFileForReading(path, &failure);
+    if (fd < 0)
+        return failure;
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        ::close(fd);
+        return FileReadFailure::tooLarge;
+    }
+    bytes.reserve(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)));
+    // Read to the end, one byte past the bound at most: the size the file claims is not trusted.
+    for (;;) {
+        const std::size_t held = bytes.size();
+        const std::size_t room = maxBytes - held < kReadChunk ? maxBytes - held + 1 : kReadChunk;
+        bytes.resize(held + room);
+        const ssize_t got = ::read(fd, bytes.data() + held, room);
+        bytes.resize(held + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failure = FileReadFailure::readError;
+        else if (bytes.size() > maxBytes)
+            failure = FileReadFailure::tooLarge;
+        if (got <= 0 || failure != FileReadFailure::none)
+            break;
+    }
+    ::close(fd);
+    if (failure != FileReadFailure::none)
+        Bytes().swap(bytes);
+    return failure;
+}
+
+}  // namespace
+
+FileReadFailure readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes)
+{
+    return readWhole(path, maxBytes, bytes);
+}
+
+CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes, FileReadFailure* failure)
+{
+    std::vector<UInt8> bytes;
+    const FileReadFailure read = readWhole(path, static_cast<std::size_t>(std::max<CFIndex>(maxBytes, 0)), bytes);
+    report(failure, read);
+    if (read != FileReadFailure::none)
+        return nullptr;
+    // The bytes are handed over, not copied: the file is held in memory once.
+    return new NSData(std::move(bytes));
+}
+
+bool writeDataToFileAtomically(CFDataRef data, const std::string& path, int* failure)
+{
+    errno = 0;
+    bool written = false;
+    if (data) {
+        media::ReplacementFile file(path);
+        written = file.valid() &&
+                  file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), std::size_t(CFDataGetLength(data)))) &&
+                  file.commit();
+        if (!written && failure)
+            *failure = errno != 0 ? errno : EIO;
+    } else if (failure) {
+        *failure = EINVAL;
+    }
+    return written;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/appkit/image_qt.h"
 
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
@@ -13,7 +14,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,17 +30,10 @@ constexpr CFTypeID kNSImageTypeID = 0x4E53494D;   // 'NSIM'
 // The bytes of the file, or none when it cannot be read or is larger than kCGImageMaxDataBytes.
 std::optional<QByteArray> readBounded(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
+    std::string bytes;
+    if (platform::readRegularFile(path, kCGImageMaxDataBytes, bytes) != platform::FileReadFailure::none)
         return std::nullopt;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > kCGImageMaxDataBytes)
-        return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    file.seekg(0);
-    if (!file.read(bytes.data(), size))
-        return std::nullopt;
-    return bytes;
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // The pixels of PNG bytes (premultiplied ARGB), or a null image when they are not a PNG image or

@@ -98,7 +98,7 @@ public:
         std::vector<ObjectKey> firstObserved;
         {
             const std::lock_guard lock(mutex_);
-            byObserver_[observation->observer].push_back(observation);
+            byObserver_[observation->observer][observation->root].push_back(observation);
             link(observation, 0, firstObserved);
         }
         announceFirstObserved(firstObserved);
@@ -111,10 +111,11 @@ public:
         {
             const std::lock_guard lock(mutex_);
             const auto mine = byObserver_.find(observer);
-            if (mine != byObserver_.end()) {
-                const auto& list = mine->second;
+            const auto ofRoot = mine != byObserver_.end() ? mine->second.find(root) : ObservationsByRoot::iterator();
+            if (mine != byObserver_.end() && ofRoot != mine->second.end()) {
+                const auto& list = ofRoot->second;
                 const auto match = std::find_if(list.rbegin(), list.rend(), [&](const ObservationPtr& o) {
-                    return o->root == root && CFEqual(o->keyPath.get(), keyPath) && (anyContext || o->context == context);
+                    return CFEqual(o->keyPath.get(), keyPath) && (anyContext || o->context == context);
                 });
                 if (match != list.rend())
                     found = *match;
@@ -135,7 +136,9 @@ public:
             const std::lock_guard lock(mutex_);
             const auto mine = byObserver_.find(observer);
             if (mine != byObserver_.end()) {
-                const std::vector<ObservationPtr> ending = mine->second;
+                std::vector<ObservationPtr> ending;
+                for (const auto& [root, list] : mine->second)
+                    ending.insert(ending.end(), list.begin(), list.end());
                 for (const ObservationPtr& o : ending)
                     drop(o);
             }
@@ -327,9 +330,14 @@ private:
         const auto mine = byObserver_.find(observation->observer);
         if (mine == byObserver_.end())
             return;
-        auto& list = mine->second;
+        const auto ofRoot = mine->second.find(observation->root);
+        if (ofRoot == mine->second.end())
+            return;
+        auto& list = ofRoot->second;
         list.erase(std::remove(list.begin(), list.end(), observation), list.end());
         if (list.empty())
+            mine->second.erase(ofRoot);
+        if (mine->second.empty())
             byObserver_.erase(mine);
     }
 
@@ -449,7 +457,10 @@ private:
     }
 
     std::recursive_mutex mutex_;
-    std::unordered_map<NSKeyValueObserver*, std::vector<ObservationPtr>> byObserver_;
+    // Each observer's observations by the object observed, so that ending one costs no search
+    // through all of them.
+    using ObservationsByRoot = std::unordered_map<const NSObject*, std::vector<ObservationPtr>>;
+    std::unordered_map<NSKeyValueObserver*, ObservationsByRoot> byObserver_;
     std::unordered_map<const NSObject*, std::vector<Watch>> watches_;
     std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;
     std::vector<std::unique_ptr<DependencyForwarder>> retired_;

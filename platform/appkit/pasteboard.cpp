@@ -246,6 +246,18 @@ bool NSPasteboard::setPropertyList_forType(CFArrayRef paths, CFStringRef type)
     return setData_forType(bytes.get(), type);
 }
 
+namespace {
+
+// The path of a file URL from its bytes, a name that is not UTF-8 included (toLocalFile would
+// replace such bytes); a new string.
+CFStringRef newPathOfLocalFile(const QUrl& url)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return CFStringCreateWithUTF8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
 CFRef<CFArrayRef> NSPasteboard::filenames() const
 {
     auto result = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
@@ -253,8 +265,7 @@ CFRef<CFArrayRef> NSPasteboard::filenames() const
     if (data && data->hasUrls() && data->data(QStringLiteral("text/uri-list")).size() <= kPasteboardMaxDataBytes)
         for (const QUrl& url : data->urls())
             if (url.isLocalFile())
-                CFArrayAppendValue(result.get(),
-                                   CFRef<CFStringRef>::adopt(platform::newCFString(url.toLocalFile())).get());
+                CFArrayAppendValue(result.get(), CFRef<CFStringRef>::adopt(newPathOfLocalFile(url)).get());
     return CFRef<CFArrayRef>::retain(result.get());
 }
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -176,6 +180,31 @@ std::string withExtension(std::string path, const std::string& extension)
     return path;
 }
 
+// The bytes of a path that the dialog shows as text. A name that is not UTF-8 is shown with
+// replacement characters, so such a component is found again among its folder's entries.
+std::string bytesOfShownPath(const QString& shown)
+{
+    std::string path;
+    for (const QString& component : shown.split(u'/', Qt::SkipEmptyParts)) {
+        const std::string folder = path.empty() ? "/" : path;
+        std::string name = component.toStdString();
+        struct stat status {};
+        if (lstat((path + "/" + name).c_str(), &status) != 0) {
+            if (DIR* entries = opendir(folder.c_str())) {
+                while (const dirent* entry = readdir(entries)) {
+                    if (QFile::decodeName(entry->d_name) == component) {
+                        name = entry->d_name;
+                        break;
+                    }
+                }
+                closedir(entries);
+            }
+        }
+        path += "/" + name;
+    }
+    return path.empty() ? shown.toStdString() : path;
+}
+
 SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 {
     QFileDialog dialog;
@@ -213,7 +242,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     if (!accepted)
         return answer;
     answer.confirmed = true;
-    answer.path = withExtension(dialog.selectedFiles().front().toStdString(), request.requiredExtension);
+    answer.path = withExtension(bytesOfShownPath(dialog.selectedFiles().front()), request.requiredExtension);
     answer.checkboxState = checkbox && checkbox->isChecked();
     return answer;
 }
@@ -247,7 +276,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     answer.directory = dialog.directory().absolutePath().toStdString();
     if (accepted) {
         answer.confirmed = true;
-        answer.path = dialog.selectedFiles().front().toStdString();
+        answer.path = bytesOfShownPath(dialog.selectedFiles().front());
     }
     return answer;
 }

@@ -38,6 +38,45 @@ void NSTextView::setTextColor_range(NSColor* color, CFRange range)
         colouredRanges_.push_back({range, CFRef<NSColor*>::retain(color)});
 }
 
+NSTextView::LayoutExcess NSTextView::layoutExcess(CFStringRef text)
+{
+    constexpr qsizetype kLongestText = 2'000'000;
+    constexpr qsizetype kLongestParagraph = 10'000;
+    constexpr int kMostCombiningMarks = 30;
+    constexpr int kMostDirectionChanges = 50'000;
+    const QString units = platform::toQString(text);
+    if (units.size() > kLongestText)
+        return LayoutExcess::text;
+    qsizetype paragraph = 0;
+    int marks = 0;
+    int changes = 0;
+    QChar::Direction strong = QChar::DirON;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        char32_t code = units[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < units.size() && units[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(units[i].unicode(), units[++i].unicode());
+        const bool breaks = code == '\n' || code == '\r' || code == QChar::ParagraphSeparator;
+        paragraph = breaks ? 0 : paragraph + 1;
+        if (paragraph > kLongestParagraph)
+            return LayoutExcess::paragraph;
+        marks = QChar::isMark(code) ? marks + 1 : 0;
+        if (marks > kMostCombiningMarks)
+            return LayoutExcess::combiningMarks;
+        QChar::Direction direction = QChar::direction(code);
+        if (direction == QChar::DirAL)
+            direction = QChar::DirR;
+        if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069)) {
+            ++changes;
+        } else if ((direction == QChar::DirL || direction == QChar::DirR) && direction != strong) {
+            changes += strong != QChar::DirON;
+            strong = direction;
+        }
+        if (changes > kMostDirectionChanges)
+            return LayoutExcess::directionChanges;
+    }
+    return LayoutExcess::none;
+}
+
 QWidget* NSTextView::makeWidget_(QWidget* parent)
 {
     auto* browser = new QTextBrowser(parent);

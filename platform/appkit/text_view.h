@@ -57,6 +57,14 @@ public:
     void addLink(CFRange range, CFURLRef url);
     const std::vector<Link>& links() const { return links_; }
 
+    // Why a text would take the view more than a second or two to lay out: a paragraph is laid out
+    // whole, in a time that grows faster than its length, and long runs of combining marks and
+    // changes of writing direction cost far more than plain characters. Bounds: 2,000,000
+    // characters (UTF-16 units), 10,000 in a paragraph, 30 combining marks on one character, and
+    // 50,000 changes between left-to-right and right-to-left text (explicit direction marks count).
+    enum class LayoutExcess { none, text, paragraph, combiningMarks, directionChanges };
+    static LayoutExcess layoutExcess(CFStringRef text);
+
 protected:
     QWidget* makeWidget_(QWidget* parent) override;
     void widgetMade_() override;

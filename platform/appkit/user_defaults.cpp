@@ -1,6 +1,7 @@
 // User defaults, the preferences folder and whole-file settings.
 #include "platform/appkit/user_defaults.h"
 
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/key_value_observing.h"
 
 #include "platform/cf/number.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace platform {
@@ -78,17 +78,11 @@ CFMutableDictionaryRef readSettingsFile(const std::string& path, bool* damaged)
     if (!fs::exists(status))
         return nullptr;
     // Only a regular file is read: a link, a pipe or a device is set aside like a damaged file.
-    std::ifstream in;
-    if (fs::is_regular_file(status))
-        in.open(path, std::ios::binary);
     std::string bytes;
-    if (in) {
-        bytes.resize(static_cast<std::size_t>(kSettingsFileMaxBytes) + 1);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    const bool read = !fs::is_symlink(status) &&
+                      readRegularFile(path, static_cast<std::size_t>(kSettingsFileMaxBytes), bytes) == FileReadFailure::none;
     CFRef<CFTypeRef> plist;
-    if (!bytes.empty() && bytes.size() <= static_cast<std::size_t>(kSettingsFileMaxBytes)) {
+    if (read && !bytes.empty()) {
         CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(
             CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
         plist = CFRef<CFTypeRef>::adopt(CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr));
@@ -101,15 +95,30 @@ CFMutableDictionaryRef readSettingsFile(const std::string& path, bool* damaged)
     return CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(plist.get()));
 }
 
+namespace {
+
+// Whether the regular file at path already holds exactly these bytes: writing them again (and
+// waiting for the disk) is then saved, as at each start-up for every unchanged settings file.
+bool holdsExactly(const std::string& path, const std::string& bytes)
+{
+    std::string held;
+    return readRegularFile(path, bytes.size(), held) == FileReadFailure::none && held == bytes;
+}
+
+}  // namespace
+
 bool writeSettingsFile(const std::string& path, CFDictionaryRef settings)
 {
     CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(
         CFPropertyListCreateData(nullptr, settings, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
     if (!data)
         return false;
+    const auto* start = reinterpret_cast<const char*>(CFDataGetBytePtr(data));
+    const std::string bytes(start, static_cast<std::size_t>(CFDataGetLength(data)));
+    if (holdsExactly(path, bytes))
+        return true;
     media::ReplacementFile file(path);
-    const auto* bytes = reinterpret_cast<const char*>(CFDataGetBytePtr(data));
-    return file.write(std::string(bytes, static_cast<std::size_t>(CFDataGetLength(data)))) && file.commit();
+    return file.write(bytes) && file.commit();
 }
 
 }  // namespace platform

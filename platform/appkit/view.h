@@ -156,8 +156,10 @@ public:
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsDisplay(bool needs);
     void setNeedsDisplayInRect(NSRect rect);
-    // Paints the view now (its widget's pending paint happens at once).
+    // Paints the view now (its widget's pending paint happens at once); displayRect paints only
+    // the part rect of its bounds.
     void display();
+    void displayRect(NSRect rect);
 
     // Tracking areas (retained) and cursor rectangles. Cursor rectangles are made again by
     // resetCursorRects whenever the window's cursor rectangles are invalid; the cursor is not

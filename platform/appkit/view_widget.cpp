@@ -308,3 +308,9 @@ void NSView::display()
     if (widgetPtr_)
         widgetPtr_->repaint();
 }
+
+void NSView::displayRect(NSRect rect)
+{
+    if (widgetPtr_)
+        widgetPtr_->repaint(platform::widgetRect(topDownRectFromLocal_(rect)));
+}

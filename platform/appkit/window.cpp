@@ -789,7 +789,8 @@ bool NSWindow::canBecomeKeyWindow() const
 {
     if (carbonClass_ != 0)
         return level_ == NSNormalWindowLevel && carbonClass_ != kOverlayWindowClass;
-    return (style_ & (NSWindowStyleMaskTitled | NSWindowStyleMaskResizable)) != 0;
+    // A borderless window covering a screen is a full-screen window and takes the keys.
+    return (style_ & (NSWindowStyleMaskTitled | NSWindowStyleMaskResizable)) != 0 || Host::coversAScreen(this);
 }
 
 bool NSWindow::canBecomeMainWindow() const
@@ -1129,9 +1130,13 @@ void NSWindow::adoptHostContentRect(NSRect content)
     if (toolkitGeometry(content) == toolkitGeometry(current))
         return;
     Host::takeFrame(this, frameRectForContentRect(content));
-    if (imageSize(content) != imageSize(current))
+    const bool resized = imageSize(content) != imageSize(current);
+    if (resized)
         contentSizeChanged();
     rememberFrame();
+    // The user or the window manager resized the window: its owner lays out and redraws.
+    if (resized)
+        NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("NSWindowDidResizeNotification"), this);
 }
 
 QWidget* platform::hostWidgetOf(const NSWindow* window)

@@ -55,6 +55,7 @@ enum : NSInteger {
     NSNormalWindowLevel = 0,
     NSFloatingWindowLevel = 3,
     NSModalPanelWindowLevel = 8,
+    NSStatusWindowLevel = 25,
 };
 
 class NSToolbar;

@@ -13,6 +13,7 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -491,6 +492,59 @@ std::optional<std::string> encode(std::u16string_view text, CFStringEncoding enc
     if (direct || isNFC(text, &composed))
         return direct;
     return encodeDirect(composed, encoding, 0);
+}
+
+namespace {
+
+constexpr char16_t kByteEscape = 0xDC00;   // U+DC80..U+DCFF stand for the bytes 0x80..0xFF
+
+}  // namespace
+
+std::u16string decodeUTF8KeepingBytes(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto length = static_cast<int32_t>(bytes.size());
+    for (int32_t i = 0; i < length;) {
+        int32_t next = i;
+        UChar32 c;
+        U8_NEXT(data, next, length, c);
+        if (c < 0) {
+            for (; i < next; ++i)
+                out.push_back(static_cast<char16_t>(kByteEscape | data[i]));
+            continue;
+        }
+        char16_t units[2];
+        int32_t written = 0;
+        U16_APPEND_UNSAFE(units, written, c);
+        out.append(units, static_cast<std::size_t>(written));
+        i = next;
+    }
+    return out;
+}
+
+std::string encodeUTF8KeepingBytes(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        UChar32 c = text[i];
+        if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+            c = U16_GET_SUPPLEMENTARY(c, text[i + 1]);
+            ++i;
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            out.push_back(static_cast<char>(c & 0xFF));
+            continue;
+        } else if (U16_IS_SURROGATE(c)) {
+            c = 0xFFFD;
+        }
+        uint8_t units[4];
+        int32_t written = 0;
+        U8_APPEND_UNSAFE(units, written, c);
+        out.append(reinterpret_cast<const char*>(units), static_cast<std::size_t>(written));
+    }
+    return out;
 }
 
 }  // namespace platform::text

@@ -52,4 +52,11 @@ std::optional<std::u16string> decode(std::string_view bytes, CFStringEncoding en
 // decomposed accents are composed first (NFC), so that "e" + U+0301 finds the code of "é".
 std::optional<std::string> encode(std::u16string_view text, CFStringEncoding encoding, char lossByte = 0);
 
+// UTF-8 to UTF-16 and back without loss, for byte strings that need not be text (file names on
+// Linux are bytes): each byte that is not part of valid UTF-8 becomes U+DC80..U+DCFF and is
+// written back as that byte; other unpaired surrogates are written as U+FFFD. Shown to the user,
+// such a byte reads as a replacement character.
+std::u16string decodeUTF8KeepingBytes(std::string_view bytes);
+std::string encodeUTF8KeepingBytes(std::u16string_view text);
+
 }  // namespace platform::text

@@ -90,6 +90,7 @@ struct NSKeyedArchiver::State {
     // The objects of objectUIDs, held so that no address is reused by another object meanwhile.
     std::vector<CFRef<CFTypeRef>> archivedObjects;
     std::map<std::string, SInt64> classUIDs;
+    CFIndex sharedReferences = 0;   // references to objects already in objectUIDs
     CFMutableDictionaryRef current = nullptr;   // the object being encoded
     CFIndex depth = 0;
     std::string problem;
@@ -138,8 +139,14 @@ SInt64 NSKeyedArchiver::encodeValue(const NSObject* object)
     State& s = *state_;
     if (!object)
         return 0;
-    if (auto found = s.objectUIDs.find(object); found != s.objectUIDs.end())
+    if (auto found = s.objectUIDs.find(object); found != s.objectUIDs.end()) {
+        ++s.sharedReferences;
         return found->second;
+    }
+    if (CFArrayGetCount(s.objects) > kKeyedArchiveMaxObjects) {
+        s.problem = "more objects than an archive may hold";
+        return -1;
+    }
     s.archivedObjects.push_back(CFRef<CFTypeRef>::retain(object));
     if (isString(object))
         return s.objectUIDs[object] = s.append(CFRef<CFStringRef>::adopt(
@@ -243,6 +250,9 @@ CFDataRef NSKeyedArchiver::archivedDataWithRootObject(const NSObject* root, CFEr
         s.problem = "no root object";
     else
         archiver.encodeObject_forKey(root, CFSTR("root"));
+    if (s.problem.empty() && (CFArrayGetCount(s.objects) > kKeyedArchiveMaxObjects ||
+                              s.sharedReferences > CFIndex(s.objectUIDs.size()) + kKeyedArchiveSharedReferenceAllowance))
+        s.problem = "more objects or shared references than an archive may hold";
     if (!s.problem.empty()) {
         setError(error, kCFPropertyListWriteInvalidError, "The object couldn\u2019t be archived (" + s.problem + ").");
         return nullptr;
@@ -268,6 +278,7 @@ struct NSKeyedUnarchiver::State {
     std::vector<const NSKeyedArchiveClass*> elementClasses;   // of the value being decoded, and its elements
     std::map<SInt64, Decoded> decoded;
     std::set<SInt64> inProgress;
+    CFIndex sharedReferences = 0;   // references to objects already in decoded
     CFDictionaryRef current = nullptr;   // the object being decoded
     CFIndex depth = 0;
     std::string problem;
@@ -445,6 +456,8 @@ NSObject* NSKeyedUnarchiver::decodeObjectAt(SInt64 uid, const NSKeyedArchiveClas
     if (auto found = s.decoded.find(uid); found != s.decoded.end()) {
         if (found->second.objectClass != &objectClass)
             s.fail("object referred to as two classes");
+        else if (++s.sharedReferences > CFIndex(s.decoded.size()) + kKeyedArchiveSharedReferenceAllowance)
+            s.fail("objects referred to too often");
         return const_cast<NSObject*>(static_cast<const NSObject*>(found->second.object.get()));
     }
     if (s.inProgress.count(uid)) {

@@ -8,7 +8,10 @@
 //
 // Archives are outside input. Decoding makes only the classes that the caller allows, each by its
 // own decode function; everything is bounded (archive size, object count, nesting depth, string
-// lengths, class names) and every UID is checked against "$objects". An object that refers to
+// lengths, class names) and every UID is checked against "$objects". Decoding refers again to objects
+// it already made (a shared object) at most as often as it made objects, plus
+// kKeyedArchiveSharedReferenceAllowance, across the whole archive: a small archive that names one
+// object many times would stand for a far larger graph. An object that refers to
 // itself while it is being decoded, a class outside the allow-list or any structural damage fails
 // the whole decoding (null result, error kNSCoderReadCorruptError in kCFErrorDomainCocoa). An
 // object whose own decode function refuses its values decodes as null.
@@ -58,6 +61,7 @@ inline constexpr CFIndex kKeyedArchiveMaxObjects = 100000;
 inline constexpr CFIndex kKeyedArchiveMaxDepth = 256;
 inline constexpr CFIndex kKeyedArchiveMaxStringLength = 1L << 20;
 inline constexpr CFIndex kKeyedArchiveMaxClassNameLength = 256;
+inline constexpr CFIndex kKeyedArchiveSharedReferenceAllowance = 1000;
 inline constexpr CFIndex kNSCoderReadCorruptError = 4864;   // code in kCFErrorDomainCocoa
 
 // The keyed coding interface of both directions. Values are read from and written to the object
@@ -93,7 +97,8 @@ class NSKeyedArchiver : public NSCoder {
 public:
     // New binary property list data of the archive whose root is the object (a string or an
     // NSCoding object); the caller releases it. Null, with *error set when error is not null, for
-    // an object of another kind.
+    // an object of another kind, or for a graph that unarchiving would refuse (more objects or
+    // shared references than it takes).
     static CFDataRef archivedDataWithRootObject(const NSObject* root, CFErrorRef* error);
 
     void encodeObject_forKey(const NSObject* object, CFStringRef key) override;

@@ -9,9 +9,11 @@
 //   written in the shortest form that reads back to the same double ("%.17g" at most).
 // - The binary format (bplist00) is read and written here: libplist 2.2's binary reader has the
 //   same integer and date limits and recurses without a depth bound; ours checks every offset,
-//   count and reference against the buffer, bounds depth, the number of objects made and the bytes
-//   of the strings and data made (so that shared references cannot multiply), and shares immutable
-//   leaves as the platform does.
+//   count and reference against the buffer, makes each object of the file once and shares it at
+//   every reference, as the platform does for immutable results, and bounds the depth, the objects
+//   and the bytes of text and data of the tree that the references spell out (so that shared
+//   references cannot multiply what a reader walking the result sees). Mutable results are deep
+//   copies of that bounded tree.
 // Integers above INT64_MAX (valid in both formats) are read as reals, the nearest our numbers hold.
 // Keyed archive UIDs are read as the dictionary {"CF$UID" = n}, the platform's XML form of a UID,
 // and such a dictionary is written back to the binary format as a UID.
@@ -50,9 +52,9 @@ namespace {
 
 // ---------------------------------------------------------------- common
 
-// Binary reading makes one object per reference it follows, so a container that several others
-// share is made again at each: the objects made are bounded by the references the file could hold
-// were it a tree, and the bytes of the strings and data made by 8 per input byte plus this many.
+// The tree that a binary file's references spell out holds at most as many objects as the file
+// could hold references were it a tree, and at most 8 bytes of text and data per input byte plus
+// this many.
 constexpr size_t kMaxLeafBytesBase = 1u << 20;
 
 enum class Kind { string, number, boolean, date, data, array, dictionary, other };
@@ -859,18 +861,15 @@ private:
 
 class BinaryReader {
 public:
-    BinaryReader(const UInt8* bytes, size_t size, CFOptionFlags options)
-        : bytes_(bytes), size_(size), mutableContainers_(options != kCFPropertyListImmutable),
-          mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves)
-    {
-    }
+    BinaryReader(const UInt8* bytes, size_t size) : bytes_(bytes), size_(size) {}
 
     ~BinaryReader()
     {
-        for (auto& entry : shared_)
-            CFRelease(entry.second);
+        for (auto& entry : made_)
+            CFRelease(entry.second.object);
     }
 
+    // The immutable property list of the file, or null with the problem.
     CFTypeRef read(std::string& problem)
     {
         if (size_ < 8 + 32 || std::memcmp(bytes_, "bplist00", 8) != 0) {
@@ -900,18 +899,25 @@ public:
 private:
     const UInt8* bytes_;
     size_t size_;
-    bool mutableContainers_;
-    bool mutableLeaves_;
     unsigned offsetSize_ = 0;
     unsigned refSize_ = 0;
     UInt64 objectCount_ = 0;
     UInt64 tableOffset_ = 0;
+    // An object made, with what it spells out as a tree: objects, bytes of text and data, levels
+    // below it.
+    struct Made {
+        CFTypeRef object;
+        size_t objects;
+        size_t leafBytes;
+        CFIndex height;
+    };
     size_t budget_ = 0;
-    size_t made_ = 0;
+    size_t objects_ = 0;   // of the tree spelt out so far
     size_t leafBudget_ = 0;
-    size_t leafBytesMade_ = 0;
+    size_t leafBytes_ = 0;
+    CFIndex deepest_ = 0;
     std::string problem_;
-    std::unordered_map<UInt64, CFTypeRef> shared_;   // immutable leaves, by object number
+    std::unordered_map<UInt64, Made> made_;   // by object number
 
     static UInt64 bigEndian(const UInt8* p, unsigned bytes)
     {
@@ -959,17 +965,47 @@ private:
         return *ref < objectCount_;
     }
 
+    // Counts what the object at this depth adds to the tree; false (after fail) beyond a bound.
+    bool spell(size_t objects, size_t leafBytes, CFIndex depth)
+    {
+        if (depth > kPropertyListMaxDepth) {
+            fail("nested too deeply (or containing itself)");
+            return false;
+        }
+        objects_ += objects;
+        leafBytes_ += leafBytes;
+        deepest_ = std::max(deepest_, depth);
+        if (objects_ > budget_)
+            fail("too many objects");
+        else if (leafBytes_ > leafBudget_)
+            fail("too much text or data");
+        return problem_.empty();
+    }
+
+    // The object of the number, made at its first reference and shared at the others.
     CFTypeRef object(UInt64 number, CFIndex depth)
     {
-        if (depth > kPropertyListMaxDepth)
-            return fail("nested too deeply (or containing itself)");
-        if (++made_ > budget_)
-            return fail("too many objects");
-        auto shared = shared_.find(number);
-        if (shared != shared_.end()) {
-            CFRetain(shared->second);
-            return shared->second;
+        if (auto known = made_.find(number); known != made_.end()) {
+            const Made& made = known->second;
+            if (!spell(made.objects, made.leafBytes, depth + made.height))
+                return nullptr;
+            CFRetain(made.object);
+            return made.object;
         }
+        const size_t objectsBefore = objects_;
+        const size_t leafBytesBefore = leafBytes_;
+        const CFIndex deepestBefore = std::exchange(deepest_, depth);
+        CFTypeRef result = spell(1, 0, depth) ? make(number, depth) : nullptr;
+        if (result) {
+            CFRetain(result);
+            made_.emplace(number, Made{result, objects_ - objectsBefore, leafBytes_ - leafBytesBefore, deepest_ - depth});
+        }
+        deepest_ = std::max(deepest_, deepestBefore);
+        return result;
+    }
+
+    CFTypeRef make(UInt64 number, CFIndex depth)
+    {
         UInt64 offset = bigEndian(bytes_ + tableOffset_ + number * offsetSize_, offsetSize_);
         if (offset < 8 || offset >= tableOffset_)
             return fail("object offset out of range");
@@ -977,7 +1013,6 @@ private:
         unsigned type = marker >> 4, low = marker & 0x0F;
         UInt64 position = offset + 1;
         CFTypeRef result = nullptr;
-        bool shareable = true;
         switch (type) {
         case 0x0:
             if (marker == 0x08 || marker == 0x09)
@@ -1041,28 +1076,25 @@ private:
             UInt64 bytes = type == 0x6 ? count * 2 : count;
             if ((type == 0x6 && count > (UInt64(1) << 62)) || !available(position, bytes))
                 return fail("truncated data or string");
-            leafBytesMade_ += bytes;
-            if (leafBytesMade_ > leafBudget_)
-                return fail("too much text or data");
+            if (!spell(0, bytes, depth))
+                return nullptr;
             const UInt8* start = bytes_ + position;
             if (type == 0x4) {
-                result = makeData(std::vector<UInt8>(start, start + bytes), mutableLeaves_);
+                result = makeData(std::vector<UInt8>(start, start + bytes), false);
             } else {
                 auto text = platform::text::decode(std::string_view(reinterpret_cast<const char*>(start), bytes),
                                                    type == 0x5 ? kCFStringEncodingASCII : kCFStringEncodingUTF16BE);
                 if (!text)
                     return fail("invalid string");
-                result = makeString(std::move(*text), mutableLeaves_);
+                result = makeString(std::move(*text), false);
             }
-            shareable = !mutableLeaves_;
             break;
         }
         case 0x8: {
             unsigned bytes = low + 1;
             if (bytes > 8 || !available(position, bytes))
                 return fail("bad UID");
-            result = makeUIDDictionary(bigEndian(bytes_ + position, bytes), mutableContainers_);
-            shareable = false;
+            result = makeUIDDictionary(bigEndian(bytes_ + position, bytes), false);
             break;
         }
         case 0xA:
@@ -1108,16 +1140,11 @@ private:
                 }
                 values.push_back(value);
             }
-            result = type == 0xA ? makeArray(values, mutableContainers_) : makeDictionary(keys, values, mutableContainers_);
-            shareable = false;
+            result = type == 0xA ? makeArray(values, false) : makeDictionary(keys, values, false);
             break;
         }
         default:
             return fail("unknown object type");
-        }
-        if (result && shareable) {
-            CFRetain(result);
-            shared_.emplace(number, result);
         }
         return result;
     }
@@ -1707,7 +1734,12 @@ CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, C
     if (length >= 8 && std::memcmp(bytes, "bplist", 6) == 0) {
         if (format)
             *format = kCFPropertyListBinaryFormat_v1_0;
-        result = BinaryReader(bytes, static_cast<size_t>(length), options).read(problem);
+        result = BinaryReader(bytes, static_cast<size_t>(length)).read(problem);
+        if (result && options != kCFPropertyListImmutable) {
+            CFTypeRef shared = result;
+            result = deepCopy(shared, options, 0);
+            CFRelease(shared);
+        }
     } else {
         if (format)
             *format = kCFPropertyListXMLFormat_v1_0;

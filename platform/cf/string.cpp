@@ -42,29 +42,8 @@ bool validRange(CFIndex length, CFRange range)
 
 NSString* makeString(std::u16string text) { return new NSString(std::move(text)); }
 
-std::u16string lossyUTF8(std::string_view utf8)
-{
-    if (auto decoded = platform::text::decode(utf8, kCFStringEncodingUTF8))
-        return *decoded;
-    // Invalid sequences become U+FFFD, one per offending byte.
-    std::u16string out;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        int32_t offset = static_cast<int32_t>(i);
-        UChar32 cp;
-        U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), offset, static_cast<int32_t>(utf8.size()), cp);
-        if (cp < 0)
-            cp = 0xFFFD;
-        if (cp >= 0x10000) {
-            out.push_back(U16_LEAD(cp));
-            out.push_back(U16_TRAIL(cp));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i = static_cast<size_t>(offset);
-    }
-    return out;
-}
+// Bytes that are not UTF-8 are kept, as escapes that CFStringToUTF8 writes back (file names).
+std::u16string lossyUTF8(std::string_view utf8) { return platform::text::decodeUTF8KeepingBytes(utf8); }
 
 // A CFSTR constant: lives for the whole process.
 class ConstantString : public NSString {
@@ -414,20 +393,7 @@ CFHashCode NSString::hash() const
 
 NSString* NSString::copyDescription() const { return makeString(text_); }
 
-std::string NSString::utf8() const
-{
-    if (auto bytes = platform::text::encode(text_, kCFStringEncodingUTF8, 0))
-        return *bytes;
-    // Unpaired surrogates become U+FFFD.
-    std::u16string repaired = text_;
-    for (size_t i = 0; i < repaired.size(); ++i) {
-        if (U16_IS_LEAD(repaired[i]) && i + 1 < repaired.size() && U16_IS_TRAIL(repaired[i + 1]))
-            ++i;
-        else if (U16_IS_SURROGATE(repaired[i]))
-            repaired[i] = 0xFFFD;
-    }
-    return platform::text::encode(repaired, kCFStringEncodingUTF8, 0).value_or(std::string());
-}
+std::string NSString::utf8() const { return platform::text::encodeUTF8KeepingBytes(text_); }
 
 NSString* NSString::stringWithUTF8String(const char* text)
 {

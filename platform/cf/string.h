@@ -129,7 +129,10 @@ const class NSArray* CFStringCreateArrayBySeparatingStrings(CFAllocatorRef, CFSt
 CFStringRef CFStringCreateByCombiningStrings(CFAllocatorRef, const class NSArray* strings, CFStringRef separator);
 
 // C++ conveniences: UTF-8 in and out.
-CFStringRef CFStringCreateWithUTF8(std::string_view text);   // new string (invalid bytes become U+FFFD); the caller releases it
+// A new string (the caller releases it); bytes that are not UTF-8 are kept as U+DC80..U+DCFF
+// (platform::text::decodeUTF8KeepingBytes), so that a file name that is not UTF-8 comes back
+// unchanged from CFStringToUTF8.
+CFStringRef CFStringCreateWithUTF8(std::string_view text);
 std::string CFStringToUTF8(CFStringRef text);                // "" for null
 // A copy held by the caller's reference; the empty string for null.
 inline CFRef<CFStringRef> CFStringCopyOrEmpty(CFStringRef text)

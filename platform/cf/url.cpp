@@ -223,16 +223,19 @@ std::u16string escapeBytes(const std::string& bytes, CFStringRef leaveUnescaped,
     return out;
 }
 
-std::optional<std::u16string> escape(const std::u16string& text)
+// A path's bytes escaped, bytes that are not UTF-8 included (see decodeUTF8KeepingBytes).
+std::u16string escape(const std::u16string& text)
 {
-    std::optional<std::string> bytes = platform::text::encode(text, kCFStringEncodingUTF8);
-    if (!bytes)
-        return std::nullopt;
-    return escapeBytes(*bytes, nullptr, nullptr);
+    return escapeBytes(platform::text::encodeUTF8KeepingBytes(text), nullptr, nullptr);
 }
 
+// How decoded bytes that are not UTF-8 are taken: refused (text), or kept (a file system path,
+// whose names are bytes; see decodeUTF8KeepingBytes).
+enum class Decoded { text, path };
+
 // Decodes the escapes of text, keeping those of the ASCII characters in keep (all when keepAll).
-std::optional<std::u16string> unescape(const std::u16string& text, const std::u16string& keep, bool keepAll)
+std::optional<std::u16string> unescape(const std::u16string& text, const std::u16string& keep, bool keepAll,
+                                       Decoded decoded = Decoded::text)
 {
     std::optional<std::string> bytes = platform::text::encode(text, kCFStringEncodingUTF8);
     if (!bytes)
@@ -255,6 +258,8 @@ std::optional<std::u16string> unescape(const std::u16string& text, const std::u1
             out.push_back(static_cast<char>(byte));
         i += 2;
     }
+    if (decoded == Decoded::path)
+        return platform::text::decodeUTF8KeepingBytes(out);
     return platform::text::decode(out, kCFStringEncodingUTF8);
 }
 
@@ -342,17 +347,13 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef path, CFURLPa
         char cwd[PATH_MAX];
         if (!getcwd(cwd, sizeof cwd))
             return nullptr;
-        std::optional<std::u16string> folder = platform::text::decode(cwd, kCFStringEncodingUTF8);
-        if (!folder)
-            return nullptr;
-        full = *folder + (folder->ends_with(u'/') ? u"" : u"/") + full;
+        const std::u16string folder = platform::text::decodeUTF8KeepingBytes(cwd);
+        full = folder + (folder.ends_with(u'/') ? u"" : u"/") + full;
     }
-    std::optional<std::u16string> escaped = escape(full);
-    if (!escaped)
-        return nullptr;
-    if (isDirectory && !escaped->ends_with(u'/'))
-        escaped->push_back(u'/');
-    return new NSURL(u"file://" + *escaped, nullptr);
+    std::u16string escaped = escape(full);
+    if (isDirectory && !escaped.ends_with(u'/'))
+        escaped.push_back(u'/');
+    return new NSURL(u"file://" + escaped, nullptr);
 }
 
 CFStringRef CFURLGetString(CFURLRef url)
@@ -375,7 +376,7 @@ CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle)
     Components c = absoluteComponents(url);
     if (c.scheme == u"file" && !c.authority.empty() && c.authority != u"localhost")
         return nullptr;
-    std::optional<std::u16string> path = unescape(c.path, u"", false);
+    std::optional<std::u16string> path = unescape(c.path, u"", false, Decoded::path);
     if (!path || path->find(u'\0') != std::u16string::npos)
         return nullptr;
     if (path->size() > 1 && path->ends_with(u'/'))
@@ -389,7 +390,7 @@ CFStringRef CFURLCopyLastPathComponent(CFURLRef url)
         return nullptr;
     std::u16string path = absoluteComponents(url).path;
     ComponentRange r = lastComponent(path);
-    std::optional<std::u16string> name = unescape(path.substr(r.start, r.end - r.start), u"", false);
+    std::optional<std::u16string> name = unescape(path.substr(r.start, r.end - r.start), u"", false, Decoded::path);
     return name ? makeString(*name) : nullptr;
 }
 
@@ -422,12 +423,10 @@ CFURLRef CFURLCreateCopyAppendingPathExtension(CFAllocatorRef, CFURLRef url, CFS
 {
     if (!url || !extension)
         return nullptr;
-    std::optional<std::u16string> escaped = escape(extension->characters());
-    if (!escaped)
-        return nullptr;
+    const std::u16string escaped = escape(extension->characters());
     return copyWithPath(url, [&escaped](std::u16string path) {
         ComponentRange r = lastComponent(path);
-        path.insert(r.end, u"." + *escaped);
+        path.insert(r.end, u"." + escaped);
         return path;
     });
 }
@@ -437,13 +436,11 @@ CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url, CFS
 {
     if (!url || !component)
         return nullptr;
-    std::optional<std::u16string> escaped = escape(component->characters());
-    if (!escaped)
-        return nullptr;
+    const std::u16string escaped = escape(component->characters());
     return copyWithPath(url, [&escaped, isDirectory](std::u16string path) {
         if (!path.empty() && !path.ends_with(u'/'))
             path.push_back(u'/');
-        path += *escaped;
+        path += escaped;
         if (isDirectory && !path.ends_with(u'/'))
             path.push_back(u'/');
         return path;

@@ -1,6 +1,9 @@
 // Media files opened with libavformat as local files.
 #include "platform/media/format_input.h"
 
+#include "platform/appkit/file_data.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::media {
@@ -17,6 +20,9 @@ const bool sLibraryLogLevelSet = [] {
 // does not know it.
 FormatInput openHeader(const std::string& path)
 {
+    // libavformat would wait for ever on a named pipe and read a device without end.
+    if (regularFileReadFailure(path) != FileReadFailure::none)
+        return nullptr;
     AVFormatContext* context = nullptr;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -60,13 +66,17 @@ FormatInput openFormatReader(const std::string& path)
     return input;
 }
 
-bool openFormatOutput(AVFormatContext* output, const std::string& path)
+bool openFormatOutput(AVFormatContext* output, const std::string& path, int* error)
 {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int opened = avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+    int result = avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
     av_dict_free(&options);
-    return opened >= 0 && avformat_write_header(output, nullptr) >= 0;
+    if (result >= 0)
+        result = avformat_write_header(output, nullptr);
+    if (error)
+        *error = std::min(result, 0);
+    return result >= 0;
 }
 
 }  // namespace platform::media

@@ -20,7 +20,7 @@ FormatInput openFormatInput(const std::string& path);
 // when the file's header does not give every stream and its codec.
 FormatInput openFormatReader(const std::string& path);
 // Opens the file at path as a local file only for the muxer's output and writes the file's header;
-// false when either fails.
-bool openFormatOutput(AVFormatContext* output, const std::string& path);
+// false when either fails, with libavformat's error code in *error when given.
+bool openFormatOutput(AVFormatContext* output, const std::string& path, int* error = nullptr);
 
 }  // namespace platform::media

@@ -11,6 +11,7 @@
 #include "platform/media/ffmpeg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -698,6 +699,12 @@ Output newOutput(const std::string& path, const std::string& container)
     return Output(allocated);
 }
 
+// The result of a failed write: dskFulErr when the drive (or the user's quota) is full.
+OSErr writeFailure(int error)
+{
+    return error == AVERROR(ENOSPC) || error == AVERROR(EDQUOT) ? dskFulErr : ioErr;
+}
+
 // The stream whose next packet decodes first; null when every stream has ended.
 PacketSource* earliest(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFormatContext* output, OSErr* error)
 {
@@ -728,8 +735,8 @@ OSErr copyPackets(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFormatCo
         AVPacket* packet = track->next(&error);
         double at = static_cast<double>(packet->dts) * av_q2d(output->streams[packet->stream_index]->time_base);
         track->consumed();
-        if (av_interleaved_write_frame(output, packet) < 0)
-            return ioErr;
+        if (const int written = av_interleaved_write_frame(output, packet); written < 0)
+            return writeFailure(written);
         if (progress && written % 8 == 0 && !progress(seconds > 0 ? std::clamp(at / seconds, 0.0, 1.0) : 0))
             return flattenCancelledErr;
     }
@@ -790,13 +797,19 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
     }
 
     ReplacementFile file(path);
-    if (!file.valid() || !openFormatOutput(output.get(), file.path()))
-        return ioErr;
+    if (!file.valid())
+        return writeFailure(AVERROR(errno));
+    if (int opened = 0; !openFormatOutput(output.get(), file.path(), &opened))
+        return writeFailure(opened);
     double seconds = static_cast<double>(movieDuration(*movie)) / movie->timeScale;
     if (OSErr copied = copyPackets(tracks, output.get(), seconds, progress); copied != noErr)
         return copied;
-    if (av_write_trailer(output.get()) < 0 || avio_closep(&output->pb) < 0 || !file.commit())
-        return ioErr;
+    if (const int ended = av_write_trailer(output.get()); ended < 0)
+        return writeFailure(ended);
+    if (const int closed = avio_closep(&output->pb); closed < 0)
+        return writeFailure(closed);
+    if (!file.commit())
+        return writeFailure(AVERROR(errno));
     if (progress)
         progress(1);
     return noErr;

@@ -61,8 +61,8 @@ using FlattenProgress = std::function<bool(double fraction)>;
 // Writes the movie as a self-contained movie file at path (UTF-8); the container follows path's
 // extension (QuickTime for ".mov" and any extension libavformat does not know). noErr;
 // invalidMovie for a null movie; paramErr when no track has anything to write;
-// movieNeedsEncodingErr; flattenCancelledErr; ioErr when the file cannot be written or is a media
-// file that the movie plays.
+// movieNeedsEncodingErr; flattenCancelledErr; dskFulErr when the drive is full; ioErr when the file
+// cannot be written otherwise or is a media file that the movie plays. Nothing is left behind.
 OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProgress& progress = {});
 
 // Exports the movie as above, encoding again what cannot be copied. The errors of

@@ -24,8 +24,11 @@ namespace platform::media {
 namespace {
 
 // Frames decoded ahead of the play-head while playing, and while stopped (for a step forward).
-constexpr int kPlayingAhead = 8;
+constexpr int kPlayingAhead = 12;
 constexpr int kStoppedAhead = 2;
+// A playing movie wakes the worker only when a track holds fewer frames than this ahead of the
+// play-head: the worker then decodes several frames in one go rather than one per frame shown.
+constexpr int kRefillAhead = kPlayingAhead / 2;
 // Frames kept per track in the store.
 constexpr size_t kStoredFrames = 16;
 // A playing movie's time is followed at the next frame edge of its tracks (or the end of what it
@@ -120,6 +123,9 @@ struct MoviePlayer::Worker {
     void put(UInt64 forVersion, size_t track, StoredFrame stored);
     bool superseded(UInt64 forSerial);
     bool allStoredAt(SInt64 time);
+    // Whether every track holds the frame at time and the next count frames in the direction of
+    // rate (or all those up to its end). The lock is held.
+    bool storedAhead(SInt64 time, double rate, int count) const;
 };
 
 struct MoviePlayer::VideoTrack {
@@ -165,6 +171,20 @@ bool MoviePlayer::Worker::superseded(UInt64 forSerial)
 bool MoviePlayer::Worker::allStoredAt(SInt64 time)
 {
     return std::all_of(store.begin(), store.end(), [time](const FrameStore& frames) { return storedAt(frames, time); });
+}
+
+bool MoviePlayer::Worker::storedAhead(SInt64 time, double rate, int count) const
+{
+    for (size_t track = 0; track < store.size() && track < timelines.size(); ++track) {
+        SInt64 cursor = time;
+        for (int frames = 0; frames <= count && cursor >= 0 && cursor <= timelines[track].end(); ++frames) {
+            const StoredFrame* stored = storedAt(store[track], cursor);
+            if (!stored)
+                return false;
+            cursor = rate > 0 ? stored->end : stored->start - 1;
+        }
+    }
+    return true;
 }
 
 std::optional<StoredFrame> MoviePlayer::Worker::storedFrame(size_t track, SInt64 time)
@@ -361,13 +381,20 @@ void MoviePlayer::refreshTracks()
 
 void MoviePlayer::request(SInt64 time)
 {
-    std::lock_guard guard(worker_->lock);
-    const double rate = movie_->play.rate;
-    if (time == worker_->target && rate == worker_->rate)
-        return;
-    worker_->target = time;
-    worker_->rate = rate;
-    ++worker_->serial;
+    {
+        std::lock_guard guard(worker_->lock);
+        const double rate = movie_->play.rate;
+        if (time == worker_->target && rate == worker_->rate)
+            return;
+        // Playing on at the same rate with frames enough stored ahead: the play-head moves (the
+        // store keeps what lies ahead of it) and the worker sleeps on.
+        const bool playingOn = rate != 0 && rate == worker_->rate && worker_->storedAhead(time, rate, kRefillAhead);
+        worker_->target = time;
+        worker_->rate = rate;
+        if (playingOn)
+            return;
+        ++worker_->serial;
+    }
     worker_->wake.notify_all();
 }
 
@@ -418,8 +445,9 @@ std::vector<TrackPicture> MoviePlayer::picturesAt(SInt64 time)
     for (const VideoTrack& track : tracks_)
         if (track.shown)
             pictures.push_back(placed(track.track, track.shown));
-    std::stable_sort(pictures.begin(), pictures.end(),
-                     [](const TrackPicture& a, const TrackPicture& b) { return a.layer > b.layer; });
+    if (pictures.size() > 1)
+        std::stable_sort(pictures.begin(), pictures.end(),
+                         [](const TrackPicture& a, const TrackPicture& b) { return a.layer > b.layer; });
     return pictures;
 }
 

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QUrl>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -32,10 +33,38 @@ constexpr double kPlayTimerSeconds = 0.1;
 constexpr CGFloat kPlayButtonWidth = 16;
 constexpr CGFloat kSliderInset = 6;
 
-// Draws the picture's frame as an image of the target's size in device pixels, so that it is
-// copied rather than resampled.
+// The image that the painter draws into and where rect lands on it, when rect's pixels may be
+// written there directly: a plain raster painter on an image, shifted (and scaled) but not turned,
+// rect on whole pixels and wholly inside the painter's clip and the system's. Null otherwise.
+QImage* writableTarget(QPainter& painter, const QRectF& rect, QRect& deviceRect)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform transform = painter.deviceTransform();
+    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image
+        || transform.type() > QTransform::TxScale || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    const QRectF mapped = transform.mapRect(rect);
+    deviceRect = mapped.toRect();
+    if (QRectF(deviceRect) != mapped)
+        return nullptr;
+    QRegion allowed(deviceRect);
+    if (painter.hasClipping())
+        allowed &= transform.map(painter.clipRegion());
+    if (!engine->systemClip().isEmpty())
+        allowed &= engine->systemClip();
+    return allowed == QRegion(deviceRect) ? static_cast<QImage*>(device) : nullptr;
+}
+
+// Draws the picture's frame at the target's size in device pixels, converted straight into the
+// painter's image where it may be, else converted to an image that is copied (never resampled).
 void drawImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, qreal pixelRatio)
 {
+    QRect deviceRect;
+    if (QImage* target = picture.frame ? writableTarget(painter, picture.target, deviceRect) : nullptr)
+        if (images.convertOnto(*picture.frame, *target, deviceRect))
+            return;
     painter.drawImage(picture.target, images.image(picture.frame, (picture.target.size() * pixelRatio).toSize()));
 }
 
@@ -93,7 +122,13 @@ void QTMovieView::movieChanged(platform::media::MovieChange change)
         updatePlayTimer();
     if (change == MovieChange::pictures && playTimer_)
         movie_.get()->task();
-    if (change != MovieChange::volume)
+    // A new picture is painted at once (a paint asked for later would cost the main loop one more
+    // wake-up per frame), with the controller bar only when its knob moves.
+    if (change == MovieChange::pictures && controllerVisible_ && knobPosition() == knobDrawn_)
+        displayRect(movieBounds());
+    else if (change == MovieChange::pictures)
+        display();
+    else if (change != MovieChange::volume)
         setNeedsDisplay(true);
 }
 
@@ -405,7 +440,11 @@ void MovieImageWidget::paintEvent(QPaintEvent* event)
         const NSRect area = movieView->topDownRectFromLocal_(movieView->movieBounds());
         if (event->region().intersects(QRectF(area.origin.x, area.origin.y, area.size.width, area.size.height).toAlignedRect()))
             QTMovieViewPainting::paintMovieArea(*movieView, painter, true);
-        QTMovieViewPainting::paintControllerBar(*movieView, painter);
+        const NSRect bounds = movieView->bounds();
+        const NSRect bar = movieView->topDownRectFromLocal_(
+            NSMakeRect(bounds.origin.x, bounds.origin.y, bounds.size.width, movieView->controllerBarHeight()));
+        if (event->region().intersects(QRectF(bar.origin.x, bar.origin.y, bar.size.width, bar.size.height).toAlignedRect()))
+            QTMovieViewPainting::paintControllerBar(*movieView, painter);
     }
     ViewWidget::paintEvent(event);
 }

@@ -294,6 +294,7 @@ CFErrorRef writeError(OSErr status)
     case fnfErr: text = "A media file of the movie is missing."; break;
     case paramErr: text = "The movie has nothing to write, or the export type is not supported."; break;
     case ioErr: text = "The movie file could not be written."; break;
+    case dskFulErr: text = "The disk is full: the movie file could not be written."; break;
     case platform::media::movieEncodingFailedErr: text = "The movie could not be encoded."; break;
     case platform::media::flattenCancelledErr: text = "The export was cancelled."; break;
     case platform::media::invalidExportSettingsErr: text = "The export settings are not valid."; break;

@@ -1,12 +1,12 @@
 // The description of a movie written into reference movie files, as JSON.
 #include "platform/media/reference_movie.h"
 
+#include "platform/appkit/file_data.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/replacement_file.h"
 #include "platform/toolbox/files.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -16,6 +16,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 
 namespace platform::media {
@@ -381,6 +383,10 @@ bool readEdit(const QJsonValue& json, const fs::path& folder, const TextMediaLis
     edit.source = sourcePath(json["source"], json["absoluteSource"], folder);
     if (edit.source.empty() || edit.source.find('\0') != std::string::npos)
         return false;
+    // Media may have gone missing; media that is there must be a file the user could open.
+    if (const FileReadFailure failure = regularFileReadFailure(edit.source);
+        failure != FileReadFailure::none && failure != FileReadFailure::missing)
+        return false;
     edit.stream = static_cast<SInt32>(*stream);
     edit.timeBase = {static_cast<SInt32>(*num), static_cast<SInt32>(*den)};
     edit.mediaStart = *mediaStart;
@@ -493,11 +499,14 @@ fs::path folderOf(const std::string& path)
 
 bool IsReferenceMovieFile(const std::string& path)
 {
-    QFile file(text(path));
-    if (file.size() > kMaxReferenceMovieBytes || !file.open(QIODevice::ReadOnly))
+    const int fd = openRegularFileForReading(path);
+    if (fd < 0)
         return false;
-    QByteArray start = file.read(64).trimmed();
-    return start.startsWith('{');
+    struct stat status {};
+    char start[64];
+    const ssize_t read = fstat(fd, &status) == 0 && status.st_size <= kMaxReferenceMovieBytes ? ::read(fd, start, sizeof start) : -1;
+    ::close(fd);
+    return read > 0 && QByteArray::fromRawData(start, read).trimmed().startsWith('{');
 }
 
 OSErr ReadReferenceMovie(const std::string& path, Movie* movie)
@@ -505,12 +514,12 @@ OSErr ReadReferenceMovie(const std::string& path, Movie* movie)
     if (!movie)
         return paramErr;
     *movie = nullptr;
-    QFile file(text(path));
-    if (file.size() > kMaxReferenceMovieBytes || !file.open(QIODevice::ReadOnly))
+    std::string bytes;
+    if (readRegularFile(path, kMaxReferenceMovieBytes, bytes) != FileReadFailure::none)
         return noMovieFound;
     QJsonParseError error;
-    // Reading the file's own size: a read of the largest size allowed would allocate all of it.
-    QJsonDocument document = QJsonDocument::fromJson(file.read(std::min<qint64>(file.size(), kMaxReferenceMovieBytes)), &error);
+    QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), &error);
     auto model = std::make_unique<MovieRecord>();
     if (error.error != QJsonParseError::NoError || !document.isObject() || !readMovie(document.object(), folderOf(path), *model))
         return noMovieFound;

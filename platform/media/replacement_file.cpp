@@ -231,7 +231,12 @@ bool commitTogether(std::span<ReplacementFile* const> files)
     return true;
 }
 
-void removeStaleReplacements(const std::string& folder, const std::string& name)
+namespace {
+
+// Removes the fresh files of the target's name (of every name when empty) in the folder whose
+// process id the filter accepts.
+template <typename Filter>
+void removeReplacements(const std::string& folder, const std::string& name, Filter ofProcess)
 {
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
@@ -240,9 +245,22 @@ void removeStaleReplacements(const std::string& folder, const std::string& name)
         const pid_t pid = ownerOf(file, owner);
         if (pid == 0 || (!name.empty() && owner != name) || !item.is_regular_file(error) || item.is_symlink(error))
             continue;
-        if (processGone(pid))
+        if (ofProcess(pid))
             fs::remove(item.path(), error);
     }
+}
+
+}  // namespace
+
+void removeStaleReplacements(const std::string& folder, const std::string& name)
+{
+    removeReplacements(folder, name, processGone);
+}
+
+void removeReplacementsOfProcess(const std::string& folder, const std::string& name, pid_t process)
+{
+    if (process > 0 && process != getpid())
+        removeReplacements(folder, name, [process](pid_t pid) { return pid == process; });
 }
 
 }  // namespace platform::media

@@ -12,6 +12,7 @@
 
 #include <span>
 #include <string>
+#include <sys/types.h>
 
 namespace platform::media {
 
@@ -57,5 +58,9 @@ bool commitTogether(std::span<ReplacementFile* const> files);
 // Removes the fresh files ".<name>.<pid>.<n>.part" in the folder whose process is gone; with an
 // empty name, those of every name. Other files, and those of live processes, stay.
 void removeStaleReplacements(const std::string& folder, const std::string& name);
+
+// Removes the fresh files ".<name>.<process>.<n>.part" in the folder that the one process made
+// (another process ended or killed, whether or not it has been reaped yet); never ours.
+void removeReplacementsOfProcess(const std::string& folder, const std::string& name, pid_t process);
 
 }  // namespace platform::media

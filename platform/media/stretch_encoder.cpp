@@ -1,9 +1,9 @@
 // Decoding, retiming and encoding stretches of media streams.
 #include "platform/media/stretch_encoder.h"
 
+#include "platform/media/filter_library.h"
+
 extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
@@ -231,12 +231,16 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
 
 StretchSource::~StretchSource()
 {
-    avfilter_graph_free(&graph_);
+    if (graph_)
+        filterLibrary()->graphFree(&graph_);
 }
 
 bool StretchSource::buildGraph(const AVFrame& first)
 {
-    graph_ = avfilter_graph_alloc();
+    const FilterLibrary* filters = filterLibrary();
+    if (!filters)
+        return false;
+    graph_ = filters->graphAlloc();
     if (!graph_)
         return false;
     const AVCodecContext& encoder = *encoder_;
@@ -264,33 +268,33 @@ bool StretchSource::buildGraph(const AVFrame& first)
                 + std::to_string(from_) + "," + tempoFilters(rate) + "aresample=" + std::to_string(encoder.sample_rate)
                 + ",aformat=sample_fmts=" + av_get_sample_fmt_name(encoder.sample_fmt) + ":channel_layouts=" + outLayout;
     }
-    if (avfilter_graph_create_filter(&source_, avfilter_get_by_name(video ? "buffer" : "abuffer"), "in", arguments,
+    if (filters->graphCreateFilter(&source_, filters->getByName(video ? "buffer" : "abuffer"), "in", arguments,
                                      nullptr, graph_) < 0
-        || avfilter_graph_create_filter(&sink_, avfilter_get_by_name(video ? "buffersink" : "abuffersink"), "out",
+        || filters->graphCreateFilter(&sink_, filters->getByName(video ? "buffersink" : "abuffersink"), "out",
                                         nullptr, nullptr, graph_) < 0)
         return false;
-    AVFilterInOut* outputs = avfilter_inout_alloc();
-    AVFilterInOut* inputs = avfilter_inout_alloc();
+    AVFilterInOut* outputs = filters->inoutAlloc();
+    AVFilterInOut* inputs = filters->inoutAlloc();
     bool built = outputs && inputs;
     if (built) {
         outputs->name = av_strdup("in");
         outputs->filter_ctx = source_;
         inputs->name = av_strdup("out");
         inputs->filter_ctx = sink_;
-        built = avfilter_graph_parse_ptr(graph_, chain.c_str(), &inputs, &outputs, nullptr) >= 0
-                && avfilter_graph_config(graph_, nullptr) >= 0;
+        built = filters->graphParsePtr(graph_, chain.c_str(), &inputs, &outputs, nullptr) >= 0
+                && filters->graphConfig(graph_, nullptr) >= 0;
     }
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    filters->inoutFree(&inputs);
+    filters->inoutFree(&outputs);
     return built;
 }
 
 bool StretchSource::next(AVFrame* frame)
 {
     for (;;) {
-        int got = sink_ ? av_buffersink_get_frame(sink_, frame) : AVERROR(EAGAIN);
+        int got = sink_ ? filterLibrary()->sinkGetFrame(sink_, frame) : AVERROR(EAGAIN);
         if (got >= 0) {
-            frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(sink_), outputBase_);
+            frame->pts = av_rescale_q(frame->pts, filterLibrary()->sinkGetTimeBase(sink_), outputBase_);
             return true;
         }
         if (got != AVERROR(EAGAIN)) {
@@ -328,14 +332,14 @@ bool StretchSource::feed()
             decoded->pts = decoded->best_effort_timestamp;
             if (!graph_ && !buildGraph(*decoded))
                 return false;
-            return av_buffersrc_add_frame(source_, decoded.get()) >= 0;
+            return filterLibrary()->sourceAddFrame(source_, decoded.get()) >= 0;
         }
         if (received == AVERROR_EOF) {
             if (decodeDone_)
                 return false;
             decodeDone_ = true;
             // A stretch without a frame has no graph: it just ends.
-            return !graph_ || av_buffersrc_add_frame(source_, nullptr) >= 0;
+            return !graph_ || filterLibrary()->sourceAddFrame(source_, nullptr) >= 0;
         }
         if (received != AVERROR(EAGAIN))
             return false;

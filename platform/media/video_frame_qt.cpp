@@ -33,20 +33,46 @@ QImage paddedImage(QSize size)
     return pixels ? QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGB32, av_free, pixels) : QImage();
 }
 
-// Converts the frame into the padded image (scaled to its size) with the scaler, made or reused for
-// the job; false when no scaler can be made.
-bool convertInto(const VideoFrame& frame, QImage& image, SwsContext*& scaler)
+// BT.601 colours from the frame's range to full-range RGB; the scaler's tables are made again only
+// when that changes.
+void setColours(SwsContext* scaler, bool fullRange)
 {
-    scaler = sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, image.width(), image.height(),
+    const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+    int* source = nullptr;
+    int* destination = nullptr;
+    int sourceRange = 0;
+    int destinationRange = 0;
+    int brightness = 0;
+    int contrast = 0;
+    int saturation = 0;
+    const bool known = sws_getColorspaceDetails(scaler, &source, &sourceRange, &destination, &destinationRange, &brightness,
+                                                &contrast, &saturation) >= 0;
+    if (known && sourceRange == (fullRange ? 1 : 0) && destinationRange == 1 && brightness == 0 && contrast == 1 << 16
+        && saturation == 1 << 16 && std::equal(coefficients, coefficients + 4, source)
+        && std::equal(coefficients, coefficients + 4, destination))
+        return;
+    sws_setColorspaceDetails(scaler, coefficients, fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+}
+
+// Converts the frame, scaled to size, into the RGB32 pixels from first on (rows stride bytes apart)
+// with the scaler, made or reused for the job; false when no scaler can be made.
+bool convertInto(const VideoFrame& frame, uchar* first, qsizetype stride, QSize size, SwsContext*& scaler)
+{
+    scaler = sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
                                   AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler)
         return false;
-    const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
-    sws_setColorspaceDetails(scaler, coefficients, frame.fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
-    uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    setColours(scaler, frame.fullRange);
+    uint8_t* destination[4] = {first, nullptr, nullptr, nullptr};
+    int destinationStride[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(scaler, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);
     return true;
+}
+
+// Converts the frame into the padded image (scaled to its size).
+bool convertInto(const VideoFrame& frame, QImage& image, SwsContext*& scaler)
+{
+    return convertInto(frame, image.bits(), image.bytesPerLine(), image.size(), scaler);
 }
 
 QImage convert(const VideoFrame& frame, QSize size, SwsContext*& scaler)
@@ -93,6 +119,26 @@ QImage FrameImages::image(const std::shared_ptr<const VideoFrame>& frame, QSize 
     reused->frame = frame;
     reused->used = true;
     return reused->image;
+}
+
+bool FrameImages::convertOnto(const VideoFrame& frame, QImage& image, QRect rect)
+{
+    const bool format = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    const qsizetype stride = image.bytesPerLine();
+    // libswscale writes each row out to a whole block of pixels: those bytes must lie in the row.
+    const qsizetype rowEnd = static_cast<qsizetype>(rect.right() + 1) * kBytesPerPixel;
+    const qsizetype overrun = static_cast<qsizetype>(FFALIGN(rect.width(), kPixelBlock) - rect.width()) * kBytesPerPixel;
+    if (!format || !convertible(frame) || rect.isEmpty() || !QRect(QPoint(0, 0), image.size()).contains(rect)
+        || rowEnd + overrun > stride || !image.isDetached())
+        return false;
+    uchar* top = image.bits() + static_cast<qsizetype>(rect.top()) * stride;
+    overrunPixels_.resize(static_cast<size_t>(rect.height() * overrun));
+    for (int row = 0; row < rect.height(); ++row)
+        std::copy_n(top + row * stride + rowEnd, overrun, overrunPixels_.data() + row * overrun);
+    const bool converted = convertInto(frame, top + static_cast<qsizetype>(rect.left()) * kBytesPerPixel, stride, rect.size(), scaler_);
+    for (int row = 0; row < rect.height(); ++row)
+        std::copy_n(overrunPixels_.data() + row * overrun, overrun, top + row * stride + rowEnd);
+    return converted;
 }
 
 void FrameImages::forget()

@@ -3,6 +3,7 @@
 
 #include "platform/media/video_frame.h"
 
+#include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtGui/QImage>
 
@@ -31,6 +32,10 @@ public:
     QImage image(const std::shared_ptr<const VideoFrame>& frame, QSize size);
     // Lets go of the images not asked for since the last call.
     void forget();
+    // Converts the frame (scaled to rect's size) straight into rect of image, an RGB32 or
+    // premultiplied ARGB32 image held by nobody else (a window's backing store), leaving every
+    // pixel outside rect as it was. False when the image cannot take it (then nothing changed).
+    bool convertOnto(const VideoFrame& frame, QImage& image, QRect rect);
 
 private:
     struct Kept {
@@ -41,6 +46,7 @@ private:
     };
     std::vector<Kept> kept_;
     SwsContext* scaler_ = nullptr;
+    std::vector<uchar> overrunPixels_;   // convertOnto's keeping of the pixels right of each row
 };
 
 }  // namespace platform::media

@@ -180,12 +180,11 @@ std::optional<std::string> nameFromUnicode(const UniChar* name, UniCharCount len
 {
     if (!name || length == 0 || length > 255)
         return std::nullopt;
-    std::optional<std::string> utf8 =
-        platform::text::encode(std::u16string_view(name, length), kCFStringEncodingUTF8);
-    if (!utf8 || *utf8 == "." || *utf8 == ".." || utf8->size() > NAME_MAX ||
-        utf8->find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+    const std::string bytes = platform::text::encodeUTF8KeepingBytes(std::u16string_view(name, length));
+    if (bytes == "." || bytes == ".." || bytes.size() > NAME_MAX ||
+        bytes.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
         return std::nullopt;
-    return utf8;
+    return bytes;
 }
 
 std::optional<std::string> nameFromSpecName(ConstStr255Param name)
@@ -393,11 +392,11 @@ void makeRef(const std::string& path, const struct stat& st, FSRef* ref)
 
 bool toHFSName(const std::string& name, HFSUniStr255& out)
 {
-    std::optional<std::u16string> text = platform::text::decode(name, kCFStringEncodingUTF8);
-    if (!text || text->size() > 255)
+    const std::u16string text = platform::text::decodeUTF8KeepingBytes(name);
+    if (text.size() > 255)
         return false;
-    out.length = static_cast<UInt16>(text->size());
-    std::copy(text->begin(), text->end(), out.unicode);
+    out.length = static_cast<UInt16>(text.size());
+    std::copy(text.begin(), text.end(), out.unicode);
     return true;
 }
 
@@ -573,11 +572,10 @@ Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef)
     if (!scheme || CFStringCompare(scheme, CFSTR("file"), kCFCompareCaseInsensitive) != kCFCompareEqualTo)
         return false;
     CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
-    std::optional<std::string> utf8 =
-        path ? platform::text::encode(path.get()->characters(), kCFStringEncodingUTF8) : std::nullopt;
-    if (!utf8)
+    if (!path)
         return false;
-    char* real = realpath(utf8->c_str(), nullptr);
+    const std::string bytes = platform::text::encodeUTF8KeepingBytes(path.get()->characters());
+    char* real = realpath(bytes.c_str(), nullptr);
     if (!real)
         return false;
     std::string canonical(real);
@@ -595,10 +593,6 @@ CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* fsRef)
     struct stat st;
     if (resolve(fsRef, path, st) != noErr)
         return nullptr;
-    std::optional<std::u16string> text = platform::text::decode(path, kCFStringEncodingUTF8);
-    if (!text)
-        return nullptr;
-    CFRef<CFStringRef> string =
-        CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, text->data(), static_cast<CFIndex>(text->size())));
+    CFRef<CFStringRef> string = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
     return CFURLCreateWithFileSystemPath(nullptr, string, kCFURLPOSIXPathStyle, S_ISDIR(st.st_mode));
 }

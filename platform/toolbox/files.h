@@ -11,8 +11,9 @@
 //   it), parent folder id (the folder's inode when it lies in 3..2^31-1, else an id given out by
 //   the process) and a name of at most 63 bytes in the system encoding (Mac Roman). Items whose
 //   names do not fit have no FSSpec (bdNamErr).
-// - Names (HFSUniStr255) are the UTF-16 form of the UTF-8 names on disk; "", ".", "..", names
-//   with "/" or 0, and names longer than 255 UTF-8 bytes are refused (bdNamErr).
+// - Names (HFSUniStr255) are the UTF-16 form of the names on disk, whose bytes that are not UTF-8
+//   are kept as U+DC80..U+DCFF (platform::text::decodeUTF8KeepingBytes); "", ".", "..", names
+//   with "/" or 0, and names longer than 255 bytes are refused (bdNamErr).
 // - Files and folders are created with the process's umask (0666 and 0777 before it).
 // - Finder information (type and creator codes, Finder flags) and the hidden-extension flag live
 //   in "user.quillmatch.*" extended attributes; where the file system has none they read as 0.
@@ -131,8 +132,8 @@ OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, 
 OSErr FSMakeFSSpec(FSVolumeRefNum vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* fss);
 OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef);
 
-// Flat iteration over the items of a folder, in byte order of their names; names that are not
-// UTF-8 are skipped. FSGetCatalogInfoBulk fills up to maximumObjects entries of each non-null
+// Flat iteration over the items of a folder, in byte order of their names; names without an
+// HFSUniStr255 form (over 255 UTF-16 units) are skipped. FSGetCatalogInfoBulk fills up to maximumObjects entries of each non-null
 // array and returns errFSNoMoreItems (actualObjects 0) once the folder is exhausted.
 struct OpaqueFSIterator;
 using FSIterator = OpaqueFSIterator*;

@@ -21,7 +21,8 @@ void makeRef(const std::string& path, const struct stat& st, FSRef* ref);
 // an FSSpec gives bdNamErr when fssError is set, else a cleared FSSpec.
 OSErr describe(const std::string& path, const struct stat& st, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* info,
                HFSUniStr255* outName, FSSpec* fss, FSRef* parentRef, bool fssError);
-// The UTF-16 form of a UTF-8 name; false when the name is not UTF-8.
+// The UTF-16 form of a name on disk, bytes that are not UTF-8 kept as U+DC80..U+DCFF; false when
+// it is longer than 255 UTF-16 units.
 bool toHFSName(const std::string& name, HFSUniStr255& out);
 
 // Finder information in extended attributes.

@@ -1,6 +1,7 @@
 #include "analysis/matrix/matrix_counting.h"
 #include "matrix_fixture.h"
 
+#include <functional>
 #include <memory>
 
 namespace matrixtest {
@@ -247,6 +248,57 @@ TEST_F(Counting, ASnapshotDictionaryCountsWithoutTheTimeline)
     countOnWorker(closed);
     EXPECT_EQ(closed.values, live.values);
     EXPECT_EQ(closed.row_totals, live.row_totals);
+}
+
+// After an edit of one row, the next snapshot reads that row alone and shares the others with the
+// last one; it holds what a snapshot read whole holds, for every kind of edit of a row.
+TEST_F(Counting, ASnapshotAfterAnEditReadsOnlyTheChangedRow)
+{
+    buildFixture();
+    struct Edit {
+        const char* name;
+        std::function<void(Time_Line__&)> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"times", [](Time_Line__& t) { t.Set_Instance_Times(2, 1, 2, 9, 0); }},
+        {"label added", [](Time_Line__& t) { t.XLABEL__Add_CF_Array(2, 1, nullptr, 1, 0, 0, path(MO).get()); }},
+        {"label renamed", [](Time_Line__& t) { t.XLABEL__Set_Name_AbsPos__CF(2, 2, 1, text("Save").get()); }},
+        {"label hidden", [](Time_Line__& t) { t.Set_XLabel_Visibility_AbsPos(2, 1, 1, 0); }},
+        {"label deleted", [](Time_Line__& t) { t.Delete_XLabel_AbsPos(2, 1, 2); }},
+        {"instance added", [](Time_Line__& t) { t.Add_Instance(2, 30, 35, 0, 0); }},
+        {"instance removed", [](Time_Line__& t) { t.Remove_Instance(2, 2); }},
+        {"row sorted out", [](Time_Line__& t) { t.Sort_out_Row_with_Rationalisation(2, 0); }},
+    };
+    const auto dictionary = [](const matrix::FlatTimeline& flat) {
+        return CFRef<CFDictionaryRef>::adopt(matrix::createSnapshotDictionary(flat));
+    };
+    const auto labelsInOrder = [](const matrix::FlatTimeline& flat) {
+        std::vector<matrix::LabelPath> paths;
+        for (std::uint32_t label : flat.labels_in_order)
+            paths.push_back(flat.labels()[label]);
+        return paths;
+    };
+    matrix::TimelineSnapshots snapshots;
+    auto before = snapshots.take(timeline);
+    EXPECT_EQ(snapshots.rows_read(), 3u);
+    for (const Edit& edit : edits) {
+        edit.apply(timeline);
+        const auto after = snapshots.take(timeline);
+        EXPECT_EQ(snapshots.rows_read(), 1u) << edit.name;
+        EXPECT_EQ(after->rows[0].content, before->rows[0].content) << edit.name;
+        EXPECT_NE(after->rows[1].content, before->rows[1].content) << edit.name;
+        EXPECT_EQ(after->rows[2].content, before->rows[2].content) << edit.name;
+        const matrix::FlatTimeline whole = matrix::flattenTimeline(timeline, nullptr);
+        EXPECT_TRUE(CFEqual(dictionary(*after).get(), dictionary(whole).get())) << edit.name;
+        EXPECT_EQ(labelsInOrder(*after), labelsInOrder(whole)) << edit.name;
+        EXPECT_EQ(after->instance_count, whole.instance_count) << edit.name;
+        before = after;
+    }
+    snapshots.take(timeline);
+    EXPECT_EQ(snapshots.rows_read(), 0u);
+    snapshots.forget();
+    snapshots.take(timeline);
+    EXPECT_EQ(snapshots.rows_read(), 3u);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(MatrixFileTest, OpeningThroughATimelineWindowLinksItAndCountsTheWholeMovi
     EXPECT_EQ(back->file_bounds.right, 420);
 }
 
-// Files that open, with what the reader makes of them.
+// Files that open, with what the reader makes of them; values it cannot read are told.
 TEST_F(MatrixFileTest, ReadableDamageKeepsInitialValues)
 {
     struct Case {
@@ -195,11 +195,17 @@ TEST_F(MatrixFileTest, ReadableDamageKeepsInitialValues)
         std::function<void(CFMutableDictionaryRef)> edit;
         std::function<void(MATRIX__View&)> check;
         size_t alerts;
+        const char* message = nullptr;
     };
+    const char* const inPart =
+        "The document \"damaged.GZmatx\" could be opened only in part. Its values could not be read: they start at zero.";
     const Case cases[] = {
         {"one value too few",
          [](CFMutableDictionaryRef d) { CFArrayRemoveValueAtIndex((CFMutableArrayRef)valueFor(d, "values"), 0); },
-         [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 0); }, 0},
+         [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 0); }, 1, inPart},
+        {"values of another type",
+         [](CFMutableDictionaryRef d) { CFDictionarySetValue(d, CFSTR("values"), CFSTR("x")); },
+         [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 0); }, 1, inPart},
         {"newer version",
          [](CFMutableDictionaryRef d) { double v = 2.0; CFDictionarySetValue(d, CFSTR("version"), CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &v)).get()); },
          [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 13); }, 1},
@@ -223,6 +229,8 @@ TEST_F(MatrixFileTest, ReadableDamageKeepsInitialValues)
         EXPECT_EQ(status, 0);
         c.check(*m);
         EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), c.alerts);
+        if (c.message)
+            EXPECT_EQ(testsupport::scriptedPrompts().shown().at(0).alert.messageText, c.message);
     }
 }
 
@@ -282,7 +290,8 @@ TEST_F(MatrixFileTest, DamagedFilesAreRefused)
         EXPECT_EQ(status, kMatrixOpenFailed);
         ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
         EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText,
-                  "Problem with parsing file. File structure has changed!");
+                  "The document \"damaged.GZmatx\" could not be opened. Problem with parsing file. File structure has "
+                  "changed!");
     }
 }
 
@@ -301,7 +310,7 @@ TEST_F(MatrixFileTest, UnreadableFilesAreRefused)
         {"truncated", good.substr(0, good.size() / 2), "Unable to load matrix file"},
         {"wrong magic", "xplist00" + good.substr(8), "Unable to load matrix file"},
         {"not a dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>",
-         "Problem with loading file. File structure has changed!"},
+         "The document \"bad.GZmatx\" could not be opened. Problem with loading file. File structure has changed!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,20 +320,36 @@ TEST_F(MatrixFileTest, UnreadableFilesAreRefused)
         EXPECT_FALSE(open(urlOf("bad.GZmatx").get(), status));
         EXPECT_EQ(status, kMatrixOpenFailed);
         ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
-        EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText.rfind(c.alert, 0), 0u);
+        const std::string message = testsupport::scriptedPrompts().shown()[0].alert.messageText;
+        EXPECT_EQ(message.rfind(c.alert, 0), 0u);
+        EXPECT_EQ(message.find("file:"), std::string::npos) << "the file is named, not its URL: " << message;
     }
+    testsupport::scriptedPrompts().reset();
+    writeBytes("bad.GZmatx", "");
     OSStatus status = 0;
+    EXPECT_FALSE(open(urlOf("bad.GZmatx").get(), status));
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_NE(testsupport::scriptedPrompts().shown()[0].alert.messageText.find("\"bad.GZmatx\""), std::string::npos);
+
+    testsupport::scriptedPrompts().reset();
     EXPECT_FALSE(open(urlOf("missing.GZmatx").get(), status));
     EXPECT_EQ(status, kMatrixOpenFailed);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "The file 'missing.GZmatx' could not be opened: the file or its folder does not exist.");
 }
 
-TEST_F(MatrixFileTest, FailedSaveLeavesTheFileUrlUnset)
+TEST_F(MatrixFileTest, FailedSaveLeavesTheFileUrlUnsetAndNamesTheFile)
 {
     MATRIX__View m;
     fill(m);
-    testsupport::scriptedPrompts().queueAnswer(1);
+    testsupport::scriptedPrompts().reset();
     EXPECT_FALSE(m.save(urlOf("no/such/folder/x.GZmatx").get()));
     EXPECT_FALSE(m.file_url);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "The file 'x.GZmatx' could not be saved: the file or its folder does not exist. Its previous version is "
+              "unchanged.");
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "app/agreement_window.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
+#include "core/window_types.h"
 #include "app/start_window.h"
 #include "platform/appkit/application.h"
+#include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/main_queue.h"
@@ -152,3 +154,19 @@ TEST_F(InjectedInput, SpaceTypedIntoAModalAlertStaysInIt)
 }
 
 }  // namespace
+
+TEST_F(InjectedInput, EscapeEndsAFullScreenPresentation)
+{
+    constexpr UInt16 kEscapeKeyCode = 0x35;
+    EVENT__Set_Key_Down_Handler(MOVIE_DISPLAY_WINDOW,
+                                [](WindowRef window, UInt8, UInt16 key, UInt32) { FULL_SCREEN__Handle_Key(window, key); });
+    // The presentation takes the movie and disposes of it when it ends.
+    const WindowRef presented = FULL_SCREEN__Present_Movie(nullptr, NewMovie(0), 0);
+    ASSERT_NE(presented, nullptr);
+    NSWindow* window = NSWindow::fromWindowRef(presented);
+    ASSERT_TRUE(NSWindow::isLive(window));
+
+    ASSERT_TRUE(platform::injectKeyStroke(kEscapeKeyCode, 0));
+    EXPECT_FALSE(NSWindow::isLive(window));
+    EVENT__Set_Key_Down_Handler(MOVIE_DISPLAY_WINDOW, {});
+}

@@ -187,7 +187,7 @@ TEST_F(MenuCommands, AutoRepeatRunsOnlyRepeatableCommands)
     platform::recordInputEvent(repeat);
     MENU_MAIN__Process_Command__811(CFSTR("File"), CFSTR("Save"), 1, 1);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
-    MENU_MAIN__Process_Command__811(CFSTR("Rows"), CFSTR("Nudge all instances left"), 1, 1);
+    MENU_MAIN__Process_Command__811(CFSTR("Edit"), CFSTR("Nudge sound track left"), 1, 1);
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     platform::recordInputEvent(OpaqueEventRef{});
 }

@@ -204,7 +204,12 @@ TEST_F(PreferenceStore, DamagedPaneFileFallsBackToDefaultsAndIsKeptAside)
     for (const std::string& damage : damages) {
         Prefs::discardShared();
         writeBytes(paneFile("Movies"), damage);
+        testsupport::scriptedPrompts().reset();
         EXPECT_FALSE(Prefs::bool_forPane_withKey(CFSTR("Movies"), CFSTR("deinterlace")));
+        ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u) << "the user is told";
+        EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+                  "The preferences file 'Movies_preferences.plist' is damaged: it was kept aside as "
+                  "'Movies_preferences.plist.damaged', and its preferences start from their defaults.");
         EXPECT_EQ(Prefs::long_forPane_withKey(CFSTR("Movies"), CFSTR("Limit_chapter_track_text_to_amount")), 250);
         EXPECT_EQ(readBytes(paneFile("Movies").string() + ".damaged"), damage);
         CFRef<CFDictionaryRef> rewritten = readPaneFile("Movies");

@@ -564,6 +564,32 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineUndoCase{"LabelsOnTwoRows", {CFSTR("Shot"), CFSTR("Goal")}, false, true, "ALL ROWS"}),
     [](const testing::TestParamInfo<TimelineUndoCase>& info) { return std::string(info.param.name); });
 
+// Codes put into a row of several instances, each undone and redone in turn: every state of the
+// row comes back exactly, whether the new instance went between others, merged with one or came
+// first or last.
+TEST_F(TimelineUndoOfAStep, UndoAndRedoOfCodesRestoreTheRowExactly)
+{
+    for (double start : {10.0, 20.0, 30.0})
+        row(2)->addInstanceWithStartTime_endTime_makeRoom(start, start + 2, false);
+    CWButton* shot = button(CFSTR("Shot"));
+    std::vector<CFRef<CFArrayRef>> states{presentRows()};
+    for (const auto& [press, release] : std::vector<Times>{{14, 16}, {21, 25}, {40, 42}, {5, 6}, {16, 18}}) {
+        at(press);
+        step({shot});
+        at(release);
+        step({}, {shot});
+        states.push_back(presentRows());
+    }
+    for (std::size_t n = states.size() - 1; n > 0; --n) {
+        timeline_->UNDO_or_REDO__from_dictionary_Item(0);
+        EXPECT_TRUE(CFEqual(presentRows().get(), states[n - 1].get())) << "undone to state " << n - 1;
+    }
+    for (std::size_t n = 1; n < states.size(); ++n) {
+        timeline_->UNDO_or_REDO__from_dictionary_Item(1);
+        EXPECT_TRUE(CFEqual(presentRows().get(), states[n].get())) << "redone to state " << n;
+    }
+}
+
 // ---- Merging or making room ----
 
 TEST_F(CodingSession, OverlapMergesOrMakesRoom)

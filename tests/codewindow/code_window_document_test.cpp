@@ -306,7 +306,8 @@ TEST_F(CodeWindowDocumentTest, ADamagedFileIsRefusedWithItsMessage)
     ASSERT_EQ(prompts_.shown().size(), 1u);
     EXPECT_EQ(prompts_.shown()[0].alert.messageText, "Failed to open file");
     EXPECT_EQ(prompts_.shown()[0].alert.informativeText,
-              "The file may be corrupt, or it may have been created by an incompatible version of the software.");
+              "The document \"damaged.CWcode2GZ\" could not be opened. The file may be corrupt, or it may have been "
+              "created by an incompatible version of the software.");
 }
 
 TEST_F(CodeWindowDocumentTest, OlderFormatFilesAreRefusedForNow)
@@ -317,6 +318,7 @@ TEST_F(CodeWindowDocumentTest, OlderFormatFilesAreRefusedForNow)
               nullptr);
     ASSERT_EQ(prompts_.shown().size(), 1u);
     EXPECT_NE(prompts_.shown()[0].alert.informativeText.find("older format"), std::string::npos);
+    EXPECT_EQ(prompts_.shown()[0].alert.informativeText.rfind("The document \"old.CWcode\" could not be opened. ", 0), 0u);
 }
 
 TEST_F(CodeWindowDocumentTest, AReadOnlyCopyLeavesTheWritableDocumentAtItsFile)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace codewindow_test;
 
@@ -338,6 +339,73 @@ TEST(CodeWindowFile, LinksToButtonsOutsideTheDocumentAreDropped)
     ASSERT_TRUE(document);
     ASSERT_EQ(CFArrayGetCount(document->links()), 1);
     EXPECT_EQ(static_cast<const CWLink*>(CFArrayGetValueAtIndex(document->links(), 0))->toButton(), buttonAt(document, 0));
+}
+
+// The file of a document listing one button the given number of times; the archive is edited
+// after writing, since the archiver writes no such archive.
+CFRef<CFDataRef> fileListingOneButton(CFIndex times)
+{
+    auto button = adopt(RawObject::make("CWButton", {}));
+    auto document = adopt(RawObject::make("CWDocument", {{"m_buttons", arrayOf({button.get()})}}));
+    auto archive = adopt(CWCodeWindowFileCopyArchive(fileOf(document)));
+    auto plist = adopt(static_cast<CFMutableDictionaryRef>(const_cast<void*>(
+        CFPropertyListCreateWithData(nullptr, archive, kCFPropertyListMutableContainers, nullptr, nullptr))));
+    auto* objects = static_cast<CFArrayRef>(CFDictionaryGetValue(plist, CFSTR("$objects")));
+    for (CFIndex i = 0; i < CFArrayGetCount(objects); ++i) {
+        auto* entry = static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFArrayGetValueAtIndex(objects, i)));
+        auto* list = CFGetTypeID(entry) == CFDictionaryGetTypeID()
+                         ? static_cast<CFArrayRef>(CFDictionaryGetValue(entry, CFSTR("NS.objects")))
+                         : nullptr;
+        if (!list)
+            continue;
+        std::vector<const void*> repeated(static_cast<std::size_t>(times), CFArrayGetValueAtIndex(list, 0));
+        CFDictionarySetValue(entry, CFSTR("NS.objects"),
+                             adopt(CFArrayCreate(nullptr, repeated.data(), times, &kCFTypeArrayCallBacks)).get());
+    }
+    auto edited = adopt(CFPropertyListCreateData(nullptr, plist, kCFPropertyListBinaryFormat_v1_0, 0, nullptr));
+    return adopt(CWCodeWindowFileCreateData(edited));
+}
+
+// A button listed again is the same button: read once. A file that lists one button 99,000 times
+// stands for a far larger document and is refused.
+TEST(CodeWindowFile, RepeatedButtonsAreReadOnceAndManyRepeatsAreRefused)
+{
+    auto twice = adopt(CWDocument::initWithData(fileListingOneButton(2)));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(CFArrayGetCount(twice->buttons()), 1);
+    EXPECT_FALSE(adopt(CWDocument::initWithData(fileListingOneButton(99000))));
+}
+
+// As many buttons, each with every field set, and links as the largest code windows hold.
+TEST(CodeWindowFile, ALargeCodeWindowRoundTrips)
+{
+    constexpr CFIndex kButtons = 1000;
+    auto buttons = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    auto links = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < kButtons; ++i) {
+        auto name = adopt(CFStringCreateWithUTF8("Button " + std::to_string(i)));
+        CFArrayAppendValue(buttons, customButton(name).get());
+    }
+    for (CFIndex i = 0; i < kButtons; ++i)
+        for (CFIndex step : {1, 7}) {
+            auto link = adopt(CWLink::init());
+            link->setFromButton(static_cast<CWButton*>(const_cast<void*>(CFArrayGetValueAtIndex(buttons, i))));
+            link->setToButton(
+                static_cast<CWButton*>(const_cast<void*>(CFArrayGetValueAtIndex(buttons, (i + step) % kButtons))));
+            CFArrayAppendValue(links, link.get());
+        }
+    auto document = adopt(CWDocument::init());
+    document->setButtons(buttons);
+    document->setLinks(links);
+
+    auto back = reread(document);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(CFArrayGetCount(back->buttons()), kButtons);
+    ASSERT_EQ(CFArrayGetCount(back->links()), 2 * kButtons);
+    expectSameButton(buttonAt(back, kButtons - 1), static_cast<const CWButton*>(CFArrayGetValueAtIndex(buttons, kButtons - 1)));
+    auto* last = static_cast<const CWLink*>(CFArrayGetValueAtIndex(back->links(), 2 * kButtons - 1));
+    EXPECT_EQ(last->fromButton(), buttonAt(back, kButtons - 1));
+    EXPECT_EQ(last->toButton(), buttonAt(back, 6));
 }
 
 // ---------------------------------------------------------------- damaged files

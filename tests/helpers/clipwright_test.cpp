@@ -78,7 +78,7 @@ protected:
     }
 
     // Runs the program to its end with those arguments, collecting its notices.
-    Outcome run(const std::vector<std::string>& arguments)
+    Outcome run(const std::vector<std::string>& arguments, const std::string& program = CLIPWRIGHT_PROGRAM)
     {
         Outcome result;
         bool ended = false;
@@ -98,7 +98,7 @@ protected:
         auto started = std::chrono::steady_clock::now();
         std::string error;
         std::unique_ptr<platform::ChildProcess> child = platform::ChildProcess::start(
-            CLIPWRIGHT_PROGRAM, arguments, 0,
+            program, arguments, 0,
             [&](const platform::ChildExit& exit) {
                 result.exit = exit;
                 ended = true;
@@ -187,6 +187,30 @@ TEST_F(ClipwrightTest, AnUnreadableSourceIsTriedSevenTimesThenReportedWithStatus
     // Seven waits of 1 to 7 "seconds" (28 s), at a millisecond each here; the bound leaves room for
     // a sanitizer build on a busy machine.
     EXPECT_LT(result.seconds, 20.0);
+}
+
+TEST_F(ClipwrightTest, AFullDriveEndsTheExportAtOnceWithItsOwnStatusAndLeavesNothingOnIt)
+{
+    // A drive of 16 KiB: a tmpfs mounted in a user and mount namespace of the program's own.
+    if (std::system("unshare -rm true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no user namespaces on this machine";
+    const fs::path source = folder_ / "large.mov";
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(source.string(), {320, 240, 25, 50}));
+    const fs::path drive = folder_ / "drive";
+    const fs::path left = folder_ / "left-on-drive.txt";
+    fs::create_directories(drive);
+    const char* script = "mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 99\n"
+                         "\"$2\" \"$3\" \"$1/export.mov\" \"$4\"\n"
+                         "status=$?\n"
+                         "ls -A \"$1\" > \"$5\"\n"
+                         "exit $status\n";
+    Outcome result = run({"-rm", "sh", "-c", script, "sh", drive.string(), CLIPWRIGHT_PROGRAM, source.string(),
+                          optionsFile(0), left.string()},
+                         "/usr/bin/unshare");
+    EXPECT_TRUE(result.exit.exited && result.exit.code == kExportDiskFullStatus) << result.exit.code;
+    EXPECT_LT(result.seconds, 5.0) << "not tried again";
+    ASSERT_TRUE(fs::exists(left));
+    EXPECT_EQ(fs::file_size(left), 0u) << "no unfinished movie stays on the full drive";
 }
 
 TEST_F(ClipwrightTest, ExportSettingsReachTheEngineAndRefusedOnesAreReported)

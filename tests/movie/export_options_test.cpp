@@ -90,6 +90,10 @@ TEST_F(ExportOptionsTest, OptionsWithoutThePackageKeysKeepTheirSettings)
 TEST_F(ExportOptionsTest, FilesThatAreNoOptionsAreRefusedOrReadAsMissingValues)
 {
     EXPECT_FALSE(readExportOptionsFile(path + ".absent"));
+    // A named pipe in its place is refused at once instead of waiting for a writer.
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(readExportOptionsFile(path));
+    fs::remove(path);
     const std::pair<const char*, bool> files[] = {
         {"not a property list", false},
         {"<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>", false},

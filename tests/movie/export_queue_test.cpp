@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,11 @@ protected:
         environment.launch = [this](const std::string& program, const std::vector<std::string>& arguments, SInt32 priority) {
             if (launchFails)
                 return std::shared_ptr<KQTask>();
+            if (!helperScript.empty()) {
+                auto task = KQTask::launchedTaskWithLaunchPath_arguments_priority(helperScript, arguments, priority);
+                launches.push_back({program, arguments, priority, task});
+                return task;
+            }
             auto task = KQTask::task();
             task->setLaunchPath(program);
             task->setLaunched(true);
@@ -125,6 +131,7 @@ protected:
     bool capturing = false;
     bool helpersMissing = false;
     bool launchFails = false;
+    std::string helperScript;   // when set, helpers are real processes running this program
     std::vector<Launch> launches;
     std::map<std::string, SInt64> freeSpace;
     std::set<std::string> notReady;
@@ -322,7 +329,7 @@ TEST_F(ExportQueueTest, HelperThatFailsOrCrashesFailsItsJob)
         const UInt32 id = newExport("fail.mp4");
         bool finishCalled = false;
         queueExport(id, "f.mov", "fail.mp4", [&] { finishCalled = true; });
-        std::ofstream(file("fail.mp4")) << "partial";
+        std::ofstream(file("fail.mp4")) << "earlier";   // the helper writes aside, never here
         ASSERT_EQ(launches.size(), 1u);
         std::vector<std::string> terminated;
         auto token = NSNotificationCenter::defaultCenter()->addObserver(
@@ -333,7 +340,7 @@ TEST_F(ExportQueueTest, HelperThatFailsOrCrashesFailsItsJob)
         EXPECT_FALSE(finishCalled);
         EXPECT_EQ(terminated.size(), 1u);
         EXPECT_TRUE(queue().export_list().empty());   // not retried
-        EXPECT_FALSE(fs::exists(file("fail.mp4")));   // no half-written movie left
+        EXPECT_TRUE(fs::exists(file("fail.mp4")));   // the file the export would have replaced stays
         queue().end_export_with_export_id(id);
         EXPECT_TRUE(list.row(id)->failed);
         EXPECT_NE(rowText(id), "Export completed");
@@ -405,7 +412,6 @@ TEST_F(ExportQueueTest, CancellingTheRunningExportKillsItsHelperThenDeletesItsFi
     queueExport(id, "a2.mov", "a2.mp4");
     queueExport(next, "b.mov", "b.mp4");
     std::ofstream(file("a.mp4")) << "partial";
-    const std::string unfinished = file(".a.mp4.2147483000.0.part", true);   // the helper's, its process gone
     const std::string options = *list.get_compression_options_path_with_export_id(id);
     ASSERT_TRUE(fs::exists(options));
 
@@ -415,12 +421,55 @@ TEST_F(ExportQueueTest, CancellingTheRunningExportKillsItsHelperThenDeletesItsFi
     endHelper(KQTask::kStatusKilled);
 
     EXPECT_FALSE(fs::exists(file("a.mp4")));
-    EXPECT_FALSE(fs::exists(unfinished));
     EXPECT_FALSE(fs::exists(options));
     EXPECT_TRUE(fs::exists(file("a.mov")));   // the source is never touched
     EXPECT_EQ(rowText(id), "Cancelled and deleted");
     ASSERT_EQ(launches.size(), 2u);
     EXPECT_EQ(launches[1].arguments[0], file("b.mov"));
+}
+
+// A helper that leaves its unfinished movie beside the export, as the export program does while it
+// writes, and then runs until it is killed.
+TEST_F(ExportQueueTest, AHelperThatDiesOrIsCancelledLeavesNoneOfItsFilesAndNothingElseGoes)
+{
+    helperScript = file("helper.sh");
+    std::ofstream(helperScript) << "#!/bin/sh\n"
+                                   ": > \"$(dirname \"$2\")/.$(basename \"$2\").$$.0.part\"\n"
+                                   "exec sleep 60\n";
+    fs::permissions(helperScript, fs::perms::owner_all);
+    const std::string othersUnfinished = file(".a.mp4." + std::to_string(getpid()) + ".0.part", true);   // a live process's
+    const std::string earlierExport = file("a.mp4", true);   // what the export would replace
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "killed from outside");
+        launches.clear();
+        const UInt32 id = newExport("a.mp4");
+        queueExport(id, "a.mov", "a.mp4");
+        ASSERT_EQ(launches.size(), 1u);
+        const pid_t helper = launches[0].task->processIdentifier();
+        const std::string unfinished = file(".a.mp4." + std::to_string(helper) + ".0.part");
+        ASSERT_TRUE(testsupport::runUntil([&] { return fs::exists(unfinished); }, 10));
+        if (cancel)
+            list.cancel_progress(id);
+        else
+            ASSERT_EQ(kill(helper, SIGKILL), 0);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !queue().export_task(); }, 10));
+
+        EXPECT_FALSE(fs::exists(unfinished));
+        EXPECT_TRUE(fs::exists(othersUnfinished));
+        EXPECT_TRUE(fs::exists(file("a.mov")));
+        if (!cancel) {
+            EXPECT_TRUE(fs::exists(earlierExport)) << "not the helper's work";
+            EXPECT_EQ(rowText(id), "Export failed: the export program crashed");
+        }
+    }
+}
+
+TEST_F(ExportQueueTest, AFullDriveIsNamedWithTheExportsFile)
+{
+    const UInt32 id = newExport("a.mp4");
+    queueExport(id, "a.mov", "a.mp4");
+    endHelper(kExportDiskFullStatus);
+    EXPECT_EQ(rowText(id), "Export failed: the disk is full: \u201Ca.mp4\u201D could not be written");
 }
 
 TEST_F(ExportQueueTest, CancellingAQueuedExportWaitsForTheRunningOne)

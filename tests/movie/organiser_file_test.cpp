@@ -1,6 +1,7 @@
 // The movie organiser document: what is written comes back, damaged files are refused, and a save
 // only counts when the file was replaced.
 #include "movie/organiser/organiser_file.h"
+#include "movie/organiser/organiser_window.h"
 
 #include "core/bytestrings.h"
 #include "core/time.h"
@@ -10,6 +11,7 @@
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -95,6 +97,17 @@ void fill(Movie_Organiser_Class__& organiser)
     row.Get_Instance(3)->setDrawing(CFRef<KQDrawing*>::adopt(KQDrawing::make()).get());
     organiser.Get_Row(4)->setDrawing(CFRef<KQDrawing*>::adopt(KQDrawing::make()).get());
     organiser.c_last_file_directory_cf = mutableText("file:///films/");
+}
+
+// The error of reading a document that must be refused, leaving the organiser without rows.
+std::string refusal(const std::string& bytes)
+{
+    Movie_Organiser_Class__ read;
+    Rect frame{};
+    std::string error;
+    EXPECT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &frame, &error), -1);
+    EXPECT_EQ(read.Nu_Rows(), 0);
+    return error;
 }
 
 TEST(OrganiserFile, WhatIsWrittenComesBack)
@@ -200,17 +213,8 @@ TEST(OrganiserFile, DamagedFilesAreRefusedAndLeaveNothing)
         {"bad time", replaced("1.2500000000", "1.2x"), "The movie organizer file is damaged."},
         {"bad row kind", replaced("<row types>\r10001", "<row types>\r7"), "The movie organizer file is damaged."},
     };
-    for (const auto& c : cases) {
-        Movie_Organiser_Class__ read;
-        Rect frame{};
-        std::string error;
-        EXPECT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(c.bytes.data()), c.bytes.size(), &frame,
-                                            &error),
-                  -1)
-            << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
-        EXPECT_EQ(read.Nu_Rows(), 0) << c.name;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.bytes), c.error) << c.name;
 }
 
 TEST(OrganiserFile, AnOlderFileWithoutTaggedSectionsStillOpens)
@@ -231,25 +235,56 @@ TEST(OrganiserFile, AnOlderFileWithoutTaggedSectionsStillOpens)
     EXPECT_EQ(clip.c_TL_instance_number, 12);
 }
 
-TEST(OrganiserFile, DamagedSectionsAreSkipped)
+// A section that is there but cannot be read whole, or is missing while the file goes on past it,
+// refuses the whole file: a later save would otherwise drop what it held.
+TEST(OrganiserFile, DamagedSectionsRefuseTheFile)
 {
     Movie_Organiser_Class__ source;
     fill(source);
-    std::string bytes = written(source);
-    // A free text whose UTF-16 has an odd length, entries naming clips that do not exist, and a
-    // drawings block that is not Base64.
-    const std::string free = "<count>\t1\r";
-    bytes.insert(bytes.find(free) + free.size(), "1\t1\t\xFF\xFE\x41\x03</>\r");
-    bytes.replace(bytes.find("<instance_playback_rates>\r") + 26, 0, "9\t9\t2.00\r");
-    const std::size_t cocoa = bytes.find("<cocoa_data>\r") + 13;
-    bytes.replace(cocoa, bytes.find("</cocoa_data>") - cocoa, "\xFF\xFE!\x00\x03\r");
+    const std::string good = written(source);
+    auto inserted = [&](const std::string& after, const std::string& text) {
+        std::string bytes = good;
+        return bytes.insert(bytes.find(after) + after.size(), text);
+    };
+    auto flipped = [&](const std::string& at, std::size_t offset) {
+        std::string bytes = good;
+        bytes[bytes.find(at) + offset] ^= 0x04;
+        return bytes;
+    };
+    auto cut = [&](const std::string& before) { return good.substr(0, good.find(before)); };
+    std::string notBase64 = good;
+    const std::size_t cocoa = notBase64.find("<cocoa_data>\r") + 13;
+    notBase64.replace(cocoa, notBase64.find("</cocoa_data>") - cocoa, "\xFF\xFE!\x00\x03\r");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* section;
+    } cases[] = {
+        {"label of a missing clip", inserted("<mutable array labels>\r", "9\t9\t1\tX\x03\r"), "labels"},
+        {"cut in the last label", good.substr(0, good.find("</mutable array labels>") - 4), "labels"},
+        {"odd UTF-16 free text", inserted("<count>\t1\r", "1\t1\t\xFF\xFE\x41\x03</>\r"), "free texts"},
+        {"free text count too high", inserted("<count>\t", "2"), "free texts"},
+        {"free text closing tag flipped", flipped("</free text Multibyte", 3), "free texts"},
+        {"movie location opening tag flipped", flipped("<instance_URL>", 2), "movie locations"},
+        {"movie location of a missing clip", inserted("<instance_URL>\r<count>\t1\t</count>\r", "7"), "movie locations"},
+        {"clip id of a missing clip", inserted("<instance_unique_IDs>\r", "9\t9\tX\r"), "clip ids"},
+        {"cut in the last folder", cut("</last_file_directory>"), "last folder"},
+        {"rate of a missing clip", inserted("<instance_playback_rates>\r", "9\t9\t2.00\r"), "playback rates"},
+        {"rate not a number", inserted("<instance_playback_rates>\r1\t1\t0.50", "x"), "playback rates"},
+        {"row names opening tag flipped", flipped("<row_names_cf>", 3), "row names"},
+        {"drawings not Base64", notBase64, "drawings"},
+        {"drawings opening tag flipped", flipped("<cocoa_data>", 3), "drawings"},
+        {"cut in the drawings", cut("</cocoa_data>"), "drawings"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.bytes), std::string("The movie organizer file is damaged: its ") + c.section + " cannot be read.")
+            << c.name;
     Movie_Organiser_Class__ read;
     Rect frame{};
     std::string error;
-    ASSERT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &frame, &error), 0);
-    EXPECT_EQ(read.Nu_Rows(), 4);
-    EXPECT_EQ(read.Get_Instance(1, 1)->drawing(), nullptr);
-    EXPECT_EQ(read.Get_Instance(1, 1)->c_playback_rate, 0);
+    const std::string whole = cut("\r<END MOVIE ORGANIZER DATA>");
+    EXPECT_EQ(Read_Movie_Organiser_Data(read, reinterpret_cast<const UInt8*>(whole.data()), whole.size(), &frame, &error), 0)
+        << "every section read whole: " << error;
 }
 
 TEST(OrganiserFile, DrawingsBlockReadsIntoTheRowsThatExist)
@@ -328,6 +363,10 @@ TEST_F(OrganiserSaveTest, CancelFailureAndSuccessAreTold)
     prompts.queueAnswer(0);
     EXPECT_EQ(Save_As_Movie_Organiser_v2_1109(nullptr, window, 0), kOrganiserSaveFailed);
     EXPECT_EQ(organiser.c_needs_saving, 1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText,
+              "The file 'a.GZmOrg' could not be saved: the file or its folder does not exist. Its previous version is "
+              "unchanged.");
 
     const fs::path file = folder / "a.GZmOrg";
     prompts.queueSavePanelAnswer({true, file.string(), false});
@@ -345,7 +384,39 @@ TEST_F(OrganiserSaveTest, CancelFailureAndSuccessAreTold)
     EXPECT_EQ(Read_Movie_Organiser_File(read, file.string(), &frame, &error), 0);
     EXPECT_EQ(read.Nu_Rows(), 2);
     EXPECT_EQ(Read_Movie_Organiser_File(read, (folder / "none.GZmOrg").string(), &frame, &error), -1);
-    EXPECT_EQ(error, "The movie organizer file could not be read.");
+    EXPECT_EQ(error, "The document \"none.GZmOrg\" could not be opened: the file is missing.");
+    std::ofstream(folder / "other.GZmOrg") << "GZ - Timeline\r";
+    EXPECT_EQ(Read_Movie_Organiser_File(read, (folder / "other.GZmOrg").string(), &frame, &error), -1);
+    EXPECT_EQ(error, "The document \"other.GZmOrg\" could not be opened. This file is not a movie organizer file.");
+}
+
+// A folder, a named pipe and a file far beyond the bound, each with the organiser's extension, are
+// refused at once through the window's own path, with the file and the reason named.
+TEST_F(OrganiserSaveTest, OpeningWhatCannotBeAnOrganiserIsRefusedWithTheReason)
+{
+    fs::create_directory(folder / "Folder.GZmOrg");
+    ASSERT_EQ(mkfifo((folder / "Pipe.GZmOrg").c_str(), 0600), 0);
+    std::ofstream(folder / "Large.GZmOrg", std::ios::binary) << "GZ - Movie Organizer file";
+    fs::resize_file(folder / "Large.GZmOrg", 2ull << 30);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"Folder.GZmOrg", "it is a folder, not a file"},
+        {"Pipe.GZmOrg", "it is a named pipe, socket or device, not a file"},
+        {"Large.GZmOrg", "the file is too large"},
+    };
+    for (const auto& c : cases) {
+        FSRef file{};
+        const auto url = CFRef<CFURLRef>::adopt(
+            CFURLCreateWithFileSystemPath(nullptr, cf((folder / c.name).string()).get(), kCFURLPOSIXPathStyle, false));
+        ASSERT_TRUE(CFURLGetFSRef(url.get(), &file)) << c.name;
+        prompts.reset();
+        EXPECT_EQ(Open_Movie_Organiser_File(&file), nullptr) << c.name;
+        ASSERT_EQ(prompts.shown().size(), 1u) << c.name;
+        EXPECT_EQ(prompts.shown()[0].alert.messageText,
+                  std::string("The document \"") + c.name + "\" could not be opened: " + c.reason + ".");
+    }
 }
 
 TEST_F(OrganiserSaveTest, ClosingWaitsForASuccessfulSave)

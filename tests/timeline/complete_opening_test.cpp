@@ -382,8 +382,23 @@ TEST_F(CompleteOpening, AFileThatIsNoTimelineLeavesNoWindow)
     const fs::path junk = folder_ / "Junk.TLcodes";
     std::ofstream(junk) << "neither a property list nor a timeline text";
     testsupport::scriptedPrompts().queueAnswer(1);
-    EXPECT_EQ(open(junk, kTimelineFileNotRead), nullptr);
+    const size_t windowsBefore = NSWindow::windows().size();
+    // Every window that the open closes, held here: once the open is over, nothing else holds it.
+    std::vector<CFRef<NSWindow*>> closed;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        NSWindowWillCloseNotification, nullptr, [&closed](const NSNotification& notification) {
+            closed.push_back(CFRef<NSWindow*>::retain(static_cast<NSWindow*>(const_cast<void*>(notification.object()))));
+        });
+    {
+        NSAutoreleasePool pool;
+        EXPECT_EQ(open(junk, kTimelineFileNotRead), nullptr);
+    }
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
     EXPECT_TRUE(timelines().empty());
+    EXPECT_EQ(NSWindow::windows().size(), windowsBefore);
+    EXPECT_FALSE(closed.empty());
+    for (const auto& window : closed)
+        EXPECT_EQ(window->retainCount(), 1) << CFStringToUTF8(window->title());
 }
 
 TEST_F(CompleteOpening, FileOpenRoutesATimelineFileToItsWindowsWithItsMovie)
@@ -504,6 +519,11 @@ TEST_F(CompleteOpening, CancellingTheLinkDialogClosesOnlyANewEmptyTimeline)
     Time_Line__* linked = timelines().front();
     EXPECT_EQ(linked->Number_Code_Rows(), 1);
     EXPECT_NE(linked->Get_Source_Movie_Class(), nullptr);
+    double start = -1, play = -1, end = -1;   // the new timeline shows the whole movie
+    linked->Get_Movie_Times(start, play, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_GT(linked->movie_duration, 1);
+    EXPECT_EQ(end, linked->movie_duration);
     delete linked;
 
     struct Case {

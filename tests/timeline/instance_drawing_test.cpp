@@ -170,3 +170,25 @@ TEST_F(InstanceTexts, TextsStopAtTheBoxEdge)
     timeline.Update_window();
     EXPECT_EQ(differing(96, 276, 540, rowColour(3)), 0);
 }
+
+// The paint passes over the instances of a sorted row that end before the view or start after it,
+// but draws one that started long before the view and reaches into it, and every instance of a
+// row that an edit left out of order.
+TEST_F(InstanceDrawing, CullingKeepsLongInstancesAndRowsOutOfOrder)
+{
+    timeline.view_start = 1000;
+    timeline.view_end = 1633;
+    for (int n = 0; n < 25; ++n)
+        timeline.Add_Instance(3, 2.0 * n, 2.0 * n + 1, 0, 0);
+    timeline.Add_Instance(3, 50, 1300, 0, 0);     // x .. 443
+    timeline.Add_Instance(3, 1400, 1410, 0, 0);   // x 543 .. 553
+    timeline.Add_Instance(3, 1700, 1710, 0, 0);   // after the view
+    timeline.Update_window();
+    EXPECT_FALSE(near(pixel(300, 96), rowColour(3)));
+    EXPECT_FALSE(near(pixel(548, 96), rowColour(3)));
+    EXPECT_TRUE(near(pixel(600, 96), rowColour(3)));
+
+    timeline.Set_Instance_Times(3, 1, 1450, 1460, 0);   // x 593 .. 603, the row no longer sorted
+    timeline.Update_window();
+    EXPECT_FALSE(near(pixel(598, 96), rowColour(3)));
+}

@@ -1,5 +1,6 @@
 // Field texts, escaped multi-byte strings, older label texts and the legacy timeline reader, over
 // hand-written files in tests/fixtures/legacy_timelines.
+#include "platform/toolbox/files.h"
 #include "timeline/legacy_label_texts.h"
 #include "timeline/legacy_timeline_text.h"
 #include "timeline/multibyte_fields.h"
@@ -7,8 +8,10 @@
 #include "timeline_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -88,6 +91,63 @@ TEST(TextFilePrimitives, SearchesStopAtTheEnd)
     FS_Set_Position(file.ref, 0);
     EXPECT_EQ(FS_Read_Until_pStr_found(PSTR("four"), file.ref), eofErr);
     EXPECT_EQ(FS_EOF(file.ref), 1);
+}
+
+// A named pipe (no writer), a device without end and a folder would block or never end: they are
+// refused before any read.
+TEST(TextFilePrimitives, OpensOnlyRegularFilesForReading)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "text-file-primitives";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "Folder.TLcodes");
+    ASSERT_EQ(mkfifo((folder / "Pipe.TLcodes").c_str(), 0600), 0);
+    std::ofstream(folder / "Match.TLcodes") << "x";
+    const struct {
+        std::filesystem::path path;
+        OSErr code;
+    } cases[] = {
+        {folder / "Match.TLcodes", noErr},         {folder / "Pipe.TLcodes", notAFileErr},
+        {folder / "Folder.TLcodes", notAFileErr},   {"/dev/zero", notAFileErr},
+        {"/proc/self/mem", notAFileErr},           {folder / "Missing.TLcodes", fnfErr},
+    };
+    for (const auto& c : cases) {
+        FSIORefNum file = 0;
+        EXPECT_EQ(FS_Open_File(c.path.c_str(), false, file), c.code) << c.path;
+        EXPECT_EQ(file != 0, c.code == noErr) << c.path;
+        FS_Close_File(file);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// 60 MB of zero bytes before the text: skipped in blocks, and no further than the file's end.
+TEST(TextFilePrimitives, SkipsALongRunOfZerosOnDisk)
+{
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "zeros.TLcodes";
+    constexpr SInt64 kZeros = 60'000'000;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.seekp(kZeros);
+        out << "X";
+    }
+    FSIORefNum file = 0;
+    ASSERT_EQ(FS_Open_File(path.c_str(), false, file), noErr);
+    EXPECT_EQ(FS_Read_chars_until_first_non_NULL_char(file), noErr);
+    SInt64 position = 0;
+    FS_Get_Position(file, position);
+    EXPECT_EQ(position, kZeros);
+    unsigned char byte = 0;
+    EXPECT_EQ(FS_Read_char(byte, file), noErr);
+    EXPECT_EQ(byte, 'X');
+    FS_Close_File(file);
+
+    std::filesystem::resize_file(path, kZeros);
+    ASSERT_EQ(FS_Open_File(path.c_str(), false, file), noErr);
+    FS_Read_chars_until_first_non_NULL_char(file);
+    FS_Get_Position(file, position);
+    EXPECT_EQ(position, kZeros);
+    EXPECT_EQ(FS_EOF(file), 1);
+    FS_Close_File(file);
+    std::filesystem::remove(path);
 }
 
 TEST(TextFilePrimitives, HandleFieldReader)
@@ -277,6 +337,8 @@ TEST_F(LegacyTimelineText, RefusesDamagedFilesCleanly)
     const Case cases[] = {
         {"not a timeline", fixture("not_a_timeline.txt"), "This is not a valid file."},
         {"empty file", "", "This is not a valid file."},
+        {"version not a number", "QuillMatch\tx.y\r1\r" + fixed + rows, "This timeline file is damaged: its version number is not valid."},
+        {"version below 1", "QuillMatch\t-3\r1\r" + fixed + rows, "This timeline file is damaged: its version number is not valid."},
         {"only NUL bytes", std::string(64, '\0'), "This is not a valid file."},
         {"row count far too large", fixture("oversized_row_count.txt"), "This timeline file is too large to open."},
         {"instance count beyond the file", fixture("oversized_instance_count.txt"),

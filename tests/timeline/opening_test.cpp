@@ -339,6 +339,8 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
          "<plist version=\"1.0\"><dict><key>wob</key><integer>6</integer><key>rows</key><array/></dict></plist>", -1,
          "This timeline file cannot be opened by this version.  Please upgrade to the latest version."},
         {"rows beyond the bound", manyRows, -1, "This timeline file is too large to open."},
+        {"rows that are no array", "<plist version=\"1.0\"><dict><key>rows</key><string>rows</string></dict></plist>", -1,
+         "This timeline file is damaged: its rows cannot be read."},
         {"legacy text with another header", fixture("not_a_timeline.txt"), -99, "This is not a valid file."},
         {"legacy text asking for too many rows", fixture("oversized_row_count.txt"), -99,
          "This timeline file is too large to open."},
@@ -355,9 +357,10 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
         testsupport::scriptedPrompts().reset();
         SInt32 result = 0;
         const FSRef ref = refOf(write("damaged.TLcodes", c.bytes));
+        const std::string message = std::string("The document \"damaged.TLcodes\" could not be opened. ") + c.message;
         EXPECT_EQ(timeline::Open_Timeline_File(&ref, &result), nullptr);
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(messages(), std::vector<std::string>{message});
 
         // Into a window: the same result, and its timeline stays empty.
         testsupport::scriptedPrompts().reset();
@@ -365,7 +368,7 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
         EXPECT_EQ(openInWindow(target, folder / "damaged.TLcodes"), c.result);
         EXPECT_EQ(target.Number_Code_Rows(), 0);
         EXPECT_EQ(target.timeline_file.url_path_cf, nullptr);
-        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(messages(), std::vector<std::string>{message});
     }
 
     testsupport::scriptedPrompts().reset();
@@ -376,6 +379,7 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
     EXPECT_EQ(result, -1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].rfind("Cannot open file '", 0), 0u);
+    EXPECT_TRUE(messages()[0].ends_with("Error: the file or its folder does not exist.")) << "the reason in words";
 }
 
 // Ids that are not ASCII come back as they were read.
@@ -453,8 +457,11 @@ TEST_F(OpeningTest, ATimelineOpenedInPartIsNotSavedOverItsFileUnasked)
         const fs::path file = write("part.TLcodes", truncated);
         Time_Line__& window = windowTimeline();
         Time_Line__* target = &window;
+        testsupport::scriptedPrompts().reset();
         ASSERT_EQ(openInWindow(window, file), 0);
         ASSERT_EQ(target->opened_in_part, 1);
+        EXPECT_EQ(messages(), std::vector<std::string>{"The document \"part.TLcodes\" could be opened only in part. The "
+                                                       "file ends before all of the timeline could be read."});
         testsupport::scriptedPrompts().reset();
         testsupport::scriptedPrompts().queueAnswer(c.button);
         const fs::path other = folder / "elsewhere.TLcodes";

@@ -1,10 +1,12 @@
 // The rows of a new timeline window as drawn into its port: each row's name cell (thumb, name) and
 // its line in the row's colour.
 #include "core/row_colours.h"
+#include "timeline/row_name_column.h"
 #include "platform/toolbox/quickdraw.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -64,4 +66,30 @@ TEST_F(RowNameColumnTest, RowsShowTheirNumberNameAndColour)
         EXPECT_FALSE(near(thumb, RGBColor{65535, 65535, 65535}));
         EXPECT_GT(pixelsUnlike(thumb, cell.top + 2, 2, cell.bottom - 3, timeline_->c_row_name_indent - 2), 3);
     }
+}
+
+TEST_F(RowNameColumnTest, RowsScrolledAboveTheListDrawNothingOverTheBandsAbove)
+{
+    timeline_->Update_window();
+    Rect column;
+    timeline_->Get_Category_List_Rect(column);
+    const auto above = [&] {
+        std::vector<RGBColor> pixels;
+        for (SInt32 v = column.top - timeline_->row_height + 1; v < column.top; ++v)
+            for (SInt32 h = timeline_->c_row_name_indent + 2; h < column.right - 2; ++h)
+                pixels.push_back(pixel(h, v));
+        return pixels;
+    };
+    const std::vector<RGBColor> before = above();
+
+    timeline_->c_vert_scroll_offset = -2 * timeline_->row_height;
+    timeline_->Update_window();
+    for (SInt32 row = 1; row <= 3; ++row)
+        Draw_Category(*timeline_, row);
+
+    const std::vector<RGBColor> after = above();
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += near(before[i], after[i]) ? 0 : 1;
+    EXPECT_EQ(changed, 0);
 }

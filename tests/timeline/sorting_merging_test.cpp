@@ -1,6 +1,7 @@
 #include "timeline_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -258,6 +259,79 @@ TEST_F(TimelineTest, CompleteSortOutLeavesOnlyRowsItWouldNotChange)
             ASSERT_EQ(times(1, static_cast<SInt32>(i + 1)), std::make_pair(plain[i].start, plain[i].end))
                 << "trial " << trial << " slot " << i + 1;
         }
+        timeline.Dispose_Row(1);
+    }
+}
+
+// A row found sorted out is not looked at again until its content changes; every edit of its
+// times or slots makes it looked at again.
+TEST_F(TimelineTest, ARowFoundSortedOutIsLookedAtAgainAfterEachEdit)
+{
+    rows(1);
+    for (int i = 0; i < 4; ++i)
+        timeline.Add_Instance(1, 10.0 * i, 10.0 * i + 5, 0, 0);
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"times", [&] { timeline.Set_Instance_Times(1, 4, 1, 2, 0); }},
+        {"added", [&] { timeline.Add_Instance(1, 0, 3, 0, 0); }},
+        {"removed", [&] { timeline.Remove_Instance(1, 1); }},
+        {"end moved", [&] { timeline.Set_Instance_Times(1, 1, 10, 25, 0); }},
+    };
+    for (const Edit& edit : edits) {
+        timeline.Sort_out_Row_with_Rationalisation(1, 0);
+        ASSERT_TRUE(timeline.Is_Row_Sorted_Out(1)) << edit.name;
+        ASSERT_TRUE(timeline.Is_Row_Sorted_Out(1)) << edit.name;
+        edit.apply();
+        EXPECT_FALSE(timeline.Is_Row_Sorted_Out(1)) << edit.name;
+    }
+}
+
+// An instance added to a sorted-out row is sorted in on its own when it touches and merges with
+// nothing; either way the row ends as a full sort and rationalisation, run twice, leaves it.
+TEST_F(TimelineTest, AnInstanceAddedToASortedOutRowEndsAsAFullSortOutLeavesIt)
+{
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<double> gap(0.5, 5);
+    std::uniform_int_distribution<int> count(1, 20);
+    for (int trial = 0; trial < 200; ++trial) {
+        rows(2);
+        const int n = count(random);
+        std::vector<std::pair<double, double>> given;
+        double at = 0;
+        for (int i = 0; i < n; ++i) {
+            const double start = at + gap(random);
+            given.emplace_back(start, start + gap(random));
+            at = given.back().second;
+        }
+        // Between, on, touching, inside, overlapping or after the others, or deleted.
+        const auto& [s, e] = given[std::uniform_int_distribution<std::size_t>(0, given.size() - 1)(random)];
+        const std::pair<double, double> added[] = {{s - 0.4, s - 0.2}, {s, e + 0.1}, {e, e + 0.2},
+                                                   {s + 0.01, e - 0.01}, {s - 0.1, s + 0.1}, {at + 1, at + 2},
+                                                   {kInstanceDeletedTime, kInstanceDeletedEndTime}, {e + 0.1, e + 0.3}};
+        given.push_back(added[trial % std::size(added)]);
+        for (SInt32 r = 1; r <= 2; ++r) {
+            for (std::size_t i = 0; i < given.size(); ++i) {
+                ASSERT_GT(timeline.Add_Instance(r, given[i].first, given[i].second, 0, 0), 0);
+                record(r, static_cast<SInt32>(i + 1)).creation_time = static_cast<double>(i);
+                label(r, static_cast<SInt32>(i + 1), {std::to_string(i).c_str()});
+                if (i + 2 == given.size())
+                    ASSERT_TRUE(timeline.Is_Row_Sorted_Out(r)) << "trial " << trial;
+            }
+        }
+        timeline.Sort_out_Row_with_Rationalisation(1, 0);
+        for (int round = 0; round < 2; ++round) {
+            timeline.Sort_Row_Instances_by_start_time(2);
+            timeline.Rationalise_Redundant_Overlapping_Instances(2, 0);
+        }
+        ASSERT_EQ(timeline.Get_Number_Of_Instances_In_row_Abs(1), timeline.Get_Number_Of_Instances_In_row_Abs(2));
+        for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(1); ++slot) {
+            ASSERT_EQ(times(1, slot), times(2, slot)) << "trial " << trial << " slot " << slot;
+            ASSERT_EQ(labels(1, slot), labels(2, slot)) << "trial " << trial << " slot " << slot;
+        }
+        timeline.Dispose_Row(2);
         timeline.Dispose_Row(1);
     }
 }

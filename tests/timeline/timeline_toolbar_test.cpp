@@ -296,8 +296,10 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
         double width;
     };
     const double in = 100 / 1.03;
-    for (const Case& c : {Case{timeline_->c_zoom_button_in, 0, in}, Case{timeline_->c_zoom_button_in, 2, in / 1.03 / 1.03},
-                          Case{timeline_->c_zoom_button_out, 0, 103}}) {
+    // A click that lasts a few passes is still one step; holding on repeats from the fifth pass.
+    for (const Case& c : {Case{timeline_->c_zoom_button_in, 0, in}, Case{timeline_->c_zoom_button_in, 2, in},
+                          Case{timeline_->c_zoom_button_in, 6, in / 1.03 / 1.03 / 1.03},
+                          Case{timeline_->c_zoom_button_out, 0, 103}, Case{timeline_->c_zoom_button_out, 3, 103}}) {
         timeline_->c_FAKE_Source_Movie_DURATION_secs = 200;
         timeline_->view_start = 50;
         timeline_->view_end = 150;

@@ -17,7 +17,8 @@
 
 namespace {
 
-void settle()
+// Lets the window manager's answers arrive.
+void settleWindowManager()
 {
     QElapsedTimer waited;
     waited.start();
@@ -65,7 +66,7 @@ TEST_F(WindowGeometry, AMoveByTheWindowManagerAndBackIsTakenWithChildrenAndClick
     child->setFrameOrigin(NSMakePoint(250, 500));
     child->orderFront();
     window->addChildWindow_ordered(child, NSWindowAbove);
-    settle();
+    settleWindowManager();
     QWidget* host = platform::hostWidgetOf(window);
     ASSERT_NE(host, nullptr);
     const QRect start = host->geometry();
@@ -74,7 +75,7 @@ TEST_F(WindowGeometry, AMoveByTheWindowManagerAndBackIsTakenWithChildrenAndClick
     // The window manager moves the toolkit window 40 right and 19 down, then back.
     for (const QPoint by : {QPoint(40, 19), QPoint(0, 0)}) {
         host->setGeometry(start.translated(by));
-        settle();
+        settleWindowManager();
         EXPECT_EQ(window->frame(), NSOffsetRect(startFrame, by.x(), -by.y())) << by.y();
         EXPECT_EQ(child->frame().origin, NSMakePoint(250 + by.x(), 500 - by.y())) << by.y();
         const Rect content = contentBounds(window);
@@ -99,13 +100,13 @@ TEST_F(WindowGeometry, ShownTitledWindowsLieInsideTheVisibleFrameWithTheirBars)
     // Shown, it comes below the screen's bar with the toolkit's frame around it; a window below
     // the screen comes up onto it.
     high->orderFront();
-    settle();
+    settleWindowManager();
     const QWidget* highHost = platform::hostWidgetOf(high);
     EXPECT_EQ(highHost->frameGeometry().top(), 22);
     EXPECT_EQ(contentBounds(high).top, highHost->geometry().top());
     NSWindow* low = titled(1300, 850);
     low->orderFront();
-    settle();
+    settleWindowManager();
     const QWidget* lowHost = platform::hostWidgetOf(low);
     EXPECT_EQ(lowHost->frameGeometry().bottom() + 1, 900);
     EXPECT_EQ(lowHost->frameGeometry().right() + 1, 1440);
@@ -120,9 +121,9 @@ TEST_F(WindowGeometry, ShownTitledWindowsLieInsideTheVisibleFrameWithTheirBars)
     toolbar->setAllowedItemIdentifiers({CFSTR("one")});
     withBar->setToolbar(toolbar.get());
     withBar->orderFront();
-    settle();
+    settleWindowManager();
     MoveWindow(withBar->windowRef_(), 100, 30, false);
-    settle();
+    settleWindowManager();
     const QWidget* host = platform::hostWidgetOf(withBar);
     const int bars = host->height() - 200;
     ASSERT_GT(bars, 0);
@@ -144,7 +145,7 @@ TEST_F(WindowGeometry, ABorderlessWindowOverAWholeScreenShowsFullScreen)
     window->setStyleMask(NSWindowStyleMaskBorderless);
     window->setFrame_display(screen, true);
     window->makeKeyAndOrderFront();
-    settle();
+    settleWindowManager();
     QWidget* host = platform::hostWidgetOf(window);
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(window->styleMask(), NSWindowStyleMaskBorderless);
@@ -155,6 +156,6 @@ TEST_F(WindowGeometry, ABorderlessWindowOverAWholeScreenShowsFullScreen)
 
     // Made smaller again, it is an ordinary borderless window.
     window->setFrame_display(NSMakeRect(100, 100, 640, 480), true);
-    settle();
+    settleWindowManager();
     EXPECT_FALSE(host->isFullScreen());
 }

@@ -64,6 +64,50 @@ const Node* unarchive(CFDataRef data, CFErrorRef* error = nullptr)
     return static_cast<const Node*>(NSKeyedUnarchiver::unarchivedObjectOfClasses({&Node::kNodeClass}, data, error));
 }
 
+CFRef<CFDictionaryRef> uidDictionary(int n)
+{
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &n));
+    const void* keys[] = {CFSTR("CF$UID")};
+    const void* values[] = {number.get()};
+    return CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+CFRef<CFDictionaryRef> dictionaryOf(std::vector<std::pair<CFStringRef, CFTypeRef>> entries)
+{
+    std::vector<const void*> keys;
+    std::vector<const void*> values;
+    for (const auto& [key, value] : entries) {
+        keys.push_back(key);
+        values.push_back(value);
+    }
+    return CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(nullptr, keys.data(), values.data(), CFIndex(keys.size()),
+                                                            &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+// A binary archive, written without the archiver, of an array listing the text "x" the given
+// number of times.
+CFRef<CFDataRef> textListedTimes(CFIndex times)
+{
+    const auto element = uidDictionary(3);
+    std::vector<const void*> elements(static_cast<std::size_t>(times), element.get());
+    auto listed = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, elements.data(), times, &kCFTypeArrayCallBacks));
+    const void* chain[] = {CFSTR("NSArray"), CFSTR("NSObject")};
+    auto classes = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, chain, 2, &kCFTypeArrayCallBacks));
+    const auto array = dictionaryOf({{CFSTR("$class"), uidDictionary(2).get()}, {CFSTR("NS.objects"), listed.get()}});
+    const auto arrayClass = dictionaryOf({{CFSTR("$classname"), CFSTR("NSArray")}, {CFSTR("$classes"), classes.get()}});
+    const void* entries[] = {CFSTR("$null"), array.get(), arrayClass.get(), CFSTR("x")};
+    auto objects = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, entries, 4, &kCFTypeArrayCallBacks));
+    int version = 100000;
+    auto versionNumber = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &version));
+    const auto top = dictionaryOf({{CFSTR("root"), uidDictionary(1).get()}});
+    const auto archive = dictionaryOf({{CFSTR("$archiver"), CFSTR("NSKeyedArchiver")},
+                                       {CFSTR("$version"), versionNumber.get()},
+                                       {CFSTR("$top"), top.get()},
+                                       {CFSTR("$objects"), objects.get()}});
+    return CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, archive, kCFPropertyListBinaryFormat_v1_0, 0, nullptr));
+}
+
 TEST(KeyedArchive, RoundTripKeepsValuesAndWritesRealUIDs)
 {
     auto leaf = CFRef<const Node*>::adopt(new Node(7));
@@ -226,11 +270,66 @@ TEST(KeyedArchive, CollectionsRoundTripWithTheirElementsOfAllowedClasses)
     ASSERT_NE(error, nullptr);
     CFRelease(error);
 
-    std::vector<const void*> repeated(kKeyedArchiveMaxObjects + 1, CFSTR("x"));
-    auto tooMany = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, repeated.data(), CFIndex(repeated.size()), &kCFTypeArrayCallBacks));
-    auto tooManyArchived = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(tooMany, nullptr));
-    EXPECT_EQ(NSKeyedUnarchiver::unarchivedObjectOfClasses({&kNSArrayArchiveClass, &kNSStringArchiveClass}, tooManyArchived, nullptr),
+    EXPECT_EQ(NSKeyedUnarchiver::unarchivedObjectOfClasses({&kNSArrayArchiveClass, &kNSStringArchiveClass},
+                                                            textListedTimes(kKeyedArchiveMaxObjects + 1), nullptr),
               nullptr) << "more elements than objects allowed";
+}
+
+// Shared objects are referred to again at most as often as objects are made (plus an allowance):
+// an archive naming one object 99,000 times would decode to a graph far larger than itself.
+TEST(KeyedArchive, ObjectsReferredToFarMoreOftenThanObjectsAreMadeAreRefused)
+{
+    NSAutoreleasePool pool;
+    auto archived = [](std::vector<const void*> elements) {
+        auto array = CFRef<CFArrayRef>::adopt(
+            CFArrayCreate(nullptr, elements.data(), CFIndex(elements.size()), &kCFTypeArrayCallBacks));
+        return CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(array, nullptr));
+    };
+    auto decoded = [](CFDataRef data, CFErrorRef* error) {
+        return static_cast<CFArrayRef>(static_cast<CFTypeRef>(
+            NSKeyedUnarchiver::unarchivedObjectOfClasses({&kNSArrayArchiveClass, &kNSStringArchiveClass}, data, error)));
+    };
+
+    // 20,000 texts, each listed twice.
+    std::vector<CFRef<CFStringRef>> texts;
+    std::vector<const void*> twice;
+    for (int i = 0; i < 20000; ++i)
+        texts.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(i))));
+    for (int round = 0; round < 2; ++round)
+        for (const auto& text : texts)
+            twice.push_back(text.get());
+    CFArrayRef back = decoded(archived(twice), nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(CFArrayGetCount(back), 40000);
+    EXPECT_EQ(CFArrayGetValueAtIndex(back, 20000), CFArrayGetValueAtIndex(back, 0));
+
+    // One text listed as often as the allowance lets, then 99,000 times: the archiver does not
+    // write such an archive and the unarchiver refuses it.
+    for (const auto& [times, accepted] : {std::pair{kKeyedArchiveSharedReferenceAllowance, true}, std::pair{CFIndex(99000), false}}) {
+        std::vector<const void*> repeated(static_cast<std::size_t>(times), CFSTR("x"));
+        EXPECT_EQ(archived(repeated) != nullptr, accepted) << times;
+        CFErrorRef error = nullptr;
+        EXPECT_EQ(decoded(textListedTimes(times), &error) != nullptr, accepted) << times;
+        if (accepted)
+            continue;
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(CFErrorGetCode(error), kNSCoderReadCorruptError);
+        CFRelease(error);
+    }
+}
+
+// More objects than unarchiving takes are not written: the archiver stops at the limit.
+TEST(KeyedArchive, MoreObjectsThanUnarchivingTakesAreNotWritten)
+{
+    NSAutoreleasePool pool;
+    auto texts = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < kKeyedArchiveMaxObjects; ++i)
+        CFArrayAppendValue(texts, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(i))).get());
+    CFErrorRef error = nullptr;
+    EXPECT_FALSE(CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(texts, &error)));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListWriteInvalidError);
+    CFRelease(error);
 }
 
 TEST(KeyedArchive, ObjectsThatLiveOnlyWhileWrittenStayApart)

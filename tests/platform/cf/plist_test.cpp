@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -55,12 +57,12 @@ CFRef<CFPropertyListRef> read(CFDataRef data, CFOptionFlags options = kCFPropert
 }
 
 // Reading must fail with the Cocoa error 3840.
-void expectRefused(const std::string& bytes, const char* what)
+void expectRefused(const std::string& bytes, const char* what, CFOptionFlags options = kCFPropertyListImmutable)
 {
     SCOPED_TRACE(what);
     auto data = bytesData(bytes);
     CFErrorRef error = nullptr;
-    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, &error);
+    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, options, nullptr, &error);
     EXPECT_EQ(plist, nullptr);
     if (plist)
         CFRelease(plist);
@@ -379,8 +381,8 @@ std::string arrayOf(UInt32 count, UInt32 element)
     return array;
 }
 
-// Reading makes an object at every reference: a shared array, or a long text read as a mutable
-// leaf, is made again at each. What is made stays within what the file's size allows.
+// A shared object is made once; the tree that the references spell out stays within what the
+// file's size allows, whether the result is mutable or not.
 TEST(CFPropertyList, SharedObjectsAreMadeOnlyAsOftenAsTheFileCouldHoldThem)
 {
     const std::string one = "\x10\x01";
@@ -392,17 +394,56 @@ TEST(CFPropertyList, SharedObjectsAreMadeOnlyAsOftenAsTheFileCouldHoldThem)
     ASSERT_TRUE(many);
     EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(many.get())), 200000);
 
-    // 1,000 references to a text of 100,000 characters: shared when immutable, 100 MB of copies
-    // when leaves are mutable.
+    // 1,000 references to a text of 100 characters: one text, or 1,000 mutable copies.
+    const std::string shortText = std::string("\x5F\x10\x64", 3) + std::string(100, 'a');
+    for (CFOptionFlags options : {kCFPropertyListImmutable, kCFPropertyListMutableContainersAndLeaves}) {
+        auto texts = read(bytesData(binaryPlist({arrayOf(1000, 1), shortText})), options);
+        ASSERT_TRUE(texts) << options;
+        auto* array = static_cast<CFArrayRef>(texts.get());
+        EXPECT_EQ(CFArrayGetValueAtIndex(array, 0) == CFArrayGetValueAtIndex(array, 1), options == kCFPropertyListImmutable);
+    }
+
+    // 1,000 references to a text of 100,000 characters: 100 MB to whoever walks the result.
     const std::string text = std::string("\x5F\x12\x00\x01\x86\xA0", 6) + std::string(100000, 'a');
     const std::string sharedText = binaryPlist({arrayOf(1000, 1), text});
-    EXPECT_TRUE(read(bytesData(sharedText), kCFPropertyListImmutable));
-    CFErrorRef error = nullptr;
-    EXPECT_FALSE(adopt(CFPropertyListCreateWithData(nullptr, bytesData(sharedText), kCFPropertyListMutableContainersAndLeaves,
-                                                    nullptr, &error)));
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
-    CFRelease(error);
+    for (CFOptionFlags options : {kCFPropertyListImmutable, kCFPropertyListMutableContainersAndLeaves}) {
+        CFErrorRef error = nullptr;
+        EXPECT_FALSE(adopt(CFPropertyListCreateWithData(nullptr, bytesData(sharedText), options, nullptr, &error)));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
+        CFRelease(error);
+    }
+}
+
+// The highest memory use of this process so far.
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Refusing a file whose references spell out far more than it holds makes no more than the file
+// holds: a 16 MB file of references to one shared array of arrays, or a chain of arrays each
+// holding the next 16 times, is refused after a pass over its references.
+TEST(CFPropertyList, FilesSpellingOutHugeTreesAreRefusedWithoutMakingThem)
+{
+    const std::string one = "\x10\x01";
+    std::vector<std::string> chain;
+    for (UInt32 i = 1; i <= 30; ++i)
+        chain.push_back(arrayOf(16, i));
+    chain.push_back(one);
+    const std::pair<const char*, std::string> cases[] = {
+        {"4 million references to a shared array of arrays",
+         binaryPlist({arrayOf(4000000, 1), arrayOf(100, 2), arrayOf(1, 3), one})},
+        {"16 to the power 30", binaryPlist(chain)},
+    };
+    for (const auto& [name, bytes] : cases)
+        for (CFOptionFlags options : {kCFPropertyListImmutable, kCFPropertyListMutableContainersAndLeaves}) {
+            const long before = peakMegabytes();
+            expectRefused(bytes, name, options);
+            EXPECT_LT(peakMegabytes() - before, 50) << name;
+        }
 }
 
 TEST(CFPropertyList, MalformedAndTruncatedInputIsRefused)

@@ -86,6 +86,23 @@ TEST(FileURLs, PathsBecomeEscapedFileURLsAndBack)
     EXPECT_EQ(owned(CFURLCopyFileSystemPath(urlWithString("file:///"), kCFURLPOSIXPathStyle)), "/");
 }
 
+// File names are bytes: a name that is not UTF-8 goes through strings and file URLs unchanged,
+// while text that is not UTF-8 still does not decode.
+TEST(FileURLs, NamesThatAreNotUTF8KeepTheirBytes)
+{
+    const char* path = "/tmp/Caf\xE9 \xFF\xE2\x82.TLcodes";
+    EXPECT_EQ(owned(CFStringCreateWithUTF8(path)), path);
+    URL file = URL::adopt(CFURLCreateWithFileSystemPath(nullptr, cf(path), kCFURLPOSIXPathStyle, false));
+    EXPECT_EQ(text(CFURLGetString(file)), "file:///tmp/Caf%E9%20%FF%E2%82.TLcodes");
+    EXPECT_EQ(owned(CFURLCopyFileSystemPath(file, kCFURLPOSIXPathStyle)), path);
+    EXPECT_EQ(owned(CFURLCopyLastPathComponent(file)), "Caf\xE9 \xFF\xE2\x82.TLcodes");
+    EXPECT_EQ(owned(CFURLCopyFileSystemPath(urlWithString("file:///a/%C3%A9%E9"), kCFURLPOSIXPathStyle)),
+              "/a/\xC3\xA9\xE9");
+    EXPECT_EQ(CFURLCreateStringByReplacingPercentEscapes(nullptr, cf("%E9"), CFSTR("")), nullptr);
+    // Shown to the user, each such byte is one character of its own.
+    EXPECT_EQ(CFStringGetLength(cf("Caf\xE9")), 4);
+}
+
 TEST(FileURLs, RefuseOtherHostsAndEmbeddedZeros)
 {
     EXPECT_EQ(CFURLCopyFileSystemPath(urlWithString("file://server/x"), kCFURLPOSIXPathStyle), nullptr);

@@ -194,6 +194,43 @@ TEST_F(MediaTest, DamagedDescriptionsAreNoMovies)
     }
 }
 
+// Media of a reference movie must be files the user could open: an edit naming a device, a file
+// of /proc or a named pipe refuses the movie at once; media merely missing keeps it.
+TEST_F(MediaTest, ReferenceMoviesNamingDevicesOrSystemFilesAreRefused)
+{
+    MovieHolder part = open(pattern("part.mov"));
+    MovieHolder movie(NewMovie(0));
+    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
+    const std::string good = contentsOf(folder_ / "ref.mov");
+    const std::string source = (folder_ / "part.mov").string();
+    ASSERT_NE(good.find(source), std::string::npos);
+    ASSERT_EQ(mkfifo((folder_ / "pipe.mov").c_str(), 0600), 0);
+    const struct {
+        std::string media;
+        OSErr result;
+    } cases[] = {
+        {"/dev/zero", noMovieFound},
+        {"/proc/self/mem", noMovieFound},
+        {"/sys/kernel/notes", noMovieFound},
+        {(folder_ / "pipe.mov").string(), noMovieFound},
+        {folder_.string(), noMovieFound},
+        {(folder_ / "gone.mov").string(), noErr},
+    };
+    for (const auto& c : cases) {
+        std::string hostile = good;
+        for (std::size_t at = hostile.find(source); at != std::string::npos; at = hostile.find(source, at + c.media.size()))
+            hostile.replace(at, source.size(), c.media);
+        const std::size_t relative = hostile.find("\"source\": \"part.mov\"");
+        ASSERT_NE(relative, std::string::npos);
+        hostile.replace(relative, std::strlen("\"source\": \"part.mov\""), "\"source\": \"none.mov\"");
+        std::ofstream(folder_ / "hostile.mov", std::ios::trunc) << hostile;
+        Movie read = nullptr;
+        EXPECT_EQ(NewMovieFromPath((folder_ / "hostile.mov").string(), &read), c.result) << c.media;
+        DisposeMovie(read);
+    }
+}
+
 TEST_F(MediaTest, ReferenceMovieKeepsThePlaySettingsOfTheMovieAndItsTracks)
 {
     MovieHolder part = open(pattern("part.mov"));

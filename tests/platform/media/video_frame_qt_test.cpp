@@ -1,4 +1,4 @@
-// Decoded pictures as images: levels by range, and empty frames.
+// Decoded pictures as images: levels by range, empty frames, and conversion into part of an image.
 #include "platform/media/video_frame_qt.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 namespace {
 
+using platform::media::FrameImages;
 using platform::media::toImage;
 using platform::media::VideoFrame;
 
@@ -43,6 +44,39 @@ TEST(VideoFrameImage, MapsLumaLevelsByRange)
         EXPECT_NEAR(qGray(image.pixel(3, 2)), test.grey, 3) << int(test.y) << " " << test.fullRange;
     }
     EXPECT_TRUE(toImage(VideoFrame{}).isNull());
+}
+
+// Converted into a rectangle of a window-like image, the picture fills the rectangle and every other
+// pixel keeps its colour, also right of rows that libswscale writes in whole blocks; a rectangle
+// whose blocks would leave the row, or an image that is shared, is refused untouched.
+TEST(VideoFrameImage, ConvertsOntoARectangleOfAnImageAndNothingElse)
+{
+    struct Case {
+        QRect rect;
+        bool converted;
+    };
+    const QRgb outside = qRgb(10, 200, 30);
+    for (Case test : {Case{QRect(2, 1, 8, 4), true}, Case{QRect(5, 2, 21, 7), true}, Case{QRect(0, 0, 40, 10), false},
+                      Case{QRect(30, 3, 10, 4), false}, Case{QRect(36, 0, 8, 4), false}}) {
+        std::vector<std::uint8_t> bytes;
+        const VideoFrame frame = grey(bytes, 235, false);
+        QImage image(40, 10, QImage::Format_RGB32);
+        image.fill(outside);
+        FrameImages images;
+        EXPECT_EQ(images.convertOnto(frame, image, test.rect), test.converted) << test.rect.x() << "," << test.rect.y();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool inside = test.converted && test.rect.contains(x, y);
+                ASSERT_EQ(image.pixel(x, y), inside ? qRgb(255, 255, 255) : outside) << x << "," << y;
+            }
+    }
+    std::vector<std::uint8_t> bytes;
+    QImage image(40, 10, QImage::Format_RGB32);
+    image.fill(outside);
+    const QImage sharer = image;
+    FrameImages images;
+    EXPECT_FALSE(images.convertOnto(grey(bytes, 235, false), image, QRect(0, 0, 16, 4)));
+    EXPECT_EQ(image.pixel(0, 0), outside);
 }
 
 }  // namespace

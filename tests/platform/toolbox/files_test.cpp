@@ -56,6 +56,26 @@ TEST_F(FileManager, ReferencesOfOneItemAreEqualAndGiveItsURL)
     EXPECT_TRUE(utf8(CFURLGetString(folderURL)).ends_with("/"));
 }
 
+TEST_F(FileManager, AnItemWhoseNameIsNotUTF8HasAReferenceAndGivesItsPathBack)
+{
+    const fs::path file = temp.file("Caf\xE9 \xFF.TLcodes");
+    FSRef ref{};
+    ASSERT_TRUE(CFURLGetFSRef(fileURL(file), &ref));
+    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, &ref));
+    EXPECT_EQ(utf8(CFURLGetString(url)), "file://" + temp.path().string() + "/Caf%E9%20%FF.TLcodes");
+    CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+    EXPECT_EQ(utf8(path), file.string());
+
+    // Its name keeps the bytes as U+DC80..U+DCFF and finds the item again.
+    const std::u16string name = u"Caf\xDCE9 \xDCFF.TLcodes";
+    HFSUniStr255 hfs{};
+    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, &hfs, nullptr, nullptr), noErr);
+    EXPECT_EQ(std::u16string(hfs.unicode, hfs.unicode + hfs.length), name);
+    FSRef again{};
+    ASSERT_EQ(lookUp(name, &again), noErr);
+    EXPECT_EQ(std::memcmp(&ref, &again, sizeof ref), 0);
+}
+
 TEST_F(FileManager, URLsThatNameNothingGiveAZeroReference)
 {
     FSRef ref;

@@ -1,0 +1,181 @@
+// Start-up: the program started up to its first painted window, beside a bare Qt program that shows
+// one window, the two started alternately in the same run: as a fresh user (again:0, new folders
+// each start) and as a user whom an earlier start has set up (again:1). A probe loaded
+// into both (bench/startup/paint_probe.cpp) reports the first paint through a pipe. Each reports the
+// median time to that paint (first_paint_ms) and the median resident memory once idle (idle_MiB),
+// one second after that paint. The platform is offscreen unless QT_QPA_PLATFORM names another.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kProbeFd = 3;
+constexpr int kPaintTimeoutMs = 30000;
+constexpr auto kIdleSettling = std::chrono::seconds(1);
+constexpr double kMiB = 1024.0;   // /proc reports kB
+
+struct Start {
+    double firstPaintMs = 0;
+    double idleMiB = 0;
+};
+
+// The environment of a fresh user whose folders all lie in home.
+std::vector<std::string> freshUserEnvironment(const fs::path& home)
+{
+    const std::vector<std::pair<std::string, fs::path>> folders = {
+        {"HOME", home}, {"XDG_CONFIG_HOME", home / "config"}, {"XDG_DATA_HOME", home / "data"},
+        {"XDG_CACHE_HOME", home / "cache"}, {"XDG_RUNTIME_DIR", home / "runtime"}};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable(*entry);
+        const std::string name = variable.substr(0, variable.find('='));
+        const bool replaced = name == "LD_PRELOAD" || name == "QUILL_PAINT_PROBE_FD" ||
+                              std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == name; });
+        if (!replaced)
+            environment.push_back(variable);
+    }
+    for (const auto& [name, folder] : folders) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        environment.push_back(name + "=" + folder.string());
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back("LD_PRELOAD=" QUILL_PAINT_PROBE);
+    environment.push_back("QUILL_PAINT_PROBE_FD=" + std::to_string(kProbeFd));
+    return environment;
+}
+
+double residentMiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / kMiB;
+    return 0;
+}
+
+fs::path newHome()
+{
+    char folderTemplate[] = "/tmp/quill-startup-XXXXXX";
+    return mkdtemp(folderTemplate);
+}
+
+// Starts program as the user whose folders lie in home, waits for its first paint and for it to
+// settle, then ends it.
+Start startOnce(const char* program, const fs::path& home, benchmark::State& state)
+{
+    const std::vector<std::string> environment = freshUserEnvironment(home);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        state.SkipWithError("pipe failed");
+        return {};
+    }
+    const Clock::time_point begun = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], kProbeFd);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        chdir(home.c_str());
+        execve(program, argv, envp.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    pollfd painted{pipeFds[0], POLLIN, 0};
+    const bool reported = poll(&painted, 1, kPaintTimeoutMs) == 1 && (painted.revents & POLLIN);
+    Start start;
+    start.firstPaintMs = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+    if (reported) {
+        std::this_thread::sleep_for(kIdleSettling);
+        start.idleMiB = residentMiB(pid);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(pipeFds[0]);
+    if (!reported)
+        state.SkipWithError((std::string(program) + " reported no painted window").c_str());
+    return start;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A start in the folders of a user given, or else of a fresh user (new folders, removed after).
+Start startIn(const char* program, const std::optional<fs::path>& user, benchmark::State& state)
+{
+    if (user)
+        return startOnce(program, *user, state);
+    const fs::path home = newHome();
+    const Start start = startOnce(program, home, state);
+    fs::remove_all(home);
+    return start;
+}
+
+void startBoth(benchmark::State& state)
+{
+    // Again: both start in the folders of a user whom one earlier start of the program has set up.
+    std::optional<fs::path> user;
+    if (state.range(0) != 0) {
+        user = newHome();
+        startOnce(QUILL_PROGRAM, *user, state);
+    }
+    std::vector<double> quillMs, bareMs, quillMiB, bareMiB;
+    for (auto _ : state) {
+        const Start quill = startIn(QUILL_PROGRAM, user, state);
+        const Start bare = startIn(QUILL_BARE_WINDOW, user, state);
+        quillMs.push_back(quill.firstPaintMs);
+        bareMs.push_back(bare.firstPaintMs);
+        quillMiB.push_back(quill.idleMiB);
+        bareMiB.push_back(bare.idleMiB);
+    }
+    if (user)
+        fs::remove_all(*user);
+    state.counters["first_paint_ms"] = median(quillMs);
+    state.counters["bare_first_paint_ms"] = median(bareMs);
+    state.counters["ratio"] = median(quillMs) / median(bareMs);
+    state.counters["idle_MiB"] = median(quillMiB);
+    state.counters["bare_idle_MiB"] = median(bareMiB);
+}
+
+}  // namespace
+
+BENCHMARK(startBoth)
+    ->Name("Start_FirstPaint_vs_BareQtWindow")
+    ->ArgName("again")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);

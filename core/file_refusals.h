@@ -1,0 +1,20 @@
+// Why a file cannot be opened, in words for the user: translated texts that name the file and
+// the reason. Any thread.
+#pragma once
+
+#include "platform/appkit/file_data.h"
+#include "platform/cf/string.h"
+
+#include <string>
+
+// The reason in words, translated ("it is a folder, not a file"); autoreleased.
+NSString* FILE__Read_Failure_Reason(platform::FileReadFailure failure);
+// "The document "name" could not be opened: reason." translated, the name being the path's last
+// component as shown to the user; a new string that the caller releases.
+CFStringRef FILE__Copy_Cannot_Open_Message(const std::string& path, platform::FileReadFailure failure);
+// "The document "name" could not be opened." and the document's own translated text that says why;
+// a new string that the caller releases.
+CFStringRef FILE__Copy_Cannot_Open_Message(const std::string& path, CFStringRef why);
+// "The document "name" could be opened only in part." and the translated text that says why; a new
+// string that the caller releases.
+CFStringRef FILE__Copy_Opened_In_Part_Message(const std::string& path, CFStringRef why);

@@ -1,0 +1,524 @@
+// Hostile documents of every kind, opened through the program's own open path (the one File >
+// Open, recent items and the command line use), each in a process of its own so that a crash, a
+// hang or a runaway allocation is that document's alone, within 2 s of processor time (10 s on the
+// clock) and 500 MB more resident memory. Sound documents must open; any other of our own formats
+// must be named in a message, whether it opens in part or is refused (expectedOf). The committed
+// corpus lies in tests/hostile/<kind>/ (made by make_corpus.py); FIFOs, folders, names that are not
+// UTF-8 and large files are made here at run time. Entries listed in known_failing.txt are skipped
+// (HOSTILE_RUN_KNOWN_FAILING=1 runs them too; HOSTILE_ONLY=<part of an id> runs only those that
+// match).
+#include "app/delegate_actions.h"
+#include "app/preference_store.h"
+#include "app/preferences_folder.h"
+#include "app/standard_preferences_file.h"
+#include "movie/export/export_options.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/url.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Processor time (of all the worker's threads) a document may take; a document that blocks without
+// working is caught by the longer wall-clock bound, which a loaded machine cannot reach by itself.
+constexpr double kSecondsPerDocument = 2.0;
+constexpr double kWallSecondsPerDocument = 10.0;
+constexpr long kMegabytesPerDocument = 500;
+constexpr const char* kCorpus = QUILL_SOURCE_DIR "/tests/hostile";
+
+// One kind of document: its corpus folder, the extension its generated entries take, and the
+// committed file copied under a name that is not UTF-8.
+struct Kind {
+    const char* folder;
+    const char* extension;
+    const char* sample;
+};
+
+const Kind kKinds[] = {
+    {"timelines", "TLcodes", "valid.TLcodes"},     {"dictionaries", "TLcodes", "valid.TLcodes"},
+    {"codewindows", "CWcode2GZ", "valid.CWcode2GZ"}, {"matrices", "GZmatx", "valid.GZmatx"},
+    {"organisers", "GZmOrg", "valid.GZmOrg"},       {"textwindows", "GZtxt", "valid.GZtxt"},
+    {"movies", "mov", "valid.mov"},                 {"references", "mov", "valid.mov"},
+};
+// Preference and option files are read where the program reads them; the part of an entry's name
+// before "--" says which file it stands for.
+constexpr const char* kPreferences = "preferences";
+const char* const kPreferenceRoles[] = {"standard", "pane", "options"};
+
+// ---------------------------------------------------------------- the worker: one document
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+long statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    }
+    return 0;
+}
+
+void writeResult(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::trunc) << text << '\n';
+}
+
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Ends the process with a result when the document takes too long or too much memory.
+class Watchdog {
+public:
+    Watchdog(std::string resultPath, long baselineKilobytes)
+        : resultPath_(std::move(resultPath)), baseline_(baselineKilobytes), started_(Clock::now()),
+          thread_([this] { watch(); })
+    {
+    }
+    ~Watchdog()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    void watch()
+    {
+        const double processorStart = processorSeconds();
+        while (!done_) {
+            const double wall = std::chrono::duration<double>(Clock::now() - started_).count();
+            const double processor = processorSeconds() - processorStart;
+            const long grown = (statusKilobytes("VmRSS:") - baseline_) / 1024;
+            std::string failure;
+            if (processor > kSecondsPerDocument)
+                failure = "timeout " + std::to_string(processor) + " s of processor time";
+            else if (wall > kWallSecondsPerDocument)
+                failure = "timeout " + std::to_string(wall) + " s, blocked";
+            else if (grown > kMegabytesPerDocument)
+                failure = "memory " + std::to_string(grown) + " MB";
+            if (!failure.empty()) {
+                writeResult(resultPath_, failure);
+                _exit(3);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::string resultPath_;
+    long baseline_;
+    Clock::time_point started_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+std::size_t visibleWindows()
+{
+    const auto windows = NSWindow::windows();
+    return static_cast<std::size_t>(std::count_if(windows.begin(), windows.end(), [](NSWindow* w) { return w->isVisible(); }));
+}
+
+CFRef<CFURLRef> fileUrl(const std::string& path)
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+}
+
+// Puts the preference file where the program reads it, reads it, and answers whether it was taken.
+bool readPreferenceFile(const std::string& role, const std::string& path)
+{
+    if (role == "options")
+        return readExportOptionsFile(path).has_value();
+    std::string target;
+    if (role == "standard")
+        target = APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Standard preferences 9"));
+    else
+        target = platform::preferencesFolder() + "/General_preferences.plist";
+    std::error_code error;
+    fs::create_directories(fs::path(target).parent_path(), error);
+    fs::rename(path, target, error);
+    if (error)
+        return false;
+    if (role == "standard")
+        return Read_Standard_Preferences_File() == 0;
+    Quillmatch_Preferences::discardShared();
+    Quillmatch_Preferences::sharedQuillmatch_Preferences();
+    return !fs::exists(target + ".damaged");
+}
+
+// Opens the document named by the environment and writes "opened", "refused" or "silent" (refused
+// without a message naming it), with the peak memory, to the result file.
+TEST(HostileWorker, OpensTheDocumentItIsGiven)
+{
+    const std::string path = environmentValue("HOSTILE_DOCUMENT");
+    const std::string resultPath = environmentValue("HOSTILE_RESULT");
+    if (path.empty() || resultPath.empty())
+        GTEST_SKIP() << "started by the corpus test only";
+    const std::string role = environmentValue("HOSTILE_ROLE");
+    auto& prompts = testsupport::scriptedPrompts();
+    const std::size_t windowsBefore = visibleWindows();
+    const std::size_t documentsBefore = NSDocumentController::sharedDocumentController()->documents().size();
+    std::ofstream("/proc/self/clear_refs") << "5";   // peak memory counted from here
+    const long baseline = statusKilobytes("VmRSS:");
+    bool taken = false;
+    const double processorStart = processorSeconds();
+    {
+        Watchdog watchdog(resultPath, baseline);
+        if (role.empty()) {
+            KQApplicationDelegateActions::shared()->openDocumentAtURL(fileUrl(path).get());
+            testsupport::runUntil([] { return false; }, 0.2);   // deferred work of the open
+            taken = visibleWindows() > windowsBefore ||
+                    NSDocumentController::sharedDocumentController()->documents().size() > documentsBefore;
+        } else {
+            taken = readPreferenceFile(role, path);
+        }
+    }
+    const long peak = (statusKilobytes("VmHWM:") - baseline) / 1024;
+    std::string messages;
+    for (const auto& shown : prompts.shown())
+        messages += shown.alert.messageText + " " + shown.alert.informativeText + " | ";
+    // A name that is not UTF-8 is shown converted: its valid beginning must be there.
+    std::string name = fs::path(path).filename().string();
+    const std::string valid = environmentValue("HOSTILE_SHOWN_NAME");
+    if (!valid.empty())
+        name = valid;
+    if (role == "pane")   // read under the name the program gives it
+        name = "General_preferences.plist";
+    const bool named = messages.find(name) != std::string::npos;
+    const bool needsMessage = role.empty() || role == "pane";
+    std::string outcome = taken ? "opened" : (named || !needsMessage ? "refused" : "silent");
+    char processor[32];
+    std::snprintf(processor, sizeof processor, "%.2fs", processorSeconds() - processorStart);
+    writeResult(resultPath, outcome + " " + std::to_string(peak) + " " + (named ? "named " : "unnamed ") + processor + " " +
+                                messages);
+    // Done: what the windows do when the program quits is not this document's test. The private
+    // folders the test main made go with the process.
+    std::error_code ignored;
+    const fs::path privateRoot = fs::path(environmentValue("HOME")).parent_path();
+    if (privateRoot.filename().string().rfind("quillmatch-test-", 0) == 0)
+        fs::remove_all(privateRoot, ignored);
+    _exit(0);
+}
+
+// ---------------------------------------------------------------- the corpus and its runner
+
+struct Entry {
+    std::string id;          // "<kind>/<name>", as known_failing.txt names it
+    std::string kind;
+    std::string source;      // a committed file to copy; empty for generated entries
+    std::string generator;   // how a generated entry is made
+    std::string name;        // the file name it is opened under (tells what it must do: expectedOf)
+    std::string shownName;   // the part of the name a message must hold, when not the whole name
+    std::string role;        // preference entries: which file it stands for
+};
+
+std::string extensionOf(const std::string& name)
+{
+    return fs::path(name).extension().string();
+}
+
+std::vector<Entry> corpusEntries()
+{
+    std::vector<Entry> entries;
+    for (const Kind& kind : kKinds) {
+        std::vector<std::string> names;
+        for (const auto& item : fs::directory_iterator(fs::path(kCorpus) / kind.folder))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+            entries.push_back({std::string(kind.folder) + "/" + name, kind.folder,
+                               (fs::path(kCorpus) / kind.folder / name).string(), "", name, "", ""});
+        const std::string ext = std::string(".") + kind.extension;
+        const std::pair<const char*, std::string> generated[] = {
+            {"fifo", "fifo" + ext},
+            {"folder", "folder" + ext},
+            {"copy", "non-utf8-\xff\xfe" + ext},
+            {"zeros", "zeros-60MB" + ext},
+        };
+        for (const auto& [generator, name] : generated) {
+            Entry entry{std::string(kind.folder) + "/" + (std::string(generator) == "copy" ? "non-utf8-name" : name),
+                        kind.folder, "", generator, name, "", ""};
+            if (std::string(generator) == "copy") {
+                entry.source = (fs::path(kCorpus) / kind.folder / kind.sample).string();
+                entry.shownName = "non-utf8-";
+            }
+            entries.push_back(entry);
+        }
+    }
+    // Text windows that are costly to lay out, and an organiser far beyond the reader's bound.
+    for (const char* generator : {"long-line", "combining-marks", "bidi-runs"})
+        entries.push_back({std::string("textwindows/") + generator, "textwindows", "", generator,
+                           std::string(generator) + ".GZtxt", "", ""});
+    entries.push_back({"organisers/sparse-2GiB", "organisers", "", "sparse-2GiB", "sparse-2GiB.GZmOrg", "", ""});
+
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(fs::path(kCorpus) / kPreferences))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string role = name.substr(0, name.find("--"));
+        entries.push_back({std::string(kPreferences) + "/" + name, kPreferences,
+                           (fs::path(kCorpus) / kPreferences / name).string(), "", name, "", role});
+    }
+    for (const char* role : kPreferenceRoles) {
+        for (const char* generator : {"fifo", "folder", "zeros"}) {
+            const std::string name = std::string(role) + "--" + (std::string(generator) == "zeros" ? "zeros-60MB" : generator);
+            entries.push_back({std::string(kPreferences) + "/" + name, kPreferences, "", generator, name, "", role});
+        }
+    }
+    return entries;
+}
+
+std::string textWindowFile(const std::string& text)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>text</key><string>" + text +
+           "</string></dict></plist>\n";
+}
+
+std::string repeated(const std::string& unit, std::size_t count)
+{
+    std::string text;
+    text.reserve(unit.size() * count);
+    for (std::size_t n = 0; n < count; ++n)
+        text += unit;
+    return text;
+}
+
+// Makes the entry's file in the folder; its path.
+std::string makeEntry(const Entry& entry, const fs::path& folder)
+{
+    fs::create_directories(folder);
+    const fs::path path = folder / entry.name;
+    const std::string& how = entry.generator;
+    if (how.empty() || how == "copy")
+        fs::copy_file(entry.source, path);
+    else if (how == "fifo")
+        mkfifo(path.c_str(), 0600);
+    else if (how == "folder")
+        fs::create_directories(path);
+    else if (how == "zeros" || how == "sparse-2GiB") {   // holes read as zero bytes
+        std::ofstream(path).close();
+        fs::resize_file(path, how == "zeros" ? 60LL << 20 : 2LL << 30);
+    }
+    else if (how == "long-line")
+        std::ofstream(path) << textWindowFile(repeated("a", 20 << 20));
+    else if (how == "combining-marks")
+        std::ofstream(path) << textWindowFile("a" + repeated("\u0301", 200000));
+    else if (how == "bidi-runs")
+        std::ofstream(path) << textWindowFile(repeated("a\u05D0", 100000));
+    return path.string();
+}
+
+std::set<std::string> knownFailing()
+{
+    std::set<std::string> ids;
+    std::ifstream list(fs::path(kCorpus) / "known_failing.txt");
+    std::string line;
+    while (std::getline(list, line)) {
+        line = line.substr(0, line.find('#'));
+        line.erase(line.find_last_not_of(" \t") + 1);
+        if (!line.empty())
+            ids.insert(line);
+    }
+    return ids;
+}
+
+struct Worker {
+    Entry entry;
+    pid_t pid = 0;
+    std::string resultPath;
+    Clock::time_point started;
+    std::string verdict;   // empty when it passed
+    std::string result;    // what the worker wrote
+};
+
+pid_t startWorker(const Entry& entry, const std::string& document, const std::string& resultPath)
+{
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    environment.push_back("HOSTILE_DOCUMENT=" + document);
+    environment.push_back("HOSTILE_RESULT=" + resultPath);
+    environment.push_back("HOSTILE_ROLE=" + entry.role);
+    environment.push_back("HOSTILE_SHOWN_NAME=" + entry.shownName);
+    std::vector<std::string> arguments = {"/proc/self/exe", "--gtest_filter=HostileWorker.*", "--gtest_brief=1"};
+    auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> list;
+        for (auto& text : strings)
+            list.push_back(text.data());
+        list.push_back(nullptr);
+        return list;
+    };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    auto argv = pointers(arguments);
+    auto envp = pointers(environment);
+    const int started = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : 0;
+}
+
+std::string readResult(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// What an entry must do. Sound documents (told by their names) must open. Any other document of
+// our own formats must say what is wrong with it, naming the file, whether it opens (in part) or
+// is refused: it must never open half without a word. Movies from elsewhere may also open as far as
+// the media libraries read them; preference and option files are read as the program reads them.
+enum class Expected { opens, tells, opensOrTells };
+
+Expected expectedOf(const Entry& entry)
+{
+    const std::string& name = entry.name;
+    for (const char* sound : {"valid", "legacy-valid", "empty-document", "ids-of-255-characters"}) {
+        if (name.rfind(sound, 0) == 0)
+            return Expected::opens;
+    }
+    if (entry.generator == "copy")
+        return Expected::opens;
+    if (entry.kind == "movies" || !entry.role.empty())
+        return Expected::opensOrTells;
+    return Expected::tells;
+}
+
+// The verdict of an ended worker: empty when the document passed.
+std::string verdictOf(const Entry& entry, int status, const std::string& result)
+{
+    if (WIFSIGNALED(status))
+        return "crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+    if (result.rfind("timeout", 0) == 0 || result.rfind("memory", 0) == 0)
+        return "over its limit: " + result;
+    if (result.empty())
+        return "ended without a result (status " + std::to_string(WEXITSTATUS(status)) + ")";
+    std::istringstream fields(result);
+    std::string outcome, named;
+    long peak = 0;
+    fields >> outcome >> peak >> named;
+    if (peak > kMegabytesPerDocument)
+        return "peak memory " + std::to_string(peak) + " MB";
+    const Expected expected = expectedOf(entry);
+    if (expected == Expected::opens && outcome != "opened")
+        return "a sound document did not open: " + result;
+    if (expected == Expected::tells && outcome == "opened" && named != "named")
+        return "opened without a message naming it: " + result;
+    if (outcome == "silent")
+        return "refused without a message naming it: " + result;
+    return {};
+}
+
+TEST(HostileDocuments, EachOpensOrIsRefusedWithAMessageWithinItsLimits)
+{
+    if (!environmentValue("HOSTILE_DOCUMENT").empty())
+        GTEST_SKIP();
+    const std::set<std::string> skipped = environmentValue("HOSTILE_RUN_KNOWN_FAILING") == "1" ? std::set<std::string>{}
+                                                                                                : knownFailing();
+    const std::string only = environmentValue("HOSTILE_ONLY");   // a part of the ids to run, while fixing
+    std::string pattern = (fs::temp_directory_path() / "quillmatch-hostile-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path scratch = pattern;
+    std::vector<Entry> waiting;
+    std::set<std::string> ids;
+    for (const Entry& entry : corpusEntries()) {
+        EXPECT_TRUE(ids.insert(entry.id).second) << "two entries named " << entry.id;
+        if (!skipped.contains(entry.id) && entry.id.find(only) != std::string::npos)
+            waiting.push_back(entry);
+    }
+    for (const std::string& id : skipped)
+        EXPECT_TRUE(ids.contains(id)) << "known_failing.txt names no entry " << id;
+
+    const unsigned parallel = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    std::vector<Worker> running;
+    std::vector<Worker> finished;
+    std::size_t next = 0;
+    // The worker's own watchdog ends a slow document; this bound also covers a slow start.
+    const auto bound = std::chrono::seconds(60);
+    while (next < waiting.size() || !running.empty()) {
+        while (running.size() < parallel && next < waiting.size()) {
+            const Entry& entry = waiting[next];
+            const fs::path folder = scratch / std::to_string(next++);
+            Worker run{entry, 0, (scratch / (std::to_string(next) + ".result")).string(), Clock::now(), ""};
+            run.pid = startWorker(entry, makeEntry(entry, folder), run.resultPath);
+            ASSERT_NE(run.pid, 0) << entry.id;
+            running.push_back(run);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (auto it = running.begin(); it != running.end();) {
+            int status = 0;
+            pid_t ended = waitpid(it->pid, &status, WNOHANG);
+            if (ended == 0 && Clock::now() - it->started > bound) {
+                kill(it->pid, SIGKILL);
+                waitpid(it->pid, &status, 0);
+                it->verdict = "worker did not end";
+            } else if (ended == 0) {
+                ++it;
+                continue;
+            } else {
+                it->result = readResult(it->resultPath);
+                it->verdict = verdictOf(it->entry, status, it->result);
+            }
+            finished.push_back(std::move(*it));
+            it = running.erase(it);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+
+    std::size_t passed = 0;
+    std::sort(finished.begin(), finished.end(), [](const Worker& a, const Worker& b) { return a.entry.id < b.entry.id; });
+    for (const Worker& run : finished) {
+        EXPECT_EQ(run.verdict, "") << run.entry.id;
+        passed += run.verdict.empty();
+        std::printf("%s %s: %s\n", run.verdict.empty() ? "pass" : "FAIL", run.entry.id.c_str(),
+                    (run.verdict.empty() ? run.result : run.verdict).substr(0, 160).c_str());
+    }
+    std::printf("hostile documents: %zu passed, %zu failed, %zu skipped as known failing\n", passed,
+                finished.size() - passed, skipped.size());
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The time bar's ticks and labels, the zoom slider's value and the scroll bars of a timeline window.
+#include "timeline_window_fixture.h"
+
+#include "core/drawing_host.h"
+
+#include <cmath>
+
+namespace {
+
+const RGBColor kTickColour{32767, 32767, 39321};
+const RGBColor kBarGrey{52428, 52428, 52428};
+
+bool darkerThanBar(const RGBColor& c)
+{
+    return c.red < 40000 && c.green < 40000 && c.blue < 40000;
+}
+
+}  // namespace
+
+class TimeBar : public TimelineWindowTest {
+protected:
+    TimeBar()
+    {
+        timeline.c_FAKE_Source_Movie_DURATION_secs = 700;
+        pixelPerSecond();
+        timeline.Get_Time_Bar_Rect(bar);
+    }
+    // The pixel column of a time at one second per pixel.
+    static SInt16 column(double t) { return static_cast<SInt16>(std::trunc(143.5 + t)); }
+
+    int darkPixels(SInt16 from, SInt16 to)
+    {
+        int count = 0;
+        for (SInt16 v = static_cast<SInt16>(bar.bottom - 12); v < bar.bottom - 3; ++v)
+            for (SInt16 h = from; h < to; ++h)
+                count += darkerThanBar(pixel(h, v)) ? 1 : 0;
+        return count;
+    }
+
+    Rect bar{};
+};
+
+TEST_F(TimeBar, TicksAndLabelsLieAtTheirTimesAndNothingStaleIsLeft)
+{
+    SetPortWindowPort(timeline.window_ref);
+    RGBForeColor_(RGBColor{65535, 0, 0});
+    PaintRect_(bar);
+    timeline.Update_window();
+    for (SInt16 v = bar.top; v < bar.bottom; v += 3)
+        for (SInt16 h = bar.left; h < bar.right; h += 5)
+            ASSERT_FALSE(near(pixel(h, v), RGBColor{65535, 0, 0})) << h << "," << v;
+
+    const TimeBarScale scale = Time_Bar_Scale(0, 633, 633);
+    ASSERT_GT(scale.label, 0);
+    EXPECT_EQ(scale.tick, scale.label / 8);
+    for (std::int64_t i = 0; i * scale.tick < 630; ++i) {
+        const double t = static_cast<double>(i) * scale.tick;
+        const SInt16 x = column(t);
+        const bool longTick = i % 4 == 0;
+        EXPECT_TRUE(near(pixel(x, static_cast<SInt16>(bar.top + 3)), kTickColour)) << "tick at " << t;
+        EXPECT_EQ(near(pixel(x, static_cast<SInt16>(bar.top + 6)), kTickColour), longTick) << "tick at " << t;
+        if (scale.tick >= 6)
+            EXPECT_TRUE(near(pixel(static_cast<SInt16>(x + 3), static_cast<SInt16>(bar.top + 3)), kBarGrey)) << t;
+    }
+    // A label is written about each label time, and nothing half way between two labels.
+    for (double t = 0; t + scale.label < 600; t += scale.label) {
+        EXPECT_GT(darkPixels(static_cast<SInt16>(column(t) - 20), static_cast<SInt16>(column(t) + 20)), 8) << t;
+        const SInt16 middle = column(t + scale.label / 2);
+        EXPECT_EQ(darkPixels(static_cast<SInt16>(middle - 2), static_cast<SInt16>(middle + 3)), 0) << t;
+    }
+}
+
+TEST_F(TimeBar, TheLabelStepGrowsWithTheSpanAndTooManyTicksDrawNone)
+{
+    double previous = 0;
+    for (double span : {0.05, 1.0, 60.0, 600.0, 3600.0, 36000.0, 360000.0}) {
+        const TimeBarScale scale = Time_Bar_Scale(0, span, 633);
+        EXPECT_GE(scale.label, previous) << span;
+        previous = scale.label;
+        EXPECT_LE(scale.lastTick - scale.firstTick, 10000) << span;
+    }
+    const TimeBarScale huge = Time_Bar_Scale(0, 1e9, 633);
+    EXPECT_EQ(huge.label, 240000);
+    EXPECT_GT(huge.lastTick - huge.firstTick, 10000);
+    timeline.view_end = 1e9;
+    timeline.c_FAKE_Source_Movie_DURATION_secs = 1e9;
+    timeline.Update_window();   // draws the background only
+    EXPECT_TRUE(near(pixel(column(0), static_cast<SInt16>(bar.top + 3)), kBarGrey));
+}
+
+TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
+{
+    timeline.c_FAKE_Source_Movie_DURATION_secs = 101;
+    timeline.Set_Zoom_Control_Rect();
+    const Rect& slider = timeline.c_zoom_slider_rect;
+    struct Case {
+        double span, value;
+        SInt32 thumb;
+    };
+    for (const Case& c : {Case{1, 0, slider.left + 4}, Case{101, 1, slider.right - 19}, Case{26, 0.5, -1}}) {
+        timeline.view_start = 0;
+        timeline.view_end = c.span;
+        EXPECT_NEAR(timeline.Get_0_1_ZOOM_control_value_bottom(), c.value, 1e-12) << c.span;
+        if (c.thumb >= 0)
+            EXPECT_EQ(timeline.Zoom_Slider_Thumb_Left(), c.thumb) << c.span;
+    }
+    // The horizontal scroll bar starts at the right edge of the "-" button, computed once.
+    EXPECT_EQ(timeline.Set_Zoom_Control_and_buttons_width(), 140);
+    timeline.c_horizontal_scroll_bar_left = 200;
+    EXPECT_EQ(timeline.Set_Zoom_Control_and_buttons_width(), 200);
+}
+
+TEST_F(TimeBar, TheHorizontalKnobShowsTheViewWithinTheTimeline)
+{
+    timeline.c_FAKE_Source_Movie_DURATION_secs = 200;
+    struct Case {
+        double start, end, proportion, value;
+    };
+    for (const Case& c : {Case{0, 200, 1, 0}, Case{0, 200 * 0.9999999995, 1, 0}, Case{50, 150, 0.5, 0.5},
+                          Case{150, 200, 0.25, 1}, Case{0, 20, 0.1, 0}}) {
+        timeline.view_start = c.start;
+        timeline.view_end = c.end;
+        double k = -1, v = -1;
+        timeline.Horizontal_Scroller_Knob(k, v);
+        EXPECT_NEAR(k, c.proportion, 1e-12) << c.start << ".." << c.end;
+        EXPECT_NEAR(v, c.value, 1e-12) << c.start << ".." << c.end;
+    }
+    // A press right of the knob pages the view by one width, keeping it.
+    timeline.view_start = 50;
+    timeline.view_end = 70;
+    Rect vertical, horizontal;
+    timeline.Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
+    ASSERT_TRUE(timeline.Handle_Click_In_Scroll_Bars(Point{static_cast<SInt16>(horizontal.top + 7),
+                                                           static_cast<SInt16>(horizontal.right - 5)}));
+    EXPECT_DOUBLE_EQ(timeline.view_start, 70);
+    EXPECT_DOUBLE_EQ(timeline.view_end, 90);
+}
+
+TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
+{
+    rows(40);
+    const SInt32 shown = timeline.Get_Height_of_Content_Display_Rect();
+    EXPECT_LT(timeline.Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(-100, 0), 0);
+    const SInt32 bottom = timeline.c_vert_scroll_offset;
+    EXPECT_EQ(timeline.Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(), 0);   // the last row at the bottom
+
+    // A press on the vertical bar above its knob pages up by the rows area's height.
+    Rect vertical, horizontal;
+    timeline.Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
+    ASSERT_TRUE(timeline.Handle_Click_In_Scroll_Bars(Point{static_cast<SInt16>(vertical.top + 2),
+                                                           static_cast<SInt16>(vertical.left + 7)}));
+    EXPECT_EQ(timeline.c_vert_scroll_offset, bottom + shown);
+
+    // Grown taller than all its rows, the window shows them all from the first.
+    SizeWindow(timeline.window_ref, 800, 900, false);
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(timeline.c_vert_scroll_offset, 0);
+    double k = 0, v = 1;
+    timeline.Vertical_Scroller_Knob(k, v);
+    EXPECT_EQ(k, 1);
+    EXPECT_EQ(v, 0);
+}
+
+TEST_F(TimeBar, DraggingPastAnEndOfTheTimeBarMovesTheViewThatWay)
+{
+    struct Case {
+        SInt16 h;
+        SInt32 moved;
+        double start;
+    };
+    for (const Case& c : {Case{static_cast<SInt16>(bar.right + 20), 1, 101}, Case{static_cast<SInt16>(bar.left - 100), 1, 97.5},
+                          Case{static_cast<SInt16>(bar.left + 5), 0, 100}}) {
+        timeline.view_start = 100;
+        timeline.view_end = 200;
+        EXPECT_EQ(timeline.Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point{20, c.h}), c.moved) << c.h;
+        EXPECT_DOUBLE_EQ(timeline.view_start, c.start) << c.h;
+        EXPECT_DOUBLE_EQ(timeline.view_end - timeline.view_start, 100) << c.h;
+    }
+}

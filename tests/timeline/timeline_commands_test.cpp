@@ -1,0 +1,143 @@
+// The nudge and duplicate-rows commands on the front timeline window, each one undo step.
+#include "platform/appkit/input_injection.h"
+#include "platform/toolbox/events.h"
+#include "support/environment.h"
+#include "tests/timeline/shown_timeline_fixture.h"
+#include "timeline/timeline_commands.h"
+#include "ui/undo_dispatcher.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using CommandTimes = std::vector<std::pair<double, double>>;
+
+CFRef<CFStringRef> cfText(const char* value)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, value, kCFStringEncodingUTF8));
+}
+
+
+}  // namespace
+
+class TimelineCommands : public ShownTimelineTest {
+protected:
+    CommandTimes visibleTimes(SInt32 row) const
+    {
+        CommandTimes result;
+        for (SInt32 n = 1; n <= timeline_->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* r = timeline_->Get_instance_struct_Handle(row, n);
+            if (r->is_visible())
+                result.emplace_back(r->start_time, r->end_time);
+        }
+        return result;
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> result;
+        for (SInt32 row = 1; row <= timeline_->Number_Code_Rows(); ++row)
+            result.push_back(rowName(row));
+        return result;
+    }
+
+    testsupport::ScopedFakeClock clock_;
+};
+
+TEST(NudgeIncrement, GrowsWhileNudgesComeWithin10TicksAndStopsAt5Seconds)
+{
+    testsupport::ScopedFakeClock clock;
+    clock.advance(1);
+    struct Step {
+        double ticksBefore;
+        double increment;
+    };
+    const Step steps[] = {{20, 0.002}, {5, 0.012}, {5, 0.022}, {9.9, 0.032}, {10, 0.002}, {3, 0.012}};
+    for (const Step& step : steps) {
+        clock.advance(step.ticksBefore / 60);
+        EXPECT_NEAR(Get_Nudge_Increment(), step.increment, 1e-12) << step.ticksBefore;
+    }
+    double last = 0;
+    for (int n = 0; n < 600; ++n) {
+        clock.advance(1.0 / 60);
+        last = Get_Nudge_Increment();
+    }
+    EXPECT_EQ(last, 5);
+}
+
+TEST_F(TimelineCommands, NudgesMoveEveryVisibleInstanceAndEachIsOneUndoStep)
+{
+    clock_.advance(1);
+    timeline_->Add_Instance(1, 10, 20, 0, 0);
+    timeline_->Add_Instance(2, 30, 40, 0, 0);
+    timeline_->Add_Instance(2, 50, 60, 0, 0);
+    timeline_->Remove_Instance(2, 2);
+    Nudge_all_codes_right();
+    EXPECT_EQ(visibleTimes(1), (CommandTimes{{10 + 0.002, 20 + 0.002}}));
+    EXPECT_EQ(visibleTimes(2), (CommandTimes{{30 + 0.002, 40 + 0.002}}));
+    EXPECT_GE(timeline_->Get_instance_struct_Handle(2, 2)->start_time, kInstanceDeletedTime);
+    EXPECT_EQ(timeline_->changed_since_save, 1);
+    clock_.advance(1);
+    Nudge_all_codes_left();
+    EXPECT_NEAR(visibleTimes(1)[0].first, 10, 1e-12);
+
+    Undo_last_Thing();
+    EXPECT_EQ(visibleTimes(1), (CommandTimes{{10 + 0.002, 20 + 0.002}}));
+    Undo_last_Thing();
+    EXPECT_EQ(visibleTimes(1), (CommandTimes{{10, 20}}));
+    EXPECT_EQ(visibleTimes(2), (CommandTimes{{30, 40}}));
+}
+
+TEST_F(TimelineCommands, DuplicatedRowsComeBelowTheirSourcesOrAtTheEndWithOption)
+{
+    constexpr UInt16 kOptionKeyCode = 58;
+    struct Case {
+        bool option;
+        std::vector<std::string> names;
+        std::vector<SInt32> copies;
+    };
+    const Case cases[] = {
+        {false, {"A", "Pass", "Pass[1]", "C", "D", "D[1]", "E"}, {3, 6}},
+        {true, {"A", "Pass", "C", "D", "E", "Pass[1]", "D[1]"}, {6, 7}},
+    };
+    while (timeline_->Number_Code_Rows() < 5)
+        timeline_->Add_Row();
+    const char* rowNames[] = {"A", "Pass", "C", "D", "E"};
+    for (SInt32 row = 1; row <= 5; ++row)
+        timeline_->Set_Row_Name_cf(row, cfText(rowNames[row - 1]).get(), 1);
+    timeline_->Add_Instance(2, 10, 20, 0, 0);
+    timeline_->Add_Instance(2, 30, 40, 0, 0);
+    timeline_->XLABEL__Add_CF_Array(2, 1, cfText("Kick").get(), 1, 14, 0, nullptr);
+    timeline_->Add_Instance(4, 5, 6, 0, 0);
+    timeline_->Add_Instance(5, 7, 8, 0, 0);
+    for (const Case& c : cases) {
+        for (SInt32 row = 1; row <= timeline_->Number_Code_Rows(); ++row)
+            timeline_->Get_Handle_to_row_struct(row)->selected = 0;
+        selectRows({2, 4});
+        if (c.option)
+            ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
+        Duplicate_Selected_Time_Line_Window_Rows();
+        platform::releaseAllInput();
+        EXPECT_EQ(names(), c.names) << c.option;
+        EXPECT_EQ(visibleTimes(c.copies[0]), (CommandTimes{{10, 20}, {30, 40}})) << c.option;
+        EXPECT_EQ(timeline_->Get_Number_of_Visible_XLabels_of_Type(c.copies[0], 1, 0), 1) << c.option;
+        EXPECT_EQ(visibleTimes(c.copies[1]), (CommandTimes{{5, 6}})) << c.option;
+        EXPECT_EQ(timeline_->Get_Handle_to_row_struct(c.copies[0])->selected, 0) << c.option;
+
+        Undo_last_Thing();
+        EXPECT_EQ(names(), (std::vector<std::string>{"A", "Pass", "C", "D", "E"})) << c.option;
+        EXPECT_EQ(visibleTimes(2), (CommandTimes{{10, 20}, {30, 40}})) << c.option;
+        EXPECT_EQ(visibleTimes(4), (CommandTimes{{5, 6}})) << c.option;
+        EXPECT_EQ(visibleTimes(5), (CommandTimes{{7, 8}})) << c.option;
+    }
+}
+
+TEST_F(TimelineCommands, DuplicatingWithoutASelectedRowSaysSoAndChangesNothing)
+{
+    testsupport::scriptedPrompts().queueAnswer(0);
+    Duplicate_Selected_Time_Line_Window_Rows();
+    EXPECT_EQ(timeline_->Number_Code_Rows(), 3);
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Select the rows to duplicate first.");
+}
