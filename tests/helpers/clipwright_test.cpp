@@ -208,7 +208,7 @@ TEST_F(ClipwrightTest, AFullDriveEndsTheExportAtOnceWithItsOwnStatusAndLeavesNot
                           optionsFile(0), left.string()},
                          "/usr/bin/unshare");
     EXPECT_TRUE(result.exit.exited && result.exit.code == kExportDiskFullStatus) << result.exit.code;
-    EXPECT_LT(result.seconds, 5.0) << "not tried again";
+    EXPECT_LT(result.seconds, 5.0 * testsupport::kSlowdown) << "not tried again";
     ASSERT_TRUE(fs::exists(left));
     EXPECT_EQ(fs::file_size(left), 0u) << "no unfinished movie stays on the full drive";
 }

@@ -1,8 +1,9 @@
 // Hostile documents of every kind, opened through the program's own open path (the one File >
 // Open, recent items and the command line use), each in a process of its own so that a crash, a
 // hang or a runaway allocation is that document's alone, within 2 s of processor time (10 s on the
-// clock) and 500 MB more resident memory. Sound documents must open; any other of our own formats
-// must be named in a message, whether it opens in part or is refused (expectedOf). The committed
+// clock; both four times that under the sanitizers) and 500 MB more resident memory. Sound
+// documents must open; any other of our own formats must be named in a message, whether it opens
+// in part or is refused (expectedOf). The committed
 // corpus lies in tests/hostile/<kind>/ (made by make_corpus.py); FIFOs, folders, names that are not
 // UTF-8 and large files are made here at run time. Entries listed in known_failing.txt are skipped
 // (HOSTILE_RUN_KNOWN_FAILING=1 runs them too; HOSTILE_ONLY=<part of an id> runs only those that
@@ -51,8 +52,8 @@ using Clock = std::chrono::steady_clock;
 
 // Processor time (of all the worker's threads) a document may take; a document that blocks without
 // working is caught by the longer wall-clock bound, which a loaded machine cannot reach by itself.
-constexpr double kSecondsPerDocument = 2.0;
-constexpr double kWallSecondsPerDocument = 10.0;
+constexpr double kSecondsPerDocument = 2.0 * testsupport::kSlowdown;
+constexpr double kWallSecondsPerDocument = 10.0 * testsupport::kSlowdown;
 constexpr long kMegabytesPerDocument = 500;
 constexpr const char* kCorpus = QUILL_SOURCE_DIR "/tests/hostile";
 

@@ -9,6 +9,13 @@
 
 namespace testsupport {
 
+// How much slower the program runs in this build: bounds on time meant for a normal build grow by it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 4.0;
+#else
+constexpr double kSlowdown = 1.0;
+#endif
+
 // Installed as the prompt service for the whole run; emptied before each test.
 platform::ScriptedPrompts& scriptedPrompts();
 
