@@ -374,7 +374,8 @@ CFRef<CFMutableDictionaryRef> readFileDictionary(CFURLRef url)
 {
     const std::string file = pathOf(url);
     errno = 0;
-    auto data = CFRef<CFDataRef>::adopt(file.empty() ? nullptr : platform::createDataWithContentsOfFile(file, kMatrixFileMaxBytes));
+    auto data = CFRef<CFDataRef>::adopt(file.empty() ? nullptr : platform::createDataWithContentsOfFile(
+                                           file, kMatrixFileMaxBytes, nullptr, platform::propertyListMayStartWith));
     if (!data) {
         Tell_File_Not_Opened(file, File_Error_Reason(errno != 0 ? errno : EIO).get());
         failOpen(file, nullptr, "Error from CFURLCreateDataAndPropertiesFromResource in MATRIX__open. err=-1");
