@@ -2,6 +2,7 @@
 
 #include "codewindow/button_rename_autoloader.h"
 #include "codewindow/code_window_controller.h"
+#include "codewindow/code_window_file.h"
 #include "codewindow/code_window_save_option.h"
 #include "core/cocoa_support.h"
 #include "core/file_refusals.h"
@@ -671,7 +672,8 @@ bool CodeWindowDocument_XB::readFromURL_ofType_error(CFURLRef url, CFStringRef t
         const std::string file = path ? CFStringToUTF8(path.get()) : std::string();
         platform::FileReadFailure failure = platform::FileReadFailure::missing;
         const auto data = CFRef<CFDataRef>::adopt(
-            file.empty() ? nullptr : platform::createDataWithContentsOfFile(file, kDocumentMaxFileBytes, &failure));
+            file.empty() ? nullptr : platform::createDataWithContentsOfFile(file, kDocumentMaxFileBytes, &failure,
+                                                                                CWCodeWindowFileMayStartWith));
         if (data)
             read = readFromData_ofType_error(data.get(), typeName, error);
         else

@@ -41,6 +41,11 @@ CFDataRef CWCodeWindowFileCreateData(CFDataRef archive)
     return CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
 }
 
+bool CWCodeWindowFileMayStartWith(const UInt8* bytes, std::size_t count)
+{
+    return count < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
+}
+
 CFDataRef CWCodeWindowFileCopyArchive(CFDataRef file)
 {
     if (!file || static_cast<std::size_t>(CFDataGetLength(file)) <= kCodeWindowFileHeaderBytes)

@@ -21,6 +21,9 @@ inline constexpr std::size_t kCodeWindowFileHeaderBytes = 16;
 // New file bytes holding the archive (the caller releases them); null for a null or too large
 // archive.
 CFDataRef CWCodeWindowFileCreateData(CFDataRef archive);
+// Whether file bytes starting with these may be a code window file; true when they are too few to
+// tell.
+bool CWCodeWindowFileMayStartWith(const UInt8* bytes, std::size_t count);
 // New archive bytes taken out of file bytes (the caller releases them); null when the bytes are
 // not a code window file of this version or are damaged.
 CFDataRef CWCodeWindowFileCopyArchive(CFDataRef file);

@@ -788,7 +788,8 @@ namespace timeline {
 
 CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
 {
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes));
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes, nullptr,
+                                                                                           platform::propertyListMayStartWith));
     if (!data)
         return nullptr;
     CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);

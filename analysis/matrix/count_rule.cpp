@@ -228,33 +228,48 @@ void finish(FlatTimeline& flat, const LabelInterner& interner)
 
 }  // namespace
 
-FlatTimeline flattenSnapshot(CFDictionaryRef snapshot)
+FlatTimeline flattenSnapshot(CFDictionaryRef snapshot, bool* whole)
 {
+    bool ignored = true;
+    bool& complete = whole ? *whole : ignored;
+    // Whether an optional value is there in the wrong shape.
+    const auto wrong = [](CFTypeRef value, bool (*shape)(CFTypeRef)) { return value && !shape(value); };
     FlatTimeline flat;
     LabelInterner interner;
     CFTypeRef rows = valueFor(snapshot, "rows");
+    complete = !wrong(rows, isArray);
     for (CFIndex r = 0; isArray(rows) && r < CFArrayGetCount(static_cast<CFArrayRef>(rows)); ++r) {
         auto row = static_cast<CFDictionaryRef>(elementAt(static_cast<CFArrayRef>(rows), r));
-        if (!isDictionary(row))
+        if (!isDictionary(row)) {
+            complete = false;
             continue;
+        }
         FlatRow flatRow;
         if (CFTypeRef name = valueFor(row, "name"); isString(name))
             flatRow.name = static_cast<CFStringRef>(name)->characters();
+        else if (name)
+            complete = false;
         RowBuilder builder(interner);
         auto instances = static_cast<CFArrayRef>(valueFor(row, "instances"));
+        complete = complete && !wrong(instances, isArray);
         for (CFIndex i = 0; isArray(instances) && i < CFArrayGetCount(instances); ++i) {
             auto entry = static_cast<CFDictionaryRef>(elementAt(instances, i));
             double start = 0;
             double end = 0;
             if (!isDictionary(entry) || !readDouble(valueFor(entry, "start_time"), start) ||
-                !readDouble(valueFor(entry, "end_time"), end))
+                !readDouble(valueFor(entry, "end_time"), end)) {
+                complete = false;
                 continue;
+            }
             CFTypeRef id = valueFor(entry, "unique_ID");
-            builder.begin(start, end, isString(id) ? idBytes(static_cast<CFStringRef>(id)) : std::string());
             auto labels = static_cast<CFArrayRef>(valueFor(entry, "labels"));
+            complete = complete && !wrong(id, isString) && !wrong(labels, isArray);
+            builder.begin(start, end, isString(id) ? idBytes(static_cast<CFStringRef>(id)) : std::string());
             for (CFIndex l = 0; isArray(labels) && l < CFArrayGetCount(labels); ++l) {
                 if (CFArrayRef path = arrayAt(labels, l))
                     builder.label(path);
+                else
+                    complete = false;
             }
         }
         flatRow.content = builder.finish();

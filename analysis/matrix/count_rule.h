@@ -133,8 +133,9 @@ private:
 };
 
 // The flat form of a snapshot dictionary {rows: [{name, instances: [{start_time, end_time,
-// labels, unique_ID}]}]}; entries of the wrong shape are left out.
-FlatTimeline flattenSnapshot(CFDictionaryRef snapshot);
+// labels, unique_ID}]}]}; entries of the wrong shape are left out, and then *whole (when given) is
+// false.
+FlatTimeline flattenSnapshot(CFDictionaryRef snapshot, bool* whole = nullptr);
 // The dictionary form of a flat snapshot (the caller releases it).
 CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat);
 // A snapshot of the live timeline read whole (see TimelineSnapshots::take). With records, the

@@ -1,6 +1,7 @@
 #include "analysis/matrix/matrix_file.h"
 
 #include "analysis/matrix/plist_values.h"
+#include "core/file_refusals.h"
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "core/translation.h"
@@ -11,6 +12,7 @@
 #include "ui/alerts.h"
 #include "ui/application_version.h"
 #include "ui/file_failures.h"
+#include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 #include "timeline/time_line.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 using namespace matrix;
 
@@ -184,71 +187,78 @@ bool readLines(CFDictionaryRef dict, MATRIX__View& matrix)
 }
 
 // ---- Single values ----
+// Each reader leaves its member as it was when the value is missing or cannot be read, and
+// answers false when it was there but could not be read.
 
-void readBool(CFDictionaryRef dict, const char* name, bool& member, const char* missing)
+bool readBool(CFDictionaryRef dict, const char* name, bool& member, const char* missing)
 {
     CFTypeRef value = valueFor(dict, name);
     if (isBoolean(value))
         member = CFBooleanGetValue(static_cast<CFBooleanRef>(value));
     else
         matrixLog("%s", missing);
+    return !value || isBoolean(value);
 }
 
-void readTime(CFDictionaryRef dict, const char* name, double& member, const char* missing, const char* wrong)
+bool readTime(CFDictionaryRef dict, const char* name, double& member, const char* missing, const char* wrong)
 {
     CFTypeRef value = valueFor(dict, name);
     double seconds = 0;
-    if (!value)
+    if (!value) {
         matrixLog("%s", missing);
-    else if (!readDouble(value, seconds) || seconds < 0)
+        return true;
+    }
+    if (!readDouble(value, seconds) || seconds < 0) {
         matrixLog("%s", wrong);
-    else
-        member = seconds;
+        return false;
+    }
+    member = seconds;
+    return true;
 }
 
 // A header view size in points: finite and not negative.
-void readSize(CFDictionaryRef dict, const char* name, float& member, const char* missing, const char* wrong)
+bool readSize(CFDictionaryRef dict, const char* name, float& member, const char* missing, const char* wrong)
 {
     CFTypeRef value = valueFor(dict, name);
     double size = 0;
-    if (!value)
+    if (!value) {
         matrixLog("%s", missing);
-    else if (!readDouble(value, size) || size < 0 || size > std::numeric_limits<SInt16>::max())
+        return true;
+    }
+    if (!readDouble(value, size) || size < 0 || size > std::numeric_limits<SInt16>::max()) {
         matrixLog("%s", wrong);
-    else
-        member = static_cast<float>(size);
+        return false;
+    }
+    member = static_cast<float>(size);
+    return true;
 }
 
 bool fitsRect(SInt32 v) { return v >= std::numeric_limits<SInt16>::min() && v <= std::numeric_limits<SInt16>::max(); }
 
-void readBounds(CFDictionaryRef dict, Rect& bounds)
+bool readBounds(CFDictionaryRef dict, Rect& bounds)
 {
     CFTypeRef value = valueFor(dict, "bounds");
     if (!isDictionary(value)) {
         matrixLog("No bounds in MATRIX__create");
-        return;
+        return !value;
     }
     auto d = static_cast<CFDictionaryRef>(value);
     const char* names[] = {"width", "height", "top", "left"};
     SInt32 v[4] = {};
     for (int i = 0; i < 4; ++i) {
-        CFTypeRef number = valueFor(d, names[i]);
-        if (!number) {
-            matrixLog("No bounds values in MATRIX__create");
-            return;
-        }
-        if (!readInt32(number, v[i])) {
-            matrixLog("Bounds values are incorrect type in MATRIX__create");
-            return;
+        if (!readInt32(valueFor(d, names[i]), v[i])) {
+            matrixLog("Bounds values are missing or of an incorrect type in MATRIX__create");
+            return false;
         }
     }
     const SInt32 bottom = v[2] + std::clamp(v[1], 0, 0x7FFF), right = v[3] + std::clamp(v[0], 0, 0x7FFF);
     if (!fitsRect(v[2]) || !fitsRect(v[3]) || !fitsRect(bottom) || !fitsRect(right)) {
         matrixLog("Bounds values are incorrect type in MATRIX__create");
-        return;
+        return false;
     }
     bounds = Rect{static_cast<SInt16>(v[2]), static_cast<SInt16>(v[3]), static_cast<SInt16>(bottom),
                   static_cast<SInt16>(right)};
+    return true;
 }
 
 // Only folders on this machine: a file URL with a path.
@@ -285,45 +295,51 @@ void readVersion(CFDictionaryRef dict)
     }
 }
 
-// The settings and window placement of the file.
-void readSettings(CFDictionaryRef dict, MATRIX__View& matrix, bool timeline_open)
+// The settings and window placement of the file; gaps says what could not be read.
+void readSettings(CFDictionaryRef dict, MATRIX__View& matrix, bool timeline_open, MatrixFileGaps& gaps)
 {
     if (CFTypeRef title = valueFor(dict, "title"); isString(title))
         matrix.set_Title(static_cast<CFStringRef>(title));
     else
         matrix.set_Title(CFSTR("Unknown title"));
     readVersion(dict);
-    readBool(dict, "swap", matrix.swap, "No swap in MATRIX__create");
+    bool read = readBool(dict, "swap", matrix.swap, "No swap in MATRIX__create");
     matrix.select.swapped = matrix.swap;
-    readBounds(dict, matrix.file_bounds);
-    readSize(dict, "column_height", matrix.file_column_height, "No column height in MATRIX__create",
-             "Column height values are incorrect type in MATRIX__create");
-    readSize(dict, "row_width", matrix.file_row_width, "No row width in MATRIX__create",
-             "Row width values are incorrect type in MATRIX__create");
-    readTime(dict, "start_selected_time", matrix.start_selected_time, "No start selected time in MATRIX__create",
-             "Start selected time value is incorrect type in MATRIX__create");
+    read &= readBounds(dict, matrix.file_bounds);
+    read &= readSize(dict, "column_height", matrix.file_column_height, "No column height in MATRIX__create",
+                     "Column height values are incorrect type in MATRIX__create");
+    read &= readSize(dict, "row_width", matrix.file_row_width, "No row width in MATRIX__create",
+                     "Row width values are incorrect type in MATRIX__create");
+    read &= readTime(dict, "start_selected_time", matrix.start_selected_time, "No start selected time in MATRIX__create",
+                     "Start selected time value is incorrect type in MATRIX__create");
     CFTypeRef at_end = valueFor(dict, "selectedTimeAtEnd");
     if (!(isBoolean(at_end) && CFBooleanGetValue(static_cast<CFBooleanRef>(at_end))))
-        readTime(dict, "end_selected_time", matrix.end_selected_time, "No end selected time in MATRIX__create",
-                 "End selected time value is incorrect type in MATRIX__create");
+        read &= readTime(dict, "end_selected_time", matrix.end_selected_time, "No end selected time in MATRIX__create",
+                         "End selected time value is incorrect type in MATRIX__create");
     if (!timeline_open)
-        readTime(dict, "end_movie_time", matrix.end_movie_time, "No end movie time in MATRIX__create",
-                 "End movie time value is incorrect type in MATRIX__create");
+        read &= readTime(dict, "end_movie_time", matrix.end_movie_time, "No end movie time in MATRIX__create",
+                         "End movie time value is incorrect type in MATRIX__create");
     CFRef<CFURLRef>* exports[] = {&matrix.export_html_and_movies, &matrix.export_iphone_html_and_movies,
                                   &matrix.export_xml_html_and_movies};
     for (int i = 0; i < 3; ++i) {
         if (CFTypeRef value = valueFor(dict, kExportKeys[i]))
             *exports[i] = localFolderURL(value);
     }
-    readBool(dict, "count_instance", matrix.count_instance, "No count_instance in MATRIX__create");
-    readBool(dict, "update_columns", matrix.update_columns, "No update_columns in MATRIX__create");
-    CFTypeRef replace = valueFor(dict, "replace_values");
-    if (!replace)
+    read &= readBool(dict, "count_instance", matrix.count_instance, "No count_instance in MATRIX__create");
+    read &= readBool(dict, "update_columns", matrix.update_columns, "No update_columns in MATRIX__create");
+    SInt32 replace_values = 0;
+    if (CFTypeRef replace = valueFor(dict, "replace_values"); !replace)
         matrixLog("No replace_values in MATRIX__create");
+    else if (readInt32(replace, replace_values))
+        matrix.replace_values = replace_values;
     else
-        readInt32(replace, matrix.replace_values);
-    if (CFTypeRef snapshot = valueFor(dict, "timeline_cf"); isDictionary(snapshot) && !timeline_open)
-        matrix.set_timeline_cf(CFRef<CFDictionaryRef>::retain(static_cast<CFDictionaryRef>(snapshot)));
+        read = false;
+    gaps.settings = !read;
+    bool snapshot_read = true;
+    CFTypeRef snapshot = timeline_open ? nullptr : valueFor(dict, "timeline_cf");
+    if (isDictionary(snapshot))
+        matrix.set_timeline_cf(CFRef<CFDictionaryRef>::retain(static_cast<CFDictionaryRef>(snapshot)), &snapshot_read);
+    gaps.snapshot = !snapshot_read || (snapshot && !isDictionary(snapshot));
 }
 
 // Links the file's dictionary to the timeline of the window: its id, and the whole movie as range.
@@ -363,6 +379,26 @@ OSStatus failOpen(const std::string& file, ConstStr255Param why, const char* mes
     return kMatrixOpenFailed;
 }
 
+// One message that the file opened in part, a sentence for each part that could not be read.
+void tellGaps(const std::string& file, const MatrixFileGaps& gaps)
+{
+    const std::pair<bool, CFStringRef> parts[] = {
+        {gaps.values, CFSTR("Its values could not be read: they start at zero.")},
+        {gaps.settings, CFSTR("Some of its settings could not be read: they keep their initial values.")},
+        {gaps.snapshot, CFSTR("Some instances of its copy of the timeline could not be read: they are left out.")},
+    };
+    auto why = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
+    for (const auto& [gap, sentence] : parts) {
+        if (!gap)
+            continue;
+        if (CFStringGetLength(why.get()) > 0)
+            CFStringAppend(why.get(), CFSTR(" "));
+        CFStringAppend(why.get(), CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(sentence)).get());
+    }
+    if (CFStringGetLength(why.get()) > 0)
+        Msg(CFRef<CFStringRef>::adopt(FILE__Copy_Opened_In_Part_Message(file, why.get())).get());
+}
+
 std::string pathOf(CFURLRef url)
 {
     auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
@@ -374,7 +410,8 @@ CFRef<CFMutableDictionaryRef> readFileDictionary(CFURLRef url)
 {
     const std::string file = pathOf(url);
     errno = 0;
-    auto data = CFRef<CFDataRef>::adopt(file.empty() ? nullptr : platform::createDataWithContentsOfFile(file, kMatrixFileMaxBytes));
+    auto data = CFRef<CFDataRef>::adopt(file.empty() ? nullptr : platform::createDataWithContentsOfFile(
+                                           file, kMatrixFileMaxBytes, nullptr, platform::propertyListMayStartWith));
     if (!data) {
         Tell_File_Not_Opened(file, File_Error_Reason(errno != 0 ? errno : EIO).get());
         failOpen(file, nullptr, "Error from CFURLCreateDataAndPropertiesFromResource in MATRIX__open. err=-1");
@@ -528,7 +565,7 @@ bool MATRIX__View::create_values_from_CFarray(CFArrayRef array)
     return true;
 }
 
-std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict, bool* valuesRead)
+std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict, MatrixFileGaps* gaps)
 {
     if (!dict) {
         matrixLog("dict is NULL in MATRIX__create");
@@ -551,11 +588,12 @@ std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict, bool* v
         matrixLog("Too many cells in MATRIX__create");
         return nullptr;
     }
+    MatrixFileGaps ignored;
+    MatrixFileGaps& gaps_found = gaps ? *gaps : ignored;
     const bool read = matrix->create_values_from_CFarray(isArray(values) ? static_cast<CFArrayRef>(values) : nullptr);
-    if (valuesRead)
-        *valuesRead = read || !values;
+    gaps_found.values = !read && values;
     const bool timeline_open = matrix->get_Timeline() != nullptr;
-    readSettings(dict, *matrix, timeline_open);
+    readSettings(dict, *matrix, timeline_open, gaps_found);
     matrix->change_count = 0;
     return matrix;
 }
@@ -579,14 +617,13 @@ std::unique_ptr<MATRIX__View> MATRIX__open_model(CFURLRef url, WindowRef timelin
     linkToTimelineWindow(dict.get(), timeline_window);
     if (!isEmpty(bounds))
         placeAt(dict.get(), bounds);
-    bool valuesRead = true;
-    auto matrix = MATRIX__create_model(dict.get(), &valuesRead);
+    MatrixFileGaps gaps;
+    auto matrix = MATRIX__create_model(dict.get(), &gaps);
     if (!matrix) {
         failOpen(pathOf(url), PSTR("Problem with parsing file. File structure has changed!"), "dict is incorrect structure in MATRIX__open");
         return nullptr;
     }
-    if (!valuesRead)
-        Tell_File_Opened_In_Part(pathOf(url), PSTR("Its values could not be read: they start at zero."));
+    tellGaps(pathOf(url), gaps);
     auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
     matrix->file_url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
     NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(matrix->file_url.get());

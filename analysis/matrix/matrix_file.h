@@ -24,17 +24,24 @@ enum : OSStatus {
     kMatrixNotMainThread = -2098,
 };
 
+// What of a file that opens was there but could not be read.
+struct MatrixFileGaps {
+    bool values = false;     // the counts: they start at zero
+    bool settings = false;   // times, window place, header sizes, switches: they keep their initial values
+    bool snapshot = false;   // entries of the copy of the timeline: they are left out
+};
+
 // A new matrix read from a file dictionary, without a window (the caller shows it); null when the
 // dictionary is null, has no "timeline" (after the alert "Missing timeline in file"), or holds
 // columns, rows, lists or counts of a shape or size that is refused. Other missing or unreadable
-// keys leave their members at the initial values, each with a console line; *valuesRead (when not
-// null) is false when the file's values were there but could not all be read.
-std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict, bool* valuesRead = nullptr);
+// keys leave their members at the initial values, each with a console line; *gaps (when not null)
+// says which were there but could not be read.
+std::unique_ptr<MATRIX__View> MATRIX__create_model(CFDictionaryRef dict, MatrixFileGaps* gaps = nullptr);
 
 // Reads the file at url into a new matrix without a window. With a timeline window that has a
 // timeline, the matrix is linked to that timeline and its range is the whole movie; a bounds
 // rectangle that is not empty becomes the window placement. *status (when not null) is 0 on
-// success, kMatrixOpenFailed after the alert that says why, kMatrixNotMainThread off the main
-// thread. On success the matrix's file_url is the absolute URL and the file joins the recent list.
+// success (after one alert when parts could not be read: MatrixFileGaps), kMatrixOpenFailed after
+// the alert that says why, kMatrixNotMainThread off the main thread. On success the matrix's file_url is the absolute URL and the file joins the recent list.
 std::unique_ptr<MATRIX__View> MATRIX__open_model(CFURLRef url, WindowRef timeline_window, const Rect& bounds,
                                                  OSStatus* status);

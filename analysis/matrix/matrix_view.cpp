@@ -142,10 +142,12 @@ MATRIX__View* MATRIX__View::find(MatrixId id)
     return found == registry().end() ? nullptr : found->second;
 }
 
-void MATRIX__View::set_timeline_cf(CFRef<CFDictionaryRef> snapshot)
+void MATRIX__View::set_timeline_cf(CFRef<CFDictionaryRef> snapshot, bool* whole)
 {
     timeline_cf_ = std::move(snapshot);
     flat_.reset();
+    if (whole && timeline_cf_)
+        flat_ = std::make_shared<const FlatTimeline>(flattenSnapshot(timeline_cf_.get(), whole));
 }
 
 CFDictionaryRef MATRIX__View::timeline_cf()

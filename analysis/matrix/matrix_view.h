@@ -123,7 +123,8 @@ public:
     // The snapshot of the linked timeline that counting reads, kept in a flat form: as a
     // dictionary (for the file) it is made on first use; null until a snapshot is taken or set.
     CFDictionaryRef timeline_cf();
-    void set_timeline_cf(CFRef<CFDictionaryRef> snapshot);
+    // With whole, the snapshot set is flattened at once, *whole saying whether all of it was read.
+    void set_timeline_cf(CFRef<CFDictionaryRef> snapshot, bool* whole = nullptr);
     std::shared_ptr<const matrix::FlatTimeline> flat_timeline();
     // The next snapshot of the linked timeline reads every row, not only those changed since the
     // last (for changes that do not mark their rows).

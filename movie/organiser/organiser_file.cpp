@@ -1093,11 +1093,20 @@ SInt32 Read_Movie_Organiser_Data(Movie_Organiser_Class__& organiser, const UInt8
     return 0;
 }
 
+namespace {
+
+bool startsAsAnOrganiser(const UInt8* bytes, std::size_t count)
+{
+    return count < kHeaderWord.size() || std::string_view(reinterpret_cast<const char*>(bytes), kHeaderWord.size()) == kHeaderWord;
+}
+
+}  // namespace
+
 SInt32 Read_Movie_Organiser_File(Movie_Organiser_Class__& organiser, const std::string& path, Rect* frame,
                                  std::string* error)
 {
     platform::FileReadFailure failure = platform::FileReadFailure::none;
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kMaximumFileBytes, &failure));
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kMaximumFileBytes, &failure, startsAsAnOrganiser));
     if (!data) {
         *frame = Rect{};
         *error = CFStringToUTF8(CFRef<CFStringRef>::adopt(FILE__Copy_Cannot_Open_Message(path, failure)).get());

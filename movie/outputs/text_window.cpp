@@ -19,7 +19,9 @@
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -109,30 +111,40 @@ void load(MLTE_Base_class__& window, CFDictionaryRef file, const std::string& pa
     window.noteTextSaved();
 }
 
-// The saved edge, or -1 when missing or no whole number.
-SInt32 savedEdge(CFDictionaryRef file, CFStringRef key)
+// The saved edge, when it is there as a whole number of at most six digits.
+std::optional<SInt32> savedEdge(CFDictionaryRef file, CFStringRef key)
 {
     const auto value = static_cast<CFStringRef>(CFDictionaryGetValue(file, key));
     if (!value || CFGetTypeID(value) != CFStringGetTypeID())
-        return -1;
+        return std::nullopt;
     const std::string digits = CFStringToUTF8(value);
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
-    return std::stoi(digits);
+    SInt32 edge = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), edge);
+    if (error != std::errc() || end != digits.data() + digits.size() || edge < -999999 || edge > 999999)
+        return std::nullopt;
+    return edge;
 }
 
 // The saved rectangle, at least 100 by 100, when all four edges are there.
 std::optional<Rect> savedRectangle(CFDictionaryRef file)
 {
     std::array<SInt32, 4> edges{};
-    for (size_t n = 0; n < edges.size(); ++n)
-        if ((edges[n] = savedEdge(file, kEdgeKeys[n])) < 0)
+    for (size_t n = 0; n < edges.size(); ++n) {
+        const std::optional<SInt32> edge = savedEdge(file, kEdgeKeys[n]);
+        if (!edge)
             return std::nullopt;
-    const auto clamp = [](SInt32 v) { return static_cast<SInt16>(std::min<SInt32>(v, 32000)); };
+        edges[n] = *edge;
+    }
+    const auto clamp = [](SInt32 v) { return static_cast<SInt16>(std::clamp<SInt32>(v, -32000, 32000)); };
     Rect r{clamp(edges[0]), clamp(edges[1]), clamp(edges[2]), clamp(edges[3])};
     r.right = std::max<SInt16>(r.right, static_cast<SInt16>(r.left + 100));
     r.bottom = std::max<SInt16>(r.bottom, static_cast<SInt16>(r.top + 100));
     return r;
+}
+
+bool hasSavedEdges(CFDictionaryRef file)
+{
+    return std::any_of(kEdgeKeys.begin(), kEdgeKeys.end(), [file](CFStringRef key) { return CFDictionaryGetValue(file, key); });
 }
 
 Rect defaultRectangle(SInt32 width, SInt32 height)
@@ -279,6 +291,7 @@ WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width
     Rect bounds = defaultRectangle(width, height);
     CFRef<CFStringRef> name = CFRef<CFStringRef>::retain(title);
     TextFile read;
+    bool placeUnread = false;
     std::error_code error;
     if (!path.empty() && std::filesystem::exists(path, error)) {
         read = readTextFile(path);
@@ -286,7 +299,9 @@ WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width
             Tell_File_Not_Opened(path, read.refusal.get());
             return nullptr;
         }
-        bounds = savedRectangle(read.file.get()).value_or(bounds);
+        const std::optional<Rect> saved = savedRectangle(read.file.get());
+        bounds = saved.value_or(bounds);
+        placeUnread = !saved && hasSavedEdges(read.file.get());
     }
     if (!path.empty())
         name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(withoutExtension(std::filesystem::path(path).filename().string())));
@@ -301,5 +316,7 @@ WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width
     WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(host, made->window());
     host->makeKeyAndOrderFront();
     NSWindow_makeFirstResponder(host, made->textView());
+    if (placeUnread)
+        Tell_File_Opened_In_Part(path, PSTR("Its saved window position could not be read: it opens at the usual place."));
     return made->window();
 }

@@ -3,6 +3,7 @@
 #include "platform/media/replacement_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cerrno>
 #include <fcntl.h>
@@ -102,9 +103,10 @@ FileReadFailure regularFileReadFailure(const std::string& path)
 
 namespace {
 
-// The whole regular file into bytes (a string or a byte vector), at most maxBytes of them.
+// The whole regular file into bytes (a string or a byte vector), at most maxBytes of them; only
+// the first bytes read when they fail mayBeOurs.
 template <class Bytes>
-FileReadFailure readWhole(const std::string& path, std::size_t maxBytes, Bytes& bytes)
+FileReadFailure readWhole(const std::string& path, std::size_t maxBytes, Bytes& bytes, FileHeaderTest mayBeOurs = nullptr)
 {
     bytes.clear();
     FileReadFailure failure = FileReadFailure::none;
@@ -118,20 +120,28 @@ FileReadFailure readWhole(const std::string& path, std::size_t maxBytes, Bytes& 
     }
     bytes.reserve(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)));
     // Read to the end, one byte past the bound at most: the size the file claims is not trusted.
+    // Each chunk is appended to the reserved bytes: nothing is zero-filled, nothing copied whole.
+    std::array<typename Bytes::value_type, kReadChunk> chunk;
+    bool headerTested = !mayBeOurs;
     for (;;) {
-        const std::size_t held = bytes.size();
-        const std::size_t room = maxBytes - held < kReadChunk ? maxBytes - held + 1 : kReadChunk;
-        bytes.resize(held + room);
-        const ssize_t got = ::read(fd, bytes.data() + held, room);
-        bytes.resize(held + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        const std::size_t room = std::min(kReadChunk, maxBytes - bytes.size() + 1);
+        const ssize_t got = ::read(fd, chunk.data(), room);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             failure = FileReadFailure::readError;
-        else if (bytes.size() > maxBytes)
-            failure = FileReadFailure::tooLarge;
-        if (got <= 0 || failure != FileReadFailure::none)
+        if (got <= 0)
             break;
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
+        if (bytes.size() > maxBytes)
+            failure = FileReadFailure::tooLarge;
+        if (failure != FileReadFailure::none)
+            break;
+        if (!headerTested) {
+            headerTested = true;
+            if (!mayBeOurs(reinterpret_cast<const UInt8*>(bytes.data()), bytes.size()))
+                break;
+        }
     }
     ::close(fd);
     if (failure != FileReadFailure::none)
@@ -146,10 +156,11 @@ FileReadFailure readRegularFile(const std::string& path, std::size_t maxBytes, s
     return readWhole(path, maxBytes, bytes);
 }
 
-CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes, FileReadFailure* failure)
+CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes, FileReadFailure* failure,
+                                       FileHeaderTest mayBeOurs)
 {
     std::vector<UInt8> bytes;
-    const FileReadFailure read = readWhole(path, static_cast<std::size_t>(std::max<CFIndex>(maxBytes, 0)), bytes);
+    const FileReadFailure read = readWhole(path, static_cast<std::size_t>(std::max<CFIndex>(maxBytes, 0)), bytes, mayBeOurs);
     report(failure, read);
     if (read != FileReadFailure::none)
         return nullptr;

@@ -34,9 +34,16 @@ FileReadFailure regularFileReadFailure(const std::string& path);
 // The file's bytes, at most maxBytes of them (tooLarge when it holds more, whatever its size says).
 FileReadFailure readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
+// Whether a file that starts with these bytes may be one the reader takes; true when they are too
+// few to tell.
+using FileHeaderTest = bool (*)(const UInt8* bytes, std::size_t count);
+
 // New data of the file's bytes (the caller releases it); null when it cannot be read or holds
-// more than maxBytes, failure then saying why.
-CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes, FileReadFailure* failure = nullptr);
+// more than maxBytes, failure then saying why. When the bytes of the first read (up to 64 KiB)
+// fail mayBeOurs, the data holds only those, for the reader to refuse: a file that is not the
+// reader's is never read whole.
+CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes, FileReadFailure* failure = nullptr,
+                                       FileHeaderTest mayBeOurs = nullptr);
 // False (the old file untouched) on any failure; null data is a failure. On failure, failure (when
 // given) receives the error number of the step that failed (EIO when the system gave none).
 bool writeDataToFileAtomically(CFDataRef data, const std::string& path, int* failure = nullptr);

@@ -1764,3 +1764,20 @@ CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef, CFPropertyListRef
         return nullptr;
     return deepCopy(plist, options, 0);
 }
+
+namespace platform {
+
+bool propertyListMayStartWith(const UInt8* bytes, std::size_t count)
+{
+    if (count < 8)
+        return true;
+    std::string_view text(reinterpret_cast<const char*>(bytes), count);
+    if (text.starts_with("bplist"))
+        return true;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos || text[first] == '<';
+}
+
+}  // namespace platform

@@ -40,3 +40,9 @@ CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef plist, CFPr
 CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, CFOptionFlags options,
                                                CFPropertyListFormat* format, CFErrorRef* error);
 CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef, CFPropertyListRef plist, CFOptionFlags options);
+
+namespace platform {
+// Whether data starting with these bytes may be a property list CFPropertyListCreateWithData reads
+// (binary, or XML after a byte-order mark and white space); true when they are too few to tell.
+bool propertyListMayStartWith(const UInt8* bytes, std::size_t count);
+}  // namespace platform

@@ -383,14 +383,16 @@ bool readEdit(const QJsonValue& json, const fs::path& folder, const TextMediaLis
     edit.source = sourcePath(json["source"], json["absoluteSource"], folder);
     if (edit.source.empty() || edit.source.find('\0') != std::string::npos)
         return false;
-    // Media may have gone missing; media that is there must be a file the user could open.
-    if (const FileReadFailure failure = regularFileReadFailure(edit.source);
-        failure != FileReadFailure::none && failure != FileReadFailure::missing)
+    // Media may have gone missing; media that is there must be a movie file the user could open.
+    const FileReadFailure failure = regularFileReadFailure(edit.source);
+    if (failure != FileReadFailure::none && failure != FileReadFailure::missing)
         return false;
     edit.stream = static_cast<SInt32>(*stream);
     edit.timeBase = {static_cast<SInt32>(*num), static_cast<SInt32>(*den)};
     edit.mediaStart = *mediaStart;
-    edit.media = MediaFile::open(edit.source);
+    edit.media = failure == FileReadFailure::none ? MediaFile::open(edit.source) : nullptr;
+    if (failure == FileReadFailure::none && !edit.media)
+        return false;
     if (edit.media && !edit.media->stream(edit.stream))
         edit.media.reset();
     return true;

@@ -20,7 +20,9 @@ inline constexpr long kMaxReferenceMovieBytes = 64L * 1024 * 1024;
 // True when the file at path (UTF-8) begins as a description does (and is not too large).
 bool IsReferenceMovieFile(const std::string& path);
 // *movie = a new movie from the description at path; noMovieFound (movie null) when the file
-// cannot be read or is not a valid description.
+// cannot be read, is not a valid description, or names media that is there but is no movie file the
+// user could open (a device, a system file, a folder, a file no movie). Media that is missing is
+// kept as missing.
 OSErr ReadReferenceMovie(const std::string& path, Movie* movie);
 // Writes the description of the movie to path, whole (replacement_file.h). invalidMovie for a null
 // movie, ioErr when the file cannot be written or is a media file that the movie plays (an old file

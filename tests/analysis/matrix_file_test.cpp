@@ -1,3 +1,4 @@
+#include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_file.h"
 #include "analysis/matrix/plist_values.h"
 #include "matrix_fixture.h"
@@ -187,34 +188,81 @@ TEST_F(MatrixFileTest, OpeningThroughATimelineWindowLinksItAndCountsTheWholeMovi
     EXPECT_EQ(back->file_bounds.right, 420);
 }
 
-// Files that open, with what the reader makes of them; values it cannot read are told.
+// Files that open, with what the reader makes of them; what was there but could not be read is
+// told in one message.
 TEST_F(MatrixFileTest, ReadableDamageKeepsInitialValues)
 {
+    buildFixture();
     struct Case {
         const char* name;
         std::function<void(CFMutableDictionaryRef)> edit;
         std::function<void(MATRIX__View&)> check;
         size_t alerts;
-        const char* message = nullptr;
+        std::string message = "";
     };
-    const char* const inPart =
-        "The document \"damaged.GZmatx\" could be opened only in part. Its values could not be read: they start at zero.";
+    const std::string inPart = "The document \"damaged.GZmatx\" could be opened only in part. ";
+    const std::string values = inPart + "Its values could not be read: they start at zero.";
+    const std::string settings = inPart + "Some of its settings could not be read: they keep their initial values.";
+    const std::string snapshot =
+        inPart + "Some instances of its copy of the timeline could not be read: they are left out.";
+    auto setNumber = [](CFMutableDictionaryRef d, CFStringRef key, double v) {
+        CFDictionarySetValue(d, key, CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &v)).get());
+    };
+    // The program's own snapshot of the fixture's timeline, with an instance whose start is a word.
+    auto ownSnapshot = [this] {
+        return CFRef<CFDictionaryRef>::adopt(createSnapshotDictionary(flattenTimeline(timeline, nullptr)));
+    };
+    auto damagedSnapshot = [&ownSnapshot] {
+        auto copy = CFRef<CFMutableDictionaryRef>::adopt(static_cast<CFMutableDictionaryRef>(const_cast<void*>(
+            static_cast<const void*>(CFPropertyListCreateDeepCopy(nullptr, ownSnapshot().get(), kCFPropertyListMutableContainersAndLeaves)))));
+        auto rows = static_cast<CFArrayRef>(valueFor(copy.get(), "rows"));
+        auto instances = static_cast<CFArrayRef>(valueFor(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(rows, 0)), "instances"));
+        CFDictionarySetValue((CFMutableDictionaryRef)CFArrayGetValueAtIndex(instances, 0), CFSTR("start_time"), CFSTR("a"));
+        return copy;
+    };
     const Case cases[] = {
         {"one value too few",
          [](CFMutableDictionaryRef d) { CFArrayRemoveValueAtIndex((CFMutableArrayRef)valueFor(d, "values"), 0); },
-         [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 0); }, 1, inPart},
+         [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 0); }, 1, values},
         {"values of another type",
          [](CFMutableDictionaryRef d) { CFDictionarySetValue(d, CFSTR("values"), CFSTR("x")); },
-         [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 0); }, 1, inPart},
+         [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 0); }, 1, values},
         {"newer version",
          [](CFMutableDictionaryRef d) { double v = 2.0; CFDictionarySetValue(d, CFSTR("version"), CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &v)).get()); },
          [](MATRIX__View& m) { EXPECT_EQ(m.get_raw_Value(2, 1), 13); }, 1},
         {"times not finite",
-         [](CFMutableDictionaryRef d) { double v = NAN; CFDictionarySetValue(d, CFSTR("start_selected_time"), CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &v)).get()); },
-         [](MATRIX__View& m) { EXPECT_EQ(m.start_selected_time, -1); }, 0},
+         [&](CFMutableDictionaryRef d) { setNumber(d, CFSTR("start_selected_time"), NAN); setNumber(d, CFSTR("end_movie_time"), INFINITY); },
+         [](MATRIX__View& m) { EXPECT_EQ(m.start_selected_time, -1); EXPECT_EQ(m.end_movie_time, 0.01); }, 1, settings},
         {"bounds out of range",
          [](CFMutableDictionaryRef d) { CFDictionarySetValue((CFMutableDictionaryRef)valueFor(d, "bounds"), CFSTR("width"), int32Number(2000000000).get()); },
-         [](MATRIX__View& m) { EXPECT_EQ(m.file_bounds.right, 0); }, 0},
+         [](MATRIX__View& m) { EXPECT_EQ(m.file_bounds.right, 0); }, 1, settings},
+        {"bounds not numbers",
+         [](CFMutableDictionaryRef d) { CFDictionarySetValue((CFMutableDictionaryRef)valueFor(d, "bounds"), CFSTR("top"), CFSTR("x")); },
+         [](MATRIX__View& m) { EXPECT_EQ(m.file_bounds.right, 0); }, 1, settings},
+        {"switch of another type",
+         [](CFMutableDictionaryRef d) { CFDictionarySetValue(d, CFSTR("count_instance"), CFSTR("no")); },
+         [](MATRIX__View& m) { EXPECT_TRUE(m.count_instance); }, 1, settings},
+        {"settings missing",
+         [](CFMutableDictionaryRef d) { CFDictionaryRemoveValue(d, CFSTR("bounds")); CFDictionaryRemoveValue(d, CFSTR("start_selected_time")); },
+         [](MATRIX__View& m) { EXPECT_EQ(m.start_selected_time, -1); }, 0},
+        {"the program's own snapshot",
+         [&](CFMutableDictionaryRef d) { CFDictionarySetValue(d, CFSTR("timeline_cf"), ownSnapshot().get()); },
+         [](MATRIX__View& m) { EXPECT_EQ(m.flat_timeline()->instance_count, 8u); }, 0},
+        {"snapshot instance unreadable",
+         [&](CFMutableDictionaryRef d) { CFDictionarySetValue(d, CFSTR("timeline_cf"), damagedSnapshot().get()); },
+         [](MATRIX__View& m) { EXPECT_EQ(m.flat_timeline()->instance_count, 7u); }, 1, snapshot},
+        {"snapshot not a dictionary",
+         [](CFMutableDictionaryRef d) { CFDictionarySetValue(d, CFSTR("timeline_cf"), CFSTR("x")); },
+         [](MATRIX__View& m) { EXPECT_FALSE(m.timeline_cf()); }, 1, snapshot},
+        {"values, times and snapshot",
+         [&](CFMutableDictionaryRef d) {
+             CFDictionarySetValue(d, CFSTR("values"), CFSTR("x"));
+             setNumber(d, CFSTR("end_selected_time"), -5);
+             CFDictionarySetValue(d, CFSTR("timeline_cf"), damagedSnapshot().get());
+         },
+         [](MATRIX__View& m) { EXPECT_EQ(m.end_selected_time, -1); }, 1,
+         values + " Some of its settings could not be read: they keep their initial values. Some instances of its copy "
+                  "of the timeline could not be read: they are left out."},
         {"export folder on another host",
          [](CFMutableDictionaryRef d) { CFDictionarySetValue(d, CFSTR("export_html_and_movies"), CFSTR("http://example.org/x/")); },
          [](MATRIX__View& m) { EXPECT_FALSE(m.export_html_and_movies); }, 0},
@@ -229,8 +277,10 @@ TEST_F(MatrixFileTest, ReadableDamageKeepsInitialValues)
         EXPECT_EQ(status, 0);
         c.check(*m);
         EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), c.alerts);
-        if (c.message)
+        if (!c.message.empty()) {
+            ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
             EXPECT_EQ(testsupport::scriptedPrompts().shown().at(0).alert.messageText, c.message);
+        }
     }
 }
 

@@ -138,6 +138,52 @@ TEST_F(TextWindowTest, AReadableFileOpensAndNarrowRectanglesGrow)
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
 
+// Saved edges that cannot be read cost the window its place, not its text: it opens at the usual
+// place, and the user is told once. Negative edges (a screen left of the main one) are a place,
+// brought onto a screen.
+TEST_F(TextWindowTest, UnreadableEdgesOpenTheTextAtTheUsualPlaceAndSaySo)
+{
+    const auto withEdges = [](const std::string& edges) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>text</key><string>x</string>" + edges +
+               "</dict></plist>";
+    };
+    const auto edge = [](const char* key, const char* value) {
+        return std::string("<key>") + key + "</key><string>" + value + "</string>";
+    };
+    const std::string placed = edge("2000", "100") + edge("2001", "-500") + edge("2002", "400") + edge("2003", "-100");
+    const struct {
+        const char* name;
+        std::string content;
+        bool told;
+    } cases[] = {
+        {"placed.GZtxt", withEdges(placed), false},
+        {"no edges.GZtxt", withEdges(""), false},
+        {"huge.GZtxt", withEdges(edge("2000", "-2147483648") + edge("2001", "100") + edge("2002", "2147483647") + edge("2003", "600")), true},
+        {"words.GZtxt", withEdges(edge("2000", "top") + edge("2001", "100") + edge("2002", "400") + edge("2003", "1e309")), true},
+        {"one missing.GZtxt", withEdges(edge("2000", "100") + edge("2001", "100") + edge("2002", "400")), true},
+    };
+    auto& prompts = testsupport::scriptedPrompts();
+    for (const auto& c : cases) {
+        prompts.reset();
+        std::ofstream(folder / c.name) << c.content;
+        MLTE_Base_class__* window = openFile(folder / c.name);
+        ASSERT_NE(window, nullptr) << c.name;
+        EXPECT_EQ(utf8(window->textView()->string()), "x") << c.name;
+        Rect r{};
+        GetWindowBounds(window->window(), kWindowContentRgn, &r);
+        if (std::string(c.name) == "placed.GZtxt")
+            EXPECT_EQ((std::array<SInt16, 2>{r.top, SInt16(r.right - r.left)}), (std::array<SInt16, 2>{100, 400}));
+        else
+            EXPECT_EQ(r.top, 60) << c.name << ": the usual place, below the toolbar";
+        ASSERT_EQ(prompts.shown().size(), c.told ? 1u : 0u) << c.name;
+        if (c.told)
+            EXPECT_EQ(prompts.shown()[0].alert.messageText, std::string("The document \"") + c.name +
+                                                                "\" could be opened only in part. Its saved window position could "
+                                                                "not be read: it opens at the usual place.");
+        WINDOW__Close_Dispose_Window(window->window());
+    }
+}
+
 // Damaged files and texts too long to lay out open no window: the user is told the file's name and
 // why, and the file stays as it was.
 TEST_F(TextWindowTest, DamagedAndOverlongFilesAreRefusedWithTheirNameAndReason)

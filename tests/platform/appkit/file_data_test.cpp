@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using platform::FileReadFailure;
@@ -88,6 +90,30 @@ TEST_F(FileData, AFileLargerThanTheBoundIsRefusedWithoutBeingRead)
     EXPECT_EQ(platform::readRegularFile(folder_ / "exact", 5, bytes), FileReadFailure::none);
     EXPECT_EQ(bytes, "12345");
     EXPECT_EQ(platform::readRegularFile(folder_ / "exact", 4, bytes), FileReadFailure::tooLarge);
+}
+
+// A reader that tells its files by their first bytes: a file of 8 MiB that starts otherwise is
+// handed over after its first read, one that starts right is read whole.
+TEST_F(FileData, AFileWhoseFirstBytesAreNotTheReadersIsNotReadWhole)
+{
+    const auto startsWithMagic = [](const UInt8* bytes, std::size_t count) {
+        return count < 4 || std::string_view(reinterpret_cast<const char*>(bytes), 4) == "MAGI";
+    };
+    const std::size_t size = 8u << 20;
+    for (const std::string start : {"MAGIC", "OTHER"}) {
+        const fs::path path = folder_ / "document";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << start;
+        fs::resize_file(path, size);
+        FileReadFailure failure = FileReadFailure::readError;
+        const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, CFIndex(size), &failure, startsWithMagic));
+        ASSERT_TRUE(data);
+        EXPECT_EQ(failure, FileReadFailure::none);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), start.size()), start);
+        if (start == "MAGIC")
+            EXPECT_EQ(CFDataGetLength(data.get()), CFIndex(size));
+        else
+            EXPECT_LE(CFDataGetLength(data.get()), CFIndex(64 << 10));
+    }
 }
 
 TEST_F(FileData, AnUnreadableFileIsRefusedAsSuch)

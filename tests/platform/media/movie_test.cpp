@@ -194,8 +194,9 @@ TEST_F(MediaTest, DamagedDescriptionsAreNoMovies)
     }
 }
 
-// Media of a reference movie must be files the user could open: an edit naming a device, a file
-// of /proc or a named pipe refuses the movie at once; media merely missing keeps it.
+// Media of a reference movie must be movie files the user could open: an edit naming a device, a
+// file of /proc, a named pipe or a file that is no movie refuses the movie at once; media merely
+// missing keeps it.
 TEST_F(MediaTest, ReferenceMoviesNamingDevicesOrSystemFilesAreRefused)
 {
     MovieHolder part = open(pattern("part.mov"));
@@ -206,6 +207,7 @@ TEST_F(MediaTest, ReferenceMoviesNamingDevicesOrSystemFilesAreRefused)
     const std::string source = (folder_ / "part.mov").string();
     ASSERT_NE(good.find(source), std::string::npos);
     ASSERT_EQ(mkfifo((folder_ / "pipe.mov").c_str(), 0600), 0);
+    std::ofstream(folder_ / "notes.mov") << "Pressing high wins the ball\n";
     const struct {
         std::string media;
         OSErr result;
@@ -215,6 +217,8 @@ TEST_F(MediaTest, ReferenceMoviesNamingDevicesOrSystemFilesAreRefused)
         {"/sys/kernel/notes", noMovieFound},
         {(folder_ / "pipe.mov").string(), noMovieFound},
         {folder_.string(), noMovieFound},
+        {(folder_ / "notes.mov").string(), noMovieFound},
+        {"/etc/passwd", noMovieFound},
         {(folder_ / "gone.mov").string(), noErr},
     };
     for (const auto& c : cases) {
