@@ -238,7 +238,10 @@ SInt32 Merge_timeline_windows()
             TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(window, merged, 1);
     }
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
+    // Without a movie the view runs to the latest instance end.
     timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    timeline->view_start = 0;
+    timeline->view_end = timeline->c_FAKE_Source_Movie_DURATION_secs;
     timeline->Update_window();
     return 0;
 }

@@ -248,6 +248,8 @@ TEST_F(TimelineCopying, MergingTakesTheRowsWithSelectedInstancesIntoANewTimeline
     Time_Line__* timeline = Class_TiLi(merged);
     EXPECT_EQ(names(*timeline), (std::vector<std::string>{"Pass"}));
     EXPECT_EQ(visibleTimes(*timeline, 1), (Times{{1, 2}}));
+    EXPECT_EQ(timeline->view_start, 0);
+    EXPECT_EQ(timeline->view_end, 2);
     delete timeline;
 }
 
