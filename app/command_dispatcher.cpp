@@ -35,6 +35,7 @@
 #include "timeline/new_timeline.h"
 #include "timeline/saving.h"
 #include "timeline/timeline_commands.h"
+#include "timeline/timeline_copying.h"
 #include "ui/front_window_closing.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -127,7 +128,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {54, nullptr, "Place front movie and timeline inside a movie package", nullptr, false},
     {55, nullptr, "Combine timeline movies", nullptr, false},
     {56, nullptr, "Stack timeline shares", nullptr, false},
-    {57, nullptr, "Merge timeline windows", nullptr, false},
+    {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
     {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
     {59, nullptr, "Make movie from folder of movies...", nullptr, false},
     {60, "New", "Database", nullptr, false},

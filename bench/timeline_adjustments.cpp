@@ -1,13 +1,18 @@
 // Nudging, separating and padding every instance of a timeline of 100,000 instances in 50 rows,
 // each against a bare loop doing the same arithmetic over the same instance records, and one
-// undo entry of that timeline. The rows are sorted and merged first, as the commands find them.
+// undo entry of that timeline, after every instance moved and after one row changed, against the
+// whole timeline's dictionary built afresh and a bare copy of the instance data. The rows are
+// sorted and merged first, as the commands find them.
 #include "timeline/time_line.h"
+#include "timeline/timeline_dictionary.h"
+#include "timeline/timeline_undo.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,5 +179,68 @@ void BM_OneUndoEntry(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OneUndoEntry)->Unit(benchmark::kMillisecond);
+
+// Moves the first instance of row 1 back or forth: a command that changed one row of the fifty.
+void editOneRow(benchmark::State& state, Time_Line__& timeline, double& sign)
+{
+    state.PauseTiming();
+    const instance_STRUCT& first = *timeline.Get_instance_struct_Handle(1, 1);
+    timeline.Set_Instance_Times(1, 1, first.start_time + sign * 0.002, first.end_time + sign * 0.002, 1);
+    sign = -sign;
+    state.ResumeTiming();
+}
+
+void BM_OneUndoEntryAfterAOneRowEdit(benchmark::State& state)
+{
+    Time_Line__& timeline = *fixture().timeline;
+    double sign = 1;
+    for (auto _ : state) {
+        editOneRow(state, timeline, sign);
+        timeline.UNDO__Remember_Whole_Timeline(1);
+    }
+}
+BENCHMARK(BM_OneUndoEntryAfterAOneRowEdit)->Unit(benchmark::kMillisecond);
+
+// The same entry as every entry was made before unchanged rows were shared: the whole timeline's
+// dictionary built afresh into a store of its own.
+void BM_OneUndoEntryBuiltWholeAfterAOneRowEdit(benchmark::State& state)
+{
+    Time_Line__& timeline = *fixture().timeline;
+    Undo_Manager_Y store;
+    double sign = 1;
+    for (auto _ : state) {
+        editOneRow(state, timeline, sign);
+        const auto whole = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
+        store.UNDO__Add_Item_theKey_checkExisting(whole.get(), CFSTR("ALL ROWS"), 1);
+    }
+}
+BENCHMARK(BM_OneUndoEntryBuiltWholeAfterAOneRowEdit)->Unit(benchmark::kMillisecond);
+
+// A bare copy of what an entry keeps of each instance: its times, id and free text.
+void BM_BareCopyOfTheInstanceData(benchmark::State& state)
+{
+    struct Copy {
+        double start;
+        double end;
+        std::string id;
+        CFRef<CFStringRef> note;
+    };
+    for (auto _ : state) {
+        std::vector<std::vector<Copy>> copy;
+        for (const auto& row : fixture().rows) {
+            auto& records = copy.emplace_back();
+            records.reserve(row.size());
+            for (const instance_STRUCT* record : row) {
+                if (record->is_visible())
+                    records.push_back({record->start_time, record->end_time,
+                                       std::string(reinterpret_cast<const char*>(record->unique_ID()) + 1,
+                                                   record->unique_ID()[0]),
+                                       CFRef<CFStringRef>::retain(record->free_text.get())});
+            }
+        }
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_BareCopyOfTheInstanceData)->Unit(benchmark::kMillisecond);
 
 }  // namespace

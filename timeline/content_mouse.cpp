@@ -100,13 +100,19 @@ void Time_Line__::Handle_Click_In_Content(Point where)
     case kAreaZoomControl:
         Handle_Click_In_Bottom_Zoom_Control_Area(local);
         break;
-    case kAreaRowNames: {   // moves an open row name panel to the row clicked
+    case kAreaRowNames: {   // moves an open row name panel to the row clicked, else selects rows
         SInt32 row = 0;
         SInt32 part = 0;
         SInt32 below = 0;
         Get_Row_Point_Is_In(local, row, part, below);
-        if (row >= 1)
+        if (row < 1 || row > Number_Code_Rows())
+            break;
+        if (Edit_Row_Name_Panel_Open()) {
             Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Window_and_ROW(ns_window, window_ref, row);
+            break;
+        }
+        Select_ROWS_given_Modifiers(row);
+        Draw_Visible_Code_Rows_and_Categories();
         break;
     }
     default:

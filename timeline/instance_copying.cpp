@@ -35,6 +35,26 @@ void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
     target.last_movie_part = source.last_movie_part;
 }
 
+void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
+                      SInt32 destination_row, double offset, SInt32 selected_only)
+{
+    const SInt32 notices = destination.suppress_change_notices;
+    destination.suppress_change_notices = 1;
+    // With one row for both, only the instances there before the copy are copied.
+    const SInt32 count = source.Get_Number_Of_Instances_In_row_Abs(source_row);
+    for (SInt32 i = 1; i <= count; ++i) {
+        const instance_STRUCT* from = source.Get_instance_struct_Handle(source_row, i);
+        if (!from || !from->is_visible() || (selected_only && !from->selected))
+            continue;
+        const double start = std::max(from->start_time + offset, 0.0);
+        const double end = std::max(from->end_time + offset, 0.0);
+        if (const SInt32 added = destination.Add_Instance(destination_row, start, end, 0, 0))
+            copyInstanceContent(*source.Get_instance_struct_Handle(source_row, i),
+                                *destination.Get_instance_struct_Handle(destination_row, added));
+    }
+    destination.suppress_change_notices = notices;
+}
+
 }  // namespace timeline
 
 SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_row, double offset, SInt32 selected_only)
@@ -42,21 +62,7 @@ SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_ro
     const SInt32 rows = Number_Code_Rows();
     if (source_row < 1 || source_row > rows || destination_row < 1 || destination_row > rows)
         return -1;
-    suppress_change_notices = 1;
-    // The source row may be the destination: only the instances there before the copy are copied.
-    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(source_row);
-    for (SInt32 i = 1; i <= count; ++i) {
-        const instance_STRUCT* source = Get_instance_struct_Handle(source_row, i);
-        if (!source || !source->is_visible() || (selected_only && !source->selected))
-            continue;
-        const double start = std::max(source->start_time + offset, 0.0);
-        const double end = std::max(source->end_time + offset, 0.0);
-        const SInt32 added = Add_Instance(destination_row, start, end, 0, 0);
-        if (added)
-            timeline::copyInstanceContent(*Get_instance_struct_Handle(source_row, i),
-                                          *Get_instance_struct_Handle(destination_row, added));
-    }
-    suppress_change_notices = 0;
+    timeline::copyRowInstances(*this, source_row, *this, destination_row, offset, selected_only);
     if (!g_SKIP_WHEN_COMBINING_TIMELINES) {
         SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
         NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);

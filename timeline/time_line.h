@@ -112,6 +112,7 @@ public:
     SInt32 c_file_dirty_ON_CLOSE = 0;
     SInt32 instances_changed = 0;        // set by every new instance, cleared by whoever consumes it
     SInt32 suppress_change_notices = 0;  // while set, new instances post no notice and ask no recount
+    double append_time_offset = 0;       // added to every time copied out of this timeline into another
     UInt8 created_by_copying = 0;
     UInt8 quick_open = 0;
     UInt8 is_closing = 0;                // set first by destruction
@@ -628,6 +629,11 @@ public:
     void Deselect_all_instances_except_row(SInt32 row, SInt32 redraw);
     // Marks the row selected; unless keep_others, unmarks the others. Row 0 only unmarks.
     void Select_CodeW_Row(SInt32 row, SInt32 keep_others, SInt32 no_redraw);
+    // (row_selection.cpp) A click on the name of the row: right or Control click selects it with
+    // its instances besides the others; Command toggles it with its instances; Shift selects the
+    // rows from the top selected row, or the row, to the bottom selected row, or the row, and
+    // nothing else; a plain click selects the row with its instances alone. 0.
+    SInt32 Select_ROWS_given_Modifiers(SInt32 row);
 
     // Records a timeline edit for the Edit menu and remembers the row for undo.
     void Remember_Row_Edit(SInt32 row);
@@ -1006,6 +1012,13 @@ public:
     // to the destination row, with the source's labels, free text and movie-part fields; then
     // posts the change notice. 0, or -1 for a row out of range.
     SInt32 Copy_Instances_Info(SInt32 source_row, SInt32 destination_row, double offset, SInt32 selected_only);
+    // (timeline_copying.cpp) For each visible selected instance of the source row, with its times
+    // limited to the movie, adds an instance of those times plus the offset to the destination
+    // row of the destination timeline window, with the source's labels, free text and padding
+    // number. 0, also when selected_only is not 1 (nothing is copied then); 1 for a row out of
+    // range or a window that is not a timeline window.
+    SInt32 Export_Instances(SInt32 source_row, WindowRef destination, SInt32 destination_row, double offset,
+                            SInt32 selected_only);
     // Appends a row holding copies of the selected instances of the other rows, then separated,
     // sorted and merged; redraws. 0.
     SInt32 Copy_All_Selected_instances_to_new_Row();

@@ -139,25 +139,55 @@ MutableDictionary colourDictionary(const Time_Line__& timeline, SInt32 row)
     return entry;
 }
 
-MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row)
+MutableArray instancesArray(Time_Line__& timeline, SInt32 row)
 {
-    row_struct& record = *timeline.Get_Handle_to_row_struct(row);
+    const row_struct& record = *timeline.Get_Handle_to_row_struct(row);
     MutableArray instances = newArray(record.c_nu_instances());
     for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot) {
         const instance_STRUCT* instance = record.instance(slot);
         if (instance && instance->is_visible())
             CFArrayAppendValue(instances.get(), instanceDictionary(timeline, row, slot, *instance).get());
     }
+    return instances;
+}
+
+MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row, CFArrayRef instances)
+{
+    row_struct& record = *timeline.Get_Handle_to_row_struct(row);
     if (record.unique_ID[0] == 0)
         Unique_ID_Time(record.unique_ID);
 
     MutableDictionary entry = newDictionary();
     if (record.name_cf)
         setCopy(entry.get(), CFSTR("row_name"), record.name_cf.get());
-    CFDictionarySetValue(entry.get(), CFSTR("instances"), instances.get());
+    CFDictionarySetValue(entry.get(), CFSTR("instances"), instances);
     setUniqueID(entry.get(), CFSTR("unique_ID"), record.unique_ID);
     CFDictionarySetValue(entry.get(), CFSTR("color"), colourDictionary(timeline, row).get());
     return entry;
+}
+
+MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row)
+{
+    return rowDictionary(timeline, row, instancesArray(timeline, row).get());
+}
+
+// The free texts of the row's visible instances, in order: they change in place, unseen by the
+// row's revision.
+std::vector<CFStringRef> freeTexts(const row_struct& record)
+{
+    std::vector<CFStringRef> texts;
+    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot) {
+        const instance_STRUCT* instance = record.instance(slot);
+        if (instance && instance->is_visible())
+            texts.push_back(instance->free_text.get());
+    }
+    return texts;
+}
+
+bool sameTexts(const std::vector<CFStringRef>& live, const std::vector<CFRef<CFStringRef>>& kept)
+{
+    return std::equal(live.begin(), live.end(), kept.begin(), kept.end(),
+                      [](CFStringRef a, const CFRef<CFStringRef>& b) { return a ? b && CFEqual(a, b.get()) : !b; });
 }
 
 // The content rectangle in global coordinates; zeros without a window.
@@ -251,6 +281,28 @@ CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SIn
     return rows.release();
 }
 
+CFArrayRef TimelineDictionaryRowCache::instances(Time_Line__& timeline, SInt32 row)
+{
+    const row_struct* record = timeline.Get_Handle_to_row_struct(row);
+    const std::vector<CFStringRef> texts = freeTexts(*record);
+    if (const auto kept = kept_.find(record); kept != kept_.end() && kept->second.revision == record->revision() &&
+                                              sameTexts(texts, kept->second.freeTexts)) {
+        return fresh_.insert_or_assign(record, std::move(kept->second)).first->second.instances.get();
+    }
+    Kept made{0, CFRef<CFArrayRef>::adopt(instancesArray(timeline, row).release()), {}};
+    // Making the instances' ids counts as a change of the row: its revision is read afterwards.
+    made.revision = record->revision();
+    for (CFStringRef text : texts)
+        made.freeTexts.push_back(CFRef<CFStringRef>::adopt(text ? CFStringCreateCopy(nullptr, text) : nullptr));
+    return fresh_.insert_or_assign(record, std::move(made)).first->second.instances.get();
+}
+
+void TimelineDictionaryRowCache::keepOnlyFresh()
+{
+    kept_.swap(fresh_);
+    fresh_.clear();
+}
+
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Row_Colour(Time_Line__* timeline, SInt32 row)
 {
     if (!timeline || row < 1 || row > timeline->Get_Number_of_rows())
@@ -308,7 +360,23 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_time
     return TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timelineWindowObject(window, windowRef));
 }
 
-CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline)
+namespace {
+
+// "rows" of the whole timeline; with a cache, a row's instances as built before while still true.
+MutableArray rowsArray(Time_Line__& timeline, TimelineDictionaryRowCache* cache)
+{
+    if (!cache)
+        return MutableArray::adopt(TIMELINE_DICTIONARY__Get_Rows_Array(&timeline, 0));
+    MutableArray rows = newArray(timeline.Get_Number_of_rows());
+    for (SInt32 r = 1; r <= timeline.Get_Number_of_rows(); ++r) {
+        if (timeline.Get_Handle_to_row_struct(r))
+            CFArrayAppendValue(rows.get(), rowDictionary(timeline, r, cache->instances(timeline, r)).get());
+    }
+    cache->keepOnlyFresh();
+    return rows;
+}
+
+CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, TimelineDictionaryRowCache* cache)
 {
     if (!timeline || !core::isMainThread())
         return nullptr;
@@ -317,7 +385,7 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
 
     MutableDictionary whole = newDictionary();
     CFMutableDictionaryRef d = whole.get();
-    const auto rows = CFRef<CFMutableArrayRef>::adopt(TIMELINE_DICTIONARY__Get_Rows_Array(timeline, 0));
+    const MutableArray rows = rowsArray(*timeline, cache);
     const double duration = timeline->movie_duration > 0 ? timeline->movie_duration
                                                          : timeline->c_FAKE_Source_Movie_DURATION_secs;
     if (timeline->unique_ID[0] == 0)
@@ -343,6 +411,19 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
 
     g_Show_disabled = consoleWas;
     return whole.release();
+}
+
+}  // namespace
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline)
+{
+    return wholeTimeline(timeline, nullptr);
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline,
+                                                                        TimelineDictionaryRowCache& cache)
+{
+    return wholeTimeline(timeline, &cache);
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef)

@@ -17,13 +17,42 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 class NSWindow;
 class Time_Line__;
+struct row_struct;
+
+// The "instances" arrays of a timeline's rows as last built, each with its row's revision then
+// (row_struct::revision). Building with it, a row whose revision and free texts are as they were
+// gets the array built before instead of a new one, so that a build costs what changed since the
+// last. The arrays are never changed once built.
+class TimelineDictionaryRowCache {
+public:
+    // The row's array: the kept one while still true, else a new one, then kept.
+    CFArrayRef instances(Time_Line__& timeline, SInt32 row);
+    // Forgets the arrays of rows not asked for since the last call.
+    void keepOnlyFresh();
+
+private:
+    struct Kept {
+        std::uint64_t revision = 0;
+        CFRef<CFArrayRef> instances;
+        std::vector<CFRef<CFStringRef>> freeTexts;   // of the visible instances, as built
+    };
+    std::unordered_map<const row_struct*, Kept> kept_;
+    std::unordered_map<const row_struct*, Kept> fresh_;
+};
 
 // The whole-timeline dictionary of a timeline window (type 6); null off the main thread or for a
-// window that is not a timeline window. The timeline form serves timelines without a window.
+// window that is not a timeline window. The timeline forms serve timelines without a window; the
+// one with a cache shares the instances of unchanged rows with the dictionaries built before.
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef);
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline);
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline,
+                                                                        TimelineDictionaryRowCache& cache);
 
 // The "rows" array: every row for row 0, else only that row (one element, or none for a number
 // outside 1..row count). Gives the rows and instances that have none their unique ids. Null for

@@ -300,7 +300,8 @@ SInt32 Time_Line__::UNDO__Widen_Newest_Row_Entry()
     const CFArrayRef remembered = rowsOf(entry);
     if (row < 1 || row > Number_Code_Rows() || !remembered || CFArrayGetCount(remembered) != 1)
         return -1;
-    const auto whole = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this));
+    const auto whole = CFRef<CFMutableDictionaryRef>::adopt(
+        TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager->rowCache()));
     CFArrayRef present = rowsOf(whole.get());
     if (!present || CFArrayGetCount(present) < row)
         return -1;
@@ -319,7 +320,7 @@ SInt32 Time_Line__::UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt3
     }
     const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(
         CFEqual(key, singleRow()) ? TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(this, row)
-                                  : TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this));
+                                  : TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager->rowCache()));
     if (!dictionary)
         return -1;
     undo_manager->UNDO__Add_Item_theKey_checkExisting(dictionary.get(), key, check);
@@ -338,7 +339,8 @@ SInt32 Time_Line__::UNDO_or_REDO__from_dictionary_Item(SInt32 redo)
     // wait for redo it is already held, and adding would drop them.
     if (undo_manager->c_level_to_undo() == 0 &&
         !undo_manager->Does_Dictionary_exist__for_the_top_REDO__because_now_UNDOING()) {
-        const auto present = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this));
+        const auto present = CFRef<CFMutableDictionaryRef>::adopt(
+            TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager->rowCache()));
         if (present) {
             CFDictionarySetValue(present.get(), redoMark(), CFSTR("YES"));
             undo_manager->UNDO__Add_Item_theKey_checkExisting(present.get(), allRows(), 1);

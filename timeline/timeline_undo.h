@@ -18,6 +18,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
+#include "timeline/timeline_dictionary.h"
 
 inline constexpr SInt32 kMaximumTimelineUndoEntries = 200;
 
@@ -46,6 +47,9 @@ public:
     // The index of the nearest "ALL ROWS" entry newer than the entry; 0 when none.
     SInt32 Get_start_dictionary_item_for_REDO(CFDictionaryRef dictionary) const;
 
+    // The rows of whole-timeline entries as last remembered: unchanged rows are not built again.
+    TimelineDictionaryRowCache& rowCache() { return row_cache_; }
+
     SInt32 get_MAX_undo_allowed() const { return c_MAX_undo_allowed_; }
     void set_MAX_undo_allowed(SInt32 maximum) { c_MAX_undo_allowed_ = maximum; }
     SInt32 c_level_to_undo() const { return c_level_to_undo_; }
@@ -60,4 +64,5 @@ private:
     SInt32 c_level_to_undo_ = 0;
     SInt32 c_MAX_undo_allowed_ = kMaximumTimelineUndoEntries;
     CFRef<CFMutableArrayRef> array_of_dict_pointers_;   // made with the first entry
+    TimelineDictionaryRowCache row_cache_;
 };

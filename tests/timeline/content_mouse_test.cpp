@@ -24,6 +24,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,32 @@ TEST_F(ContentMouse, AClickSelectsOnlyTheInstanceAndCommandClicksExtendOrToggle)
     click(rowY(3), timeX(400));
     EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 0);
     EXPECT_EQ(timeline_->c_clicked_instance, 0);
+}
+
+// A click on a row name selects rows with all their instances as the modifier keys ask.
+TEST_F(ContentMouse, ClicksOnRowNamesSelectRowsWithTheirInstances)
+{
+    constexpr SInt16 kRowNameX = 60;
+    struct Case {
+        SInt32 row;
+        UInt32 modifiers;
+        const char* selectedRows;
+    };
+    const Case cases[] = {
+        {2, 0, "010"},          {1, cmdKey, "110"}, {2, cmdKey, "100"}, {3, shiftKey, "111"},
+        {2, 0, "010"},          {1, controlKey, "110"}, {3, 0, "001"},  {1, shiftKey, "111"},
+    };
+    for (const Case& c : cases) {
+        click(rowY(c.row), kRowNameX, c.modifiers);
+        std::string rows;
+        for (SInt32 row = 1; row <= 3; ++row) {
+            const SInt32 state = timeline_->Get_Handle_to_row_struct(row)->selected;
+            rows += state ? '1' : '0';
+            for (SInt32 n = 1; n <= timeline_->Get_Number_Of_Instances_In_row_Abs(row); ++n)
+                EXPECT_EQ(selected(row, n), state) << "row " << row << " instance " << n;
+        }
+        EXPECT_EQ(rows, c.selectedRows) << "click on row " << c.row << " with " << c.modifiers;
+    }
 }
 
 TEST_F(ContentMouse, ARubberBandSelectsTheInstancesItCoversBesidesThoseSelectedBefore)

@@ -138,6 +138,26 @@ TEST_F(TimelineUndo, RowsThatDidNotChangeAreHeldOnceAcrossEntries)
     EXPECT_EQ(visibleTimes(2), row2After);
 }
 
+// Free texts change in place, without a change of their row: the entries still see every change.
+TEST_F(TimelineUndo, FreeTextsChangedInPlaceAreRememberedAndUndone)
+{
+    const auto note = [this] { return CFStringToUTF8(timeline.Get_instance_struct_Handle(1, 1)->free_text.get()); };
+    timeline.Get_instance_struct_Handle(1, 1)->free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("kick")));
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    CFStringAppend(timeline.Get_instance_struct_Handle(1, 1)->free_text.get(), CFSTR(" off"));
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    EXPECT_EQ(entries(), 2);
+    timeline.Get_instance_struct_Handle(1, 1)->free_text = CFRef<CFMutableStringRef>();
+    undo();
+    EXPECT_EQ(note(), "kick off");
+    undo();
+    EXPECT_EQ(note(), "kick");
+    redo();
+    redo();
+    EXPECT_EQ(timeline.Get_instance_struct_Handle(1, 1)->free_text.get(), nullptr);
+}
+
 TEST_F(TimelineUndo, UndoAndRedoOfTwoOneRowEditsReplayTheRowsInOrder)
 {
     const auto initial = state();
