@@ -18,7 +18,6 @@
 #include "timeline/time_line.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -409,11 +408,11 @@ std::string pathOf(CFURLRef url)
 CFRef<CFMutableDictionaryRef> readFileDictionary(CFURLRef url)
 {
     const std::string file = pathOf(url);
-    errno = 0;
+    platform::FileReadFailure failure = platform::FileReadFailure::missing;
     auto data = CFRef<CFDataRef>::adopt(file.empty() ? nullptr : platform::createDataWithContentsOfFile(
-                                           file, kMatrixFileMaxBytes, nullptr, platform::propertyListMayStartWith));
+                                           file, kMatrixFileMaxBytes, &failure, platform::propertyListMayStartWith));
     if (!data) {
-        Tell_File_Not_Opened(file, File_Error_Reason(errno != 0 ? errno : EIO).get());
+        Tell_File_Not_Opened(file, File_Error_Reason(platform::errorNumberOf(failure)).get());
         failOpen(file, nullptr, "Error from CFURLCreateDataAndPropertiesFromResource in MATRIX__open. err=-1");
         return {};
     }

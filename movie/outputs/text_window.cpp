@@ -86,10 +86,10 @@ TextFile readTextFile(const std::string& path)
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > static_cast<std::uintmax_t>(kLargestTextFile))
         return refused(File_Error_Reason(EFBIG));
-    errno = 0;
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLargestTextFile));
+    platform::FileReadFailure failure = platform::FileReadFailure::none;
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLargestTextFile, &failure));
     if (!data)
-        return refused(File_Error_Reason(errno != 0 ? errno : EIO));
+        return refused(File_Error_Reason(platform::errorNumberOf(failure)));
     if (CFDataGetLength(data.get()) == 0)
         return refused(File_Damaged_Reason("the file is empty"));
     auto plist = CFRef<CFTypeRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr));

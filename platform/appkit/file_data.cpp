@@ -71,6 +71,21 @@ void report(FileReadFailure* failure, FileReadFailure value)
 
 }  // namespace
 
+int errorNumberOf(FileReadFailure failure)
+{
+    switch (failure) {
+    case FileReadFailure::none: return 0;
+    case FileReadFailure::missing: return ENOENT;
+    case FileReadFailure::accessDenied: return EACCES;
+    case FileReadFailure::folder: return EISDIR;
+    case FileReadFailure::notAFile:
+    case FileReadFailure::systemFile: return ENODEV;
+    case FileReadFailure::tooLarge: return EFBIG;
+    case FileReadFailure::readError: return EIO;
+    }
+    return EIO;
+}
+
 int openRegularFileForReading(const std::string& path, FileReadFailure* failure)
 {
     report(failure, FileReadFailure::none);

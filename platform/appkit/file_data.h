@@ -26,6 +26,9 @@ enum class FileReadFailure {
     readError,      // the system reported an error while reading
 };
 
+// The system error number that stands for the failure (EIO for a read error, 0 for none).
+int errorNumberOf(FileReadFailure failure);
+
 // A descriptor of the regular file at the path, open for reading with blocking reads and closed
 // on exec (the caller closes it); -1 with the reason otherwise. Never waits on the file.
 int openRegularFileForReading(const std::string& path, FileReadFailure* failure = nullptr);

@@ -387,6 +387,13 @@ TEST_F(MatrixFileTest, UnreadableFilesAreRefused)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
               "The file 'missing.GZmatx' could not be opened: the file or its folder does not exist.");
+
+    testsupport::scriptedPrompts().reset();
+    fs::create_directory(folder_ / "Folder.GZmatx");
+    EXPECT_FALSE(open(urlOf("Folder.GZmatx").get(), status));
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "The file 'Folder.GZmatx' could not be opened: it is a folder.");
 }
 
 TEST_F(MatrixFileTest, FailedSaveLeavesTheFileUrlUnsetAndNamesTheFile)
