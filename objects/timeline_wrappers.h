@@ -33,6 +33,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
+#include "timeline/timeline_change.h"
 
 #include <functional>
 
@@ -108,8 +109,6 @@ public:
     // "timeline_changed" posted.
     void updateTimelineWindowWithNewTimeline(bool isNew);
 
-    // Marks the timeline modified and, with redraw, asks the redraw cache to redraw its window.
-    static void noteEdit(Time_Line__* timeline, bool redraw);
 
     CFTypeID typeID() const override;
 
@@ -152,8 +151,10 @@ public:
     // Adds an instance to this row (undoable, times not limited to the movie): with makeRoom, after
     // making room among the row's instances (a start not before the end is refused), else at the
     // times given (a reversed pair is swapped). An instance shorter than 1e-6 s is refused.
-    // Reported and nil when the model refuses it.
-    KQTimelineInstanceWrapper* addInstanceWithStartTime_endTime_makeRoom(double startTime, double endTime, bool makeRoom);
+    // Reported and nil when the model refuses it. The model's road for instances from coding
+    // (Time_Line__::Add_Instance_From_Coding), with the state of the coding.
+    KQTimelineInstanceWrapper* addInstanceWithStartTime_endTime_makeRoom(double startTime, double endTime, bool makeRoom,
+                                                                         const TimelineCodingState& state = {});
 
     // A new wrapper with the same binding; the caller releases it.
     KQTimelineRowWrapper* copyWithZone() const;

@@ -1,9 +1,7 @@
 // Copies of instances with their content, within a timeline.
 #include "timeline/instance_copying.h"
 
-#include "analysis/matrix/live_code_signals.h"
 #include "core/console.h"
-#include "core/flags.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
 
@@ -42,7 +40,7 @@ SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_ro
     const SInt32 rows = Number_Code_Rows();
     if (source_row < 1 || source_row > rows || destination_row < 1 || destination_row > rows)
         return -1;
-    suppress_change_notices = 1;
+    Begin_Change();
     // The source row may be the destination: only the instances there before the copy are copied.
     const SInt32 count = Get_Number_Of_Instances_In_row_Abs(source_row);
     for (SInt32 i = 1; i <= count; ++i) {
@@ -56,11 +54,7 @@ SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_ro
             timeline::copyInstanceContent(*Get_instance_struct_Handle(source_row, i),
                                           *Get_instance_struct_Handle(destination_row, added));
     }
-    suppress_change_notices = 0;
-    if (!g_SKIP_WHEN_COMBINING_TIMELINES) {
-        SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
-        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
-    }
+    End_Change();
     return 0;
 }
 
@@ -85,7 +79,7 @@ SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_ins
     const SInt32 rows = Number_Code_Rows();
     if (target < 1 || target > rows)
         return -1;
-    suppress_change_notices = 1;
+    Begin_Change();
     for (SInt32 row = 1; row <= rows; ++row) {
         char name[256] = {};
         Get_Row_Name_cStr_DEP(row, name);
@@ -117,8 +111,8 @@ SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_ins
             timeline::appendVisibleLabels(*source, *copy, false);
         }
     }
-    suppress_change_notices = 0;
     Sort_Row_Instances_by_start_time(target);
     Rationalise_Redundant_Overlapping_Instances(target, 0);
+    End_Change();
     return 0;
 }
