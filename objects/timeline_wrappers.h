@@ -17,8 +17,9 @@
 // obtained it, and a reference that must outlive edits is a KQTimelinePersistentInstance, which
 // holds only a window number and a unique id.
 //
-// Every edit made through a wrapper marks the timeline modified and asks the window redraw cache
-// for one redraw of its window; the time and event-time setters change the record only. Failed
+// Every edit made through a wrapper is the model's own edit, announced by the model
+// (Time_Line__::Note_Change), which marks the timeline modified; the time and event-time setters
+// change the record only. Failed
 // expectations are reported through KQAssertionFailed and the call gives nil, 0 or nothing. Main
 // thread only.
 #pragma once
