@@ -1,7 +1,7 @@
 // One press and release of a code button processed by the code coding target, on a timeline of
 // 100,000 or 1,000,000 instances (50 rows of 2,000 or 20,000) in its timeline window of 1440 x 900: the coded row put on
 // the timeline's undo, the instance added to its row, the rows that need it sorted and merged,
-// and the coded row's strip redrawn. The reference is a bare loop doing the same work: a sorted
+// the change announced once, and the coded row's strip redrawn from the notice. The reference is a bare loop doing the same work: a sorted
 // insert into a std::vector of as many records and a QPainter fill of the rows' strip of the same
 // window. The parts of the step that cost most are measured alone too.
 #include "app/hooks.h"
@@ -12,6 +12,7 @@
 #include "platform/toolbox/window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_change_observer.h"
 #include "ui/window_registry.h"
 
 #include <benchmark/benchmark.h>
@@ -54,12 +55,15 @@ Time_Line__* makeTimeline(SInt32 perRow)
     SizeWindow(window, kWidth, kHeight, false);
     ShowWindow(window);
     timeline->AddNRows(kRows);
+    timeline->Begin_Change();
     for (SInt32 row = 1; row <= kRows; ++row) {
         auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("Row %d"), int(row)));
         timeline->Set_Row_Name_cf(row, name.get(), 1);
         for (SInt32 n = 0; n < perRow; ++n)
             timeline->Add_Instance(row, 2.0 * n, 2.0 * n + 1, 0, 0);
     }
+    timeline->End_Change();
+    TIMELINE_WINDOW__redraw_changed_rows();
     return timeline;
 }
 
@@ -98,10 +102,12 @@ void BM_CodePressAndRelease(benchmark::State& state)
         timeline->view_end = press + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), true), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
+        TIMELINE_WINDOW__redraw_changed_rows();
         timeline->view_start = press + 0.005;
         timeline->view_end = press + 0.005 + kViewSpan;
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), false), nullptr,
                                                                          GetCurrentEventTime(), nullptr);
+        TIMELINE_WINDOW__redraw_changed_rows();
     }
     state.counters["instances"] = static_cast<double>(timeline->Get_Number_Of_Instances_In_row_Abs(25)) * kRows;
     delete timeline;

@@ -4,6 +4,7 @@
 #include "capture/legacy_capture_state.h"
 #include "capture/recorder_state.h"
 #include "codewindow/coding_graph.h"
+#include "codewindow/front_coding_mode.h"
 #include "core/cocoa_support.h"
 #include "core/console.h"
 #include "core/flags.h"
@@ -15,10 +16,8 @@
 #include "platform/toolbox/events.h"
 #include "timeline/time_line.h"
 #include "ui/logging.h"
-#include "ui/undo_dispatcher.h"
 
 #include <algorithm>
-#include <set>
 
 using core::cocoa::assertionFailed;
 using core::cocoa::autoreleased;
@@ -42,11 +41,6 @@ KQInstanceLabel* labelOfButton(const CWButton* labelButton)
     if (!label)
         assertionFailed("label != nil");
     return label;
-}
-
-bool holds(const std::vector<SInt32>& rows, SInt32 row)
-{
-    return std::ranges::find(rows, row) != rows.end();
 }
 
 bool restrictedOut(const CWButtonSet* exclusive, const CWButton* button)
@@ -178,77 +172,16 @@ void CodeCodingTarget_XB::prv_rememberState()
     m_rememberedState = std::move(state);
 }
 
-// Prepares the undo of the step on the first timeline it changes; false for any other timeline.
-bool CodeCodingTarget_XB::prv_startUndo(Time_Line__* timeline)
-{
-    if (!m_stepEdits.undone) {
-        m_stepEdits.undone = timeline;
-        Prepare_Undo(kUndoTimelineEdit, timeline->window_ref);
-    }
-    return m_stepEdits.undone == timeline;
-}
-
-// Before the step first changes a row: a one-row entry for the first row, widened to the whole
-// timeline as it was before the step when a second row changes. A first change that only puts
-// one instance into its row (insertOnly) leaves the row to be read when needed, at the latest
-// before the step's next change.
-void CodeCodingTarget_XB::prv_rememberRowForUndo(Time_Line__* timeline, SInt32 row, bool insertOnly)
-{
-    prv_noteRowChanged(timeline, row);
-    const bool first = !m_stepEdits.undone;
-    if (!prv_startUndo(timeline))
-        return;
-    if (m_stepEdits.insertOnlyRow) {
-        timeline->UNDO__Complete_Newest_Row_Entry();
-        m_stepEdits.insertOnlyRow = 0;
-    }
-    if (holds(m_stepEdits.rememberedRows, row))
-        return;
-    m_stepEdits.rememberedRows.push_back(row);
-    if (first && insertOnly) {
-        timeline->UNDO__Remember_Single_Row_Before_Insert(row);
-        m_stepEdits.insertOnlyRow = row;
-    } else if (first) {
-        timeline->UNDO__Remember_Single_Row(row, 0);
-    } else if (!m_stepEdits.wholeRemembered) {
-        timeline->UNDO__Widen_Newest_Row_Entry();
-        m_stepEdits.wholeRemembered = true;
-    }
-}
-
-// Before the step adds a row: the whole timeline as it was before the step.
-void CodeCodingTarget_XB::prv_rememberRowsAddedForUndo(Time_Line__* timeline)
-{
-    if (timeline == m_stepEdits.coded)
-        m_stepEdits.rowsAdded = true;
-    const bool first = !m_stepEdits.undone;
-    if (!prv_startUndo(timeline) || m_stepEdits.wholeRemembered)
-        return;
-    if (first)
-        timeline->UNDO__Remember_Whole_Timeline(0);
-    else
-        timeline->UNDO__Widen_Newest_Row_Entry();
-    m_stepEdits.wholeRemembered = true;
-}
-
-void CodeCodingTarget_XB::prv_noteRowChanged(Time_Line__* timeline, SInt32 row)
-{
-    if (timeline == m_stepEdits.coded && !holds(m_stepEdits.changedRows, row))
-        m_stepEdits.changedRows.push_back(row);
-}
-
 bool CodeCodingTarget_XB::prv_removeWhatLastStepWrote()
 {
     if (m_lastEffectTime == 0 || !m_lastStepUndo)
         return false;
     bool removed = false;
-    std::set<Time_Line__*> touched;
     for (const auto& reference : m_lastStepUndo->createdInstances) {
         KQTimelineInstanceWrapper* instance = reference->getInstance();
         if (!instance || instance->instance()->is_deleted())
             continue;
         instance->makeDeleted();
-        touched.insert(instance->timeline());
         removed = true;
     }
     for (const auto& reference : m_lastStepUndo->labelledInstances) {
@@ -261,12 +194,9 @@ bool CodeCodingTarget_XB::prv_removeWhatLastStepWrote()
             if (label->eventTime() != m_lastEffectTime)
                 continue;
             instance->removeLabelWithIndex(static_cast<NSUInteger>(index));
-            touched.insert(instance->timeline());
             removed = true;
         }
     }
-    for (Time_Line__* timeline : touched)
-        timeline->Draw_TimeLine_CodeWindow_Area(1);
     m_lastStepUndo.reset();
     return removed;
 }
@@ -328,7 +258,7 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
     KQTimelineRowWrapper* row = timeline->rowWithName(button->p_primaryName());
     const bool rowCreated = row == nullptr;
     if (rowCreated) {
-        prv_rememberRowsAddedForUndo(timeline->timeline());
+        m_step.rememberRowsAdded(timeline->timeline());
         row = timeline->appendRow();
         if (row) {
             row->setName(button->p_primaryName());
@@ -339,19 +269,14 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
         assertionFailed("timelineRow");
         return nullptr;
     }
-    // Making room changes the neighbours too.
-    prv_rememberRowForUndo(timeline->timeline(), row->rowNum(), m_mergeOverlappingInstances);
+    const SInt32 added = m_step.addInstance(timeline->timeline(), row->rowNum(), std::min(start, end),
+                                            std::max(start, end), !m_mergeOverlappingInstances, prv_codingState());
     row->setColor(button->p_backgroundNSColor());
-
-    KQTimelineInstanceWrapper* instance =
-        row->addInstanceWithStartTime_endTime_makeRoom(std::min(start, end), std::max(start, end),
-                                                       !m_mergeOverlappingInstances);
-    if (!instance) {
+    if (added <= 0) {
         assertionFailed("createdInstance");
         return nullptr;
     }
-    if (m_stepEdits.insertOnlyRow == row->rowNum() && m_stepEdits.undone == timeline->timeline())
-        timeline->timeline()->UNDO__Note_Inserted_Instance(row->rowNum(), instance->instanceNum());
+    KQTimelineInstanceWrapper* instance = row->instanceAtIndex(static_cast<NSUInteger>(added - 1));
     for (const auto& label : record->allLabels())
         instance->appendLabel(label.get());
     if (isNonEmptyText(record->p_liveTranscription()))
@@ -515,7 +440,7 @@ bool CodeCodingTarget_XB::prv_applyLabelButtonAfterTheFact(const CWButton* label
         KQTimelineInstanceWrapper* instance = record->f_getInstanceIfStillExists();
         if (!instance)
             continue;
-        prv_rememberRowForUndo(instance->timeline(), instance->rowNum());
+        m_step.rememberRow(instance->timeline(), instance->rowNum());
         auto appended = CFRef<KQInstanceLabel*>::adopt(label->copyWithZone());
         instance->appendLabel_eventTime(appended.get(), eventTime);
         if (m_lastStepUndo)
@@ -559,30 +484,9 @@ void CodeCodingTarget_XB::prv_applyButtonSpecificLabels(const CodingEffects_XB* 
 
 // ---- Steps ----
 
-// Sorts out the rows that need it (remembered for undo when the step changed the timeline) and
-// redraws what changed: the changed rows, or the whole row area when rows were added or the undo
-// is of another timeline.
-void CodeCodingTarget_XB::prv_finishStep(KQTimelineWrapper* timeline, bool endedCodes)
+TimelineCodingState CodeCodingTarget_XB::prv_codingState() const
 {
-    if (!timeline)
-        return;
-    Time_Line__* model = timeline->timeline();
-    for (SInt32 row = 1; endedCodes && row <= model->Number_Code_Rows(); ++row) {
-        if (model->Is_Row_Sorted_Out(row))
-            continue;
-        // The one instance put into the row goes into place without reading the row again.
-        if (row == m_stepEdits.insertOnlyRow && m_stepEdits.undone == model && model->Sort_in_Last_Instance(row))
-            continue;
-        if (m_stepEdits.undone == model)
-            prv_rememberRowForUndo(model, row);
-        else
-            prv_noteRowChanged(model, row);
-        model->Sort_out_Row_with_Rationalisation(row, 0);
-    }
-    if (m_stepEdits.rowsAdded || (m_stepEdits.undone && m_stepEdits.undone != model))
-        model->Draw_TimeLine_CodeWindow_Area(1);
-    else
-        model->Draw_Rows_on_Screen(m_stepEdits.changedRows);
+    return {.older_capture_recording = g_CAPTURING != 0, .capture_coding = KQIsCapturingAndInCaptureMode()};
 }
 
 CodingEffects_XB* CodeCodingTarget_XB::f_processEffects_inGraph_atEventTime_afterTheFactButtons(
@@ -595,8 +499,7 @@ CodingEffects_XB* CodeCodingTarget_XB::f_processEffects_inGraph_atEventTime_afte
     }
     ++_actionCounter;
     KQTimelineWrapper* timeline = prv_timelineBeingCoded();
-    m_stepEdits = {};
-    m_stepEdits.coded = timeline ? timeline->timeline() : nullptr;
+    m_step.begin(timeline ? timeline->timeline() : nullptr);
     prv_rememberState();
     m_lastEffectTime = eventTime;
     m_lastStepUndo = std::make_unique<StepUndo>();
@@ -624,7 +527,7 @@ CodingEffects_XB* CodeCodingTarget_XB::f_processEffects_inGraph_atEventTime_afte
     if (prv_deactivateImmediately(effects->p_activatedCodeButtons(), actual, codingTime, eventTime, timeline,
                                   afterTheFactButtons, endedAtOnce))
         ended = std::move(endedAtOnce);
-    prv_finishStep(timeline, !ended.empty());
+    m_step.finish(!ended.empty());
     return actual;
 }
 

@@ -17,6 +17,7 @@
 
 #include "codewindow/coding_target.h"
 #include "objects/timeline_wrappers.h"
+#include "timeline/coding_step.h"
 
 #include <memory>
 #include <optional>
@@ -155,10 +156,6 @@ private:
     double prv_codingTimeForEventTime(double eventTime, const KQTimelineWrapper* timeline) const;
     double prv_leadTimeForButton(const CWButton* button) const;
     void prv_rememberState();
-    bool prv_startUndo(Time_Line__* timeline);
-    void prv_rememberRowForUndo(Time_Line__* timeline, SInt32 row, bool insertOnly = false);
-    void prv_rememberRowsAddedForUndo(Time_Line__* timeline);
-    void prv_noteRowChanged(Time_Line__* timeline, SInt32 row);
 
     AfterTheFactList prv_deactivateButtons(const CWButtonSet& buttons, double codingTime, KQTimelineWrapper* timeline,
                                            double eventTime, bool strict);
@@ -180,7 +177,7 @@ private:
     bool prv_applyLabelButtonAfterTheFact(const CWButton* labelButton, const CodingGraph_XB* graph, double eventTime);
     void prv_applyButtonSpecificLabels(const CodingEffects_XB* effects);
     bool prv_isLastDown(const ActiveCodeRecord_XB* record) const;
-    void prv_finishStep(KQTimelineWrapper* timeline, bool endedCodes);
+    TimelineCodingState prv_codingState() const;
     bool prv_removeWhatLastStepWrote();
     std::unique_ptr<RememberedState> m_rememberedState;
     std::unique_ptr<StepUndo> m_lastStepUndo;
@@ -194,16 +191,7 @@ private:
     // What the present step changed: the undo entry is of the first timeline it changes and holds
     // the rows changed (one row alone; more, or rows added: the whole timeline); the changed rows
     // of the timeline being coded are redrawn.
-    struct StepEdits {
-        Time_Line__* coded = nullptr;
-        Time_Line__* undone = nullptr;
-        std::vector<SInt32> rememberedRows;
-        bool wholeRemembered = false;
-        bool rowsAdded = false;
-        std::vector<SInt32> changedRows;
-        SInt32 insertOnlyRow = 0;   // the row whose undo entry waits for its row after one insert
-    };
-    StepEdits m_stepEdits;
+    TimelineCodingStep m_step;
     CodeCodingModeDelegate_XB* m_delegate = nullptr;
     bool m_useCaptureTime = false;
     bool m_mergeOverlappingInstances = false;

@@ -130,7 +130,8 @@ void KQTimelineInstanceWrapper::setTranscription(CFStringRef transcription)
         return;
     instance_->free_text = CFRef<CFMutableStringRef>::adopt(
         transcription ? CFStringCreateMutableCopy(kCFAllocatorDefault, 0, transcription) : nullptr);
-    KQTimelineWrapper::noteEdit(timeline_, true);
+    instance_->changed();
+    timeline_->Note_Change(kTimelineChangeInstances, rowNum_);
 }
 
 NSString* KQTimelineInstanceWrapper::instanceNote() const
@@ -164,7 +165,7 @@ SInt32 KQTimelineInstanceWrapper::appendLabel(const KQInstanceLabel* label)
         assertionFailed("labelNum > 0");
         return 0;
     }
-    KQTimelineWrapper::noteEdit(timeline_, true);
+    timeline_->Note_Change(kTimelineChangeInstances, rowNum_);
     return labelNum;
 }
 
@@ -195,7 +196,7 @@ void KQTimelineInstanceWrapper::removeLabelWithIndex(NSUInteger index)
         timeline_->Delete_XLabel_AbsPos(row, slot, static_cast<SInt32>(position + 1));
         break;
     }
-    KQTimelineWrapper::noteEdit(timeline_, true);
+    timeline_->Note_Change(kTimelineChangeInstances, row);
 }
 
 void KQTimelineInstanceWrapper::makeDeleted()
@@ -207,7 +208,7 @@ void KQTimelineInstanceWrapper::makeDeleted()
     instance_->undo_start_time = kInstanceDeletedTime;
     instance_->undo_end_time = kInstanceDeletedEndTime;
     instance_->changed();
-    KQTimelineWrapper::noteEdit(timeline_, true);
+    timeline_->Note_Change(kTimelineChangeInstances, rowNum_);
 }
 
 KQInstanceData* KQTimelineInstanceWrapper::instanceData() const

@@ -1,6 +1,4 @@
 // KQTimelineRowWrapper: one row of a timeline.
-#include "analysis/matrix/live_code_signals.h"
-#include "capture/legacy_capture_state.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "objects/timeline_wrappers.h"
@@ -15,16 +13,6 @@ using core::cocoa::autoreleased;
 namespace {
 
 constexpr CFTypeID kTimelineRowWrapperTypeID = 0x4B51524F;   // 'KQRO'
-
-// While the older capture records, a timeline without movie grows with the instances coded.
-void followCapture(Time_Line__& timeline, double end)
-{
-    if (!g_CAPTURING.load() || timeline.c_FAKE_Source_Movie_DURATION_secs >= end)
-        return;
-    DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(
-        timeline.window_ref, timeline.c_FAKE_Source_Movie_DURATION_secs, end);
-    timeline.c_FAKE_Source_Movie_DURATION_secs = end;
-}
 
 }  // namespace
 
@@ -73,7 +61,6 @@ void KQTimelineRowWrapper::setName(CFStringRef name)
     if (!row_)
         return;
     timeline_->Set_Row_Name_cf(timeline_->rowNumberOf(row_), name, 0);
-    KQTimelineWrapper::noteEdit(timeline_, true);
 }
 
 NSColor* KQTimelineRowWrapper::color() const
@@ -87,7 +74,7 @@ void KQTimelineRowWrapper::setColor(const NSColor* color)
         return;
     row_->c_RGB_row_Color = kq_RGBColor(color);
     row_->colour_number = kRowOwnColourNumber;
-    KQTimelineWrapper::noteEdit(timeline_, true);
+    timeline_->Note_Change(kTimelineChangeRowLook, rowNum_);
 }
 
 void KQTimelineRowWrapper::eachInstance(const KQTimelineInstanceBlock& block) const
@@ -119,22 +106,16 @@ KQTimelineInstanceWrapper* KQTimelineRowWrapper::instanceWithUniqueId(CFStringRe
     return found;
 }
 
-KQTimelineInstanceWrapper* KQTimelineRowWrapper::addInstanceWithStartTime_endTime_makeRoom(double startTime,
-                                                                                         double endTime, bool makeRoom)
+KQTimelineInstanceWrapper* KQTimelineRowWrapper::addInstanceWithStartTime_endTime_makeRoom(
+    double startTime, double endTime, bool makeRoom, const TimelineCodingState& state)
 {
     if (!timeline_)
         return nullptr;
-    double start = startTime;
-    double end = endTime;
-    const SInt32 instance = makeRoom ? timeline_->Add_Instance_by_making_room(rowNum_, start, end, 1, 0)
-                                     : timeline_->Add_Instance(rowNum_, start, end, 1, 0);
+    const SInt32 instance = timeline_->Add_Instance_From_Coding(rowNum_, startTime, endTime, makeRoom, state);
     if (instance <= 0) {
         assertionFailed("instance > 0");
         return nullptr;
     }
-    KQTimelineWrapper::noteEdit(timeline_, true);
-    // The end of the new instance: without making room a reversed pair was swapped by the model.
-    followCapture(*timeline_, makeRoom ? end : std::max(start, end));
     KQTimelineInstanceWrapper* wrapper = autoreleased(KQTimelineInstanceWrapper::init());
     wrapper->bindToInstanceNum_rowNum_row_timeline(instance, rowNum_, row_, timeline_);
     return wrapper;

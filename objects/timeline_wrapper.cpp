@@ -1,13 +1,10 @@
 // KQTimelineWrapper: one open timeline.
-#include "analysis/matrix/live_code_signals.h"
-#include "analysis/matrix/matrix_updates.h"
 #include "core/cocoa_support.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_controller_additions.h"
 #include "objects/timeline_wrappers.h"
-#include "objects/window_redraw_cache.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/url.h"
@@ -173,7 +170,7 @@ KQTimelineRowWrapper* KQTimelineWrapper::appendRow()
     const SInt32 count = timeline_->Add_Row();
     if (count <= 0)
         return nullptr;
-    noteEdit(timeline_, true);
+    timeline_->Note_Change(kTimelineChangeRows, count);
     return rowAtIndex(static_cast<NSUInteger>(count - 1));
 }
 
@@ -281,16 +278,8 @@ void KQTimelineWrapper::updateTimelineWindowWithNewTimeline(bool isNew)
         window->makeKeyAndOrderFront();
     }
     timeline_->c_loading = 0;
-    MATRIX__quickly_update_all_windows();
+    timeline_->Note_Change(kTimelineChangeRows);
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("timeline_changed"), nullptr);
-}
-
-void KQTimelineWrapper::noteEdit(Time_Line__* timeline, bool redraw)
-{
-    timeline->changed_since_save = 1;
-    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
-    if (redraw)
-        KQWindowRedrawCache::redraw(timeline->window_ref);
 }
 
 CFTypeID KQTimelineWrapper::typeID() const

@@ -17,8 +17,9 @@
 // obtained it, and a reference that must outlive edits is a KQTimelinePersistentInstance, which
 // holds only a window number and a unique id.
 //
-// Every edit made through a wrapper marks the timeline modified and asks the window redraw cache
-// for one redraw of its window; the time and event-time setters change the record only. Failed
+// Every edit made through a wrapper is the model's own edit, announced by the model
+// (Time_Line__::Note_Change), which marks the timeline modified; the time and event-time setters
+// change the record only. Failed
 // expectations are reported through KQAssertionFailed and the call gives nil, 0 or nothing. Main
 // thread only.
 #pragma once
@@ -33,6 +34,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
+#include "timeline/timeline_change.h"
 
 #include <functional>
 
@@ -108,8 +110,6 @@ public:
     // "timeline_changed" posted.
     void updateTimelineWindowWithNewTimeline(bool isNew);
 
-    // Marks the timeline modified and, with redraw, asks the redraw cache to redraw its window.
-    static void noteEdit(Time_Line__* timeline, bool redraw);
 
     CFTypeID typeID() const override;
 
@@ -152,8 +152,10 @@ public:
     // Adds an instance to this row (undoable, times not limited to the movie): with makeRoom, after
     // making room among the row's instances (a start not before the end is refused), else at the
     // times given (a reversed pair is swapped). An instance shorter than 1e-6 s is refused.
-    // Reported and nil when the model refuses it.
-    KQTimelineInstanceWrapper* addInstanceWithStartTime_endTime_makeRoom(double startTime, double endTime, bool makeRoom);
+    // Reported and nil when the model refuses it. The model's road for instances from coding
+    // (Time_Line__::Add_Instance_From_Coding), with the state of the coding.
+    KQTimelineInstanceWrapper* addInstanceWithStartTime_endTime_makeRoom(double startTime, double endTime, bool makeRoom,
+                                                                         const TimelineCodingState& state = {});
 
     // A new wrapper with the same binding; the caller releases it.
     KQTimelineRowWrapper* copyWithZone() const;

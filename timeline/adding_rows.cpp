@@ -2,7 +2,6 @@
 // width of the longest row name.
 #include "timeline/adding_rows.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/window_types.h"
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"
@@ -78,8 +77,7 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
     }
     Draw_TimeLine_CodeWindow_Area(0);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    MATRIX__timeline_changed(window_ref);
-    NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    Note_Change(kTimelineChangeRows);
     return 0;
 }
 
@@ -101,7 +99,7 @@ SInt32 Time_Line__::Add_Empty_Row_below_Selection()
     Scroll_Row_into_View_as_required(row);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(ns_window, window_ref, row);
-    MATRIX__timeline_changed(window_ref);
+    Note_Change(kTimelineChangeRows);
     return row;
 }
 

@@ -3,7 +3,7 @@
 // step of the timeline's undo.
 #include "timeline/time_line.h"
 
-#include "analysis/matrix/live_code_signals.h"
+#include "capture/legacy_capture_state.h"
 #include "core/window_types.h"
 #include "movie/instance_text_window.h"
 #include "platform/toolbox/events.h"
@@ -354,14 +354,14 @@ SInt32 Time_Line__::Insert_Any_New_Instances_Permanently()
         return 0;
     }
     Remember_Row_Edit(row);
-    const SInt32 added = Add_Instance_by_making_room(row, start, end, 0, 1);
+    Begin_Change();
+    // Times are not limited to the movie while the older capture records.
+    const SInt32 added = Add_Instance_by_making_room(row, start, end, 0, g_CAPTURING == 0);
     if (added) {
         Sort_Row_Instances_by_start_time(row);
-        changed_since_save = 1;
         c_timeline_modified = 1;
-        SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
-        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
     }
+    End_Change();
     Draw_Row(row, 0);
     return added;
 }
@@ -409,8 +409,7 @@ void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 inst
     changed_since_save = 1;
     c_timeline_modified = 1;
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
-    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
-    NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    Note_Change(kTimelineChangeInstances, row);
 }
 
 // ---- Drag to another row ----
@@ -464,8 +463,10 @@ void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, P
     changed_since_save = 1;
     c_timeline_modified = 1;
     Draw_Visible_Code_Rows_and_Categories();
-    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
-    NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    Begin_Change();
+    Note_Change(kTimelineChangeInstances, row);
+    Note_Change(kTimelineChangeInstances, target);
+    End_Change();
 }
 
 // ---- Undo ----

@@ -4,6 +4,7 @@
 #include "timeline/label_edit_undo.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_change_observer.h"
 #include "timeline/window_closing.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
@@ -11,6 +12,7 @@
 void registerTimelineHooks()
 {
     registerTimelineWindowClosing();
+    TIMELINE_WINDOW__observe_timeline_changes();
     uiHooks().timelineWindowOfMovieWindow = [](NSWindow* window) {
         return NSWindow::fromWindowRef(TIMELINE__Window_of_Source_Movie_Window(window->windowRef_()));
     };

@@ -2,18 +2,12 @@
 // and the counts over the whole timeline.
 #include "timeline/instance.h"
 
-#include "analysis/matrix/matrix_updates.h"
-#include "capture/legacy_capture_state.h"
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/event_count.h"
-#include "core/flags.h"
 #include "core/time.h"
-#include "core/window_services.h"
-#include "platform/appkit/main_queue.h"
 #include "platform/appkit/window.h"
 #include "timeline/time_line.h"
-#include "ui/window_registry.h"
 
 #include <cmath>
 #include <memory>
@@ -27,7 +21,6 @@ namespace {
 constexpr SInt32 kMostLoggedTooShortRefusals = 20;
 
 SInt32 sg_too_short_refusals = 0;
-SInt32 sg_last_capture_follow_event = -1;
 
 // Blocks of record slots, never given back; free slots are kept in a list, the lowest address
 // first after a new block.
@@ -125,8 +118,8 @@ SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 un
         Bug(PSTR("Add Instance - time is not a number"));
         return 0;
     }
-    // Without a movie (or while the older capture records) the times pass unchanged.
-    if (limit_to_movie && movie_duration > 0 && g_CAPTURING == 0)
+    // Without a movie the times pass unchanged.
+    if (limit_to_movie && movie_duration > 0)
         Limit_to_valid_Instance_time(start, end);
     if (start > end)
         std::swap(start, end);
@@ -158,13 +151,7 @@ SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 un
         return 0;
     }
 
-    if (g_SKIP_WHEN_COMBINING_TIMELINES == 0) {
-        if (suppress_change_notices == 0) {
-            dispatch_async_main(MATRIX__update_all_windows_after_row_edits);
-            NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
-        }
-        updateTheZoomViewTimesForTheTimelineIfCapturing();
-    }
+    Note_Change(kTimelineChangeInstances, row);
     return record_row.c_nu_instances();
 }
 
@@ -222,22 +209,6 @@ void Time_Line__::get_Nth_Visible_instance(SInt32 n, SInt32& row, SInt32& instan
         before += visible;
     }
     instance = n - before;
-}
-
-void Time_Line__::updateTheZoomViewTimesForTheTimelineIfCapturing()
-{
-    if (g_CAPTURING_HD == 0)
-        return;
-    const SInt32 event = EVENT__Current_Event_Count();
-    if (event == sg_last_capture_follow_event)
-        return;
-    sg_last_capture_follow_event = event;
-    // The timeline may close before the work runs: only its window travels, looked up again.
-    dispatch_async_main([window = ns_window] {
-        Time_Line__* timeline = nullptr;
-        if (Window_Exists(window) && Get_Window_Object_Ptr(window, &timeline) && timeline)
-            timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
-    });
 }
 
 void Time_Line__::show_number_of_instances_in_timeline() const

@@ -1,9 +1,7 @@
 // Copies of instances with their content, within a timeline.
 #include "timeline/instance_copying.h"
 
-#include "analysis/matrix/live_code_signals.h"
 #include "core/console.h"
-#include "core/flags.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
 
@@ -62,11 +60,9 @@ SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_ro
     const SInt32 rows = Number_Code_Rows();
     if (source_row < 1 || source_row > rows || destination_row < 1 || destination_row > rows)
         return -1;
+    Begin_Change();
     timeline::copyRowInstances(*this, source_row, *this, destination_row, offset, selected_only);
-    if (!g_SKIP_WHEN_COMBINING_TIMELINES) {
-        SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
-        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
-    }
+    End_Change();
     return 0;
 }
 
@@ -91,7 +87,7 @@ SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_ins
     const SInt32 rows = Number_Code_Rows();
     if (target < 1 || target > rows)
         return -1;
-    suppress_change_notices = 1;
+    Begin_Change();
     for (SInt32 row = 1; row <= rows; ++row) {
         char name[256] = {};
         Get_Row_Name_cStr_DEP(row, name);
@@ -123,8 +119,8 @@ SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_ins
             timeline::appendVisibleLabels(*source, *copy, false);
         }
     }
-    suppress_change_notices = 0;
     Sort_Row_Instances_by_start_time(target);
     Rationalise_Redundant_Overlapping_Instances(target, 0);
+    End_Change();
     return 0;
 }

@@ -2,8 +2,6 @@
 // packing on both sides of the new instance, and the capture-coding trim.
 #include "timeline/making_room.h"
 
-#include "capture/legacy_capture_state.h"
-#include "codewindow/front_coding_mode.h"
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "movie/hooks.h"
@@ -107,14 +105,8 @@ bool Key__dont_merge_instances_during_coding()
     return !movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
 }
 
-bool KQIsCapturingAndInCaptureMode()
-{
-    return g_CAPTURING_HD != 0 && g_CAPTURING == 0 &&
-           CODING_MODE__Get_Coding_mode_of_front_Code_Window() == kCodingModeCapture;
-}
-
 SInt32 Time_Line__::Add_Instance_by_making_room(SInt32 row, double& start, double& end, SInt32 undoable,
-                                                SInt32 limit_to_movie)
+                                                SInt32 limit_to_movie, bool capture_coding)
 {
     if (!std::isfinite(start) || !std::isfinite(end) || !(start < end))
         return 0;
@@ -127,7 +119,7 @@ SInt32 Time_Line__::Add_Instance_by_making_room(SInt32 row, double& start, doubl
     Sort_Row_Instances_by_start_time(row);
     const RowTimes before = timesOf(Get_Handle_to_row_struct(row));
 
-    if (KQIsCapturingAndInCaptureMode()) {
+    if (capture_coding) {
         trimLastInstanceForCapture(*this, row, start);
     } else {
         SInt32 first = 0;

@@ -16,10 +16,6 @@
 // The gap placed between neighbouring instances, in seconds.
 inline constexpr double kInstanceSeparationGap = 0.0000004;
 
-// True while the HD recorder records, the older capture window does not, and the front code
-// window is in capture coding.
-bool KQIsCapturingAndInCaptureMode();
-
 // True when the "Capture" preference "merge_overlapping_instances" is off: coding then makes room
 // for each new instance instead of letting it overlap and merging afterwards.
 bool Key__dont_merge_instances_during_coding();

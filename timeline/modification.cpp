@@ -2,13 +2,10 @@
 // whole program, which instances count: the visible ones. The queries that take "the first
 // (visible count) slots" of a row rely on the row being sorted, where the visible instances
 // come first.
-#include "analysis/matrix/live_code_signals.h"
 #include "core/error_log.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/cf/dictionary.h"
+#include "core/flags.h"
+#include "platform/appkit/window.h"
 #include "timeline/time_line.h"
-
-#include "timeline/button_activation.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -60,19 +57,85 @@ bool selectedNotDeleted(const instance_STRUCT& record)
 
 void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window)
 {
-    if (!window)
-        return;
     Time_Line__* timeline = nullptr;
-    Get_Window_Object_Ptr(window, &timeline);
-    if (!timeline)
+    if (window && Get_Window_Object_Ptr(window, &timeline) && timeline)
+        timeline->Note_Change(kTimelineChangeInstances);
+}
+
+void Time_Line__::Note_Change(UInt32 kinds, SInt32 row)
+{
+    changed_since_save = 1;
+    if (suppress_change_notices || g_SKIP_WHEN_COMBINING_TIMELINES)
         return;
-    const void* keys[] = {CFSTR("window")};
-    const void* values[] = {window};
-    const auto userInfo = CFRef<CFDictionaryRef>::adopt(
-        CFDictionaryCreate(kCFAllocatorDefault, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-                           &kCFTypeDictionaryValueCallBacks));
-    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("timeline_modified"), nullptr, userInfo.get());
-    KQTimelineButtonActivation::update_timeline_buttons_if_new_event(timeline);
+    Begin_Change();
+    addToPendingChange(kinds, row);
+    End_Change();
+}
+
+void Time_Line__::Note_Row_Renamed(SInt32 row, CFStringRef old_name)
+{
+    changed_since_save = 1;
+    if (suppress_change_notices || g_SKIP_WHEN_COMBINING_TIMELINES)
+        return;
+    Begin_Change();
+    if (old_name && !pending_change_.old_name)
+        pending_change_.old_name = CFRef<CFStringRef>::retain(old_name);
+    addToPendingChange(kTimelineChangeRowName, row);
+    End_Change();
+}
+
+void Time_Line__::Note_Time_Axis_Grown(double old_length)
+{
+    changed_since_save = 1;
+    if (suppress_change_notices || g_SKIP_WHEN_COMBINING_TIMELINES)
+        return;
+    Begin_Change();
+    if (!(pending_change_.kinds & kTimelineChangeTimeAxis))
+        pending_change_.axis_from = old_length;
+    pending_change_.axis_to = c_FAKE_Source_Movie_DURATION_secs;
+    addToPendingChange(kTimelineChangeTimeAxis, -1);
+    End_Change();
+}
+
+void Time_Line__::Begin_Change()
+{
+    if (change_depth_++ == 0)
+        pending_change_ = {};
+}
+
+void Time_Line__::addToPendingChange(UInt32 kinds, SInt32 row)
+{
+    TimelineChange& change = pending_change_;
+    // Row 0: any row; below 0: no row. A change of any row already covers every row.
+    const bool anyRowBefore = (change.kinds & ~UInt32{kTimelineChangeTimeAxis}) != 0 && change.rows.empty();
+    change.kinds |= kinds;
+    if (anyRowBefore || row < 0)
+        return;
+    if (row == 0) {
+        change.rows.clear();
+        return;
+    }
+    const auto place = std::ranges::lower_bound(change.rows, row);
+    if (place == change.rows.end() || *place != row)
+        change.rows.insert(place, row);
+}
+
+void Time_Line__::End_Change()
+{
+    if (change_depth_ == 0 || --change_depth_ > 0)
+        return;
+    TimelineChange change = std::move(pending_change_);
+    pending_change_ = {};
+    if (change.kinds == 0 || !NSWindow::isLive(ns_window))
+        return;
+    // A rename among other changes is announced as a change of rows.
+    if (change.kinds & kTimelineChangeRowName && (change.kinds != kTimelineChangeRowName || change.rows.size() != 1)) {
+        change.kinds = (change.kinds & ~kTimelineChangeRowName) | kTimelineChangeRows;
+        change.old_name = {};
+    }
+    change.window = ns_window;
+    change.timeline = window_unique_number;
+    postTimelineChange(change);
 }
 
 SInt32 Time_Line__::Get_Number_Of_Instances_In_row_Abs(SInt32 row) const
@@ -244,9 +307,9 @@ SInt32 Time_Line__::Set_Fake_Movie_Time_to_lastest_end_time_instance()
         }
     }
     if (latest > c_FAKE_Source_Movie_DURATION_secs) {
-        DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(
-            window_ref, c_FAKE_Source_Movie_DURATION_secs, latest);
+        const double old_length = c_FAKE_Source_Movie_DURATION_secs;
         c_FAKE_Source_Movie_DURATION_secs = latest;
+        Note_Time_Axis_Grown(old_length);
     }
     return 0;
 }

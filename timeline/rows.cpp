@@ -2,7 +2,6 @@
 // free rows.
 #include "timeline/rows.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/bytestrings.h"
 #include "core/cf_strings.h"
 #include "core/error_log.h"
@@ -293,10 +292,8 @@ SInt32 Time_Line__::Set_Row_Name_cf(SInt32 row, CFStringRef name, SInt32 quiet)
     changed_since_save = 1;
     const CFRef<CFMutableStringRef> old_name = record->name_cf;
     setName(*record, cleanedName(name));
-    if (!quiet) {
-        MATRIX__update_row_name(window_ref, old_name.get(), record->name_cf.get(), record->unique_ID);
-        MATRIX__timeline_changed(window_ref);
-    }
+    if (!quiet)
+        Note_Row_Renamed(row, old_name.get());
     return 0;
 }
 

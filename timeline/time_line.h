@@ -20,6 +20,7 @@
 #include "core/index_list.h"
 #include "timeline/instance.h"
 #include "timeline/rows.h"
+#include "timeline/timeline_change.h"
 
 #include <cstdint>
 #include <memory>
@@ -111,8 +112,21 @@ public:
     SInt32 changed_since_save = 0;       // set by every structural change, cleared by saving
     SInt32 c_file_dirty_ON_CLOSE = 0;
     SInt32 instances_changed = 0;        // set by every new instance, cleared by whoever consumes it
-    SInt32 suppress_change_notices = 0;  // while set, new instances post no notice and ask no recount
+    SInt32 suppress_change_notices = 0;  // while set, changes are not announced
     double append_time_offset = 0;       // added to every time copied out of this timeline into another
+
+    // Announces a change of the timeline: a "timeline_modified" notice (timeline/timeline_change.h)
+    // naming the kinds and the row (0: any row). Between Begin_Change and the matching
+    // End_Change the announcements gather into one notice, posted by the outermost End_Change.
+    // Nothing is announced while changes are suppressed, while timelines are combined, or for a
+    // timeline without window. Marks the timeline changed since saved.
+    void Note_Change(UInt32 kinds, SInt32 row = 0);
+    // A row renamed: announced with its old name.
+    void Note_Row_Renamed(SInt32 row, CFStringRef old_name);
+    // The time axis of a timeline without movie grew from old_length.
+    void Note_Time_Axis_Grown(double old_length);
+    void Begin_Change();
+    void End_Change();
     UInt8 created_by_copying = 0;
     UInt8 quick_open = 0;
     UInt8 is_closing = 0;                // set first by destruction
@@ -224,9 +238,17 @@ public:
     // Appends an instance to the row: its number (the row's new count), or 0 when nothing was
     // added (row out of range, a time not finite, shorter than kMinimumInstanceLength after
     // limiting and ordering, or no memory). undoable 1 marks it as added for undo; with
-    // limit_to_movie the times are limited to the movie first. Marks the timeline changed even
-    // when the request is then refused.
+    // limit_to_movie the times are limited to the movie first (callers pass 0 while the older
+    // capture records). Marks the timeline changed even when the request is then refused;
+    // announces the new instance (Note_Change).
     SInt32 Add_Instance(SInt32 row, double start, double end, SInt32 undoable, SInt32 limit_to_movie);
+    // Adds an instance from coding, undoably: by making room among the row's instances, or else
+    // overlapping them to be merged when the row is sorted out. While the older capture records,
+    // a timeline without movie grows to the new instance's end. The new instance's number, or 0.
+    // Announced as a change of the row; a coding step (TimelineCodingStep) gathers its undo, the
+    // sorting and merging of its rows and its announcement.
+    SInt32 Add_Instance_From_Coding(SInt32 row, double start, double end, bool make_room,
+                                    const TimelineCodingState& state);
     // The record, or null.
     instance_STRUCT* Get_instance_struct_Handle(SInt32 row, SInt32 instance) const;
     // Soft removal: start 36,000,000 s, end + 36,000,001 s, undo times (36,000,000, 36,000,001).
@@ -236,8 +258,6 @@ public:
     SInt32 count_number_of_VISIBLE_instances_in_timeline() const;
     // Turns n (from 1, over the visible instances row after row) into a row and instance number.
     void get_Nth_Visible_instance(SInt32 n, SInt32& row, SInt32& instance) const;
-    // While the HD recorder captures, once per user event, has the view follow the recording.
-    void updateTheZoomViewTimesForTheTimelineIfCapturing();
     void show_number_of_instances_in_timeline() const;
 
     // ---- Instance ids (instance_ids.cpp) ----
@@ -644,7 +664,9 @@ public:
     // timeline/making_room.h). start and end come back as the new instance's times. The new
     // instance's number, or 0 (times not in order or not finite, or Add_Instance refused them;
     // the row's times are then as before).
-    SInt32 Add_Instance_by_making_room(SInt32 row, double& start, double& end, SInt32 undoable, SInt32 limit_to_movie);
+    // With capture_coding the new instance only trims the row's last one.
+    SInt32 Add_Instance_by_making_room(SInt32 row, double& start, double& end, SInt32 undoable, SInt32 limit_to_movie,
+                                       bool capture_coding = false);
     // Searches of one row in slot order, deleted instances included; 0 when none. The lowest
     // instance with start <= t <= end; the lowest and the highest lying wholly inside [start, end].
     SInt32 OVERLAPPING_INSTANCE__Get_Instance_Overlapping_time__906(SInt32 row, double t) const;
@@ -1168,10 +1190,14 @@ private:
     // Instances by id: one entry per record with a non-empty id, keyed by a view of the record's
     // own id bytes (so an entry leaves before its record's id changes or its record goes).
     std::unordered_multimap<std::string_view, instance_STRUCT*> instances_by_id_;
+    // The change gathered since the outermost Begin_Change (modification.cpp).
+    SInt32 change_depth_ = 0;
+    TimelineChange pending_change_;
+    void addToPendingChange(UInt32 kinds, SInt32 row);
 };
 
-// Posts "timeline_modified" (user info "window": the window) for a timeline window; nothing for
-// null or for a window without a timeline.
+// Announces a change of any instance of the window's timeline (Time_Line__::Note_Change); nothing
+// for null or for a window without a timeline.
 void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
 // The idle follow: places the play-head line of every timeline window whose movie time changed, at
 // most every 2 ticks (now in ticks; 0 runs at once).

@@ -1,7 +1,6 @@
 // The nudge and row duplication commands on the front timeline window.
 #include "timeline/timeline_commands.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "timeline/time_line.h"
@@ -45,8 +44,7 @@ void nudgeAll(double sign)
         return;
     rememberForUndo(*timeline);
     timeline->Shuffle_all_codes_left_right(sign * step);
-    MATRIX__timeline_changed(timeline->window_ref);
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window);
+    timeline->Note_Change(kTimelineChangeInstances);
 }
 
 }  // namespace
@@ -84,5 +82,5 @@ void Duplicate_Selected_Time_Line_Window_Rows()
     }
     rememberForUndo(*timeline);
     timeline->Duplicate_Selected_Time_Line_Window_Rows_Now();
-    MATRIX__timeline_changed(timeline->window_ref);
+    timeline->Note_Change(kTimelineChangeRows);
 }

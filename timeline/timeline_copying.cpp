@@ -1,8 +1,7 @@
 // Copies between timeline windows: instances, rows, whole timelines, a timeline with its movie,
 // the files of a timeline package, and the merge of timeline windows.
-#include "timeline/timeline_copying.h"
 
-#include "analysis/matrix/live_code_signals.h"
+#include "timeline/timeline_copying.h"
 #include "core/file_copying.h"
 #include "core/flags.h"
 #include "core/window_types.h"
@@ -11,6 +10,7 @@
 #include "timeline/instance_copying.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_change.h"
 #include "timeline/timeline_window.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -34,10 +34,7 @@ bool rowExists(const Time_Line__& timeline, SInt32 row)
 
 void announceNewInstances(Time_Line__& timeline)
 {
-    if (g_SKIP_WHEN_COMBINING_TIMELINES)
-        return;
-    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
+    timeline.Note_Change(kTimelineChangeInstances);
 }
 
 // The destination row named like the source row, made at the end when there is none; 0 for a

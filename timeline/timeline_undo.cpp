@@ -2,7 +2,6 @@
 // and undo and redo by replacing rows of the live timeline.
 #include "timeline/timeline_undo.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/error_log.h"
 #include "core/time.h"
 #include "platform/appkit/beep.h"
@@ -120,8 +119,7 @@ void refreshWindow(Time_Line__& timeline)
     timeline.Reposition_Scroll_Bars();
     timeline.Draw_TimeLine_CodeWindow_Area(0);
     timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    MATRIX__timeline_changed(timeline.window_ref);
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
+    timeline.Note_Change(kTimelineChangeRows);
 }
 
 }  // namespace

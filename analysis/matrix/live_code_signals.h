@@ -1,13 +1,10 @@
-// What every timeline edit ends in: the matrix windows are asked to recount, and what the live
-// code matrices of a timeline must follow while a capture lengthens it. Main thread only.
+// What the live code matrices of a timeline must follow while a capture lengthens it. Main thread
+// only.
 #pragma once
 
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
-// Every matrix window recounts (coalesced per matrix). The code (1234: the rows changed) matters
-// only to live code matrices.
-void SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(SInt32 code);
 // Keeps the time markers of the live code matrices of the timeline at the same times when its
 // time axis changes length; there are no live code matrices to adjust.
 void DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(

@@ -1,5 +1,6 @@
 #include "analysis/matrix/matrix_updates.h"
 
+#include "analysis/matrix/live_code_signals.h"
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
@@ -133,12 +134,43 @@ void MATRIX__quickly_update_all_windows()
     }
 }
 
-void MATRIX__update_all_windows_after_row_edits()
+namespace {
+
+void followTimelineChange(const NSNotification& notice)
 {
-    if (!onMainThread())
+    TimelineChange change;
+    if (!timelineChangeOf(notice, change) || !onMainThread())
         return;
-    for (MATRIX__View* matrix : allMatrices())
+    WindowRef window = change.window->windowRef_();
+    Time_Line__* timeline = timelineOf(window);
+    if (!timeline)
+        return;
+    if (change.kinds & kTimelineChangeTimeAxis)
+        DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(
+            window, change.axis_from, change.axis_to);
+    if (change.old_name && change.rows.size() == 1) {
+        if (const row_struct* row = timeline->Get_Handle_to_row_struct(change.rows.front()))
+            MATRIX__update_row_name(window, change.old_name.get(), row->name_cf.get(), row->unique_ID);
+    }
+    if (change.kinds & (kTimelineChangeRows | kTimelineChangeRowName)) {
+        MATRIX__timeline_changed(window);
+        return;
+    }
+    if (!(change.kinds & kTimelineChangeInstances))
+        return;
+    for (MATRIX__View* matrix : matricesOf(timeline)) {
+        if (change.anyRow())
+            matrix->reread_all_rows();
         matrix->update_quick();
+    }
+}
+
+}  // namespace
+
+void MATRIX__observe_timeline_changes()
+{
+    static const bool observing [[maybe_unused]] = NSNotificationCenter::defaultCenter()->addObserver(
+        timelineModifiedNoticeName(), nullptr, followTimelineChange) != 0;
 }
 
 void MATRIX__update_time(WindowRef timeline_window)

@@ -18,9 +18,12 @@ class Time_Line__;
 void MATRIX__update_quick(WindowRef window);
 // Every matrix recounts from a snapshot that reads every row of its timeline again.
 void MATRIX__quickly_update_all_windows();
-// Every matrix recounts after edits that marked the rows they changed (row_struct::changed): its
-// snapshot reads only those rows again.
-void MATRIX__update_all_windows_after_row_edits();
+// The matrices follow their timelines' changes ("timeline_modified", timeline/timeline_change.h):
+// a change of named rows' instances recounts the matrices of the timeline from those rows (they
+// are marked changed); a change of any row's instances reads every row again; added, removed or
+// renamed rows rename the row in the matrices and recount them as MATRIX__timeline_changed; a
+// grown time axis adjusts the live code matrices. Once per process (later calls do nothing).
+void MATRIX__observe_timeline_changes();
 // Redraws every matrix of the timeline window's timeline.
 void MATRIX__update_time(WindowRef timeline_window);
 // Renames the row (by its unique id, else by its old name) in every matrix of the timeline; a null

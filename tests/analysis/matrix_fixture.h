@@ -85,6 +85,8 @@ protected:
     {
         window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
         WINDOW_LIST_PRV__Add_Window(window_, 6, &timeline, 6);
+        timeline.ns_window = window_;
+        timeline.window_ref = window_->windowRef_();
     }
     ~MatrixTest() override { DisposeWindow(window_->windowRef_()); }
 

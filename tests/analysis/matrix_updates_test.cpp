@@ -6,16 +6,21 @@
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/matrix/matrix_window.h"
+#include "codewindow/code_coding_target.h"
 #include "core/time.h"
 #include "matrix_fixture.h"
 #include "objects/instance_label.h"
+#include "objects/older_timeline.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/timeline_changes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +127,64 @@ TEST_F(MatrixUpdates, CodingIntoTheLinkedTimelineRecountsTheMatrix)
     attack->instanceAtIndex(2)->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Shot")));
     ASSERT_TRUE(testsupport::runUntil([&] { return settled(m) && m.get_Value(1, 0) == 5; }));
     EXPECT_TRUE(m.changed_since_export);
+}
+
+class CodedTimeline : public CodeCodingModeDelegate_XB {
+public:
+    explicit CodedTimeline(Time_Line__* timeline)
+        : timeline_(CFRef<Timeline_XB*>::adopt(Timeline_XB::initWithUnderlyingTimeline(timeline)))
+    {
+    }
+    Timeline_XB* f_timelineBeingCoded() override { return timeline_.get(); }
+    double f_defaultLeadTimeForCoding() const override { return 0; }
+
+private:
+    CFRef<Timeline_XB*> timeline_;
+};
+
+// A press of the code button Defence, a press of the label button Shot, the release of Defence:
+// one notice reaches the observers, naming the coded row (and any other row the step sorted out),
+// and the matrix recounts from it alone.
+TEST_F(MatrixUpdates, ACodingPressIsAnnouncedOnceAndTheMatrixRecounts)
+{
+    MATRIX__View& m = open();
+    ASSERT_EQ(m.get_Value(1, 1), 1);   // Shot in Defence: d1
+    testsupport::TimelineChanges announced;
+    const std::vector<TimelineChange>& changes = announced.seen;
+    CodedTimeline delegate(&timeline);
+    auto target = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
+    target->setP_delegate(&delegate);
+    target->setMergeOverlappingInstances(true);
+    auto code = CFRef<CWButton*>::adopt(CWButton::init());
+    code->setP_primaryName(CFSTR("Defence"));
+    auto label = CFRef<CWButton*>::adopt(CWButton::init());
+    label->setP_primaryName(CFSTR("Shot"));
+    label->setP_codeButtonType(CWButtonType_Label);
+    const auto step = [&](CWButton* activated, CWButton* labelPressed, CWButton* deactivated) {
+        NSAutoreleasePool pool;
+        MutableCodingEffects_XB* effects = MutableCodingEffects_XB::init();
+        CFAutorelease(effects);
+        if (activated)
+            CWButtonSetAdd(effects->p_mutableActivatedCodeButtons(), activated);
+        if (labelPressed)
+            CWButtonSetAdd(effects->p_mutableActivatedLabelButtons(), labelPressed);
+        if (deactivated)
+            CWButtonSetAdd(effects->p_mutableDeactivatedButtons(), deactivated);
+        target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects, nullptr, GetCurrentEventTime(), nullptr);
+    };
+    timeline.view_start = 70;
+    step(code.get(), nullptr, nullptr);
+    step(nullptr, label.get(), nullptr);
+    EXPECT_TRUE(changes.empty()) << "announced before the code ended";
+    timeline.view_start = 80;
+    step(nullptr, nullptr, code.get());
+
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].window, window_);
+    EXPECT_EQ(changes[0].timeline, timeline.window_unique_number);
+    EXPECT_NE(std::ranges::find(changes[0].rows, 2), changes[0].rows.end()) << "the coded row";
+    EXPECT_TRUE(changes[0].kinds & kTimelineChangeInstances);
+    ASSERT_TRUE(testsupport::runUntil([&] { return settled(m) && m.get_Value(1, 1) == 2; }));
 }
 
 TEST_F(MatrixUpdates, QuickUpdatesCoalesceAndOtherWindowsAreIgnored)

@@ -1,6 +1,5 @@
 #include "objects/timeline_wrappers.h"
 #include "objects/timeline_fixture.h"
-#include "capture/legacy_capture_state.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/notification_center.h"
 #include "movie/player/movie_board.h"
@@ -279,13 +278,7 @@ TEST_F(TimelineWrappers, TheFrontVisibleTimelineIsTheFrontmostShownTimelineWindo
 
 namespace {
 
-class CapturingTimeline : public WrappedTimeline {
-protected:
-    CapturingTimeline() { g_CAPTURING = 1; }
-    ~CapturingTimeline() override { g_CAPTURING = 0; }
-};
-
-TEST_F(CapturingTimeline, CodingDuringACaptureStretchesATimelineWithoutMovie)
+TEST_F(WrappedTimeline, CodingDuringACaptureStretchesATimelineWithoutMovie)
 {
     struct Case {
         double start;
@@ -301,7 +294,9 @@ TEST_F(CapturingTimeline, CodingDuringACaptureStretchesATimelineWithoutMovie)
     };
     for (const Case& c : cases) {
         timeline_->c_FAKE_Source_Movie_DURATION_secs = 100;
-        ASSERT_NE(row(1)->addInstanceWithStartTime_endTime_makeRoom(c.start, c.end, c.makeRoom), nullptr);
+        ASSERT_NE(row(1)->addInstanceWithStartTime_endTime_makeRoom(c.start, c.end, c.makeRoom,
+                                                                     {.older_capture_recording = true}),
+                  nullptr);
         EXPECT_EQ(timeline_->c_FAKE_Source_Movie_DURATION_secs, c.fakeDuration)
             << c.start << " " << c.end << (c.makeRoom ? " room" : "");
         timeline_->Instance__Delete_All_Instances_from_memory_in_Row(1);

@@ -36,12 +36,12 @@ protected:
         return colour;
     }
 
-    // The middle of where an instance of row 1 from 100 s to 200 s is drawn.
-    Point instanceMiddle()
+    // The middle of where an instance of the row from 100 s to 200 s is drawn.
+    Point instanceMiddle(SInt32 row = 1)
     {
         Rect box{};
         Rect_double exact{};
-        timeline_->Get_Instance_Rect_from_Times(1, 100, 200, box, exact);
+        timeline_->Get_Instance_Rect_from_Times(row, 100, 200, box, exact);
         return Point{static_cast<SInt16>((box.top + box.bottom) / 2), static_cast<SInt16>((box.left + box.right) / 2)};
     }
 
@@ -86,29 +86,31 @@ TEST_F(RedrawCache, EveryEditMarksTheTimelineModifiedAndRedrawsItButTimeSettersC
     KQTimelineInstanceWrapper* instance = row(3)->addInstanceWithStartTime_endTime_makeRoom(300, 400, false);
     instance->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Header")));
     nextTurn();
+    // Each edit redraws at least the row it changed; rows added or renamed, the whole row area.
     struct Case {
         const char* edit;
         std::function<void()> run;
         bool edits;
+        SInt32 row;   // where the mark is painted
     };
     const Case cases[] = {
-        {"appendRow", [&] { wrapper_->appendRow(); }, true},
-        {"setName", [&] { row(2)->setName(CFSTR("Pass")); }, true},
-        {"setColor", [&] { row(2)->setColor(nullptr); }, true},
-        {"addInstance", [&] { row(3)->addInstanceWithStartTime_endTime_makeRoom(500, 510, true); }, true},
-        {"setTranscription", [&] { instance->setTranscription(CFSTR("cross")); }, true},
-        {"appendLabel", [&] { instance->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Goal"))); }, true},
+        {"appendRow", [&] { wrapper_->appendRow(); }, true, 1},
+        {"setName", [&] { row(2)->setName(CFSTR("Pass")); }, true, 1},
+        {"setColor", [&] { row(2)->setColor(nullptr); }, true, 2},
+        {"addInstance", [&] { row(3)->addInstanceWithStartTime_endTime_makeRoom(500, 510, true); }, true, 3},
+        {"setTranscription", [&] { instance->setTranscription(CFSTR("cross")); }, true, 3},
+        {"appendLabel", [&] { instance->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Goal"))); }, true, 3},
         {"appendLabel_eventTime",
-         [&] { instance->appendLabel_eventTime(KQInstanceLabel::labelWithName(CFSTR("Shot")), 3); }, true},
-        {"removeLabelWithIndex", [&] { instance->removeLabelWithIndex(0); }, true},
-        {"setStartTime", [&] { instance->setStartTime(310); }, false},
-        {"setEndTime", [&] { instance->setEndTime(390); }, false},
-        {"setEventTime", [&] { instance->setEventTime(7); }, false},
-        {"makeDeleted", [&] { instance->makeDeleted(); }, true},
+         [&] { instance->appendLabel_eventTime(KQInstanceLabel::labelWithName(CFSTR("Shot")), 3); }, true, 3},
+        {"removeLabelWithIndex", [&] { instance->removeLabelWithIndex(0); }, true, 3},
+        {"setStartTime", [&] { instance->setStartTime(310); }, false, 3},
+        {"setEndTime", [&] { instance->setEndTime(390); }, false, 3},
+        {"setEventTime", [&] { instance->setEventTime(7); }, false, 3},
+        {"makeDeleted", [&] { instance->makeDeleted(); }, true, 3},
     };
-    const Point where = instanceMiddle();
     const RGBColor mark{65535, 0, 65535};
     for (const Case& c : cases) {
+        const Point where = instanceMiddle(c.row);
         timeline_->changed_since_save = 0;
         paintOver(where, mark);
         c.run();
@@ -129,14 +131,16 @@ TEST_F(RedrawCache, AWindowClosedBeforeTheTurnIsSkipped)
 TEST_F(RedrawCache, RequestsFromAnotherThreadChangeNothing)
 {
     timeline_->Add_Instance(1, 100, 200, 0, 0);
+    nextTurn();
     const Point where = instanceMiddle();
-    const RGBColor before = pixel(where);
+    const RGBColor mark{65535, 0, 65535};
+    paintOver(where, mark);
     std::thread([this] { KQWindowRedrawCache::redraw(window_); }).join();
     nextTurn();
-    EXPECT_TRUE(same(pixel(where), before));
+    EXPECT_TRUE(same(pixel(where), mark));
     KQWindowRedrawCache::redraw(window_);
     nextTurn();
-    EXPECT_FALSE(same(pixel(where), before));
+    EXPECT_FALSE(same(pixel(where), mark));
 }
 
 }  // namespace

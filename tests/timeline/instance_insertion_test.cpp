@@ -2,10 +2,13 @@
 
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"
+#include "support/timeline_changes.h"
 #include "ui/window_registry.h"
 
+#include <functional>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -165,6 +168,59 @@ TEST_F(NoticeTest, NoNoticeWhileSuppressedOrRefused)
     timeline.suppress_change_notices = 0;
     add(1, 5, 5);
     EXPECT_TRUE(posted.empty());
+}
+
+// Between Begin_Change and End_Change the edits gather into one notice naming the kinds and rows.
+TEST_F(NoticeTest, ChangesOfABatchAreAnnouncedOnceWithWhatChanged)
+{
+    rows(3);
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        UInt32 kinds;
+        std::vector<SInt32> rows;   // empty: any row
+        const char* oldName;
+    };
+    const Case cases[] = {
+        {"rows in order, once each", [&] { add(3, 1, 2); add(1, 1, 2); add(3, 5, 6); }, kTimelineChangeInstances, {1, 3}, nullptr},
+        {"any row covers them all",
+         [&] {
+             add(2, 3, 4);
+             timeline.Note_Change(kTimelineChangeRows);
+             add(1, 8, 9);
+         },
+         kTimelineChangeInstances | kTimelineChangeRows, {}, nullptr},
+        {"nested batches",
+         [&] {
+             timeline.Begin_Change();
+             add(2, 5, 6);
+             timeline.End_Change();
+             timeline.Note_Change(kTimelineChangeRowLook, 1);
+         },
+         kTimelineChangeInstances | kTimelineChangeRowLook, {1, 2}, nullptr},
+        {"a rename alone", [&] { timeline.Note_Row_Renamed(2, CFSTR("Old")); }, kTimelineChangeRowName, {2}, "Old"},
+        {"a rename among edits",
+         [&] {
+             add(1, 10, 11);
+             timeline.Note_Row_Renamed(2, CFSTR("Old"));
+         },
+         kTimelineChangeInstances | kTimelineChangeRows, {1, 2}, nullptr},
+    };
+    testsupport::TimelineChanges announced;
+    std::vector<TimelineChange>& changes = announced.seen;
+    for (const Case& c : cases) {
+        changes.clear();
+        timeline.Begin_Change();
+        c.edit();
+        EXPECT_TRUE(changes.empty()) << c.name;
+        timeline.End_Change();
+        ASSERT_EQ(changes.size(), 1u) << c.name;
+        EXPECT_EQ(changes[0].window, window) << c.name;
+        EXPECT_EQ(changes[0].timeline, timeline.window_unique_number) << c.name;
+        EXPECT_EQ(changes[0].kinds, c.kinds) << c.name;
+        EXPECT_EQ(changes[0].rows, c.rows) << c.name;
+        EXPECT_EQ(changes[0].old_name ? CFStringToUTF8(changes[0].old_name.get()) : "", c.oldName ? c.oldName : "") << c.name;
+    }
 }
 
 TEST_F(NoticeTest, NoticeNeedsATimelineWindow)

@@ -1,0 +1,58 @@
+// What a change of a timeline announces. Every edit of a timeline ends in one "timeline_modified"
+// notice (Time_Line__::Note_Change), posted on the main thread while the timeline still exists;
+// its user info holds:
+//   "window"    the timeline window (only timelines with a window announce);
+//   "timeline"  the timeline's unique number (CFNumber);
+//   "kind"      the kinds of change below, or-ed together (CFNumber);
+//   "rows"      the row numbers changed, ascending (CFArray of CFNumber); empty: any row;
+//   "old name"  with kTimelineChangeRowName, the row's name before (CFString);
+//   "axis from", "axis to"  with kTimelineChangeTimeAxis, the old and new length in seconds.
+// Observers read it with timelineChangeOf and redraw or recount from it alone.
+#pragma once
+
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/types.h"
+
+#include <vector>
+
+class NSWindow;
+
+enum TimelineChangeKind : UInt32 {
+    kTimelineChangeInstances = 1u << 0,   // instances added, moved, removed or relabelled in the rows
+    kTimelineChangeRows = 1u << 1,        // rows added, removed, reordered or replaced
+    kTimelineChangeRowName = 1u << 2,     // one row renamed
+    kTimelineChangeTimeAxis = 1u << 3,    // the time axis of a timeline without movie grew
+    kTimelineChangeRowLook = 1u << 4,     // the colour of the rows
+};
+
+struct TimelineChange {
+    NSWindow* window = nullptr;
+    SInt32 timeline = 0;
+    UInt32 kinds = 0;
+    std::vector<SInt32> rows;   // empty: any row
+    CFRef<CFStringRef> old_name;
+    double axis_from = 0;
+    double axis_to = 0;
+
+    bool anyRow() const { return rows.empty(); }
+};
+
+// "timeline_modified".
+CFStringRef timelineModifiedNoticeName();
+
+// The change a "timeline_modified" notice carries; false for any other notice.
+bool timelineChangeOf(const NSNotification& notice, TimelineChange& change);
+// Posts the notice of the change (see above).
+void postTimelineChange(const TimelineChange& change);
+
+// What coding hands to the model when it adds an instance: the recording and coding state of the
+// moment, decided by the code window and the recorders.
+struct TimelineCodingState {
+    // The older capture records: a timeline without movie grows with the instances coded, and
+    // times are not limited to a movie.
+    bool older_capture_recording = false;
+    // The HD recorder records and the coding is capture coding: a new instance only trims the
+    // row's last one instead of making room.
+    bool capture_coding = false;
+};
