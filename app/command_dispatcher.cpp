@@ -31,6 +31,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/adding_rows.h"
+#include "timeline/edit_list_commands.h"
 #include "timeline/labels.h"
 #include "timeline/new_timeline.h"
 #include "timeline/saving.h"
@@ -199,9 +200,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {124, nullptr, "Sort rows by name", nullptr, false},
     {125, nullptr, "Sort rows by number of instances", nullptr, false},
     {126, nullptr, "Sort rows in reverse order", nullptr, false},
-    {127, "Export", "Excel Edit List...", nullptr, false},
-    {128, "Export", "Quillmatch XML...", nullptr, false},
-    {129, "Import", "Quillmatch XML...", nullptr, false},
+    {127, "Export", "Excel Edit List...", DoMenu_Export_Edit_or_Data_List, false},
+    {128, "Export", "Quillmatch XML...", XML__DoMenu_Export_List_to_file, false},
+    {129, "Import", "Quillmatch XML...", XML__DoMenu_Import_file_to_TL, false},
     {130, nullptr, "Set Folder for Live XML Import...", nullptr, false},
     {131, nullptr, "Reload Live XML Import", nullptr, false},
     {132, nullptr, "GPSports XML...", nullptr, false},

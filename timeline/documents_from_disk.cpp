@@ -12,6 +12,7 @@
 #include "movie/player/movie_opening.h"
 #include "platform/appkit/window.h"
 #include "timeline/complete_opening.h"
+#include "timeline/edit_list_commands.h"
 #include "timeline/time_line.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
@@ -101,6 +102,8 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     }
     if (Is_Timeline_File(file))
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
+    else if (FILE__Extension_is(file, CFSTR("xml"), kCFCompareCaseInsensitive))
+        KQOpenXML(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file)));
     else if (FILE__Extension_is(file, CFSTR("GZmOrg"), kCFCompareCaseInsensitive))
         Open_Movie_Organiser_File(file);
     else if (FILE__Extension_is(file, CFSTR("GZtxt"), kCFCompareCaseInsensitive)) {
