@@ -31,6 +31,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/adding_rows.h"
+#include "timeline/combining.h"
 #include "timeline/edit_list_commands.h"
 #include "timeline/labels.h"
 #include "timeline/new_timeline.h"
@@ -126,7 +127,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {52, nullptr, "Preferences...", nullptr, false},
     {53, nullptr, "Link movie to timeline window", linkMovieToFrontTimeline, false},
     {54, nullptr, "Place front movie and timeline inside a movie package", nullptr, false},
-    {55, nullptr, "Combine timeline movies", nullptr, false},
+    {55, nullptr, "Combine timeline movies", [] { COMBINE_TIMELINES__Dialog__v3__1009(); }, false},
     {56, nullptr, "Stack timeline shares", nullptr, false},
     {57, nullptr, "Merge timeline windows", nullptr, false},
     {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
