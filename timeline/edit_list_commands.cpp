@@ -167,7 +167,9 @@ SInt32 KQOpenXML(const std::string& path)
         return 0;
     NSWindow* window = Do_new_Time_Line_Window_from_menu(true, true);
     Time_Line__* timeline = nullptr;
-    if (!window || Get_Window_Object_Ptr(window, &timeline) != 0 || !timeline) {
+    if (window)
+        Get_Window_Object_Ptr(window, &timeline);
+    if (!timeline) {
         Msg(PSTR("Could not create a timeline."));
         return 0;
     }

@@ -291,4 +291,21 @@ TEST_F(EditListCommandTest, ExportsBothListsAndImportsIntoTheFrontTimeline)
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 
+TEST_F(EditListTest, AListOpenedFromDiskFillsANewTimelineWindow)
+{
+    fill();
+    const fs::path path = folder.path() / "Opened.XML";
+    ASSERT_TRUE(Write_XML_Edit_List_File(timeline, path.string()));
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueOpenPanelAnswer({});   // no movie linked
+    EXPECT_EQ(KQOpenXML(path.string()), 0);
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* opened = window ? Class_TiLi(window) : nullptr;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(describe(*opened), describe(timeline));
+    EXPECT_EQ(prompts.shown().size(), 0u);
+    NSWindow::fromWindowRef(window)->close();
+}
+
 }  // namespace
