@@ -15,7 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <queue>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -434,10 +434,16 @@ void importInstances(const EditList& list, Time_Line__& timeline, CFStringRef so
     if (source)
         timeline.DeleteAllInstancesWithXMLSource(source);
     ExistingInstances existing(timeline);
+    // Rows by the very string that names them (a list reads each repeated name into one string);
+    // rows are only appended meanwhile, so a number once found stays true.
+    std::unordered_map<CFStringRef, SInt32> rows;
     for (const EditListInstance& element : list.instances) {
         if (!element.has_start || !element.has_end || !element.row)
             continue;
-        const SInt32 row = timeline.Get_or_Add_row_with_Name_cf(element.row.get());
+        auto [known, added] = rows.try_emplace(element.row.get(), 0);
+        if (added)
+            known->second = timeline.Get_or_Add_row_with_Name_cf(element.row.get());
+        const SInt32 row = known->second;
         if (row == 0)
             continue;
         double start = element.start, end = element.end;
