@@ -5,6 +5,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
 #include "timeline/edit_list_tsv.h"
@@ -20,6 +21,8 @@
 #include <filesystem>
 
 namespace {
+
+constexpr double kTimelineHeightAfterImport = 300;
 
 std::string panelText(CFStringRef english)
 {
@@ -157,6 +160,14 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
     if (instances_changed || rows_changed) {
         timeline.changed_since_save = 1;
         timeline.Update_window();
+    }
+    // A timeline without a movie grows upward to show its rows.
+    NSWindow* window = timeline.ns_window;
+    if (timeline.movie_duration <= 0 && window && NSWindow::isLive(window) &&
+        window->frame().size.height < kTimelineHeightAfterImport) {
+        NSRect frame = window->frame();
+        frame.size.height = kTimelineHeightAfterImport;
+        window->setFrame_display(frame, true);
     }
 }
 

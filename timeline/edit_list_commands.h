@@ -37,5 +37,6 @@ SInt32 XML_Import__Populate_Timeline_with_XML_file__810(Time_Line__& timeline, c
                                                         SInt32& instances_changed, SInt32& rows_changed, SInt32 ask,
                                                         SInt32 merge);
 // After an import from the menu: sorts and merges the rows, fits the time axis of a timeline
-// without a movie to its instances, redraws and marks the timeline changed.
+// without a movie to its instances, redraws and marks the timeline changed; the window of a
+// timeline without a movie grows upward to at least 300 points.
 void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SInt32 rows_changed);

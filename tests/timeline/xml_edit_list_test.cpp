@@ -288,6 +288,8 @@ TEST_F(EditListCommandTest, ExportsBothListsAndImportsIntoTheFrontTimeline)
     XML__DoMenu_Import_file_to_TL();
     EXPECT_EQ(describe(timeline), before);
     EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(window->frame().size.height, 300);
+    EXPECT_EQ(window->frame().origin.y, 0);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 
