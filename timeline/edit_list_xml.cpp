@@ -9,10 +9,16 @@
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/time_transform.h"
+#include "core/numbers_text.h"
+#include "ui/alerts.h"
 #include "ui/messages.h"
+#include "ui/translation.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <cmath>
 #include <queue>
 #include <unordered_map>
@@ -36,16 +42,21 @@ std::string whole(long value)
     return std::to_string(value);
 }
 
+// The capture start of the timeline's movie (its "CAP2" text), or null.
+CFRef<CFStringRef> captureStart(const Time_Line__& timeline)
+{
+    const Source_Movie_Class__* movie = timeline.Get_Source_Movie_Class();
+    if (!movie || !movie->qt_movie)
+        return {};
+    CFStringRef text = nullptr;
+    USER_DATA_TEXT__Get_Movie_Text_cf(movie->qt_movie->quickTimeMovie(), kCaptureStartKey, &text);
+    return CFRef<CFStringRef>::adopt(text);
+}
+
 // The session block: the capture start of the movie and the export source, when there is either.
 void writeSessionInformation(platform::xml::StreamWriter& out, const Time_Line__& timeline, CFStringRef source)
 {
-    CFRef<CFStringRef> started;
-    const Source_Movie_Class__* movie = timeline.Get_Source_Movie_Class();
-    if (movie && movie->qt_movie) {
-        CFStringRef text = nullptr;
-        USER_DATA_TEXT__Get_Movie_Text_cf(movie->qt_movie->quickTimeMovie(), kCaptureStartKey, &text);
-        started = CFRef<CFStringRef>::adopt(text);
-    }
+    const CFRef<CFStringRef> started = captureStart(timeline);
     const bool hasSource = source && CFStringGetLength(source) > 0;
     if (!started && !hasSource)
         return;
@@ -180,7 +191,7 @@ public:
 private:
     void readFile()
     {
-        bool wob = false, rows = false, sorts = false;
+        bool wob = false, rows = false, sorts = false, session = false;
         while (!in_.failed() && in_.nextChild()) {
             if (in_.nameIs("wob") && !wob) {
                 double value = 0;
@@ -192,6 +203,9 @@ private:
             } else if (in_.nameIs("ROWS") && !rows) {
                 rows = true;
                 readRows();
+            } else if (in_.nameIs("SESSION_INFO", true) && !session) {
+                session = true;
+                readSession();
             } else if (in_.nameIs("SORT_INFO", true) && !sorts) {
                 sorts = true;
                 readSortTypes();
@@ -299,6 +313,17 @@ private:
         auto level = [](double value) { return static_cast<UInt16>(std::clamp(std::trunc(value), 0.0, 65535.0)); };
         row.has_colour = read[0] && read[1];
         row.colour = {level(components[0]), level(components[1]), level(components[2])};
+    }
+
+    void readSession()
+    {
+        while (!in_.failed() && in_.nextChild()) {
+            if (in_.nameIs("start_time") && list_.session_start == 0)
+                list_.session_start =
+                    Capture_Date_Seconds_since_1970(CFRef<CFStringRef>::adopt(in_.createText()).get());
+            else
+                in_.skip();
+        }
     }
 
     void readSortTypes()
@@ -426,6 +451,21 @@ bool addLabels(Time_Line__& timeline, SInt32 row, SInt32 slot, const EditListIns
     return added;
 }
 
+// Seconds by which the movie's capture began after the list's session; with ask, the user may
+// decline the shift (0).
+double sessionOffset(const EditList& list, const Time_Line__& timeline, SInt32 ask)
+{
+    const double movieStart = Capture_Date_Seconds_since_1970(captureStart(timeline).get());
+    const double offset = list.session_start != 0 && movieStart != 0 ? movieStart - list.session_start : 0;
+    if (offset == 0 || !ask)
+        return offset;
+    Str255 shown{};
+    Double_to_pString_F_sig_places(-offset, 15, 1, 1, shown);
+    std::memcpy(g_Msg_REPLACE_1, shown, shown[0] + 1u);
+    const auto question = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Offset import times by **1** seconds.")));
+    return Msg_cf(kMsgKindYesNo, question.get()) == 1 ? offset : 0;
+}
+
 void importInstances(const EditList& list, Time_Line__& timeline, CFStringRef source, SInt32 ask, SInt32 merge,
                      SInt32& instancesChanged)
 {
@@ -433,6 +473,7 @@ void importInstances(const EditList& list, Time_Line__& timeline, CFStringRef so
         return;
     if (source)
         timeline.DeleteAllInstancesWithXMLSource(source);
+    const double offset = sessionOffset(list, timeline, ask);
     ExistingInstances existing(timeline);
     // Rows by the very string that names them (a list reads each repeated name into one string);
     // rows are only appended meanwhile, so a number once found stays true.
@@ -446,7 +487,7 @@ void importInstances(const EditList& list, Time_Line__& timeline, CFStringRef so
         const SInt32 row = known->second;
         if (row == 0)
             continue;
-        double start = element.start, end = element.end;
+        double start = element.start - offset, end = element.end - offset;
         instance_STRUCT* present = existing.atStart(row, std::min(start, end));
         if (!present && ask == 0)
             present = overlappingFromElsewhere(timeline, row, start, end, source);
@@ -507,6 +548,38 @@ void sortRowsBySortOrder(Time_Line__& timeline)
 }
 
 }  // namespace
+
+double Capture_Date_Seconds_since_1970(CFStringRef text)
+{
+    if (!text)
+        return 0;
+    const std::string date = CFStringToUTF8(text);
+    std::tm parts{};
+    int hundredths = 0, consumed = 0;
+    char sign = '+';
+    int zoneHours = 0, zoneMinutes = 0;
+    auto zone = [&](const char* rest) {
+        return std::sscanf(rest, " %c%2d%2d%n", &sign, &zoneHours, &zoneMinutes, &consumed) == 3 &&
+               (sign == '+' || sign == '-') && rest[consumed] == '\0';
+    };
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &consumed) != 6)
+        return 0;
+    const char* rest = date.c_str() + consumed;
+    if (rest[0] == '.') {
+        int digits = 0;
+        if (std::sscanf(rest, ".%2d%n", &hundredths, &digits) != 1 || digits != 3)
+            return 0;
+        rest += digits;
+    }
+    if (!zone(rest))
+        return 0;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    const std::time_t seconds = timegm(&parts);
+    const int zoneSeconds = (zoneHours * 60 + zoneMinutes) * 60 * (sign == '-' ? -1 : 1);
+    return static_cast<double>(seconds - zoneSeconds) + hundredths / 100.0;
+}
 
 std::vector<std::pair<SInt32, SInt32>> Instances_in_Start_Order(const Time_Line__& timeline)
 {

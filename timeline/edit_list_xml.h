@@ -61,7 +61,12 @@ struct EditList {
     std::vector<EditListInstance> instances;
     std::vector<EditListRow> rows;
     std::vector<CFRef<CFStringRef>> sort_types;
+    double session_start = 0;                  // seconds since 1970 of the session block's start; 0: none
 };
+
+// Seconds since 1970 of a capture date text ("yyyy-MM-dd HH:mm:ss.SS Z", or without the hundredths);
+// 0 for a null text or one that neither form reads.
+double Capture_Date_Seconds_since_1970(CFStringRef text);
 
 // Why a list could not be read: the line (from 1) and what was wrong there, in English.
 struct EditListFailure {
@@ -77,7 +82,9 @@ bool Read_XML_Edit_List(std::string_view bytes, EditList& list, EditListFailure&
 // Adds the list to the timeline: rows by name (made as needed), instances with their labels and
 // free texts, row colours and sort values; the instances an earlier import of the same source
 // path added are replaced, an instance that already lies at a listed start only gains the labels
-// it lacks. merge 1 adds instances as they are, 0 makes room for them. 1 when read; 0 when refused
+// it lacks. merge 1 adds instances as they are, 0 makes room for them. When the list's session began
+// at another time than the capture of the timeline's movie, the times are moved by the difference
+// (after a question when ask is 1; No keeps them as listed). 1 when read; 0 when refused
 // (a time transform this version does not know: the user is told, the timeline is untouched).
 // The outs are set to 1 when instances were added or labelled, and when a row colour changed.
 SInt32 KQImportXML(const EditList& list, Time_Line__& timeline, CFStringRef source_path, SInt32 ask, SInt32 merge,

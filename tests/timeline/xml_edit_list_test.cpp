@@ -6,6 +6,9 @@
 #include "timeline/edit_list_commands.h"
 #include "timeline/edit_list_tsv.h"
 #include "timeline/edit_list_xml.h"
+#include "movie/user_data_text.h"
+#include "timeline/blank_movie.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -226,6 +229,50 @@ TEST_F(EditListTest, Utf8ListWithRowsOnlyAndSortOrder)
     EXPECT_EQ(utf8(timeline.Get_Row_Name_cfStr_Ptr(2)), "B");
     EXPECT_EQ(utf8(timeline.Get_Row_Name_cfStr_Ptr(3)), "Ünter");
     EXPECT_EQ(instances, 0);
+}
+
+TEST_F(EditListTest, CaptureDatesReadInBothFormsAndNoOther)
+{
+    for (const auto& [text, seconds] : std::vector<std::pair<const char*, double>>{
+             {"2024-03-01 12:00:30.25 +0000", 1709294430.25},
+             {"2024-03-01 13:00:30 +0100", 1709294430},
+             {"2024-03-01 12:00:30.2 +0000", 0},
+             {"2024-03-01 12:00:30.25", 0},
+             {"yesterday", 0}})
+        EXPECT_DOUBLE_EQ(Capture_Date_Seconds_since_1970(cf(text).get()), seconds) << text;
+}
+
+TEST_F(EditListTest, ASessionBeforeTheMovieCaptureMovesTimesEarlierWhenTheUserAgrees)
+{
+    const fs::path movieFile = folder.path() / "captured.mov";
+    const CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(Make_Blank_Movie(movieFile, 600 * 600));
+    USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), 0x43415032, cf("2024-03-01 12:00:30.00 +0000").get());
+    NSWindow* host = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host), 0);
+    timeline.Get_Source_Movie_Class()->qt_movie = movie;
+    EXPECT_NE(listText().find("<SESSION_INFO>\r<start_time>2024-03-01 12:00:30.00 +0000</start_time>\r</SESSION_INFO>"),
+              std::string::npos);
+
+    EditList list;
+    EditListFailure failure;
+    ASSERT_TRUE(Read_XML_Edit_List("<file><SESSION_INFO><start_time>2024-03-01 12:00:00.00 +0000</start_time>"
+                                   "</SESSION_INFO><ALL_INSTANCES>" + kGoodInstance + "</ALL_INSTANCES></file>",
+                                   list, failure));
+    auto& prompts = testsupport::scriptedPrompts();
+    for (const int answer : {1, 0}) {   // No, then Yes
+        prompts.reset();
+        prompts.queueAnswer(answer);
+        Time_Line__ target;
+        target.source_movie_window = timeline.source_movie_window;
+        SInt32 instances = 0, rows = 0;
+        ASSERT_EQ(KQImportXML(list, target, nullptr, 1, 1, instances, rows), 1);
+        target.source_movie_window = nullptr;
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.shown()[0].alert.messageText, "Offset import times by -30 seconds.");
+        const instance_STRUCT& r = *target.Get_instance_struct_Handle(1, 1);
+        EXPECT_DOUBLE_EQ(r.start_time, answer == 0 ? -29 : 1);
+    }
+    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
 }
 
 TEST_F(EditListTest, TabSeparatedListBreaksEveryHundredLabels)
