@@ -5,7 +5,8 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/toolbox/window.h"
+#include "ui/window_existence.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
 #include "timeline/edit_list_tsv.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr double kTimelineHeightAfterImport = 300;
+constexpr SInt16 kTimelineHeightAfterImport = 300;
 
 std::string panelText(CFStringRef english)
 {
@@ -162,12 +163,16 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
         timeline.Update_window();
     }
     // A timeline without a movie grows upward to show its rows.
-    NSWindow* window = timeline.ns_window;
-    if (timeline.movie_duration <= 0 && window && NSWindow::isLive(window) &&
-        window->frame().size.height < kTimelineHeightAfterImport) {
-        NSRect frame = window->frame();
-        frame.size.height = kTimelineHeightAfterImport;
-        window->setFrame_display(frame, true);
+    Rect content{};
+    if (timeline.movie_duration <= 0 && Exists(timeline.window_ref) &&
+        GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content) == noErr &&
+        content.bottom - content.top < kTimelineHeightAfterImport) {
+        MoveWindow(timeline.window_ref, content.left, static_cast<SInt16>(content.bottom - kTimelineHeightAfterImport),
+                   false);
+        SizeWindow(timeline.window_ref, static_cast<SInt16>(content.right - content.left), kTimelineHeightAfterImport,
+                   true);
+        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        timeline.Update_window();
     }
 }
 

@@ -335,8 +335,9 @@ TEST_F(EditListCommandTest, ExportsBothListsAndImportsIntoTheFrontTimeline)
     XML__DoMenu_Import_file_to_TL();
     EXPECT_EQ(describe(timeline), before);
     EXPECT_EQ(timeline.changed_since_save, 1);
-    EXPECT_EQ(window->frame().size.height, 300);
-    EXPECT_EQ(window->frame().origin.y, 0);
+    Rect content{};
+    GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(content.bottom - content.top, 300);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 
