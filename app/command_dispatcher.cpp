@@ -31,6 +31,8 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/adding_rows.h"
+#include "timeline/combining.h"
+#include "timeline/edit_list_commands.h"
 #include "timeline/labels.h"
 #include "timeline/new_timeline.h"
 #include "timeline/saving.h"
@@ -126,7 +128,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {52, nullptr, "Preferences...", nullptr, false},
     {53, nullptr, "Link movie to timeline window", linkMovieToFrontTimeline, false},
     {54, nullptr, "Place front movie and timeline inside a movie package", nullptr, false},
-    {55, nullptr, "Combine timeline movies", nullptr, false},
+    {55, nullptr, "Combine timeline movies", [] { COMBINE_TIMELINES__Dialog__v3__1009(); }, false},
     {56, nullptr, "Stack timeline shares", nullptr, false},
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
     {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
@@ -200,9 +202,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {124, nullptr, "Sort rows by name", nullptr, false},
     {125, nullptr, "Sort rows by number of instances", nullptr, false},
     {126, nullptr, "Sort rows in reverse order", nullptr, false},
-    {127, "Export", "Excel Edit List...", nullptr, false},
-    {128, "Export", "Quillmatch XML...", nullptr, false},
-    {129, "Import", "Quillmatch XML...", nullptr, false},
+    {127, "Export", "Excel Edit List...", DoMenu_Export_Edit_or_Data_List, false},
+    {128, "Export", "Quillmatch XML...", XML__DoMenu_Export_List_to_file, false},
+    {129, "Import", "Quillmatch XML...", XML__DoMenu_Import_file_to_TL, false},
     {130, nullptr, "Set Folder for Live XML Import...", nullptr, false},
     {131, nullptr, "Reload Live XML Import", nullptr, false},
     {132, nullptr, "GPSports XML...", nullptr, false},

@@ -13,6 +13,7 @@
 #include "core/file_refusals.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "importers/new_movie_package.h"
 #include "objects/inspector_window.h"
 #include "core/flags.h"
 #include "platform/appkit/application.h"
@@ -40,10 +41,10 @@ constexpr std::array<std::string_view, 9> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 14> kUnavailableActions = {
+constexpr std::array<std::string_view, 13> kUnavailableActions = {
     "openUntitledDrawingDocument:",
     "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:", "copyMovieFrameToDrawing:",
-    "createNewMoviePackage:", "convertMovieFast:", "importSportVU:", "importSportVU2:",
+    "convertMovieFast:", "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "kqSelectAll:", "hide:", "hideOtherApplications:",
     "unhideAllApplications:",
 };
@@ -148,6 +149,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         stripDrawingsFromSelectedInstances();
     else if (name == "openUntitledCodeWindowDocument:")
         openUntitledCodeWindowDocument(sender);
+    else if (name == "createNewMoviePackage:")
+        KQNewMoviePackage();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "showAboutWindow:")

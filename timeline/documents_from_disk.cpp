@@ -11,7 +11,9 @@
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_opening.h"
 #include "platform/appkit/window.h"
+#include "timeline/combining.h"
 #include "timeline/complete_opening.h"
+#include "timeline/edit_list_commands.h"
 #include "timeline/time_line.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
@@ -71,6 +73,17 @@ void openMatrixFile(const FSRef* file, SInt32& alreadyOpen)
     MATRIX__open(url.get());
 }
 
+// A movie package opens as its first timeline, with its movie.
+void openPackageTimeline(const FSRef* package)
+{
+    const std::vector<std::string> timelines = PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(
+        CFStringToUTF8(FILE__Copy_FSRef_to_NSString(package)));
+    FSRef timeline{};
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelines.empty() ? "" : timelines.front()));
+    if (!timelines.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0)
+        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&timeline, 0);
+}
+
 }  // namespace
 
 bool Is_Timeline_File(const FSRef* file)
@@ -101,6 +114,10 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     }
     if (Is_Timeline_File(file))
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
+    else if (FILE__Is_a_MOVIE_Package__1003(file))
+        openPackageTimeline(file);
+    else if (FILE__Extension_is(file, CFSTR("xml"), kCFCompareCaseInsensitive))
+        KQOpenXML(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file)));
     else if (FILE__Extension_is(file, CFSTR("GZmOrg"), kCFCompareCaseInsensitive))
         Open_Movie_Organiser_File(file);
     else if (FILE__Extension_is(file, CFSTR("GZtxt"), kCFCompareCaseInsensitive)) {

@@ -186,7 +186,7 @@ TEST_F(StartWindow, ButtonsReachTheDelegateActions)
     };
     auto* documents = NSDocumentController::sharedDocumentController();
     for (const Case& c : {Case{2, "Drawing window", true}, {3, nullptr, true, true}, {4, nullptr, true},
-                          {5, nullptr, true}, {6, "Capture", true}, {7, "New movie package...", false}}) {
+                          {5, nullptr, true}, {6, "Capture", true}, {7, nullptr, false}}) {
         KQIntroWindow* window = openFromMenu();
         ASSERT_NE(window, nullptr);
         auto& prompts = testsupport::scriptedPrompts();

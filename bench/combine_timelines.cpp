@@ -1,0 +1,131 @@
+// Combining ten timelines of 10,000 instances (20 rows, 2 labels each) into one, each appended
+// after the latest end so far. The reference is a bare merge of the same records: rows joined by
+// name in a hash map, instances appended shifted, with copies of their label names.
+#include "timeline/combining.h"
+#include "timeline/instance.h"
+#include "timeline/time_line.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kTimelines = 10;
+constexpr SInt32 kRows = 20;
+constexpr int kInstances = 10'000;
+
+const std::vector<std::unique_ptr<Time_Line__>>& sources()
+{
+    static const auto made = [] {
+        std::vector<std::unique_ptr<Time_Line__>> timelines;
+        std::vector<CFRef<CFStringRef>> names;
+        for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Net"})
+            names.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> offset(0, 3);
+        std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
+        for (int t = 0; t < kTimelines; ++t) {
+            auto timeline = std::make_unique<Time_Line__>();
+            timeline->suppress_change_notices = 1;
+            for (SInt32 row = 1; row <= kRows; ++row) {
+                const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Row " + std::to_string(row + t % 3)));
+                timeline->Get_or_Add_row_with_Name_cf(name.get());
+            }
+            for (int i = 0; i < kInstances; ++i) {
+                const SInt32 row = i % kRows + 1;
+                const double s = (i / kRows) * 10.0 + offset(random);
+                const SInt32 n = timeline->Add_Instance(row, s, s + 5, 0, 0);
+                for (int l = 0; l < 2; ++l)
+                    timeline->XLABEL__Add_CF_Array(row, n, names[pick(random)].get(), 1, 14, 0, nullptr, false);
+            }
+            timelines.push_back(std::move(timeline));
+        }
+        return timelines;
+    }();
+    return made;
+}
+
+void BM_CombineTimelines(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto combined = std::make_unique<Time_Line__>();
+        combined->suppress_change_notices = 1;
+        for (const auto& source : sources()) {
+            TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*source, *combined,
+                                                              combined->Get_Source_Movie_or_Fake_Duration_secs(), false);
+            combined->Set_Fake_Movie_Time_to_lastest_end_time_instance();
+        }
+        state.PauseTiming();
+        if (combined->count_number_of_instances_in_timeline() != kTimelines * kInstances)
+            state.SkipWithError("combine failed");
+        combined.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CombineTimelines)->Unit(benchmark::kMillisecond);
+
+struct BareInstance {
+    double start;
+    double end;
+    std::vector<std::string> labels;
+};
+
+// The records of the sources as a bare merge reads them: rows by name, instances with label names.
+struct BareTimeline {
+    std::vector<std::pair<std::string, std::vector<BareInstance>>> rows;
+};
+
+const std::vector<BareTimeline>& bareSources()
+{
+    static const auto made = [] {
+        std::vector<BareTimeline> timelines;
+        for (const auto& source : sources()) {
+            BareTimeline& bare = timelines.emplace_back();
+            for (SInt32 row = 1; row <= source->Get_Number_of_rows(); ++row) {
+                auto& [name, instances] = bare.rows.emplace_back();
+                name = CFStringToUTF8(source->Get_Row_Name_cfStr_Ptr(row));
+                for (SInt32 n = 1; n <= source->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+                    const instance_STRUCT* r = source->Get_instance_struct_Handle(row, n);
+                    BareInstance& b = instances.emplace_back(BareInstance{r->start_time, r->end_time, {}});
+                    for (const auto& label : r->labels)
+                        b.labels.push_back(CFStringToUTF8(label->c_label_cfMut.get()));
+                }
+            }
+        }
+        return timelines;
+    }();
+    return made;
+}
+
+void BM_BareMerge(benchmark::State& state)
+{
+    const std::vector<BareTimeline>& timelines = bareSources();
+    for (auto _ : state) {
+        std::unordered_map<std::string, std::size_t> byName;
+        std::vector<std::vector<BareInstance>> rows;
+        double duration = 0;
+        for (const BareTimeline& source : timelines) {
+            const double offset = duration;
+            for (const auto& [name, instances] : source.rows) {
+                const auto [it, added] = byName.try_emplace(name, rows.size());
+                if (added)
+                    rows.emplace_back();
+                for (const BareInstance& r : instances) {
+                    rows[it->second].push_back({r.start + offset, r.end + offset, r.labels});
+                    duration = std::max(duration, r.end + offset);
+                }
+            }
+        }
+        state.PauseTiming();
+        rows.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareMerge)->Unit(benchmark::kMillisecond);
+
+}  // namespace

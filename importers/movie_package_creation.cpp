@@ -1,0 +1,121 @@
+// Making a stand-alone movie package from movie files.
+#include "importers/movie_package_creation.h"
+
+#include "movie/movie_saving.h"
+#include "movie/qtmovie_files.h"
+#include "platform/appkit/file_data.h"
+#include "platform/cf/array.h"
+#include "platform/cf/plist.h"
+#include "platform/cf/url.h"
+#include "platform/media/qtmovie.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_dictionary.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace KQMoviePackageCreation {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string baseName(const std::string& package)
+{
+    return fs::path(package).stem().string();
+}
+
+CFRef<CFURLRef> fileURL(const std::string& path)
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+}
+
+std::string partName(std::size_t number)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "captured movie part %06zu.mov", number);
+    return name;
+}
+
+// Renames the file, or across volumes copies it and deletes the source.
+bool moveFile(const fs::path& from, const fs::path& to, std::string& error)
+{
+    std::error_code failure;
+    fs::rename(from, to, failure);
+    if (failure == std::errc::cross_device_link) {
+        failure.clear();
+        if (fs::copy_file(from, to, fs::copy_options::overwrite_existing, failure))
+            fs::remove(from, failure);
+    }
+    if (failure)
+        error = "The movie \"" + from.string() + "\" could not be moved into the package: " + failure.message();
+    return !failure;
+}
+
+bool writeReferenceMovie(const std::vector<fs::path>& parts, const std::string& path, std::string& error)
+{
+    const auto urls = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const fs::path& part : parts)
+        CFArrayAppendValue(urls.get(), fileURL(part.string()).get());
+    NSSize size{0, 0};
+    const auto movie = CFRef<QTMovie*>::adopt(QTMOVIE_Create_from_Array_of_URLs(urls.get(), &size));
+    if (!movie || QTMOVIE__Save_as_Reference_Movie__NSURL(movie.get(), fileURL(path).get()) != 0 || !fs::exists(path)) {
+        error = "The reference movie of the package could not be written.";
+        return false;
+    }
+    return true;
+}
+
+bool writeEmptyTimeline(const std::string& path, std::string& error)
+{
+    Time_Line__ empty;
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&empty));
+    const auto data = CFRef<CFDataRef>::adopt(
+        dictionary ? CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr) : nullptr);
+    if (!platform::writeDataToFileAtomically(data.get(), path)) {
+        error = "The timeline of the package could not be written.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string referenceMoviePath(const std::string& package)
+{
+    return (fs::path(package) / (baseName(package) + ".mov")).string();
+}
+
+std::string timelinePath(const std::string& package)
+{
+    return (fs::path(package) / (baseName(package) + ".TLcodes")).string();
+}
+
+bool createStandAloneMoviePackageWithMovieURLs(const std::vector<std::string>& movies, const std::string& package,
+                                               std::string& error)
+{
+    if (movies.empty()) {
+        error = "No movie was given.";
+        return false;
+    }
+    const fs::path folder = fs::path(package) / "MOVIE DATA folder";
+    std::error_code failure;
+    fs::remove_all(package, failure);
+    if (!failure)
+        fs::create_directories(folder, failure);
+    if (failure) {
+        error = "The package \"" + package + "\" could not be made: " + failure.message();
+        return false;
+    }
+    std::vector<fs::path> parts;
+    for (const std::string& movie : movies) {
+        parts.push_back(folder / partName(parts.size() + 1));
+        if (!moveFile(movie, parts.back(), error))
+            return false;
+    }
+    return writeReferenceMovie(parts, referenceMoviePath(package), error) &&
+           writeEmptyTimeline(timelinePath(package), error);
+}
+
+}  // namespace KQMoviePackageCreation

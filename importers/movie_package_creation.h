@@ -1,0 +1,23 @@
+// A stand-alone movie package made from movie files: the package folder P (named N plus its
+// extension) holds the movies, moved there as "MOVIE DATA folder/captured movie part 000001.mov" and
+// on, a reference movie N.mov that plays them one after another, and an empty timeline N.TLcodes.
+// The movie files are moved, not copied: afterwards they are no longer at their old place. An item
+// already at P is replaced (the caller has asked the user). Folders get the permissions the umask
+// allows. Main thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace KQMoviePackageCreation {
+
+// True when the package was made; false with error (in English) at the first step that failed,
+// leaving what was done so far.
+bool createStandAloneMoviePackageWithMovieURLs(const std::vector<std::string>& movies, const std::string& package,
+                                               std::string& error);
+
+// The paths of a package: its reference movie and its timeline file.
+std::string referenceMoviePath(const std::string& package);
+std::string timelinePath(const std::string& package);
+
+}  // namespace KQMoviePackageCreation

@@ -1,0 +1,76 @@
+// Movie packages made from movie files: the movies moved in as numbered parts, a reference movie
+// playing them in order, an empty timeline; and the command's refusal to replace a folder that
+// holds the chosen movie.
+#include "importers/movie_package_creation.h"
+#include "importers/new_movie_package.h"
+
+#include "core/files_test_folder.h"
+#include "movie/qtmovie_files.h"
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/test_pattern_writer.h"
+#include "support/environment.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MoviePackageTest : public testing::Test {
+protected:
+    fs::path movie(const std::string& name)
+    {
+        const fs::path path = folder.path() / name;
+        EXPECT_TRUE(platform::media::WriteTestPatternMovie(path.string(), {}));
+        return path;
+    }
+    files_test::TemporaryFolder folder;
+};
+
+TEST_F(MoviePackageTest, MoviesBecomePartsOfAReferenceMovieBesideAnEmptyTimeline)
+{
+    const fs::path first = movie("Game.mp4"), second = movie("Second half.mov");
+    const fs::path package = folder.path() / "Game.WQpkg";
+    folder.file("Game.WQpkg/old.txt", "replaced");
+    std::string error;
+    ASSERT_TRUE(KQMoviePackageCreation::createStandAloneMoviePackageWithMovieURLs({first.string(), second.string()},
+                                                                                   package.string(), error))
+        << error;
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_FALSE(fs::exists(package / "old.txt"));
+    EXPECT_EQ(files_test::namesIn(package / "MOVIE DATA folder"),
+              (std::vector<std::string>{"captured movie part 000001.mov", "captured movie part 000002.mov"}));
+
+    const FSRef referenceMovie = files_test::refOf(package / "Game.mov");
+    QTMovie* opened = QTMOVIE__Open_Movie_from_Disk(&referenceMovie, 1);
+    ASSERT_NE(opened, nullptr);
+    const Movie played = opened->quickTimeMovie();
+    EXPECT_NEAR(double(GetMovieDuration(played)) / GetMovieTimeScale(played), 2.0, 0.1);
+
+    const FSRef timelineFile = files_test::refOf(package / "Game.TLcodes");
+    const std::unique_ptr<Time_Line__> timeline = timeline::Open_Timeline_File(&timelineFile);
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(timeline->count_number_of_instances_in_timeline(), 0);
+}
+
+TEST_F(MoviePackageTest, TheCommandNeverReplacesAFolderHoldingTheMovie)
+{
+    const fs::path package = folder.folder("Game.WQpkg");
+    const fs::path inside = package / "Game.mp4";
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(inside.string(), {}));
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueOpenPanelAnswer({true, inside.string()});
+    prompts.queueSavePanelAnswer({true, package.string(), false});
+    KQNewMoviePackage();
+    EXPECT_TRUE(fs::exists(inside));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_NE(prompts.shown()[0].alert.messageText.find("inside the package"), std::string::npos);
+    ASSERT_EQ(prompts.shownPanels().size(), 1u);
+    EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, "Game.WQpkg");
+    EXPECT_EQ(prompts.shownPanels()[0].request.requiredExtension, "WQpkg");
+}
+
+}  // namespace

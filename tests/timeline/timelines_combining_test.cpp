@@ -1,0 +1,95 @@
+// Combining timelines: rows joined by name, instances shifted by the combined duration so far,
+// colours and labels carried over; entries without a timeline passed over.
+#include "timeline/combining.h"
+
+#include "core/files_test_folder.h"
+#include "platform/cf/plist.h"
+#include "timeline/timeline_dictionary.h"
+#include "timeline/timeline_fixture.h"
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CFRef<CFStringRef> named(const char* text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+std::vector<std::pair<double, double>> rowTimes(const Time_Line__& timeline, const char* name)
+{
+    std::vector<std::pair<double, double>> times;
+    const SInt32 row = timeline.Get_Row_with_category_Name_cf(named(name).get());
+    for (SInt32 n = 1; row && n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+        const instance_STRUCT* r = timeline.Get_instance_struct_Handle(row, n);
+        if (r->is_visible())
+            times.emplace_back(r->start_time, r->end_time);
+    }
+    return times;
+}
+
+// A timeline file holding the named rows with their instances.
+void writeTimeline(const fs::path& path, std::initializer_list<std::pair<const char*, std::pair<double, double>>> rows)
+{
+    Time_Line__ made;
+    for (const auto& [name, times] : rows) {
+        const SInt32 row = made.Get_or_Add_row_with_Name_cf(named(name).get());
+        made.Add_Instance(row, times.first, times.second, 0, 0);
+    }
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+                                                CFDataGetLength(data.get()));
+}
+
+class CombiningTest : public TimelineTest {
+protected:
+    files_test::TemporaryFolder folder;
+};
+
+TEST_F(CombiningTest, CopyJoinsRowsByNameShiftsAndTakesTheSourceColour)
+{
+    Time_Line__ source;
+    source.AddNRows(3);
+    source.Set_Row_Name_cf(1, named("Shot").get(), 1);
+    source.Set_Row_Name_cf(2, named("Pass").get(), 1);
+    source.Set_Row_Name_cf(3, named("").get(), 1);
+    source.Set_Row_Colour_v2(1, RGBColor{100, 200, 300});
+    const SInt32 shot = source.Add_Instance(1, 2, 8, 0, 0);
+    source.XLABEL__Add_CF_Array(1, shot, named("Goal").get(), 1, 14, 0, nullptr, false);
+    source.Add_Instance(2, 20, 30, 0, 0);
+    source.Add_Instance(3, 1, 4, 0, 0);
+    timeline.Get_or_Add_row_with_Name_cf(named("Shot").get());
+    add(1, 40, 41);
+
+    EXPECT_EQ(TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(source, timeline, -5, false), 0);
+    ASSERT_EQ(timeline.Get_Number_of_rows(), 2);   // the row without a name is not copied
+    EXPECT_EQ(rowTimes(timeline, "Shot"), (std::vector<std::pair<double, double>>{{40, 41}, {0, 3}}));
+    EXPECT_EQ(rowTimes(timeline, "Pass"), (std::vector<std::pair<double, double>>{{15, 25}}));
+    EXPECT_EQ(labels(1, 2), std::vector<std::string>{"Goal"});
+    RGBColor colour{};
+    timeline.Get_Row_Colour_v2(1, colour);
+    EXPECT_EQ(colour.blue, 300);
+}
+
+TEST_F(CombiningTest, EachTimelineFollowsTheLatestEndSoFar)
+{
+    const fs::path first = folder.path() / "First.TLcodes";
+    writeTimeline(first, {{"Shot", {10, 20}}, {"Pass", {2900, 3000}}});
+    writeTimeline(folder.path() / "Second.GZpkg" / "Second.TLcodes", {{"Shot", {20, 25}}});
+    writeTimeline(folder.path() / "Second.GZpkg" / "Third.TLcodes", {{"Shot", {1, 2}}});
+    folder.folder("Empty.GZpkg");
+
+    const std::vector<std::string> entries = {first.string(), (folder.path() / "Empty.GZpkg").string(),
+                                              (folder.path() / "Second.GZpkg").string()};
+    EXPECT_EQ(Combine_Timeline_Files(entries, timeline), 2);
+    EXPECT_EQ(rowTimes(timeline, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {3020, 3025}}));
+    EXPECT_EQ(rowTimes(timeline, "Pass"), (std::vector<std::pair<double, double>>{{2900, 3000}}));
+    EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 3025);
+}
+
+}  // namespace
