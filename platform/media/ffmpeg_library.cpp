@@ -48,6 +48,8 @@ FFmpegLibrary openFFmpeg()
 #define QUILL_FFMPEG_RESOLVE(name) resolve(libraries, #name, f.name);
     QUILL_FFMPEG_FUNCTIONS(QUILL_FFMPEG_RESOLVE)
 #undef QUILL_FFMPEG_RESOLVE
+    // The libraries' own diagnostics follow the developer log: silent unless a developer asks.
+    f.av_log_set_level(std::getenv("QUILLMATCH_DEVELOPER_LOG") ? AV_LOG_WARNING : AV_LOG_QUIET);
     return f;
 }
 

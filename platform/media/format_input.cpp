@@ -5,17 +5,10 @@
 #include "platform/media/ffmpeg_library.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace platform::media {
 
 namespace {
-
-// The libraries' own diagnostics follow the developer log: silent unless a developer asks.
-const bool sLibraryLogLevelSet = [] {
-    ffmpeg().av_log_set_level(std::getenv("QUILLMATCH_DEVELOPER_LOG") ? AV_LOG_WARNING : AV_LOG_QUIET);
-    return true;
-}();
 
 // The file opened and its header read, its stream information not yet; null when libavformat
 // does not know it.
