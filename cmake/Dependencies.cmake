@@ -5,8 +5,10 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
+# FFmpeg's libraries are opened on first use (platform/media/ffmpeg_library.cpp and, for
+# libavfilter, filter_library.cpp), so that start-up does not load them and the libraries they
+# depend on: the platform library uses only their headers. Tests and benchmarks that call FFmpeg
+# themselves link it.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
-# libavfilter is opened on first use (platform/media/filter_library.cpp), so that start-up does not
-# load it and the libraries it depends on: only its headers are used at build time.
 pkg_check_modules(AVFILTER REQUIRED libavfilter)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)

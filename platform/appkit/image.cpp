@@ -43,6 +43,7 @@ QImage decodePNG(QByteArray bytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);   // the built-in reader alone: no image plugin is loaded
     const QSize size = reader.size();
     if (!size.isValid() || static_cast<std::size_t>(size.width()) > kCGImageMaxSide ||
         static_cast<std::size_t>(size.height()) > kCGImageMaxSide)

@@ -5,8 +5,7 @@
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/events_qt.h"
 
-#include <QHeaderView>
-#include <QStandardItemModel>
+#include <QAbstractItemModel>
 #include <QTimer>
 #include <QTreeView>
 
@@ -14,7 +13,96 @@
 
 namespace {
 
-constexpr int kRowRole = Qt::UserRole + 1;
+// The outline's shown rows as a tree for the toolkit's view, each index standing for one row (its
+// internal id). Texts are asked of the data source only when the view shows a row. The outline
+// brackets every change of its rows with beginReset and endReset.
+class OutlineRowsModel final : public QAbstractItemModel {
+public:
+    OutlineRowsModel(NSOutlineView* outline, QObject* parent) : QAbstractItemModel(parent), outline_(outline) {}
+
+    void beginReset() { beginResetModel(); }
+
+    void endReset()
+    {
+        const auto count = static_cast<size_t>(outline_->numberOfRows());
+        parentRow_.assign(count, -1);
+        indexInParent_.assign(count, 0);
+        children_.assign(count + 1, {});
+        std::vector<NSInteger> ancestors;   // the open parents, one per level
+        for (size_t row = 0; row < count; ++row) {
+            const auto level = static_cast<size_t>(outline_->levelForRow(static_cast<NSInteger>(row)));
+            ancestors.resize(level);
+            const NSInteger parent = ancestors.empty() ? -1 : ancestors.back();
+            std::vector<NSInteger>& siblings = children_[static_cast<size_t>(parent + 1)];
+            parentRow_[row] = parent;
+            indexInParent_[row] = static_cast<int>(siblings.size());
+            siblings.push_back(static_cast<NSInteger>(row));
+            ancestors.push_back(static_cast<NSInteger>(row));
+        }
+        endResetModel();
+    }
+
+    QModelIndex indexOfRow(NSInteger row) const
+    {
+        return row >= 0 && static_cast<size_t>(row) < parentRow_.size()
+                   ? createIndex(indexInParent_[static_cast<size_t>(row)], 0, static_cast<quintptr>(row))
+                   : QModelIndex();
+    }
+
+    static NSInteger rowOf(const QModelIndex& index) { return index.isValid() ? static_cast<NSInteger>(index.internalId()) : -1; }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override
+    {
+        const std::vector<NSInteger>& siblings = childrenOf(parent);
+        if (column != 0 || row < 0 || static_cast<size_t>(row) >= siblings.size())
+            return {};
+        return createIndex(row, 0, static_cast<quintptr>(siblings[static_cast<size_t>(row)]));
+    }
+
+    QModelIndex parent(const QModelIndex& index) const override
+    {
+        return index.isValid() ? indexOfRow(parentRow_[static_cast<size_t>(rowOf(index))]) : QModelIndex();
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return static_cast<int>(childrenOf(parent).size()); }
+    int columnCount(const QModelIndex&) const override { return 1; }
+
+    // A collapsed expandable item shows its disclosure triangle.
+    bool hasChildren(const QModelIndex& parent) const override
+    {
+        if (rowCount(parent) > 0)
+            return true;
+        NSOutlineViewDataSource* source = outline_->dataSource();
+        return parent.isValid() && source && source->outlineView_isItemExpandable(outline_, outline_->itemAtRow(rowOf(parent)));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        NSOutlineViewDataSource* source = outline_->dataSource();
+        if (role != Qt::DisplayRole || !index.isValid() || !source)
+            return {};
+        return platform::toQString(source->outlineView_objectValueForItem(outline_, outline_->itemAtRow(rowOf(index))));
+    }
+
+private:
+    const std::vector<NSInteger>& childrenOf(const QModelIndex& parent) const
+    {
+        static const std::vector<NSInteger> none;
+        const size_t slot = parent.isValid() ? static_cast<size_t>(rowOf(parent)) + 1 : 0;
+        return slot < children_.size() ? children_[slot] : none;
+    }
+
+    NSOutlineView* outline_;
+    std::vector<NSInteger> parentRow_;                 // -1 at the top level
+    std::vector<int> indexInParent_;
+    std::vector<std::vector<NSInteger>> children_;     // of the root, then of each row
+};
+
+OutlineRowsModel* rowsModelOf(QWidget* widget)
+{
+    auto* tree = qobject_cast<QTreeView*>(widget);
+    return tree ? static_cast<OutlineRowsModel*>(tree->model()) : nullptr;
+}
 
 // Forwards the tree's key presses to the outline first.
 class KeyFilter final : public QObject {
@@ -58,6 +146,9 @@ void NSOutlineView::addRows(NSObject* parent, NSInteger level)
 
 void NSOutlineView::rebuildRows()
 {
+    OutlineRowsModel* model = rowsModelOf(widget_());
+    if (model)
+        model->beginReset();
     rowsChanged_ = true;
     rows_.clear();
     if (dataSource_)
@@ -66,6 +157,8 @@ void NSOutlineView::rebuildRows()
     for (size_t i = 0; i < rows_.size(); ++i)
         rowOfItem_.emplace(rows_[i].item, static_cast<NSInteger>(i));
     std::erase_if(expanded_, [&](const NSObject* item) { return !rowOfItem_.count(item); });
+    if (model)
+        model->endReset();
 }
 
 void NSOutlineView::reloadData()
@@ -185,14 +278,8 @@ void NSOutlineView::selectAll(NSObject*)
 
 void NSOutlineView::scrollRowToVisible(NSInteger row)
 {
-    auto* tree = qobject_cast<QTreeView*>(widget_());
-    if (!tree || row < 0 || row >= numberOfRows())
-        return;
-    auto* model = static_cast<QStandardItemModel*>(tree->model());
-    const QModelIndexList found = model->match(model->index(0, 0), kRowRole, static_cast<int>(row), 1,
-                                               Qt::MatchExactly | Qt::MatchRecursive);
-    if (!found.isEmpty())
-        tree->scrollTo(found.front());
+    if (OutlineRowsModel* model = rowsModelOf(widget_()); model && row >= 0 && row < numberOfRows())
+        static_cast<QTreeView*>(widget_())->scrollTo(model->indexOfRow(row));
 }
 
 void NSOutlineView::setDoubleAction(CFStringRef action)
@@ -238,17 +325,16 @@ QWidget* NSOutlineView::makeWidget_(QWidget* parent)
 {
     auto* tree = new QTreeView(parent);
     rowsChanged_ = true;
-    auto* model = new QStandardItemModel(tree);
+    auto* model = new OutlineRowsModel(this, tree);
+    model->beginReset();
+    model->endReset();
     tree->setModel(model);
     tree->setHeaderHidden(true);
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->installEventFilter(new KeyFilter(this, tree));
-    const auto rowOf = [](const QModelIndex& index) {
-        const QVariant row = index.data(kRowRole);
-        return row.isValid() ? row.toInt() : -1;
-    };
+    const auto rowOf = &OutlineRowsModel::rowOf;
     // The user's actions reach the outline after the tree has finished with the event, since they
     // may rebuild the tree's rows.
     const auto later = [tree](std::function<void()> action) { QTimer::singleShot(0, tree, std::move(action)); };
@@ -281,46 +367,24 @@ QWidget* NSOutlineView::makeWidget_(QWidget* parent)
     return tree;
 }
 
-void NSOutlineView::fillModel(QTreeView* tree)
-{
-    auto* model = static_cast<QStandardItemModel*>(tree->model());
-    model->clear();
-    std::vector<QStandardItem*> parents{model->invisibleRootItem()};
-    std::vector<QModelIndex> toExpand;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const Row& row = rows_[i];
-        parents.resize(static_cast<size_t>(row.level) + 1);
-        auto* entry = new QStandardItem(platform::toQString(dataSource_->outlineView_objectValueForItem(this, row.item)));
-        entry->setData(static_cast<int>(i), kRowRole);
-        parents.back()->appendRow(entry);
-        if (isItemExpanded(row.item))
-            toExpand.push_back(entry->index());
-        else if (dataSource_->outlineView_isItemExpandable(this, row.item))
-            entry->appendRow(new QStandardItem);   // shows the disclosure triangle of a collapsed item
-        parents.push_back(entry);
-    }
-    for (const QModelIndex& index : toExpand)
-        tree->setExpanded(index, true);
-}
-
 void NSOutlineView::updateWidget_()
 {
     NSControl::updateWidget_();
-    auto* tree = qobject_cast<QTreeView*>(widget_());
-    if (!tree || !dataSource_ || widgetUpdatesDeferred_ > 0)
+    OutlineRowsModel* model = rowsModelOf(widget_());
+    if (!model || !dataSource_ || widgetUpdatesDeferred_ > 0)
         return;
+    auto* tree = static_cast<QTreeView*>(widget_());
     updatingWidget_ = true;
-    auto* model = static_cast<QStandardItemModel*>(tree->model());
     if (rowsChanged_) {
         rowsChanged_ = false;
-        fillModel(tree);
+        for (size_t row = 0; row < rows_.size(); ++row)
+            if (isItemExpanded(rows_[row].item))
+                tree->setExpanded(model->indexOfRow(static_cast<NSInteger>(row)), true);
     }
     QItemSelection selection;
     for (NSUInteger row : selection_->indexes()) {
-        const QModelIndexList found = model->match(model->index(0, 0), kRowRole, static_cast<int>(row), 1,
-                                                   Qt::MatchExactly | Qt::MatchRecursive);
-        if (!found.isEmpty())
-            selection.select(found.front(), found.front());
+        const QModelIndex index = model->indexOfRow(static_cast<NSInteger>(row));
+        selection.select(index, index);
     }
     tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     updatingWidget_ = false;

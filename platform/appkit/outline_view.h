@@ -5,7 +5,7 @@
 // shown and the selection of rows that still exist.
 //
 // On screen the toolkit's tree view shows the rows (several may be selected, with Shift and the
-// command key); the user's selection, expansion, clicks, key presses and context-menu requests come
+// command key), asking the data source for a row's text only when the row is drawn; the user's selection, expansion, clicks, key presses and context-menu requests come
 // back through the calls below. Neither data source nor delegate is retained. Main thread only.
 #pragma once
 
@@ -19,7 +19,6 @@
 
 class NSOutlineView;
 class NSEvent;
-class QTreeView;
 
 class NSOutlineViewDataSource {
 public:
@@ -107,7 +106,6 @@ private:
     void setSelection(std::vector<NSUInteger> rows, bool notify);
     void setExpanded(NSObject* item, bool expand, bool children);
     void setExpandedInBulk(NSObject* item, bool expand, bool children);
-    void fillModel(QTreeView* tree);
 
     NSOutlineViewDataSource* dataSource_ = nullptr;
     NSOutlineViewDelegate* delegate_ = nullptr;
@@ -119,6 +117,6 @@ private:
     CFRef<CFStringRef> doubleAction_;
     bool keyPassedToToolkit_ = false;
     bool updatingWidget_ = false;
-    bool rowsChanged_ = true;
-    int widgetUpdatesDeferred_ = 0;   // the widget's rows are to be made again
+    bool rowsChanged_ = true;          // the widget's expanded items are to be set again
+    int widgetUpdatesDeferred_ = 0;
 };

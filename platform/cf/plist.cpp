@@ -471,7 +471,9 @@ public:
     }
 
 private:
-    static constexpr size_t kBlockSize = 1 << 20;
+    // Blocks double from a page, so that a small document does not fill a large block.
+    static constexpr size_t kFirstBlockSize = 4096;
+    static constexpr size_t kLargestBlockSize = 1 << 20;
     static constexpr size_t kLongestPerUnit = std::string_view("&amp;").size();   // UTF-8 takes at most 3
 
     WriteCheck& check_;
@@ -489,9 +491,10 @@ private:
 
     void startBlock(size_t count)
     {
+        const size_t size = blocks_.empty() ? kFirstBlockSize : std::min(2 * blocks_.back().size(), kLargestBlockSize);
         if (!blocks_.empty())
             blocks_.back().resize(used_);
-        blocks_.emplace_back(std::max(kBlockSize, count));
+        blocks_.emplace_back(std::max(size, count));
         used_ = 0;
     }
 

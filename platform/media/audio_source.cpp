@@ -1,6 +1,7 @@
 // Sound decoded with libavcodec and resampled with libswresample.
 #include "platform/media/audio_source.h"
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/movie.h"
 #include "platform/media/stream_decoder.h"
 
@@ -18,7 +19,7 @@ namespace platform::media {
 namespace {
 
 struct ResamplerDeleter {
-    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
+    void operator()(SwrContext* resampler) const { ffmpeg().swr_free(&resampler); }
 };
 using Resampler = std::unique_ptr<SwrContext, ResamplerDeleter>;
 
@@ -35,7 +36,7 @@ struct AudioSource::State {
     SInt32 sampleRate = 0;
     SInt32 channels = 0;
     std::unique_ptr<StreamDecoder> decoder;
-    FrameHandle decoded{av_frame_alloc()};
+    FrameHandle decoded{ffmpeg().av_frame_alloc()};
     Resampler resampler;
     AVChannelLayout outputLayout{};
     AVChannelLayout inputLayout{};   // the resampler's input: layout, format and rate
@@ -57,20 +58,20 @@ struct AudioSource::State {
 bool AudioSource::State::openResampler(const AVFrame& frame)
 {
     if (resampler && frame.format == inputFormat && frame.sample_rate == inputRate
-        && av_channel_layout_compare(&frame.ch_layout, &inputLayout) == 0)
+        && ffmpeg().av_channel_layout_compare(&frame.ch_layout, &inputLayout) == 0)
         return true;
     resampler.reset();
-    av_channel_layout_uninit(&inputLayout);
-    if (av_channel_layout_copy(&inputLayout, &frame.ch_layout) < 0)
+    ffmpeg().av_channel_layout_uninit(&inputLayout);
+    if (ffmpeg().av_channel_layout_copy(&inputLayout, &frame.ch_layout) < 0)
         return false;
     inputFormat = frame.format;
     inputRate = frame.sample_rate;
     SwrContext* made = nullptr;
-    if (swr_alloc_set_opts2(&made, &outputLayout, AV_SAMPLE_FMT_FLT, sampleRate, const_cast<AVChannelLayout*>(&frame.ch_layout),
+    if (ffmpeg().swr_alloc_set_opts2(&made, &outputLayout, AV_SAMPLE_FMT_FLT, sampleRate, const_cast<AVChannelLayout*>(&frame.ch_layout),
                             static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr) < 0)
         return false;
     resampler.reset(made);
-    if (swr_init(made) < 0)
+    if (ffmpeg().swr_init(made) < 0)
         resampler.reset();
     return resampler != nullptr;
 }
@@ -86,14 +87,14 @@ void AudioSource::State::convert(const AVFrame& frame)
     int skip = 0;
     SInt64 time = frame.best_effort_timestamp;
     if (dropBefore != AV_NOPTS_VALUE && time != AV_NOPTS_VALUE && time < dropBefore) {
-        SInt64 late = av_rescale_q(dropBefore - time, timeBase, AVRational{1, frame.sample_rate});
+        SInt64 late = ffmpeg().av_rescale_q(dropBefore - time, timeBase, AVRational{1, frame.sample_rate});
         skip = static_cast<int>(std::min<SInt64>(late, frame.nb_samples));
     }
     if (skip == frame.nb_samples)
         return;
     dropBefore = AV_NOPTS_VALUE;
-    int bytes = av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame.format));
-    bool planar = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame.format));
+    int bytes = ffmpeg().av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame.format));
+    bool planar = ffmpeg().av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame.format));
     int planes = planar ? frame.ch_layout.nb_channels : 1;
     std::vector<const uint8_t*> inputs(static_cast<size_t>(planes));
     for (int plane = 0; plane < planes; ++plane)
@@ -104,13 +105,13 @@ void AudioSource::State::convert(const AVFrame& frame)
 // Resamples count input samples (none: what the resampler still holds) onto the end of pending.
 void AudioSource::State::append(const uint8_t** inputs, int count)
 {
-    int room = swr_get_out_samples(resampler.get(), count);
+    int room = ffmpeg().swr_get_out_samples(resampler.get(), count);
     if (room <= 0)
         return;
     size_t end = pending.size();
     pending.resize(end + static_cast<size_t>(room) * channels);
     uint8_t* output = reinterpret_cast<uint8_t*>(pending.data() + end);
-    int made = swr_convert(resampler.get(), &output, room, inputs, count);
+    int made = ffmpeg().swr_convert(resampler.get(), &output, room, inputs, count);
     pending.resize(end + static_cast<size_t>(std::max(made, 0)) * channels);
 }
 
@@ -121,7 +122,7 @@ bool AudioSource::State::decodeMore()
         return false;
     if (decoder->next(decoded.get())) {
         convert(*decoded);
-        av_frame_unref(decoded.get());
+        ffmpeg().av_frame_unref(decoded.get());
         return true;
     }
     ended = true;
@@ -134,8 +135,8 @@ AudioSource::AudioSource(std::unique_ptr<State> state) : state_(std::move(state)
 
 AudioSource::~AudioSource()
 {
-    av_channel_layout_uninit(&state_->outputLayout);
-    av_channel_layout_uninit(&state_->inputLayout);
+    ffmpeg().av_channel_layout_uninit(&state_->outputLayout);
+    ffmpeg().av_channel_layout_uninit(&state_->inputLayout);
 }
 
 std::unique_ptr<AudioSource> AudioSource::open(std::shared_ptr<const MediaFile> file, SInt32 stream, SInt32 sampleRate, SInt32 channels)
@@ -148,7 +149,7 @@ std::unique_ptr<AudioSource> AudioSource::open(std::shared_ptr<const MediaFile> 
     state->stream = found;
     state->sampleRate = sampleRate;
     state->channels = channels;
-    av_channel_layout_default(&state->outputLayout, channels);
+    ffmpeg().av_channel_layout_default(&state->outputLayout, channels);
     state->decoder = StreamDecoder::open(file->path(), stream, AVMEDIA_TYPE_AUDIO);
     if (!state->decoder || !state->decoded)
         return nullptr;
@@ -182,7 +183,7 @@ bool AudioSource::seek(SInt64 time)
     // Decoders that overlap frames give good samples only from the second frame after a seek.
     const AVCodecParameters* parameters = state.decoder->stream()->codecpar;
     SInt64 preroll = 2 * std::max(parameters->frame_size, kPrerollSamples) + std::max(parameters->seek_preroll, 0);
-    SInt64 from = time - av_rescale_q(preroll, AVRational{1, std::max(parameters->sample_rate, 1)}, state.timeBase);
+    SInt64 from = time - ffmpeg().av_rescale_q(preroll, AVRational{1, std::max(parameters->sample_rate, 1)}, state.timeBase);
     if (!state.decoder->seek(from, AVSEEK_FLAG_BACKWARD) && !state.decoder->seek(from, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY)) {
         state.ended = true;
         return false;

@@ -2,27 +2,28 @@
 #pragma once
 
 #include "platform/media/ffmpeg.h"
+#include "platform/media/ffmpeg_library.h"
 
 #include <memory>
 
 namespace platform::media {
 
 struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { ffmpeg().avcodec_free_context(&context); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { ffmpeg().av_frame_free(&frame); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { ffmpeg().av_packet_free(&packet); }
 };
 
 // A muxer's context with its output file, closed together.
 struct OutputDeleter {
     void operator()(AVFormatContext* context) const
     {
-        avio_closep(&context->pb);
-        avformat_free_context(context);
+        ffmpeg().avio_closep(&context->pb);
+        ffmpeg().avformat_free_context(context);
     }
 };
 

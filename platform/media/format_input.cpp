@@ -2,19 +2,13 @@
 #include "platform/media/format_input.h"
 
 #include "platform/appkit/file_data.h"
+#include "platform/media/ffmpeg_library.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace platform::media {
 
 namespace {
-
-// The libraries' own diagnostics follow the developer log: silent unless a developer asks.
-const bool sLibraryLogLevelSet = [] {
-    av_log_set_level(std::getenv("QUILLMATCH_DEVELOPER_LOG") ? AV_LOG_WARNING : AV_LOG_QUIET);
-    return true;
-}();
 
 // The file opened and its header read, its stream information not yet; null when libavformat
 // does not know it.
@@ -25,9 +19,9 @@ FormatInput openHeader(const std::string& path)
         return nullptr;
     AVFormatContext* context = nullptr;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int opened = avformat_open_input(&context, ("file:" + path).c_str(), nullptr, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int opened = ffmpeg().avformat_open_input(&context, ("file:" + path).c_str(), nullptr, &options);
+    ffmpeg().av_dict_free(&options);
     return FormatInput(opened < 0 ? nullptr : context);
 }
 
@@ -51,7 +45,7 @@ bool headerDescribesStreams(const AVFormatContext* context)
 FormatInput openFormatInput(const std::string& path)
 {
     FormatInput input = openHeader(path);
-    if (!input || avformat_find_stream_info(input.get(), nullptr) < 0)
+    if (!input || ffmpeg().avformat_find_stream_info(input.get(), nullptr) < 0)
         return nullptr;
     return input;
 }
@@ -61,7 +55,7 @@ FormatInput openFormatReader(const std::string& path)
     FormatInput input = openHeader(path);
     if (!input || headerDescribesStreams(input.get()))
         return input;
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+    if (ffmpeg().avformat_find_stream_info(input.get(), nullptr) < 0)
         return nullptr;
     return input;
 }
@@ -69,11 +63,11 @@ FormatInput openFormatReader(const std::string& path)
 bool openFormatOutput(AVFormatContext* output, const std::string& path, int* error)
 {
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int result = avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int result = ffmpeg().avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+    ffmpeg().av_dict_free(&options);
     if (result >= 0)
-        result = avformat_write_header(output, nullptr);
+        result = ffmpeg().avformat_write_header(output, nullptr);
     if (error)
         *error = std::min(result, 0);
     return result >= 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/media/ffmpeg.h"
+#include "platform/media/ffmpeg_library.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +10,7 @@
 namespace platform::media {
 
 struct FormatInputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { ffmpeg().avformat_close_input(&context); }
 };
 using FormatInput = std::unique_ptr<AVFormatContext, FormatInputCloser>;
 

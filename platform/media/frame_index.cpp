@@ -2,6 +2,7 @@
 #include "platform/media/frame_index.h"
 
 #include "platform/media/ffmpeg_handles.h"
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/media_file.h"
 
@@ -30,10 +31,10 @@ FormatInput openStream(const MediaFile& file, SInt32 stream)
 // Reads the stream's next packets into frames, up to limit of them (all when limit < 0).
 void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<FrameEntry>& frames)
 {
-    PacketHandle packet(av_packet_alloc());
+    PacketHandle packet(ffmpeg().av_packet_alloc());
     if (!packet)
         return;
-    while ((limit < 0 || static_cast<long>(frames.size()) < limit) && av_read_frame(input, packet.get()) >= 0) {
+    while ((limit < 0 || static_cast<long>(frames.size()) < limit) && ffmpeg().av_read_frame(input, packet.get()) >= 0) {
         // Packets outside the file's edit list are decoded for reference only: they show no frame.
         bool shown = !(packet->flags & AV_PKT_FLAG_DISCARD);
         if (packet->stream_index == stream && shown && (packet->pts != AV_NOPTS_VALUE || packet->dts != AV_NOPTS_VALUE)) {
@@ -44,7 +45,7 @@ void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<F
             frame.position = packet->pos;
             frames.push_back(frame);
         }
-        av_packet_unref(packet.get());
+        ffmpeg().av_packet_unref(packet.get());
     }
 }
 
@@ -54,12 +55,12 @@ std::vector<FrameEntry> tableFrames(AVFormatContext* input, const MediaStream& f
 {
     SInt32 stream = facts.index;
     AVStream* avStream = input->streams[stream];
-    int count = avformat_index_get_entries_count(avStream);
+    int count = ffmpeg().avformat_index_get_entries_count(avStream);
     if (count <= 0 || avStream->nb_frames != count)
         return {};
     std::vector<FrameEntry> frames(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const AVIndexEntry* entry = avformat_index_get_entry(avStream, i);
+        const AVIndexEntry* entry = ffmpeg().avformat_index_get_entry(avStream, i);
         if (!entry || (entry->flags & AVINDEX_DISCARD_FRAME) || (i > 0 && entry->timestamp <= frames[i - 1].time))
             return {};
         frames[i].time = entry->timestamp;

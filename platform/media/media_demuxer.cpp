@@ -1,14 +1,15 @@
 // A player's own demuxer over libavformat.
 #include "platform/media/media_demuxer.h"
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 
 namespace platform::media {
 
 struct MediaDemuxer::Input {
     FormatInput context;
-    AVPacket* packet = av_packet_alloc();
-    ~Input() { av_packet_free(&packet); }
+    AVPacket* packet = ffmpeg().av_packet_alloc();
+    ~Input() { ffmpeg().av_packet_free(&packet); }
 };
 
 namespace {
@@ -54,11 +55,11 @@ std::unique_ptr<MediaDemuxer> MediaDemuxer::open(std::shared_ptr<const MediaFile
 std::optional<MediaPacket> MediaDemuxer::read()
 {
     AVPacket* packet = input_->packet;
-    while (av_read_frame(input_->context.get(), packet) >= 0) {
+    while (ffmpeg().av_read_frame(input_->context.get(), packet) >= 0) {
         std::optional<MediaPacket> read;
         if (file_->stream(packet->stream_index))
             read = packetOf(*packet);
-        av_packet_unref(packet);
+        ffmpeg().av_packet_unref(packet);
         if (read)
             return read;
     }
@@ -69,7 +70,7 @@ bool MediaDemuxer::seek(SInt32 stream, SInt64 time)
 {
     if (!file_->stream(stream))
         return false;
-    return av_seek_frame(input_->context.get(), stream, time, AVSEEK_FLAG_BACKWARD) >= 0;
+    return ffmpeg().av_seek_frame(input_->context.get(), stream, time, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
 }  // namespace platform::media

@@ -1,6 +1,7 @@
 // Media file records, probed with libavformat and shared per file.
 #include "platform/media/media_file.h"
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/frame_index.h"
 #include "platform/media/movie_model.h"
@@ -40,7 +41,7 @@ SInt64 durationOf(const AVFormatContext* context, const AVStream* stream)
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         return stream->duration;
     if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
-        return av_rescale_q(context->duration, AV_TIME_BASE_Q, stream->time_base);
+        return ffmpeg().av_rescale_q(context->duration, AV_TIME_BASE_Q, stream->time_base);
     return 0;
 }
 
@@ -80,7 +81,7 @@ OSType codecTypeOf(const AVCodecParameters* parameters)
 
 std::string codecNameOf(const AVCodecParameters* parameters)
 {
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(parameters->codec_id);
+    const AVCodecDescriptor* descriptor = ffmpeg().avcodec_descriptor_get(parameters->codec_id);
     std::string name = descriptor ? descriptor->name : "";
     if (descriptor && parameters->codec_id == AV_CODEC_ID_H264)
         name = "H.264";
@@ -94,7 +95,7 @@ SInt64 sampleCountOf(const AVStream* stream, SInt64 duration)
     const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     if (rate.num <= 0 || rate.den <= 0 || duration <= 0)
         return 0;
-    return av_rescale_q(duration, stream->time_base, av_inv_q(rate));
+    return ffmpeg().av_rescale_q(duration, stream->time_base, av_inv_q(rate));
 }
 
 std::vector<MediaStream> streamsOf(const AVFormatContext* context)
@@ -119,7 +120,7 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
             info.sampleCount = sampleCountOf(stream, info.duration);
             info.codecType = codecTypeOf(stream->codecpar);
             info.codecName = codecNameOf(stream->codecpar);
-            const AVDictionaryEntry* vendor = av_dict_get(stream->metadata, "vendor_id", nullptr, 0);
+            const AVDictionaryEntry* vendor = ffmpeg().av_dict_get(stream->metadata, "vendor_id", nullptr, 0);
             info.codecVendor = vendor ? fourCharCodeOf(vendor->value) : 0;
             info.bitRate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : 0;
         }

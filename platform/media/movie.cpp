@@ -1,6 +1,7 @@
 // The movie toolbox calls over the movie model: tracks, edit lists, insertion and user data.
 #include "platform/media/movie_model.h"
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/reference_movie.h"
 
 #include "platform/media/ffmpeg.h"
@@ -15,6 +16,7 @@
 
 using platform::media::Edit;
 using platform::media::MediaFile;
+using platform::media::ffmpeg;
 using platform::media::UserDataEntry;
 using platform::media::UserDataItem;
 
@@ -22,13 +24,13 @@ namespace {
 
 SInt64 rescale(SInt64 value, TimeScale from, TimeScale to)
 {
-    return av_rescale_q(value, AVRational{1, from}, AVRational{1, to});
+    return ffmpeg().av_rescale_q(value, AVRational{1, from}, AVRational{1, to});
 }
 
 // The media time that lies `offset` movie units into the edit.
 SInt64 mediaTimeInto(const Edit& edit, SInt64 offset, TimeScale movieScale)
 {
-    const SInt64 mediaOffset = av_rescale_q(offset, AVRational{1, movieScale}, AVRational{edit.timeBase.num, edit.timeBase.den});
+    const SInt64 mediaOffset = ffmpeg().av_rescale_q(offset, AVRational{1, movieScale}, AVRational{edit.timeBase.num, edit.timeBase.den});
     return edit.mediaStart + (edit.rate == 1.0 ? mediaOffset : std::llround(mediaOffset * edit.rate));
 }
 
@@ -221,7 +223,7 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
         edit.media = file;
         edit.stream = stream.index;
         edit.timeBase = stream.timeBase;
-        edit.duration = av_rescale_q(stream.duration, AVRational{stream.timeBase.num, stream.timeBase.den},
+        edit.duration = ffmpeg().av_rescale_q(stream.duration, AVRational{stream.timeBase.num, stream.timeBase.den},
                                      AVRational{1, movie->timeScale});
         track->edits.push_back(edit);
         if (stream.mediaType == VideoMediaType && movie->box.right == 0 && movie->box.bottom == 0)

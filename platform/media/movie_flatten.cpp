@@ -2,6 +2,7 @@
 #include "platform/media/movie_flatten.h"
 
 #include "platform/media/ffmpeg_handles.h"
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/replacement_file.h"
@@ -86,10 +87,10 @@ SInt64 decodeTimeOf(const AVPacket& packet)
 // The stream's next packet with a time; false at the end of the file.
 bool readStream(AVFormatContext* input, SInt32 stream, AVPacket* packet)
 {
-    while (av_read_frame(input, packet) >= 0) {
+    while (ffmpeg().av_read_frame(input, packet) >= 0) {
         if (packet->stream_index == stream && timeOf(*packet) != AV_NOPTS_VALUE)
             return true;
-        av_packet_unref(packet);
+        ffmpeg().av_packet_unref(packet);
     }
     return false;
 }
@@ -98,7 +99,7 @@ bool readStream(AVFormatContext* input, SInt32 stream, AVPacket* packet)
 void seekBefore(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 seconds)
 {
     AVRational base = input->streams[stream]->time_base;
-    av_seek_frame(input, stream, start - av_rescale_q(seconds, AVRational{1, 1}, base), AVSEEK_FLAG_BACKWARD);
+    ffmpeg().av_seek_frame(input, stream, start - ffmpeg().av_rescale_q(seconds, AVRational{1, 1}, base), AVSEEK_FLAG_BACKWARD);
 }
 
 // Reads the video packets from the last key frame at or before start up to the first packet decoded
@@ -107,7 +108,7 @@ void seekBefore(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 seco
 bool readFromKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, const std::function<void(AVPacket*, bool key)>& keep)
 {
     constexpr SInt64 kLongestSeekBack = 64;
-    Packet packet(av_packet_alloc());
+    Packet packet(ffmpeg().av_packet_alloc());
     bool found = false;
     for (SInt64 seconds = 1; packet && seconds <= kLongestSeekBack && !found; seconds *= 2) {
         seekBefore(input, stream, start, seconds);
@@ -117,7 +118,7 @@ bool readFromKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, const
             if (found)
                 keep(packet.get(), key);
             bool after = decodeTimeOf(*packet) > start;
-            av_packet_unref(packet.get());
+            ffmpeg().av_packet_unref(packet.get());
             if (after)
                 break;
         }
@@ -128,7 +129,7 @@ bool readFromKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, const
 // The time of the first key frame after start and before end; end when there is none.
 SInt64 nextKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 end)
 {
-    Packet packet(av_packet_alloc());
+    Packet packet(ffmpeg().av_packet_alloc());
     if (!packet)
         return end;
     seekBefore(input, stream, start, 1);
@@ -139,7 +140,7 @@ SInt64 nextKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 
             break;
         if ((packet->flags & AV_PKT_FLAG_KEY) && time > start && time < end)
             found = time;
-        av_packet_unref(packet.get());
+        ffmpeg().av_packet_unref(packet.get());
     }
     return found;
 }
@@ -147,12 +148,12 @@ SInt64 nextKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 
 // Gives the packet a payload of its own with these bytes; false when memory runs out.
 bool replacePayload(AVPacket* packet, const std::vector<UInt8>& bytes)
 {
-    AVBufferRef* buffer = av_buffer_alloc(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE);
+    AVBufferRef* buffer = ffmpeg().av_buffer_alloc(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE);
     if (!buffer)
         return false;
     std::copy(bytes.begin(), bytes.end(), buffer->data);
     std::fill_n(buffer->data + bytes.size(), AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    av_buffer_unref(&packet->buf);
+    ffmpeg().av_buffer_unref(&packet->buf);
     packet->buf = buffer;
     packet->data = buffer->data;
     packet->size = static_cast<int>(bytes.size());
@@ -276,8 +277,8 @@ bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& s
 class TrackCopy : public PacketSource {
 public:
     TrackCopy(std::vector<Segment> segments, TimeScale movieScale, AVStream* output)
-        : segments_(std::move(segments)), movieScale_(movieScale), output_(output), packet_(av_packet_alloc()),
-          frame_(av_frame_alloc())
+        : segments_(std::move(segments)), movieScale_(movieScale), output_(output), packet_(ffmpeg().av_packet_alloc()),
+          frame_(ffmpeg().av_frame_alloc())
     {
     }
 
@@ -307,7 +308,7 @@ public:
         if (video() && copiesSome && output_->codecpar->codec_id == AV_CODEC_ID_H264) {
             mode_ = TrackMode::stretches;
             headers_ = lengthPrefixedForm(*output_->codecpar);
-            return avcodec_find_encoder_by_name("libx264") ? noErr : movieEncodingFailedErr;
+            return ffmpeg().avcodec_find_encoder_by_name("libx264") ? noErr : movieEncodingFailedErr;
         }
         return encodeWhole();
     }
@@ -341,7 +342,7 @@ private:
             return missingMedia();
         AVRational base = timeBaseOf(edit);
         segment.start = stream->startTime + edit.mediaStart;
-        SInt64 span = av_rescale_q(edit.duration, AVRational{1, movieScale_}, base);
+        SInt64 span = ffmpeg().av_rescale_q(edit.duration, AVRational{1, movieScale_}, base);
         segment.end = segment.start + (edit.rate == 1.0 ? span : std::llround(static_cast<double>(span) * edit.rate));
         segment.encodeUntil = segment.end;
         const AVCodecParameters* parameters = input->streams[edit.stream]->codecpar;
@@ -350,7 +351,7 @@ private:
         if (edit.rate != 1.0)
             return noErr;
         if (output_->codecpar->codec_id == AV_CODEC_ID_NONE) {
-            if (avcodec_parameters_copy(output_->codecpar, parameters) < 0)
+            if (ffmpeg().avcodec_parameters_copy(output_->codecpar, parameters) < 0)
                 return memFullErr;
             output_->codecpar->codec_tag = 0;
             output_->time_base = base;
@@ -384,7 +385,7 @@ private:
         if (video()) {
             AVRational rate = first->avg_frame_rate.num > 0 ? first->avg_frame_rate : AVRational{25, 1};
             if (settings_->frameRate > 0)
-                rate = fixedFrameRate_ = av_d2q(settings_->frameRate, 1001000);
+                rate = fixedFrameRate_ = ffmpeg().av_d2q(settings_->frameRate, 1001000);
             auto [width, height] = pictureSizeOf(*settings_, parameters.width, parameters.height);
             // A time base fine enough for the frame times of retimed segments.
             encoder_ = StreamEncoder::video(width, height, AVRational{1, 90000}, rate, 0, false, *settings_);
@@ -395,7 +396,7 @@ private:
         }
         if (!encoder_)
             return movieEncodingFailedErr;
-        if (avcodec_parameters_from_context(output_->codecpar, encoder_->context()) < 0)
+        if (ffmpeg().avcodec_parameters_from_context(output_->codecpar, encoder_->context()) < 0)
             return memFullErr;
         output_->time_base = encoder_->context()->time_base;
         for (Segment& segment : segments_)
@@ -410,7 +411,7 @@ private:
         AVRational base = timeBaseOf(edit);
         start_ = segment.start;
         end_ = segment.end;
-        offset_ = av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, base);
+        offset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, base);
         if (segment.encodeUntil > segment.start)
             return openStretch(error);
         return openCopy(error);
@@ -454,7 +455,7 @@ private:
             *error = movieEncodingFailedErr;
             return false;
         }
-        stretchOffset_ = av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, encoderBase_);
+        stretchOffset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, encoderBase_);
         stretchDone_ = false;
         flushed_ = false;
         return true;
@@ -491,7 +492,7 @@ private:
             if (stretch_->next(frame_.get())) {
                 frame_->pts += stretchOffset_;
                 bool sent = encoder->send(frame_.get());
-                av_frame_unref(frame_.get());
+                ffmpeg().av_frame_unref(frame_.get());
                 if (!sent)
                     break;
                 continue;
@@ -511,9 +512,9 @@ private:
         const AVCodecContext& encoder = *currentEncoder()->context();
         // The encoder leaves pictures without a duration: the last one of the stream needs one.
         if (packet->duration <= 0 && video() && encoder.framerate.num > 0)
-            packet->duration = std::llround(av_rescale_q(1, av_inv_q(encoder.framerate), encoder.time_base)
+            packet->duration = std::llround(ffmpeg().av_rescale_q(1, av_inv_q(encoder.framerate), encoder.time_base)
                                             / segments_[std::min(index_, segments_.size() - 1)].edit->rate);
-        av_packet_rescale_ts(packet, encoder.time_base, output_->time_base);
+        ffmpeg().av_packet_rescale_ts(packet, encoder.time_base, output_->time_base);
         if (mode_ == TrackMode::stretches && headers_.lengthSize > 0 && !toLengthPrefixed(packet, headers_.lengthSize, {})) {
             *error = memFullErr;
             return false;
@@ -532,7 +533,7 @@ private:
         readFromKeyFrame(input_, edit.stream, start_, [&](AVPacket* packet, bool key) {
             if (key)
                 queued_.clear();
-            queued_.emplace_back(av_packet_clone(packet));
+            queued_.emplace_back(ffmpeg().av_packet_clone(packet));
         });
         if (queued_.empty() || (timeOf(*queued_.front()) < start_ && !mayBeginEarly(index_))) {
             *error = movieNeedsEncodingErr;
@@ -547,19 +548,19 @@ private:
         AVPacket* packet = packet_.get();
         for (;;) {
             if (!queued_.empty()) {
-                av_packet_move_ref(packet, queued_.front().get());
+                ffmpeg().av_packet_move_ref(packet, queued_.front().get());
                 queued_.pop_front();
             } else if (!readStream(input_, segments_[index_].edit->stream, packet)) {
                 return false;
             }
             SInt64 time = timeOf(*packet);
             if (video() ? decodeTimeOf(*packet) >= end_ : time >= end_) {
-                av_packet_unref(packet);
+                ffmpeg().av_packet_unref(packet);
                 return false;
             }
             if (keep(*packet, time))
                 return true;
-            av_packet_unref(packet);
+            ffmpeg().av_packet_unref(packet);
         }
     }
 
@@ -633,11 +634,11 @@ private:
     {
         AVPacket* packet = packet_.get();
         AVRational base = timeBaseOf(*segments_[index_].edit);
-        SInt64 pts = av_rescale_q(timeOf(*packet) - start_ + offset_, base, output_->time_base);
-        SInt64 dts = av_rescale_q(decodeTimeOf(*packet) - start_ + offset_, base, output_->time_base);
+        SInt64 pts = ffmpeg().av_rescale_q(timeOf(*packet) - start_ + offset_, base, output_->time_base);
+        SInt64 dts = ffmpeg().av_rescale_q(decodeTimeOf(*packet) - start_ + offset_, base, output_->time_base);
         packet->pts = pts;
         packet->dts = dts;
-        packet->duration = av_rescale_q(packet->duration, base, output_->time_base);
+        packet->duration = ffmpeg().av_rescale_q(packet->duration, base, output_->time_base);
         if (headersDue_ && (packet->flags & AV_PKT_FLAG_KEY)) {
             std::vector<UInt8> payload(headers_.parameterSets);
             payload.insert(payload.end(), packet->data, packet->data + packet->size);
@@ -691,10 +692,10 @@ private:
 // A muxer for the named container, else for path's extension, else QuickTime's.
 Output newOutput(const std::string& path, const std::string& container)
 {
-    const AVOutputFormat* format = container.empty() ? av_guess_format(nullptr, path.c_str(), nullptr)
-                                                     : av_guess_format(container.c_str(), nullptr, nullptr);
+    const AVOutputFormat* format = container.empty() ? ffmpeg().av_guess_format(nullptr, path.c_str(), nullptr)
+                                                     : ffmpeg().av_guess_format(container.c_str(), nullptr, nullptr);
     AVFormatContext* allocated = nullptr;
-    if (avformat_alloc_output_context2(&allocated, format ? format : av_guess_format("mov", nullptr, nullptr), nullptr, nullptr) < 0)
+    if (ffmpeg().avformat_alloc_output_context2(&allocated, format ? format : ffmpeg().av_guess_format("mov", nullptr, nullptr), nullptr, nullptr) < 0)
         return nullptr;
     return Output(allocated);
 }
@@ -715,7 +716,7 @@ PacketSource* earliest(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFor
         if (*error != noErr)
             return nullptr;
         if (packet && (!firstPacket
-                       || av_compare_ts(packet->dts, output->streams[packet->stream_index]->time_base, firstPacket->dts,
+                       || ffmpeg().av_compare_ts(packet->dts, output->streams[packet->stream_index]->time_base, firstPacket->dts,
                                         output->streams[firstPacket->stream_index]->time_base) < 0)) {
             first = track.get();
             firstPacket = packet;
@@ -735,7 +736,7 @@ OSErr copyPackets(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFormatCo
         AVPacket* packet = track->next(&error);
         double at = static_cast<double>(packet->dts) * av_q2d(output->streams[packet->stream_index]->time_base);
         track->consumed();
-        if (const int written = av_interleaved_write_frame(output, packet); written < 0)
+        if (const int written = ffmpeg().av_interleaved_write_frame(output, packet); written < 0)
             return writeFailure(written);
         if (progress && written % 8 == 0 && !progress(seconds > 0 ? std::clamp(at / seconds, 0.0, 1.0) : 0))
             return flattenCancelledErr;
@@ -755,7 +756,7 @@ OSErr addTextTracks(const MovieRecord& movie, AVFormatContext* output, std::vect
         std::vector<TimedText> texts = timedTextsOf(*track, movie.timeScale);
         if (texts.empty())
             continue;
-        AVStream* stream = avformat_new_stream(output, nullptr);
+        AVStream* stream = ffmpeg().avformat_new_stream(output, nullptr);
         if (!stream)
             return memFullErr;
         auto packets = std::make_unique<TimedTextPackets>(std::move(texts), movie.timeScale, stream);
@@ -781,7 +782,7 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
         std::vector<Segment> segments = copyable(*track) ? segmentsOf(*track) : std::vector<Segment>{};
         if (segments.empty())
             continue;
-        AVStream* stream = avformat_new_stream(output.get(), nullptr);
+        AVStream* stream = ffmpeg().avformat_new_stream(output.get(), nullptr);
         if (!stream)
             return memFullErr;
         auto copy = std::make_unique<TrackCopy>(std::move(segments), movie->timeScale, stream);
@@ -804,9 +805,9 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
     double seconds = static_cast<double>(movieDuration(*movie)) / movie->timeScale;
     if (OSErr copied = copyPackets(tracks, output.get(), seconds, progress); copied != noErr)
         return copied;
-    if (const int ended = av_write_trailer(output.get()); ended < 0)
+    if (const int ended = ffmpeg().av_write_trailer(output.get()); ended < 0)
         return writeFailure(ended);
-    if (const int closed = avio_closep(&output->pb); closed < 0)
+    if (const int closed = ffmpeg().avio_closep(&output->pb); closed < 0)
         return writeFailure(closed);
     if (!file.commit())
         return writeFailure(AVERROR(errno));

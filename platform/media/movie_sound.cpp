@@ -1,14 +1,9 @@
-// A movie's sound through a QAudioSink in pull mode, its played position the movie's clock.
+// A movie's sound through the default sound device, its played position the movie's clock.
 #include "platform/media/movie_sound.h"
 
 #include "platform/appkit/clock.h"
 #include "platform/media/movie_sound_mixer.h"
-
-#include <QtCore/QIODevice>
-#include <QtMultimedia/QAudioDevice>
-#include <QtMultimedia/QAudioFormat>
-#include <QtMultimedia/QAudioSink>
-#include <QtMultimedia/QMediaDevices>
+#include "platform/media/sound_output.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,49 +22,18 @@ bool soundRate(double rate)
     return rate > 0 && rate <= kMaxSoundRate;
 }
 
-// The mixed sound at the movie's rate, as the sink pulls it.
-class SoundFeed : public QIODevice {
-public:
-    explicit SoundFeed(double rate) : rate_(rate) { open(QIODevice::ReadOnly); }
-
-    SoundMixer mixer;
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return INT32_MAX; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        constexpr qint64 kFrameBytes = SoundMixer::kChannels * sizeof(float);
-        const long frames = static_cast<long>(maxSize / kFrameBytes);
-        mixer.readAtRate(reinterpret_cast<float*>(data), frames, rate_);
-        return frames * kFrameBytes;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    double rate_;
-};
-
 }  // namespace
 
 struct MovieSound::Output {
-    std::unique_ptr<SoundFeed> feed;
-    std::unique_ptr<QAudioSink> sink;
+    SoundMixer mixer;
+    std::unique_ptr<SoundOutput> device;   // pulls from the mixer, so it goes first
     double reported = -1;       // the device's last played position, and the uptime when it came
     double reportedAt = 0;
     double last = 0;            // the clock never goes back
 
-    double playedSeconds() const
-    {
-        const QAudioFormat format = sink->format();
-        const double buffered = format.durationForBytes(static_cast<qint32>(sink->bufferSize() - sink->bytesFree())) / 1e6;
-        return std::max(sink->processedUSecs() / 1e6 - buffered, 0.0);
-    }
-
     double clock()
     {
-        const double played = playedSeconds();
+        const double played = device->playedSeconds();
         const double now = platform::clock().uptimeSeconds();
         if (played != reported) {
             reported = played;
@@ -107,7 +71,7 @@ void MovieSound::changed(MovieChange change)
             std::vector<float> gains;
             for (const SoundMixer::Track& track : SoundMixer::tracksOf(*movie_))
                 gains.push_back(track.gain);
-            output_->feed->mixer.setGains(gains);
+            output_->mixer.setGains(gains);
         }
         return;
     case MovieChange::rate:
@@ -125,23 +89,16 @@ void MovieSound::changed(MovieChange change)
 void MovieSound::start()
 {
     std::vector<SoundMixer::Track> tracks = SoundMixer::tracksOf(*movie_);
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (tracks.empty() || device.isNull())
-        return;
-    QAudioFormat format;
-    format.setSampleRate(SoundMixer::kSampleRate);
-    format.setChannelCount(SoundMixer::kChannels);
-    format.setSampleFormat(QAudioFormat::Float);
-    if (!device.isFormatSupported(format))
+    if (tracks.empty())
         return;
     auto output = std::make_unique<Output>();
-    output->feed = std::make_unique<SoundFeed>(movie_->play.rate);
-    output->feed->mixer.setTracks(std::move(tracks));
-    output->feed->mixer.seek(currentTime(*movie_));
-    output->sink = std::make_unique<QAudioSink>(device, format);
-    output->sink->setBufferSize(format.bytesForDuration(static_cast<qint64>(kBufferSeconds * 1e6)));
-    output->sink->start(output->feed.get());
-    if (output->sink->error() != QAudio::NoError)
+    output->mixer.setTracks(std::move(tracks));
+    output->mixer.seek(currentTime(*movie_));
+    SoundMixer* mixer = &output->mixer;
+    const double rate = movie_->play.rate;
+    output->device = startSoundOutput(SoundMixer::kSampleRate, SoundMixer::kChannels, kBufferSeconds,
+                                      [mixer, rate](float* samples, long frames) { mixer->readAtRate(samples, frames, rate); });
+    if (!output->device)
         return;
     output_ = std::move(output);
     setMovieClock(*movie_, [output = output_.get()] { return output->clock(); });
@@ -152,7 +109,6 @@ void MovieSound::stop()
     if (!output_)
         return;
     setMovieClock(*movie_, nullptr);
-    output_->sink->stop();
     output_.reset();
 }
 

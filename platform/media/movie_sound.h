@@ -1,9 +1,9 @@
 // The sound output of a movie's player: its enabled sound tracks mixed (movie_sound_mixer.h) and
-// pulled by the default sound device through a QAudioSink. While sound plays, the sink's played
+// pulled by the default sound device (sound_output.h). While sound plays, the device's played
 // position is the movie's clock (setMovieClock); otherwise the clock service drives the movie.
 // Sound plays at rates 0 < rate <= 2 (rate 1 as recorded, other rates faster or slower and pitched
 // like tape); at other rates, without a sound device or without sound tracks the movie is silent.
-// The sink pulls on the main thread, from a buffer of about a fifth of a second. Main thread.
+// The device pulls on the main thread, from a buffer of about a fifth of a second. Main thread.
 #pragma once
 
 #include "platform/media/movie_model.h"

@@ -2,6 +2,7 @@
 #include "platform/media/movie_sound_mixer.h"
 
 #include "platform/media/ffmpeg.h"
+#include "platform/media/ffmpeg_library.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ namespace {
 
 SInt64 sampleOf(SInt64 movieTime, TimeScale scale)
 {
-    return av_rescale_rnd(movieTime, SoundMixer::kSampleRate, scale, AV_ROUND_UP);
+    return ffmpeg().av_rescale_rnd(movieTime, SoundMixer::kSampleRate, scale, AV_ROUND_UP);
 }
 
 float gainOf(SInt16 volume)
@@ -108,7 +109,7 @@ void SoundMixer::mix(Playing& playing, float* interleaved, SInt64 from, long fra
     long done = 0;
     while (done < frames) {
         const SInt64 sample = from + done;
-        const long at = timeline.segmentAt(av_rescale_rnd(sample, scale, kSampleRate, AV_ROUND_DOWN));
+        const long at = timeline.segmentAt(ffmpeg().av_rescale_rnd(sample, scale, kSampleRate, AV_ROUND_DOWN));
         if (at < 0 || sample >= sampleOf(timeline.end(), scale))
             return;
         const TimelineSegment& segment = timeline.segment(at);
@@ -116,7 +117,7 @@ void SoundMixer::mix(Playing& playing, float* interleaved, SInt64 from, long fra
         AudioSource* source = segment.plays() && segment.edit.rate == 1.0 ? sourceFor(playing, segment.edit) : nullptr;
         if (source && (playing.segment != at || playing.next != sample)) {
             const SInt64 media = segment.mediaOrigin
-                + av_rescale(sample * scale - segment.start * kSampleRate, segment.edit.timeBase.den,
+                + ffmpeg().av_rescale(sample * scale - segment.start * kSampleRate, segment.edit.timeBase.den,
                              static_cast<SInt64>(kSampleRate) * scale * segment.edit.timeBase.num);
             source->seek(media);
         }

@@ -2,6 +2,7 @@
 #include "platform/media/movie_timeline.h"
 
 #include "platform/media/ffmpeg.h"
+#include "platform/media/ffmpeg_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ SInt64 TrackTimeline::mediaTimeAt(long index, SInt64 time) const
     const SInt64 offset = std::max<SInt64>(time - segment.start, 0);
     const UnitRatio ratio = unitRatio(segment.edit, scale_);
     if (!scaled(segment.edit))
-        return segment.mediaOrigin + av_rescale_rnd(offset, ratio.numerator, ratio.denominator, AV_ROUND_DOWN);
+        return segment.mediaOrigin + ffmpeg().av_rescale_rnd(offset, ratio.numerator, ratio.denominator, AV_ROUND_DOWN);
     if (!(segment.edit.rate > 0) || !std::isfinite(segment.edit.rate))
         return segment.mediaOrigin;
     const long double media = static_cast<long double>(offset) * ratio.numerator * segment.edit.rate / ratio.denominator;
@@ -83,7 +84,7 @@ SInt64 TrackTimeline::movieTimeOf(long index, SInt64 media) const
     const UnitRatio ratio = unitRatio(segment.edit, scale_);
     SInt64 time = 0;
     if (!scaled(segment.edit)) {
-        time = segment.start + av_rescale_rnd(offset, ratio.denominator, ratio.numerator, AV_ROUND_UP);
+        time = segment.start + ffmpeg().av_rescale_rnd(offset, ratio.denominator, ratio.numerator, AV_ROUND_UP);
     } else {
         if (!(segment.edit.rate > 0) || !std::isfinite(segment.edit.rate))
             return segment.end;

@@ -2,6 +2,7 @@
 #include "platform/media/qtmovie.h"
 
 #include "platform/media/export_settings.h"
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/movie_flatten.h"
 #include "platform/media/reference_movie.h"
 
@@ -52,7 +53,7 @@ bool timeInScale(QTTime time, TimeScale scale, SInt64& value)
 {
     if (time.timeScale <= 0 || scale <= 0 || (time.flags & kQTTimeIsIndefinite))
         return false;
-    value = av_rescale_q(time.timeValue, AVRational{1, static_cast<int>(std::min<long>(time.timeScale, INT32_MAX))},
+    value = platform::media::ffmpeg().av_rescale_q(time.timeValue, AVRational{1, static_cast<int>(std::min<long>(time.timeScale, INT32_MAX))},
                          AVRational{1, scale});
     return true;
 }

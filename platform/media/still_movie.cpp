@@ -1,6 +1,7 @@
 // Still pictures compressed with the Motion JPEG encoder of libavcodec into a QuickTime file.
 #include "platform/media/still_movie.h"
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/replacement_file.h"
@@ -18,7 +19,7 @@ namespace platform::media {
 namespace {
 
 struct ScalerDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
+    void operator()(SwsContext* context) const { ffmpeg().sws_freeContext(context); }
 };
 
 bool sensible(const std::vector<StillPicture>& pictures)
@@ -37,8 +38,8 @@ bool sensible(const std::vector<StillPicture>& pictures)
 
 CodecHandle openEncoder(QSize size, SInt32 timeScale, bool globalHeader)
 {
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
-    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    const AVCodec* encoder = ffmpeg().avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->width = size.width();
@@ -49,26 +50,26 @@ CodecHandle openEncoder(QSize size, SInt32 timeScale, bool globalHeader)
     codec->global_quality = FF_QP2LAMBDA * 3;
     if (globalHeader)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(codec.get(), encoder, nullptr) < 0)
+    if (ffmpeg().avcodec_open2(codec.get(), encoder, nullptr) < 0)
         return nullptr;
     return codec;
 }
 
 bool sendAndWrite(AVCodecContext* codec, AVStream* stream, AVFormatContext* output, AVFrame* frame, SInt64 duration)
 {
-    PacketHandle packet(av_packet_alloc());
-    if (!packet || avcodec_send_frame(codec, frame) < 0)
+    PacketHandle packet(ffmpeg().av_packet_alloc());
+    if (!packet || ffmpeg().avcodec_send_frame(codec, frame) < 0)
         return false;
     for (;;) {
-        int received = avcodec_receive_packet(codec, packet.get());
+        int received = ffmpeg().avcodec_receive_packet(codec, packet.get());
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return true;
         if (received < 0)
             return false;
         packet->duration = duration;
-        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+        ffmpeg().av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
-        if (av_interleaved_write_frame(output, packet.get()) < 0)
+        if (ffmpeg().av_interleaved_write_frame(output, packet.get()) < 0)
             return false;
     }
 }
@@ -76,14 +77,14 @@ bool sendAndWrite(AVCodecContext* codec, AVStream* stream, AVFormatContext* outp
 bool fill(AVFrame* frame, const QImage& picture)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    std::unique_ptr<SwsContext, ScalerDeleter> scaler(sws_getContext(rgb.width(), rgb.height(), AV_PIX_FMT_BGRA, frame->width,
+    std::unique_ptr<SwsContext, ScalerDeleter> scaler(ffmpeg().sws_getContext(rgb.width(), rgb.height(), AV_PIX_FMT_BGRA, frame->width,
                                                                      frame->height, AV_PIX_FMT_YUVJ420P, SWS_BICUBIC,
                                                                      nullptr, nullptr, nullptr));
-    if (!scaler || av_frame_make_writable(frame) < 0)
+    if (!scaler || ffmpeg().av_frame_make_writable(frame) < 0)
         return false;
     const uint8_t* source[1] = {rgb.constBits()};
     const int stride[1] = {static_cast<int>(rgb.bytesPerLine())};
-    return sws_scale(scaler.get(), source, stride, 0, rgb.height(), frame->data, frame->linesize) == rgb.height();
+    return ffmpeg().sws_scale(scaler.get(), source, stride, 0, rgb.height(), frame->data, frame->linesize) == rgb.height();
 }
 
 }  // namespace
@@ -94,21 +95,21 @@ bool WriteStillMovie(const std::string& path, const std::vector<StillPicture>& p
         return false;
     ReplacementFile file(path);
     AVFormatContext* allocated = nullptr;
-    if (!file.valid() || avformat_alloc_output_context2(&allocated, nullptr, "mov", nullptr) < 0)
+    if (!file.valid() || ffmpeg().avformat_alloc_output_context2(&allocated, nullptr, "mov", nullptr) < 0)
         return false;
     OutputHandle output(allocated);
     CodecHandle codec = openEncoder(pictures.front().picture->pixels().image.size(), timeScale, output->oformat->flags & AVFMT_GLOBALHEADER);
-    AVStream* stream = codec ? avformat_new_stream(output.get(), nullptr) : nullptr;
-    if (!stream || avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0)
+    AVStream* stream = codec ? ffmpeg().avformat_new_stream(output.get(), nullptr) : nullptr;
+    if (!stream || ffmpeg().avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0)
         return false;
     stream->time_base = codec->time_base;
-    FrameHandle frame(av_frame_alloc());
+    FrameHandle frame(ffmpeg().av_frame_alloc());
     if (!frame || !openFormatOutput(output.get(), file.path()))
         return false;
     frame->format = codec->pix_fmt;
     frame->width = codec->width;
     frame->height = codec->height;
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
+    if (ffmpeg().av_frame_get_buffer(frame.get(), 0) < 0)
         return false;
     SInt64 pts = 0;
     for (const StillPicture& still : pictures) {
@@ -121,13 +122,13 @@ bool WriteStillMovie(const std::string& path, const std::vector<StillPicture>& p
                 return false;
         }
     }
-    return sendAndWrite(codec.get(), stream, output.get(), nullptr, 0) && av_write_trailer(output.get()) >= 0
-        && avio_closep(&output->pb) >= 0 && file.commit();
+    return sendAndWrite(codec.get(), stream, output.get(), nullptr, 0) && ffmpeg().av_write_trailer(output.get()) >= 0
+        && ffmpeg().avio_closep(&output->pb) >= 0 && file.commit();
 }
 
 bool StillCodecAvailable(OSType)
 {
-    return avcodec_find_encoder(AV_CODEC_ID_MJPEG) != nullptr;
+    return ffmpeg().avcodec_find_encoder(AV_CODEC_ID_MJPEG) != nullptr;
 }
 
 }  // namespace platform::media

@@ -1,6 +1,7 @@
 // Decoding, retiming and encoding stretches of media streams.
 #include "platform/media/stretch_encoder.h"
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/filter_library.h"
 
 extern "C" {
@@ -27,8 +28,8 @@ const char* profileName(int profile)
 
 CodecHandle openEncoder(const AVCodec* encoder, CodecHandle codec, AVDictionary** options)
 {
-    int opened = avcodec_open2(codec.get(), encoder, options);
-    av_dict_free(options);
+    int opened = ffmpeg().avcodec_open2(codec.get(), encoder, options);
+    ffmpeg().av_dict_free(options);
     return opened < 0 ? nullptr : std::move(codec);
 }
 
@@ -80,7 +81,7 @@ void setPictureRate(AVCodecContext* codec, const PictureEncoder& kind, const Exp
         codec->flags |= AV_CODEC_FLAG_QSCALE;
         codec->global_quality = settings.quality * FF_QP2LAMBDA;
     } else {
-        av_dict_set_int(options, "crf", settings.quality, 0);
+        ffmpeg().av_dict_set_int(options, "crf", settings.quality, 0);
     }
 }
 
@@ -88,7 +89,7 @@ void setPictureRate(AVCodecContext* codec, const PictureEncoder& kind, const Exp
 
 void StreamEncoder::FifoDeleter::operator()(AVAudioFifo* fifo) const
 {
-    av_audio_fifo_free(fifo);
+    ffmpeg().av_audio_fifo_free(fifo);
 }
 
 StreamEncoder::StreamEncoder(CodecHandle codec) : codec_(std::move(codec)) {}
@@ -97,8 +98,8 @@ std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRat
                                                     int profile, bool ownHeaders, const ExportSettings& settings)
 {
     const PictureEncoder kind = pictureEncoderOf(ownHeaders ? VideoCodec::h264 : settings.videoCodec);
-    const AVCodec* encoder = avcodec_find_encoder_by_name(kind.name);
-    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(kind.name);
+    CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->width = width;
@@ -114,11 +115,11 @@ std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRat
     codec->thread_count = settings.threads;
     AVDictionary* options = nullptr;
     if (encoder->id == AV_CODEC_ID_H264)
-        av_dict_set(&options, "preset", settings.preset.c_str(), 0);
+        ffmpeg().av_dict_set(&options, "preset", settings.preset.c_str(), 0);
     setPictureRate(codec.get(), kind, settings, &options);
     if (ownHeaders) {
         codec->max_b_frames = 0;
-        av_dict_set(&options, "profile", profileName(profile), 0);
+        ffmpeg().av_dict_set(&options, "profile", profileName(profile), 0);
     } else if (encoder->id == AV_CODEC_ID_H264 || encoder->id == AV_CODEC_ID_MPEG4) {
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
@@ -130,13 +131,13 @@ std::unique_ptr<StreamEncoder> StreamEncoder::sound(int sampleRate, int channels
                                                     const ExportSettings& settings)
 {
     const bool pcm = settings.soundCodec == SoundCodec::pcm;
-    const AVCodec* encoder = avcodec_find_encoder(pcm ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_AAC);
-    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    const AVCodec* encoder = ffmpeg().avcodec_find_encoder(pcm ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_AAC);
+    CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->sample_rate = sampleRate;
     codec->sample_fmt = pcm ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
-    av_channel_layout_default(&codec->ch_layout, channels);
+    ffmpeg().av_channel_layout_default(&codec->ch_layout, channels);
     codec->time_base = AVRational{1, sampleRate};
     if (!pcm)
         codec->bit_rate = settings.soundBitRate;
@@ -150,8 +151,8 @@ std::unique_ptr<StreamEncoder> StreamEncoder::sound(int sampleRate, int channels
     // PCM takes frames of any size: it gets them in chunks of this many samples.
     constexpr int kPcmChunk = 1024;
     made->frameSize_ = made->codec_->frame_size > 0 ? made->codec_->frame_size : kPcmChunk;
-    made->fifo_.reset(av_audio_fifo_alloc(made->codec_->sample_fmt, channels, made->frameSize_));
-    made->chunk_.reset(av_frame_alloc());
+    made->fifo_.reset(ffmpeg().av_audio_fifo_alloc(made->codec_->sample_fmt, channels, made->frameSize_));
+    made->chunk_.reset(ffmpeg().av_frame_alloc());
     return made->fifo_ && made->chunk_ ? std::move(made) : nullptr;
 }
 
@@ -159,20 +160,20 @@ bool StreamEncoder::send(AVFrame* frame)
 {
     if (fifo_)
         return sendSound(frame);
-    return avcodec_send_frame(codec_.get(), frame) >= 0;
+    return ffmpeg().avcodec_send_frame(codec_.get(), frame) >= 0;
 }
 
 bool StreamEncoder::sendSound(AVFrame* frame)
 {
     if (!frame) {
-        int left = av_audio_fifo_size(fifo_.get());
-        return (left == 0 || sendSamples(left)) && avcodec_send_frame(codec_.get(), nullptr) >= 0;
+        int left = ffmpeg().av_audio_fifo_size(fifo_.get());
+        return (left == 0 || sendSamples(left)) && ffmpeg().avcodec_send_frame(codec_.get(), nullptr) >= 0;
     }
     if (nextSample_ == AV_NOPTS_VALUE)
         nextSample_ = frame->pts;
-    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(frame->extended_data), frame->nb_samples) < frame->nb_samples)
+    if (ffmpeg().av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(frame->extended_data), frame->nb_samples) < frame->nb_samples)
         return false;
-    while (av_audio_fifo_size(fifo_.get()) >= frameSize_) {
+    while (ffmpeg().av_audio_fifo_size(fifo_.get()) >= frameSize_) {
         if (!sendSamples(frameSize_))
             return false;
     }
@@ -183,23 +184,23 @@ bool StreamEncoder::sendSound(AVFrame* frame)
 bool StreamEncoder::sendSamples(int count)
 {
     AVFrame* chunk = chunk_.get();
-    av_frame_unref(chunk);
+    ffmpeg().av_frame_unref(chunk);
     chunk->nb_samples = count;
     chunk->format = codec_->sample_fmt;
     chunk->sample_rate = codec_->sample_rate;
-    if (av_channel_layout_copy(&chunk->ch_layout, &codec_->ch_layout) < 0 || av_frame_get_buffer(chunk, 0) < 0)
+    if (ffmpeg().av_channel_layout_copy(&chunk->ch_layout, &codec_->ch_layout) < 0 || ffmpeg().av_frame_get_buffer(chunk, 0) < 0)
         return false;
-    if (av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk->data), count) < count)
+    if (ffmpeg().av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk->data), count) < count)
         return false;
     chunk->pts = nextSample_;
     nextSample_ += count;
     // The encoder may keep the frame's buffers: a fresh frame is made for the next chunk.
-    return avcodec_send_frame(codec_.get(), chunk) >= 0;
+    return ffmpeg().avcodec_send_frame(codec_.get(), chunk) >= 0;
 }
 
 bool StreamEncoder::receive(AVPacket* packet)
 {
-    return avcodec_receive_packet(codec_.get(), packet) >= 0;
+    return ffmpeg().avcodec_receive_packet(codec_.get(), packet) >= 0;
 }
 
 std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int stream, SInt64 from, SInt64 to,
@@ -210,12 +211,12 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
     if (!input || stream < 0 || static_cast<unsigned>(stream) >= input->nb_streams || rate <= 0)
         return nullptr;
     source->stream_ = input->streams[stream];
-    const AVCodec* decoder = avcodec_find_decoder(source->stream_->codecpar->codec_id);
-    source->decoder_.reset(decoder ? avcodec_alloc_context3(decoder) : nullptr);
-    if (!source->decoder_ || avcodec_parameters_to_context(source->decoder_.get(), source->stream_->codecpar) < 0)
+    const AVCodec* decoder = ffmpeg().avcodec_find_decoder(source->stream_->codecpar->codec_id);
+    source->decoder_.reset(decoder ? ffmpeg().avcodec_alloc_context3(decoder) : nullptr);
+    if (!source->decoder_ || ffmpeg().avcodec_parameters_to_context(source->decoder_.get(), source->stream_->codecpar) < 0)
         return nullptr;
     source->decoder_->pkt_timebase = source->stream_->time_base;
-    if (avcodec_open2(source->decoder_.get(), decoder, nullptr) < 0)
+    if (ffmpeg().avcodec_open2(source->decoder_.get(), decoder, nullptr) < 0)
         return nullptr;
     for (AVStream* other : std::span(input->streams, input->nb_streams))
         other->discard = other == source->stream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
@@ -225,7 +226,7 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
     source->encoder_ = &encoder;
     source->rate_ = rate;
     source->frameRate_ = frameRate;
-    av_seek_frame(input, stream, from, AVSEEK_FLAG_BACKWARD);
+    ffmpeg().av_seek_frame(input, stream, from, AVSEEK_FLAG_BACKWARD);
     return source;
 }
 
@@ -254,19 +255,19 @@ bool StretchSource::buildGraph(const AVFrame& first)
                  first.height, first.format, base.num, base.den);
         chain = "trim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",setpts=(PTS-"
                 + std::to_string(from_) + ")/" + std::to_string(rate) + ",scale=" + std::to_string(encoder.width) + ":"
-                + std::to_string(encoder.height) + ",format=" + av_get_pix_fmt_name(encoder.pix_fmt);
+                + std::to_string(encoder.height) + ",format=" + ffmpeg().av_get_pix_fmt_name(encoder.pix_fmt);
         if (frameRate_.num > 0)
             chain += ",fps=" + std::to_string(frameRate_.num) + "/" + std::to_string(frameRate_.den);
     } else {
         char layout[64] = "";
-        av_channel_layout_describe(&first.ch_layout, layout, sizeof layout);
+        ffmpeg().av_channel_layout_describe(&first.ch_layout, layout, sizeof layout);
         snprintf(arguments, sizeof arguments, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", base.num,
-                 base.den, first.sample_rate, av_get_sample_fmt_name(static_cast<AVSampleFormat>(first.format)), layout);
+                 base.den, first.sample_rate, ffmpeg().av_get_sample_fmt_name(static_cast<AVSampleFormat>(first.format)), layout);
         char outLayout[64] = "";
-        av_channel_layout_describe(&encoder.ch_layout, outLayout, sizeof outLayout);
+        ffmpeg().av_channel_layout_describe(&encoder.ch_layout, outLayout, sizeof outLayout);
         chain = "atrim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",asetpts=PTS-"
                 + std::to_string(from_) + "," + tempoFilters(rate) + "aresample=" + std::to_string(encoder.sample_rate)
-                + ",aformat=sample_fmts=" + av_get_sample_fmt_name(encoder.sample_fmt) + ":channel_layouts=" + outLayout;
+                + ",aformat=sample_fmts=" + ffmpeg().av_get_sample_fmt_name(encoder.sample_fmt) + ":channel_layouts=" + outLayout;
     }
     if (filters->graphCreateFilter(&source_, filters->getByName(video ? "buffer" : "abuffer"), "in", arguments,
                                      nullptr, graph_) < 0
@@ -277,9 +278,9 @@ bool StretchSource::buildGraph(const AVFrame& first)
     AVFilterInOut* inputs = filters->inoutAlloc();
     bool built = outputs && inputs;
     if (built) {
-        outputs->name = av_strdup("in");
+        outputs->name = ffmpeg().av_strdup("in");
         outputs->filter_ctx = source_;
-        inputs->name = av_strdup("out");
+        inputs->name = ffmpeg().av_strdup("out");
         inputs->filter_ctx = sink_;
         built = filters->graphParsePtr(graph_, chain.c_str(), &inputs, &outputs, nullptr) >= 0
                 && filters->graphConfig(graph_, nullptr) >= 0;
@@ -294,7 +295,7 @@ bool StretchSource::next(AVFrame* frame)
     for (;;) {
         int got = sink_ ? filterLibrary()->sinkGetFrame(sink_, frame) : AVERROR(EAGAIN);
         if (got >= 0) {
-            frame->pts = av_rescale_q(frame->pts, filterLibrary()->sinkGetTimeBase(sink_), outputBase_);
+            frame->pts = ffmpeg().av_rescale_q(frame->pts, filterLibrary()->sinkGetTimeBase(sink_), outputBase_);
             return true;
         }
         if (got != AVERROR(EAGAIN)) {
@@ -312,22 +313,22 @@ bool StretchSource::next(AVFrame* frame)
 
 bool StretchSource::readPacket(AVPacket* packet)
 {
-    while (av_read_frame(input_, packet) >= 0) {
+    while (ffmpeg().av_read_frame(input_, packet) >= 0) {
         if (packet->stream_index == stream_->index)
             return true;
-        av_packet_unref(packet);
+        ffmpeg().av_packet_unref(packet);
     }
     return false;
 }
 
 bool StretchSource::feed()
 {
-    FrameHandle decoded(av_frame_alloc());
-    PacketHandle packet(av_packet_alloc());
+    FrameHandle decoded(ffmpeg().av_frame_alloc());
+    PacketHandle packet(ffmpeg().av_packet_alloc());
     if (!decoded || !packet)
         return false;
     for (;;) {
-        int received = avcodec_receive_frame(decoder_.get(), decoded.get());
+        int received = ffmpeg().avcodec_receive_frame(decoder_.get(), decoded.get());
         if (received >= 0) {
             decoded->pts = decoded->best_effort_timestamp;
             if (!graph_ && !buildGraph(*decoded))
@@ -348,14 +349,14 @@ bool StretchSource::feed()
         if (more && time != AV_NOPTS_VALUE && time >= to_)
             more = false;
         if (!more) {
-            av_packet_unref(packet.get());
-            if (readDone_ || avcodec_send_packet(decoder_.get(), nullptr) < 0)
+            ffmpeg().av_packet_unref(packet.get());
+            if (readDone_ || ffmpeg().avcodec_send_packet(decoder_.get(), nullptr) < 0)
                 return false;
             readDone_ = true;
             continue;
         }
-        int sent = avcodec_send_packet(decoder_.get(), packet.get());
-        av_packet_unref(packet.get());
+        int sent = ffmpeg().avcodec_send_packet(decoder_.get(), packet.get());
+        ffmpeg().av_packet_unref(packet.get());
         if (sent < 0 && sent != AVERROR_INVALIDDATA)
             return false;
     }

@@ -1,6 +1,7 @@
 // Test-pattern movies encoded with libavcodec and written with libavformat.
 #include "platform/media/test_pattern_writer.h"
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/replacement_file.h"
 
@@ -92,23 +93,23 @@ void fillSine(AVFrame* frame, const TestPattern& pattern, SInt64 first)
 // Sends the frame (null: the end) and writes every packet the encoder gives back.
 bool encode(Track& track, AVFormatContext* output, AVFrame* frame, AVPacket* packet)
 {
-    if (avcodec_send_frame(track.codec.get(), frame) < 0)
+    if (ffmpeg().avcodec_send_frame(track.codec.get(), frame) < 0)
         return false;
     for (;;) {
-        int received = avcodec_receive_packet(track.codec.get(), packet);
+        int received = ffmpeg().avcodec_receive_packet(track.codec.get(), packet);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return true;
         if (received < 0)
             return false;
         if (packet->duration == 0)
             packet->duration = 1;
-        av_packet_rescale_ts(packet, track.codec->time_base, track.stream->time_base);
+        ffmpeg().av_packet_rescale_ts(packet, track.codec->time_base, track.stream->time_base);
         if (packet->pts != AV_NOPTS_VALUE)
             packet->pts += track.offset;
         if (packet->dts != AV_NOPTS_VALUE)
             packet->dts += track.offset;
         packet->stream_index = track.stream->index;
-        if (av_interleaved_write_frame(output, packet) < 0)
+        if (ffmpeg().av_interleaved_write_frame(output, packet) < 0)
             return false;
     }
 }
@@ -116,8 +117,8 @@ bool encode(Track& track, AVFormatContext* output, AVFrame* frame, AVPacket* pac
 CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
 {
     bool h264 = pattern.codec == TestVideoCodec::H264;
-    const AVCodec* encoder = h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    const AVCodec* encoder = h264 ? ffmpeg().avcodec_find_encoder_by_name("libx264") : ffmpeg().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->width = pattern.width;
@@ -131,34 +132,34 @@ CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     if (h264) {
-        av_dict_set(&options, "preset", "superfast", 0);
-        av_dict_set(&options, "crf", "20", 0);
-        av_dict_set(&options, "x264-params", "scenecut=0:threads=2", 0);
+        ffmpeg().av_dict_set(&options, "preset", "superfast", 0);
+        ffmpeg().av_dict_set(&options, "crf", "20", 0);
+        ffmpeg().av_dict_set(&options, "x264-params", "scenecut=0:threads=2", 0);
     } else {
         codec->flags |= AV_CODEC_FLAG_QSCALE;
         codec->global_quality = FF_QP2LAMBDA * 3;
     }
-    int opened = avcodec_open2(codec.get(), encoder, &options);
-    av_dict_free(&options);
+    int opened = ffmpeg().avcodec_open2(codec.get(), encoder, &options);
+    ffmpeg().av_dict_free(&options);
     return opened < 0 ? nullptr : std::move(codec);
 }
 
 CodecHandle openSoundEncoder(const TestPattern& pattern, bool globalHeader)
 {
     bool aac = pattern.sound == TestSound::SineAac;
-    const AVCodec* encoder = avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
-    CodecHandle codec(encoder ? avcodec_alloc_context3(encoder) : nullptr);
+    const AVCodec* encoder = ffmpeg().avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
+    CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->sample_rate = pattern.sampleRate;
     codec->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
-    av_channel_layout_default(&codec->ch_layout, kSoundChannels);
+    ffmpeg().av_channel_layout_default(&codec->ch_layout, kSoundChannels);
     codec->time_base = AVRational{1, pattern.sampleRate};
     if (aac)
         codec->bit_rate = 128000;
     if (globalHeader)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(codec.get(), encoder, nullptr) < 0)
+    if (ffmpeg().avcodec_open2(codec.get(), encoder, nullptr) < 0)
         return nullptr;
     return codec;
 }
@@ -166,8 +167,8 @@ CodecHandle openSoundEncoder(const TestPattern& pattern, bool globalHeader)
 bool addTrack(Track& track, CodecHandle codec, AVFormatContext* output)
 {
     track.codec = std::move(codec);
-    track.stream = track.codec ? avformat_new_stream(output, nullptr) : nullptr;
-    if (!track.stream || avcodec_parameters_from_context(track.stream->codecpar, track.codec.get()) < 0)
+    track.stream = track.codec ? ffmpeg().avformat_new_stream(output, nullptr) : nullptr;
+    if (!track.stream || ffmpeg().avcodec_parameters_from_context(track.stream->codecpar, track.codec.get()) < 0)
         return false;
     track.stream->time_base = track.codec->time_base;
     return true;
@@ -178,13 +179,13 @@ bool writeSound(const TestPattern& pattern, Track& track, AVFormatContext* outpu
 {
     int frameSamples = track.codec->frame_size > 0 ? track.codec->frame_size : kPcmFrameSamples;
     while (written < end) {
-        FrameHandle frame(av_frame_alloc());
+        FrameHandle frame(ffmpeg().av_frame_alloc());
         if (!frame)
             return false;
         frame->format = track.codec->sample_fmt;
         frame->sample_rate = pattern.sampleRate;
         frame->nb_samples = frameSamples;
-        if (av_channel_layout_copy(&frame->ch_layout, &track.codec->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
+        if (ffmpeg().av_channel_layout_copy(&frame->ch_layout, &track.codec->ch_layout) < 0 || ffmpeg().av_frame_get_buffer(frame.get(), 0) < 0)
             return false;
         fillSine(frame.get(), pattern, written);
         frame->pts = written;
@@ -197,22 +198,22 @@ bool writeSound(const TestPattern& pattern, Track& track, AVFormatContext* outpu
 
 bool writeFrames(const TestPattern& pattern, Track& video, Track* sound, AVFormatContext* output)
 {
-    FrameHandle frame(av_frame_alloc());
-    PacketHandle packet(av_packet_alloc());
+    FrameHandle frame(ffmpeg().av_frame_alloc());
+    PacketHandle packet(ffmpeg().av_packet_alloc());
     if (!frame || !packet)
         return false;
     AVCodecContext* codec = video.codec.get();
     frame->format = codec->pix_fmt;
     frame->width = codec->width;
     frame->height = codec->height;
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
+    if (ffmpeg().av_frame_get_buffer(frame.get(), 0) < 0)
         return false;
     SInt64 samples = 0;
     for (int index = 0; index < pattern.frameCount; ++index) {
-        SInt64 soundEnd = av_rescale_q(index + 1, codec->time_base, AVRational{1, pattern.sampleRate});
+        SInt64 soundEnd = ffmpeg().av_rescale_q(index + 1, codec->time_base, AVRational{1, pattern.sampleRate});
         if (sound && !writeSound(pattern, *sound, output, samples, soundEnd, packet.get()))
             return false;
-        if (av_frame_make_writable(frame.get()) < 0)
+        if (ffmpeg().av_frame_make_writable(frame.get()) < 0)
             return false;
         paint(frame.get(), index);
         frame->pts = index;
@@ -234,7 +235,7 @@ bool sensible(const TestPattern& pattern)
 
 bool TestPatternH264Available()
 {
-    return avcodec_find_encoder_by_name("libx264") != nullptr;
+    return ffmpeg().avcodec_find_encoder_by_name("libx264") != nullptr;
 }
 
 TestPatternBlock TestPatternNumberBlock(SInt32 width, SInt32 height, int bit)
@@ -250,7 +251,7 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
         return false;
     ReplacementFile file(path);
     AVFormatContext* allocated = nullptr;
-    if (!file.valid() || avformat_alloc_output_context2(&allocated, nullptr, formatName(pattern.container), nullptr) < 0)
+    if (!file.valid() || ffmpeg().avformat_alloc_output_context2(&allocated, nullptr, formatName(pattern.container), nullptr) < 0)
         return false;
     Output output(allocated);
     bool globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
@@ -268,9 +269,9 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
     for (Track* track : {&video, &sound})
         if (track->stream)
             track->offset = std::llround(pattern.startSeconds * track->stream->time_base.den / track->stream->time_base.num);
-    if (!writeFrames(pattern, video, withSound ? &sound : nullptr, output.get()) || av_write_trailer(output.get()) < 0)
+    if (!writeFrames(pattern, video, withSound ? &sound : nullptr, output.get()) || ffmpeg().av_write_trailer(output.get()) < 0)
         return false;
-    return avio_closep(&output->pb) >= 0 && file.commit();
+    return ffmpeg().avio_closep(&output->pb) >= 0 && file.commit();
 }
 
 }  // namespace platform::media

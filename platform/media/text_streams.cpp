@@ -1,5 +1,6 @@
 // Text tracks written as timed text streams and chapters.
 #include "platform/media/text_streams.h"
+#include "platform/media/ffmpeg_library.h"
 
 #include <QtCore/QString>
 
@@ -110,11 +111,11 @@ const TrackRecord* chapterTrackOf(const MovieRecord& movie)
 bool addChapters(AVFormatContext* output, const std::vector<TimedText>& texts, TimeScale movieScale)
 {
     for (const TimedText& text : texts) {
-        auto* grown = static_cast<AVChapter**>(av_realloc_array(output->chapters, output->nb_chapters + 1, sizeof(AVChapter*)));
+        auto* grown = static_cast<AVChapter**>(ffmpeg().av_realloc_array(output->chapters, output->nb_chapters + 1, sizeof(AVChapter*)));
         if (!grown)
             return false;
         output->chapters = grown;
-        auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+        auto* chapter = static_cast<AVChapter*>(ffmpeg().av_mallocz(sizeof(AVChapter)));
         if (!chapter)
             return false;
         chapter->id = output->nb_chapters;
@@ -122,14 +123,14 @@ bool addChapters(AVFormatContext* output, const std::vector<TimedText>& texts, T
         chapter->start = text.start;
         chapter->end = text.start + text.duration;
         output->chapters[output->nb_chapters++] = chapter;
-        if (av_dict_set(&chapter->metadata, "title", text.text.c_str(), 0) < 0)
+        if (ffmpeg().av_dict_set(&chapter->metadata, "title", text.text.c_str(), 0) < 0)
             return false;
     }
     return true;
 }
 
 TimedTextPackets::TimedTextPackets(std::vector<TimedText> texts, TimeScale movieScale, AVStream* stream)
-    : texts_(std::move(texts)), movieScale_(movieScale), stream_(stream), packet_(av_packet_alloc())
+    : texts_(std::move(texts)), movieScale_(movieScale), stream_(stream), packet_(ffmpeg().av_packet_alloc())
 {
     AVCodecParameters* parameters = stream->codecpar;
     parameters->codec_type = AVMEDIA_TYPE_SUBTITLE;
@@ -137,7 +138,7 @@ TimedTextPackets::TimedTextPackets(std::vector<TimedText> texts, TimeScale movie
     stream->time_base = AVRational{1, movieScale};
     std::vector<UInt8> header = sampleDescription(texts_.empty() || !texts_[0].description ? TextDescription{}
                                                                                              : *texts_[0].description);
-    parameters->extradata = static_cast<uint8_t*>(av_mallocz(header.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    parameters->extradata = static_cast<uint8_t*>(ffmpeg().av_mallocz(header.size() + AV_INPUT_BUFFER_PADDING_SIZE));
     if (!parameters->extradata) {
         packet_.reset();
         return;
@@ -154,15 +155,15 @@ AVPacket* TimedTextPackets::next(OSErr* error)
         return nullptr;
     const TimedText& text = texts_[index_++];
     std::size_t length = std::min<std::size_t>(text.text.size(), 0xFFFF);
-    if (av_new_packet(packet_.get(), static_cast<int>(length + 2)) < 0) {
+    if (ffmpeg().av_new_packet(packet_.get(), static_cast<int>(length + 2)) < 0) {
         *error = memFullErr;
         return nullptr;
     }
     packet_->data[0] = static_cast<UInt8>(length >> 8);
     packet_->data[1] = static_cast<UInt8>(length);
     std::copy_n(text.text.data(), length, packet_->data + 2);
-    packet_->pts = packet_->dts = av_rescale_q(text.start, AVRational{1, movieScale_}, stream_->time_base);
-    packet_->duration = av_rescale_q(text.duration, AVRational{1, movieScale_}, stream_->time_base);
+    packet_->pts = packet_->dts = ffmpeg().av_rescale_q(text.start, AVRational{1, movieScale_}, stream_->time_base);
+    packet_->duration = ffmpeg().av_rescale_q(text.duration, AVRational{1, movieScale_}, stream_->time_base);
     packet_->flags |= AV_PKT_FLAG_KEY;
     packet_->stream_index = stream_->index;
     pending_ = true;

@@ -2,6 +2,7 @@
 #include "platform/media/video_frame_qt.h"
 
 #include "platform/media/ffmpeg.h"
+#include "platform/media/ffmpeg_library.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -29,15 +30,15 @@ QImage paddedImage(QSize size)
 {
     const int stride = FFALIGN(size.width(), kPixelBlock) * kBytesPerPixel;
     const size_t bytes = static_cast<size_t>(stride) * size.height() + kPixelBlock * kBytesPerPixel;
-    auto* pixels = static_cast<uchar*>(av_malloc(bytes));
-    return pixels ? QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGB32, av_free, pixels) : QImage();
+    auto* pixels = static_cast<uchar*>(ffmpeg().av_malloc(bytes));
+    return pixels ? QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGB32, [](void* data) { ffmpeg().av_free(data); }, pixels) : QImage();
 }
 
 // BT.601 colours from the frame's range to full-range RGB; the scaler's tables are made again only
 // when that changes.
 void setColours(SwsContext* scaler, bool fullRange)
 {
-    const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+    const int* coefficients = ffmpeg().sws_getCoefficients(SWS_CS_ITU601);
     int* source = nullptr;
     int* destination = nullptr;
     int sourceRange = 0;
@@ -45,27 +46,27 @@ void setColours(SwsContext* scaler, bool fullRange)
     int brightness = 0;
     int contrast = 0;
     int saturation = 0;
-    const bool known = sws_getColorspaceDetails(scaler, &source, &sourceRange, &destination, &destinationRange, &brightness,
+    const bool known = ffmpeg().sws_getColorspaceDetails(scaler, &source, &sourceRange, &destination, &destinationRange, &brightness,
                                                 &contrast, &saturation) >= 0;
     if (known && sourceRange == (fullRange ? 1 : 0) && destinationRange == 1 && brightness == 0 && contrast == 1 << 16
         && saturation == 1 << 16 && std::equal(coefficients, coefficients + 4, source)
         && std::equal(coefficients, coefficients + 4, destination))
         return;
-    sws_setColorspaceDetails(scaler, coefficients, fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+    ffmpeg().sws_setColorspaceDetails(scaler, coefficients, fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
 }
 
 // Converts the frame, scaled to size, into the RGB32 pixels from first on (rows stride bytes apart)
 // with the scaler, made or reused for the job; false when no scaler can be made.
 bool convertInto(const VideoFrame& frame, uchar* first, qsizetype stride, QSize size, SwsContext*& scaler)
 {
-    scaler = sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
+    scaler = ffmpeg().sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
                                   AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler)
         return false;
     setColours(scaler, frame.fullRange);
     uint8_t* destination[4] = {first, nullptr, nullptr, nullptr};
     int destinationStride[4] = {static_cast<int>(stride), 0, 0, 0};
-    sws_scale(scaler, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);
+    ffmpeg().sws_scale(scaler, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);
     return true;
 }
 
@@ -89,7 +90,7 @@ QImage toImage(const VideoFrame& frame, QSize size)
 {
     SwsContext* scaler = nullptr;
     QImage image = convert(frame, size.isValid() ? size : QSize(frame.width, frame.height), scaler);
-    sws_freeContext(scaler);
+    ffmpeg().sws_freeContext(scaler);
     return image;
 }
 
@@ -97,7 +98,7 @@ FrameImages::FrameImages() = default;
 
 FrameImages::~FrameImages()
 {
-    sws_freeContext(scaler_);
+    ffmpeg().sws_freeContext(scaler_);
 }
 
 QImage FrameImages::image(const std::shared_ptr<const VideoFrame>& frame, QSize size)

@@ -1,6 +1,7 @@
 // Exact video frames decoded with libavcodec, with a cache of decoded frames around the play-head.
 #include "platform/media/video_frame_source.h"
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/movie.h"
 #include "platform/media/stream_decoder.h"
 
@@ -21,7 +22,7 @@ namespace platform::media {
 namespace {
 
 struct ScalerDeleter {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
+    void operator()(SwsContext* scaler) const { ffmpeg().sws_freeContext(scaler); }
 };
 
 std::atomic<long> gDecodedPictures{0};
@@ -68,7 +69,7 @@ struct VideoFrameSource::State {
     const MediaStream* stream = nullptr;
     std::shared_ptr<const FrameIndex> index;
     std::unique_ptr<StreamDecoder> decoder;
-    FrameHandle decoded{av_frame_alloc()};
+    FrameHandle decoded{ffmpeg().av_frame_alloc()};
     std::unique_ptr<SwsContext, ScalerDeleter> scaler;
     AVRational streamAspect{0, 1};
 
@@ -106,7 +107,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeNext()
 {
     while (decoder->next(decoded.get())) {
         std::shared_ptr<const VideoFrame> picture = pictureOf(decoded.get());
-        av_frame_unref(decoded.get());
+        ffmpeg().av_frame_unref(decoded.get());
         ++gDecodedPictures;
         if (picture)
             return picture;
@@ -124,19 +125,19 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::pictureOf(AVFrame* fr
     FrameHandle planes;
     bool fullRange = false;
     if (frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P) {
-        planes.reset(av_frame_clone(frame));
+        planes.reset(ffmpeg().av_frame_clone(frame));
         fullRange = frame->format == AV_PIX_FMT_YUVJ420P || frame->color_range == AVCOL_RANGE_JPEG;
     } else {
-        scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+        scaler.reset(ffmpeg().sws_getCachedContext(scaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                           frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-        planes.reset(av_frame_alloc());
+        planes.reset(ffmpeg().av_frame_alloc());
         if (!scaler || !planes)
             return nullptr;
         planes->format = AV_PIX_FMT_YUV420P;
         planes->width = frame->width;
         planes->height = frame->height;
-        if (av_frame_get_buffer(planes.get(), 0) < 0
-            || sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes->data, planes->linesize) < 0)
+        if (ffmpeg().av_frame_get_buffer(planes.get(), 0) < 0
+            || ffmpeg().sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes->data, planes->linesize) < 0)
             return nullptr;
     }
     if (!planes)
@@ -158,7 +159,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::pictureOf(AVFrame* fr
     picture->duration = entry.time == time ? entry.duration : std::max<SInt64>(1, entry.time + entry.duration - time);
     picture->storage = std::shared_ptr<const void>(planes.release(), [](const void* kept) {
         AVFrame* frame = static_cast<AVFrame*>(const_cast<void*>(kept));
-        av_frame_free(&frame);
+        ffmpeg().av_frame_free(&frame);
     });
     return picture;
 }
