@@ -15,6 +15,7 @@
 #include "timeline/label_paths.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/drawing_helpers.h"
 #include "ui/front_windows.h"
 #include "ui/port_drawing.h"

@@ -20,6 +20,7 @@
 #include "core/index_list.h"
 #include "timeline/instance.h"
 #include "timeline/rows.h"
+#include "ui/window_object_type.h"
 
 #include <cstdint>
 #include <memory>
@@ -1156,6 +1157,9 @@ private:
     // own id bytes (so an entry leaves before its record's id changes or its record goes).
     std::unordered_multimap<std::string_view, instance_STRUCT*> instances_by_id_;
 };
+
+template <>
+struct WindowObjectType<Time_Line__> : FullWindowType<TIMELINE_WINDOW> {};
 
 // Posts "timeline_modified" (user info "window": the window) for a timeline window; nothing for
 // null or for a window without a timeline.

@@ -9,6 +9,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/source_movie_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
