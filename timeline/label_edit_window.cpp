@@ -158,11 +158,7 @@ void XLabels_Edit_List_DClass__::defineButtons()
 
 Time_Line__* XLabels_Edit_List_DClass__::linkedTimeline() const
 {
-    if (!NSWindow::isLive(linked_window))
-        return nullptr;
-    Time_Line__* timeline = nullptr;
-    Get_Window_Object_Ptr(linked_window, &timeline);
-    return timeline && !timeline->is_closing ? timeline : nullptr;
+    return timelineOfWindow(linked_window);
 }
 
 bool XLabels_Edit_List_DClass__::isLinked() const

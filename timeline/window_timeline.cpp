@@ -21,7 +21,9 @@ Time_Line__* timelineOfWindow(WindowRef window)
 
 Time_Line__* timelineOfWindow(NSWindow* window)
 {
-    return windowType_FB(window) == TIMELINE_WINDOW ? unlessClosing(Object_Ptr(window, TIMELINE_WINDOW)) : nullptr;
+    if (!NSWindow::isLive(window) || windowType_FB(window) != TIMELINE_WINDOW)
+        return nullptr;
+    return unlessClosing(Object_Ptr(window, TIMELINE_WINDOW));
 }
 
 Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef)

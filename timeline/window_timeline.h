@@ -8,7 +8,8 @@ class Time_Line__;
 
 // The timeline of a timeline window; null for a null window, for a window that is not a registered
 // timeline window (closed, or of another type) and for a timeline that is closing. The Cocoa form
-// looks the Cocoa window up first, then its Carbon reference.
+// takes any pointer, also one to a window that has gone, and looks the Cocoa window up first, then
+// its Carbon reference.
 Time_Line__* timelineOfWindow(WindowRef window);
 Time_Line__* timelineOfWindow(NSWindow* window);
 // The Cocoa window's when one is given, else the reference's.
