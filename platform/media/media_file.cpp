@@ -157,6 +157,7 @@ MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams)
 
 MediaFile::~MediaFile()
 {
+    closing_ = true;
     for (std::thread& builder : builders_)
         builder.join();
 }

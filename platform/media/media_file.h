@@ -8,6 +8,7 @@
 
 #include "platform/toolbox/types.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,7 +46,7 @@ public:
     // The shared record of the file at path (made absolute and canonical); null when the file does
     // not exist or libavformat finds no media in it.
     static std::shared_ptr<MediaFile> open(const std::string& path);
-    // Waits for the frame indexes being built in the background.
+    // Stops the frame indexes being built in the background and waits for them.
     ~MediaFile();
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
@@ -62,6 +63,8 @@ public:
     // Starts building that frame index on a worker thread unless it is built or being built, so
     // that a later frameIndex waits less or not at all. Nothing for a stream that is not playable.
     void buildFrameIndexInBackground(SInt32 index) const;
+    // True once the record is going: a pass over the packets for a frame index stops early.
+    bool closing() const { return closing_; }
 
 private:
     struct IndexSlot {
@@ -75,6 +78,7 @@ private:
     std::string path_;
     std::vector<MediaStream> streams_;
     std::unique_ptr<IndexSlot[]> indexes_;   // one per stream of streams_
+    std::atomic<bool> closing_{false};
     mutable std::mutex buildersLock_;
     mutable std::vector<std::thread> builders_;
 };
