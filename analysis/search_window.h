@@ -4,6 +4,7 @@
 
 #include "core/index_list.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/window_object_type.h"
 
 class SEARCH_Class__ {
 public:
@@ -11,3 +12,6 @@ public:
 
     INDEX_class buttons;   // ribbon buttons (BUTTONv4_Class pointers), from 1; owned
 };
+
+template <>
+struct WindowObjectType<SEARCH_Class__> : BaseWindowType<SEARCH_WINDOW> {};

@@ -29,6 +29,7 @@
 #include "timeline/movie_request.h"
 #include "timeline/time_line.h"
 #include "timeline/window_closing.h"
+#include "timeline/window_timeline.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
 

@@ -13,6 +13,7 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
 #include "timeline/window_change_observer.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <benchmark/benchmark.h>

@@ -24,6 +24,7 @@
 #include "timeline/rows.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/window_registry.h"
 

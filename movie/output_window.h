@@ -4,6 +4,7 @@
 
 #include "core/index_list.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/window_object_type.h"
 
 class OUTPUT_Class__ {
 public:
@@ -11,3 +12,6 @@ public:
 
     INDEX_class buttons;   // ribbon buttons (BUTTONv4_Class pointers), from 1; owned
 };
+
+template <>
+struct WindowObjectType<OUTPUT_Class__> : BaseWindowType<OUTPUT_WINDOW> {};

@@ -16,10 +16,10 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_file.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/logging.h"
 #include "ui/screen_updates.h"
-#include "ui/window_registry.h"
 
 #include <functional>
 #include <string>
@@ -36,11 +36,6 @@ constexpr double kRedisplayDelay = 0.01;
 constexpr double kNewRowWhite = 0.84;
 constexpr CGFloat kLeastVisibleAlpha = 0.01;
 constexpr SInt32 kOpeningUpdateLevels = 10;
-
-Time_Line__* timelineOf(WindowRef window)
-{
-    return window ? static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)) : nullptr;
-}
 
 CFRef<CFURLRef> fileURL(CFStringRef path)
 {
@@ -117,7 +112,7 @@ Timeline_XB* Timeline_XB::initWithUnderlyingTimeline(Time_Line__* timeline)
 
 Timeline_XB* Timeline_XB::initWithWindowRef_f(WindowRef window)
 {
-    Time_Line__* timeline = Window_Exists(window) ? timelineOf(window) : nullptr;
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline) {
         assertionFailed("cl_TL");
         return nullptr;
@@ -151,8 +146,8 @@ Timeline_XB* Timeline_XB::f_initWithUniqueId(CFStringRef uniqueId)
         return nullptr;
     }
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        Time_Line__* timeline = windowType_F(window) == TIMELINE_WINDOW ? timelineOf(window) : nullptr;
-        if (timeline && !timeline->is_closing && timeline->unique_ID[0] > 0 &&
+        Time_Line__* timeline = timelineOfWindow(window);
+        if (timeline && timeline->unique_ID[0] > 0 &&
             CFEqual(kq_stringFromPString(timeline->unique_ID), uniqueId))
             return initWithWindowRef_f(window);
     }
@@ -174,14 +169,14 @@ Timeline_XB* Timeline_XB::f_timelineWithFilePath_lazyLoad_tryFindExisting(CFStri
 Timeline_XB* Timeline_XB::f_timelineAtFront()
 {
     WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    return window && timelineOf(window) ? f_timelineWithWindowRef(window) : nullptr;
+    return timelineOfWindow(window) ? f_timelineWithWindowRef(window) : nullptr;
 }
 
 NSArray* Timeline_XB::f_allOpenTimelines()
 {
     auto* timelines = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
-        if (windowType_F(window) == TIMELINE_WINDOW && timelineOf(window))
+        if (timelineOfWindow(window))
             CFArrayAppendValue(timelines, f_timelineWithWindowRef(window));
     return autoreleased(timelines);
 }
@@ -217,7 +212,7 @@ Time_Line__* Timeline_XB::f_loadUnderlyingTimelineFromFileLazily(CFStringRef pat
         return nullptr;
     NSWindow* host = nullptr;
     WindowRef window = Create_new_TIMELINE_Window(1, host);
-    Time_Line__* timeline = timelineOf(window);
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return nullptr;
     g_QUICK_OPEN_TIMELINES_for_SEARCH = 1;
@@ -247,7 +242,7 @@ Time_Line__* Timeline_XB::f_loadUnderlyingTimelineFromFile(CFStringRef path)
     Enable_Screen_Updates(kOpeningUpdateLevels);
     if (result != 0)
         return nullptr;
-    if (Time_Line__* timeline = opened ? timelineOf(opened->windowRef_()) : nullptr)
+    if (Time_Line__* timeline = opened ? timelineOfWindow(opened->windowRef_()) : nullptr)
         return timeline;
     XBLogError("opened timeline successfully, but could not find it in the window list");
     return nullptr;
@@ -260,8 +255,8 @@ Time_Line__* Timeline_XB::p_underlyingTimeline() const
     if (!timeline_ || !window_->p_exists())
         return nullptr;
     // The model is touched only once the live window is known to hold it still.
-    Time_Line__* registered = timelineOf(window_->p_underlyingWindowRef());
-    return registered == timeline_ && !registered->is_closing ? registered : nullptr;
+    Time_Line__* registered = timelineOfWindow(window_->p_underlyingWindowRef());
+    return registered == timeline_ ? registered : nullptr;
 }
 
 CarbonWindow_XB* Timeline_XB::p_window() const

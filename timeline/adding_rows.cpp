@@ -7,6 +7,7 @@
 #include "platform/toolbox/events.h"
 #include "timeline/row_name_panel.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/undo_dispatcher.h"

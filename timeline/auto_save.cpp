@@ -6,6 +6,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/saving.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

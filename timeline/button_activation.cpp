@@ -6,7 +6,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_toolbar.h"
-#include "ui/window_registry.h"
+#include "timeline/window_timeline.h"
 
 #include <string>
 
@@ -34,12 +34,6 @@ constexpr ItemRule kRules[] = {
     {kTimelineItemMakeMovie, true, "button_MAKE_MOVIE:", "create a movie from instances"},
     {kTimelineItemEditMovie, true, "buttonMakeEditMovie:", "create an edit movie from instances"},
 };
-
-Time_Line__* timelineOf(NSWindow* window)
-{
-    Time_Line__* timeline = NSWindow::isLive(window) ? Class_TiLi(window->windowRef_()) : nullptr;
-    return timeline && !timeline->is_closing ? timeline : nullptr;
-}
 
 CFRef<CFStringRef> cfString(const char* text)
 {
@@ -86,7 +80,7 @@ void KQTimelineButtonActivation::update_timeline_buttons_if_new_event_event_coun
 
 void KQTimelineButtonActivation::activateButtonsOnOpen(NSWindow* window)
 {
-    NSToolbar* toolbar = timelineOf(window) ? window->toolbar() : nullptr;
+    NSToolbar* toolbar = timelineOfWindow(window) ? window->toolbar() : nullptr;
     if (!toolbar)
         return;
     const bool movie = is_a_movie_linked_to_timeline(window);
@@ -102,12 +96,12 @@ void KQTimelineButtonActivation::activateButtonsOnOpen(NSWindow* window)
 
 bool KQTimelineButtonActivation::is_a_movie_linked_to_timeline(NSWindow* window)
 {
-    const Time_Line__* timeline = timelineOf(window);
+    const Time_Line__* timeline = timelineOfWindow(window);
     return timeline && timeline->Get_Source_QuickTime_Movie() != nullptr;
 }
 
 bool KQTimelineButtonActivation::Does_TimeLine_Have_Any_visible_Instance(NSWindow* window)
 {
-    const Time_Line__* timeline = timelineOf(window);
+    const Time_Line__* timeline = timelineOfWindow(window);
     return timeline && timeline->Does_TimeLine_Have_Any_visible_Instance() != 0;
 }

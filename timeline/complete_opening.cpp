@@ -20,6 +20,7 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_file.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/best_screen.h"
 #include "ui/display_screens.h"
 #include "ui/messages.h"

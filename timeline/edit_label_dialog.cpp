@@ -12,6 +12,7 @@
 #include "timeline/label_edit_window.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "timeline/instance.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -134,11 +135,6 @@ std::string labelSearchText(const xLabels_class__& label, SInt32 fold)
 {
     const std::string_view bytes = timeline::labelByteText(label);
     return fold ? timeline::foldCaseAndMarks(bytes) : std::string(bytes);
-}
-
-Time_Line__* timelineOfWindow(WindowRef window)
-{
-    return windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
 }
 
 }  // namespace

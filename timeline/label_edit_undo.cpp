@@ -3,6 +3,7 @@
 #include "core/window_types.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/undo_flags.h"
 #include "ui/window_registry.h"

@@ -15,6 +15,7 @@
 #include "timeline/label_paths.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/drawing_helpers.h"
 #include "ui/front_windows.h"
 #include "ui/port_drawing.h"
@@ -157,11 +158,7 @@ void XLabels_Edit_List_DClass__::defineButtons()
 
 Time_Line__* XLabels_Edit_List_DClass__::linkedTimeline() const
 {
-    if (!NSWindow::isLive(linked_window))
-        return nullptr;
-    Time_Line__* timeline = nullptr;
-    Get_Window_Object_Ptr(linked_window, &timeline);
-    return timeline && !timeline->is_closing ? timeline : nullptr;
+    return timelineOfWindow(linked_window);
 }
 
 bool XLabels_Edit_List_DClass__::isLinked() const

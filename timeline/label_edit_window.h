@@ -16,6 +16,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "ui/window_object_type.h"
 
 class Time_Line__;
 
@@ -92,6 +93,9 @@ private:
     // The drop rank of a row dragged from rank by dv pixels.
     SInt32 dropRank(SInt32 rank, SInt32 dv) const;
 };
+
+template <>
+struct WindowObjectType<XLabels_Edit_List_DClass__> : FullWindowType<BW_XLABELS_EDIT_WINDOW> {};
 
 // The menu command (and the instance's popup command): opens a label edit window on the first
 // selected instance of the front timeline window, or brings the one open to the front unless

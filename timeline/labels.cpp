@@ -16,6 +16,7 @@
 #include "timeline/instance.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/translation.h"

@@ -11,6 +11,7 @@
 #include "timeline/complete_opening.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"

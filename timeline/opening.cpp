@@ -20,6 +20,7 @@
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/time_transform.h"
+#include "timeline/window_timeline.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
@@ -375,13 +376,6 @@ void setControls(Time_Line__& t, CFDictionaryRef dictionary)
 
 // ---- The timeline of a window ----
 
-Time_Line__* timelineOf(NSWindow* window, WindowRef windowRef)
-{
-    if (!window && !windowRef)
-        return nullptr;
-    return static_cast<Time_Line__*>(Object_Ptr(window, windowRef, TIMELINE_WINDOW));
-}
-
 bool isTimelineWindow(NSWindow* window, WindowRef windowRef)
 {
     if (window && NSWindow::isLive(window))
@@ -693,7 +687,7 @@ SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CF
 SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(NSWindow* window, WindowRef windowRef,
                                                                   CFDictionaryRef dictionary)
 {
-    Time_Line__* timeline = timelineOf(window, windowRef);
+    Time_Line__* timeline = timelineOfWindow(window, windowRef);
     return timeline ? TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(*timeline, dictionary) : 0;
 }
 
@@ -710,7 +704,7 @@ SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& t
 SInt32 TIMELINE_DICTIONARY__Add_LABELS_TREE(NSWindow* window, WindowRef windowRef, CFDictionaryRef dictionary)
 {
     CFArrayRef rows = arrayValue(dictionaryValue(dictionary, CFSTR("labels_tree")), CFSTR("rows"));
-    Time_Line__* timeline = timelineOf(window, windowRef);
+    Time_Line__* timeline = timelineOfWindow(window, windowRef);
     if (!rows || CFArrayGetCount(rows) == 0 || !timeline || !Exists(timeline->labels_tree_window))
         return 0;
     for (CFIndex r = 1; r < CFArrayGetCount(rows); ++r) {
@@ -731,14 +725,14 @@ SInt32 TIMELINE_DICTIONARY__Add_LABELS_TREE(NSWindow* window, WindowRef windowRe
 
 SInt32 TIMELINE_DICTIONARY__Set_Controls(NSWindow* window, WindowRef windowRef, CFDictionaryRef dictionary)
 {
-    if (Time_Line__* timeline = timelineOf(window, windowRef))
+    if (Time_Line__* timeline = timelineOfWindow(window, windowRef))
         setControls(*timeline, dictionary);
     return 0;
 }
 
 void KQ_Timeline_Open_Fill_In___File_Reference___and_set_window_title_41017(NSWindow* window, const FSRef* file)
 {
-    if (Time_Line__* timeline = timelineOf(window, nullptr))
+    if (Time_Line__* timeline = timelineOfWindow(window))
         timeline::Fill_In_File_Reference(*timeline, file);
 }
 
@@ -746,7 +740,7 @@ SInt32 TIMELINE_Open_Timeline_file___update_movie_to_avoid_it_showing_black(NSWi
 {
     if (!window || !NSWindow::isLive(window) || g_QUICK_OPEN_TIMELINES_for_SEARCH)
         return 0;
-    return timelineOf(window, nullptr) ? 0 : -1;
+    return timelineOfWindow(window) ? 0 : -1;
 }
 
 SInt32 KQGetCategoryWidth(CFDictionaryRef dictionary)
@@ -769,7 +763,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
         Msg(PSTR("This is not a Timeline window."));
         return 1;
     }
-    Time_Line__* found = timelineOf(window, windowRef);
+    Time_Line__* found = timelineOfWindow(window, windowRef);
     if (!found || refusal(dictionary.get(), path) != 0) {
         refused = 1;
         return 0;

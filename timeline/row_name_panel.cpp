@@ -14,6 +14,7 @@
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
@@ -28,12 +29,6 @@ constexpr CGFloat kPanelHeight = 74;
 constexpr CGFloat kMargin = 8;
 constexpr CGFloat kWellWidth = 44;
 constexpr CGFloat kFieldHeight = 22;
-
-// The timeline of the window when it is an open timeline window, else null.
-Time_Line__* timelineOf(WindowRef window)
-{
-    return window && windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
-}
 
 CFRef<CFStringRef> translated(CFStringRef english)
 {
@@ -124,7 +119,7 @@ void NSPanel__Edit_Row_Name_Y::setPicker_NSColor(NSColor* color)
 {
     const NSKeyValueChangeScope change(this, CFSTR("picker_NSColor"));
     picker_NSColor_ = CFRef<NSColor*>::retain(color);
-    Time_Line__* timeline = timelineOf(c_linked_Wptr___);
+    Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (!color || c_linked_row < 1 || !timeline)
         return;
     if (!timeline->adding_row_plus)
@@ -156,7 +151,7 @@ SInt32 NSPanel__Edit_Row_Name_Y::insert_row_name_and_set_colour()
 {
     if (c_linked_row < 1)
         return 0;
-    Time_Line__* timeline = timelineOf(c_linked_Wptr___);
+    Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (!timeline) {
         if (linkedWindowType() == 0)
             return -1;
@@ -176,7 +171,7 @@ SInt32 NSPanel__Edit_Row_Name_Y::insert_row_name_and_set_colour()
 
 void NSPanel__Edit_Row_Name_Y::Update_source_text()
 {
-    Time_Line__* timeline = timelineOf(c_linked_Wptr___);
+    Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (c_linked_row < 1 || !timeline)
         return;
     timeline->Set_Row_Name_cf(c_linked_row, nstextField_input->stringValue(), 0);
@@ -185,7 +180,7 @@ void NSPanel__Edit_Row_Name_Y::Update_source_text()
 
 CFStringRef NSPanel__Edit_Row_Name_Y::nsString_of_instances_and_labels() const
 {
-    const Time_Line__* timeline = timelineOf(c_linked_Wptr___);
+    const Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (c_linked_row < 1 || !timeline)
         return nullptr;
     const std::string text = CFStringToUTF8(translated(CFSTR("instances")).get()) + ": " +
@@ -197,7 +192,7 @@ CFStringRef NSPanel__Edit_Row_Name_Y::nsString_of_instances_and_labels() const
 
 void NSPanel__Edit_Row_Name_Y::position_edit_window_near_row()
 {
-    Time_Line__* timeline = timelineOf(c_linked_Wptr___);
+    Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (c_linked_row < 1 || !timeline || !nsWindow_nib)
         return;
     timeline->Scroll_Row_into_View_as_required(c_linked_row);
@@ -211,13 +206,13 @@ void NSPanel__Edit_Row_Name_Y::position_edit_window_near_row()
 
 void NSPanel__Edit_Row_Name_Y::redraw_selected_row_in_source_Window()
 {
-    if (c_linked_row >= 1 && timelineOf(c_linked_Wptr___))
+    if (c_linked_row >= 1 && timelineOfWindow(c_linked_Wptr___))
         KQSelectRow(c_linked_nsWind___, c_linked_row);
 }
 
 void NSPanel__Edit_Row_Name_Y::text_Field_nib(NSObject*)
 {
-    Time_Line__* timeline = timelineOf(c_linked_Wptr___);
+    Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (!timeline)
         return;
     const SInt32 step = (GetCurrentKeyModifiers() & shiftKey) ? -1 : 1;

@@ -13,6 +13,7 @@
 #include "platform/cf/encoding.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
@@ -144,16 +145,6 @@ bool movieInPackage(const std::string& package, FSRef* movie)
     return namesFile(movie);
 }
 
-Time_Line__* timelineOf(NSWindow* nsWindow, WindowRef window)
-{
-    Time_Line__* timeline = nullptr;
-    if (nsWindow)
-        Get_Window_Object_Ptr(nsWindow, &timeline);
-    else if (window)
-        Get_Window_Object_Ptr(window, &timeline);
-    return timeline;
-}
-
 // The timeline file's path and the linked movie's path, both local: what the searches start from.
 struct Around {
     std::string timeline;
@@ -163,7 +154,7 @@ struct Around {
 
 std::optional<Around> around(NSWindow* window)
 {
-    const Time_Line__* timeline = timelineOf(window, nullptr);
+    const Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return std::nullopt;
     const auto timelinePath = localPath(timeline->timeline_file.url_path_cf);
@@ -198,7 +189,7 @@ struct Start {
 Start start(WindowRef window)
 {
     Start s;
-    s.timeline = timelineOf(nullptr, window);
+    s.timeline = timelineOfWindow(window);
     if (!s.timeline)
         return Start{nullptr, {}, -1};
     const auto path = localPath(s.timeline->timeline_file.url_path_cf);
@@ -504,7 +495,7 @@ SInt32 FILE__SCAN___if_Timeline_is_not_in_a_package__look_for_package_with_the_s
     NSWindow* ns_window, WindowRef window, FSRef* movie, SInt32& found)
 {
     found = 0;
-    const Time_Line__* timeline = timelineOf(ns_window, window);
+    const Time_Line__* timeline = timelineOfWindow(ns_window, window);
     const auto timelinePath = timeline ? localPath(timeline->timeline_file.url_path_cf) : std::nullopt;
     FSRef timelineRef;
     if (!timelinePath || FILE__Copy_NSString_to_FSRef(text(*timelinePath).get(), &timelineRef) != 0 ||
@@ -552,7 +543,7 @@ SInt32 SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(NSWindow* ns
                                                                    const FSRef* movie_file, WindowRef* movie_window,
                                                                    Rect rect)
 {
-    Time_Line__* timeline = timelineOf(ns_window, window);
+    Time_Line__* timeline = timelineOfWindow(ns_window, window);
     if (!timeline)
         return -1;
     if (!window)
@@ -603,7 +594,7 @@ SInt32 SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_worki
     SInt32& linked_anew)
 {
     linked_anew = 0;
-    Time_Line__* timeline = timelineOf(nullptr, window);
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline || !timeline_fss || !movie_fss)
         return -1;
     if (rect.top < kLowestMovieWindowTop) {
@@ -638,7 +629,7 @@ SInt32 SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_worki
 
 SInt32 Locate_Missing_Source_Movie(WindowRef window, CFStringRef movie_name, Rect rect)
 {
-    const Time_Line__* timeline = timelineOf(nullptr, window);
+    const Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return -1;
     const Text named = timeline->linked_movie_path
@@ -652,7 +643,7 @@ SInt32 Locate_Missing_Source_Movie(WindowRef window, CFStringRef movie_name, Rec
 
 SInt32 Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(WindowRef window, Rect rect, WindowRef* movie_window)
 {
-    const Time_Line__* timeline = timelineOf(nullptr, window);
+    const Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return -1;
     platform::OpenPanelRequest request;

@@ -5,6 +5,7 @@
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -10,6 +10,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
+#include "ui/window_object_type.h"
 
 #include <memory>
 
@@ -46,6 +47,9 @@ public:
 private:
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
 };
+
+template <>
+struct WindowObjectType<Source_Movie_Class__> : FullWindowType<SOURCE_MOVIE_WINDOW> {};
 
 // A new hidden source movie window with its object, registered as type 7. 0, or -1 when the window
 // cannot be made (both outputs null).

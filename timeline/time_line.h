@@ -21,6 +21,7 @@
 #include "timeline/instance.h"
 #include "timeline/rows.h"
 #include "timeline/timeline_change.h"
+#include "ui/window_object_type.h"
 
 #include <cstdint>
 #include <memory>
@@ -1195,6 +1196,9 @@ private:
     TimelineChange pending_change_;
     void addToPendingChange(UInt32 kinds, SInt32 row);
 };
+
+template <>
+struct WindowObjectType<Time_Line__> : FullWindowType<TIMELINE_WINDOW> {};
 
 // Announces a change of any instance of the window's timeline (Time_Line__::Note_Change); nothing
 // for null or for a window without a timeline.

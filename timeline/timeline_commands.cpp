@@ -4,6 +4,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/undo_dispatcher.h"

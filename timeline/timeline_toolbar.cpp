@@ -26,10 +26,10 @@
 #include "timeline/adding_rows.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_settings_sheet.h"
+#include "timeline/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/port_accessors.h"
 #include "ui/screen_updates.h"
-#include "ui/window_registry.h"
 
 #include <functional>
 #include <string>
@@ -83,19 +83,12 @@ bool g_matrix_running = false;
 bool g_open_last_matrix_running = false;
 bool g_open_matrix_running = false;
 
-// The window's timeline, looked up again (deferred work holds the window, never the timeline).
-Time_Line__* timelineOf(WindowRef window)
-{
-    Time_Line__* timeline = IsValidWindowPtr(window) ? Class_TiLi(window) : nullptr;
-    return timeline && !timeline->is_closing ? timeline : nullptr;
-}
-
 // Runs the work on the main queue after the click handling, with the timeline of the window when
-// it still has one.
+// it still has one (deferred work holds the window, never the timeline).
 void later(WindowRef window, std::function<void(Time_Line__&)> work)
 {
     dispatch_async_main([window, work = std::move(work)] {
-        if (Time_Line__* timeline = timelineOf(window))
+        if (Time_Line__* timeline = timelineOfWindow(window))
             work(*timeline);
     });
 }
@@ -177,7 +170,7 @@ void NSButton_timeline::mouseDown(const NSEvent*)
         // A click zooms one step; holding the button repeats once it has been held past the
         // first few passes (about 0.2 s), so a click that outlasts one pass is still one step.
         const bool zooms = passes == 1 || passes >= kFirstRepeatPass;
-        if (Time_Line__* timeline = highlighted_ && zooms ? timelineOf(window) : nullptr) {
+        if (Time_Line__* timeline = highlighted_ && zooms ? timelineOfWindow(window) : nullptr) {
             Disable_Screen_Updates(10);
             timeline->Zoom_Time_Bar(tag() == 1 ? 1 : 0, 0, 0);
             runEvents(0.001);
@@ -324,7 +317,7 @@ void Window_Super__Timeline__::scrollWheel(const NSEvent* event)
 
 Time_Line__* Window_Super__Timeline__::timeline() const
 {
-    return c_timeline_nsWindow_nib ? timelineOf(c_timeline_nsWindow_nib->windowRef_()) : nullptr;
+    return c_timeline_nsWindow_nib ? timelineOfWindow(c_timeline_nsWindow_nib->windowRef_()) : nullptr;
 }
 
 void Window_Super__Timeline__::setRecentMatrixQuickOpenURL(CFURLRef url)

@@ -9,6 +9,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/source_movie_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -34,8 +35,8 @@ QTMovie* sourceQTMovie(const Time_Line__& timeline)
 void pageRightLater(WindowRef window, bool playOn)
 {
     NSTimer::scheduledTimerWithTimeInterval(kPageDelaySeconds, false, [window, playOn](NSTimer*) {
-        Time_Line__* timeline = IsValidWindowPtr(window) ? Class_TiLi(window) : nullptr;
-        Movie movie = timeline && !timeline->is_closing ? timeline->Get_Source_QuickTime_Movie() : nullptr;
+        Time_Line__* timeline = timelineOfWindow(window);
+        Movie movie = timeline ? timeline->Get_Source_QuickTime_Movie() : nullptr;
         if (!movie)
             return;
         double start = 0, play = 0, end = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/toolbox/types.h"
+#include "ui/window_object_type.h"
 
 #include <memory>
 #include <vector>
@@ -76,3 +77,6 @@ public:
     virtual void Scroll_Row_into_view_if_Necessary(SInt32 /*row*/, SInt32 /*noRedraw*/) {}
     virtual void Update_Vertical_ScrollBar() {}
 };
+
+template <>
+struct WindowObjectType<BASE_LIST_Organiser_Class__> : FullWindowType<LIST_ORGANISER_WINDOW> {};

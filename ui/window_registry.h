@@ -20,6 +20,8 @@
 #include "platform/cf/array.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "ui/window_object_type.h"
+
 
 struct window_Identification_Struct {
     NSWindow* ns_window;
@@ -101,61 +103,48 @@ SInt32 Set_Window_Property__CLASS_PTR(WindowRef window, void* object);
 SInt32 Our_Window(WindowRef window);
 SInt32 Get_Window_Property__TYPE_FULL(WindowRef window);
 
-// The objects of the window classes.
-class BASE_Class_;
-class BASE_LIST_Organiser_Class__;
-class BASE_TEXT_Class;
-class Capture_Class;
-class Code_Input_class__;
-class Code_Matrix_Organiser_V3_class__;
-class Count_Down_Timer_Class;
-class DIALOG_CUSTOM_Class;
-class Edit_Instance_Labels_List_for_MOVIE_ORGANISER;
-class Edit_Instance_Labels_List_for_TIMELINE;
-class Edit_Time_Line_Note_DClass;
-class Movie_Display_Class__;
-class Movie_Organiser_Class__;
-class Movie_Organiser_INSTANCE_SEQUENCER_Class_;
-class OUTPUT_Class__;
-class OUTPUT_LINKED_Class;
-class Quick_Popup_Movie_class__;
-class SEARCH_Class__;
-class Source_Movie_Class__;
-class Time_Line__;
-class TOOLBAR_DClass;
-class XLabels_Edit_List_DClass__;
-
-// The timeline object of a timeline window; a null window is logged and answers null.
-Time_Line__* Class_TiLi(WindowRef window);
+namespace window_lookup {
+// What a lookup found: its result code, and the object when the lookup sets it.
+struct Found {
+    SInt32 result = 0;
+    bool sets = false;
+    void* object = nullptr;
+};
+Found byFullType(WindowRef window, long fullType);
+Found byFullType(NSWindow* window, long fullType);
+Found byBaseType(WindowRef window, long baseType);
+}  // namespace window_lookup
 
 // The object of a window as one window class, 1 or 0.
 // Full-type classes: *out is cleared; a null window is logged and answers 0; otherwise *out is
-// Object_Ptr of the class's type (null when there is none or the type differs) and 1.
-SInt32 Get_Window_Object_Ptr(WindowRef window, Code_Input_class__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, DIALOG_CUSTOM_Class** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, OUTPUT_LINKED_Class** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Quick_Popup_Movie_class__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, XLabels_Edit_List_DClass__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, BASE_LIST_Organiser_Class__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Movie_Organiser_Class__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Movie_Organiser_INSTANCE_SEQUENCER_Class_** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, TOOLBAR_DClass** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Edit_Time_Line_Note_DClass** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Edit_Instance_Labels_List_for_MOVIE_ORGANISER** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Edit_Instance_Labels_List_for_TIMELINE** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Code_Matrix_Organiser_V3_class__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Time_Line__** out);
-SInt32 Get_Window_Object_Ptr(NSWindow* window, Time_Line__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Source_Movie_Class__** out);
+// Object_Ptr of the class's type (null when there is none or the type differs) and 1. The Cocoa
+// form looks the Cocoa window up first, then its Carbon reference.
 // Base-type classes (any window of the class's base type): a null window is logged and answers 0
 // with *out unchanged; the first entry holding the window sets *out to its object and answers 1
 // when its base type is the class's, else reports the wrong type and answers 0 with *out
 // unchanged; without an entry *out is cleared, a line logged and 0 answered. Callers clear *out
-// first; the movie display form clears it itself.
-SInt32 Get_Window_Object_Ptr(WindowRef window, BASE_Class_** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Count_Down_Timer_Class** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, BASE_TEXT_Class** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, OUTPUT_Class__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, SEARCH_Class__** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Capture_Class** out);
-SInt32 Get_Window_Object_Ptr(WindowRef window, Movie_Display_Class__** out);
+// first, unless the class clears it itself.
+template <typename Object>
+SInt32 Get_Window_Object_Ptr(WindowRef window, Object** out)
+{
+    using Registered = WindowObjectType<Object>;
+    window_lookup::Found found;
+    if constexpr (requires { Registered::fullType; }) {
+        found = window_lookup::byFullType(window, Registered::fullType);
+    } else {
+        if constexpr (Registered::clearsFirst)
+            *out = nullptr;
+        found = window_lookup::byBaseType(window, Registered::baseType);
+    }
+    if (found.sets)
+        *out = static_cast<Object*>(found.object);
+    return found.result;
+}
+template <typename Object>
+    requires requires { WindowObjectType<Object>::fullType; }
+SInt32 Get_Window_Object_Ptr(NSWindow* window, Object** out)
+{
+    const window_lookup::Found found = window_lookup::byFullType(window, WindowObjectType<Object>::fullType);
+    *out = static_cast<Object*>(found.object);
+    return found.result;
+}

@@ -9,6 +9,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/plist.h"
+#include "timeline/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/application_version.h"
 #include "ui/file_failures.h"

@@ -14,6 +14,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/cf/developer_log.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -43,16 +44,6 @@ bool onMainThread()
         return true;
     matrixLog("Function is not thread safe!");
     return false;
-}
-
-// The timeline of a timeline window (null: the front one); null when there is none.
-Time_Line__* timelineOf(WindowRef timeline_window)
-{
-    if (!timeline_window)
-        timeline_window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    if (!timeline_window || windowType_F(timeline_window) != TIMELINE_WINDOW)
-        return nullptr;
-    return static_cast<Time_Line__*>(Object_Ptr(timeline_window, TIMELINE_WINDOW));
 }
 
 std::vector<MATRIX__View*> matricesOf(Time_Line__* timeline)
@@ -177,7 +168,7 @@ void MATRIX__update_time(WindowRef timeline_window)
 {
     if (!onMainThread() || !timeline_window)
         return;
-    Time_Line__* timeline = timelineOf(timeline_window);
+    Time_Line__* timeline = timelineOfWindow(timeline_window);
     if (!timeline)
         return;
     for (MATRIX__View* matrix : matricesOf(timeline))
@@ -193,7 +184,7 @@ void MATRIX__update_row_name(WindowRef timeline_window, CFStringRef old_name, CF
         matrixLog("Illegal names for MATRIX__update_row_name");
         return;
     }
-    Time_Line__* timeline = timelineOf(timeline_window);
+    Time_Line__* timeline = timelineOfWindow(timeline_window ? timeline_window : Front_Window_Of_Type(TIMELINE_WINDOW));
     if (!timeline)
         return;
     static const Str255 kNoId{};
@@ -220,7 +211,7 @@ void MATRIX__timeline_changed(WindowRef timeline_window)
         timeline_window = Front_Window_Of_Type(TIMELINE_WINDOW);
     if (!timeline_window)
         return;
-    Time_Line__* timeline = timelineOf(timeline_window);
+    Time_Line__* timeline = timelineOfWindow(timeline_window);
     if (!timeline) {
         matrixLog("Window does not have object ptr in MATRIX__timeline_changed");
         return;

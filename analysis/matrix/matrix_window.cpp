@@ -22,6 +22,7 @@
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/url.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
 #include "ui/window_bases.h"

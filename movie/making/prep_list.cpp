@@ -5,6 +5,7 @@
 #include "core/window_types.h"
 #include "movie/making/track_offsets.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -10,6 +10,7 @@
 #include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -4,6 +4,7 @@
 // of length-prefixed strings raw bytes (platform/media/text_media.h). Main thread.
 #pragma once
 
+#include "movie/text_track_layers.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/text_media.h"
@@ -13,26 +14,8 @@
 class QTMovie;
 class QTTrack;
 
-// Layers of the text tracks.
-enum : SInt16 {
-    kTextLayerCellIdentifier = 12288,
-    kTextLayerChapter = 12292,
-    kTextLayerSourceInstances = 12293,
-    kTextLayerInstanceStart = 12294,
-    kTextLayerPlaybackRate = 12295,
-    kTextLayerSourceLink = 12300,
-    kTextLayerCellNotes = 12400,
-    kTextLayerDrawing = 15000,
-    kTextLayerCodeBand = -12400,
-    kTextLayerNotesBand = -12800,
-    kTextLayerOldIdentifiers = -12135,
-    kTextLayerOldLabels = -11115,
-    kTextLayerOldChapters = 22950,
-};
-
-// The first text track with the layer; null for a missing movie or one of duration 0 or less.
-Track Find_TEXT_Track_with_LAYER(Movie movie, SInt16 layer);
-// The same over the QTMovie's text tracks, without the duration test.
+// Find_TEXT_Track_with_LAYER (movie/text_track_layers.h) over the QTMovie's text tracks, without the
+// duration test.
 QTTrack* KQFindTextTrackWithLayer(QTMovie* movie, SInt16 layer);
 // That track's duration; 0 when there is none.
 TimeValue GetTrackDuration_TEXT_Track_with_LAYER(Movie movie, SInt16 layer);

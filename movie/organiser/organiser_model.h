@@ -19,6 +19,7 @@
 #include "platform/toolbox/window.h"
 #include "timeline/labels.h"
 #include "ui/list_organiser.h"
+#include "ui/window_object_type.h"
 
 #include <memory>
 #include <string>
@@ -220,6 +221,9 @@ public:
     // The window's title; empty without a window.
     std::string Window_Title() const;
 };
+
+template <>
+struct WindowObjectType<Movie_Organiser_Class__> : FullWindowType<MOVIE_ORGANISER_WINDOW> {};
 
 // What the window class provides: a new organiser window for the frame (all zero: the default
 // place), shown unless visible is 0, with its object registered under type 112; null on failure.

@@ -1,8 +1,8 @@
 #include "movie/player/full_screen.h"
 
 #include "core/flags.h"
-#include "movie/making/text_tracks.h"
 #include "movie/player/movie_display.h"
+#include "movie/text_track_layers.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"

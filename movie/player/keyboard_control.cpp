@@ -15,6 +15,7 @@
 #include "platform/appkit/text_view.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
@@ -95,18 +96,12 @@ SInt32 candidateByType(SInt8 key, NSWindow* window, bool editMovieOpen)
 }
 
 // The timeline of a source movie window or of a timeline window.
-Time_Line__* timelineOfWindow(WindowRef window)
+Time_Line__* timelineOfTimelineOrMovie(WindowRef window)
 {
-    if (!window)
-        return nullptr;
-    if (windowType_F(window) == TIMELINE_WINDOW)
-        return static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
     if (windowType_F(window) != SOURCE_MOVIE_WINDOW)
-        return nullptr;
+        return timelineOfWindow(window);
     auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
-    if (!source || !source->timeline_window || windowType_F(source->timeline_window) != TIMELINE_WINDOW)
-        return nullptr;
-    return static_cast<Time_Line__*>(Object_Ptr(source->timeline_window, TIMELINE_WINDOW));
+    return source ? timelineOfWindow(source->timeline_window) : nullptr;
 }
 
 bool windowLives(WindowRef window)
@@ -399,7 +394,7 @@ void KQSetMovieWasStartedManually(NSWindow* window, bool flag)
         QTMovie* qtMovie = nullptr;
         ref = MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(movie, qtMovie);
     }
-    if (Time_Line__* timeline = timelineOfWindow(ref))
+    if (Time_Line__* timeline = timelineOfTimelineOrMovie(ref))
         timeline->c_movie_started_manually = flag ? 1 : 0;
 }
 

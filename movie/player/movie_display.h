@@ -18,6 +18,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
+#include "ui/window_object_type.h"
 
 #include <memory>
 #include <vector>
@@ -195,6 +196,9 @@ private:
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
     std::vector<double> c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW{0.0};   // from index 1
 };
+
+template <>
+struct WindowObjectType<Movie_Display_Class__> : BaseWindowType<MOVIE_DISPLAY_WINDOW, true> {};
 
 // A new, empty movie display window with its object, registered as type 5, at left 30 + offset,
 // 23 pixels below the toolbar, 370 x 300 pixels, black, hidden. 0, or -1 with both outputs null.

@@ -28,13 +28,15 @@ FormatInput openStream(const MediaFile& file, SInt32 stream)
     return input;
 }
 
-// Reads the stream's next packets into frames, up to limit of them (all when limit < 0).
-void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<FrameEntry>& frames)
+// Reads the stream's next packets into frames, up to limit of them (all when limit < 0), unless the
+// file's record is going.
+void readFrames(const MediaFile& file, AVFormatContext* input, SInt32 stream, long limit, std::vector<FrameEntry>& frames)
 {
     PacketHandle packet(ffmpeg().av_packet_alloc());
     if (!packet)
         return;
-    while ((limit < 0 || static_cast<long>(frames.size()) < limit) && ffmpeg().av_read_frame(input, packet.get()) >= 0) {
+    while ((limit < 0 || static_cast<long>(frames.size()) < limit) && !file.closing() &&
+           ffmpeg().av_read_frame(input, packet.get()) >= 0) {
         // Packets outside the file's edit list are decoded for reference only: they show no frame.
         bool shown = !(packet->flags & AV_PKT_FLAG_DISCARD);
         if (packet->stream_index == stream && shown && (packet->pts != AV_NOPTS_VALUE || packet->dts != AV_NOPTS_VALUE)) {
@@ -51,7 +53,7 @@ void readFrames(AVFormatContext* input, SInt32 stream, long limit, std::vector<F
 
 // The frames of the stream's sample table, on the presentation axis; empty when the table is not
 // complete, holds frames that are not shown, or does not agree with the first packets.
-std::vector<FrameEntry> tableFrames(AVFormatContext* input, const MediaStream& facts)
+std::vector<FrameEntry> tableFrames(const MediaFile& file, AVFormatContext* input, const MediaStream& facts)
 {
     SInt32 stream = facts.index;
     AVStream* avStream = input->streams[stream];
@@ -70,7 +72,7 @@ std::vector<FrameEntry> tableFrames(AVFormatContext* input, const MediaStream& f
     // The table gives decode times: presentation times are the same series shifted by the
     // reordering delay, which the first packets show.
     std::vector<FrameEntry> first;
-    readFrames(input, stream, kProbePackets, first);
+    readFrames(file, input, stream, kProbePackets, first);
     if (first.empty())
         return {};
     SInt64 firstTime = std::min_element(first.begin(), first.end(), [](auto& a, auto& b) { return a.time < b.time; })->time;
@@ -111,7 +113,7 @@ std::shared_ptr<const FrameIndex> FrameIndex::build(const MediaFile& file, SInt3
     FormatInput input = openStream(file, stream);
     if (!input)
         return nullptr;
-    std::vector<FrameEntry> frames = tableFrames(input.get(), *file.stream(stream));
+    std::vector<FrameEntry> frames = tableFrames(file, input.get(), *file.stream(stream));
     if (!frames.empty())
         return indexOf(std::move(frames));
     return scan(file, stream);
@@ -123,7 +125,7 @@ std::shared_ptr<const FrameIndex> FrameIndex::scan(const MediaFile& file, SInt32
     if (!input)
         return nullptr;
     std::vector<FrameEntry> frames;
-    readFrames(input.get(), stream, -1, frames);
+    readFrames(file, input.get(), stream, -1, frames);
     return indexOf(std::move(frames));
 }
 

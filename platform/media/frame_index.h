@@ -29,7 +29,8 @@ public:
     // otherwise from one pass over the stream's packets; null when the stream has no frame or the
     // file cannot be read.
     static std::shared_ptr<const FrameIndex> build(const MediaFile& file, SInt32 stream);
-    // The same from a pass over the packets, whatever the file's sample table holds.
+    // The same from a pass over the packets, whatever the file's sample table holds. A pass stops
+    // where it is once the file's record is going (MediaFile::closing).
     static std::shared_ptr<const FrameIndex> scan(const MediaFile& file, SInt32 stream);
 
     long count() const { return static_cast<long>(frames_.size()); }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace platform::media {
 
@@ -155,6 +156,13 @@ MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams)
 {
 }
 
+MediaFile::~MediaFile()
+{
+    closing_ = true;
+    for (std::thread& builder : builders_)
+        builder.join();
+}
+
 std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
 {
     std::error_code error;
@@ -189,6 +197,18 @@ std::shared_ptr<const FrameIndex> MediaFile::frameIndex(SInt32 index) const
     IndexSlot& slot = indexes_[static_cast<size_t>(found - streams_.data())];
     std::call_once(slot.built, [&] { slot.index = FrameIndex::build(*this, index); });
     return slot.index;
+}
+
+void MediaFile::buildFrameIndexInBackground(SInt32 index) const
+{
+    const MediaStream* found = stream(index);
+    if (!found)
+        return;
+    std::lock_guard guard(buildersLock_);
+    IndexSlot& slot = indexes_[static_cast<size_t>(found - streams_.data())];
+    if (std::exchange(slot.started, true))
+        return;
+    builders_.emplace_back([this, index] { frameIndex(index); });
 }
 
 }  // namespace platform::media

@@ -8,9 +8,11 @@
 
 #include "platform/toolbox/types.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::media {
@@ -44,6 +46,8 @@ public:
     // The shared record of the file at path (made absolute and canonical); null when the file does
     // not exist or libavformat finds no media in it.
     static std::shared_ptr<MediaFile> open(const std::string& path);
+    // Stops the frame indexes being built in the background and waits for them.
+    ~MediaFile();
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
 
@@ -56,11 +60,17 @@ public:
     // same stream wait for it) and shared by every player of the file; null when the stream is not
     // playable or has no frame.
     std::shared_ptr<const FrameIndex> frameIndex(SInt32 index) const;
+    // Starts building that frame index on a worker thread unless it is built or being built, so
+    // that a later frameIndex waits less or not at all. Nothing for a stream that is not playable.
+    void buildFrameIndexInBackground(SInt32 index) const;
+    // True once the record is going: a pass over the packets for a frame index stops early.
+    bool closing() const { return closing_; }
 
 private:
     struct IndexSlot {
         std::once_flag built;
         std::shared_ptr<const FrameIndex> index;
+        bool started = false;   // guarded by buildersLock_
     };
 
     MediaFile(std::string path, std::vector<MediaStream> streams);
@@ -68,6 +78,9 @@ private:
     std::string path_;
     std::vector<MediaStream> streams_;
     std::unique_ptr<IndexSlot[]> indexes_;   // one per stream of streams_
+    std::atomic<bool> closing_{false};
+    mutable std::mutex buildersLock_;
+    mutable std::vector<std::thread> builders_;
 };
 
 }  // namespace platform::media

@@ -5,15 +5,21 @@
 
 namespace {
 
-constexpr long kProbeCacheBytes = 8L << 20;
-
-bool firstPictureDecodes(const TrackRecord& track)
+// Decodes the picture where the track's first played media starts: a first frame without waiting
+// for the file's frame index. The source is kept for the movie's player.
+bool firstPictureDecodes(const TrackRecord& track, MovieRecord& movie)
 {
     for (const platform::media::Edit& edit : track.edits) {
         if (!edit.media)
             continue;
-        auto source = platform::media::VideoFrameSource::open(edit.media, edit.stream, kProbeCacheBytes);
-        return source && source->frameAt(edit.mediaStart) != nullptr;
+        auto source = platform::media::VideoFrameSource::open(edit.media, edit.stream);
+        if (!source)
+            return false;
+        const bool fromFirst = edit.mediaStart <= source->stream().startTime;
+        if (!(fromFirst ? source->firstFrame() : source->frameAt(edit.mediaStart)))
+            return false;
+        movie.probedSources.push_back(std::move(source));
+        return true;
     }
     return true;
 }
@@ -26,7 +32,7 @@ Boolean MovieFirstPicturesDecode(Movie movie)
         return false;
     for (const auto& track : movie->tracks) {
         const bool video = track->mediaType == VideoMediaType || track->mediaType == MPEGMediaType;
-        if (video && track->enabled && !firstPictureDecodes(*track))
+        if (video && track->enabled && !firstPictureDecodes(*track, *movie))
             return false;
     }
     return true;

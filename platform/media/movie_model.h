@@ -5,6 +5,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/text_media.h"
+#include "platform/media/video_frame_source.h"
 
 #include <algorithm>
 #include <climits>
@@ -159,4 +160,7 @@ struct MovieRecord {
     std::map<UInt64, platform::media::MovieObserver> observers;
     UInt64 nextObserver = 1;
     std::shared_ptr<void> player;        // the movie's player (movie_player.h), made on demand
+    // Sources that decoded the first pictures before the movie was shown (MovieFirstPicturesDecode),
+    // for the player to go on with; the player takes them when it is made.
+    std::vector<std::unique_ptr<platform::media::VideoFrameSource>> probedSources;
 };

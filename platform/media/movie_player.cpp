@@ -54,11 +54,14 @@ const StoredFrame* storedAt(const FrameStore& store, SInt64 time)
     return found == store.end() ? nullptr : &*found;
 }
 
+using FrameSources = std::vector<std::unique_ptr<VideoFrameSource>>;
+
 // The decoding side of one track: a frame source per stream that its segments play, opened when
-// first reached (ahead of a boundary while decoding ahead).
+// first reached (ahead of a boundary while decoding ahead), or taken from the sources that decoded
+// the movie's first pictures.
 class TrackDecoder {
 public:
-    explicit TrackDecoder(const TrackTimeline* timeline) : timeline_(timeline) {}
+    TrackDecoder(const TrackTimeline* timeline, FrameSources* probed) : timeline_(timeline), probed_(probed) {}
 
     StoredFrame decode(SInt64 time)
     {
@@ -80,11 +83,24 @@ private:
         const std::string key = edit.media->path() + '#' + std::to_string(edit.stream);
         auto found = sources_.find(key);
         if (found == sources_.end())
-            found = sources_.emplace(key, VideoFrameSource::open(edit.media, edit.stream)).first;
+            found = sources_.emplace(key, takeProbed(edit)).first;
         return found->second.get();
     }
 
+    std::unique_ptr<VideoFrameSource> takeProbed(const Edit& edit)
+    {
+        auto probed = std::find_if(probed_->begin(), probed_->end(), [&edit](const auto& source) {
+            return source->file().path() == edit.media->path() && source->stream().index == edit.stream;
+        });
+        if (probed == probed_->end())
+            return VideoFrameSource::open(edit.media, edit.stream);
+        std::unique_ptr<VideoFrameSource> taken = std::move(*probed);
+        probed_->erase(probed);
+        return taken;
+    }
+
     const TrackTimeline* timeline_;
+    FrameSources* probed_;
     std::map<std::string, std::unique_ptr<VideoFrameSource>> sources_;
 };
 
@@ -103,6 +119,7 @@ struct MoviePlayer::Worker {
     UInt64 serial = 0;                  // of requests
     std::thread thread;
     bool alive = true;                  // main thread only: false once the player is going
+    FrameSources probed;                // the movie's probed sources; the worker's own once it runs
 
     // What the worker decodes for: the request it last took and its own copy of the timelines.
     struct Job {
@@ -205,7 +222,7 @@ bool MoviePlayer::Worker::nextJob(Job& job)
         job.decoders.clear();
         job.timelines = timelines;
         for (const TrackTimeline& timeline : job.timelines)
-            job.decoders.emplace_back(&timeline);
+            job.decoders.emplace_back(&timeline, &probed);
     }
     job.time = target;
     job.rate = rate;
@@ -268,6 +285,7 @@ MoviePlayer::MoviePlayer(Movie movie)
         announceIfNew();
         scheduleFollow();
     });
+    worker_->probed = std::move(movie_->probedSources);
     observer_ = addMovieObserver(*movie_, [this](MovieChange change) { changed(change); });
     sound_->changed(MovieChange::rate);
     follow();

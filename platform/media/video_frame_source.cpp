@@ -67,7 +67,7 @@ int decoderThreads()
 struct VideoFrameSource::State {
     std::shared_ptr<const MediaFile> file;
     const MediaStream* stream = nullptr;
-    std::shared_ptr<const FrameIndex> index;
+    std::shared_ptr<const FrameIndex> index;   // fetched when first needed
     std::unique_ptr<StreamDecoder> decoder;
     FrameHandle decoded{ffmpeg().av_frame_alloc()};
     std::unique_ptr<SwsContext, ScalerDeleter> scaler;
@@ -83,6 +83,7 @@ struct VideoFrameSource::State {
     SInt64 lastTime = 0;
     long seeks = 0;
 
+    const FrameIndex& frames();
     bool seekTo(const FrameEntry& key);
     std::shared_ptr<const VideoFrame> decodeNext();
     std::shared_ptr<const VideoFrame> pictureOf(AVFrame* frame);
@@ -90,6 +91,17 @@ struct VideoFrameSource::State {
     void keep(const std::shared_ptr<const VideoFrame>& frame);
     std::shared_ptr<const VideoFrame> cached(SInt64 time) const;
 };
+
+// The file's frame index of the stream, waited for on first use.
+const FrameIndex& VideoFrameSource::State::frames()
+{
+    if (!index) {
+        index = file->frameIndex(stream->index);
+        if (!index)
+            index = std::make_shared<const FrameIndex>(std::vector<FrameEntry>{});
+    }
+    return *index;
+}
 
 // Moves the reader to the key frame: to its packet's byte offset where the index knows it and the
 // file allows, else by its time.
@@ -154,9 +166,11 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::pictureOf(AVFrame* fr
     AVRational aspect = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio : streamAspect;
     if (aspect.num > 0 && aspect.den > 0)
         picture->displayAspect = av_q2d(aspect) * frame->width / frame->height;
-    const FrameEntry& entry = (*index)[index->frameAt(time)];
     picture->time = time;
-    picture->duration = entry.time == time ? entry.duration : std::max<SInt64>(1, entry.time + entry.duration - time);
+    if (index && !index->empty()) {
+        const FrameEntry& entry = (*index)[index->frameAt(time)];
+        picture->duration = entry.time == time ? entry.duration : std::max<SInt64>(1, entry.time + entry.duration - time);
+    }
     picture->storage = std::shared_ptr<const void>(planes.release(), [](const void* kept) {
         AVFrame* frame = static_cast<AVFrame*>(const_cast<void*>(kept));
         ffmpeg().av_frame_free(&frame);
@@ -231,9 +245,7 @@ std::unique_ptr<VideoFrameSource> VideoFrameSource::open(std::shared_ptr<const M
         return nullptr;
     state->streamAspect = avStream->sample_aspect_ratio.num > 0 ? avStream->sample_aspect_ratio : avStream->codecpar->sample_aspect_ratio;
 
-    state->index = file->frameIndex(stream);
-    if (!state->index)
-        return nullptr;
+    file->buildFrameIndexInBackground(stream);
     state->file = std::move(file);
     state->positioned = true;   // a fresh reader decodes on from the first frame
     state->lastTime = INT64_MIN;
@@ -252,7 +264,7 @@ const MediaStream& VideoFrameSource::stream() const
 
 const FrameIndex& VideoFrameSource::index() const
 {
-    return *state_->index;
+    return state_->frames();
 }
 
 long VideoFrameSource::seekCount() const
@@ -268,7 +280,9 @@ long VideoFrameSource::decodedPictureCount()
 std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
 {
     State& state = *state_;
-    const FrameIndex& index = *state.index;
+    const FrameIndex& index = state.frames();
+    if (index.empty())
+        return nullptr;
     long frame = index.frameAt(time);
     SInt64 target = index[frame].time;
     state.playHead = target;
@@ -301,6 +315,19 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
         key = index.keyFrameAt(index[key - 1].time);
     }
     return found;
+}
+
+std::shared_ptr<const VideoFrame> VideoFrameSource::firstFrame()
+{
+    State& state = *state_;
+    std::shared_ptr<const VideoFrame> first = state.decodeNext();
+    state.positioned = first != nullptr;
+    if (first) {
+        state.frameBytes = first->byteSize();
+        state.lastTime = first->time;
+        state.keep(first);
+    }
+    return first;
 }
 
 }  // namespace platform::media

@@ -21,8 +21,9 @@ public:
     // The source of a video stream of the file; null when the stream is not video, its codec is not
     // supported, its pictures are empty or larger than 16384 x 16384 or 64 megapixels, or the file
     // cannot be read.
-    // The first source of a stream waits for the file's frame index of it (a pass over the file
-    // when the file has no complete sample table).
+    // Opening starts building the file's frame index of the stream in the background (a pass over
+    // the file when the file has no complete sample table) and does not wait for it: index and
+    // frameAt do.
     static std::unique_ptr<VideoFrameSource> open(std::shared_ptr<const MediaFile> file, SInt32 stream,
                                                   long cacheBytes = kDefaultCacheBytes);
     ~VideoFrameSource();
@@ -31,11 +32,16 @@ public:
 
     const MediaFile& file() const;
     const MediaStream& stream() const;
+    // The stream's frame index; empty when the stream has no frame or cannot be read.
     const FrameIndex& index() const;
 
     // The frame whose interval holds time (in the stream's time base): the first frame for times
     // before it, the last for times after the end; null when the frame cannot be decoded.
     std::shared_ptr<const VideoFrame> frameAt(SInt64 time);
+    // The stream's first frame, decoded without waiting for the frame index (its duration is 0
+    // when the index is not known yet); kept for frameAt. Null when no frame decodes. A fresh
+    // source only.
+    std::shared_ptr<const VideoFrame> firstFrame();
     // Repositionings of the reader so far (for tests and statistics).
     long seekCount() const;
     // Pictures decoded by all the sources of the process so far (for tests and statistics).

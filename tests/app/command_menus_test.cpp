@@ -13,6 +13,7 @@
 #include "support/environment.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/translation_support.h"
 #include "ui/window_registry.h"

@@ -15,6 +15,7 @@
 #include "support/environment.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

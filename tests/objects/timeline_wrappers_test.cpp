@@ -8,6 +8,7 @@
 #include "timeline/source_movie_window.h"
 #include "timeline/labels.h"
 #include "timeline/timeline_undo.h"
+#include "timeline/window_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -30,6 +30,7 @@
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_file.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -16,6 +16,7 @@
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"

@@ -12,6 +12,7 @@
 #include "timeline/row_name_panel.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_toolbar.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_undo.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 

@@ -8,6 +8,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "timeline/complete_opening.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "support/environment.h"

@@ -6,6 +6,7 @@
 #include "shown_timeline_fixture.h"
 #include "support/environment.h"
 #include "timeline/window_closing.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/front_window_closing.h"
 

@@ -12,6 +12,25 @@
 
 namespace {
 
+// Stand-ins for window classes of each lookup kind.
+struct SheetObject {};
+struct TimelineObject {};
+struct MovieObject {};
+struct OutputObject {};
+
+}  // namespace
+
+template <>
+struct WindowObjectType<SheetObject> : BaseWindowType<BASE_CLASS_WINDOW> {};
+template <>
+struct WindowObjectType<TimelineObject> : FullWindowType<TIMELINE_WINDOW> {};
+template <>
+struct WindowObjectType<MovieObject> : FullWindowType<SOURCE_MOVIE_WINDOW> {};
+template <>
+struct WindowObjectType<OutputObject> : BaseWindowType<OUTPUT_WINDOW> {};
+
+namespace {
+
 using WindowRegistry = FakeWindows;
 
 SInt32 entryCount()
@@ -39,7 +58,7 @@ TEST_F(WindowRegistry, FindsObjectsAndTypesOfBothFaces)
     EXPECT_EQ(windowType_F(sheetWindow), SPREAD_SHEET_WINDOW);   // base 102 answers the full type
     EXPECT_EQ(windowType_BASE(sheetWindow->windowRef_()), BASE_CLASS_WINDOW);
     EXPECT_EQ(Object_Ptr_BASE(sheetWindow->windowRef_(), BASE_CLASS_WINDOW), &sheet);
-    BASE_Class_* base = nullptr;
+    SheetObject* base = nullptr;
     EXPECT_EQ(Get_Window_Object_Ptr(sheetWindow->windowRef_(), &base), 1);
     EXPECT_EQ(static_cast<void*>(base), &sheet);
 
@@ -61,14 +80,14 @@ TEST_F(WindowRegistry, WrongTypesAnswerNullAndTheFirstEntryDecides)
     EXPECT_EQ(Object_Ptr(window, OUTPUT_WINDOW), nullptr);   // the older entry decides
     EXPECT_EQ(Object_Ptr(window->windowRef_(), OUTPUT_WINDOW), nullptr);
 
-    Time_Line__* timeline = reinterpret_cast<Time_Line__*>(&second);
-    Source_Movie_Class__* movie = reinterpret_cast<Source_Movie_Class__*>(&second);
+    auto* timeline = reinterpret_cast<TimelineObject*>(&second);
+    auto* movie = reinterpret_cast<MovieObject*>(&second);
     EXPECT_EQ(Get_Window_Object_Ptr(window->windowRef_(), &movie), 1);   // full-type kind: 1, null object
     EXPECT_EQ(movie, nullptr);
     EXPECT_EQ(Get_Window_Object_Ptr(window, &timeline), 1);
     EXPECT_EQ(static_cast<void*>(timeline), &first);
 
-    OUTPUT_Class__* output = reinterpret_cast<OUTPUT_Class__*>(&second);
+    auto* output = reinterpret_cast<OutputObject*>(&second);
     EXPECT_EQ(Get_Window_Object_Ptr(window->windowRef_(), &output), 0);   // base-type kind: unchanged
     EXPECT_EQ(static_cast<void*>(output), &second);
     EXPECT_EQ(Get_Window_Object_Ptr(nullptr, &output), 0);
@@ -76,7 +95,6 @@ TEST_F(WindowRegistry, WrongTypesAnswerNullAndTheFirstEntryDecides)
     EXPECT_EQ(output, nullptr);
     EXPECT_EQ(Get_Window_Object_Ptr(WindowRef{}, &timeline), 0);
     EXPECT_EQ(timeline, nullptr);
-    EXPECT_EQ(Class_TiLi(window->windowRef_()), reinterpret_cast<Time_Line__*>(&first));
 }
 
 TEST_F(WindowRegistry, AddingAndRemovingFollowTheirResultCodes)

@@ -113,6 +113,24 @@ TEST_F(MoviePlayerTest, TransportStreamStartingLateShowsItsFirstFrameAtTimeZero)
     EXPECT_EQ(shownAt(movie.get(), 240), 10);
 }
 
+TEST_F(MoviePlayerTest, ThePlayerShowsTheFirstPictureThatTheOpeningCheckDecoded)
+{
+    MoviePointer movie = open("pattern.mov");
+    ASSERT_TRUE(MovieFirstPicturesDecode(movie.get()));
+    ASSERT_EQ(movie->probedSources.size(), 1u);
+    VideoFrameSource& probed = *movie->probedSources.front();
+    const long decoded = VideoFrameSource::decodedPictureCount();
+    std::shared_ptr<const VideoFrame> first = probed.frameAt(probed.index().start());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(VideoFrameSource::decodedPictureCount(), decoded);
+
+    EXPECT_EQ(shown(movie.get()), 0);
+    std::vector<TrackPicture> pictures = moviePictures(movie.get());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures.front().frame, first);
+    EXPECT_TRUE(movie->probedSources.empty());
+}
+
 TEST_F(MoviePlayerTest, TwoMoviesOfOneFilePlayIndependently)
 {
     MoviePointer first = open("pattern.mov");

@@ -72,6 +72,27 @@ TEST_F(VideoFrameSourceTest, GivesTheFrameHoldingAnyTime)
     }
 }
 
+TEST_F(VideoFrameSourceTest, TheFirstFrameDecodedBeforeTheIndexIsKeptForFrameAt)
+{
+    for (const auto& [name, pattern] : kinds()) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(movie(name, pattern), 0);
+        ASSERT_TRUE(source);
+        const long before = VideoFrameSource::decodedPictureCount();
+        std::shared_ptr<const VideoFrame> first = source->firstFrame();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(VideoFrameSource::decodedPictureCount() - before, 1);
+        EXPECT_EQ(media_test::readFrameNumber(toImage(*first)), 0);
+
+        const FrameIndex& index = source->index();
+        EXPECT_EQ(first->time, index[0].time);
+        EXPECT_EQ(source->frameAt(index.start()), first) << "no second decoding of the first frame";
+        EXPECT_EQ(VideoFrameSource::decodedPictureCount() - before, 1);
+        EXPECT_EQ(numberAt(*source, index[1].time), 1);
+        EXPECT_EQ(source->seekCount(), 0) << "decoding goes on from the first frame";
+    }
+}
+
 TEST_F(VideoFrameSourceTest, StepsFrameByFrameBothWaysThroughTheIndex)
 {
     for (const auto& [name, pattern] : kinds()) {
