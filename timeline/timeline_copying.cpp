@@ -12,6 +12,7 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_change.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"
@@ -21,11 +22,6 @@
 namespace {
 
 constexpr RGBColor kUnreadableRowColour{30000, 30000, 30000};
-
-Time_Line__* timelineOf(WindowRef window)
-{
-    return window && IsValidWindowPtr(window) ? Class_TiLi(window) : nullptr;
-}
 
 bool rowExists(const Time_Line__& timeline, SInt32 row)
 {
@@ -69,8 +65,8 @@ SInt32 TIMELINE__Copy_Instances_Info_SINGLE_Instance__ROOT__707(WindowRef source
                                                                SInt32 source_instance, WindowRef destination,
                                                                SInt32 destination_row, SInt32 destination_instance)
 {
-    const Time_Line__* from = timelineOf(source);
-    const Time_Line__* to = timelineOf(destination);
+    const Time_Line__* from = timelineOfWindow(source);
+    const Time_Line__* to = timelineOfWindow(destination);
     const instance_STRUCT* original = from ? from->Get_instance_struct_Handle(source_row, source_instance) : nullptr;
     instance_STRUCT* copy = to ? to->Get_instance_struct_Handle(destination_row, destination_instance) : nullptr;
     if (original && copy)
@@ -81,8 +77,8 @@ SInt32 TIMELINE__Copy_Instances_Info_SINGLE_Instance__ROOT__707(WindowRef source
 SInt32 Copy_Instances_Info(WindowRef source, SInt32 source_row, WindowRef destination, SInt32 destination_row,
                            double offset, SInt32 selected_only)
 {
-    const Time_Line__* from = timelineOf(source);
-    Time_Line__* to = timelineOf(destination);
+    const Time_Line__* from = timelineOfWindow(source);
+    Time_Line__* to = timelineOfWindow(destination);
     if (!from || !to || !rowExists(*from, source_row) || !rowExists(*to, destination_row))
         return -1;
     timeline::copyRowInstances(*from, source_row, *to, destination_row, offset, selected_only);
@@ -93,7 +89,7 @@ SInt32 Copy_Instances_Info(WindowRef source, SInt32 source_row, WindowRef destin
 SInt32 Time_Line__::Export_Instances(SInt32 source_row, WindowRef destination, SInt32 destination_row, double offset,
                                      SInt32 selected_only)
 {
-    Time_Line__* to = timelineOf(destination);
+    Time_Line__* to = timelineOfWindow(destination);
     if (!rowExists(*this, source_row) || !to || !rowExists(*to, destination_row))
         return 1;
     if (selected_only != 1)

@@ -7,6 +7,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/button_activation.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -26,14 +27,6 @@ std::map<NSWindow*, PendingRedraw>& pendingRedraws()
 {
     static auto* pending = new std::map<NSWindow*, PendingRedraw>;
     return *pending;
-}
-
-Time_Line__* liveTimelineOf(NSWindow* window)
-{
-    Time_Line__* timeline = nullptr;
-    if (!NSWindow::isLive(window) || !Get_Window_Object_Ptr(window, &timeline))
-        return nullptr;
-    return timeline && !timeline->is_closing ? timeline : nullptr;
 }
 
 void markForRedraw(const TimelineChange& change)
@@ -61,7 +54,7 @@ void followRecording(NSWindow* window)
     lastFollowedEvent = event;
     // The timeline may close before the work runs: only its window travels, looked up again.
     dispatch_async_main([window] {
-        if (Time_Line__* timeline = liveTimelineOf(window))
+        if (Time_Line__* timeline = timelineOfWindow(window))
             timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
     });
 }
@@ -71,7 +64,7 @@ void answer(const NSNotification& notice)
     TimelineChange change;
     if (!timelineChangeOf(notice, change))
         return;
-    Time_Line__* timeline = liveTimelineOf(change.window);
+    Time_Line__* timeline = timelineOfWindow(change.window);
     if (!timeline)
         return;
     markForRedraw(change);
@@ -93,7 +86,7 @@ void TIMELINE_WINDOW__redraw_changed_rows()
     const std::map<NSWindow*, PendingRedraw> pending = std::move(pendingRedraws());
     pendingRedraws().clear();
     for (const auto& [window, redraw] : pending) {
-        Time_Line__* timeline = liveTimelineOf(window);
+        Time_Line__* timeline = timelineOfWindow(window);
         if (!timeline)
             continue;
         if (redraw.whole) {

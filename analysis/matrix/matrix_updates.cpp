@@ -133,7 +133,7 @@ void followTimelineChange(const NSNotification& notice)
     if (!timelineChangeOf(notice, change) || !onMainThread())
         return;
     WindowRef window = change.window->windowRef_();
-    Time_Line__* timeline = timelineOf(window);
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return;
     if (change.kinds & kTimelineChangeTimeAxis)
