@@ -10,6 +10,7 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_file.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
@@ -139,7 +140,7 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
         return 0;
     NSWindow* host = nullptr;
     const WindowRef window = Create_new_TIMELINE_Window(0, host);
-    Time_Line__* combined = window ? Class_TiLi(window) : nullptr;
+    Time_Line__* combined = window ? timelineOfWindow(window) : nullptr;
     if (!combined) {
         Msg(PSTR("Timeline not available."));
         return 0;

@@ -5,18 +5,19 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
-#include "platform/toolbox/window.h"
-#include "ui/window_existence.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
+#include "platform/toolbox/window.h"
 #include "timeline/edit_list_tsv.h"
 #include "timeline/edit_list_xml.h"
 #include "timeline/new_timeline.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
+#include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
 #include <filesystem>
@@ -40,7 +41,7 @@ bool writeWhole(const std::string& bytes, const std::string& path)
 Time_Line__* frontTimeline()
 {
     const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    return window ? Class_TiLi(window) : nullptr;
+    return window ? timelineOfWindow(window) : nullptr;
 }
 
 // The chosen path of a save panel, or empty when cancelled.
@@ -208,7 +209,7 @@ void XML__DoMenu_Import_file_to_TL()
     if (!timeline) {
         NSWindow* host = nullptr;
         const WindowRef window = Create_new_TIMELINE_Window(0, host);
-        timeline = window ? Class_TiLi(window) : nullptr;
+        timeline = window ? timelineOfWindow(window) : nullptr;
         if (!timeline) {
             Msg(PSTR("Could not find a Timeline window."));
             return;
