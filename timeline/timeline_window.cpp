@@ -140,8 +140,8 @@ void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()
     Set_Zoom_Control_Rect();
     Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    double fraction = 0;
-    c_last_playhead_x = static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(view_start, fraction));
+    // The time area changed width: the play-head's x with it.
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
 }
 
 // ---- Creation ----
