@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -460,6 +461,34 @@ public:
     SInt32 Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
     // Sets the source movie's time (held inside the loop while it plays with the tick box on).
     void Set_Current_Movie_Time_To_Seconds(double seconds, Movie movie);
+
+    // ---- The message bar (message_bar.cpp) ----
+    //
+    // The one-line bar above the time bar tells what lies under the mouse: over an instance its row
+    // name, number, labels and free text; over the time bar the time under the pointer.
+
+    SInt32 c_feedback_kind = -1;   // area last shown (1 time bar, 2 ribbon, 5 instances); -1 recomputes
+    SInt32 c_feedback_item = 0;    // the row, button or mouse x last shown
+    SInt32 c_feedback_subitem = 0; // the instance, button state or mouse y last shown
+    WindowRef c_feedback_front_window = nullptr;
+    std::string c_message_text;    // plain, or "<row>r</row><instance>i</instance>" for an instance
+    std::string c_message_drawn_text;
+    SInt32 c_message_x = 0;
+
+    // For the mouse now: 1 when the bar was recomputed and drawn (clear: the text is dropped at once).
+    SInt32 Handle_Cursor_Over_timeline__Window_Feedback___(long clear);
+    // 1 new text, 2 nothing to show, 3 unchanged since the last call.
+    SInt32 Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::string& text, SInt32& x);
+    SInt32 Handle_Cursor_Over_Ribbon_Feedback(Point where, std::string& text, SInt32& x);
+    SInt32 Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::string& text, SInt32& x);
+    void Force_Message_Bar_To_Recalculate();
+    void UpdateTheMessageStripToShowTheTimePointedToByTheCursor();
+    // Draws the stored text unless it is the one drawn last (force: always).
+    void Draw_Message_v2(SInt32 force);
+    void Draw_Message_Erase_background(CGContextRef context);
+    void Break_up_message_String_and_draw_instance_labels_for_message_bar(CGContextRef context, const std::string& text);
+    // Sets the cursor for the point over the divider and the rows: 1, or 0 to leave it to the caller.
+    SInt32 Handle_over_Time_Line_Window_Cursor_Shape(Point where);
 
     // ---- Keys (timeline_keys.cpp) ----
 

@@ -57,6 +57,7 @@ void Time_Line__::Update_window()
     if (!core::isMainThread() || c_suspend_drawing || !Begin_Drawing_Pass())
         return;
     Limit_Vertical_Scroll_Offset_to_Rows();   // the window may have grown since the rows were scrolled
+    Draw_Message_v2(1);
     Draw_Category_Header();
     Draw_TimeLine_CodeWindow_Area(0);
     Draw_Sliding_Part_Zoom_Control();
