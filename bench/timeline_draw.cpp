@@ -102,6 +102,20 @@ void BM_ZoomStep(benchmark::State& state)
 }
 BENCHMARK(BM_ZoomStep)->Arg(2'000)->Unit(benchmark::kMillisecond);
 
+// One page sideways, as the wheel or a click in the scroll bar's track makes it, right and left by
+// turns; to be set against the same full paint.
+void BM_ScrollPage(benchmark::State& state)
+{
+    Time_Line__* timeline = makeMovielessTimeline(static_cast<SInt32>(state.range(0)));
+    SInt32 right = 1;
+    for (auto _ : state) {
+        timeline->Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(right, 1, 1, 1);
+        right = !right;
+    }
+    delete timeline;
+}
+BENCHMARK(BM_ScrollPage)->Arg(2'000)->Unit(benchmark::kMillisecond);
+
 // A play-head move in the same window: the line window moves over the rows, which are not redrawn;
 // the only drawing is the line window's own strip.
 void BM_PlayHeadMove(benchmark::State& state)
