@@ -1,6 +1,7 @@
 // The tab strip under the time bar: its tick box, its red instance-range and black loop markers,
 // their drags and tab steps, and the loop that holds the playing movie between the black markers.
 #include "timeline/tab_strip.h"
+#include "timeline/all_timelines.h"
 #include "timeline/window_mouse.h"
 
 #include "analysis/matrix/matrix_updates.h"
@@ -10,7 +11,6 @@
 #include "movie/movie_handles.h"
 #include "movie/player/movie_info.h"
 #include "platform/media/movie.h"
-#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
@@ -590,11 +590,7 @@ SInt32 Time_Line__::TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(SInt3
 
 SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary_for_ALL_Timelines(SInt32 state)
 {
-    for (WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW); window;
-         window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW)) {
-        if (Time_Line__* timeline = Class_TiLi(window))
-            timeline->TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(state);
-    }
+    For_Each_Timeline([state](Time_Line__& timeline) { timeline.TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(state); });
     return 0;
 }
 

@@ -308,6 +308,8 @@ public:
     bool Sort_in_Last_Instance(SInt32 row);
     // Every row not yet sorted out.
     void Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels);
+    // The first live instance of the row within 0.0001 s of both times, or 0 (all_timelines.cpp).
+    SInt32 Does_an_instance_match_times(SInt32 row, double start, double end) const;
 
     // ---- Modification notice and counting queries (modification.cpp) ----
 
