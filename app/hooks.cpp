@@ -58,6 +58,18 @@ void registerHooks()
         if (Time_Line__* timeline = Class_TiLi(window))
             timeline->Handle_Click_In_Content(press.where);
     });
+    EVENT__Set_Mouse_Moved_Handler(TIMELINE_WINDOW, [](WindowRef window, Point, UInt32) {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            timeline->Handle_Cursor_Over_timeline__Window_Feedback___(0);
+    });
+    EVENT__Set_Cursor_Handler(TIMELINE_WINDOW, [](WindowRef window, Point where) {
+        Time_Line__* timeline = Class_TiLi(window);
+        return timeline && timeline->Handle_over_Time_Line_Window_Cursor_Shape(where) != 0;
+    });
+    EVENT__Set_Key_Down_Handler(TIMELINE_WINDOW, [](WindowRef window, UInt8 character, UInt16, UInt32) {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            timeline->Do_Key_Down_in_TimeLine_Window(static_cast<SInt8>(character));
+    });
 
     // Label edit windows.
     EVENT__Set_Window_Part_Handler(BW_XLABELS_EDIT_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {

@@ -68,13 +68,31 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_TimelineWindowPaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// The same timeline without a movie, zoomable through its fake duration (its instances are then
+// hatched as having no movie to play).
+Time_Line__* makeMovielessTimeline(SInt32 perRow)
+{
+    Time_Line__* timeline = makeTimeline(perRow);
+    timeline->c_FAKE_Source_Movie_DURATION_secs = 4.0 * perRow;
+    return timeline;
+}
+
+// The full paint of the view that the zoom steps below show, as they draw it.
+void BM_ZoomViewPaint(benchmark::State& state)
+{
+    Time_Line__* timeline = makeMovielessTimeline(static_cast<SInt32>(state.range(0)));
+    for (auto _ : state)
+        timeline->Update_window();
+    delete timeline;
+}
+BENCHMARK(BM_ZoomViewPaint)->Arg(2'000)->Unit(benchmark::kMillisecond);
+
 // One zoom step about the view's centre with its repaint (time bar, rows, slider, scroll bars), in
 // and out by turns so that the view keeps showing about 2,000 instances; to be set against the
 // full paint of the same view above.
 void BM_ZoomStep(benchmark::State& state)
 {
-    Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
-    timeline->c_FAKE_Source_Movie_DURATION_secs = 4.0 * static_cast<double>(state.range(0));
+    Time_Line__* timeline = makeMovielessTimeline(static_cast<SInt32>(state.range(0)));
     SInt32 in = 1;
     for (auto _ : state) {
         timeline->Zoom_Time_Bar(in, 0, 0);
@@ -83,6 +101,20 @@ void BM_ZoomStep(benchmark::State& state)
     delete timeline;
 }
 BENCHMARK(BM_ZoomStep)->Arg(2'000)->Unit(benchmark::kMillisecond);
+
+// One page sideways, as the wheel or a click in the scroll bar's track makes it, right and left by
+// turns; to be set against the same full paint.
+void BM_ScrollPage(benchmark::State& state)
+{
+    Time_Line__* timeline = makeMovielessTimeline(static_cast<SInt32>(state.range(0)));
+    SInt32 right = 1;
+    for (auto _ : state) {
+        timeline->Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(right, 1, 1, 1);
+        right = !right;
+    }
+    delete timeline;
+}
+BENCHMARK(BM_ScrollPage)->Arg(2'000)->Unit(benchmark::kMillisecond);
 
 // A play-head move in the same window: the line window moves over the rows, which are not redrawn;
 // the only drawing is the line window's own strip.

@@ -27,6 +27,7 @@ enum : SInt32 {
     kAreaDivider = 6,
     kAreaZoomControl = 7,
     kAreaRowNames = 3,
+    kAreaTabStrip = 8,
 };
 
 constexpr SInt32 kDefaultRowNameColumnWidth = 134;
@@ -99,6 +100,9 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         break;
     case kAreaZoomControl:
         Handle_Click_In_Bottom_Zoom_Control_Area(local);
+        break;
+    case kAreaTabStrip:
+        TAB_STRIP___Handle_click_in(local);
         break;
     case kAreaRowNames: {   // moves an open row name panel to the row clicked, else selects rows
         SInt32 row = 0;

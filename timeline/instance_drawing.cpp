@@ -54,14 +54,26 @@ void drawAnInstanceInactive(const Rect_double& box, const RGBColor& fill, CGCont
         Get_RGB_Darker_Colour_by_fraction(0.4, fill, colour);
     else
         Get_RGB_Lighter_Colour_by_fraction(0.4, fill, colour);
-    QDX_RGBForeColor(colour, context, 0.4);
+    // Drawn opaque in the colour that 40 % of it over the fill gives: the same pixels as blending
+    // over the box, but a solid fill, which the raster engine does without handing spans to threads.
+    const auto over = [](unsigned short line, unsigned short under) {
+        return static_cast<unsigned short>(std::lround(0.4 * line + 0.6 * under));
+    };
+    QDX_RGBForeColor(RGBColor{over(colour.red, fill.red), over(colour.green, fill.green), over(colour.blue, fill.blue)},
+                     context);
+    // Each stroke, one pixel wide at 45 degrees, is filled as the band it covers, sqrt(2) wide
+    // across: no outline to work out.
     const double h = (box.bottom - box.top) * 0.5;
+    const double w = std::sqrt(2.0) / 2;
     CGContextBeginPath(context);
     for (double x = box.left; x <= box.right + h * 0.5; x += 8) {
-        CGContextMoveToPoint(context, x + h, H - box.top);
-        CGContextAddLineToPoint(context, x - h, H - box.bottom);
+        CGContextMoveToPoint(context, x + h - w, H - box.top);
+        CGContextAddLineToPoint(context, x + h + w, H - box.top);
+        CGContextAddLineToPoint(context, x - h + w, H - box.bottom);
+        CGContextAddLineToPoint(context, x - h - w, H - box.bottom);
+        CGContextClosePath(context);
     }
-    CGContextStrokePath(context);
+    CGContextFillPath(context);
 }
 
 }  // namespace

@@ -59,8 +59,6 @@ SInt32 Time_Line__::PLAY_HEAD__Create_LINE_Window()
     line->setNextResponder(KQBeepSilencingResponder::defaultBeepSilencingResponder());
     c_LINE_CURSOR__ns_Window = line;
     line->setFrameOrigin(NSMakePoint(-1000, -1000));
-    if (!c_playhead_hidden)
-        line->orderFront();
     PLAY_HEAD__Position_Timeline_Cursor_window(kParkedX);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     PLAY_HEAD__Draw_window_Contents();
@@ -92,7 +90,10 @@ SInt32 Time_Line__::PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x)
         return 0;
     gPlacing = true;
     if (x != 0) {
-        if (!line->isVisible() && !c_playhead_hidden)
+        // Window managers keep windows on the screen, so a parked line is kept out of sight by hiding it.
+        if (x <= kParkedX)
+            line->orderOut();
+        else if (!line->isVisible() && !c_playhead_hidden)
             line->orderFront();
         const NSRect content = ns_window->contentRectForFrameRect(ns_window->frame());
         const NSRect frame = line->frame();

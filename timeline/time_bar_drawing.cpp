@@ -103,26 +103,6 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_TIME_bar_with_Times()
     return 0;
 }
 
-// The strip under the time bar: its band only, down to the rows and up to the time bar over the
-// time area, so that nothing stale shows there.
-void Time_Line__::TAB_STRIP___Draw()
-{
-    CGContextRef context = Begin_Drawing_Pass();
-    if (!context)
-        return;
-    Rect strip;
-    Get_Tab_Strip_Rect(strip);
-    ++strip.bottom;
-    Rect above = strip;
-    above.bottom = strip.top;
-    --above.top;
-    above.left = static_cast<SInt16>(row_name_column_width() + 1);
-    QDX_RGBForeColor(background_colour, context);
-    QDX_PaintRect(strip, context, c_pass_flip_height);
-    QDX_PaintRect(above, context, c_pass_flip_height);
-    End_Drawing_Pass();
-}
-
 void Time_Line__::PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar)
 {
     if (!core::isMainThread())

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -329,6 +330,8 @@ public:
     bool Sort_in_Last_Instance(SInt32 row);
     // Every row not yet sorted out.
     void Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels);
+    // The first live instance of the row within 0.0001 s of both times, or 0 (all_timelines.cpp).
+    SInt32 Does_an_instance_match_times(SInt32 row, double start, double end) const;
 
     // ---- Modification notice and counting queries (modification.cpp) ----
 
@@ -429,7 +432,92 @@ public:
     // The time bar with its ticks and labels, drawn into the current drawing pass. 0.
     SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times();
     void PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar);
+
+    // ---- The tab strip and its markers (tab_strip.cpp) ----
+    //
+    // A band under the time bar with a tick box and two marker pairs over the time area: red
+    // markers frame an instance range, black markers a loop inside it. Each pair may hold its times
+    // in either order. While the tick box is on, the playing movie loops between the black markers.
+
+    double c_instance_marker_a_secs = -100000;
+    double c_instance_marker_b_secs = 100000;
+    double c_loop_marker_a_secs = -10000;
+    double c_loop_marker_b_secs = 100000;
+    SInt32 c_tab_strip_markers_on = 0;
+    SInt32 c_tab_marker_shade = 55000;          // grey of the markers of a switched-off strip
+    double c_instance_play_start_secs = 0;      // start of a single instance playing
+
+    // The strip (all 0 without one) and its tick box. 0.
+    SInt32 TAB_STRIP___Get_Rect(Rect& r) const;
+    SInt32 TAB_STRIP___Get_Tick_Box_Rect(Rect& r) const;
     void TAB_STRIP___Draw();
+    SInt32 TAB_STRIP___Draw_Tick_Box();
+    SInt32 TAB_STRIP___Draw_Red_End_Instance_Markers__CG();
+    SInt32 TAB_STRIP___Draw_Black_LOOP_Markers();
+    // A press in the strip: the tick box toggles, a marker is dragged. 0.
+    SInt32 TAB_STRIP___Handle_click_in(Point where);
+    // 1 when the point was in the tick box (toggled), else 0.
+    SInt32 TAB_STRIP___Handle_click_in___Tick_Box(Point where);
+    // Drags the marker under the point: 0 none, 1 red, 2 black.
+    SInt32 TAB_STRIP___Handle_click_in___MARKERS(Point where);
+    // The marker nearest the point within 12 px: kind 0 none, 1 red, 2 black; end 1 or 2. 0.
+    SInt32 TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point where, SInt32& kind, SInt32& end);
+    // Holds every marker inside the movie and the loop inside the instance range, then shows it.
+    SInt32 TAB_STRIP___Check_and_Reset_Marker_Ranges();
+    SInt32 TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
+    // Sends the movie back into the loop when it left it (while playing, or always with force).
+    SInt32 TAB_STRIP___LOOP_Movie_back_if_markers_passed(SInt32 force);
+    // The loop (the red range while Escape is held), sorted and held within the view. 0.
+    SInt32 TAB_STRIP__Get_RED_or_BLACK_marker_limits_constrained_by_Active_movie_times(double& lower,
+                                                                                       double& upper);
+    // Fits the loop inside the instance range keeping its length (clamp_only: the clamp alone).
+    SInt32 TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(SInt32 clamp_only);
+    SInt32 TAB_STRIP__Select_All_Instances_inside_RED_Markers();
+    // Directions below 0 go backwards.
+    SInt32 TAB_STRIP___Do_Tab_RED_Markers(SInt32 direction);
+    SInt32 TAB_STRIP___Do_Tab_RED_Markers__using_Default_LOOP_Time(double length);
+    SInt32 TAB_STRIP___Do_Tab__NUDGE__RED_Markers(SInt32 direction);
+    SInt32 TAB_STRIP___Do_Tab_BLACK_markers(SInt32 direction);
+    SInt32 TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(SInt32 direction);
+    // Sets the tick; redraws the strip only when it changed.
+    SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(SInt32 state);
+    // While a single instance plays, repeats it from its start once the movie passed its end.
+    SInt32 Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
+    // Sets the source movie's time (held inside the loop while it plays with the tick box on).
+    void Set_Current_Movie_Time_To_Seconds(double seconds, Movie movie);
+
+    // ---- The message bar (message_bar.cpp) ----
+    //
+    // The one-line bar above the time bar tells what lies under the mouse: over an instance its row
+    // name, number, labels and free text; over the time bar the time under the pointer.
+
+    SInt32 c_feedback_kind = -1;   // area last shown (1 time bar, 2 ribbon, 5 instances); -1 recomputes
+    SInt32 c_feedback_item = 0;    // the row, button or mouse x last shown
+    SInt32 c_feedback_subitem = 0; // the instance, button state or mouse y last shown
+    WindowRef c_feedback_front_window = nullptr;
+    std::string c_message_text;    // plain, or "<row>r</row><instance>i</instance>" for an instance
+    std::string c_message_drawn_text;
+    SInt32 c_message_x = 0;
+
+    // For the mouse now: 1 when the bar was recomputed and drawn (clear: the text is dropped at once).
+    SInt32 Handle_Cursor_Over_timeline__Window_Feedback___(long clear);
+    // 1 new text, 2 nothing to show, 3 unchanged since the last call.
+    SInt32 Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::string& text, SInt32& x);
+    SInt32 Handle_Cursor_Over_Ribbon_Feedback(Point where, std::string& text, SInt32& x);
+    SInt32 Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::string& text, SInt32& x);
+    void Force_Message_Bar_To_Recalculate();
+    void UpdateTheMessageStripToShowTheTimePointedToByTheCursor();
+    // Draws the stored text unless it is the one drawn last (force: always).
+    void Draw_Message_v2(SInt32 force);
+    void Draw_Message_Erase_background(CGContextRef context);
+    void Break_up_message_String_and_draw_instance_labels_for_message_bar(CGContextRef context, const std::string& text);
+    // Sets the cursor for the point over the divider and the rows: 1, or 0 to leave it to the caller.
+    SInt32 Handle_over_Time_Line_Window_Cursor_Shape(Point where);
+
+    // ---- Keys (timeline_keys.cpp) ----
+
+    // A key in the timeline window: 1 when consumed.
+    SInt32 Do_Key_Down_in_TimeLine_Window(SInt8 key);
 
     // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
     // (0 the shortest view, 1 the whole timeline) and the thumb's left edge.

@@ -5,6 +5,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/source_movie_window.h"
+#include "timeline/tab_strip.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
@@ -130,6 +131,14 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
     if (hasSource) {
         // 6. The play-head inside the view.
         play = std::max(std::min(play, end), start);
+        if (Tab_Strip_Loop_Holds_Play_Head(*this)) {
+            double lower = 0, upper = 0;
+            Tab_Strip_Loop_Limits(*this, start, end, lower, upper);
+            if (play > upper)
+                play = upper;
+            else if (play < lower)
+                play = lower;
+        }
         if (movie && scale > 0) {
             // 7, 8. The movie follows unless told not to.
             // Rounded, not truncated: seconds read back from units and set again keep their unit,

@@ -57,6 +57,7 @@ void Time_Line__::Update_window()
     if (!core::isMainThread() || c_suspend_drawing || !Begin_Drawing_Pass())
         return;
     Limit_Vertical_Scroll_Offset_to_Rows();   // the window may have grown since the rows were scrolled
+    Draw_Message_v2(1);
     Draw_Category_Header();
     Draw_TimeLine_CodeWindow_Area(0);
     Draw_Sliding_Part_Zoom_Control();
@@ -140,8 +141,8 @@ void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()
     Set_Zoom_Control_Rect();
     Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    double fraction = 0;
-    c_last_playhead_x = static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(view_start, fraction));
+    // The time area changed width: the play-head's x with it.
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
 }
 
 // ---- Creation ----

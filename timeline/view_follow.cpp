@@ -9,6 +9,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/source_movie_window.h"
+#include "timeline/tab_strip.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -71,6 +72,16 @@ SInt32 Time_Line__::Get_Position_of_time_line_Cursor(double& fraction)
         return 0;
     double start = 0, play = 0, end = 0;
     Get_Movie_Times(start, play, end);
+    Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
+    if (Tab_Strip_Loop_Holds_Play_Head(*this)) {
+        double low = c_loop_marker_a_secs, high = c_loop_marker_b_secs;
+        if (low > high)
+            std::swap(low, high);
+        if (play > high || play < low) {
+            play = std::clamp(play, low, high);
+            TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+        }
+    }
     return static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(play, fraction));
 }
 

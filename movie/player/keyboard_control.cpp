@@ -13,6 +13,7 @@
 #include "movie/player/movie_display.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text_view.h"
+#include "timeline/movie_stepping.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
@@ -134,10 +135,7 @@ void stepFrontMovie(bool forward)
     Movie movie = nullptr;
     if (!QTMOVIE__Get_Front_Movie_Window_and_Movie(nsWindow, qtMovie, window, movie) || !qtMovie)
         return;
-    if (forward)
-        qtMovie->stepForward();
-    else
-        qtMovie->stepBackward();
+    MOVIE__Move_QTMovie_Foward_Backward(forward ? 1 : 0, window, qtMovie, 0);
     Pause(Get_PAUSE_given_Keyboard_combination(forward ? 1 : 0));
 }
 

@@ -56,6 +56,9 @@ bool NSWindow::makeFirstResponder(NSResponder* responder)
 // window manager activates it.
 void NSWindow::becomeKeyOnClick()
 {
+    // The window manager raises a clicked window also above its child windows: they go back in front.
+    if (!children_.empty())
+        syncHostOrder();
     if (keyWindow() == this)
         return;
     makeKeyWindow();

@@ -71,6 +71,15 @@ TEST_F(PlayHeadLine, LiesAboveItsParentCentredOnTheXAndMovesWithIt)
     EXPECT_EQ(line->frame().origin.y, before.origin.y - 20);
 }
 
+TEST_F(PlayHeadLine, AParkedLineStaysOutOfSightUntilItsFirstPlacement)
+{
+    EXPECT_FALSE(line->isVisible());
+    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
+    EXPECT_TRUE(line->isVisible());
+    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(-10000);
+    EXPECT_FALSE(line->isVisible());
+}
+
 TEST_F(PlayHeadLine, XZeroHidesAndDetachesUntilTheNextPlacement)
 {
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);

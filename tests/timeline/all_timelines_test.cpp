@@ -1,0 +1,56 @@
+// Operations over every open timeline window, and the match of an instance by its times.
+#include "shown_timeline_fixture.h"
+
+#include "timeline/all_timelines.h"
+
+class AllTimelines : public ShownTimelineTest {
+protected:
+    AllTimelines()
+    {
+        NSWindow* host = nullptr;
+        second_ = Class_TiLi(Create_new_TIMELINE_Window(0, host));
+        second_->Add_Row();
+    }
+    ~AllTimelines() override { delete second_; }
+
+    Time_Line__* second_ = nullptr;
+};
+
+TEST_F(AllTimelines, EveryTimelineIsDeselectedAndSortedOut)
+{
+    for (Time_Line__* t : {timeline_, second_}) {
+        t->Add_Instance(1, 10, 20, 0, 0);
+        t->Add_Instance(1, 30, 40, 0, 0);
+        t->Set_Instance_Selection(1, 1, 1);
+    }
+    Deselect_All_Instances_in_ALL_TIMELINES();
+    EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 0);
+    EXPECT_EQ(second_->Get_Number_Of_Selected_Instances(), 0);
+
+    second_->Get_instance_struct_Handle(1, 1)->start_time = 50;   // out of order now
+    second_->Get_instance_struct_Handle(1, 1)->end_time = 60;
+    ASSERT_FALSE(second_->Is_Row_Sorted_Out(1));
+    Completely_Sort_out_All_instances_with_Rationalisation_ALL_Timelines_if_FLAG_is_set(0);
+    EXPECT_TRUE(second_->Is_Row_Sorted_Out(1));
+    EXPECT_EQ(second_->Get_instance_struct_Handle(1, 1)->start_time, 30);
+}
+
+TEST_F(AllTimelines, AnInstanceMatchesItsTimesWithinATenThousandthOfASecond)
+{
+    timeline_->Add_Instance(2, 10, 20, 0, 0);
+    timeline_->Add_Instance(2, 30, 40, 0, 0);
+    struct Case {
+        double start, end;
+        SInt32 instance;
+    };
+    for (const Case& c : {Case{30.00005, 39.99995, 2}, Case{10, 20, 1}, Case{30.0002, 40, 0}, Case{30, 40.0002, 0},
+                          Case{15, 20, 0}}) {
+        EXPECT_EQ(timeline_->Does_an_instance_match_times(2, c.start, c.end), c.instance) << c.start << " " << c.end;
+    }
+}
+
+TEST_F(AllTimelines, NothingIsSentBehindAWindowInFrontOfEveryTimelineWithAMovie)
+{
+    EXPECT_EQ(Send_All_Timelines_with_source_movies_behind_this_window(window_), 0);
+    EXPECT_EQ(Send_All_Timelines_with_source_movies_behind_this_window(nullptr), 0);
+}

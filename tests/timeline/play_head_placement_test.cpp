@@ -1,0 +1,60 @@
+// Where the play-head line of a timeline with its movie stands after the window changed size.
+#include "blank_movie.h"
+#include "timeline_window_fixture.h"
+
+#include "platform/appkit/window.h"
+#include "timeline/source_movie_window.h"
+#include "ui/play_head_line_window.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+class PlayHeadPlacement : public TimelineWindowTest {
+protected:
+    PlayHeadPlacement() : folder_(fs::temp_directory_path() / ("qm_play_head_" + std::to_string(getpid())))
+    {
+        fs::create_directories(folder_);
+        movie_ = Make_Blank_Movie(folder_ / "movie.mov", 600 * 700);
+        NSWindow* host = nullptr;
+        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
+        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        double start = 0, play = 100, end = 633;
+        timeline.Set_Movie_Times(start, play, end, 0);
+        timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
+        timeline.ns_window->orderFront();
+        timeline.PLAY_HEAD__Create_LINE_Window();
+    }
+    ~PlayHeadPlacement() override
+    {
+        DisposeWindow(timeline.source_movie_window);
+        CFRelease(movie_);
+        fs::remove_all(folder_);
+    }
+
+    // The x of the line's centre in the timeline window's port.
+    double lineCentre() const
+    {
+        const NSRect content = timeline.ns_window->contentRectForFrameRect(timeline.ns_window->frame());
+        const NSRect line = timeline.c_LINE_CURSOR__ns_Window->frame();
+        return line.origin.x + line.size.width / 2 - content.origin.x;
+    }
+
+    fs::path folder_;
+    QTMovie* movie_ = nullptr;
+};
+
+TEST_F(PlayHeadPlacement, AWiderWindowMovesTheLineToThePlayHeadsNewX)
+{
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    EXPECT_EQ(timeline.c_last_playhead_x, 243);   // 143.5 + 100 s at one second per pixel
+    EXPECT_EQ(lineCentre(), 243);
+
+    SizeWindow(timeline.window_ref, 1433, 400, false);   // the time area twice as wide
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(timeline.c_last_playhead_x, 343);
+    EXPECT_EQ(lineCentre(), 343);
+}
