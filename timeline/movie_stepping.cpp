@@ -6,6 +6,7 @@
 #include "platform/media/qtmovie.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -21,10 +22,7 @@ Time_Line__* timelineOfSourceMovieWindow(WindowRef window)
     if (!window || windowType_F(window) != SOURCE_MOVIE_WINDOW)
         return nullptr;
     auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
-    WindowRef timelineWindow = source ? source->timeline_window : nullptr;
-    if (!timelineWindow || !IsValidWindowPtr(timelineWindow) || windowType_F(timelineWindow) != TIMELINE_WINDOW)
-        return nullptr;
-    return Class_TiLi(timelineWindow);
+    return source ? timelineOfWindow(source->timeline_window) : nullptr;
 }
 
 }  // namespace
