@@ -34,7 +34,7 @@ public:
     void openRecentDocument(NSObject* sender);
     // The one road by which a file is opened, the start window dismissed first: a file of a
     // registered document class (app/document_commands.h) as its document, any other through
-    // timeline/documents_from_disk.h; a file that is not there is told to the user.
+    // documents/documents_from_disk.h; a file that is not there is told to the user.
     void openDocumentAtURL(CFURLRef url);
     // A new untitled code window, the start window dismissed first.
     void openUntitledCodeWindowDocument(NSObject* sender);

@@ -170,7 +170,7 @@ public:
     // Writes the profile under "PROF"; nothing for no movie.
     void PREP_ITEM__USER_DATA_TEXT__Create_Profile_to_uniqely_identify_this_instance_Movie(Movie movie) const;
 
-    // ---- Chapters of a made movie (movie/player/chapter_tracks.cpp) ----
+    // ---- Chapters of a made movie (movie/making/chapter_tracks.cpp) ----
     // Lays the items' times out as chapter times of the made movie: mode 10 sorts by start and
     // closes the gaps (overlaps kept); any other mode puts each item at the previous one's end. 0.
     SInt32 PREP_ITEM__Shuffle_Preparation_Items_to_Create_Chapter_Track(long mode);

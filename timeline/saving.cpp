@@ -9,9 +9,6 @@
 #include "core/string_conversions.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
-#include "movie/organiser/organiser_file.h"
-#include "movie/outputs/text_window.h"
-#include "movie/player/movie_control.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
@@ -28,8 +25,6 @@
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
-#include <algorithm>
-#include <array>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -311,13 +306,6 @@ void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, 
     updateTitle(timeline, windowRef);
 }
 
-// The window types whose front window Save and Save As act on.
-bool isSaveableType(SInt32 type)
-{
-    constexpr std::array<SInt32, 15> kSaveable{5, 6, 7, 9, 14, 15, 109, 112, 119, 127, 129, 130, 142, 146, 163};
-    return std::find(kSaveable.begin(), kSaveable.end(), type) != kSaveable.end();
-}
-
 }  // namespace
 
 SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs, bool)
@@ -396,26 +384,5 @@ SInt32 Reset_File_Creator_and_Type(const FSRef* file, OSType, OSType type)
 {
     FILE__Set_Creator(file);
     FILE__Set_Type(file, type);
-    return 0;
-}
-
-SInt32 Do_Save_and_Save_As(long saveAs, bool option)
-{
-    MOVIE__Stop_All_Movies();
-    for (NSWindow* window : NSWindow::orderedWindows()) {
-        if (!isSaveableType(windowType_FB(window)) || !window->windowRef_())
-            continue;
-        const WindowRef windowRef = window->windowRef_();
-        const SInt32 type = windowType_F(windowRef);
-        g_MSG_position_centre_in_this_Window = windowRef;
-        if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
-            TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, option);
-        else if (type == MOVIE_ORGANISER_WINDOW)
-            Save_As_Movie_Organiser_Nav_Serv(windowRef, static_cast<SInt32>(saveAs));
-        else if (MLTE_Base_class__* text = MLTE_Base_class__::of(windowRef))
-            text->Save_As(saveAs);
-        g_MSG_position_centre_in_this_Window = nullptr;
-        return 0;
-    }
     return 0;
 }

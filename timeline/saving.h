@@ -35,10 +35,6 @@ SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef wi
 SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(WindowRef windowRef, long saveAs);
 // Writes the program's creator code (whatever creator is given) and the type code on the file. 0.
 SInt32 Reset_File_Creator_and_Type(const FSRef* file, OSType creator, OSType type);
-// Save (0) or Save As (1) of the front document: all movies stop, and the first visible window of
-// a saveable type is saved by its kind's saver (a timeline window, or a source movie window for
-// its timeline; the other kinds save nothing yet). The option goes to the timeline save. 0.
-SInt32 Do_Save_and_Save_As(long saveAs, bool option);
 // The front timeline window; -1 when there is none.
 SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(long saveAs);
 // The former text save: only tells the user that timelines are saved in the XML format. 0.

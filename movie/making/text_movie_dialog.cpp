@@ -1,8 +1,8 @@
 #include "movie/making/text_movie_dialog.h"
 
 #include "core/translation.h"
+#include "movie/making/simple_text_movie.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/simple_text_movie.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "ui/alerts.h"

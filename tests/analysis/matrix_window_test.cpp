@@ -12,8 +12,8 @@
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
 #include "core/file_paths.h"
+#include "documents/documents_from_disk.h"
 #include "support/environment.h"
-#include "timeline/documents_from_disk.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

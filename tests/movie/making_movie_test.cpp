@@ -4,12 +4,12 @@
 
 #include "core/flags.h"
 #include "movie/hooks.h"
+#include "movie/making/chapter_tracks.h"
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_from_list.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/track_offsets.h"
 #include "movie/making/presenting.h"
-#include "movie/player/chapter_tracks.h"
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
 #include "movie/making/text_track_reading.h"

@@ -2,10 +2,10 @@
 // from the front movie's format.
 #include "movie/making/text_movie_dialog.h"
 
+#include "movie/making/simple_text_movie.h"
 #include "movie/movie_box.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_opening.h"
-#include "movie/player/simple_text_movie.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/media/test_pattern_writer.h"

@@ -1,4 +1,4 @@
-#include "timeline/documents_from_disk.h"
+#include "documents/documents_from_disk.h"
 
 #include "analysis/matrix/matrix_window.h"
 #include "core/cf_strings.h"

@@ -1,4 +1,4 @@
-#include "movie/player/simple_text_movie.h"
+#include "movie/making/simple_text_movie.h"
 
 #include "core/translation.h"
 #include "movie/making/text_movie.h"

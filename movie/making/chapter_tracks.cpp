@@ -1,6 +1,6 @@
 // The chapters of a made movie: the clips' times laid out as chapter times, and the chapter title,
 // overlay, instance start, playback rate and source link tracks, one sample per chapter.
-#include "movie/player/chapter_tracks.h"
+#include "movie/making/chapter_tracks.h"
 
 #include "core/cf_strings.h"
 #include "movie/hooks.h"
