@@ -16,6 +16,7 @@
 #include "platform/cf/null.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
+#include "timeline/row_instances_copy.h"
 #include "timeline/source_movie.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -300,27 +301,54 @@ CFRef<CFArrayRef> labelPath(const void* entry)
     return CFArrayGetCount(path.get()) > 0 ? CFRef<CFArrayRef>::retain(path.get()) : CFRef<CFArrayRef>{};
 }
 
+// Adds an instance of the times with a copy of the note; its labels and id are the caller's. The
+// record with its slot, or null when the times make no instance.
+instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, double start, double end, CFStringRef note, SInt32& slot)
+{
+    if (!(end != 0 && end > start))
+        return nullptr;
+    slot = timeline.Add_Instance(row, start, end, 0, 0);
+    instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
+    if (record && note)
+        record->free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, note));
+    return record;
+}
+
+void addLabelFromEntry(Time_Line__& timeline, SInt32 row, SInt32 slot, const void* entry)
+{
+    if (const auto path = labelPath(entry))
+        timeline.XLABEL__Add_CF_Array(row, slot, nullptr, 1, 14, 1, path.get(), false);
+}
+
 // Adds the entry's instance with its note and labels; its id is the caller's. The record, or null.
 instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFields& entry)
 {
     const SInt32 selector = timeline.time_transform_selector;
     const double start = KQWobLoad(realOf(entry.start) + timeline.load_time_offset, selector);
     const double end = KQWobLoad(realOf(entry.end) + timeline.load_time_offset, selector);
-    if (!(end != 0 && end > start))
-        return nullptr;
-    const SInt32 n = timeline.Add_Instance(row, start, end, 0, 0);
-    instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, n);
+    SInt32 slot = 0;
+    instance_STRUCT* record =
+        addInstance(timeline, row, start, end, static_cast<CFStringRef>(ofType(entry.note, CFStringGetTypeID())), slot);
+    const auto labels = static_cast<CFArrayRef>(ofType(entry.labels, CFArrayGetTypeID()));
+    if (!record || !labels)
+        return record;
+    record->labels.reserve(record->labels.size() + static_cast<std::size_t>(CFArrayGetCount(labels)));
+    for (CFIndex l = 0; l < CFArrayGetCount(labels); ++l)
+        addLabelFromEntry(timeline, row, slot, CFArrayGetValueAtIndex(labels, l));
+    return record;
+}
+
+// Adds the copied instance with its note and labels; its id is the caller's. The record, or null.
+instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const RowInstancesCopy& copy,
+                             const RowInstancesCopy::Instance& instance)
+{
+    SInt32 slot = 0;
+    instance_STRUCT* record = addInstance(timeline, row, instance.start, instance.end, instance.note.get(), slot);
     if (!record)
         return nullptr;
-    if (const auto note = static_cast<CFStringRef>(ofType(entry.note, CFStringGetTypeID())))
-        record->free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, note));
-    const auto labels = static_cast<CFArrayRef>(ofType(entry.labels, CFArrayGetTypeID()));
-    if (labels)
-        record->labels.reserve(record->labels.size() + static_cast<std::size_t>(CFArrayGetCount(labels)));
-    for (CFIndex l = 0; labels && l < CFArrayGetCount(labels); ++l) {
-        if (const auto path = labelPath(CFArrayGetValueAtIndex(labels, l)))
-            timeline.XLABEL__Add_CF_Array(row, n, nullptr, 1, 14, 1, path.get(), false);
-    }
+    record->labels.reserve(record->labels.size() + instance.labelCount);
+    for (const CFRef<CFArrayRef>& path : copy.labels(instance))
+        addLabelFromEntry(timeline, row, slot, path.get());
     return record;
 }
 
@@ -659,23 +687,33 @@ SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CF
     if (CFStringRef id = stringValue(entry, CFSTR("unique_ID")))
         copyUniqueID(id, Get_Handle_to_row_struct(row)->unique_ID);
     Set_Row_Colour_v2(row, rowColour(dictionaryValue(entry, CFSTR("color"))));
-    CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
-    const CFIndex count = instances ? CFArrayGetCount(instances) : 0;
-    // Ids are indexed after the row's instances, so that the index entries lie together.
     std::vector<instance_STRUCT*> identified;
-    identified.reserve(static_cast<std::size_t>(count));
-    for (CFIndex n = 0; n < count; ++n) {
-        const CFDictionaryRef instance = dictionaryAt(instances, n);
-        if (!instance)
-            continue;
-        const InstanceFields fields = instanceFields(instance);
-        instance_STRUCT* record = addInstance(*this, row, fields);
-        const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()));
-        if (record && id && CFStringGetLength(id) > 0) {
-            Str255 bytes;
-            copyUniqueID(id, bytes);
-            record->storeUniqueID(bytes);
-            identified.push_back(record);
+    const auto identify = [&identified](instance_STRUCT* record, ConstStr255Param id) {
+        if (!record || id[0] == 0)
+            return;
+        record->storeUniqueID(id);
+        identified.push_back(record);
+    };
+    // Ids are indexed after the row's instances, so that the index entries lie together.
+    if (const RowInstancesCopy* copy = RowInstancesCopy::of(CFDictionaryGetValue(entry, CFSTR("instances")))) {
+        identified.reserve(copy->instances().size());
+        for (const RowInstancesCopy::Instance& instance : copy->instances())
+            identify(addInstance(*this, row, *copy, instance), copy->uniqueID(instance));
+    } else {
+        CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
+        const CFIndex count = instances ? CFArrayGetCount(instances) : 0;
+        identified.reserve(static_cast<std::size_t>(count));
+        for (CFIndex n = 0; n < count; ++n) {
+            const CFDictionaryRef instance = dictionaryAt(instances, n);
+            if (!instance)
+                continue;
+            const InstanceFields fields = instanceFields(instance);
+            instance_STRUCT* record = addInstance(*this, row, fields);
+            const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()));
+            Str255 bytes{};
+            if (id)
+                copyUniqueID(id, bytes);
+            identify(record, bytes);
         }
     }
     makeRoom(instances_by_id_, identified.size());

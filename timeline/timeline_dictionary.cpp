@@ -151,7 +151,7 @@ MutableArray instancesArray(Time_Line__& timeline, SInt32 row)
     return instances;
 }
 
-MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row, CFArrayRef instances)
+MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row, CFTypeRef instances)
 {
     row_struct& record = *timeline.Get_Handle_to_row_struct(row);
     if (record.unique_ID[0] == 0)
@@ -169,25 +169,6 @@ MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row, CFArrayRef in
 MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row)
 {
     return rowDictionary(timeline, row, instancesArray(timeline, row).get());
-}
-
-// The free texts of the row's visible instances, in order: they change in place, unseen by the
-// row's revision.
-std::vector<CFStringRef> freeTexts(const row_struct& record)
-{
-    std::vector<CFStringRef> texts;
-    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot) {
-        const instance_STRUCT* instance = record.instance(slot);
-        if (instance && instance->is_visible())
-            texts.push_back(instance->free_text.get());
-    }
-    return texts;
-}
-
-bool sameTexts(const std::vector<CFStringRef>& live, const std::vector<CFRef<CFStringRef>>& kept)
-{
-    return std::equal(live.begin(), live.end(), kept.begin(), kept.end(),
-                      [](CFStringRef a, const CFRef<CFStringRef>& b) { return a ? b && CFEqual(a, b.get()) : !b; });
 }
 
 // The content rectangle in global coordinates; zeros without a window.
@@ -281,19 +262,16 @@ CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SIn
     return rows.release();
 }
 
-CFArrayRef TimelineDictionaryRowCache::instances(Time_Line__& timeline, SInt32 row)
+CFTypeRef TimelineDictionaryRowCache::instances(Time_Line__& timeline, SInt32 row)
 {
     const row_struct* record = timeline.Get_Handle_to_row_struct(row);
-    const std::vector<CFStringRef> texts = freeTexts(*record);
     if (const auto kept = kept_.find(record); kept != kept_.end() && kept->second.revision == record->revision() &&
-                                              sameTexts(texts, kept->second.freeTexts)) {
+                                              kept->second.instances->sameFreeTexts(*record)) {
         return fresh_.insert_or_assign(record, std::move(kept->second)).first->second.instances.get();
     }
-    Kept made{0, CFRef<CFArrayRef>::adopt(instancesArray(timeline, row).release()), {}};
+    Kept made{0, CFRef<const RowInstancesCopy*>::adopt(RowInstancesCopy::create(timeline, row, labels_))};
     // Making the instances' ids counts as a change of the row: its revision is read afterwards.
     made.revision = record->revision();
-    for (CFStringRef text : texts)
-        made.freeTexts.push_back(CFRef<CFStringRef>::adopt(text ? CFStringCreateCopy(nullptr, text) : nullptr));
     return fresh_.insert_or_assign(record, std::move(made)).first->second.instances.get();
 }
 
@@ -301,6 +279,7 @@ void TimelineDictionaryRowCache::keepOnlyFresh()
 {
     kept_.swap(fresh_);
     fresh_.clear();
+    labels_.dropUnused();
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Row_Colour(Time_Line__* timeline, SInt32 row)

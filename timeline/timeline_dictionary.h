@@ -16,39 +16,41 @@
 #include "platform/cf/url.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "timeline/row_instances_copy.h"
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 class NSWindow;
 class Time_Line__;
 struct row_struct;
 
-// The "instances" arrays of a timeline's rows as last built, each with its row's revision then
-// (row_struct::revision). Building with it, a row whose revision and free texts are as they were
-// gets the array built before instead of a new one, so that a build costs what changed since the
-// last. The arrays are never changed once built.
+// The instances of a timeline's rows as last copied (timeline/row_instances_copy.h), each with its
+// row's revision then (row_struct::revision). Building with it, a row whose revision and free
+// texts are as they were gets the copy made before instead of a new one, so that a build costs
+// what changed since the last. The copies are never changed once made.
 class TimelineDictionaryRowCache {
 public:
-    // The row's array: the kept one while still true, else a new one, then kept.
-    CFArrayRef instances(Time_Line__& timeline, SInt32 row);
-    // Forgets the arrays of rows not asked for since the last call.
+    // The row's instances: the kept copy while still true, else a new one, then kept.
+    CFTypeRef instances(Time_Line__& timeline, SInt32 row);
+    // Forgets the copies of rows not asked for since the last call.
     void keepOnlyFresh();
 
 private:
     struct Kept {
         std::uint64_t revision = 0;
-        CFRef<CFArrayRef> instances;
-        std::vector<CFRef<CFStringRef>> freeTexts;   // of the visible instances, as built
+        CFRef<const RowInstancesCopy*> instances;
     };
     std::unordered_map<const row_struct*, Kept> kept_;
     std::unordered_map<const row_struct*, Kept> fresh_;
+    LabelPathPool labels_;
 };
 
 // The whole-timeline dictionary of a timeline window (type 6); null off the main thread or for a
-// window that is not a timeline window. The timeline forms serve timelines without a window; the
-// one with a cache shares the instances of unchanged rows with the dictionaries built before.
+// window that is not a timeline window. The timeline forms serve timelines without a window. The
+// one with a cache is for undo only: its rows hold their instances as compact copies instead of
+// arrays, shared with the dictionaries built before for unchanged rows, and only the timeline
+// reads them back.
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef);
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline);
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline,

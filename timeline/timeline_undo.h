@@ -1,5 +1,6 @@
 // The multi-level undo of a timeline: a store of remembered timeline dictionaries (the whole
-// timeline or one row, timeline/timeline_dictionary.h), newest first. Before an edit the editing
+// timeline or one row, timeline/timeline_dictionary.h), newest first. Whole-timeline entries hold
+// each row's instances as a compact copy (timeline/row_instances_copy.h). Before an edit the editing
 // code remembers what it is about to change (Time_Line__::UNDO__Remember_*); undo and redo
 // (Time_Line__::UNDO_or_REDO__from_dictionary_Item) replace rows of the live timeline with
 // remembered ones.
@@ -47,7 +48,8 @@ public:
     // The index of the nearest "ALL ROWS" entry newer than the entry; 0 when none.
     SInt32 Get_start_dictionary_item_for_REDO(CFDictionaryRef dictionary) const;
 
-    // The rows of whole-timeline entries as last remembered: unchanged rows are not built again.
+    // The rows' instances of whole-timeline entries as last remembered: unchanged rows are not
+    // copied again.
     TimelineDictionaryRowCache& rowCache() { return row_cache_; }
 
     SInt32 get_MAX_undo_allowed() const { return c_MAX_undo_allowed_; }

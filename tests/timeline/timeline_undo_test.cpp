@@ -159,6 +159,34 @@ TEST_F(TimelineUndo, FreeTextsChangedInPlaceAreRememberedAndUndone)
     EXPECT_EQ(timeline.Get_instance_struct_Handle(1, 1)->free_text.get(), nullptr);
 }
 
+// A command that moves every instance remembers every row anew: undo and redo give the rows back
+// exactly (ids, colours, labels, free texts), also when a label path and a free text changed in
+// place after the entry was made.
+TEST_F(TimelineUndo, UndoAndRedoOfANudgeOfEveryInstanceGiveTheRowsBackExactly)
+{
+    label(1, 1, {"Pass", "Attack"});
+    label(1, 2, {"Pass", "Attack"});
+    label(2, 1, {"Shot"});
+    record(1, 2).free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("wide")));
+    timeline.Set_Row_Colour_v2(2, RGBColor{1000, 2000, 3000});
+    const auto rowsNow = [this] { return CFRef<CFMutableArrayRef>::adopt(TIMELINE_DICTIONARY__Get_Rows_Array(&timeline, 0)); };
+    const auto before = rowsNow();
+
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    timeline.Shuffle_all_codes_left_right(-2.5);
+    CFArraySetValueAtIndex(record(1, 1).labels[0]->c_LABELS_mut_array.get(), 0, CFSTR("Cross"));
+    CFStringAppend(record(1, 2).free_text.get(), CFSTR(" left"));
+    const auto after = rowsNow();
+    ASSERT_FALSE(CFEqual(before.get(), after.get()));
+
+    undo();
+    EXPECT_TRUE(CFEqual(rowsNow().get(), before.get()));
+    EXPECT_EQ(labels(1, 1), std::vector<std::string>{"Pass"});
+    redo();
+    EXPECT_TRUE(CFEqual(rowsNow().get(), after.get()));
+    EXPECT_EQ(CFStringToUTF8(record(1, 2).free_text.get()), "wide left");
+}
+
 TEST_F(TimelineUndo, UndoAndRedoOfTwoOneRowEditsReplayTheRowsInOrder)
 {
     const auto initial = state();
