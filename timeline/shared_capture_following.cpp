@@ -9,6 +9,9 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/data.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_editing.h"
@@ -424,4 +427,34 @@ SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data
     announce(*this);
     sg_dont_recurse_TL_share_update = false;
     return 0;
+}
+
+bool TIMELINE_SHARE__Open_Package_Being_Recorded(const FSRef* package)
+{
+    const std::string folder = package ? shareFilePath(package) : std::string();
+    std::string bytes;
+    if (folder.empty() || platform::readRegularFile(folder + "/timeline_share_information.plist", 1 << 20, bytes) !=
+                              platform::FileReadFailure::none)
+        return false;
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    const auto plist = CFRef<CFPropertyListRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
+    if (!plist || CFGetTypeID(plist.get()) != CFDictionaryGetTypeID())
+        return false;
+    const auto completed = CFDictionaryGetValue(static_cast<CFDictionaryRef>(plist.get()), CFSTR("capture_completed"));
+    SInt32 value = 1;
+    if (!completed || CFGetTypeID(completed) != CFNumberGetTypeID() ||
+        !CFNumberGetValue(static_cast<CFNumberRef>(completed), kCFNumberSInt32Type, &value) || value != 0)
+        return false;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".TLshare")
+            continue;
+        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(entry.path().string()));
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+        FSRef file{};
+        if (url && CFURLGetFSRef(url.get(), &file))
+            TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file);
+    }
+    return true;
 }

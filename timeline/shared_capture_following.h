@@ -21,3 +21,8 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* sha
 
 // Number of timelines being followed (their share files watched).
 SInt32 TIMELINE_SHARE__Number_of_followers();
+
+// Opens a movie package that is still being recorded ("capture_completed" 0 in its
+// "timeline_share_information.plist") as followers of each of its share files. True when the package
+// is such a one (its files were then handed to the opening above); false for any other package.
+bool TIMELINE_SHARE__Open_Package_Being_Recorded(const FSRef* package);

@@ -9,6 +9,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
+#include "timeline/documents_from_disk.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
@@ -275,6 +276,22 @@ TEST_F(CapturePackage, ListedNamesStayInsideTheMovieDataFolder)
     const SInt32 before = TIMELINE_SHARE__Number_of_followers();
     EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
     EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before);
+}
+
+TEST_F(CapturePackage, APackageStillBeingRecordedOpensAsAFollower)
+{
+    part(1, 600);
+    writeShare(shareText(1, {{0.5, 0.75}}));
+    for (const int completed : {1, 0}) {
+        std::ofstream(package_ / "timeline_share_information.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>capture_completed</key>"
+            << "<integer>" << completed << "</integer></dict></plist>\n";
+        FSRef package = refOf(package_);
+        const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+        SInt32 alreadyOpen = 0;
+        Open_File_From_Disk(&package, alreadyOpen);
+        EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before + (completed == 0 ? 1 : 0)) << completed;
+    }
 }
 
 }  // namespace
