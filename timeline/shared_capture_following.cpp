@@ -242,30 +242,27 @@ void announce(Time_Line__& timeline)
     timeline.changed_since_save = 0;
 }
 
-void updateFollower(WindowRef window);
-
-void scheduleRetry(WindowRef window)
-{
-    NSTimer::scheduledTimerWithTimeInterval(kIncompleteRetrySeconds, false, [window](NSTimer*) { updateFollower(window); });
-}
-
-// Brings the follower of the window up to date; a window that has gone stops being followed.
-void updateFollower(WindowRef window)
+// Brings the follower of the window up to date; a window that has gone stops being followed. A
+// file still being written is read once more after a third of a second, and after that only when
+// it changes again.
+void updateFollower(WindowRef window, bool retryIfIncomplete)
 {
     Time_Line__* timeline = Exists(window) ? timelineOfWindow(window) : nullptr;
     if (!timeline) {
         followerWatches().erase(window);
         return;
     }
-    if (timeline->TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709() == kCaptureShareIncomplete)
-        scheduleRetry(window);
+    if (timeline->TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709() == kCaptureShareIncomplete &&
+        retryIfIncomplete)
+        NSTimer::scheduledTimerWithTimeInterval(kIncompleteRetrySeconds, false,
+                                                [window](NSTimer*) { updateFollower(window, false); });
 }
 
 void follow(WindowRef window, const std::string& path)
 {
     forgetClosedFollowers();
     followerWatches()[window] = std::make_unique<platform::FileWatch>(
-        path, [window] { dispatch_async_main([window] { updateFollower(window); }); });
+        path, [window] { dispatch_async_main([window] { updateFollower(window, true); }); });
 }
 
 // Opens the share file when it next changes and is complete.
