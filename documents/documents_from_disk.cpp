@@ -14,6 +14,7 @@
 #include "timeline/combining.h"
 #include "timeline/complete_opening.h"
 #include "timeline/edit_list_commands.h"
+#include "timeline/shared_capture_following.h"
 #include "timeline/time_line.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
@@ -114,7 +115,9 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     }
     if (Is_Timeline_File(file))
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
-    else if (FILE__Is_a_MOVIE_Package__1003(file))
+    else if (FILE__Extension_is(file, CFSTR("TLshare"), kCFCompareCaseInsensitive))
+        TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(file);
+    else if (FILE__Is_a_MOVIE_Package__1003(file) && !TIMELINE_SHARE__Open_Package_Being_Recorded(file))
         openPackageTimeline(file);
     else if (FILE__Extension_is(file, CFSTR("xml"), kCFCompareCaseInsensitive))
         KQOpenXML(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file)));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/file_reference.h"
+#include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
@@ -102,6 +103,19 @@ public:
     File_Reference__ timeline_file;
     File_Reference__ c_file_ref__linked_Movie;
     File_Reference__ shared_file;
+
+    // Capture sharing (timeline/capture_share_file.h, timeline/shared_capture_following.h). The
+    // movie-part list holds pairs: the file URL string of part k, then its cut time text.
+    CFRef<CFMutableArrayRef> c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING;
+    SInt32 existing_movie_parts_count = 0;     // movie parts in the package when the list was filled
+    SInt32 movie_parts_in_timeline_count = 0;  // movie parts in the timeline's movie
+    SInt32 follows_share_file = 0;             // opened from a share file (then shared_file names it)
+    SInt32 c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = 0;
+    // Fills the movie-part list from the parts in the package of the timeline file, once. 0.
+    SInt32 TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER();
+    // Brings a follower up to date with its share file. 0 (also when there was nothing to do);
+    // kCaptureShareIncomplete while the file is still being written; the file system's error.
+    SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709();
     FSRef file_ref{};
     FSSpec file_spec{};
     Str255 long_file_name{};

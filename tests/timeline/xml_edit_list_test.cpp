@@ -10,6 +10,7 @@
 #include "timeline/blank_movie.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
+#include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -1,0 +1,297 @@
+// The capture share file: reading it as its writers lay it out, the movie-part list of a capturing
+// timeline, and a follower that opens it and keeps up while another writer replaces it.
+#include "timeline/capture_share_file.h"
+#include "timeline/shared_capture_following.h"
+
+#include "blank_movie.h"
+#include "core/file_paths.h"
+#include "core/window_types.h"
+#include "platform/appkit/window.h"
+#include "platform/media/movie.h"
+#include "support/environment.h"
+#include "timeline/documents_from_disk.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/time_line.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kVersion5[] =
+    "<HEADER>Timeline exchange file</HEADER>\r<version>5</version>\r"
+    "<SESSION_INFO>\r<start_time>2026-03-01 15:00:00.00 +0000</start_time>\r</SESSION_INFO>\r"
+    "<capturing>1</capturing>\r"
+    "<Rect>\r<top>0</top><left>0</left><bottom>240</bottom><right>320</right></Rect>\r"
+    "<PR_H>320.0</PR_H>\r<PR_V>240.0</PR_V>\r"
+    "<MOVIES>\r<nu_movie_parts>2</nu_movie_parts>\r"
+    "<cut>0</cut>\r<mov_part>captured%20movie%20part%20000001.mov</mov_part>\r"
+    "<cut>1.5</cut>\r<mov_part>captured%20movie%20part%20000002.mov</mov_part>\r</MOVIES>\r"
+    "<TIMELINE>\r"
+    "<ROW>\r<R>65535</R><G>0</G><B>0</B>\r<name>Shots</name>\r"
+    "<inst>\r<ID>1</ID><st>1.0000000000</st><end>3.5000000000</end>\r"
+    "<label>\r<text>Team</text>\r<text>Goal</text>\r</label>\r"
+    "<free_text>far post</free_text>\r</inst>\r</ROW>\r"
+    "<ROW>\r<R>0</R><G>0</G><B>65535</B>\r</ROW>\r"
+    "</TIMELINE>\r<<end_of_file>>\r";
+
+std::string utf16(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::u16string wide(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+TEST(CaptureShareFile, ReadsEveryFieldItsFollowersUse)
+{
+    CaptureShare share;
+    ASSERT_EQ(Read_Capture_Share_Text(Capture_Share_Text_from_Bytes(utf16(kVersion5)), share), CaptureShareText::complete);
+    EXPECT_EQ(share.version, 5);
+    EXPECT_EQ(share.rect.right - share.rect.left, 320);
+    EXPECT_EQ(share.rect.bottom - share.rect.top, 240);
+    EXPECT_EQ(share.part_names, (std::vector<std::u16string>{u"captured%20movie%20part%20000001.mov",
+                                                             u"captured%20movie%20part%20000002.mov"}));
+    EXPECT_EQ(share.cuts, (std::vector<std::u16string>{u"0", u"1.5"}));
+    ASSERT_EQ(share.rows.size(), 2u);
+    EXPECT_EQ(share.rows[0].name, u"Shots");
+    EXPECT_EQ(share.rows[0].colour.red, 65535);
+    ASSERT_EQ(share.rows[0].instances.size(), 1u);
+    const CaptureShareInstance& instance = share.rows[0].instances[0];
+    EXPECT_DOUBLE_EQ(instance.start, 1.0);
+    EXPECT_DOUBLE_EQ(instance.end, 3.5);
+    // Texts are listed last first: the reader turns them back.
+    EXPECT_EQ(instance.labels, (std::vector<std::vector<std::u16string>>{{u"Goal", u"Team"}}));
+    EXPECT_EQ(instance.free_text, u"far post");
+    // A row without instances or name is still a row, with its colour.
+    EXPECT_FALSE(share.rows[1].has_name);
+    EXPECT_TRUE(share.rows[1].instances.empty());
+    EXPECT_EQ(share.rows[1].colour.blue, 65535);
+}
+
+TEST(CaptureShareFile, TellsAnOlderOrUnfinishedFileApart)
+{
+    struct Case {
+        std::string text;
+        CaptureShareText expected;
+    };
+    const std::string version2 = "<HEADER>Timeline exchange file</HEADER>\r<version>2</version>\r<MOVIES>\r"
+                                 "<nu_movie_parts>1</nu_movie_parts>\r<mov_part>a.mov</mov_part>\r</MOVIES>\r"
+                                 "<TIMELINE>\r</TIMELINE>\r<<end_of_file>>\r";
+    const std::string full = kVersion5;
+    for (const Case& c : {Case{version2, CaptureShareText::complete},
+                          Case{full.substr(0, full.size() / 2), CaptureShareText::incomplete},
+                          Case{"Timeline share v1\r<<end_of_file>>\r", CaptureShareText::not_share}}) {
+        CaptureShare share;
+        share.version = -1;
+        EXPECT_EQ(Read_Capture_Share_Text(wide(c.text), share), c.expected) << c.text;
+        if (c.expected == CaptureShareText::complete) {
+            EXPECT_EQ(share.part_names, std::vector<std::u16string>{u"a.mov"});
+            EXPECT_TRUE(share.cuts.empty());
+        } else {
+            EXPECT_EQ(share.version, -1) << "nothing is taken from a file that is not complete";
+        }
+    }
+}
+
+TEST(CaptureShareFile, CutTimesAsListed)
+{
+    for (const auto& [seconds, text] : std::vector<std::pair<double, std::string>>{
+             {0, "0"}, {1, "1"}, {600.0 / 600, "1"}, {1.5, "1.5"}, {1.0 / 30, "0.0333333333"}, {12.25, "12.25"}})
+        EXPECT_EQ(Capture_Share_Cut_Text(seconds), text) << seconds;
+}
+
+class CapturePackage : public testing::Test {
+protected:
+    CapturePackage()
+    {
+        package_ = fs::temp_directory_path() / ("qm_capture_share_" + std::to_string(getpid())) / "Match.WQpkg";
+        fs::remove_all(package_.parent_path());
+        fs::create_directories(package_ / "MOVIE DATA folder");
+    }
+    ~CapturePackage() override
+    {
+        for (NSWindow* window : NSWindow::windows()) {
+            if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
+                delete timeline;
+        }
+        fs::remove_all(package_.parent_path());
+    }
+
+    static std::string partName(int part)
+    {
+        char name[64];
+        std::snprintf(name, sizeof name, "captured movie part %06d.mov", part);
+        return name;
+    }
+    // A part of the given length in 1/600 s.
+    void part(int number, long long duration)
+    {
+        CFRelease(Make_Blank_Movie(package_ / "MOVIE DATA folder" / partName(number), duration));
+    }
+    static std::string urlName(int part)
+    {
+        std::string name = partName(part);
+        for (std::size_t at; (at = name.find(' ')) != std::string::npos;)
+            name.replace(at, 1, "%20");
+        return name;
+    }
+    // A complete version 5 share text of the parts (each cut 0) and instances [start, end) in one row.
+    static std::string shareText(int parts, const std::vector<std::pair<double, double>>& instances, bool complete = true)
+    {
+        std::string text = "<HEADER>Timeline exchange file</HEADER>\r<version>5</version>\r<capturing>1</capturing>\r"
+                           "<Rect>\r<top>0</top><left>0</left><bottom>120</bottom><right>160</right></Rect>\r"
+                           "<MOVIES>\r<nu_movie_parts>" + std::to_string(parts) + "</nu_movie_parts>\r";
+        for (int k = 1; k <= parts; ++k)
+            text += "<cut>0</cut>\r<mov_part>" + urlName(k) + "</mov_part>\r";
+        text += "</MOVIES>\r<TIMELINE>\r<ROW>\r<R>0</R><G>40000</G><B>0</B>\r<name>Attack</name>\r";
+        for (const auto& [start, end] : instances)
+            text += "<inst>\r<ID>1</ID><st>" + std::to_string(start) + "</st><end>" + std::to_string(end) + "</end>\r</inst>\r";
+        text += "</ROW>\r</TIMELINE>\r";
+        return complete ? text + "<<end_of_file>>\r" : text;
+    }
+    // Replaces the share file as its writer does: a new file renamed over the old one.
+    void writeShare(const std::string& text)
+    {
+        const fs::path temporary = package_ / ".share.tmp";
+        std::ofstream(temporary, std::ios::binary) << utf16(text);
+        fs::rename(temporary, share());
+    }
+    fs::path share() const { return package_ / kCaptureShareFileName; }
+    FSRef refOf(const fs::path& path)
+    {
+        FSRef ref{};
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
+        EXPECT_EQ(FILE__Copy_NSString_to_FSRef(text.get(), &ref), 0) << path;
+        return ref;
+    }
+
+    fs::path package_;
+};
+
+TEST_F(CapturePackage, MoviePartListPairsEachPartWithItsCutTimeOnce)
+{
+    for (int k = 1; k <= 3; ++k)
+        part(k, 600);
+    std::ofstream(package_ / "cut_times.txt") << partName(2) << "\n900/600\n:\n";
+    Time_Line__ timeline;
+    std::ofstream(package_ / "Match.TLcodes") << "";
+    FSRef file = refOf(package_ / "Match.TLcodes");
+    ASSERT_EQ(timeline.timeline_file.Fill_in_File_Reference_class_using__fsRef(&file), 0);
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(timeline.TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(), 0);
+        CFArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(CFArrayGetCount(list), 6);
+        std::vector<std::string> cuts, urls;
+        for (CFIndex i = 0; i < 6; i += 2) {
+            urls.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(list, i))));
+            cuts.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(list, i + 1))));
+        }
+        EXPECT_EQ(cuts, (std::vector<std::string>{"0", "1.5", "0"}));
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_TRUE(urls[k - 1].ends_with("/MOVIE%20DATA%20folder/" + urlName(k))) << urls[k - 1];
+        EXPECT_EQ(timeline.existing_movie_parts_count, 3);
+    }
+}
+
+TEST_F(CapturePackage, FollowerAppendsNewPartsAndReplacesInstancesOnlyFromACompleteFile)
+{
+    for (int k = 1; k <= 3; ++k)
+        part(k, 1200);
+    writeShare(shareText(5, {{1, 2}, {4, 5}}));
+    FSRef file = refOf(share());
+    const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+    ASSERT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
+    ASSERT_EQ(TIMELINE_SHARE__Number_of_followers(), before + 1);
+    Time_Line__* follower = nullptr;
+    for (NSWindow* window : NSWindow::windows()) {
+        if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
+            follower = timeline;
+    }
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->follows_share_file, 1);
+    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, 3);
+    EXPECT_DOUBLE_EQ(follower->movie_duration, 6.0);
+    EXPECT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);
+    EXPECT_EQ(follower->changed_since_save, 0);
+    EXPECT_TRUE(fs::is_directory(package_ / "Timeline_share_movie_refs"));
+
+    // Half a file is never applied, however often it is seen.
+    writeShare(shareText(5, {{7, 8}}, false));
+    testsupport::runUntil([] { return false; }, 0.6);
+    EXPECT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);
+
+    // The rest of the recording arrives: only the new parts are added, and the instances deleted
+    // on the recording side go.
+    part(4, 600);
+    part(5, 600);
+    writeShare(shareText(5, {{4, 5}, {7, 8}}));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline == 5; }, 10 * testsupport::kSlowdown));
+    EXPECT_DOUBLE_EQ(follower->movie_duration, 8.0);
+    ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 4);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 2)->start_time, 7);
+    EXPECT_EQ(follower->changed_since_save, 0);
+}
+
+TEST_F(CapturePackage, AnUnfinishedFileOpensOnceComplete)
+{
+    part(1, 600);
+    writeShare(shareText(1, {{0.5, 0.75}}, false));
+    FSRef file = refOf(share());
+    const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+    EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
+    EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before);
+    writeShare(shareText(1, {{0.5, 0.75}}));
+    EXPECT_TRUE(testsupport::runUntil([&] { return TIMELINE_SHARE__Number_of_followers() == before + 1; },
+                                      10 * testsupport::kSlowdown));
+}
+
+TEST_F(CapturePackage, ListedNamesStayInsideTheMovieDataFolder)
+{
+    part(1, 600);
+    CFRelease(Make_Blank_Movie(package_ / "outside.mov", 600));
+    std::string text = shareText(1, {});
+    text.replace(text.find(urlName(1)), urlName(1).size(), "..%2Foutside.mov");
+    writeShare(text);
+    FSRef file = refOf(share());
+    const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+    EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
+    EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before);
+}
+
+TEST_F(CapturePackage, APackageStillBeingRecordedOpensAsAFollower)
+{
+    part(1, 600);
+    writeShare(shareText(1, {{0.5, 0.75}}));
+    for (const int completed : {1, 0}) {
+        std::ofstream(package_ / "timeline_share_information.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>capture_completed</key>"
+            << "<integer>" << completed << "</integer></dict></plist>\n";
+        FSRef package = refOf(package_);
+        const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+        SInt32 alreadyOpen = 0;
+        Open_File_From_Disk(&package, alreadyOpen);
+        EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before + (completed == 0 ? 1 : 0)) << completed;
+    }
+}
+
+}  // namespace
