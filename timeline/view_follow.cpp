@@ -162,7 +162,7 @@ void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now)
         if (!movie)
             continue;
         const TimeValue time = GetMovieTime(movie, nullptr);
-        if (time == timeline->c_last_idle_movie_time)
+        if (time == timeline->c_last_idle_movie_time && timeline->c_playhead_placed_once)
             continue;
         timeline->c_last_idle_movie_time = time;
         timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);

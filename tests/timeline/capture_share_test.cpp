@@ -1,15 +1,15 @@
 // The capture share file: reading it as its writers lay it out, the movie-part list of a capturing
 // timeline, and a follower that opens it and keeps up while another writer replaces it.
-#include "timeline/capture_share_file.h"
-#include "timeline/shared_capture_following.h"
 
 #include "blank_movie.h"
 #include "core/file_paths.h"
 #include "core/window_types.h"
+#include "documents/documents_from_disk.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
-#include "timeline/documents_from_disk.h"
+#include "timeline/capture_share_file.h"
+#include "timeline/shared_capture_following.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
