@@ -10,6 +10,7 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_file.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_timeline.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
