@@ -11,9 +11,11 @@
 #include "ui/messages.h"
 #include "ui/translation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -154,6 +156,12 @@ std::string paneFilePath(const std::string& folder, const std::string& pane)
     return folder + "/" + pane + "_preferences.plist";
 }
 
+bool holdsSecrets(CFStringRef pane)
+{
+    return std::any_of(std::begin(kSecretKeys), std::end(kSecretKeys),
+                       [pane](const SecretKey& secret) { return CFEqual(pane, cfString(secret.pane)); });
+}
+
 CFStringRef updateChecksKey()
 {
     return CFSTR("automaticallyCheckForUpdates");
@@ -253,6 +261,7 @@ void Quillmatch_Preferences::setup_singleton()
     addObserver_forKeyPath_options_context(defaults, this, PREFERENCES__Updater_automatic_checks_key(), 0, nullptr);
     addObserver_forKeyPath_options_context(this, this, CFSTR("self.group.General.automaticallyCheckForUpdates"), 0,
                                            nullptr);
+    keychainSecrets_ = KeychainSecrets::unread;
 }
 
 SInt32 Quillmatch_Preferences::add_preference_for_pane_withDefaults(CFStringRef name, CFDictionaryRef defaults)
@@ -270,10 +279,13 @@ SInt32 Quillmatch_Preferences::add_preference_for_pane_withDefaults(CFStringRef 
 void Quillmatch_Preferences::setup_preferences_from_plist_files()
 {
     base_preferences_folder_ = platform::preferencesFolder();
-    if (base_preferences_folder_.empty())
+    if (base_preferences_folder_.empty()) {
         Bug(CFSTR("setup_preferences_from_plist_files: no preferences folder; the panes hold their defaults"));
-    else
+    } else {
         movePane_file_named("Apple remote", "Apple_remote");
+        // Fresh files of killed saves go once here, not at each pane's write.
+        platform::media::removeStaleReplacements(base_preferences_folder_, "");
+    }
 
     for (CFIndex i = 0; i < CFArrayGetCount(preferences_names_list_); ++i) {
         auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(preferences_names_list_, i));
@@ -338,7 +350,7 @@ void Quillmatch_Preferences::savePane(CFStringRef name, CFDictionaryRef values)
         CFDictionarySetValue(written, cfString(secret.key), kept);
     }
     const std::string path = paneFilePath(base_preferences_folder_, pane);
-    if (!platform::writeSettingsFile(path, written))
+    if (!platform::writeSettingsFile(path, written, platform::media::StaleReplacements::clearedByCaller))
         logText("save_preferences_dictionaries: could not write " + path);
 }
 
@@ -353,24 +365,36 @@ SInt32 Quillmatch_Preferences::save_preferences_dictionaries()
 
 // Passwords: an empty value in memory means none. A clear password from an older pane file stays in
 // memory and in the file, and goes to the keychain at the first save.
-void Quillmatch_Preferences::loadSecrets(CFStringRef name, CFMutableDictionaryRef values)
+void Quillmatch_Preferences::loadSecrets(CFStringRef name, CFDictionaryRef values)
 {
     const std::string pane = CFStringToUTF8(name);
     for (const SecretKey& secret : kSecretKeys) {
-        if (pane != secret.pane)
-            continue;
-        const std::string account = pane + "." + secret.key;
-        CFTypeRef stored = CFDictionaryGetValue(values, cfString(secret.key));
-        if (isString(stored) && CFStringGetLength(static_cast<CFStringRef>(stored)) > 0) {
-            secrets_[account].clearInFile = CFStringToUTF8(static_cast<CFStringRef>(stored));
-            continue;
-        }
+        CFTypeRef stored = pane == secret.pane ? CFDictionaryGetValue(values, cfString(secret.key)) : nullptr;
+        if (isString(stored) && CFStringGetLength(static_cast<CFStringRef>(stored)) > 0)
+            secrets_[pane + "." + secret.key].clearInFile = CFStringToUTF8(static_cast<CFStringRef>(stored));
+    }
+}
+
+// The first reach of a pane that holds passwords puts those of the keychain into it. Every path that
+// reads or replaces such a pane comes here first, so the pane still holds what set-up left.
+void Quillmatch_Preferences::readKeychainSecrets() const
+{
+    if (keychainSecrets_ != KeychainSecrets::unread)
+        return;
+    keychainSecrets_ = KeychainSecrets::read;
+    auto* self = const_cast<Quillmatch_Preferences*>(this);   // the shared store is never const
+    for (const SecretKey& secret : kSecretKeys) {
+        const std::string account = std::string(secret.pane) + "." + secret.key;
+        SecretState& state = self->secrets_[account];
         std::string password;
-        if (platform::keychain().find(kKeychainService, account, &password) != platform::KeychainResult::success)
+        if (!state.clearInFile.empty() ||
+            platform::keychain().find(kKeychainService, account, &password) != platform::KeychainResult::success)
             continue;
-        secrets_[account].inKeychain = password;
+        state.inKeychain = password;
+        auto values = static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFDictionaryGetValue(group_, cfString(secret.pane))));
         CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(password));
-        CFDictionarySetValue(values, cfString(secret.key), text);
+        if (values)
+            CFDictionarySetValue(values, cfString(secret.key), text);
     }
 }
 
@@ -447,6 +471,8 @@ CFMutableDictionaryRef Quillmatch_Preferences::dictionaryForPane(CFStringRef nam
 {
     if (!name || !group_)
         return nullptr;
+    if (holdsSecrets(name))
+        readKeychainSecrets();
     // Every value of group_ is a mutable dictionary made here.
     return static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFDictionaryGetValue(group_, name)));
 }
@@ -465,8 +491,15 @@ void Quillmatch_Preferences::setPreferenceObject_ForPane_withKey(CFTypeRef value
     setValue_forKey(values, value, key);
 }
 
+CFDictionaryRef Quillmatch_Preferences::group() const
+{
+    readKeychainSecrets();
+    return group_;
+}
+
 void Quillmatch_Preferences::setGroup(CFDictionaryRef group)
 {
+    readKeychainSecrets();
     CFRef<CFMutableDictionaryRef> copy = CFRef<CFMutableDictionaryRef>::adopt(createDictionary());
     CFDictionaryApplyFunction(
         group,
@@ -514,6 +547,7 @@ SInt32 Quillmatch_Preferences::open_preferences_window()
 // snapshot (by name) or, for null, the defaults.
 void Quillmatch_Preferences::resetPanesTo(CFDictionaryRef source, CFStringRef onlyPane)
 {
+    readKeychainSecrets();
     for (CFIndex i = 0; i < CFArrayGetCount(preferences_names_list_); ++i) {
         auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(preferences_names_list_, i));
         if (onlyPane && !CFEqual(name, onlyPane))

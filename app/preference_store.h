@@ -8,7 +8,8 @@
 //   0, 0.0 or null; setters add a missing key to an existing pane and ignore a missing pane.
 // - Passwords among the preferences ("Communication" / "server_password") are kept in the
 //   keychain, never in a pane file: the file holds the empty string in their place, and a clear
-//   password found in an older file is moved to the keychain. A password the keychain refuses is
+//   password found in an older file is moved to the keychain. The keychain is first asked when its
+//   pane is first reached after set-up. A password the keychain refuses is
 //   kept for this run only and the user is told; an older file keeps its clear password until the
 //   keychain has accepted it.
 // - A pane file that cannot be read is renamed aside (".damaged"), the pane starts from its
@@ -56,7 +57,7 @@ public:
     void move_key_and_pane_to_key_and_pane_delete_old(CFStringRef key, CFStringRef pane, CFStringRef newKey,
                                                       CFStringRef newPane, bool deleteOld);
     // Pane name to the pane's live values; not owned. setGroup stores a copy.
-    CFDictionaryRef group() const { return group_; }
+    CFDictionaryRef group() const;
     void setGroup(CFDictionaryRef group);
 
     // The preferences window: snapshot on opening, Cancel, Default, Default of one pane (by its
@@ -114,7 +115,8 @@ private:
     CFMutableDictionaryRef createMergedPane(CFStringRef name, CFDictionaryRef defaults);
     void resetPanesTo(CFDictionaryRef source, CFStringRef onlyPane);
     void savePane(CFStringRef name, CFDictionaryRef values);
-    void loadSecrets(CFStringRef name, CFMutableDictionaryRef values);
+    void loadSecrets(CFStringRef name, CFDictionaryRef values);
+    void readKeychainSecrets() const;
     void storeSecrets(CFStringRef name, CFDictionaryRef values);
     void storeSecret(const std::string& account, const std::string& password);
     CFStringRef paneForDisplayName(CFStringRef displayName) const;
@@ -136,4 +138,8 @@ private:
         std::string refused;
     };
     std::map<std::string, SecretState> secrets_;
+    // Passwords are read from the keychain when their pane's values are first reached after set-up,
+    // not during it, so that starting asks no secret service.
+    enum class KeychainSecrets { settingUp, unread, read };
+    mutable KeychainSecrets keychainSecrets_ = KeychainSecrets::settingUp;
 };

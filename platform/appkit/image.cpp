@@ -4,13 +4,13 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/graphics_qt.h"
+#include "platform/appkit/vector_drawing.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QBitmap>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <cstring>
@@ -137,9 +137,9 @@ RgnHandle newRegionOfOpaquePixels(CGImageRef image)
 }  // namespace platform
 
 struct NSImage::Content {
-    std::unique_ptr<QSvgRenderer> vector;   // an SVG image
-    QImage pixels;                          // a PNG image
-    QImage doublePixels;                    // its "@2x" pixels, or null
+    std::unique_ptr<platform::VectorDrawing> vector;   // an SVG image
+    QImage pixels;                                     // a PNG image
+    QImage doublePixels;                               // its "@2x" pixels, or null
 };
 
 std::unique_ptr<NSImage::Content> NSImage::readFile(const std::string& path)
@@ -149,9 +149,8 @@ std::unique_ptr<NSImage::Content> NSImage::readFile(const std::string& path)
         return nullptr;
     auto content = std::make_unique<Content>();
     if (!bytes->startsWith("\x89PNG\r\n\x1a\n")) {
-        content->vector = std::make_unique<QSvgRenderer>(*bytes);
-        const bool drawable = content->vector->isValid() && !content->vector->defaultSize().isEmpty();
-        return drawable ? std::move(content) : nullptr;
+        content->vector = platform::readVectorDrawing(*bytes);
+        return content->vector ? std::move(content) : nullptr;
     }
     content->pixels = decodePNG(*bytes);
     if (content->pixels.isNull())
@@ -199,7 +198,7 @@ NSImage* NSImage::newImageWithCGImage(CGImageRef pixels)
 
 NSSize NSImage::size() const
 {
-    const QSize size = content_->vector ? content_->vector->defaultSize() : content_->pixels.size();
+    const QSize size = content_->vector ? content_->vector->size() : content_->pixels.size();
     return NSMakeSize(size.width(), size.height());
 }
 
@@ -211,7 +210,7 @@ void NSImage::drawInRect(NSRect rect, CGFloat fraction) const
     platform::drawInTargetRect(current->CGContext(), rect, [&](QPainter& painter, const QRectF& box) {
         painter.setOpacity(std::clamp<CGFloat>(fraction, 0, 1));
         if (content_->vector) {
-            content_->vector->render(&painter, box);
+            content_->vector->render(painter, box);
             return;
         }
         const qreal devicePixelsWide = painter.deviceTransform().mapRect(box).width();

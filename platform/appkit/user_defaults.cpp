@@ -107,7 +107,7 @@ bool holdsExactly(const std::string& path, const std::string& bytes)
 
 }  // namespace
 
-bool writeSettingsFile(const std::string& path, CFDictionaryRef settings)
+bool writeSettingsFile(const std::string& path, CFDictionaryRef settings, media::StaleReplacements stale)
 {
     CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(
         CFPropertyListCreateData(nullptr, settings, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
@@ -117,7 +117,7 @@ bool writeSettingsFile(const std::string& path, CFDictionaryRef settings)
     const std::string bytes(start, static_cast<std::size_t>(CFDataGetLength(data)));
     if (holdsExactly(path, bytes))
         return true;
-    media::ReplacementFile file(path);
+    media::ReplacementFile file(path, stale);
     return file.write(bytes) && file.commit();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
+#include "platform/media/replacement_file.h"
 
 #include <string>
 
@@ -27,8 +28,10 @@ inline constexpr long kSettingsFileMaxBytes = 8L * 1024 * 1024;
 // list, it is renamed aside to path + ".damaged" (replacing an earlier one) and *damaged is set.
 // The caller releases.
 CFMutableDictionaryRef readSettingsFile(const std::string& path, bool* damaged);
-// Writes the dictionary as an XML property list, whole, to a fresh file renamed over path.
-bool writeSettingsFile(const std::string& path, CFDictionaryRef settings);
+// Writes the dictionary as an XML property list, whole, to a fresh file renamed over path (see
+// replacement_file.h for the stale fresh files of its folder).
+bool writeSettingsFile(const std::string& path, CFDictionaryRef settings,
+                       media::StaleReplacements stale = media::StaleReplacements::removedFirst);
 
 }  // namespace platform
 

@@ -303,10 +303,9 @@ bool QTMovieView::performDragOperation(CFArrayRef fileURLTexts)
 
 QWidget* QTMovieView::makeWidget_(QWidget* parent)
 {
-    openGL_ = platform::media::openGLAvailable();
-    if (openGL_)
-        return platform::media::makeMovieGLWidget(this, parent);
-    return new platform::media::MovieImageWidget(this, parent);
+    QWidget* glWidget = platform::media::openGLAvailable() ? platform::media::makeMovieGLWidget(this, parent) : nullptr;
+    openGL_ = glWidget != nullptr;
+    return openGL_ ? glWidget : new platform::media::MovieImageWidget(this, parent);
 }
 
 // Painting.

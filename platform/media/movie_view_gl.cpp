@@ -1,22 +1,21 @@
-// The OpenGL widget of a movie view: each frame's three planes go to the card as textures of one
+// The OpenGL movie view module: the widget of a movie view that draws through OpenGL: each frame's three planes go to the card as textures of one
 // byte per pixel and a shader turns YUV 4:2:0 (BT.601, limited range) into RGB; the controller bar
 // and the view's drawRect are painted over them.
 #include "platform/media/movie_view_qt.h"
 
 #include <QDropEvent>
 #include <QMouseEvent>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QGuiApplication>
 
 #include "platform/appkit/graphics_qt.h"
 
 #include <array>
+#include <type_traits>
 
 namespace platform::media {
 
@@ -199,45 +198,17 @@ private:
 
 }  // namespace
 
-namespace {
+}  // namespace platform::media
 
-// Whether the context draws on the processor (Mesa's llvmpipe, softpipe or swrast), where converting
-// frames to images costs a fraction of texturing and composing the window on it.
-bool softwareRenderer(QOpenGLContext& context)
+extern "C" QWidget* quill_make_movie_gl_widget(QTMovieView* view, QWidget* parent)
 {
-    const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-    const QString name = QString::fromLatin1(renderer ? renderer : "").toLower();
-    return name.contains(QLatin1String("llvmpipe")) || name.contains(QLatin1String("softpipe"))
-        || name.contains(QLatin1String("swrast")) || name.contains(QLatin1String("software"));
+    static_assert(std::is_same_v<decltype(&quill_make_movie_gl_widget), platform::media::MakeMovieGLWidgetFunction>);
+    return new platform::media::MovieGLWidget(view, parent);
 }
 
-}  // namespace
-
-bool openGLAvailable()
+extern "C" void quill_detach_movie_gl_widget(QWidget* widget)
 {
-    static const bool available = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-            return false;
-        QOpenGLContext context;
-        QOffscreenSurface surface;
-        surface.create();
-        if (!context.create() || !surface.isValid() || !context.makeCurrent(&surface))
-            return false;
-        return !softwareRenderer(context) || qEnvironmentVariableIsSet("QUILL_SOFTWARE_OPENGL");
-    }();
-    return available;
-}
-
-QWidget* makeMovieGLWidget(QTMovieView* view, QWidget* parent)
-{
-    return new MovieGLWidget(view, parent);
-}
-
-void detachMovieGLWidget(QWidget* widget)
-{
-    if (auto* glWidget = dynamic_cast<MovieGLWidget*>(widget))
+    static_assert(std::is_same_v<decltype(&quill_detach_movie_gl_widget), platform::media::DetachMovieGLWidgetFunction>);
+    if (auto* glWidget = dynamic_cast<platform::media::MovieGLWidget*>(widget))
         glWidget->detach();
 }
-
-}  // namespace platform::media

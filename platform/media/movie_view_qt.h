@@ -59,10 +59,15 @@ void dropFiles(QTMovieView* view, QDropEvent* event);
 // on a graphics card, or QUILL_SOFTWARE_OPENGL is set (asked once per process).
 bool openGLAvailable();
 
-// The widget of a movie view that draws frames through OpenGL (movie_view_gl.cpp).
+// The widget of a movie view that draws frames through OpenGL; null when its module is missing. The
+// widget lives in a module of its own (libqmmoviegl, movie_view_gl.cpp), opened by the first such
+// widget, so that start-up loads neither it nor Qt's OpenGL libraries.
 QWidget* makeMovieGLWidget(QTMovieView* view, QWidget* parent);
 // The OpenGL widget no longer reaches its view (which is going away).
 void detachMovieGLWidget(QWidget* widget);
+// The module's entries, by these names.
+using MakeMovieGLWidgetFunction = QWidget* (*)(QTMovieView* view, QWidget* parent);
+using DetachMovieGLWidgetFunction = void (*)(QWidget* widget);
 
 // The widget of a movie view that paints frames as images, then the view's drawRect.
 class MovieImageWidget : public ViewWidget {

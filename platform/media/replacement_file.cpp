@@ -107,10 +107,11 @@ bool copyContent(int from, int to)
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target))
+ReplacementFile::ReplacementFile(std::string target, StaleReplacements stale) : target_(std::move(target))
 {
     const fs::path path(target_);
-    removeStaleReplacements(path.parent_path().string(), path.filename().string());
+    if (stale == StaleReplacements::removedFirst)
+        removeStaleReplacements(path.parent_path().string(), path.filename().string());
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
         path_ = freshSibling(target_, sCounter.fetch_add(1));
         descriptor_ = open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);

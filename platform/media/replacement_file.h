@@ -3,7 +3,9 @@
 // successor is safely written. An uncommitted file is removed.
 //
 // - Fresh files are named ".<name>.<pid>.<n>.part". Making one first removes the files of that
-//   pattern beside the same target whose process is gone (left by a save that was killed).
+//   pattern beside the same target whose process is gone (left by a save that was killed), unless
+//   its maker has cleared the folder of them already (removeStaleReplacements), as one that writes
+//   many files into a folder does once per run.
 // - A file that replaces another takes the permissions of the file it replaces; a new file is
 //   created with the user's umask, or with the permissions of the file it copies (copyFrom).
 // - commitTogether replaces several targets as one: all of them, or none.
@@ -16,10 +18,13 @@
 
 namespace platform::media {
 
+// Whether making a fresh file first removes the stale ones of its target.
+enum class StaleReplacements { removedFirst, clearedByCaller };
+
 class ReplacementFile {
 public:
     // Creates the fresh file in the target's folder; valid() tells whether that worked.
-    explicit ReplacementFile(std::string target);
+    explicit ReplacementFile(std::string target, StaleReplacements stale = StaleReplacements::removedFirst);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;

@@ -1,9 +1,7 @@
-// Generic passwords over libsecret, and the in-memory keychain of the tests.
+// Generic passwords through the secret service module, and the in-memory keychain of the tests.
 #include "platform/security/keychain.h"
 
-// The precompiled toolkit headers define "signals" as a keyword; glib uses it as a name.
-#undef signals
-#include <libsecret/secret.h>
+#include "platform/appkit/modules.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -12,19 +10,6 @@
 namespace platform {
 
 namespace {
-
-const SecretSchema* genericPasswordSchema()
-{
-    static const SecretSchema schema = [] {
-        SecretSchema s{};
-        s.name = "org.quillmatch.GenericPassword";
-        s.flags = SECRET_SCHEMA_NONE;
-        s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
-        s.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
-        return s;
-    }();
-    return &schema;
-}
 
 // Without a session bus libsecret would try to start one; answer unavailable at once instead.
 bool sessionBusReachable()
@@ -37,77 +22,41 @@ bool sessionBusReachable()
     return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
 }
 
-KeychainResult resultOf(GError* error)
-{
-    if (!error)
-        return KeychainResult::success;
-    bool noService = error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR;
-    g_error_free(error);
-    return noService ? KeychainResult::unavailable : KeychainResult::failed;
-}
-
+// The secret service of the module, opened at the first call that can reach it; every call answers
+// unavailable without a session bus or without the module.
 class SecretServiceKeychain : public KeychainService {
 public:
     KeychainResult add(const std::string& service, const std::string& account, const std::string& password) override
     {
-        std::string existing;
-        KeychainResult found = find(service, account, &existing);
-        if (found == KeychainResult::success)
-            return KeychainResult::duplicate;
-        if (found != KeychainResult::notFound)
-            return found;
-        return store(service, account, password);
+        KeychainService* secrets = reachable();
+        return secrets ? secrets->add(service, account, password) : KeychainResult::unavailable;
     }
 
     KeychainResult find(const std::string& service, const std::string& account, std::string* password) override
     {
-        if (!sessionBusReachable())
-            return KeychainResult::unavailable;
-        GError* error = nullptr;
-        gchar* secret = secret_password_lookup_sync(genericPasswordSchema(), nullptr, &error, "service",
-                                                    service.c_str(), "account", account.c_str(), nullptr);
-        if (error)
-            return resultOf(error);
-        if (!secret)
-            return KeychainResult::notFound;
-        if (password)
-            *password = secret;
-        secret_password_free(secret);
-        return KeychainResult::success;
+        KeychainService* secrets = reachable();
+        return secrets ? secrets->find(service, account, password) : KeychainResult::unavailable;
     }
 
     KeychainResult update(const std::string& service, const std::string& account, const std::string& password) override
     {
-        KeychainResult found = find(service, account, nullptr);
-        return found == KeychainResult::success ? store(service, account, password) : found;
+        KeychainService* secrets = reachable();
+        return secrets ? secrets->update(service, account, password) : KeychainResult::unavailable;
     }
 
     KeychainResult remove(const std::string& service, const std::string& account) override
     {
-        if (!sessionBusReachable())
-            return KeychainResult::unavailable;
-        GError* error = nullptr;
-        gboolean removed = secret_password_clear_sync(genericPasswordSchema(), nullptr, &error, "service",
-                                                      service.c_str(), "account", account.c_str(), nullptr);
-        if (error)
-            return resultOf(error);
-        return removed ? KeychainResult::success : KeychainResult::notFound;
+        KeychainService* secrets = reachable();
+        return secrets ? secrets->remove(service, account) : KeychainResult::unavailable;
     }
 
 private:
-    // Stores or replaces the item with these attributes in the default collection.
-    static KeychainResult store(const std::string& service, const std::string& account, const std::string& password)
+    static KeychainService* reachable()
     {
         if (!sessionBusReachable())
-            return KeychainResult::unavailable;
-        std::string label = service + " (" + account + ")";
-        GError* error = nullptr;
-        gboolean stored = secret_password_store_sync(genericPasswordSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                     password.c_str(), nullptr, &error, "service", service.c_str(),
-                                                     "account", account.c_str(), nullptr);
-        if (error)
-            return resultOf(error);
-        return stored ? KeychainResult::success : KeychainResult::failed;
+            return nullptr;
+        static const auto entry = reinterpret_cast<SecretServiceFunction>(moduleEntry("libqmkeychain.so", "quill_secret_service"));
+        return entry ? entry() : nullptr;
     }
 };
 

@@ -1,6 +1,8 @@
 // The keychain's generic passwords: items named by a service and an account, holding a password as
-// UTF-8 bytes. The process-wide keychain is the desktop's secret service; tests install an
-// in-memory one. There is never a plain-text fallback: without a reachable secret service every
+// UTF-8 bytes. The process-wide keychain is the desktop's secret service, whose code (libsecret)
+// lives in a module of its own (libqmkeychain, secret_service.cpp) opened at the first call that
+// reaches a session bus, so that start-up loads neither it nor the libraries it depends on; tests
+// install an in-memory one. There is never a plain-text fallback: without a reachable secret service every
 // call answers unavailable and nothing is stored. Calls may block while the secret service asks
 // the user (an unlock prompt); main thread in practice.
 #pragma once
@@ -37,6 +39,9 @@ public:
 KeychainService& keychain();
 // Installs a keychain (null restores the secret service). The caller keeps ownership.
 void setKeychain(KeychainService* replacement);
+
+// The module's entry, by this name: its secret service, for the life of the process.
+using SecretServiceFunction = KeychainService* (*)();
 
 // Items held in memory for the life of the object. Any thread. refuseWith makes every call answer
 // the given result and change nothing, as a keychain without its service would; success ends it.

@@ -293,6 +293,24 @@ TEST_F(PreferenceStore, PasswordLivesInTheKeychainNeverInAFile)
     EXPECT_EQ(keychain_.count(), 0u);
 }
 
+// Starting asks the keychain nothing: a password reaches its pane when the pane is first used,
+// through the store or a key path.
+TEST_F(PreferenceStore, KeychainIsAskedAtTheFirstUseOfAPasswordNotAtStart)
+{
+    Prefs* store = Prefs::sharedQuillmatch_Preferences();
+    ASSERT_EQ(keychain_.add("Quillmatch", "Communication.server_password", "added-after-start"),
+              platform::KeychainResult::success);
+    EXPECT_TRUE(Incoming_remote_commands_allowed());
+
+    Prefs::discardShared();
+    store = Prefs::sharedQuillmatch_Preferences();
+    ASSERT_EQ(keychain_.update("Quillmatch", "Communication.server_password", "changed-after-start"),
+              platform::KeychainResult::success);
+    const CFRef<CFTypeRef> password = valueForKeyPath(store, CFSTR("self.group.Communication.server_password"));
+    ASSERT_TRUE(password && CFGetTypeID(password) == CFStringGetTypeID());
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(password.get())), "changed-after-start");
+}
+
 // Without a keychain that accepts it, a new password is kept for the run only and the user is told
 // once; no file ever holds it.
 TEST_F(PreferenceStore, RefusedPasswordIsToldAndNeverWrittenInClear)
