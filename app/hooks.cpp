@@ -27,8 +27,10 @@
 #include "timeline/hooks.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/movie_request.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/window_closing.h"
+#include "timeline/window_groups.h"
 #include "timeline/window_timeline.h"
 #include "ui/hooks.h"
 #include "ui/window_registry.h"
@@ -55,8 +57,10 @@ void registerHooks()
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
 
     EVENT__Set_Window_Part_Handler(TIMELINE_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {
-        if (Time_Line__* timeline = Class_TiLi(window))
+        if (Time_Line__* timeline = Class_TiLi(window)) {
+            WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window);
             timeline->Handle_Click_In_Content(press.where);
+        }
     });
     EVENT__Set_Mouse_Moved_Handler(TIMELINE_WINDOW, [](WindowRef window, Point, UInt32) {
         if (Time_Line__* timeline = Class_TiLi(window))
@@ -69,6 +73,12 @@ void registerHooks()
     EVENT__Set_Key_Down_Handler(TIMELINE_WINDOW, [](WindowRef window, UInt8 character, UInt16, UInt32) {
         if (Time_Line__* timeline = Class_TiLi(window))
             timeline->Do_Key_Down_in_TimeLine_Window(static_cast<SInt8>(character));
+    });
+
+    EVENT__Set_Key_Down_Handler(SOURCE_MOVIE_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32) {
+        Source_Movie_Class__* source = nullptr;
+        if (Get_Window_Object_Ptr(window, &source) && source)
+            source->Do_Key_Down(character, key);
     });
 
     // Label edit windows.

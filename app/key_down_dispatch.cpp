@@ -6,6 +6,7 @@
 #include "movie/player/keyboard_control.h"
 #include "movie/player/movie_control.h"
 #include "platform/appkit/window.h"
+#include "timeline/instance_tabbing.h"
 #include "ui/command_targets.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr SInt8 kBackspace = 8;
 constexpr SInt8 kTab = 9;
+constexpr UInt16 kTabKeyCode = 48;
 constexpr UInt16 kDeleteKeyCode = 51;
 constexpr UInt16 kF8KeyCode = 100;
 constexpr UInt16 kIgnoredKeyCodes[] = {102, 104};
@@ -118,6 +120,9 @@ SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
         if (WindowRef deleteTarget = FrontWindow_for_DELETE_Key())
             target = deleteTarget;
     }
+    if (keyChar == kTab && keyCode == kTabKeyCode && (modifiers & controlKey) && !(modifiers & cmdKey) &&
+        Tab_To_Next_Selected_Instance())
+        return kKEY_DOWN_tabbed_to_selected_instance;
     if (windowType_F(target) == kCodeInputStandIn) {
         if (WindowRef codeWindow = Front_Window_Of_Type(CODE_INPUT_WINDOW))
             target = codeWindow;

@@ -23,6 +23,7 @@ extern SInt32 g_temp_disable_full_screen_movie_synching;
 enum : SInt32 {
     kKEY_DOWN_not_routed = 0,
     kKEY_DOWN_copied_to_movie_organiser = -100,   // F8
+    kKEY_DOWN_tabbed_to_selected_instance = -101,  // Control-Tab moved the play-head
 };
 
 // Dispatches the key of the current event; the character argument matters only for the Tab test.

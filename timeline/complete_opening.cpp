@@ -20,6 +20,7 @@
 #include "timeline/time_line.h"
 #include "timeline/timeline_file.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_groups.h"
 #include "timeline/window_timeline.h"
 #include "ui/best_screen.h"
 #include "ui/display_screens.h"
@@ -171,6 +172,13 @@ void placeWindows(Time_Line__& timeline)
     }
 }
 
+// Moves the movie window off its timeline window when they overlap and groups the two.
+void groupWithMovie(const Time_Line__& timeline)
+{
+    if (NSWindow* movie = TIMELINE_Get_Source_Movie_NSWPtr(timeline.ns_window))
+        WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(movie, NSZeroRect, 1, 0);
+}
+
 // Shows and draws the timeline window; false when it went away meanwhile.
 bool showTimeline(Time_Line__& timeline, WindowRef window)
 {
@@ -234,6 +242,7 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
     placeWindows(*timeline);
     if (!showTimeline(*timeline, window))
         return 0;
+    groupWithMovie(*timeline);
     MATRIX__timeline_changed(window);
     MATRIX__timelines_changed();
     postTimelineCreated(*timeline);
@@ -366,5 +375,7 @@ SInt32 QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(const FSRef* movie,
         SendBehind(movieWindow, timelineWindow);
     }
     Link_Timeline_and_Source_Movie_Windows(timelineWindow, movieWindow, 1);
+    if (Time_Line__* timeline = Class_TiLi(timelineWindow))
+        groupWithMovie(*timeline);
     return 0;
 }

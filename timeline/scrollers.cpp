@@ -3,6 +3,7 @@
 #include "timeline/time_line.h"
 #include "timeline/window_mouse.h"
 
+#include "core/console.h"
 #include "core/drawing_host.h"
 #include "platform/toolbox/events.h"
 #include "ui/port_accessors.h"
@@ -265,6 +266,37 @@ SInt32 Time_Line__::Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amoun
         Update_window();
     }
     return c_vert_scroll_offset - before;
+}
+
+SInt32 Time_Line__::Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 instance)
+{
+    Scroll_Row_into_View_as_required(row);
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return -1;
+    if (!record->is_visible()) {
+        Show_cStr("can't scroll instance into view because it is past MAX_INSTANCE_TIME", 1);
+        return -1;
+    }
+    const double s = record->start_time;
+    const double e = record->end_time;
+    double a = 0, play = 0, b = 0;
+    Get_Movie_Times(a, play, b);
+    const double width = b - a;
+    const bool inside = e - s < width && s > a && e < b;
+    if (!inside && e - s < width && s >= a) {
+        a = e - width;
+        b = e;
+    } else if (!inside) {
+        a = s;
+        b = s + width;
+    }
+    play = s;
+    Set_Movie_Times(a, play, b, 1);
+    if (!inside)
+        Update_window();
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    return 0;
 }
 
 SInt32 Time_Line__::Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where)

@@ -107,6 +107,17 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
     return 0;
 }
 
+SInt32 Source_Movie_Class__::Do_Key_Down(UInt8 character, UInt16 key_code)
+{
+    constexpr UInt8 kTab = 9;
+    constexpr UInt16 kTabKeyCode = 48;
+    if (character == kTab && key_code == kTabKeyCode) {
+        if (Time_Line__* timeline = timeline_window ? Class_TiLi(timeline_window) : nullptr)
+            timeline->Do_Key_Down_in_TimeLine_Window(static_cast<SInt8>(character));
+    }
+    return 0;
+}
+
 SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRef movieWindow, SInt32)
 {
     Time_Line__* timeline = timelineWindow ? Class_TiLi(timelineWindow) : nullptr;

@@ -40,6 +40,10 @@ public:
     // rectangle's size and shows the movie in a new movie view. -1 without a movie, else 0.
     SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, CFStringRef title, Rect rect);
 
+    // A key in the window: Tab (character 9, key code 48) acts as Tab in the timeline. 0: no key
+    // is consumed.
+    SInt32 Do_Key_Down(UInt8 character, UInt16 key_code);
+
     void windowWillClose(NSWindow* window) override;
     // What the movie view of the window reads of it.
     MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }

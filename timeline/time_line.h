@@ -530,8 +530,43 @@ public:
 
     // ---- Keys (timeline_keys.cpp) ----
 
-    // A key in the timeline window: 1 when consumed.
+    // A key in the timeline window: 1 when consumed. Escape deselects; Delete deletes the selected
+    // instances while the window is the key window; Tab tabs to the next instance (not consumed).
     SInt32 Do_Key_Down_in_TimeLine_Window(SInt8 key);
+
+    // ---- Deleting and tabbing (instance_deleting.cpp, instance_tabbing.cpp) ----
+
+    // Deletes the selected instances as one undo step and sorts and merges the rows touched; with
+    // keep_bare_copies, or Control held, each stays as a selected copy without labels or texts.
+    void Handle_Delete_Selected_Instances_with_control_key_Option(SInt32 keep_bare_copies);
+    // End of the instance last tabbed to: playback stops when it gets there. 0 for none.
+    double green_tab_marker_secs = 0;
+    // Searches over the live instances. The selected one with the smallest start (equal starts: the
+    // last found), 0 and no instance when none. The next after and before the reference instance
+    // (rows below, respectively above, it win ties at its start): the start found; after answers
+    // 36,000,000 when there is none, before 0; both 0 when the reference does not exist.
+    double INSTANCE_SELECTED__with_Smallest_START_time_312(SInt32& instance, SInt32& row) const;
+    double INSTANCE__get_next_instance_AFTER_instance_312(SInt32 instance, SInt32 row, SInt32& out_instance,
+                                                          SInt32& out_row) const;
+    double INSTANCE__get_next_instance_BEFORE_instance_312(SInt32 instance, SInt32 row, SInt32& out_instance,
+                                                           SInt32& out_row) const;
+    // Within the first second of the instance and its first half (also before its start).
+    bool isTimeCloseToStartOfInstance(double time, SInt32 row, SInt32 instance) const;
+    // Chooses the instance to tab to from the selection or the play-head, hides the tab strip's
+    // markers, sets the green tab marker to its end and moves the play-head to its start (the view
+    // stays). Outputs 0, 0, -1 when there is none. 0.
+    SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(long backward, SInt32& instance,
+                                                                          SInt32& row, double& start);
+    // As the play-head moves: 0 without a green tab marker; else 1, and once the play-head is
+    // within 0.08 s of it the movie stops there and the marker is cleared.
+    SInt32 handleGreenTabMarker();
+    // Tab: nothing while an instance edit movie window exists. 0.
+    SInt32 Do_Key_Down__TAB();
+    // For a key-down event only: selects the instance tabbed to (Shift: backwards), scrolls it into
+    // view, plays the movie and lets the editors follow; source 129 (a note window) leaves the
+    // timeline window where it is. 0.
+    SInt32 tabToNextInstanceAndPlay(SInt32 source);
+    void updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SInt32 source);
 
     // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
     // (0 the shortest view, 1 the whole timeline) and the thumb's left edge.
@@ -559,6 +594,9 @@ public:
     void Limit_Vertical_Scroll_Offset_to_Rows();
     // Moves the rows by amount rows, or pages; answers the change of the offset.
     SInt32 Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page);
+    // Scrolls the row into view and moves the play-head to the instance's start, moving the view
+    // (same width) when the instance does not lie inside it. A deleted instance is refused: -1.
+    SInt32 Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 instance);
     // A drag past either end of the time bar moves the view that way; 1 when it moved.
     SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where);
     // Wheel deltas in lines, positive up and left.

@@ -141,10 +141,6 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         }
         if (movie && scale > 0) {
             // 7, 8. The movie follows unless told not to.
-            // Rounded, not truncated: seconds read back from units and set again keep their unit,
-            // so repeated zooms and scrolls never creep backwards.
-            if (!c_dont_move_movie)
-                SetMovieTimeValue(movie, toUnits(play, scale));
             // The length is rounded on its own, so that a view moved sideways keeps its width.
             c_active_segment_start = toUnits(start, scale);
             c_active_segment_duration =
@@ -154,6 +150,10 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
                     SetMovieActiveSegment(movie, -1, 0);
                 else
                     SetMovieActiveSegment(movie, c_active_segment_start, c_active_segment_duration);
+                // After the segment, which holds the movie's time inside it: a play-head outside the
+                // old view reaches the movie. Rounded, not truncated: seconds read back from units
+                // and set again keep their unit, so repeated zooms and scrolls never creep backwards.
+                SetMovieTimeValue(movie, toUnits(play, scale));
             }
         }
     }

@@ -70,10 +70,11 @@ SInt32 Time_Line__::Get_Position_of_time_line_Cursor(double& fraction)
     fraction = 0;
     if (is_closing || !Get_Source_QuickTime_Movie())
         return 0;
+    const bool greenMarker = handleGreenTabMarker() != 0;
     double start = 0, play = 0, end = 0;
     Get_Movie_Times(start, play, end);
     Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
-    if (Tab_Strip_Loop_Holds_Play_Head(*this)) {
+    if (!greenMarker && Tab_Strip_Loop_Holds_Play_Head(*this)) {
         double low = c_loop_marker_a_secs, high = c_loop_marker_b_secs;
         if (low > high)
             std::swap(low, high);

@@ -288,10 +288,13 @@ protected:
     }
 };
 
+constexpr UInt16 kTabKeyCode = 48;
+
 // The character codes that the platform gives the keys without text.
 UniChar functionKeyCharacter(UInt16 keyCode)
 {
     switch (keyCode) {
+    case kTabKeyCode: return 9;   // also with Shift or Control, which give it no text or another one
     case 115: return 1;     // Home
     case 119: return 4;     // End
     case 116: return 11;    // Page Up
@@ -372,7 +375,7 @@ std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event)
     record.eventClass = kEventClassKeyboard;
     record.time = gEventClock.timeOf(event);
     record.keyCode = *code;
-    if (!event.text().isEmpty())
+    if (!event.text().isEmpty() && *code != kTabKeyCode)
         record.character = event.text().at(0).unicode();
     else
         record.character = functionKeyCharacter(*code);

@@ -90,6 +90,26 @@ TEST(KeyMapping, ModifiersMapCommandToCtrlOptionToAltControlToMeta)
     }
 }
 
+TEST(KeyMapping, TabKeepsItsCharacterWithShiftAndControl)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")},
+        {Qt::Key_Backtab, Qt::ShiftModifier, QString()},
+        {Qt::Key_Tab, Qt::MetaModifier, QString()},
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        const std::optional<OpaqueEventRef> record = platform::keyEventRecord(event);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->keyCode, 48);
+        EXPECT_EQ(record->character, u'\t') << int{c.key};
+    }
+}
+
 TEST_F(RecordedInput, KeysAreHeldBetweenPressAndRelease)
 {
     key(QEvent::KeyPress, Qt::Key_A);

@@ -1,0 +1,123 @@
+// A timeline window and its source movie window move as one group, and an overlapping movie
+// window is put beside its timeline.
+#include "shown_timeline_fixture.h"
+
+#include "movie/hooks.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/window.h"
+#include "timeline/source_movie_window.h"
+#include "timeline/window_groups.h"
+
+TEST(WindowGroupSeparation, AnOverlappingMovieGoesOnTopOfTheTimelineOrAtItsLeft)
+{
+    const NSRect timeline = NSMakeRect(300, 100, 800, 400);   // top at 500
+    const struct {
+        NSRect movie;
+        double top, side;   // expected distances, 0: not checked
+        NSRect expected;
+    } cases[] = {
+        // 30 px below the top, 10 px right of the left edge: on top, the left edges snapped.
+        {NSMakeRect(310, 230, 320, 240), 270, 331.36, NSMakeRect(300, 500, 320, 240)},
+        // Over the left edge by 40 px, the top 10 px above: at the left, the tops aligned.
+        {NSMakeRect(20, 270, 320, 240), 230, 41.23, NSMakeRect(-20, 260, 320, 240)},
+        // 30 px right of the left edge: on top, not snapped.
+        {NSMakeRect(330, 230, 320, 240), 0, 0, NSMakeRect(330, 500, 320, 240)},
+        // Beside the timeline already: left alone.
+        {NSMakeRect(-20, 200, 320, 240), 0, 0, NSMakeRect(-20, 200, 320, 240)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "movie x " << c.movie.origin.x << " y " << c.movie.origin.y);
+        if (c.top != 0) {
+            double top = 0, side = 0;
+            WINDOW_GROUP__SEPARATE_Get_Distances_to_centre_of_Rect_To_the_TOP_of_thetimeline_and_to_left_hand_side_of_the_timeline(
+                timeline, c.movie, top, side);
+            EXPECT_NEAR(top, c.top, 0.01);
+            EXPECT_NEAR(side, c.side, 0.01);
+        }
+        NSRect movie = c.movie;
+        Separate_Timeline_and_Movie_Frames(timeline, movie);
+        EXPECT_TRUE(NSEqualRects(movie, c.expected))
+            << movie.origin.x << ", " << movie.origin.y << " " << movie.size.width << " x " << movie.size.height;
+    }
+}
+
+class WindowGroups : public ShownTimelineTest {
+protected:
+    WindowGroups()
+    {
+        saved_ = movieHooks().preferenceBool;
+        movieHooks().preferenceBool = [](CFStringRef pane, CFStringRef key) -> Boolean {
+            return grouping_ && CFEqual(pane, CFSTR("Timeline")) &&
+                   CFEqual(key, CFSTR("Group_timeline_and_movie_windows_v2"));
+        };
+        MoveWindow(window_, 100, 400, false);   // room above the timeline for its movie
+        Create_new_Source_Movie_Class_Window(movieRef_, movie_);
+        movie_->setFrame_display(NSMakeRect(100, 600, 320, 240), false);
+        ShowWindow(movieRef_);
+        Link_Timeline_and_Source_Movie_Windows(window_, movieRef_, 1);
+    }
+    ~WindowGroups() override
+    {
+        movie_->close();
+        movieHooks().preferenceBool = saved_;
+        grouping_ = true;
+    }
+    NSPoint movieOrigin() const { return movie_->frame().origin; }
+    void moveTimelineBy(CGFloat dx)
+    {
+        const NSRect frame = timeline_->ns_window->frame();
+        timeline_->ns_window->setFrameOrigin(NSMakePoint(frame.origin.x + dx, frame.origin.y));
+    }
+    static void clickWith(bool shift)
+    {
+        OpaqueEventRef press;
+        press.eventClass = kEventClassMouse;
+        press.eventKind = kEventMouseDown;
+        press.carbonModifiers = shift ? shiftKey : 0;
+        press.physicalModifiers = shift ? kPhysicalShiftKey : 0;
+        platform::recordInputEvent(press);
+    }
+
+    static inline bool grouping_ = true;
+    decltype(MovieHooks::preferenceBool) saved_;
+    WindowRef movieRef_ = nullptr;
+    NSWindow* movie_ = nullptr;
+};
+
+TEST_F(WindowGroups, TheMovieMovesWithItsTimelineUntilShiftClickTakesItOut)
+{
+    EXPECT_EQ(WINDOW_GROUP__Group_Timeline_and_Source_Window(window_), 0);
+    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window);
+    EXPECT_EQ(TIMELINE_Get_Source_Movie_NSWPtr(timeline_->ns_window), movie_);
+    NSPoint before = movieOrigin();
+    moveTimelineBy(50);
+    EXPECT_EQ(movieOrigin().x, before.x + 50);
+
+    clickWith(true);
+    WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window_);
+    EXPECT_EQ(movie_->parentWindow(), nullptr);
+    before = movieOrigin();
+    moveTimelineBy(50);
+    EXPECT_EQ(movieOrigin().x, before.x);
+
+    clickWith(false);
+    WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(movieRef_);
+    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window);
+
+    grouping_ = false;   // with the preference off a click ungroups
+    WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window_);
+    EXPECT_EQ(movie_->parentWindow(), nullptr);
+}
+
+TEST_F(WindowGroups, SeparatingPutsAnOverlappingMovieOnTheTimelineAndGroupsThem)
+{
+    const NSRect timeline = timeline_->ns_window->frame();
+    movie_->setFrame_display(NSMakeRect(timeline.origin.x + 10, timeline.origin.y + timeline.size.height - 270, 320, 240),
+                             false);
+    WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(timeline_->ns_window, NSZeroRect, 1, 0);
+    EXPECT_EQ(movie_->parentWindow(), nullptr);   // given the timeline window: nothing
+    WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(movie_, NSZeroRect, 1, 0);
+    EXPECT_EQ(movieOrigin().x, timeline.origin.x);
+    EXPECT_EQ(movieOrigin().y, timeline.origin.y + timeline.size.height);
+    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window);
+}
