@@ -195,10 +195,14 @@ SInt32 Time_Line__::handleGreenTabMarker()
     Get_Movie_Times(viewStart, play, viewEnd);
     if (play < green_tab_marker_secs - kGreenMarkerReach)
         return 1;
+    const double marker = green_tab_marker_secs;
+    green_tab_marker_secs = 0;
+    // A play-head put past the marker while the movie stands (a click, a step) stays where it was put.
+    if (!Is_Timeline_source_Movie_Playing())
+        return 0;
     if (Source_Movie_Class__* source = Get_Source_Movie_Class(); source && source->qt_movie)
         QTMovie_play::kqSetRateOrPlay(source->qt_movie.get(), 0);
-    play = green_tab_marker_secs;
-    green_tab_marker_secs = 0;
+    play = marker;
     Set_Movie_Times(viewStart, play, viewEnd, 1);
     return 1;
 }

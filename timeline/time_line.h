@@ -557,8 +557,9 @@ public:
     // stays). Outputs 0, 0, -1 when there is none. 0.
     SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(long backward, SInt32& instance,
                                                                           SInt32& row, double& start);
-    // As the play-head moves: 0 without a green tab marker; else 1, and once the play-head is
-    // within 0.08 s of it the movie stops there and the marker is cleared.
+    // As the play-head moves: 0 without a green tab marker; else 1, and once the playing movie is
+    // within 0.08 s of it the movie stops there and the marker is cleared. A standing movie whose
+    // play-head was put past the marker keeps its time; the marker is cleared (0).
     SInt32 handleGreenTabMarker();
     // Tab: nothing while an instance edit movie window exists. 0.
     SInt32 Do_Key_Down__TAB();

@@ -113,6 +113,13 @@ TEST_F(InstanceTabbing, TabSelectsPlaysAndStopsAtTheEndOfTheInstance)
     EXPECT_NEAR(playHead(), 40, 1.0 / 600);
     EXPECT_EQ(timeline.handleGreenTabMarker(), 0);
 
+    // A click past the marker of a standing movie is kept, and the marker goes.
+    timeline.green_tab_marker_secs = 40;
+    view(0, 150, 200);
+    EXPECT_EQ(timeline.handleGreenTabMarker(), 0);
+    EXPECT_NEAR(playHead(), 150, 1.0 / 600);
+    EXPECT_EQ(timeline.green_tab_marker_secs, 0);
+
     // Shift-Tab goes back; a key-up does nothing.
     pressTab(shiftKey);
     timeline.tabToNextInstanceAndPlay(0);
