@@ -88,7 +88,8 @@ std::string SPREADSHEET__Unique_ID_for_Timeline_Window(WindowRef window)
     Time_Line__* timeline = window && windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
     if (!timeline)
         return {};
-    Unique_ID_if_0(timeline->unique_ID);
+    if (timeline->unique_ID[0] == 0)
+        Unique_ID_Time(timeline->unique_ID);
     return idOf(timeline->unique_ID);
 }
 
