@@ -1,5 +1,7 @@
 #include "documents/documents_from_disk.h"
 
+#include <string>
+
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/spreadsheet/package_saving.h"
 #include "core/cf_strings.h"
@@ -114,9 +116,14 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         openMatrixFile(file, alreadyOpen);
         return 0;
     }
-    if (FILE__Extension_is(file, CFSTR("MCtxt"), 0) || FILE__Extension_is(file, CFSTR("MStxt"), 0)) {
-        Open_MULTI_CELL_Package(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file)));
-    } else if (Is_Timeline_File(file))
+    // A spreadsheet package, also when a file inside it was chosen.
+    const std::string chosen = CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file));
+    if (const std::string parent = chosen.substr(0, chosen.rfind('/')); SPREADSHEET__Is_Package_Path(chosen) ||
+                                                                       SPREADSHEET__Is_Package_Path(parent)) {
+        Open_MULTI_CELL_Package(SPREADSHEET__Is_Package_Path(chosen) ? chosen : parent);
+        return 0;
+    }
+    if (Is_Timeline_File(file))
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
     else if (FILE__Extension_is(file, CFSTR("TLshare"), kCFCompareCaseInsensitive))
         TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(file);

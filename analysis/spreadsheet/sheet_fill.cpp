@@ -262,7 +262,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
                 const auto name = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(j));
                 sheet->Append_to_Cell(name_column, r, name.get());
                 RGBColor colour{65000, 65000, 65000};
-                timeline->Get_Row_Colour(j, colour);
+                timeline->Get_Row_Colour_v2(j, colour);
                 const RGBColor& plain = timeline->default_row_colour;
                 if (colour.red != plain.red || colour.green != plain.green || colour.blue != plain.blue)
                     sheet->Set_Background_Colour_for_all_CELLS_in_Row(r, colour);
