@@ -3,6 +3,7 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 
 #include "core/window_services.h"
+#include "platform/appkit/event.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,4 +271,15 @@ bool SPREAD_SHEET_class__::Get_Column_and_Row_at(Point where, SInt32& column, SI
         }
     }
     return false;
+}
+
+void SPREAD_SHEET_class__::WheelResponder::scrollWheel(const NSEvent* event)
+{
+    if (!event)
+        return;
+    const auto steps = [](CGFloat delta) { return std::min(10, static_cast<int>(std::ceil(std::fabs(delta)))); };
+    for (int i = 0; i < steps(event->scrollingDeltaY()); ++i)
+        sheet_.Scroll_UP_DOWN(event->scrollingDeltaY() < 0, 0);
+    for (int i = 0; i < steps(event->scrollingDeltaX()); ++i)
+        sheet_.Scroll_LEFT_RIGHT(event->scrollingDeltaX() > 0, 0);
 }

@@ -131,6 +131,7 @@ SPREAD_SHEET_class__::~SPREAD_SHEET_class__()
     c_Columns.clear();
     if (NSWindow* host = NSWindow::fromWindowRef(window_ref)) {
         host->setDelegate(nullptr);
+        host->setNextResponder(nullptr);
         WINDOW_LIST_PRV__Remove_Window(window_ref);
         DisposeWindow(window_ref);
     }
@@ -154,6 +155,7 @@ bool SPREAD_SHEET_class__::Initialise(const Rect& bounds, SInt32 window_type, SI
         return false;
     }
     host->setDelegate(this);
+    host->setNextResponder(&wheel_);
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, window_type);
     return true;
 }
@@ -166,6 +168,7 @@ bool SPREAD_SHEET_class__::windowShouldClose(NSWindow*)
 void SPREAD_SHEET_class__::windowWillClose(NSWindow* window)
 {
     window->setDelegate(nullptr);
+    window->setNextResponder(nullptr);
     WINDOW_LIST_PRV__Remove_Window(window_ref);
     window_ref = nullptr;
     delete this;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/index_list.h"
+#include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
@@ -270,7 +271,20 @@ public:
     CGContextRef c_Print_Context = nullptr;
 
 private:
+    // Takes the scroll wheel of the sheet's window.
+    class WheelResponder : public NSResponder {
+    public:
+        explicit WheelResponder(SPREAD_SHEET_class__& sheet) : sheet_(sheet) {}
+        void scrollWheel(const NSEvent* event) override;
+        CFTypeID typeID() const override { return 0x53535748; }   // 'SSWH'
+
+    private:
+        SPREAD_SHEET_class__& sheet_;
+    };
+
     void makeCellText(SPREADSHEET_CELL_class__& cell) const;
+
+    WheelResponder wheel_{*this};
 };
 
 // Makes a sheet window; see the window's kinds above. columns and rows: plain columns and rows added

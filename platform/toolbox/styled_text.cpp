@@ -14,34 +14,40 @@
 
 class OpaqueTXNObject {
 public:
-    explicit OpaqueTXNObject(TXNFrameOptions options) : options(options) {}
+    explicit OpaqueTXNObject(TXNFrameOptions options) : options(options), id_(++lastId_) {}
 
-    // The laid-out document at the width, made or updated only when asked for.
+    // The object's own laid-out document at the width, made on first drawing.
     QTextDocument& document(double width)
     {
-        if (!doc_) {
-            doc_ = std::make_unique<QTextDocument>();
-            doc_->setDocumentMargin(0);
-            QTextOption option = doc_->defaultTextOption();
-            option.setWrapMode((options & kTXNSingleLineOnlyMask) ? QTextOption::NoWrap
-                                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
-            doc_->setDefaultTextOption(option);
-            docSerial_ = serial_ + 1;
+        if (!doc_)
+            doc_ = makeDocument();
+        return prepare(*doc_, docSerial_, docWidth_, width);
+    }
+    // The height of the text at the width: measured once per text, font and width, in the object's
+    // document when it has one, else in one scratch document shared by all objects.
+    double height(double width)
+    {
+        if (heightSerial_ != serial_ || heightWidth_ != width) {
+            static std::unique_ptr<QTextDocument> scratch;
+            static unsigned long long scratchOwner = 0;
+            static unsigned long scratchSerial = 0;
+            static double scratchWidth = -1;
+            QTextDocument* laid = nullptr;
+            if (doc_) {
+                laid = &document(width);
+            } else {
+                if (!scratch)
+                    scratch = makeDocument();
+                if (scratchOwner != id_)
+                    scratchSerial = serial_ + 1;
+                scratchOwner = id_;
+                laid = &prepare(*scratch, scratchSerial, scratchWidth, width);
+            }
+            heightValue_ = text.empty() ? QFontMetricsF(laid->defaultFont()).height() : laid->size().height();
+            heightSerial_ = serial_;
+            heightWidth_ = width;
         }
-        if (docSerial_ != serial_) {
-            QFont font = doc_->defaultFont();
-            font.setPointSizeF(fontSize);
-            font.setBold(bold);
-            doc_->setDefaultFont(font);
-            doc_->setPlainText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-            docSerial_ = serial_;
-            docWidth_ = -1;
-        }
-        if (docWidth_ != width) {
-            doc_->setTextWidth((options & kTXNSingleLineOnlyMask) ? -1 : width);
-            docWidth_ = width;
-        }
-        return *doc_;
+        return heightValue_;
     }
     void touched() { ++serial_; }
 
@@ -57,10 +63,45 @@ public:
     Rect view{0, 0, 0, 0};
 
 private:
+    std::unique_ptr<QTextDocument> makeDocument() const
+    {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setDocumentMargin(0);
+        QTextOption option = doc->defaultTextOption();
+        option.setWrapMode((options & kTXNSingleLineOnlyMask) ? QTextOption::NoWrap
+                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        doc->setDefaultTextOption(option);
+        return doc;
+    }
+    // Brings the document to this object's text, font and width; serial and width record what the
+    // document holds.
+    QTextDocument& prepare(QTextDocument& doc, unsigned long& serial, double& laidWidth, double width)
+    {
+        if (serial != serial_) {
+            QFont font = doc.defaultFont();
+            font.setPointSizeF(fontSize);
+            font.setBold(bold);
+            doc.setDefaultFont(font);
+            doc.setPlainText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+            serial = serial_;
+            laidWidth = -1;
+        }
+        if (laidWidth != width) {
+            doc.setTextWidth((options & kTXNSingleLineOnlyMask) ? -1 : width);
+            laidWidth = width;
+        }
+        return doc;
+    }
+
+    static inline unsigned long long lastId_ = 0;
+    const unsigned long long id_;   // never reused, unlike an address
     std::unique_ptr<QTextDocument> doc_;
     unsigned long serial_ = 0;
-    unsigned long docSerial_ = 0;
+    unsigned long docSerial_ = ~0UL;   // no text yet
     double docWidth_ = -1;
+    unsigned long heightSerial_ = ~0UL;
+    double heightWidth_ = -1;
+    double heightValue_ = 0;
 };
 
 namespace {
@@ -232,9 +273,7 @@ double TXNLaidOutHeight(TXNObject object, double width)
 {
     if (!object || !canLayOut())
         return 0;
-    if (object->text.empty())
-        return QFontMetricsF(object->document(width).defaultFont()).height();
-    return object->document(width).size().height();
+    return object->height(width);
 }
 
 void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box)

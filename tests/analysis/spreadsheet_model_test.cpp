@@ -3,6 +3,7 @@
 // window, deleting and restoring rows and columns, and the styled text objects' live cap.
 #include "analysis/spreadsheet/movie_reference.h"
 #include "spreadsheet_fixture.h"
+#include "platform/appkit/event.h"
 #include "ui/undo_dispatcher.h"
 
 #include <vector>
@@ -191,6 +192,28 @@ TEST_F(SheetTest, TypingEditsTheFocusedCellAndMarksTheSheetChanged)
         sheet.Do_Key_Down(c, 0, 0);
     EXPECT_EQ(cell(sheet, 2, 1), "ac");
     EXPECT_EQ(sheet.c_Dirty, 1);
+}
+
+TEST_F(SheetTest, TheWheelScrollsWithinTheRows)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 100);
+    ShowWindow(sheet.window_ref);
+    NSWindow* host = NSWindow::fromWindowRef(sheet.window_ref);
+    const auto wheel = [&](CGFloat dy) {
+        host->sendEvent(NSEvent::scrollWheelEventWithLocation(NSMakePoint(100, 100), 0, 0, host->windowNumber(), 0, dy));
+    };
+    wheel(-3);
+    EXPECT_EQ(sheet.c_Vertical_Offset, -15);
+    for (int i = 0; i < 60; ++i)
+        wheel(-10);
+    const Rect content = sheet.Get_Content_Display_Rect();
+    EXPECT_LE(sheet.Get_Row_Number_Rect(100).bottom, content.bottom);   // stops at the last row
+    EXPECT_TRUE(sheet.Is_Row_Visible(100));
+    wheel(1000);
+    EXPECT_LT(sheet.c_Vertical_Offset, 0);   // ten steps at most per event
+    for (int i = 0; i < 60; ++i)
+        wheel(10);
+    EXPECT_EQ(sheet.c_Vertical_Offset, 0);
 }
 
 TEST(StyledText, TheLiveCountRefusesPastItsCap)
