@@ -240,6 +240,28 @@ TEST_F(PackageTest, SavingAgainMovesThePreviousFilesIntoOneBackup)
     EXPECT_TRUE(fs::is_regular_file(package / kIndexFileName));
 }
 
+TEST_F(PackageTest, AutoSaveTickSavesChangedSavedSheetsOnlyWhenIdle)
+{
+    SPREAD_SHEET_class__& saved = sample();
+    const fs::path package = folder_ / "Auto.MCtxt";
+    ASSERT_EQ(SPREADSHEET__Write_Package(saved, package.string()), 0);
+    saved.c_File_Path = package.string();
+    SPREAD_SHEET_class__& never = sample();
+    for (SPREAD_SHEET_class__* sheet : {&saved, &never}) {
+        sheet->c_Dirty = 1;
+        sheet->c_Last_Save_Check = 0;
+        sheet->c_Last_Change = 95;
+    }
+    SPREADSHEET__Auto_Save_Tick(100);   // changed 5 s ago: not yet
+    EXPECT_EQ(saved.c_Dirty, 1);
+    SPREADSHEET__Auto_Save_Tick(200);
+    EXPECT_EQ(saved.c_Dirty, 0);
+    EXPECT_EQ(never.c_Dirty, 1);   // never saved: never saved automatically
+    EXPECT_TRUE(testsupport::scriptedPrompts().shownPanels().empty());
+    delete &saved;
+    SPREADSHEET__Auto_Save_Tick(400);   // a closed sheet is no longer reached
+}
+
 TEST(CellIdText, WrittenAndRead)
 {
     const std::string text = SPREADSHEET__Cell_ID_Text(3, 12, "S", "C");
