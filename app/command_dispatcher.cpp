@@ -53,10 +53,10 @@ SInt32 g_dont_allow_toolbar_click = 0;
 
 namespace {
 
-// A new sheet of the kind with its default columns, shown.
-void newSheet(SInt32 variation)
+// A new sheet of the kind with its default columns and the plain columns and rows given, shown.
+void newSheet(SInt32 variation, SInt32 columns = 0, SInt32 rows = 0)
 {
-    Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 0, 1, variation, 0);
+    Create_New_MULTICELL_Window(columns, rows, Rect{0, 0, 0, 0}, 0, 1, variation, 0);
 }
 
 bool sg_menu_bar_built = false;
@@ -145,11 +145,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {61, "New", "Reference database", nullptr, false},
     {62, "New", "Timeline", [] { Do_new_Time_Line_Window_from_menu(false); }, false},
     {63, "New", "Movie organizer", [] { Create_new_Movie_Organiser({0, 0, 0, 0}, 1); }, false},
-    {64, "New", "Statistical window", [] { newSheet(KQSpreadsheetType_Statistical); }, false},
-    {65, "New", "Transcription window", [] { newSheet(KQSpreadsheetType_Transcription); }, false},
+    {64, "New", "Statistical window", [] { newSheet(KQSpreadsheetType_Statistical, 4, 8); }, false},
+    {65, "New", "Transcription window", [] { newSheet(KQSpreadsheetType_Transcription, 0, 10); }, false},
     {66, "New", "Sorter window", [] { newSheet(KQSpreadsheetType_Sorter); }, false},
     {67, "New", "Sorter template window", [] { newSheet(KQSpreadsheetType_SorterTemplate); }, false},
-    {68, "New", "Labels tree", [] { newSheet(KQSpreadsheetType_LabelsList); }, false},
+    {68, "New", "Labels tree", [] { newSheet(KQSpreadsheetType_LabelsList, 0, 10); }, false},
     {69, "New", "Text window", [] { MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("New text window")); }, false},
     {70, nullptr, "Nudge all instances left", Nudge_all_codes_left, false},
     {71, nullptr, "Strip instance contents", nullptr, false},

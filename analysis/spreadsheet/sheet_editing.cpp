@@ -144,6 +144,8 @@ void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 
         if (!text.empty() && text.back() >= 0xD800 && text.back() < 0xDC00)
             text.pop_back();
     } else if (character == kReturnKey) {
+        if (c_Single_Line_Cells || c_Focused_Row == 0)
+            return;
         text += u'\n';
     } else if (character >= 32) {
         const EventRef event = GetCurrentEvent();
