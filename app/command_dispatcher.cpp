@@ -2,6 +2,8 @@
 #include "app/command_dispatcher.h"
 
 #include "analysis/find_window.h"
+#include "analysis/spreadsheet/sheet_fill.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "ui/command_not_available.h"
 #include "app/agreement.h"
 #include "app/event_sending.h"
@@ -50,6 +52,12 @@ EventRef last_g_nsmenu_event_ptr = nullptr;
 SInt32 g_dont_allow_toolbar_click = 0;
 
 namespace {
+
+// A new sheet of the kind with its default columns and the plain columns and rows given, shown.
+void newSheet(SInt32 variation, SInt32 columns = 0, SInt32 rows = 0)
+{
+    Create_New_MULTICELL_Window(columns, rows, Rect{0, 0, 0, 0}, 0, 1, variation, 0);
+}
 
 bool sg_menu_bar_built = false;
 
@@ -137,11 +145,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {61, "New", "Reference database", nullptr, false},
     {62, "New", "Timeline", [] { Do_new_Time_Line_Window_from_menu(false); }, false},
     {63, "New", "Movie organizer", [] { Create_new_Movie_Organiser({0, 0, 0, 0}, 1); }, false},
-    {64, "New", "Statistical window", nullptr, false},
-    {65, "New", "Transcription window", nullptr, false},
-    {66, "New", "Sorter window", nullptr, false},
-    {67, "New", "Sorter template window", nullptr, false},
-    {68, "New", "Labels tree", nullptr, false},
+    {64, "New", "Statistical window", [] { newSheet(KQSpreadsheetType_Statistical, 4, 8); }, false},
+    {65, "New", "Transcription window", [] { newSheet(KQSpreadsheetType_Transcription, 0, 10); }, false},
+    {66, "New", "Sorter window", [] { newSheet(KQSpreadsheetType_Sorter); }, false},
+    {67, "New", "Sorter template window", [] { newSheet(KQSpreadsheetType_SorterTemplate); }, false},
+    {68, "New", "Labels tree", [] { newSheet(KQSpreadsheetType_LabelsList, 0, 10); }, false},
     {69, "New", "Text window", [] { MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("New text window")); }, false},
     {70, nullptr, "Nudge all instances left", Nudge_all_codes_left, false},
     {71, nullptr, "Strip instance contents", nullptr, false},
@@ -195,8 +203,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {118, nullptr, "Paste selected instances in Movie Organizer",
      [] { KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(); }, false},
     {119, nullptr, "Update Movie Organizer labels tree with all labels from Timeline", nullptr, false},
-    {120, nullptr, "Paste selected instances in Sorter", nullptr, false},
-    {121, nullptr, "Paste selected instances in Transcription", nullptr, false},
+    {120, nullptr, "Paste selected instances in Sorter",
+     [] { SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(); }, false},
+    {121, nullptr, "Paste selected instances in Transcription",
+     [] { SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(); }, false},
     {122, nullptr, "Sort rows by color", nullptr, false},
     {123, nullptr, "Sort rows by color then by name", nullptr, false},
     {124, nullptr, "Sort rows by name", nullptr, false},

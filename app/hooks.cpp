@@ -2,6 +2,9 @@
 
 #include "analysis/hooks.h"
 #include "analysis/matrix/matrix_events.h"
+#include "analysis/spreadsheet/package_saving.h"
+#include "analysis/spreadsheet/spread_sheet.h"
+#include "analysis/spreadsheet/spreadsheet_hooks.h"
 #include "app/application_events.h"
 #include "app/document_commands.h"
 #include "app/event_pumping.h"
@@ -33,6 +36,7 @@
 #include "timeline/window_groups.h"
 #include "timeline/window_timeline.h"
 #include "ui/hooks.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 void registerHooks()
@@ -97,6 +101,31 @@ void registerHooks()
         if (Get_Window_Object_Ptr(window, &editor) && editor)
             editor->Do_Key_Down(character, key, modifiers);
     });
+    // Spreadsheet windows.
+    EVENT__Set_Window_Part_Handler(SPREAD_SHEET_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {
+        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        if (!sheet)
+            return;
+        Point where = press.where;
+        GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
+        const EventRef event = GetCurrentEvent();
+        sheet->Handle_Click_In_Content(where, press.modifiers, event ? event->clickCount : 1);
+    });
+    EVENT__Set_Key_Down_Handler(SPREAD_SHEET_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32 modifiers) {
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            sheet->Do_Key_Down(character, key, modifiers);
+    });
+    UNDO__Set_Window_Undo(SPREAD_SHEET_WINDOW, [](WindowRef window) {
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            sheet->Do_UNDO();
+    });
+    SpreadsheetHooks& sheets = spreadsheetHooks();
+    sheets.flaggingArray = [] { return static_cast<CFArrayRef>(Quillmatch_Preferences::sharedQuillmatch_Preferences()->flagging_array()); };
+    sheets.autoSave = [] { return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("auto_save_spreadsheet")); };
+    sheets.numberOfBackups = [] {
+        return static_cast<long>(Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups")));
+    };
+    SPREADSHEET__Start_Auto_Save_Timer();
     // Movie organiser windows.
     EVENT__Set_Window_Part_Handler(MOVIE_ORGANISER_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);

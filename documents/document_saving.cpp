@@ -1,5 +1,7 @@
 #include "documents/document_saving.h"
 
+#include "analysis/spreadsheet/package_saving.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
 #include "movie/organiser/organiser_file.h"
 #include "movie/outputs/text_window.h"
@@ -36,6 +38,8 @@ SInt32 Do_Save_and_Save_As(long saveAs, bool option)
             TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, option);
         else if (type == MOVIE_ORGANISER_WINDOW)
             Save_As_Movie_Organiser_Nav_Serv(windowRef, static_cast<SInt32>(saveAs));
+        else if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(windowRef))
+            Save_As(*sheet, static_cast<SInt32>(saveAs));
         else if (MLTE_Base_class__* text = MLTE_Base_class__::of(windowRef))
             text->Save_As(saveAs);
         g_MSG_position_centre_in_this_Window = nullptr;

@@ -1,6 +1,9 @@
 #include "documents/documents_from_disk.h"
 
+#include <string>
+
 #include "analysis/matrix/matrix_window.h"
+#include "analysis/spreadsheet/package_saving.h"
 #include "core/cf_strings.h"
 #include "core/console.h"
 #include "core/file_existence.h"
@@ -111,6 +114,13 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     }
     if (FILE__Extension_is(file, CFSTR("GZmatx"), kCFCompareCaseInsensitive)) {
         openMatrixFile(file, alreadyOpen);
+        return 0;
+    }
+    // A spreadsheet package, also when a file inside it was chosen.
+    const std::string chosen = CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file));
+    if (const std::string parent = chosen.substr(0, chosen.rfind('/')); SPREADSHEET__Is_Package_Path(chosen) ||
+                                                                       SPREADSHEET__Is_Package_Path(parent)) {
+        Open_MULTI_CELL_Package(SPREADSHEET__Is_Package_Path(chosen) ? chosen : parent);
         return 0;
     }
     if (Is_Timeline_File(file))

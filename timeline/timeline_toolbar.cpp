@@ -4,8 +4,9 @@
 
 #include "analysis/find_window.h"
 #include "analysis/matrix_opening.h"
-#include "analysis/spreadsheet_copy.h"
+#include "analysis/spreadsheet/sheet_fill.h"
 #include "codewindow/code_report_export.h"
+#include "core/input_state.h"
 #include "core/error_log.h"
 #include "core/file_support.h"
 #include "core/translation.h"
@@ -536,7 +537,7 @@ void Window_Super__Timeline__::button_TRANSCRIPTION2(NSObject*)
     const WindowRef window = c_timeline_nsWindow_nib->windowRef_();
     later(window, [window](Time_Line__&) {
         SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-            window, kSpreadsheetTranscription);
+            window, 1, Option_Key() != 0);
     });
 }
 
@@ -547,7 +548,7 @@ void Window_Super__Timeline__::button_SORTER(NSObject*)
     const WindowRef window = c_timeline_nsWindow_nib->windowRef_();
     later(window, [window](Time_Line__&) {
         SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(window,
-                                                                                                  kSpreadsheetSorter);
+                                                                                                  0, Option_Key() != 0);
     });
 }
 

@@ -4,7 +4,8 @@
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
-#include "analysis/spreadsheet_copy.h"
+#include "analysis/spreadsheet/sheet_fill.h"
+#include "core/input_state.h"
 #include "core/translation.h"
 #include "movie/organiser_services.h"
 #include "platform/appkit/controls.h"
@@ -167,7 +168,7 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
     case fourCharCode("MSor"):
         if (WindowRef timeline_window = matrix.get_Timeline_window())
             SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(timeline_window,
-                                                                                                      kSpreadsheetSorter);
+                                                                                                      0, Option_Key() != 0);
         return false;
     case fourCharCode("MTim"):
     case fourCharCode("MDat"):

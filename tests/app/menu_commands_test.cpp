@@ -1,6 +1,7 @@
 // The main menu and the command dispatcher: the menus as built (titles, key equivalents, actions),
 // dispatch by English title under a German interface, and every row of the command table routed
 // either to its handler or to the not-available message.
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "app/agreement_window.h"
 #include "app/command_dispatcher.h"
 #include "app/main_menu.h"
@@ -252,6 +253,18 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
+    // New > Statistical window, Transcription window, Sorter window, Sorter template window and
+    // Labels tree open sheets of their kinds with the rows the menu asks for.
+    for (const auto& [variation, rows] : {std::pair{KQSpreadsheetType_Statistical, 8},
+                                          std::pair{KQSpreadsheetType_Transcription, 10},
+                                          std::pair{KQSpreadsheetType_Sorter, 0},
+                                          std::pair{KQSpreadsheetType_SorterTemplate, 0},
+                                          std::pair{KQSpreadsheetType_LabelsList, 10}}) {
+        WindowRef sheet = SPREADSHEET__Get_front_Window_of_Variation(variation);
+        ASSERT_NE(sheet, nullptr) << variation;
+        EXPECT_EQ(SPREAD_SHEET_class__::of(sheet)->c_nu_Rows, rows) << variation;
+        WINDOW__Close_Dispose_Window(sheet);
+    }
     // New > Text window opens a text window.
     while (WindowRef text = Front_Window_Of_Type(SIMPLE_TEXT_EDITOR_WINDOW))
         WINDOW__Close_Dispose_Window(text);

@@ -1,0 +1,395 @@
+#include "analysis/spreadsheet/package_saving.h"
+
+#include "analysis/spreadsheet/package_index.h"
+#include "analysis/spreadsheet/package_scripts.h"
+#include "analysis/spreadsheet/package_texts.h"
+#include "analysis/spreadsheet/spread_sheet.h"
+#include "analysis/spreadsheet/spreadsheet_hooks.h"
+#include "core/time.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/timer.h"
+#include "ui/messages.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTempPrefix = "temp_save_";
+constexpr std::size_t kMaximumPackageFile = 256L * 1024 * 1024;
+bool g_save_running = false;
+
+// Writes the bytes to the path and flushes them to disk; false on any failure.
+bool writeDurably(const fs::path& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+void syncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The whole regular file (links not followed), at most the limit; false when missing or larger.
+bool readFile(const fs::path& path, std::string& out)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error || !fs::is_regular_file(status) || fs::file_size(path, error) > kMaximumPackageFile || error)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out = bytes.str();
+    return true;
+}
+
+std::string packageName(const std::string& package)
+{
+    return fs::path(package).filename().string();
+}
+
+std::string stem(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool isDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Moves the previous plain files of the package into a new dated backup folder; backups, temporary
+// files and links to folders stay. 0, or -1 when the folder could not be made.
+SInt32 backUp(const fs::path& package)
+{
+    std::error_code error;
+    std::vector<fs::path> previous;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kTempPrefix, 0) == 0 || SPREADSHEET__Is_Package_Path(name))
+            continue;
+        if (entry.is_regular_file(error) || entry.is_symlink(error))
+            previous.push_back(entry.path());
+    }
+    if (previous.empty())
+        return 0;
+    std::string name = BACKUP__Dated_Name(packageName(package.string()), std::time(nullptr));
+    fs::path backup = package / name;
+    for (int n = 2; fs::exists(fs::symlink_status(backup, error)); ++n)
+        backup = package / (stem(name) + "_" + std::to_string(n) + ".MCtxt");
+    if (!fs::create_directory(backup, error))
+        return -1;
+    for (const fs::path& file : previous)
+        fs::rename(file, backup / file.filename(), error);
+    return 0;
+}
+
+void removeTemporaryFiles(const fs::path& package)
+{
+    std::error_code error;
+    std::vector<fs::path> temporary;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package, error)) {
+        if (entry.path().filename().string().rfind(kTempPrefix, 0) == 0 && !entry.is_directory(error))
+            temporary.push_back(entry.path());
+    }
+    for (const fs::path& file : temporary)
+        fs::remove(file, error);
+}
+
+void purgeZeroSizes(SPREAD_SHEET_class__& sheet)
+{
+    sheet.Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    if (sheet.c_nu_Columns > 0)
+        sheet.Delete_PERMANENTLY_Zero_Height_ROWs();
+}
+
+void setTitleFromPackage(SPREAD_SHEET_class__& sheet, const std::string& package)
+{
+    if (!sheet.window_ref)
+        return;
+    const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stem(packageName(package))));
+    SetWindowTitleWithCFString(sheet.window_ref, title.get());
+}
+
+}  // namespace
+
+bool SPREADSHEET__Is_Package_Path(const std::string& path)
+{
+    const std::string extension = fs::path(path).extension().string();
+    return extension == ".MCtxt" || extension == ".MStxt";
+}
+
+std::string BACKUP__Dated_Name(const std::string& package_name, std::time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char date[40];
+    std::strftime(date, sizeof date, "%Y_%m_%d__%H_%M_%S", &local);
+    return stem(package_name) + "_" + date + ".MCtxt";
+}
+
+bool BACKUP__Is_Backup_Name(const std::string& package_name, const std::string& entry)
+{
+    const std::string prefix = stem(package_name) + "_";
+    constexpr std::string_view kExtension = ".MCtxt";
+    if (entry.size() != prefix.size() + 20 + kExtension.size() || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+        return false;
+    const std::string_view date = std::string_view(entry).substr(prefix.size(), 20);
+    return isDigits(date.substr(0, 4)) && date[4] == '_' && isDigits(date.substr(5, 2)) && date[7] == '_' &&
+           isDigits(date.substr(8, 2)) && date.substr(10, 2) == "__" && isDigits(date.substr(12, 2)) &&
+           date[14] == '_' && isDigits(date.substr(15, 2)) && date[17] == '_' && isDigits(date.substr(18, 2));
+}
+
+void FILE__Remove_older_packages_inside_directory(const std::string& package, long keep)
+{
+    std::error_code error;
+    const std::string name = packageName(package);
+    std::vector<fs::path> backups;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package, error)) {
+        const fs::file_status status = entry.symlink_status(error);
+        if (!error && fs::is_directory(status) && BACKUP__Is_Backup_Name(name, entry.path().filename().string()))
+            backups.push_back(entry.path());
+    }
+    std::sort(backups.begin(), backups.end());
+    const std::size_t remove = backups.size() > static_cast<std::size_t>(std::max(0L, keep))
+                                   ? backups.size() - static_cast<std::size_t>(std::max(0L, keep))
+                                   : 0;
+    for (std::size_t i = 0; i < remove; ++i)
+        fs::remove_all(backups[i], error);
+}
+
+SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string& package)
+{
+    purgeZeroSizes(sheet);
+    const fs::path folder(package);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(fs::symlink_status(folder, error))) {
+        SPREADSHEET__Message("Package could not be found.");
+        return -1;
+    }
+    Rect bounds{0, 0, 0, 0};
+    if (sheet.window_ref)
+        GetWindowBounds(sheet.window_ref, kWindowContentRgn, &bounds);
+    const SpreadsheetTextFiles texts = Save_MultiCell_SINGLE_TXNObjects(sheet);
+    long cut = 0;
+    std::vector<std::pair<std::string, std::string>> files = {
+        {kIndexFileName, Save_MultiCell_Package_INDEX(sheet, bounds)},
+        {kTextDocumentName, texts.document},
+        {kTextCellsName, texts.cells},
+        {kTextLevelsName, texts.levels},
+        {kScripts3Name, Save_MultiCell_Package_SCRIPTS_v3(sheet, cut)},
+        {kInformationName, Save_plist(sheet)},
+        {kCocoaDataName, saveCocoaData(sheet)},
+    };
+    if (std::string v2 = Save_MultiCell_Package_SCRIPTS_v2(sheet); !v2.empty())
+        files.emplace_back(kScripts2Name, std::move(v2));
+    removeTemporaryFiles(folder);
+    for (const auto& [name, bytes] : files) {
+        if (!writeDurably(folder / (kTempPrefix + name), bytes)) {
+            removeTemporaryFiles(folder);
+            const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
+            SPREADSHEET__Message("The spreadsheet could not be saved in '**1**'.", path.get());
+            return -36;
+        }
+    }
+    if (backUp(folder) != 0) {
+        removeTemporaryFiles(folder);
+        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
+        SPREADSHEET__Message("The spreadsheet could not be saved in '**1**'.", path.get());
+        return -36;
+    }
+    for (const auto& [name, bytes] : files)
+        fs::rename(folder / (kTempPrefix + name), folder / name, error);
+    syncFolder(folder);
+    const long keep = spreadsheetHooks().numberOfBackups ? spreadsheetHooks().numberOfBackups() : 10;
+    FILE__Remove_older_packages_inside_directory(package, keep);
+    if (cut > 0)
+        SPREADSHEET__Message("A cell script holds a closing tag (such as \"</script>\") and will not be read back whole.");
+    return 0;
+}
+
+SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
+{
+    if (g_save_running)
+        return kSaveAlreadyRunning;
+    g_save_running = true;
+    std::error_code error;
+    std::string target = sheet.c_File_Path;
+    if (ask || target.empty() || !fs::is_directory(target, error)) {
+        platform::SavePanelRequest request;
+        request.title = "Save statistical window";
+        request.message = "Save ";
+        CFStringRef title = nullptr;
+        if (sheet.window_ref)
+            CopyWindowTitleAsCFString(sheet.window_ref, &title);
+        request.proposedName = CFStringToUTF8(title);
+        if (title)
+            CFRelease(title);
+        request.requiredExtension = "MCtxt";
+        const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+        if (!answer.confirmed || answer.path.empty()) {
+            g_save_running = false;
+            return kSaveCancelled;
+        }
+        target = answer.path;
+        if (!SPREADSHEET__Is_Package_Path(target))
+            target += ".MCtxt";
+    }
+    const SInt32 result = SPREADSHEET__Write_Package(sheet, target);
+    if (result == 0) {
+        sheet.c_File_Path = target;
+        sheet.c_Dirty = 0;
+        setTitleFromPackage(sheet, target);
+    }
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    g_save_running = false;
+    return result;
+}
+
+SInt32 Auto_save(SPREAD_SHEET_class__& sheet)
+{
+    const bool allowed = spreadsheetHooks().autoSave ? spreadsheetHooks().autoSave() : true;
+    if (allowed && sheet.c_Dirty && !sheet.c_File_Path.empty())
+        Save_As(sheet, 0);
+    return 0;
+}
+
+void SPREADSHEET__Auto_Save_Tick(double now)
+{
+    std::vector<WindowRef> sheets;
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+        if (SPREAD_SHEET_class__::of(window))
+            sheets.push_back(window);
+    for (WindowRef window : sheets) {
+        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        if (!sheet || now - sheet->c_Last_Save_Check < 60 || now - sheet->c_Last_Change < 10)
+            continue;
+        sheet->c_Last_Save_Check = now;
+        if (sheet->c_Dirty)
+            Auto_save(*sheet);
+    }
+}
+
+void SPREADSHEET__Start_Auto_Save_Timer()
+{
+    static NSTimer* timer = nullptr;
+    if (timer)
+        return;
+    timer = NSTimer::scheduledTimerWithTimeInterval(2.0, true, [](NSTimer*) { SPREADSHEET__Auto_Save_Tick(Secs()); });
+    if (timer)
+        timer->retain();
+}
+
+bool Dispose_Window_with_Save_Dialog_Check(SPREAD_SHEET_class__& sheet)
+{
+    if (!sheet.window_ref || !IsWindowVisible(sheet.window_ref))
+        return true;
+    Auto_save(sheet);
+    if (!sheet.c_Dirty)
+        return true;
+    CFStringRef title = nullptr;
+    CopyWindowTitleAsCFString(sheet.window_ref, &title);
+    const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(title);
+    if (title)
+        CFRelease(title);
+    if (answer == kSaveChangesCancel)
+        return false;
+    if (answer == kSaveChangesYes)
+        return Save_As(sheet, 0) != kSaveCancelled;
+    return true;
+}
+
+SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window_out)
+{
+    if (window_out)
+        *window_out = nullptr;
+    const std::string path = fs::path(package).lexically_normal().string();
+    const std::string folder = path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w)) {
+        if (SPREAD_SHEET_class__* open = SPREAD_SHEET_class__::of(w); open && open->c_File_Path == folder) {
+            const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder));
+            SPREADSHEET__Message("**1** is already open.", name.get());
+            return 1;
+        }
+    }
+    WindowRef window = Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 20000, 0, 0, 1);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    if (!window)
+        return -234;
+    if (!sheet)
+        return -1;
+    std::string index;
+    Rect rect{0, 0, 0, 0};
+    SInt32 result = -1;
+    if (readFile(fs::path(folder) / kIndexFileName, index))
+        result = Load_MultiCell_Package_INDEX(*sheet, index, rect);
+    else
+        SPREADSHEET__Message("The index file '**1**' could not be found.", CFSTR("MC index.txt"));
+    SpreadsheetTextFiles texts;
+    const bool haveTexts = readFile(fs::path(folder) / kTextDocumentName, texts.document) &&
+                           (readFile(fs::path(folder) / kTextCellsName, texts.cells) ||
+                            readFile(fs::path(folder) / (std::string(kTextCellsName) + " "), texts.cells));
+    if (haveTexts && !readFile(fs::path(folder) / kTextLevelsName, texts.levels))
+        readFile(fs::path(folder) / (std::string(kTextLevelsName) + " "), texts.levels);
+    if (result == -1 || !haveTexts || Load_SINGLE_TNXObject(*sheet, texts) != 0) {
+        SPREADSHEET__Message("Error loading file.");
+        delete sheet;
+        return -1;
+    }
+    std::string bytes;
+    if (readFile(fs::path(folder) / kInformationName, bytes))
+        Load_plist(*sheet, bytes);
+    if (readFile(fs::path(folder) / kScripts3Name, bytes) && Parse_and_Insert_Scripts_into_cells(*sheet, bytes) == 0) {
+    } else if (readFile(fs::path(folder) / kScripts2Name, bytes)) {
+        Load_MultiCell_Package_SCRIPTS_v2(*sheet, bytes);
+    }
+    if (readFile(fs::path(folder) / kCocoaDataName, bytes))
+        loadCocoaData(*sheet, bytes);
+    sheet->c_File_Path = folder;
+    setTitleFromPackage(*sheet, folder);
+    if (rect.right - rect.left > 100 && rect.bottom - rect.top > 100) {
+        MoveWindow(window, rect.left, rect.top, false);
+        SizeWindow(window, static_cast<SInt16>(rect.right - rect.left), static_cast<SInt16>(rect.bottom - rect.top), true);
+    }
+    for (SInt32 c = 1; c <= sheet->c_nu_Columns; ++c)
+        for (SInt32 r = 1; r <= sheet->c_nu_Rows; ++r)
+            sheet->Set_Text_Colour_for_Cell(c, r);
+    ShowWindow(window);
+    sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    if (window_out)
+        *window_out = window;
+    return result;
+}

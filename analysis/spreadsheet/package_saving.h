@@ -1,0 +1,64 @@
+// Saving a sheet into its package (a folder ending in ".MCtxt"), dated backups of the previous
+// files inside the package, auto-save, the question to save at closing, and opening a package.
+//
+// A save writes the new files under temporary names, flushes them to disk, moves the previous
+// files into a new dated backup folder and only then renames the new files into place, so a
+// failed write leaves the previous package whole; a failure is reported and the sheet stays
+// changed. Pruning removes only folders named as backups of this package, oldest first, and
+// never follows links. Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+class SPREAD_SHEET_class__;
+
+inline constexpr SInt32 kSaveCancelled = -83736736;
+inline constexpr SInt32 kSaveAlreadyRunning = -5;
+
+// The package files in the order written.
+inline constexpr const char* kIndexFileName = "MC index.txt";
+inline constexpr const char* kTextDocumentName = "SINGLE TXNobject";
+inline constexpr const char* kTextCellsName = "SINGLE TXN cells";
+inline constexpr const char* kTextLevelsName = "LEVEL TXN cells";
+inline constexpr const char* kScripts3Name = "MC scripts3.txt";
+inline constexpr const char* kScripts2Name = "MC scripts2.txt";
+inline constexpr const char* kInformationName = "information.plist";
+inline constexpr const char* kCocoaDataName = "cocoa-data";
+
+// Writes the sheet into the package folder (made when missing): 0, or a negative code after the
+// message that says why. Zero-width columns and zero-height rows are purged first.
+SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string& package);
+// Save (ask 0: the panel only when the sheet has no package yet) and Save as (ask 1): 0;
+// kSaveCancelled; kSaveAlreadyRunning; or the write's code (the sheet then stays changed).
+SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask);
+// Saves a changed sheet that was saved before, when the preference allows. 0.
+SInt32 Auto_save(SPREAD_SHEET_class__& sheet);
+// Starts the one repeating auto-save tick of all sheets (every 2 s; a sheet is saved 60 s after its
+// last look and 10 s after its last change). Sheets are found through the window list each tick.
+void SPREADSHEET__Start_Auto_Save_Timer();
+// One tick at the time now (seconds on the clock service): for tests.
+void SPREADSHEET__Auto_Save_Tick(double now);
+
+// The close path: auto-save, then the question to save a changed sheet. True when the window may
+// close.
+bool Dispose_Window_with_Save_Dialog_Check(SPREAD_SHEET_class__& sheet);
+
+// Opens a package in a new sheet window: 0 (or the index reader's code, the window kept); 1 when
+// it is already open; -1 when its texts cannot be read (after "Error loading file."); -234 when no
+// window can be made. window gets the new window.
+SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window = nullptr);
+// Whether a path names a spreadsheet package (".MCtxt" or ".MStxt").
+bool SPREADSHEET__Is_Package_Path(const std::string& path);
+
+// Backups: the name "<name>_yyyy_MM_dd__HH_mm_ss.MCtxt" of a package at a local time, and whether
+// a name is a backup of the package name given.
+std::string BACKUP__Dated_Name(const std::string& package_name, std::time_t when);
+bool BACKUP__Is_Backup_Name(const std::string& package_name, const std::string& entry);
+// Deletes the oldest backup folders of the package (by their dated names) until at most keep
+// remain. Links and entries of other names are left alone.
+void FILE__Remove_older_packages_inside_directory(const std::string& package, long keep);

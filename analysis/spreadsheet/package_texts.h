@@ -1,0 +1,25 @@
+// The cell-text files of a spreadsheet package: every non-empty cell and title text in one
+// styled-text document ("SINGLE TXNobject"), each followed by CR, with one extra CR between the
+// cells and level-0 titles and the titles of levels 1 to 19, and two position lists of
+// "column TAB row TAB length CR" ("SINGLE TXN cells", row 0 = the level-0 title) and
+// "column TAB level TAB length CR" ("LEVEL TXN cells"); lengths in UTF-16 units.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+#include <string>
+#include <string_view>
+
+class SPREAD_SHEET_class__;
+
+struct SpreadsheetTextFiles {
+    std::string document;   // the styled-text document form
+    std::string cells;      // "SINGLE TXN cells"
+    std::string levels;     // "LEVEL TXN cells"
+};
+
+SpreadsheetTextFiles Save_MultiCell_SINGLE_TXNObjects(const SPREAD_SHEET_class__& sheet);
+// Fills the sheet's texts from the files: 0; -985 when the document is not one of ours. Lines
+// naming cells outside the sheet, levels outside 1..19, or lengths that are negative or pass the
+// document's end are skipped (the offset still moves past a line within the document).
+SInt32 Load_SINGLE_TNXObject(SPREAD_SHEET_class__& sheet, const SpreadsheetTextFiles& files);

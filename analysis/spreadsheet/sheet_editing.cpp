@@ -1,0 +1,311 @@
+// Selection and text focus, clicks and keys, and deleting, moving and restoring rows and columns.
+#include "analysis/spreadsheet/movie_reference.h"
+#include "analysis/spreadsheet/spread_sheet.h"
+
+#include "core/time.h"
+#include "platform/toolbox/events.h"
+#include "ui/undo_dispatcher.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : SInt32 {
+    kUndoDeletedColumn = 20,
+    kUndoDeletedRow = 21,
+};
+constexpr UInt8 kBackspaceKey = 8;
+constexpr UInt16 kDeleteKeyCode = 51;
+constexpr UInt8 kReturnKey = 13;
+constexpr UInt8 kTabKey = 9;
+
+}  // namespace
+
+// ---- Selection and focus ----
+
+void SPREAD_SHEET_class__::Deselect_All_Cells()
+{
+    for (auto& column : c_Columns)
+        for (auto& cell : column->c_Cells)
+            cell->c_Selected = 0;
+}
+
+void SPREAD_SHEET_class__::Select_Cell(SInt32 column, SInt32 row, bool add)
+{
+    if (!add)
+        Deselect_All_Cells();
+    if (SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row))
+        cell->c_Selected = add ? !cell->c_Selected : 1;
+}
+
+void SPREAD_SHEET_class__::Select_Row(SInt32 row, bool add)
+{
+    if (!add)
+        Deselect_All_Cells();
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        if (SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row))
+            cell->c_Selected = 1;
+    }
+}
+
+std::vector<SInt32> SPREAD_SHEET_class__::Get_Selected_Rows() const
+{
+    std::vector<SInt32> rows;
+    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+        for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+            const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+            if (cell->c_Selected && cell->c_Height > 0) {
+                rows.push_back(row);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
+{
+    Focus_Off();
+    const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    TXNObject object = nullptr;
+    if (row == 0 && col)
+        object = col->c_Title_Text[0];
+    else if (const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row))
+        object = cell->c_Movie_Reference || col->c_Locked ? nullptr : cell->c_Text;
+    if (!object)
+        return;
+    TXNSetFocus(object, true);
+    c_Focused_Text = object;
+    c_Focused_Column = column;
+    c_Focused_Row = row;
+}
+
+void SPREAD_SHEET_class__::Focus_Off()
+{
+    TXNSetFocus(c_Focused_Text, false);
+    c_Focused_Text = nullptr;
+    c_Focused_Column = c_Focused_Row = 0;
+}
+
+// ---- Input ----
+
+void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks)
+{
+    SInt32 column = 0;
+    SInt32 row = 0;
+    SInt32 level = 0;
+    if (!Get_Column_and_Row_at(local, column, row, level))
+        return;
+    const bool add = modifiers & (shiftKey | cmdKey);
+    if (column == 0) {
+        Focus_Off();
+        Select_Row(row, add);
+        if (clicks >= 2) {
+            if (const SInt32 reference = Get_Column_of_First_MOVIE_Reference_cell_In_Row(*this, row))
+                Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, reference, row, true, clicks);
+        }
+    } else if (row == 0) {
+        Deselect_All_Cells();
+        Set_Focus(column, 0);
+    } else {
+        Select_Cell(column, row, add);
+        Set_Focus(column, row);
+        if (Is_cell_a_MOVIE_Reference(*this, column, row))
+            Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, column, row, true, clicks);
+    }
+    Draw_Content_();
+}
+
+void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 modifiers)
+{
+    if (modifiers & cmdKey)
+        return;
+    const bool erase = character == kBackspaceKey || key_code == kDeleteKeyCode;
+    if (!c_Focused_Text) {
+        if (erase) {
+            const std::vector<SInt32> rows = Get_Selected_Rows();
+            if (rows.size() == 1)
+                Delete_ROW(rows.front());
+        }
+        return;
+    }
+    if (character == kTabKey) {
+        const SInt32 next = c_Focused_Column < c_nu_Columns ? c_Focused_Column + 1 : 1;
+        const SInt32 row = c_Focused_Row;
+        Set_Focus(next, row);
+        Draw_Content_();
+        return;
+    }
+    std::u16string text = TXNText(c_Focused_Text);
+    if (erase) {
+        if (text.empty())
+            return;
+        text.pop_back();
+        if (!text.empty() && text.back() >= 0xD800 && text.back() < 0xDC00)
+            text.pop_back();
+    } else if (character == kReturnKey) {
+        if (c_Single_Line_Cells || c_Focused_Row == 0)
+            return;
+        text += u'\n';
+    } else if (character >= 32) {
+        const EventRef event = GetCurrentEvent();
+        const UniChar typed = event && event->eventClass == kEventClassKeyboard ? event->character : 0;
+        text += static_cast<char16_t>(typed >= 32 ? typed : character);
+    } else {
+        return;
+    }
+    c_Editing_Now = 1;
+    TXNSetTextUTF16(c_Focused_Text, std::move(text));
+    c_Dirty = 1;
+    c_Last_Change = Secs();
+    if (c_Focused_Row > 0)
+        Set_ROW_Height_to_FULL_text_height(c_Focused_Row);
+    Update_Destination_and_View_rects_for_all_MLTE_objects(0, 1);
+    Draw_Content_();
+    c_Editing_Now = 0;
+}
+
+// ---- Rows and columns ----
+
+void SPREAD_SHEET_class__::Move_Row_to(SInt32 from, SInt32 to)
+{
+    if (from < 1 || to < 1 || from > c_nu_Rows || to > c_nu_Rows || from == to)
+        return;
+    for (auto& column : c_Columns) {
+        auto& cells = column->c_Cells;
+        if (static_cast<SInt32>(cells.size()) < std::max(from, to))
+            continue;
+        auto moved = std::move(cells[static_cast<std::size_t>(from - 1)]);
+        cells.erase(cells.begin() + (from - 1));
+        cells.insert(cells.begin() + (to - 1), std::move(moved));
+    }
+    Recalculate_Running_Sums();
+}
+
+void SPREAD_SHEET_class__::Move_Column_to(SInt32 from, SInt32 to)
+{
+    if (from < 1 || to < 1 || from > c_nu_Columns || to > c_nu_Columns || from == to)
+        return;
+    auto moved = std::move(c_Columns[static_cast<std::size_t>(from - 1)]);
+    c_Columns.erase(c_Columns.begin() + (from - 1));
+    c_Columns.insert(c_Columns.begin() + (to - 1), std::move(moved));
+    Recalculate_Running_Sums();
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_ROW(SInt32 row)
+{
+    if (row < 1 || row > c_nu_Rows)
+        return -1;
+    if (c_Focused_Row == row)
+        Focus_Off();
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+        cell->c_Remembered_Height = cell->c_Height;
+        cell->c_Height = 0;
+        cell->c_Selected = 0;
+    }
+    c_Dirty = 1;
+    Move_Row_to(row, c_nu_Rows);
+    g_last_undo_action = kUndoDeletedRow;
+    g_last_undo_Window = window_ref;
+    c_Undo_Deleted_Row = row;
+    COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_COLUMN(SInt32 column)
+{
+    SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col)
+        return -1;
+    if (c_Focused_Column == column)
+        Focus_Off();
+    c_Dirty = 1;
+    col->c_Remembered_Width = col->c_Width;
+    col->c_Width = 0;
+    Move_Column_to(column, c_nu_Columns);
+    g_last_undo_action = kUndoDeletedColumn;
+    g_last_undo_Window = window_ref;
+    c_Undo_Deleted_Column = column;
+    COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Do_UNDO()
+{
+    if (g_last_undo_Window != window_ref)
+        return -1;
+    if (g_last_undo_action == kUndoDeletedColumn) {
+        SPREADSHEET_COLUMN_class__* last = Get_COLUMN_Ptr(c_nu_Columns);
+        if (!last || last->c_Width > 10)
+            return -1;
+        Move_Column_to(c_nu_Columns, c_Undo_Deleted_Column);
+        last->c_Width = last->c_Remembered_Width;
+    } else if (g_last_undo_action == kUndoDeletedRow) {
+        if (c_nu_Columns == 0 || c_nu_Rows == 0)
+            return -1;
+        Move_Row_to(c_nu_Rows, c_Undo_Deleted_Row);
+        for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+            SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, c_Undo_Deleted_Row);
+            cell->c_Height = cell->c_Remembered_Height;
+        }
+    } else {
+        return -1;
+    }
+    g_last_undo_action = 0;
+    Recalculate_Running_Sums();
+    COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_Column_PERMANENTLY(SInt32 column)
+{
+    if (!Get_COLUMN_Ptr(column))
+        return -1;
+    if (c_Focused_Column == column)
+        Focus_Off();
+    c_Columns.erase(c_Columns.begin() + (column - 1));
+    --c_nu_Columns;
+    Recalculate_Running_Sums();
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_Row_PERMANENTLY(SInt32 row)
+{
+    if (row < 1 || row > c_nu_Rows)
+        return -1;
+    if (c_Focused_Row == row)
+        Focus_Off();
+    for (auto& column : c_Columns) {
+        if (static_cast<SInt32>(column->c_Cells.size()) >= row)
+            column->c_Cells.erase(column->c_Cells.begin() + (row - 1));
+    }
+    --c_nu_Rows;
+    Recalculate_Running_Sums();
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Height_ROWs()
+{
+    SInt32 deleted = 0;
+    for (SInt32 row = c_nu_Rows; row >= 1; --row) {
+        const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(1, row);
+        if (cell && cell->c_Height == 0 && Delete_Row_PERMANENTLY(row) == 0)
+            ++deleted;
+    }
+    if (deleted && g_last_undo_Window == window_ref && g_last_undo_action == kUndoDeletedRow)
+        g_last_undo_action = 0;
+    return deleted;
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Width_COLUMNs()
+{
+    SInt32 deleted = 0;
+    for (SInt32 column = c_nu_Columns; column >= 1; --column) {
+        if (Get_COLUMN_Ptr(column)->c_Width == 0 && Delete_Column_PERMANENTLY(column) == 0)
+            ++deleted;
+    }
+    if (deleted && g_last_undo_Window == window_ref && g_last_undo_action == kUndoDeletedColumn)
+        g_last_undo_action = 0;
+    return deleted;
+}

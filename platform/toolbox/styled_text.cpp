@@ -1,0 +1,326 @@
+#include "platform/toolbox/styled_text.h"
+
+#include "platform/appkit/graphics_qt.h"
+#include "platform/cf/string_qt.h"
+#include "platform/toolbox/quickdraw_qt.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <memory>
+
+class OpaqueTXNObject {
+public:
+    explicit OpaqueTXNObject(TXNFrameOptions options) : options(options), id_(++lastId_) {}
+
+    // The object's own laid-out document at the width, made on first drawing.
+    QTextDocument& document(double width)
+    {
+        if (!doc_)
+            doc_ = makeDocument();
+        return prepare(*doc_, docSerial_, docWidth_, width);
+    }
+    // The height of the text at the width: measured once per text, font and width, in the object's
+    // document when it has one, else in one scratch document shared by all objects.
+    double height(double width)
+    {
+        if (heightSerial_ != serial_ || heightWidth_ != width) {
+            static std::unique_ptr<QTextDocument> scratch;
+            static unsigned long long scratchOwner = 0;
+            static unsigned long scratchSerial = 0;
+            static double scratchWidth = -1;
+            QTextDocument* laid = nullptr;
+            if (doc_) {
+                laid = &document(width);
+            } else {
+                if (!scratch)
+                    scratch = makeDocument();
+                if (scratchOwner != id_)
+                    scratchSerial = serial_ + 1;
+                scratchOwner = id_;
+                laid = &prepare(*scratch, scratchSerial, scratchWidth, width);
+            }
+            heightValue_ = text.empty() ? QFontMetricsF(laid->defaultFont()).height() : laid->size().height();
+            heightSerial_ = serial_;
+            heightWidth_ = width;
+        }
+        return heightValue_;
+    }
+    void touched() { ++serial_; }
+
+    TXNFrameOptions options;
+    std::u16string text;
+    RGBColor colour{0, 0, 0};
+    RGBColor background{0xFFFF, 0xFFFF, 0xFFFF};
+    double fontSize = 12;
+    bool bold = false;
+    bool readOnly = false;
+    bool focused = false;
+    long changes = 0;
+    Rect view{0, 0, 0, 0};
+
+private:
+    std::unique_ptr<QTextDocument> makeDocument() const
+    {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setDocumentMargin(0);
+        QTextOption option = doc->defaultTextOption();
+        option.setWrapMode((options & kTXNSingleLineOnlyMask) ? QTextOption::NoWrap
+                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        doc->setDefaultTextOption(option);
+        return doc;
+    }
+    // Brings the document to this object's text, font and width; serial and width record what the
+    // document holds.
+    QTextDocument& prepare(QTextDocument& doc, unsigned long& serial, double& laidWidth, double width)
+    {
+        if (serial != serial_) {
+            QFont font = doc.defaultFont();
+            font.setPointSizeF(fontSize);
+            font.setBold(bold);
+            doc.setDefaultFont(font);
+            doc.setPlainText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+            serial = serial_;
+            laidWidth = -1;
+        }
+        if (laidWidth != width) {
+            doc.setTextWidth((options & kTXNSingleLineOnlyMask) ? -1 : width);
+            laidWidth = width;
+        }
+        return doc;
+    }
+
+    static inline unsigned long long lastId_ = 0;
+    const unsigned long long id_;   // never reused, unlike an address
+    std::unique_ptr<QTextDocument> doc_;
+    unsigned long serial_ = 0;
+    unsigned long docSerial_ = ~0UL;   // no text yet
+    double docWidth_ = -1;
+    unsigned long heightSerial_ = ~0UL;
+    double heightWidth_ = -1;
+    double heightValue_ = 0;
+};
+
+namespace {
+
+long liveObjects = 0;
+const std::u16string kNoText;
+constexpr std::string_view kDocumentHeader = "Quillmatch styled text 1\n";
+
+bool canLayOut()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+}  // namespace
+
+OSStatus TXNCreateObject_(TXNFrameOptions options, TXNObject* object)
+{
+    if (!object)
+        return paramErr;
+    *object = nullptr;
+    if (liveObjects >= kTXNMaximumLiveObjects)
+        return memFullErr;
+    *object = new OpaqueTXNObject(options);
+    ++liveObjects;
+    return noErr;
+}
+
+void TXNDeleteObject_(TXNObject object)
+{
+    if (!object)
+        return;
+    delete object;
+    --liveObjects;
+}
+
+long TXNLiveObjectCount()
+{
+    return liveObjects;
+}
+
+void TXNSetTextUTF16(TXNObject object, std::u16string text)
+{
+    if (!object || object->text == text)
+        return;
+    object->text = std::move(text);
+    ++object->changes;
+    object->touched();
+}
+
+void TXNSetText(TXNObject object, CFStringRef text)
+{
+    TXNSetTextUTF16(object, text ? text->characters() : std::u16string());
+}
+
+const std::u16string& TXNText(TXNObject object)
+{
+    return object ? object->text : kNoText;
+}
+
+CFStringRef TXNCopyText(TXNObject object)
+{
+    const std::u16string& text = TXNText(object);
+    return CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()),
+                                        static_cast<CFIndex>(text.size()));
+}
+
+void TXNAppendText(TXNObject object, std::u16string_view text)
+{
+    if (!object || text.empty())
+        return;
+    object->text.append(text);
+    ++object->changes;
+    object->touched();
+}
+
+long TXNDataSize(TXNObject object)
+{
+    return object ? static_cast<long>(object->text.size() * 2) : 0;
+}
+
+bool TXNIsEmpty(TXNObject object)
+{
+    return !object || object->text.empty();
+}
+
+long TXNGetChangeCount(TXNObject object)
+{
+    return object ? object->changes : 0;
+}
+
+void TXNClearChangeCount(TXNObject object)
+{
+    if (object)
+        object->changes = 0;
+}
+
+void TXNSetTextColor(TXNObject object, const RGBColor& colour)
+{
+    if (object)
+        object->colour = colour;
+}
+
+RGBColor TXNGetTextColor(TXNObject object)
+{
+    return object ? object->colour : RGBColor{0, 0, 0};
+}
+
+void TXNSetBackground(TXNObject object, const RGBColor& colour)
+{
+    if (object)
+        object->background = colour;
+}
+
+RGBColor TXNGetBackground(TXNObject object)
+{
+    return object ? object->background : RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
+}
+
+void TXNSetFontSize(TXNObject object, double points)
+{
+    if (object && points > 0 && object->fontSize != points) {
+        object->fontSize = points;
+        object->touched();
+    }
+}
+
+void TXNSetBold(TXNObject object, bool bold)
+{
+    if (object && object->bold != bold) {
+        object->bold = bold;
+        object->touched();
+    }
+}
+
+void TXNSetReadOnly(TXNObject object, bool readOnly)
+{
+    if (object)
+        object->readOnly = readOnly;
+}
+
+bool TXNIsReadOnly(TXNObject object)
+{
+    return object && object->readOnly;
+}
+
+void TXNSetFocus(TXNObject object, bool focused)
+{
+    if (object)
+        object->focused = focused;
+}
+
+bool TXNHasFocus(TXNObject object)
+{
+    return object && object->focused;
+}
+
+void TXNSetViewRect(TXNObject object, const Rect& view)
+{
+    if (object)
+        object->view = view;
+}
+
+Rect TXNGetViewRect(TXNObject object)
+{
+    return object ? object->view : Rect{0, 0, 0, 0};
+}
+
+double TXNLaidOutHeight(TXNObject object, double width)
+{
+    if (!object || !canLayOut())
+        return 0;
+    return object->height(width);
+}
+
+void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box)
+{
+    if (!object || !context || !canLayOut())
+        return;
+    platform::drawInTargetRect(context, box, [object](QPainter& painter, const QRectF& target) {
+        painter.fillRect(target, platform::qd::toQColor(object->background));
+        if (object->text.empty())
+            return;
+        QTextDocument& doc = object->document(target.width());
+        painter.setClipRect(target, Qt::IntersectClip);
+        painter.translate(target.topLeft());
+        QAbstractTextDocumentLayout::PaintContext paint;
+        paint.palette.setColor(QPalette::Text, platform::qd::toQColor(object->colour));
+        paint.clip = QRectF(0, 0, target.width(), target.height());
+        doc.documentLayout()->draw(&painter, paint);
+    });
+}
+
+std::string TXNDocumentFromText(std::u16string_view text)
+{
+    std::string document(kDocumentHeader);
+    document += QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+    return document;
+}
+
+bool TXNDocumentText(std::string_view document, std::u16string& text)
+{
+    if (document.substr(0, kDocumentHeader.size()) != kDocumentHeader)
+        return false;
+    document.remove_prefix(kDocumentHeader.size());
+    const QString decoded = QString::fromUtf8(document.data(), static_cast<qsizetype>(document.size()));
+    text.assign(reinterpret_cast<const char16_t*>(decoded.utf16()), static_cast<std::size_t>(decoded.size()));
+    return true;
+}
+
+std::string TXNWriteDocument(TXNObject object)
+{
+    return TXNDocumentFromText(TXNText(object));
+}
+
+OSStatus TXNReadDocument(TXNObject object, std::string_view document)
+{
+    std::u16string text;
+    if (!object || !TXNDocumentText(document, text))
+        return -1;
+    TXNSetTextUTF16(object, std::move(text));
+    return noErr;
+}

@@ -1,0 +1,81 @@
+// Styled text objects: the text of one spreadsheet cell or title. An object is light (its text,
+// colours and flags) until it is measured or drawn: only then is its laid-out document made, and
+// it is kept until the text, the font or the width changes. Objects are drawn into a graphics
+// context (a window's backing image, a page), never as widgets, so tens of thousands may live
+// at once.
+//
+// - The live count refuses a new object past kTXNMaximumLiveObjects (memFullErr).
+// - Sizes count 2 bytes per UTF-16 unit; ranges count UTF-16 units.
+// - A single-line object lays out without wrapping.
+// - The document form (TXNWriteDocument) is this program's own, versioned; anything else is
+//   refused when read.
+// Main thread only.
+#pragma once
+
+#include "platform/appkit/graphics.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+
+#include <string>
+#include <string_view>
+
+class OpaqueTXNObject;
+using TXNObject = OpaqueTXNObject*;
+using TXNFrameOptions = UInt32;
+
+enum : TXNFrameOptions {
+    kTXNSingleLineOnlyMask = 1u << 0,
+    kTXNDontDrawCaretWhenInactiveMask = 1u << 1,
+    kTXNDontDrawSelectionWhenInactiveMask = 1u << 2,
+};
+
+inline constexpr long kTXNMaximumLiveObjects = 32700;
+
+// A new empty object with the options; memFullErr (and null) past the live cap.
+OSStatus TXNCreateObject_(TXNFrameOptions options, TXNObject* object);
+// Deletes the object and lowers the live count; nothing for null.
+void TXNDeleteObject_(TXNObject object);
+long TXNLiveObjectCount();
+
+// Text. TXNCopyText: a new string the caller releases ("" for null).
+void TXNSetText(TXNObject object, CFStringRef text);
+void TXNSetTextUTF16(TXNObject object, std::u16string text);
+const std::u16string& TXNText(TXNObject object);
+CFStringRef TXNCopyText(TXNObject object);
+// Appends at the end (the insertion point of a cell being written).
+void TXNAppendText(TXNObject object, std::u16string_view text);
+// Bytes of the text, 2 per unit.
+long TXNDataSize(TXNObject object);
+bool TXNIsEmpty(TXNObject object);
+// Text changes since the last clear.
+long TXNGetChangeCount(TXNObject object);
+void TXNClearChangeCount(TXNObject object);
+
+// Appearance: text colour, background, size (points), bold face, read-only and focus flags.
+void TXNSetTextColor(TXNObject object, const RGBColor& colour);
+RGBColor TXNGetTextColor(TXNObject object);
+void TXNSetBackground(TXNObject object, const RGBColor& colour);
+RGBColor TXNGetBackground(TXNObject object);
+void TXNSetFontSize(TXNObject object, double points);
+void TXNSetBold(TXNObject object, bool bold);
+void TXNSetReadOnly(TXNObject object, bool readOnly);
+bool TXNIsReadOnly(TXNObject object);
+void TXNSetFocus(TXNObject object, bool focused);
+bool TXNHasFocus(TXNObject object);
+
+// The view rectangle (window coordinates) the object was last placed at.
+void TXNSetViewRect(TXNObject object, const Rect& view);
+Rect TXNGetViewRect(TXNObject object);
+
+// Height in points of the text laid out at the width (the document is made here when needed).
+double TXNLaidOutHeight(TXNObject object, double width);
+// Draws the background and the text into the box (user space of the context), clipped to it.
+void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box);
+
+// The document form of the text; TXNReadDocument replaces the text, or answers -1 and leaves it.
+std::string TXNWriteDocument(TXNObject object);
+OSStatus TXNReadDocument(TXNObject object, std::string_view document);
+// The text of a document form without an object, or false.
+bool TXNDocumentText(std::string_view document, std::u16string& text);
+std::string TXNDocumentFromText(std::u16string_view text);

@@ -1,0 +1,146 @@
+// Filling a sorter from a timeline's selected instances: one row per selected instance with its
+// time reference, row name, instance number, labels by group, flags with their colours; a click
+// on the reference takes the timeline's markers to the instance and selects it.
+#include "analysis/spreadsheet/movie_reference.h"
+#include "analysis/spreadsheet/sheet_fill.h"
+#include "analysis/spreadsheet/spreadsheet_hooks.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "spreadsheet_fixture.h"
+#include "timeline/instance.h"
+#include "timeline/labels.h"
+#include "timeline/time_line.h"
+#include "ui/window_registry.h"
+
+#include <vector>
+
+namespace {
+
+class FillTest : public SheetTest {
+protected:
+    FillTest()
+    {
+        window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
+        WINDOW_LIST_PRV__Add_Window(window_, 6, &timeline_, 6);
+        timeline_.ns_window = window_;
+        timeline_.window_ref = window_->windowRef_();
+        timeline_.suppress_change_notices = 1;
+    }
+    ~FillTest() override
+    {
+        spreadsheetHooks() = SpreadsheetHooks{};
+        DisposeWindow(window_->windowRef_());
+    }
+
+    // An instance with labels given as paths (label first, then its groups).
+    SInt32 add(SInt32 row, double start, double end, bool selected, std::vector<std::vector<const char*>> labels)
+    {
+        while (timeline_.Number_Code_Rows() < row)
+            timeline_.Add_Row();
+        const SInt32 n = timeline_.Add_Instance(row, start, end, 0, 0);
+        instance_STRUCT* record = timeline_.Get_instance_struct_Handle(row, n);
+        record->selected = selected;
+        for (const auto& elements : labels) {
+            auto label = std::make_unique<xLabels_class__>();
+            label->label_type = 1;
+            label->c_LABELS_mut_array =
+                CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+            for (const char* element : elements)
+                CFArrayAppendValue(label->c_LABELS_mut_array.get(), text(element).get());
+            record->labels.push_back(std::move(label));
+        }
+        return n;
+    }
+
+    NSWindow* window_ = nullptr;
+    Time_Line__ timeline_;
+};
+
+TEST_F(FillTest, SelectedInstancesBecomeRowsWithTheirLabelsByGroup)
+{
+    timeline_.Add_Row();
+    add(2, 10, 12, false, {});
+    add(2, 20, 25, true, {{"A", "Zone"}, {"B", "Zone"}, {"Loose"}, {"<flag>Red"}});
+    add(3, 30, 31, true, {{"C", "Player"}});
+    timeline_.Set_Row_Name_cf(2, CFSTR("Attack"), 1);
+    timeline_.Set_Row_Name_cf(3, CFSTR("Defence"), 1);
+    spreadsheetHooks().flaggingArray = [] {
+        static CFMutableArrayRef flags = [] {
+            CFMutableArrayRef list = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+            CFMutableDictionaryRef colour = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                                      &kCFTypeDictionaryValueCallBacks);
+            const double one = 1, zero = 0;
+            const auto a = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &one));
+            const auto b = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &zero));
+            CFDictionarySetValue(colour, CFSTR("red"), a.get());
+            CFDictionarySetValue(colour, CFSTR("green"), b.get());
+            CFDictionarySetValue(colour, CFSTR("blue"), b.get());
+            CFMutableDictionaryRef entry = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                                     &kCFTypeDictionaryValueCallBacks);
+            CFDictionarySetValue(entry, CFSTR("flag"), CFSTR("Red"));
+            CFDictionarySetValue(entry, CFSTR("color"), colour);
+            CFArrayAppendValue(list, entry);
+            CFRelease(entry);
+            CFRelease(colour);
+            return list;
+        }();
+        return static_cast<CFArrayRef>(flags);
+    };
+
+    ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                  timeline_.window_ref, 0, false),
+              0);
+    WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
+    ASSERT_NE(window, nullptr);
+    SPREAD_SHEET_class__& sheet = *SPREAD_SHEET_class__::of(window);
+    ASSERT_EQ(sheet.c_nu_Rows, 2);
+    const auto column = [&](SInt32 type, const char* name = nullptr) {
+        for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c)
+            if (sheet.Get_Column_TYPE(c) == type && (!name || title(sheet, c) == name))
+                return c;
+        return SInt32{0};
+    };
+    EXPECT_EQ(column(kColumnTimeReference), 1);   // the default order puts it first
+    EXPECT_EQ(cell(sheet, column(kColumnCode), 1), "Attack");
+    EXPECT_EQ(cell(sheet, column(kColumnCode), 2), "Defence");
+    EXPECT_EQ(cell(sheet, column(kColumnInstanceNumber), 1), "2");   // its place among the row's instances
+    EXPECT_EQ(cell(sheet, column(kColumnGroup, "Zone"), 1), "A\rB");
+    EXPECT_EQ(cell(sheet, column(kColumnGroup, "Player"), 2), "C");
+    EXPECT_EQ(cell(sheet, column(kColumnLabel, "No group"), 1), "Loose");
+    const SInt32 flag = column(kColumnInstanceFlag, "Flag");
+    EXPECT_EQ(cell(sheet, flag, 1), "Red");
+    EXPECT_EQ(sheet.Get_CELL_Ptr(flag, 1)->c_Private_Colour.red, 65535);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(flag, 1)->c_Private_Colour.green, 0);
+    EXPECT_TRUE(column(kColumnTranscription, "Instance note"));
+
+    const SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, 1);
+    EXPECT_EQ(reference->c_Movie_Reference, 1);
+    EXPECT_DOUBLE_EQ(reference->c_Movie_Start, 20);
+    EXPECT_DOUBLE_EQ(reference->c_Movie_End, 25);
+    EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(reference->c_Linked_Timeline_ID), timeline_.window_ref);
+
+    // A click on the reference selects its instance alone and takes the markers to it.
+    timeline_.Get_instance_struct_Handle(3, 1)->selected = 1;
+    EXPECT_EQ(Handle_Left_Click_in_MOVIE_REFERENCE_Cell(sheet, 1, 1, false, 1), 0);
+    EXPECT_EQ(timeline_.Get_Instance_Selection(2, 2), 1);
+    EXPECT_EQ(timeline_.Get_Instance_Selection(3, 1), 0);
+    EXPECT_NEAR(timeline_.c_instance_marker_a_secs, 20.005, 1e-9);
+
+    // A second fill goes into the same sheet, below the rows it has.
+    ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                  timeline_.window_ref, 0, false),
+              0);
+    EXPECT_EQ(sheet.c_nu_Rows, 3);
+}
+
+TEST_F(FillTest, NothingSelectedIsToldAndMakesNoSheet)
+{
+    add(1, 1, 2, false, {});
+    EXPECT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                  timeline_.window_ref, 0, false),
+              -1);
+    EXPECT_EQ(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter), nullptr);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+}
+
+}  // namespace

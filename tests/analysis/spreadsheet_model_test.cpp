@@ -1,0 +1,281 @@
+// The sheet object: default columns of the kinds, adding rows and columns, cell access, cached and
+// upward texts, labels of a cell, row heights that follow their text, the grid drawn into the
+// window, deleting and restoring rows and columns, and the styled text objects' live cap.
+#include "analysis/spreadsheet/movie_reference.h"
+#include "spreadsheet_fixture.h"
+#include "platform/appkit/event.h"
+#include "ui/undo_dispatcher.h"
+
+#include <vector>
+
+namespace {
+
+TEST_F(SheetTest, KindsGetTheirDefaultColumns)
+{
+    struct Expected {
+        SInt32 type;
+        SInt32 width;
+        const char* title;
+        SInt32 searchable;
+    };
+    const std::vector<Expected> sorter = {
+        {kColumnTimeReference, 200, "Time reference", 1}, {kColumnCode, 80, "Row name", 1},
+        {kColumnGroup, 80, "Group 1", 1},                 {kColumnGroup, 80, "Group 2", 1},
+        {kColumnGroup, 80, "Group 3", 1},                 {kColumnLabel, 80, "No group", 1},
+        {kColumnTranscription, 400, "Instance note", 1}};
+    const std::vector<Expected> transcription = {{kColumnTimeReference, 175, "Time reference", 0},
+                                                 {kColumnSpeaker, 70, "Speaker", 0},
+                                                 {kColumnTranscription, 450, "Transcription", 1},
+                                                 {kColumnLabel, 100, "Labels", 0}};
+    for (const auto& [variation, columns] : {std::pair{KQSpreadsheetType_Sorter, sorter},
+                                             std::pair{KQSpreadsheetType_Transcription, transcription}}) {
+        SPREAD_SHEET_class__& sheet = make(variation, 0, 5);
+        ASSERT_EQ(sheet.c_nu_Columns, static_cast<SInt32>(columns.size()));
+        for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
+            const Expected& e = columns[static_cast<std::size_t>(c - 1)];
+            EXPECT_EQ(sheet.Get_Column_TYPE(c), e.type) << c;
+            EXPECT_EQ(sheet.Get_COLUMN_Ptr(c)->c_Width, e.width) << c;
+            EXPECT_EQ(title(sheet, c), e.title) << c;
+            EXPECT_EQ(sheet.Get_COLUMN_Ptr(c)->c_Can_Search, e.searchable) << c;
+        }
+        EXPECT_EQ(sheet.c_nu_Rows, 5);
+        EXPECT_EQ(sheet.Get_CELL_Ptr(1, 5)->c_Height, 24);
+    }
+    SPREAD_SHEET_class__& labels = make(KQSpreadsheetType_LabelsList);
+    EXPECT_EQ(labels.c_Single_Line_Cells, 1);
+    EXPECT_EQ(labels.Get_COLUMN_Ptr(1)->c_Width, 175);
+}
+
+TEST_F(SheetTest, RowsAndColumnsStayInStep)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 0, 0, 1);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 1), nullptr);
+    sheet.Add_Row_to_ALL_columns(0);
+    sheet.Add_Row_to_ALL_columns(0);
+    EXPECT_EQ(sheet.c_nu_Rows, 2);
+    sheet.Add_Column(0);
+    sheet.Add_Column(0);
+    EXPECT_EQ(sheet.Add_Column(0), 3);
+    EXPECT_EQ(title(sheet, 3), "Column 3");
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(3)->c_Width, 80);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(3)->c_Right, 240);
+    EXPECT_NE(sheet.Get_CELL_Ptr(3, 2), nullptr);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(0, 1), nullptr);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 3), nullptr);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(3, 2)->c_Bottom, 48);
+    SInt32 row = 0;
+    EXPECT_EQ(sheet.Add_Row_to_single_column(3, row), -2);
+}
+
+TEST_F(SheetTest, CellTextsCachesAndUpwardSearch)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 5);
+    sheet.Set_Cell_To_CFString(1, 2, CFSTR("A"));
+    auto up = CFRef<CFStringRef>::adopt(
+        sheet.Get_Cell_as_cfString___but_if_EMPTY_then_search_upwards_in_column_until_a_cell_with_text_is_found(1, 5));
+    EXPECT_EQ(CFStringToUTF8(up.get()), "A");
+    EXPECT_EQ(sheet.Get_Cell_as_cfString___but_if_EMPTY_then_search_upwards_in_column_until_a_cell_with_text_is_found(1, 1),
+              nullptr);
+    // The cache keeps the old text until it is cleared.
+    sheet.Set_Cell_To_CFString(1, 2, CFSTR("B"));
+    EXPECT_EQ(CFStringToUTF8(sheet.Get_Cell_as_cfString_CACHED_ptr(1, 2)), "A");
+    sheet.Clear_All_cached_TXN_as_cfStr();
+    EXPECT_EQ(CFStringToUTF8(sheet.Get_Cell_as_cfString_CACHED_ptr(1, 2)), "B");
+    // A locked column keeps its cell.
+    sheet.Get_COLUMN_Ptr(1)->c_Locked = 1;
+    EXPECT_EQ(sheet.Clear_Cell(1, 2), 0);
+    EXPECT_EQ(cell(sheet, 1, 2), "B");
+    EXPECT_EQ(sheet.Clear_Cell(1, 9), -1);
+}
+
+TEST_F(SheetTest, LabelsOfACellTrimOnlyTheEnds)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 1);
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {{"\n A\nB \n", {"A", "B"}}, {" A \n B ", {"A ", " B"}}, {"", {}}};
+    for (const auto& c : cases) {
+        sheet.Set_Cell_To_CFString(1, 1, text(c.text).get());
+        const auto labels = CFRef<CFArrayRef>::adopt(sheet.labelsInCell(1, 1));
+        std::vector<std::string> got;
+        for (CFIndex i = 0; i < CFArrayGetCount(labels.get()); ++i)
+            got.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(labels.get(), i))));
+        EXPECT_EQ(got, c.lines) << c.text;
+    }
+}
+
+TEST_F(SheetTest, PrivateColourSkipsUnchangedRequestsUnlessForced)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 1);
+    SInt32 changed = 0;
+    sheet.TXN_Set_Object_Background_Colour(1, 1, 0, {1, 2, 3}, 0, changed);
+    EXPECT_EQ(changed, 1);
+    sheet.TXN_Set_Object_Background_Colour(1, 1, 0, {1, 2, 3}, 0, changed);
+    EXPECT_EQ(changed, 0);
+    sheet.TXN_Set_Object_Background_Colour(1, 1, 0, {1, 2, 3}, 1, changed);
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(SheetTest, RowsGrowWithTheirTextAndTheGridIsDrawn)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 0, 2);
+    sheet.Set_Cell_To_CFString(2, 1, CFSTR("one\ntwo\nthree"));
+    ShowWindow(sheet.window_ref);
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    EXPECT_GT(sheet.Get_CELL_Ptr(1, 1)->c_Height, 40);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 1)->c_Height, sheet.Get_CELL_Ptr(7, 1)->c_Height);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 2)->c_Height, 24);
+
+    const auto pixel = [&](SInt16 h, SInt16 v) {
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPortWindowPort(sheet.window_ref);
+        RGBColor colour{};
+        GetCPixel(h, v, &colour);
+        SetPort(saved);
+        return colour;
+    };
+    // The time reference title in its type's colour, the empty cell of row 2 white, and text in
+    // the cell of row 1.
+    const Rect title = sheet.Get_Title_Rect(1, 0);
+    const RGBColor background = pixel(static_cast<SInt16>(title.right - 3), static_cast<SInt16>(title.bottom - 3));
+    EXPECT_NEAR(background.red, 24576, 600);
+    EXPECT_NEAR(background.blue, 32000, 600);
+    const Rect empty = sheet.Get_Cell_Rect(2, 2);
+    EXPECT_EQ(pixel(static_cast<SInt16>(empty.left + 10), static_cast<SInt16>(empty.top + 10)).green, 0xFFFF);
+    const Rect filled = sheet.Get_Cell_Rect(2, 1);
+    int dark = 0;
+    for (SInt16 h = filled.left + 6; h < filled.right - 6; ++h)
+        for (SInt16 v = filled.top + 3; v < filled.bottom - 3; ++v)
+            dark += pixel(h, v).red < 20000;
+    EXPECT_GT(dark, 20);
+}
+
+TEST_F(SheetTest, DeletedRowsAndColumnsComeBackWithUndo)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 3, 3);
+    for (SInt32 r = 1; r <= 3; ++r)
+        sheet.Set_Cell_To_CFString(1, r, text(std::to_string(r).c_str()).get());
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    const SInt32 height = sheet.Get_CELL_Ptr(2, 1)->c_Height;
+    sheet.Delete_ROW(1);
+    EXPECT_EQ(cell(sheet, 1, 1), "2");
+    EXPECT_EQ(cell(sheet, 1, 3), "1");
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 3)->c_Height, 0);
+    EXPECT_EQ(sheet.Do_UNDO(), 0);
+    EXPECT_EQ(cell(sheet, 1, 1), "1");
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 1)->c_Height, height);
+
+    sheet.Delete_COLUMN(1);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(3)->c_Width, 0);
+    EXPECT_EQ(sheet.Do_UNDO(), 0);
+    EXPECT_EQ(cell(sheet, 1, 2), "2");
+
+    sheet.Delete_ROW(2);
+    EXPECT_EQ(sheet.Delete_PERMANENTLY_Zero_Height_ROWs(), 1);
+    EXPECT_EQ(sheet.c_nu_Rows, 2);
+    EXPECT_EQ(cell(sheet, 1, 2), "3");
+    EXPECT_EQ(sheet.Do_UNDO(), -1);
+}
+
+TEST_F(SheetTest, TypingEditsTheFocusedCellAndMarksTheSheetChanged)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    ShowWindow(sheet.window_ref);
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    const Rect r = sheet.Get_Cell_Rect(2, 1);
+    sheet.Handle_Click_In_Content({static_cast<SInt16>(r.top + 5), static_cast<SInt16>(r.left + 5)}, 0, 1);
+    EXPECT_EQ(sheet.c_Focused_Text, sheet.Get_CELL_Ptr(2, 1)->c_Text);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 1)->c_Selected, 1);
+    for (UInt8 c : std::initializer_list<UInt8>{'a', 'b', 8, 'c'})
+        sheet.Do_Key_Down(c, 0, 0);
+    EXPECT_EQ(cell(sheet, 2, 1), "ac");
+    EXPECT_EQ(sheet.c_Dirty, 1);
+}
+
+TEST_F(SheetTest, TheWheelScrollsWithinTheRows)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 100);
+    ShowWindow(sheet.window_ref);
+    NSWindow* host = NSWindow::fromWindowRef(sheet.window_ref);
+    const auto wheel = [&](CGFloat dy) {
+        host->sendEvent(NSEvent::scrollWheelEventWithLocation(NSMakePoint(100, 100), 0, 0, host->windowNumber(), 0, dy));
+    };
+    wheel(-3);
+    EXPECT_EQ(sheet.c_Vertical_Offset, -15);
+    for (int i = 0; i < 60; ++i)
+        wheel(-10);
+    const Rect content = sheet.Get_Content_Display_Rect();
+    EXPECT_LE(sheet.Get_Row_Number_Rect(100).bottom, content.bottom);   // stops at the last row
+    EXPECT_TRUE(sheet.Is_Row_Visible(100));
+    wheel(1000);
+    EXPECT_LT(sheet.c_Vertical_Offset, 0);   // ten steps at most per event
+    for (int i = 0; i < 60; ++i)
+        wheel(10);
+    EXPECT_EQ(sheet.c_Vertical_Offset, 0);
+}
+
+TEST(StyledText, TheLiveCountRefusesPastItsCap)
+{
+    std::vector<TXNObject> made;
+    TXNObject object = nullptr;
+    while (TXNLiveObjectCount() < kTXNMaximumLiveObjects) {
+        ASSERT_EQ(TXNCreateObject_(0, &object), noErr);
+        made.push_back(object);
+    }
+    EXPECT_EQ(TXNCreateObject_(0, &object), memFullErr);
+    EXPECT_EQ(object, nullptr);
+    TXNDeleteObject_(made.back());
+    made.pop_back();
+    EXPECT_EQ(TXNCreateObject_(0, &object), noErr);
+    made.push_back(object);
+    for (TXNObject each : made)
+        TXNDeleteObject_(each);
+}
+
+TEST(MovieReferenceTexts, TimesAndRuns)
+{
+    EXPECT_EQ(SPREADSHEET__Time_Text(3725.5), "01:02:05:50");
+    EXPECT_EQ(SPREADSHEET__Time_Text(-4), "00:00:00:00");
+    double seconds = 0;
+    EXPECT_TRUE(SPREADSHEET__Seconds_from_Time_Text("00:01:05:00", seconds));
+    EXPECT_DOUBLE_EQ(seconds, 65);
+    EXPECT_TRUE(SPREADSHEET__Seconds_from_Time_Text("00:001:2:00", seconds));
+    EXPECT_DOUBLE_EQ(seconds, 62);
+    EXPECT_FALSE(SPREADSHEET__Seconds_from_Time_Text("1:2", seconds));
+    const struct {
+        const char* text;
+        bool found;
+        const char* time;
+    } runs[] = {{"at 1:05 go", true, "00:01:05:00"},  {"12:34:56", true, "12:34:56:00"},
+                {"1:23:45:67", true, "01:23:45:67"}, {"1:2", true, "00:001:2:00"},
+                {"a:b", false, ""},                  {"no colon", false, ""}};
+    for (const auto& run : runs) {
+        std::string time;
+        std::size_t last = 0;
+        const std::string_view text = run.text;
+        EXPECT_EQ(Get_Next_Movie_Time_in_pStr_v2(text, 0, text.size() - 1, time, last), run.found) << run.text;
+        if (run.found)
+            EXPECT_EQ(time, run.time) << run.text;
+    }
+}
+
+TEST(MovieReferenceTexts, StoredMoviePathsAreLocalFilesOnly)
+{
+    const struct {
+        const char* stored;
+        const char* local;
+    } cases[] = {{"file:///media/a%20b.mov", "/media/a b.mov"},
+                 {"file://localhost/m.mp4", "/m.mp4"},
+                 {"/abs/path.mov", "/abs/path.mov"},
+                 {"http://example.org/m.mov", ""},
+                 {"file://server/share/m.mov", ""},
+                 {"relative.mov", ""},
+                 {"file:///bad%zz", ""},
+                 {"file:///nul%00byte", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SPREADSHEET__Local_Movie_Path(c.stored), c.local) << c.stored;
+}
+
+}  // namespace

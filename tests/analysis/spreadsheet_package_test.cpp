@@ -1,0 +1,281 @@
+// Spreadsheet packages: the index, cell-text, scripts and information files written and read
+// back; hostile values bounded; saving that keeps the previous package whole when a write fails;
+// backups pruned by name only; opening a saved package.
+#include "analysis/spreadsheet/package_index.h"
+#include "analysis/spreadsheet/package_saving.h"
+#include "analysis/spreadsheet/package_scripts.h"
+#include "analysis/spreadsheet/package_texts.h"
+#include "analysis/spreadsheet/spreadsheet_hooks.h"
+#include "spreadsheet_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class PackageTest : public SheetTest {
+protected:
+    // A sorter of two rows with texts, a movie reference, a colour, links and a script.
+    SPREAD_SHEET_class__& sample()
+    {
+        SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 0, 2);
+        sheet.Set_Cell_To_CFString(2, 1, CFSTR("Attack\rwide é"));
+        sheet.Set_Cell_To_CFString(7, 2, CFSTR("note"));
+        SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, 1);
+        reference->c_Movie_Reference = 1;
+        reference->c_Movie_Start = 12.25;
+        reference->c_Movie_End = 20.5;
+        reference->c_Movie_Path = "file:///media/match%20one.mp4";
+        reference->c_Linked_Timeline_ID = "12345678901234567";
+        reference->c_Linked_Instance_ID = "instance-0001";
+        reference->c_Linked_Timeline_Name = "Game\tone";
+        SInt32 changed = 0;
+        sheet.TXN_Set_Object_Background_Colour(3, 2, 0, {65535, 65535, 60000}, 1, changed);
+        sheet.Get_CELL_Ptr(4, 1)->c_Script_Title = u"Count";
+        sheet.Get_CELL_Ptr(4, 1)->c_Script_Text = u"return 1 < 2";
+        sheet.c_Movie_Lines = 20;
+        sheet.c_Time_Gap = 0;
+        return sheet;
+    }
+};
+
+TEST_F(PackageTest, IndexRoundTripKeepsValuesAndTokens)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const std::string index = Save_MultiCell_Package_INDEX(sheet, {10, 20, 600, 900});
+    EXPECT_EQ(index.find("Game\tone"), std::string::npos);   // a TAB in a field would shift the tokens
+    EXPECT_NE(index.find("<time gap>\t1.00\r"), std::string::npos);
+
+    SPREAD_SHEET_class__& read = make(0, 0, 0, 1);
+    Rect rect{};
+    ASSERT_EQ(Load_MultiCell_Package_INDEX(read, index, rect), 0);
+    EXPECT_EQ(rect.bottom, 600);
+    EXPECT_EQ(read.c_Variation, KQSpreadsheetType_Sorter);
+    EXPECT_EQ(read.c_nu_Columns, 7);
+    EXPECT_EQ(read.c_nu_Rows, 2);
+    EXPECT_EQ(read.c_Movie_Lines, 20);   // the count itself, not the count less one
+    EXPECT_EQ(read.Get_Column_TYPE(3), kColumnGroup);
+    EXPECT_EQ(read.Get_COLUMN_Ptr(7)->c_Width, 400);
+    const SPREADSHEET_CELL_class__* reference = read.Get_CELL_Ptr(1, 1);
+    EXPECT_EQ(reference->c_Movie_Reference, 1);
+    EXPECT_DOUBLE_EQ(reference->c_Movie_Start, 12.25);
+    EXPECT_DOUBLE_EQ(reference->c_Movie_End, 20.5);
+    EXPECT_EQ(reference->c_Movie_Path, "file:///media/match%20one.mp4");
+    EXPECT_EQ(reference->c_Linked_Timeline_ID, "12345678901234567");
+    EXPECT_EQ(reference->c_Linked_Instance_ID, "instance-0001");
+    EXPECT_EQ(reference->c_Linked_Timeline_Name, "Game one");
+    EXPECT_EQ(read.Get_CELL_Ptr(3, 2)->c_Private_Colour.blue, 60000);
+    EXPECT_EQ(read.Get_CELL_Ptr(2, 2)->c_Unique_ID, sheet.Get_CELL_Ptr(2, 2)->c_Unique_ID);
+    EXPECT_EQ(read.c_Unique_ID, sheet.c_Unique_ID);
+}
+
+TEST_F(PackageTest, IndexReaderRefusesNewerVersionsAndHugeCounts)
+{
+    SPREAD_SHEET_class__& sheet = make(0, 0, 0, 1);
+    Rect rect{};
+    EXPECT_EQ(Load_MultiCell_Package_INDEX(sheet, "version:\t3\r<ID>\tx\r<end intro>\r", rect), kIndexNewerVersion);
+    testsupport::scriptedPrompts().reset();
+    const std::string huge = "version:\t1\rname:\tx\rrect:\t0\t0\t100\t100\rcolumns:\t100\rrows:\t2000000000\r";
+    EXPECT_EQ(Load_MultiCell_Package_INDEX(sheet, huge, rect), -1);
+    EXPECT_EQ(sheet.c_nu_Rows, 0);
+    EXPECT_EQ(Load_MultiCell_Package_INDEX(sheet, "version:\t1\rname:\t" + std::string(300, 'x'), rect), -1);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+}
+
+TEST_F(PackageTest, CellTextsRoundTripAndHostileListsAreBounded)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    TXNSetText(sheet.Add_TXNObject_Level(3, 3), CFSTR("deep title"));
+    const SpreadsheetTextFiles files = Save_MultiCell_SINGLE_TXNObjects(sheet);
+    EXPECT_EQ(files.levels, "3\t3\t10\r");
+
+    SPREAD_SHEET_class__& read = make(0, 0, 0, 1);
+    Rect rect{};
+    ASSERT_EQ(Load_MultiCell_Package_INDEX(read, Save_MultiCell_Package_INDEX(sheet, rect), rect), 0);
+    ASSERT_EQ(Load_SINGLE_TNXObject(read, files), 0);
+    EXPECT_EQ(cell(read, 2, 1), "Attack\rwide é");
+    EXPECT_EQ(cell(read, 7, 2), "note");
+    EXPECT_EQ(title(read, 1), "Time reference");
+    EXPECT_EQ(title(read, 3, 3), "deep title");
+
+    // A negative length, a length past the end, a row outside the sheet and a level outside 1..19.
+    SpreadsheetTextFiles hostile{TXNDocumentFromText(u"abc\rdef\r\rlevel\r"), "1\t1\t-5\r1\t9\t3\r1\t2\t3\r", "1\t40\t5\r"};
+    SPREAD_SHEET_class__& other = make(0, 0, 0, 1);
+    other.Add_Column(1);
+    other.Add_Row_to_ALL_columns(0);
+    other.Add_Row_to_ALL_columns(0);
+    ASSERT_EQ(Load_SINGLE_TNXObject(other, hostile), 0);
+    EXPECT_EQ(cell(other, 1, 1), "");
+    EXPECT_EQ(cell(other, 1, 2), "");
+    EXPECT_EQ(Load_SINGLE_TNXObject(other, {"not ours", "", ""}), -985);
+}
+
+TEST_F(PackageTest, ScriptsAndInformationRoundTrip)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    sheet.Get_CELL_Ptr(5, 2)->c_Use_Wildcard = 1;
+    const auto times = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(times.get(), CFSTR("unique_ID"), CFSTR("abc"));
+    CFArrayAppendValue(sheet.Get_CELL_Ptr(6, 1)->c_Movie_Times.get(), times.get());
+    long cut = 0;
+    const std::string v3 = Save_MultiCell_Package_SCRIPTS_v3(sheet, cut);
+    EXPECT_EQ(cut, 0);
+    EXPECT_EQ(v3.substr(0, 4), std::string("\xFF\xFE<\0", 4));
+    const std::string v2 = Save_MultiCell_Package_SCRIPTS_v2(sheet);
+    const std::string plist = Save_plist(sheet);
+
+    SPREAD_SHEET_class__& read = make(0, 7, 2);
+    ASSERT_EQ(Parse_and_Insert_Scripts_into_cells(read, v3), 0);
+    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->c_Script_Title, u"Count");
+    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
+    SPREAD_SHEET_class__& older = make(0, 7, 2);
+    ASSERT_EQ(Load_MultiCell_Package_SCRIPTS_v2(older, v2), 0);
+    EXPECT_EQ(older.Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
+    ASSERT_EQ(Load_plist(read, plist), 0);
+    EXPECT_EQ(read.Get_CELL_Ptr(5, 2)->c_Use_Wildcard, 1);
+    EXPECT_EQ(CFArrayGetCount(read.Get_CELL_Ptr(6, 1)->c_Movie_Times.get()), 1);
+
+    // A script holding a closing tag is counted, so the save can warn.
+    sheet.Get_CELL_Ptr(4, 1)->c_Script_Text = u"x = \"</script>\"";
+    Save_MultiCell_Package_SCRIPTS_v3(sheet, cut);
+    EXPECT_EQ(cut, 1);
+    EXPECT_EQ(Load_plist(read, "bplist00 broken"), -23);
+}
+
+TEST_F(PackageTest, SaveAndOpenAPackage)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    sheet.c_Dirty = 1;
+    const fs::path package = folder_ / "Match.MCtxt";
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, package.string()});
+    ASSERT_EQ(Save_As(sheet, 0), 0);
+    EXPECT_EQ(sheet.c_Dirty, 0);
+    for (const char* name : {kIndexFileName, kTextDocumentName, kTextCellsName, kTextLevelsName, kScripts3Name,
+                             kScripts2Name, kInformationName, kCocoaDataName})
+        EXPECT_TRUE(fs::is_regular_file(package / name)) << name;
+    EXPECT_EQ(Open_MULTI_CELL_Package(package.string()), 1);   // already open
+    delete &sheet;
+
+    WindowRef window = nullptr;
+    ASSERT_EQ(Open_MULTI_CELL_Package(package.string(), &window), 0);
+    SPREAD_SHEET_class__* read = SPREAD_SHEET_class__::of(window);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->c_nu_Rows, 2);
+    EXPECT_EQ(cell(*read, 2, 1), "Attack\rwide é");
+    EXPECT_EQ(read->Get_CELL_Ptr(1, 1)->c_Movie_Reference, 1);
+    EXPECT_EQ(read->Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
+    EXPECT_EQ(read->c_File_Path, package.string());
+}
+
+TEST_F(PackageTest, AFailedWriteKeepsThePreviousPackageAndTheChange)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const fs::path package = folder_ / "Keep.MCtxt";
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    sheet.c_File_Path = package.string();
+    const std::string before = slurp(package / kTextDocumentName);
+
+    // The new text document cannot be written: a folder stands where its temporary file goes.
+    fs::create_directory(package / (std::string("temp_save_") + kTextDocumentName));
+    sheet.Set_Cell_To_CFString(7, 1, CFSTR("changed"));
+    sheet.c_Dirty = 1;
+    EXPECT_LT(Save_As(sheet, 0), 0);
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    EXPECT_EQ(slurp(package / kTextDocumentName), before);
+    EXPECT_TRUE(fs::is_regular_file(package / kIndexFileName));
+    EXPECT_FALSE(fs::exists(package / (std::string("temp_save_") + kIndexFileName)));
+    for (const fs::directory_entry& entry : fs::directory_iterator(package))
+        EXPECT_FALSE(BACKUP__Is_Backup_Name("Keep.MCtxt", entry.path().filename().string())) << entry.path();
+}
+
+TEST_F(PackageTest, PruningRemovesOnlyTheOldestBackupFolders)
+{
+    const fs::path package = folder_ / "Game.MCtxt";
+    fs::create_directories(package);
+    for (int day = 1; day <= 12; ++day) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Game_2015_06_%02d__14_05_09.MCtxt", day);
+        fs::create_directory(package / name);
+    }
+    fs::create_directory(package / "clip.MCtxt");   // a package of another name
+    const fs::path outside = folder_ / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "keep.txt") << "x";
+    fs::create_directory_symlink(outside, package / "Game_2000_01_01__00_00_00.MCtxt");
+    FILE__Remove_older_packages_inside_directory(package.string(), 10);
+    EXPECT_FALSE(fs::exists(package / "Game_2015_06_01__14_05_09.MCtxt"));
+    EXPECT_FALSE(fs::exists(package / "Game_2015_06_02__14_05_09.MCtxt"));
+    EXPECT_TRUE(fs::exists(package / "Game_2015_06_03__14_05_09.MCtxt"));
+    EXPECT_TRUE(fs::exists(package / "clip.MCtxt"));
+    EXPECT_TRUE(fs::is_symlink(package / "Game_2000_01_01__00_00_00.MCtxt"));
+    EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+    EXPECT_EQ(BACKUP__Dated_Name("Match 1.MCtxt", 0).size(), std::string("Match 1_1970_01_01__00_00_00.MCtxt").size());
+}
+
+TEST_F(PackageTest, SavingAgainMovesThePreviousFilesIntoOneBackup)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const fs::path package = folder_ / "Twice.MCtxt";
+    spreadsheetHooks().numberOfBackups = [] { return 10L; };
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    spreadsheetHooks().numberOfBackups = nullptr;
+    std::vector<fs::path> backups;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package))
+        if (BACKUP__Is_Backup_Name("Twice.MCtxt", entry.path().filename().string()))
+            backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(backups[0] / kIndexFileName));
+    EXPECT_TRUE(fs::is_regular_file(package / kIndexFileName));
+}
+
+TEST_F(PackageTest, AutoSaveTickSavesChangedSavedSheetsOnlyWhenIdle)
+{
+    SPREAD_SHEET_class__& saved = sample();
+    const fs::path package = folder_ / "Auto.MCtxt";
+    ASSERT_EQ(SPREADSHEET__Write_Package(saved, package.string()), 0);
+    saved.c_File_Path = package.string();
+    SPREAD_SHEET_class__& never = sample();
+    for (SPREAD_SHEET_class__* sheet : {&saved, &never}) {
+        sheet->c_Dirty = 1;
+        sheet->c_Last_Save_Check = 0;
+        sheet->c_Last_Change = 95;
+    }
+    SPREADSHEET__Auto_Save_Tick(100);   // changed 5 s ago: not yet
+    EXPECT_EQ(saved.c_Dirty, 1);
+    SPREADSHEET__Auto_Save_Tick(200);
+    EXPECT_EQ(saved.c_Dirty, 0);
+    EXPECT_EQ(never.c_Dirty, 1);   // never saved: never saved automatically
+    EXPECT_TRUE(testsupport::scriptedPrompts().shownPanels().empty());
+    delete &saved;
+    SPREADSHEET__Auto_Save_Tick(400);   // a closed sheet is no longer reached
+}
+
+TEST(CellIdText, WrittenAndRead)
+{
+    const std::string text = SPREADSHEET__Cell_ID_Text(3, 12, "S", "C");
+    EXPECT_EQ(text, "<CID>3/12/S/C/");
+    SInt32 column = 0, row = 0;
+    std::string sheet, cell;
+    Break_text_into_column_row_spreadsheet_ID(text, column, row, sheet, cell);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 12);
+    EXPECT_EQ(sheet, "S");
+    EXPECT_EQ(cell, "C");
+    Break_text_into_column_row_spreadsheet_ID("no mark", column, row, sheet, cell);
+    EXPECT_EQ(column, 0);
+    EXPECT_TRUE(sheet.empty());
+}
+
+}  // namespace
