@@ -126,19 +126,13 @@ XLabels_Edit_List_DClass__::XLabels_Edit_List_DClass__(const Rect& bounds)
 XLabels_Edit_List_DClass__::~XLabels_Edit_List_DClass__()
 {
     Delete_All_BUTTONv4s(buttons);
-    if (NSWindow* host = NSWindow::fromWindowRef(window_ref)) {
-        host->setDelegate(nullptr);
-        WINDOW_LIST_PRV__Remove_Window(window_ref);
-        DisposeWindow(window_ref);
-    }
+    WINDOW_LIST_PRV__Dispose_Owned_Window(window_ref);
 }
 
 void XLabels_Edit_List_DClass__::windowWillClose(NSWindow* window)
 {
     GetWindowBounds(window_ref, kWindowContentRgn, &gRememberedRect);
-    window->setDelegate(nullptr);
-    WINDOW_LIST_PRV__Remove_Window(window_ref);
-    window_ref = nullptr;
+    WINDOW_LIST_PRV__Forget_Closing_Window(window, window_ref);
     delete this;
 }
 

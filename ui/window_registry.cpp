@@ -240,6 +240,8 @@ void WINDOW_LIST_PRV__Forget_Closing_Window(NSWindow* window, WindowRef& owned)
     window->setDelegate(nullptr);
     WINDOW_LIST_PRV__Remove_Window(owned);
     owned = nullptr;
+    // A closed window can no longer be disposed of: the owner's reference goes with the closing.
+    window->setReleasedWhenClosed(true);
 }
 
 SInt32 windowType_F(WindowRef window)

@@ -50,8 +50,9 @@ void WINDOW_LIST_PRV__Set_Closing_Hook(WINDOW_LIST_PRV__Closing_Hook hook);
 SInt32 WINDOW_LIST_PRV__Remove_Window(NSWindow* window);
 SInt32 WINDOW_LIST_PRV__Remove_Window(WindowRef window);
 // For an object that owns its window: at the owner's end its window (when still there) leaves the
-// list and is disposed of; when the window closes first, the window leaves the list and the owner's
-// reference is cleared.
+// list and is disposed of; when the window closes first (called from its delegate's
+// windowWillClose), the window leaves the list, the owner's reference is cleared and the window is
+// made released when closed, so that the owner's hold on it goes with the closing.
 void WINDOW_LIST_PRV__Dispose_Owned_Window(WindowRef window);
 void WINDOW_LIST_PRV__Forget_Closing_Window(NSWindow* window, WindowRef& owned);
 

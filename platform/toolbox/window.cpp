@@ -91,9 +91,10 @@ void DisposeWindow(WindowRef ref)
     NSWindow* window = NSWindow::fromWindowRef(ref);
     if (!window)
         return;
-    const bool creatorReleases = !window->isReleasedWhenClosed();
     window->close();
-    if (creatorReleases)
+    // Still there: closing autoreleases a window released when closed, which those told of the
+    // closing may have made it.
+    if (!window->isReleasedWhenClosed())
         window->release();
 }
 

@@ -84,7 +84,8 @@ enum : OSStatus {
 // The caller disposes of it.
 OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, const Rect* contentBounds,
                          WindowRef* outWindow);
-// Closes the window and gives back the creator's reference.
+// Closes the window and gives back the creator's reference, unless the window has been made
+// released when closed (its owner then gave the reference to the closing).
 void DisposeWindow(WindowRef window);
 // True while the window is live.
 Boolean IsValidWindowPtr(WindowRef window);

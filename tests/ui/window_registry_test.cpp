@@ -142,6 +142,51 @@ TEST_F(WindowRegistry, AWindowThatGoesAlwaysLeavesTheRegistry)
     EXPECT_EQ(g_first_window_Identification_Struct->ns_window, keptWindow);
 }
 
+// An object that owns a window of its own and ends with it, as the text and organiser windows do.
+class WindowOwner : public NSWindowDelegate {
+public:
+    WindowOwner()
+    {
+        const Rect bounds{100, 100, 200, 300};
+        CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &window);
+        NSWindow::fromWindowRef(window)->setDelegate(this);
+        WINDOW_LIST_PRV__Add_Window(window, OUTPUT_WINDOW, this, OUTPUT_WINDOW);
+    }
+    ~WindowOwner() override { WINDOW_LIST_PRV__Dispose_Owned_Window(window); }
+    void windowWillClose(NSWindow* closing) override
+    {
+        WINDOW_LIST_PRV__Forget_Closing_Window(closing, window);
+        delete this;
+    }
+
+    WindowRef window = nullptr;
+};
+
+TEST_F(WindowRegistry, AnOwnedWindowIsReleasedHoweverItGoes)
+{
+    const struct {
+        const char* how;
+        void (*end)(WindowOwner* owner);
+    } cases[] = {
+        {"closed by the user", [](WindowOwner* owner) { NSWindow::fromWindowRef(owner->window)->performClose(); }},
+        {"closed by other code", [](WindowOwner* owner) { NSWindow::fromWindowRef(owner->window)->close(); }},
+        {"disposed of by other code", [](WindowOwner* owner) { DisposeWindow(owner->window); }},
+        {"its owner ending first", [](WindowOwner* owner) { delete owner; }},
+    };
+    for (const auto& c : cases) {
+        CFRef<NSWindow*> watched;
+        {
+            NSAutoreleasePool pool;
+            auto* owner = new WindowOwner;
+            watched = CFRef<NSWindow*>::retain(NSWindow::fromWindowRef(owner->window));
+            c.end(owner);
+        }
+        EXPECT_FALSE(NSWindow::isLive(watched.get())) << c.how;
+        EXPECT_EQ(watched->retainCount(), 1) << c.how << ": only the test's own reference is left";
+        EXPECT_EQ(entryCount(), 0) << c.how;
+    }
+}
+
 TEST_F(WindowRegistry, AnUnreadyTypeWaitsOneHundredTicks)
 {
     testsupport::ScopedFakeClock clock;
