@@ -40,8 +40,8 @@ protected:
         press.keyCode = 48;
         press.character = 9;
         press.carbonModifiers = modifiers;
-        press.physicalModifiers = (modifiers & shiftKey ? kPhysicalShiftKey : 0) |
-                                  (modifiers & controlKey ? kPhysicalMetaKey : 0);
+        press.physicalModifiers = ((modifiers & shiftKey) != 0 ? UInt32{kPhysicalShiftKey} : 0U) |
+                                  ((modifiers & controlKey) != 0 ? UInt32{kPhysicalMetaKey} : 0U);
         platform::recordInputEvent(press);
     }
 };
