@@ -35,6 +35,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/adding_rows.h"
 #include "timeline/combining.h"
+#include "timeline/csv_timecode_log.h"
 #include "timeline/edit_list_commands.h"
 #include "timeline/labels.h"
 #include "timeline/new_timeline.h"
@@ -129,7 +130,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {45, nullptr, "Remove tracks except video and audio", nullptr, false},
     {46, nullptr, "Multiply audio", nullptr, false},
     {47, nullptr, "Instance frequency report...", nullptr, false},
-    {48, nullptr, "CSV Timecode Log...", nullptr, false},
+    {48, nullptr, "CSV Timecode Log...", CSV_Timecode_Log__DoMenu, false},
     {49, nullptr, "Convert movie package...", nullptr, false},
     {50, nullptr, "Delete all preferences...", nullptr, false},
     {51, nullptr, "Check for updates...", nullptr, false},
