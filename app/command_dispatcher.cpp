@@ -38,6 +38,8 @@
 #include "timeline/csv_timecode_log.h"
 #include "timeline/edit_list_commands.h"
 #include "timeline/labels.h"
+#include "timeline/package_copies.h"
+#include "timeline/package_placing.h"
 #include "timeline/new_timeline.h"
 #include "timeline/timeline_commands.h"
 #include "timeline/timeline_copying.h"
@@ -136,7 +138,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {51, nullptr, "Check for updates...", nullptr, false},
     {52, nullptr, "Preferences...", nullptr, false},
     {53, nullptr, "Link movie to timeline window", linkMovieToFrontTimeline, false},
-    {54, nullptr, "Place front movie and timeline inside a movie package", nullptr, false},
+    {54, nullptr, "Place front movie and timeline inside a movie package",
+     [] { PACKAGE__Place_timeline_and_movie_in_a_package(); }, false},
     {55, nullptr, "Combine timeline movies", [] { COMBINE_TIMELINES__Dialog__v3__1009(); }, false},
     {56, nullptr, "Stack timeline shares", nullptr, false},
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
@@ -199,8 +202,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {113, nullptr, "Movie proportions - native", nullptr, false},
     {114, nullptr, "Print...", nullptr, false},
     {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
-    {116, nullptr, "Save as standalone package...", nullptr, false},
-    {117, nullptr, "Save as reference package...", nullptr, false},
+    {116, nullptr, "Save as standalone package...",
+     [] { Save_as_STANDALONE_or_REFERENCE_package(kPackageCopyStandAlone); }, false},
+    {117, nullptr, "Save as reference package...",
+     [] { Save_as_STANDALONE_or_REFERENCE_package(kPackageCopyReference); }, false},
     {118, nullptr, "Paste selected instances in Movie Organizer",
      [] { KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(); }, false},
     {119, nullptr, "Update Movie Organizer labels tree with all labels from Timeline", nullptr, false},

@@ -170,7 +170,7 @@ TEST_F(CsvTimecodeLogTest, MenuCommandAsksSavesAndReportsAFailedWrite)
 {
     auto& prompts = testsupport::scriptedPrompts();
     attachMovie(kTimecodeMovie);
-    prompts.queueAnswer(1);
+    prompts.queueAnswer(0);
     CSV_Timecode_Log__DoMenu();   // nothing selected
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText, "Please select an instance.");
@@ -193,7 +193,7 @@ TEST_F(CsvTimecodeLogTest, MenuCommandAsksSavesAndReportsAFailedWrite)
     EXPECT_EQ(prompts.shown().size(), 1u);
 
     prompts.queueSavePanelAnswer({true, (folder.path() / "missing" / "Log.csv").string(), false});
-    prompts.queueAnswer(1);
+    prompts.queueAnswer(0);
     CSV_Timecode_Log__DoMenu();
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.shown()[1].alert.messageText, "An error occurred while saving this file.");

@@ -99,13 +99,13 @@ TEST_F(VolumeCheckTest, SpaceChecksPassOrTellTheFigures)
     EXPECT_EQ(Check_free_MB_on_Volume_for_Save(0, volume.vRefNum), 0);
     EXPECT_EQ(prompts.shown().size(), 0u);
 
-    prompts.queueAnswer(1);
+    prompts.queueAnswer(0);
     EXPECT_EQ(Check_Volume_Has_Enough_Space_For_Export(target, 1e12), 1);
     EXPECT_NE(lastMessage().find("1000000000000 MBs required"), std::string::npos) << lastMessage();
-    prompts.queueAnswer(1);
+    prompts.queueAnswer(0);
     EXPECT_EQ(Check_free_MB_on_Volume_for_Save(1e12, volume.vRefNum), -1);
     EXPECT_NE(lastMessage().find("but 1000000000000 MB are required"), std::string::npos) << lastMessage();
-    prompts.queueAnswer(1);
+    prompts.queueAnswer(0);
     EXPECT_EQ(Check_free_MB_on_Volume_for_Save(1, -30000), -1);
     EXPECT_EQ(lastMessage(), "Error getting volume information.");
     EXPECT_EQ(prompts.unexpectedCount(), 0);
