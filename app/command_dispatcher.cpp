@@ -19,6 +19,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "documents/document_saving.h"
+#include "documents/folder_timelines.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/instance_movie_export.h"
 #include "movie/layer/playing.h"
@@ -171,7 +172,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {82, nullptr, "Extend start time", nullptr, false},
     {83, nullptr, "Extend end time", nullptr, false},
     {84, nullptr, "Instance trim", nullptr, false},
-    {85, nullptr, "Open all timelines in folder...", nullptr, false},
+    {85, nullptr, "Open all timelines in folder...", [] { Open_all_Timelines_in_Folder(); }, false},
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
     {88, nullptr, "Paste", nullptr, false},
