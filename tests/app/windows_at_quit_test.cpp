@@ -13,6 +13,7 @@
 #include "platform/cf/plist.h"
 #include "support/environment.h"
 #include "timeline/complete_opening.h"
+#include "timeline/open_timelines.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_dictionary.h"
 #include "ui/window_registry.h"
@@ -25,15 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<Time_Line__*> openTimelines()
-{
-    std::vector<Time_Line__*> found;
-    for (NSWindow* window : NSWindow::windows())
-        if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
-            found.push_back(timeline);
-    return found;
-}
 
 void writeTimeline(const fs::path& path)
 {
@@ -57,7 +49,7 @@ protected:
     }
     ~DocumentWindowsTest() override
     {
-        for (Time_Line__* timeline : openTimelines())
+        for (Time_Line__* timeline : Open_Timelines())
             delete timeline;
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("NSQuitAlwaysKeepsWindows"));
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("windows open at quit"));
@@ -115,11 +107,11 @@ TEST_F(DocumentWindowsTest, VisibleTimelinesAreRememberedAndOpenAgainAtStart)
     const std::vector<std::pair<std::string, SInt32>> expected{{second.string(), TIMELINE_WINDOW}};
     EXPECT_EQ(recorded(), expected);
 
-    for (Time_Line__* timeline : openTimelines())
+    for (Time_Line__* timeline : Open_Timelines())
         delete timeline;
     fs::remove(first);
     USER_DEFAULTS__Open_remembered_windows_on_START();
-    const std::vector<Time_Line__*> reopened = openTimelines();
+    const std::vector<Time_Line__*> reopened = Open_Timelines();
     ASSERT_EQ(reopened.size(), 1u);
     EXPECT_NE(CFStringToUTF8(reopened[0]->timeline_file.url_path_cf).find("two.TLcodes"), std::string::npos);
     EXPECT_EQ(recorded(), expected);   // the record stays
@@ -139,7 +131,7 @@ TEST_F(DocumentWindowsTest, OpenAllTimelinesSkipsBackupsAndLinks)
     g_count_items_found_doing_directory_search = 0;
     EXPECT_EQ(Open_all_Timelines_in_Folder(root.string()), 2);
     EXPECT_EQ(g_count_items_found_doing_directory_search, 2);
-    EXPECT_EQ(openTimelines().size(), 2u);
+    EXPECT_EQ(Open_Timelines().size(), 2u);
     EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
 }
 

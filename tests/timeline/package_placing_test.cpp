@@ -12,6 +12,7 @@
 #include "platform/cf/plist.h"
 #include "support/environment.h"
 #include "timeline/complete_opening.h"
+#include "timeline/open_timelines.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_dictionary.h"
 #include "ui/window_registry.h"
@@ -31,15 +32,6 @@ CFRef<CFStringRef> cfText(const std::string& utf8)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
 }
 
-std::vector<Time_Line__*> openTimelines()
-{
-    std::vector<Time_Line__*> found;
-    for (NSWindow* window : NSWindow::windows())
-        if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
-            found.push_back(timeline);
-    return found;
-}
-
 mode_t permissionsOf(const fs::path& path)
 {
     struct stat st {};
@@ -57,7 +49,7 @@ protected:
     }
     ~PackageTest() override
     {
-        for (Time_Line__* timeline : openTimelines())
+        for (Time_Line__* timeline : Open_Timelines())
             delete timeline;
         platform::setScreenService(nullptr);
     }
@@ -112,7 +104,7 @@ TEST_F(PackageTest, PlacingMovesTheMovieIntoAPackageAndReopensTheTimelineThere)
     umask(mask);
     EXPECT_EQ(permissionsOf(package), 0777 & ~mask);
 
-    const std::vector<Time_Line__*> open = openTimelines();
+    const std::vector<Time_Line__*> open = Open_Timelines();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->Get_Number_Of_Instances_In_row_Abs(1), 2);
     EXPECT_NE(open[0]->Get_Source_QuickTime_Movie(), nullptr);
@@ -157,7 +149,7 @@ TEST_F(PackageTest, AReferenceCopyGetsItsOwnPackageAndTimeline)
     EXPECT_TRUE(fs::is_regular_file(package / "Copy.mov"));
     EXPECT_TRUE(fs::is_regular_file(package / "Copy.TLcodes"));
     EXPECT_TRUE(fs::exists(movie_));
-    const std::vector<Time_Line__*> open = openTimelines();
+    const std::vector<Time_Line__*> open = Open_Timelines();
     ASSERT_EQ(open.size(), 2u);
     for (Time_Line__* each : open)
         EXPECT_EQ(each->Get_Number_Of_Instances_In_row_Abs(1), 2);
@@ -167,7 +159,7 @@ TEST_F(PackageTest, AReferenceCopyGetsItsOwnPackageAndTimeline)
     prompts.queueAnswer(0);
     EXPECT_EQ(Save_as_STANDALONE_or_REFERENCE_package(kPackageCopyReference), -1);
     EXPECT_EQ(lastMessage(), "File name already exists! Unable to save file.");
-    EXPECT_EQ(openTimelines().size(), 2u);
+    EXPECT_EQ(Open_Timelines().size(), 2u);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 
