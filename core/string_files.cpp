@@ -21,14 +21,3 @@ SInt32 FILE__Write_String_to_Path_as_Unicode(const std::string& path, CFStringRe
         return failure != 0 ? failure : -1;
     return 0;
 }
-
-SInt32 FILE__Write_NSString_to_NSURL__1103(CFURLRef url, CFStringRef text)
-{
-    if (!url)
-        return -1;
-    const auto scheme = CFRef<CFStringRef>::adopt(CFURLCopyScheme(url));
-    if (!scheme || CFStringToUTF8(scheme.get()) != "file")
-        return -1;
-    const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
-    return FILE__Write_String_to_Path_as_Unicode(CFStringToUTF8(path.get()), text);
-}

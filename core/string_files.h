@@ -4,12 +4,8 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/cf/url.h"
 
 #include <string>
 
-// 0 when written; the system's error number when the write failed; -1 without a URL that names a
-// local file or without a string.
-SInt32 FILE__Write_NSString_to_NSURL__1103(CFURLRef url, CFStringRef text);
-// The same for a POSIX path.
+// 0 when written; the system's error number when the write failed; -1 without a path or a string.
 SInt32 FILE__Write_String_to_Path_as_Unicode(const std::string& path, CFStringRef text);
