@@ -145,10 +145,14 @@ SInt32 Check_Volume_Size_and_show_volumeInfo(const std::string& path)
     VolumeParameters volume;
     if (volumeForCheck(path, volume))
         return 1;
-    const double freeMB = static_cast<double>(volume.freeBytes) / kBytesPerMB;
+    return Check_Capture_Space(volume.name, static_cast<double>(volume.freeBytes) / kBytesPerMB);
+}
+
+SInt32 Check_Capture_Space(const std::string& volumeName, double freeMB)
+{
     if (freeMB >= 2001)
         return 0;
-    setVolumeInsert(g_Msg_REPLACE_1_cfMut, volume.name);
+    setVolumeInsert(g_Msg_REPLACE_1_cfMut, volumeName);
     setVolumeInsert(g_Msg_REPLACE_2_cfMut, wholeMB(freeMB));
     if (freeMB < 70) {
         Msg(PSTR("The disk drive '**1**' has only **2** MB free, which is not enough for capturing."));

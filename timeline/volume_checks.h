@@ -34,6 +34,8 @@ SInt32 Get_Volume_HFS_type(FSVolumeRefNum vRefNum, SInt32& external);
 // The capture check for the volume that holds path: 0 to go on, 1 to stop (missing, locked,
 // under 70 MB free, or under 2001 MB free and the user answers No).
 SInt32 Check_Volume_Size_and_show_volumeInfo(const std::string& path);
+// The same decision for a volume of that name with the free megabytes.
+SInt32 Check_Capture_Space(const std::string& volumeName, double freeMB);
 // 0 when the volume holding path has room for the megabytes, 1 after a message.
 SInt32 Check_Volume_Has_Enough_Space_For_Export(const std::string& path, double requiredMB);
 SInt32 Check_Volume_Has_Enough_Space_For_Export(const FSRef* ref, double requiredMB);

@@ -111,4 +111,30 @@ TEST_F(VolumeCheckTest, SpaceChecksPassOrTellTheFigures)
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 
+TEST_F(VolumeCheckTest, CaptureSpaceRefusesAsksOrPasses)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    const struct {
+        double freeMB;
+        int answer;          // queued button; -1: no message expected
+        SInt32 result;
+        const char* message;
+    } cases[] = {
+        {69.9, 0, 1, "The disk drive 'Clips' has only 69 MB free, which is not enough for capturing."},
+        {70, 1, 1, "You have chosen to save the movie on the drive Clips which has 70 MB of free space."},
+        {2000.5, 0, 0, "You have chosen to save the movie on the drive Clips which has 2000 MB of free space."},
+        {2001, -1, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        prompts.reset();
+        if (c.answer >= 0)
+            prompts.queueAnswer(c.answer);
+        EXPECT_EQ(Check_Capture_Space("Clips", c.freeMB), c.result) << c.freeMB;
+        ASSERT_EQ(prompts.shown().size(), c.message ? 1u : 0u) << c.freeMB;
+        if (c.message)
+            EXPECT_EQ(lastMessage().rfind(c.message, 0), 0u) << lastMessage();
+        EXPECT_EQ(prompts.unexpectedCount(), 0);
+    }
+}
+
 }  // namespace
