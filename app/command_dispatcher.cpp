@@ -19,6 +19,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "documents/document_saving.h"
+#include "documents/folder_timelines.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/instance_movie_export.h"
 #include "movie/layer/playing.h"
@@ -35,8 +36,11 @@
 #include "platform/appkit/window.h"
 #include "timeline/adding_rows.h"
 #include "timeline/combining.h"
+#include "timeline/csv_timecode_log.h"
 #include "timeline/edit_list_commands.h"
 #include "timeline/labels.h"
+#include "timeline/package_copies.h"
+#include "timeline/package_placing.h"
 #include "timeline/new_timeline.h"
 #include "timeline/timeline_commands.h"
 #include "timeline/timeline_copying.h"
@@ -129,13 +133,14 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {45, nullptr, "Remove tracks except video and audio", nullptr, false},
     {46, nullptr, "Multiply audio", nullptr, false},
     {47, nullptr, "Instance frequency report...", nullptr, false},
-    {48, nullptr, "CSV Timecode Log...", nullptr, false},
+    {48, nullptr, "CSV Timecode Log...", CSV_Timecode_Log__DoMenu, false},
     {49, nullptr, "Convert movie package...", nullptr, false},
     {50, nullptr, "Delete all preferences...", nullptr, false},
     {51, nullptr, "Check for updates...", nullptr, false},
     {52, nullptr, "Preferences...", nullptr, false},
     {53, nullptr, "Link movie to timeline window", linkMovieToFrontTimeline, false},
-    {54, nullptr, "Place front movie and timeline inside a movie package", nullptr, false},
+    {54, nullptr, "Place front movie and timeline inside a movie package",
+     [] { PACKAGE__Place_timeline_and_movie_in_a_package(); }, false},
     {55, nullptr, "Combine timeline movies", [] { COMBINE_TIMELINES__Dialog__v3__1009(); }, false},
     {56, nullptr, "Stack timeline shares", nullptr, false},
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
@@ -167,7 +172,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {82, nullptr, "Extend start time", nullptr, false},
     {83, nullptr, "Extend end time", nullptr, false},
     {84, nullptr, "Instance trim", nullptr, false},
-    {85, nullptr, "Open all timelines in folder...", nullptr, false},
+    {85, nullptr, "Open all timelines in folder...", [] { Open_all_Timelines_in_Folder(); }, false},
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
     {88, nullptr, "Paste", nullptr, false},
@@ -198,8 +203,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {113, nullptr, "Movie proportions - native", nullptr, false},
     {114, nullptr, "Print...", nullptr, false},
     {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
-    {116, nullptr, "Save as standalone package...", nullptr, false},
-    {117, nullptr, "Save as reference package...", nullptr, false},
+    {116, nullptr, "Save as standalone package...",
+     [] { Save_as_STANDALONE_or_REFERENCE_package(kPackageCopyStandAlone); }, false},
+    {117, nullptr, "Save as reference package...",
+     [] { Save_as_STANDALONE_or_REFERENCE_package(kPackageCopyReference); }, false},
     {118, nullptr, "Paste selected instances in Movie Organizer",
      [] { KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(); }, false},
     {119, nullptr, "Update Movie Organizer labels tree with all labels from Timeline", nullptr, false},

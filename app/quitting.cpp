@@ -1,4 +1,5 @@
 #include "app/quitting.h"
+#include "app/windows_at_quit.h"
 
 #include "app/application_delegate.h"
 #include "app/event_pumping.h"
@@ -119,6 +120,7 @@ SInt32 NSApp_terminate___Do_checks_if_should_continue_terminating()
     run(steps.stopAllMovies);
     DRAWING__Save_Preferences_WINDOW_STATES();
     Save_List_of_Open_Windows();
+    USER_DEFAULTS__Save_Open_Windows_details_on_QUIT();
     run(steps.closeDocumentWindows);
     if (!g_Done_so_QUIT)
         return 0;

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/windows_at_quit.h"
 
 #include "app/about_window.h"
 #include "app/agreement.h"
@@ -74,6 +75,7 @@ void showOverlayWindow()
 void reopenRememberedWindows()
 {
     Saved_Window_Position___Open_Window_List_at_start();
+    USER_DEFAULTS__Open_remembered_windows_on_START();
 }
 
 }  // namespace

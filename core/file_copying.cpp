@@ -2,6 +2,9 @@
 #include "core/file_copying.h"
 
 #include "core/file_paths.h"
+#include "platform/toolbox/files.h"
+
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
@@ -34,5 +37,26 @@ SInt32 FILE__Copy_files_ending_with_from_source_to_destination__1008(CFStringRef
         if (name.ends_with(suffix) && item.is_regular_file(error))
             fs::copy_file(item.path(), to / name, fs::copy_options::skip_existing, error);
     }
+    return 0;
+}
+
+SInt32 FILE__Move_File_to_directory(const std::string& file, const std::string& folder, std::string& moved)
+{
+    const fs::path target = fs::path(folder) / fs::path(file).filename();
+    std::error_code failure;
+    if (fs::exists(fs::symlink_status(target, failure)))
+        return dupFNErr;
+    fs::rename(file, target, failure);
+    if (failure == std::errc::cross_device_link) {
+        failure.clear();
+        std::error_code ignored;
+        if (fs::copy_file(file, target, failure))
+            fs::remove(file, failure);
+        else
+            fs::remove(target, ignored);
+    }
+    if (failure)
+        return failure.value() == ENOENT ? fnfErr : ioErr;
+    moved = target.string();
     return 0;
 }

@@ -1,8 +1,11 @@
-// Copying the files of one folder into another. No state: any thread.
+// Copying the files of one folder into another, and moving a file into a folder. No state: any
+// thread.
 #pragma once
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
+
+#include <string>
 
 // Copies every file of the source folder (a file URL string) whose name ends with the ending
 // (exact characters) into the destination folder under the same name; an existing file there is
@@ -10,3 +13,7 @@
 // cannot be listed.
 SInt32 FILE__Copy_files_ending_with_from_source_to_destination__1008(CFStringRef source, CFStringRef destination,
                                                                      CFStringRef ending);
+// Moves the file into the folder under its own name (across volumes: copied, then the original
+// removed; a failed copy leaves the original and removes the partial copy): 0 with moved set to
+// the new path; dupFNErr when the folder holds an item of that name; else the platform's error.
+SInt32 FILE__Move_File_to_directory(const std::string& file, const std::string& folder, std::string& moved);

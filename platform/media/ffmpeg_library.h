@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/pixdesc.h>
+#include <libavutil/timecode.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -52,6 +53,8 @@ extern "C" {
     X(av_rescale_rnd) \
     X(av_sample_fmt_is_planar) \
     X(av_strdup) \
+    X(av_timecode_init_from_string) \
+    X(av_timecode_make_string) \
     X(av_new_packet) \
     X(av_packet_alloc) \
     X(av_packet_clone) \

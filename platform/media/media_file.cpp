@@ -125,6 +125,12 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
             info.codecVendor = vendor ? fourCharCodeOf(vendor->value) : 0;
             info.bitRate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : 0;
         }
+        if (type == TimeCodeMediaType) {
+            const AVDictionaryEntry* timecode = ffmpeg().av_dict_get(stream->metadata, "timecode", nullptr, 0);
+            info.timecode = timecode ? std::string(timecode->value).substr(0, 31) : std::string();
+            info.frameRateNum = stream->avg_frame_rate.num;
+            info.frameRateDen = stream->avg_frame_rate.den;
+        }
         streams.push_back(info);
     }
     return streams;

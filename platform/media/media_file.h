@@ -39,6 +39,10 @@ struct MediaStream {
     OSType codecVendor = 0;         // four-character vendor code the file gives, 0 none
     std::string codecName;          // readable codec name ("H.264"), at most 31 characters
     SInt64 bitRate = 0;             // bits per second, 0 unknown
+    std::string timecode;           // a timecode stream's first timecode ("HH:MM:SS:FF", ";" before
+                                    // the frames when drop-frame), else empty
+    SInt32 frameRateNum = 0;        // a timecode stream's frames per second as num/den, else 0/0
+    SInt32 frameRateDen = 0;
 };
 
 class MediaFile {

@@ -91,6 +91,8 @@ bool isVolumeRoot(const std::string& path, const struct stat& st)
     return stat(parentPath(path).c_str(), &parent) != 0 || parent.st_dev != st.st_dev;
 }
 
+}  // namespace
+
 std::string volumeRootOf(const std::string& path, const struct stat& st)
 {
     std::string p = path;
@@ -124,6 +126,8 @@ std::optional<std::string> volumeRoot(FSVolumeRefNum vRefNum)
         return std::nullopt;
     return roots[static_cast<size_t>(index)];
 }
+
+namespace {
 
 // The id of a folder (or file) as FSSpecs and catalog information give it.
 SInt32 itemId(const std::string& path, const struct stat& st)

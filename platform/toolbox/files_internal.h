@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 namespace platform::files {
@@ -24,6 +25,14 @@ OSErr describe(const std::string& path, const struct stat& st, FSCatalogInfoBitm
 // The UTF-16 form of a name on disk, bytes that are not UTF-8 kept as U+DC80..U+DCFF; false when
 // it is longer than 255 UTF-16 units.
 bool toHFSName(const std::string& name, HFSUniStr255& out);
+
+// The root folder of the volume holding the item at path: the highest folder above it on the
+// item's device.
+std::string volumeRootOf(const std::string& path, const struct stat& st);
+// The reference number given out for a volume root (the same root, the same number), and back;
+// nothing for a number never given out.
+FSVolumeRefNum volumeRefNumOf(const std::string& root);
+std::optional<std::string> volumeRoot(FSVolumeRefNum vRefNum);
 
 // Finder information in extended attributes.
 FileInfo readFinderInfo(const std::string& path);
