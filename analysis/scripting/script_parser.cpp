@@ -225,6 +225,8 @@ void STATS__Parser::record(const char16_t* message, std::int32_t token, std::int
         error_.start = scan_.tokens()[token].start;
         error_.end = scan_.tokens()[token].end;
     }
+    if (frames_.empty())
+        return;
     std::optional<Failure>& frame = frames_.back();
     if (!frame || weight > frame->weight)
         frame = Failure{message, token, weight};
