@@ -28,8 +28,9 @@ STATS__Variable& STATS__Variables::slot(std::u16string_view name)
 {
     if (const STATS__Variable* known = get_variable(name))
         return variables_[known - variables_.data()];
-    variables_.push_back(STATS__Variable{std::u16string(name)});
-    return variables_.back();
+    STATS__Variable& added = variables_.emplace_back();
+    added.name = name;
+    return added;
 }
 
 void STATS__Variables::set_variable(std::u16string_view name, double number)
