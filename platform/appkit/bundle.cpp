@@ -235,6 +235,21 @@ CFStringRef NSBundle::pathForImageResource(CFStringRef name) const
     return nullptr;
 }
 
+CFStringRef NSBundle::pathForResource_ofType_inDirectory(CFStringRef name, CFStringRef type, CFStringRef directory) const
+{
+    const std::string fileName = name ? CFStringToUTF8(name) + "." + CFStringToUTF8(type) : std::string();
+    const std::string folder = directory ? CFStringToUTF8(directory) : std::string();
+    if (!state_->resourcePath || !name || !isPlainFileName(fileName) || (directory && !isPlainFileName(folder)))
+        return nullptr;
+    const fs::path file = fs::path(CFStringToUTF8(state_->resourcePath)) / folder / fileName;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        return nullptr;
+    CFStringRef path = CFStringCreateWithUTF8(file.string());
+    CFAutorelease(path);
+    return path;
+}
+
 CFBundleRef CFBundleGetMainBundle() { return NSBundle::mainBundle(); }
 
 CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFStringRef value, CFStringRef tableName)

@@ -44,6 +44,9 @@ public:
     // ".svg", then with ".png". Null when there is none or the name is not a plain file name.
     // Autoreleased.
     CFStringRef pathForImageResource(CFStringRef name) const;
+    // The path of the file <name>.<type> in the subfolder (null: none) of the resource folder; null
+    // when there is no such regular file or a part is not a plain file name. Autoreleased.
+    CFStringRef pathForResource_ofType_inDirectory(CFStringRef name, CFStringRef type, CFStringRef directory) const;
 
     NSBundle(const NSBundle&) = delete;
     NSBundle& operator=(const NSBundle&) = delete;

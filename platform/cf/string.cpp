@@ -996,3 +996,5 @@ CFStringRef CFStringCreateByCombiningStrings(CFAllocatorRef, const NSArray* stri
     }
     return makeString(std::move(out));
 }
+
+std::u16string CFStringFoldCase(std::u16string_view text) { return caseFold(text); }

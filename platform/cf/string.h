@@ -134,6 +134,9 @@ CFStringRef CFStringCreateByCombiningStrings(CFAllocatorRef, const class NSArray
 // unchanged from CFStringToUTF8.
 CFStringRef CFStringCreateWithUTF8(std::string_view text);
 std::string CFStringToUTF8(CFStringRef text);                // "" for null
+// The form in which kCFCompareCaseInsensitive compares a text: two texts are equal ignoring case
+// exactly when their folded forms are equal.
+std::u16string CFStringFoldCase(std::u16string_view text);
 // A copy held by the caller's reference; the empty string for null.
 inline CFRef<CFStringRef> CFStringCopyOrEmpty(CFStringRef text)
 {
