@@ -109,7 +109,9 @@ void registerHooks()
         Point where = press.where;
         GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
         const EventRef event = GetCurrentEvent();
-        sheet->Handle_Click_In_Content(where, press.modifiers, event ? event->clickCount : 1);
+        const bool secondary = event && event->mouseButton == kSecondaryButtonNumber;
+        sheet->Handle_Click_In_Content(where, press.modifiers | (secondary ? UInt32{controlKey} : UInt32{0}),
+                                       event ? event->clickCount : 1);
     });
     EVENT__Set_Key_Down_Handler(SPREAD_SHEET_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32 modifiers) {
         if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))

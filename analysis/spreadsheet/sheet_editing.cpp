@@ -13,6 +13,7 @@ namespace {
 enum : SInt32 {
     kUndoDeletedColumn = 20,
     kUndoDeletedRow = 21,
+    kUndoRowsMovedOrSorted = 28,
 };
 constexpr UInt8 kBackspaceKey = 8;
 constexpr UInt16 kDeleteKeyCode = 51;
@@ -97,6 +98,10 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     if (!Get_Column_and_Row_at(local, column, row, level))
         return;
     const bool add = modifiers & (shiftKey | cmdKey);
+    if (column != 0 && row == 0 && (modifiers & controlKey)) {
+        Handle_Right_Click_in_Column_Level(local, column);
+        return;
+    }
     if (column == 0) {
         Focus_Off();
         Select_Row(row, add);
@@ -241,6 +246,8 @@ SInt32 SPREAD_SHEET_class__::Do_UNDO()
             return -1;
         Move_Column_to(c_nu_Columns, c_Undo_Deleted_Column);
         last->c_Width = last->c_Remembered_Width;
+    } else if (g_last_undo_action == kUndoRowsMovedOrSorted) {
+        Undo_Rows_Moved_or_Sorted();
     } else if (g_last_undo_action == kUndoDeletedRow) {
         if (c_nu_Columns == 0 || c_nu_Rows == 0)
             return -1;
@@ -256,6 +263,45 @@ SInt32 SPREAD_SHEET_class__::Do_UNDO()
     Recalculate_Running_Sums();
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     return 0;
+}
+
+void SPREAD_SHEET_class__::Prepare_Undo_MULTICEL_Shift_or_Sort_Rows()
+{
+    for (auto& column : c_Columns) {
+        SInt32 row = 0;
+        for (auto& cell : column->c_Cells)
+            cell->c_Remembered_Row = ++row;
+    }
+    g_last_undo_action = kUndoRowsMovedOrSorted;
+    g_last_undo_Window = window_ref;
+}
+
+void SPREAD_SHEET_class__::Undo_Rows_Moved_or_Sorted()
+{
+    // The remembered position of each row: its first nonzero one from column 1 rightward.
+    std::vector<SInt32> remembered;
+    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+        SInt32 position = 0;
+        for (SInt32 column = 1; column <= c_nu_Columns && !position; ++column)
+            position = Get_CELL_Ptr(column, row)->c_Remembered_Row;
+        remembered.push_back(position);
+    }
+    // Row i takes the row at or below it with the smallest remembered position, when that is i or less.
+    for (SInt32 i = 1; i < c_nu_Rows; ++i) {
+        SInt32 best = 0;
+        for (SInt32 b = i; b <= c_nu_Rows; ++b) {
+            const SInt32 p = remembered[static_cast<std::size_t>(b - 1)];
+            if (p && (!best || p < remembered[static_cast<std::size_t>(best - 1)]))
+                best = b;
+        }
+        if (!best || remembered[static_cast<std::size_t>(best - 1)] > i || best == i)
+            continue;
+        std::swap(remembered[static_cast<std::size_t>(i - 1)], remembered[static_cast<std::size_t>(best - 1)]);
+        for (auto& column : c_Columns)
+            if (static_cast<SInt32>(column->c_Cells.size()) >= best)
+                std::swap(column->c_Cells[static_cast<std::size_t>(i - 1)], column->c_Cells[static_cast<std::size_t>(best - 1)]);
+    }
+    Delete_PERMANENTLY_Zero_Width_COLUMNs();
 }
 
 SInt32 SPREAD_SHEET_class__::Delete_Column_PERMANENTLY(SInt32 column)
