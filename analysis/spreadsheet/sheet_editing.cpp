@@ -355,3 +355,39 @@ SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Width_COLUMNs()
         g_last_undo_action = 0;
     return deleted;
 }
+
+namespace {
+
+bool holdsContent(const SPREADSHEET_CELL_class__* cell)
+{
+    if (!cell)
+        return false;
+    if (cell->c_Movie_Reference)
+        return true;
+    const std::u16string text = TXNText(cell->c_Text);
+    return !text.empty() && !(text.size() == 1 && text[0] == 0);
+}
+
+}  // namespace
+
+void SPREAD_SHEET_class__::Delete_Rows_with_no_content()
+{
+    for (SInt32 row = c_nu_Rows; row >= 1 && c_nu_Columns > 0; --row) {
+        bool content = false;
+        for (SInt32 column = 1; column <= c_nu_Columns && !content; ++column)
+            content = holdsContent(Get_CELL_Ptr(column, row));
+        if (!content)
+            Delete_Row_PERMANENTLY(row);
+    }
+}
+
+void SPREAD_SHEET_class__::Delete_Columns_with_no_content()
+{
+    for (SInt32 column = c_nu_Columns; column >= 1; --column) {
+        bool content = false;
+        for (SInt32 row = 1; row <= c_nu_Rows && !content; ++row)
+            content = holdsContent(Get_CELL_Ptr(column, row));
+        if (!content)
+            Delete_Column_PERMANENTLY(column);
+    }
+}

@@ -189,6 +189,9 @@ public:
     void Temp_Flags__Set_ALL_Cells_to(SInt32 value);
     void Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells__or_Fill_with_new_row_Colours(SInt32 marker);
     void Set_Background_Colour_for_all_CELLS_in_Row(SInt32 row, const RGBColor& colour);
+    // The first column of the type whose cell in the row has no scratch flag; failing that the first
+    // such column of any type; 0 when none.
+    SInt32 Get_First_Unflagged_Column_of_Type_or_Unflagged_blank_column_in_ROW(SInt32 type, SInt32 row) const;
     // White text on dark backgrounds (R + G + B below 60000), black otherwise.
     void Set_Text_Colour_for_Cell(SInt32 column, SInt32 row);
 
@@ -237,6 +240,9 @@ public:
     SInt32 Delete_COLUMN(SInt32 column);
     SInt32 Delete_PERMANENTLY_Zero_Height_ROWs();
     SInt32 Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    // Rows (columns) in which no cell is a movie reference or holds text are deleted for good.
+    void Delete_Rows_with_no_content();
+    void Delete_Columns_with_no_content();
     SInt32 Delete_Column_PERMANENTLY(SInt32 column);
     SInt32 Delete_Row_PERMANENTLY(SInt32 row);
     void Move_Row_to(SInt32 from, SInt32 to);
@@ -349,5 +355,8 @@ WindowRef Create_New_MULTICELL_Window(SInt32 columns, SInt32 rows, Rect bounds, 
 WindowRef SPREADSHEET__Get_front_Window_of_Variation(SInt32 variation);
 // The window title of a variation (English).
 CFStringRef SPREADSHEET__Variation_Title(SInt32 variation);
-// Shows the English message translated, with insert 1 (may be null) in place of "**1**".
-void SPREADSHEET__Message(const char* english, CFStringRef insert = nullptr);
+// Shows the English message translated, with inserts 1 and 2 (may be null) in place of "**1**"
+// and "**2**".
+void SPREADSHEET__Message(const char* english, CFStringRef insert = nullptr, CFStringRef insert2 = nullptr);
+// The front visible spreadsheet window, or null.
+WindowRef SPREADSHEET__Front_Visible_Window();
