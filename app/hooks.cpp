@@ -114,7 +114,10 @@ void registerHooks()
                                        event ? event->clickCount : 1);
     });
     EVENT__Set_Key_Down_Handler(SPREAD_SHEET_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32 modifiers) {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        if (sheet && KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(character, key, modifiers))
+            sheet->KEY_DOWN__Handle_special_Keys(character, modifiers, 0);
+        else if (sheet)
             sheet->Do_Key_Down(character, key, modifiers);
     });
     UNDO__Set_Window_Undo(SPREAD_SHEET_WINDOW, [](WindowRef window) {

@@ -232,7 +232,25 @@ public:
     // ---- Input ----
     // Control (the secondary button) on a column title opens its sort menu.
     void Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks);
+
+    // ---- Keys ----
+    // Enter, Tab and Shift-Tab, and the arrows move the focus between cells (wrapping at the ends of
+    // rows and of the sheet for Enter and Tab), or without a focused cell the row selection; a cell
+    // reached that is a movie reference, or else the nearest one in its row, takes the timeline to
+    // its stretch. 1 when handled; 0 from inside a call already running.
+    SInt32 KEY_DOWN__Handle_special_Keys(UInt8 character, UInt32 modifiers, SInt32 source);
+    // Every other key: typing into the focused cell (not into a locked or movie-reference cell;
+    // Delete empties a movie-reference cell), Delete without a focused cell deletes the selected
+    // rows, F1 to F6 step and nudge the timeline's loop markers, Command-F5 to F8 insert a movie
+    // reference. Control keys and Command-C, Q, S and Z are left to the menus.
     void Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 modifiers);
+    SInt32 Scroll_Cell_into_View_if_Necessary(SInt32 column, SInt32 row);
+    SInt32 Shift_FOCUS_to_cell_below_current_focus();
+    // The loop markers of the first timeline window.
+    SInt32 Do_TAB_BLACK_Markers_forward(SInt32 step);
+    SInt32 Do_TAB_BLACK_Markers_forward_and_expand_RED_MARKERS(SInt32 step);
+    SInt32 Do_TAB_RED_Markers(SInt32 step);
+    SInt32 Do_TAB_Nudge_RED_Markers(SInt32 step);
 
     // ---- Row and column editing ----
     // First stage of deletion: height (width) to 0, moved to the end; undoable.
@@ -248,6 +266,12 @@ public:
     void Move_Row_to(SInt32 from, SInt32 to);
     void Move_Column_to(SInt32 from, SInt32 to);
     SInt32 Do_UNDO();
+    bool Is_Row_Selected(SInt32 row) const;   // any cell of the row selected
+    // Moves the selected rows, in their order, behind the first unselected row at or above target
+    // (0: the top). The number of rows moved.
+    SInt32 Move_All_SELECTED_ROWs_after_Row(SInt32 target);
+    // After a Yes, the rows with a selected cell are deleted (first stage), undoably. 0.
+    SInt32 Delete__ROW_SELECTED__Rows();
     // Every cell remembers its row; the undo state becomes "rows moved or sorted" (28).
     void Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
     // Puts the rows back in their remembered order; rows without one stay below.
@@ -346,6 +370,10 @@ private:
 
     WheelResponder wheel_{*this};
 };
+
+// 1 for the keys that move the focus (KEY_DOWN__Handle_special_Keys): Enter, Tab, the up and down
+// arrows, and any arrow with Control.
+SInt32 KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(UInt8 character, UInt16 key_code, UInt32 modifiers);
 
 // Makes a sheet window; see the window's kinds above. columns and rows: plain columns and rows added
 // after the default ones; bounds with left == right: the default placement. Null when no window.
