@@ -263,8 +263,8 @@ SInt32 SPREAD_SHEET_class__::Count_Cells_in_Column_with_Matching_Content(SInt32 
         last = c_nu_Rows;
     SInt32 count = 0;
     for (SInt32 row = first; row <= last; ++row) {
-        CFStringRef cell = Get_Cell_as_cfString_CACHED_ptr(column, row);
-        count += cell && CFStringCompare(cell, text, kCFCompareCaseInsensitive) == kCFCompareEqualTo;
+        const auto cell = CFRef<CFStringRef>::adopt(Get_Cell_as_cfString(column, row));
+        count += cell && CFStringCompare(cell.get(), text, kCFCompareCaseInsensitive) == kCFCompareEqualTo;
     }
     return count;
 }
@@ -291,6 +291,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_column_B_within_Column_A_grouping(SInt3
     const SPREADSHEET_COLUMN_class__* b = Get_COLUMN_Ptr(column_b);
     if (!Get_COLUMN_Ptr(column_a) || !b)
         return 0;
+    Clear_All_cached_TXN_as_cfStr();
     SInt32 groups = 0;
     for (SInt32 row = 1; row <= c_nu_Rows && groups < kMostGroups; ++groups) {
         SInt32 last = 0;

@@ -4,8 +4,8 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 
 #include "core/input_state.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
-#include "platform/media/replacement_file.h"
 #include "ui/translation.h"
 
 #include <charconv>
@@ -32,8 +32,9 @@ std::string windowTitle(WindowRef window)
 
 bool writeWhole(const std::string& path, const std::string& bytes)
 {
-    platform::media::ReplacementFile file(path);
-    return file.valid() && file.write(bytes) && file.commit();
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    return platform::writeDataToFileAtomically(data.get(), path);
 }
 
 // A cell's text for the transcript: a line break inside it becomes LF, so that the cell keeps to

@@ -4,17 +4,14 @@
 #include "analysis/spreadsheet/sheet_text_files.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/encoding.h"
 #include "ui/translation.h"
 #include "ui/window_titles.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,33 +32,6 @@ CFRef<CFStringRef> utf8(const std::string& text)
 void tell(const Refusal& refusal, const std::string& name)
 {
     SPREADSHEET__Message(refusal.message, utf8(name).get(), utf8(std::to_string(refusal.line)).get());
-}
-
-// The whole regular file, at most the bound; errno-style error (EFBIG when larger) otherwise.
-int readBounded(const std::string& path, std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat status {};
-    int error = ::fstat(fd, &status) != 0 ? errno : !S_ISREG(status.st_mode) ? EISDIR : 0;
-    if (!error && static_cast<std::size_t>(status.st_size) > kTranscriptionImportMaximumBytes)
-        error = EFBIG;
-    char buffer[65536];
-    while (!error) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kTranscriptionImportMaximumBytes)
-            error = EFBIG;
-    }
-    ::close(fd);
-    return error;
 }
 
 // UTF-8 as it is; other bytes as the traditional Mac Roman of older exports.
@@ -267,12 +237,14 @@ SInt32 Open_and_Import_TRANSCRIPTION_A_data(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
     std::string bytes;
-    if (const int error = readBounded(path, bytes)) {
-        if (error == EFBIG)
-            tell({"The file '**1**' is larger than 8 MB, so nothing was imported."}, name);
-        else
-            SPREADSHEET__Message("Cannot open file '**1**'.  Error: **2**.", utf8(name).get(),
-                                 utf8(std::to_string(error)).get());
+    const platform::FileReadFailure failure = platform::readRegularFile(path, kTranscriptionImportMaximumBytes, bytes);
+    if (failure == platform::FileReadFailure::tooLarge) {
+        tell({"The file '**1**' is larger than 8 MB, so nothing was imported."}, name);
+        return -1;
+    }
+    if (failure != platform::FileReadFailure::none) {
+        SPREADSHEET__Message("Cannot open file '**1**'.  Error: **2**.", utf8(name).get(),
+                             utf8(std::to_string(platform::errorNumberOf(failure))).get());
         return -1;
     }
     if (bytes.size() <= 4) {

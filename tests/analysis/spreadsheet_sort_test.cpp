@@ -115,6 +115,11 @@ TEST_F(SheetSort, ARangeSortLeavesTheOtherRowsAlone)
     EXPECT_EQ(column(counted, 1), (Texts{"b", "b", "b", "a", "a"}));
     counted.Bubble_sort_all_rows_by_Frequency(1, 0, 1, 3);
     EXPECT_EQ(column(counted, 1), (Texts{"b", "b", "b", "a", "a"}));
+    // Counting ignores case and reads the texts as they are now.
+    counted.Set_Cell_To_CFString(1, 5, CFSTR("B"));
+    EXPECT_EQ(counted.Count_Cells_in_Column_with_Matching_Content(1, CFSTR("b"), 0, 0), 4);
+    EXPECT_EQ(counted.Count_Cells_in_Column_with_Matching_Content(1, CFSTR("A"), 4, 0), 1);
+    EXPECT_EQ(counted.Count_Cells_in_Column_with_Matching_Content(1, CFSTR(""), 0, 0), 0);
 }
 
 TEST_F(SheetSort, MovieReferencesComeFirstByStartTime)

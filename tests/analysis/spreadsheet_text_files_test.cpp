@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -257,6 +258,10 @@ TEST_F(SheetText, HostileFilesAreRefusedWholeAndNamed)
     EXPECT_EQ(lastMessage(), "Cannot open file '" + folder_.filename().string() + "'.  Error: 21.");
     EXPECT_EQ(Open_and_Import_TRANSCRIPTION_A_data(path("missing.txt")), -1);
     EXPECT_EQ(lastMessage(), "Cannot open file 'missing.txt'.  Error: 2.");
+    // A named pipe is refused without waiting on it.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(Open_and_Import_TRANSCRIPTION_A_data(path("pipe")), -1);
+    EXPECT_EQ(lastMessage().rfind("Cannot open file 'pipe'.", 0), 0u);
 }
 
 }  // namespace
