@@ -94,7 +94,7 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     SInt32 column = 0;
     SInt32 row = 0;
     SInt32 level = 0;
-    if (!Get_Column_and_Row_at(local, column, row, level))
+    if (c_Menu_Open || !Get_Column_and_Row_at(local, column, row, level))
         return;
     const bool add = modifiers & (shiftKey | cmdKey);
     if (column != 0 && row == 0 && (modifiers & controlKey)) {

@@ -49,7 +49,9 @@ SInt32 SPREAD_SHEET_class__::Handle_Right_Click_in_Column_Level(Point, SInt32 co
     if (!col || col->c_Width == 0)
         return -1;
     const double before = get_simple_check_sum_for_column_cell_IDs_to_check_for_change(column);
+    c_Menu_Open = 1;
     const SInt32 choice = chooseSort();
+    c_Menu_Open = 0;
     if (choice && !Is_Nested_sort_ON())
         Clear_All_remembered_Column_Searches();
     col->c_Sort_Time = Secs();

@@ -348,6 +348,7 @@ public:
     SInt32 c_Undo_Deleted_Row = 0;
     SInt32 c_Dirty = 0;
     SInt32 c_Nest_Sort_Stage = 1;     // the "Nest sort" button: 2 when on
+    SInt32 c_Menu_Open = 0;           // 1 while a menu of the sheet is shown: presses are ignored
     SInt32 c_Vertical_Offset = 0;     // 0 or negative
     SInt32 c_Horizontal_Offset = 0;   // 0 or negative
     double c_Last_Save_Check = 0;     // clock of the last auto-save look

@@ -318,10 +318,23 @@ TEST_F(SheetSort, TheTitleMenuSortsRemembersAndUndoes)
     EXPECT_EQ(column(sheet, 2), (Texts{"1", "2", "3"}));
     EXPECT_EQ(column(sheet, 1), (Texts{"b", "c", "a"}));
 
+    // A press that reaches the sheet while its menu is shown does nothing.
+    sheet.Focus_Off();
+    platform::setContextMenuPresenter([&sheet](NSMenu* menu) {
+        const Rect r = sheet.Get_Cell_Rect(2, 1);
+        sheet.Handle_Click_In_Content({static_cast<SInt16>(r.top + 3), static_cast<SInt16>(r.left + 3)}, 0, 1);
+        menu->itemAtIndex(0)->performAction();
+    });
+    const Rect first = sheet.Get_Title_Rect(1, 0);
+    sheet.Handle_Click_In_Content({static_cast<SInt16>(first.top + 3), static_cast<SInt16>(first.left + 5)}, controlKey, 1);
+    EXPECT_EQ(sheet.c_Focused_Text, nullptr);
+    EXPECT_EQ(column(sheet, 1), (Texts{"a", "b", "c"}));
+    clock_.advance(1);
+
     // The movie-time item sorts at once.
     sheet.Get_CELL_Ptr(1, 3)->c_Movie_Reference = 1;
     chooseFromTitleMenu(sheet, 1, 5);
-    EXPECT_EQ(column(sheet, 2), (Texts{"3", "1", "2"}));
+    EXPECT_EQ(column(sheet, 2), (Texts{"2", "3", "1"}));
     EXPECT_EQ(sheet.Get_COLUMN_Ptr(1)->c_Sort_Kind, 34577);
 }
 
