@@ -54,6 +54,10 @@ void registerHooks()
     movie.preferenceDouble = Quillmatch_Preferences::double_forPane_withKey;
     movie.simpleSave = APPLICATION_PREFERENCES__Simple_Save__DEP;
     movie.simpleLoad = APPLICATION_PREFERENCES__Simple_LOAD__DEP;
+    movie.spreadsheetCellHasFocus = [](WindowRef window) {
+        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        return sheet && sheet->c_Focused_Text != nullptr;
+    };
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;
@@ -114,10 +118,7 @@ void registerHooks()
                                        event ? event->clickCount : 1);
     });
     EVENT__Set_Key_Down_Handler(SPREAD_SHEET_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32 modifiers) {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-        if (sheet && KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(character, key, modifiers))
-            sheet->KEY_DOWN__Handle_special_Keys(character, modifiers, 0);
-        else if (sheet)
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
             sheet->Do_Key_Down(character, key, modifiers);
     });
     UNDO__Set_Window_Undo(SPREAD_SHEET_WINDOW, [](WindowRef window) {
