@@ -77,18 +77,21 @@ void exchangeNeighbours(Order& order, Above above, Skipped skipped, long cap, bo
 }
 
 // The order of n rows (indices from 0) that the exchange passes reach. Without skipped pairs and
-// within the cap a stable sort gives that same order at n log n.
+// within the cap a stable sort gives that same order at n log n. Otherwise the passes run, on the
+// rows' ranks in that sorted order (equal keys share a rank), so that each comparison is cheap.
 template <class Above, class Skipped>
 Order sortedOrder(std::size_t n, Above above, Skipped skipped, bool any_skipped, long cap, bool finish_pass)
 {
     Order order(n);
     std::iota(order.begin(), order.end(), 0);
-    if (!any_skipped) {
-        Order merged = order;
-        if (mergeSortCountingExchanges(merged, above) <= cap)
-            return merged;
-    }
-    exchangeNeighbours(order, above, skipped, cap, finish_pass);
+    Order merged = order;
+    if (mergeSortCountingExchanges(merged, above) <= cap && !any_skipped)
+        return merged;
+    std::vector<std::size_t> rank(n);
+    for (std::size_t i = 1; i < n; ++i)
+        rank[merged[i]] = rank[merged[i - 1]] + (above(merged[i - 1], merged[i]) ? 1 : 0);
+    exchangeNeighbours(order, [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; }, skipped, cap,
+                       finish_pass);
     return order;
 }
 

@@ -222,6 +222,24 @@ TEST_F(SheetSort, TheMovieTimeSortStopsAtItsExchangeBound)
     EXPECT_NE(sheet.Get_CELL_Ptr(1, 1)->c_Movie_Start, 1.0);   // not finished
 }
 
+// Past ten million exchanges the text sort stops where the passes are at that moment.
+TEST_F(SheetSort, TheTextSortStopsAtItsExchangeBound)
+{
+    const std::size_t n = 5000;   // reversed: 12,497,500 exchanges needed
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, static_cast<SInt32>(n), 0);
+    for (std::size_t i = 0; i < n; ++i)
+        sheet.Set_Cell_To_CFString(1, static_cast<SInt32>(i + 1), text(("item " + std::to_string(n - i)).c_str()).get());
+    std::vector<std::size_t> expected(n);
+    std::iota(expected.begin(), expected.end(), 0);
+    literalPasses(expected, [n](std::size_t a, std::size_t b) { return n - a < n - b; }, 10'000'000, false);
+    sheet.Bubble_sort_all_rows_alphabetically(1, 0, 0, 0);
+    std::size_t differing = 0;
+    for (std::size_t r = 0; r < n; ++r)
+        differing += cell(sheet, 1, static_cast<SInt32>(r + 1)) != "item " + std::to_string(n - expected[r]);
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(cell(sheet, 1, 1), "item 1");   // not finished
+}
+
 TEST_F(SheetSort, RunsAndNestedSorts)
 {
     SPREAD_SHEET_class__& sheet = sheetOf({"a", "a", "A", "", "", "b"});
