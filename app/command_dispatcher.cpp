@@ -3,6 +3,7 @@
 
 #include "analysis/find_window.h"
 #include "analysis/spreadsheet/sheet_fill.h"
+#include "analysis/spreadsheet/sheet_text_files.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "ui/command_not_available.h"
 #include "app/agreement.h"
@@ -259,6 +260,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {164, "Windows", nullptr, DoMenu_Windows_Selection, false},
     {165, nullptr, "Select all", nullptr, false},
     {166, nullptr, "Make text movie...", [] { Make_Text_Movie_Dialog(); }, false},
+    {167, "Export", "Transcript text file...", [] { Export_spreadsheet_data_as_text(); }, false},
+    {168, "Export", "Transcription text file...", [] { Export_spreadsheet_data_as_text(); }, false},
+    {169, "Export", "Statistical window...", [] { Export_spreadsheet_data_as_text(); }, false},
+    {170, "Import", "Transcript text file...", [] { Open_and_Import_TRANSCRIPTION_A_data(); }, false},
+    {171, "Import", "Transcription text file...", [] { Open_and_Import_TRANSCRIPTION_A_data(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

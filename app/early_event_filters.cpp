@@ -1,5 +1,7 @@
 #include "app/early_event_filters.h"
 
+#include "analysis/spreadsheet/spread_sheet.h"
+
 #include "app/application_events.h"
 #include "app/hotkey_recording.h"
 #include "app/event_sending.h"
@@ -127,6 +129,11 @@ SInt32 EVENT__Handle_special_keys_for___EDIT_INSTANCE_MOVIE___SPREADSHEET___MO_a
     WindowRef focus = nullptr;
     NSWindow* host = WINDOW_FOCUS__GetUserFocusWindow(focus);
     const SInt32 type = host ? windowType_F(host) : windowType_F(focus);
+    // A sheet moves its focus or its row selection.
+    if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(host ? host->windowRef_() : focus)) {
+        sheet->KEY_DOWN__Handle_special_Keys(static_cast<UInt8>(character), g_EventRef->carbonModifiers, 0);
+        return 1;
+    }
     // Timelines and movie organisers leave the key to the key-down dispatch.
     return type == TIMELINE_WINDOW || type == MOVIE_ORGANISER_WINDOW;
 }

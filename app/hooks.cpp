@@ -54,6 +54,10 @@ void registerHooks()
     movie.preferenceDouble = Quillmatch_Preferences::double_forPane_withKey;
     movie.simpleSave = APPLICATION_PREFERENCES__Simple_Save__DEP;
     movie.simpleLoad = APPLICATION_PREFERENCES__Simple_LOAD__DEP;
+    movie.spreadsheetCellHasFocus = [](WindowRef window) {
+        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        return sheet && sheet->c_Focused_Text != nullptr;
+    };
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;
@@ -109,7 +113,9 @@ void registerHooks()
         Point where = press.where;
         GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
         const EventRef event = GetCurrentEvent();
-        sheet->Handle_Click_In_Content(where, press.modifiers, event ? event->clickCount : 1);
+        const bool secondary = event && event->mouseButton == kSecondaryButtonNumber;
+        sheet->Handle_Click_In_Content(where, press.modifiers | (secondary ? UInt32{controlKey} : UInt32{0}),
+                                       event ? event->clickCount : 1);
     });
     EVENT__Set_Key_Down_Handler(SPREAD_SHEET_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32 modifiers) {
         if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))

@@ -67,6 +67,8 @@ constexpr Entry kApplicationItems[] = {
 constexpr Entry kImportItems[] = {
     {"Quillmatch XML..."},
     {"SportVU Service...", Kind::text, "", "importSportVU2:", "importer menu item title"},
+    {"Transcript text file..."},
+    {"Transcription text file..."},
     kSeparator,
 };
 
@@ -94,6 +96,9 @@ constexpr Entry kExportItems[] = {
     {"Instance frequency report..."},
     {"Final Cut XML..."},
     {"CSV Timecode Log..."},
+    {"Transcript text file..."},
+    {"Transcription text file..."},
+    {"Statistical window..."},
 };
 
 constexpr Entry kClipwrightItems[] = {

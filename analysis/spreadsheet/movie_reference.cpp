@@ -1,12 +1,15 @@
 #include "analysis/spreadsheet/movie_reference.h"
 
 #include "core/time.h"
+#include "core/window_types.h"
 #include "movie/movie_handles.h"
 #include "platform/media/movie.h"
 #include "timeline/all_timelines.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
+#include "ui/front_windows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -129,6 +132,28 @@ SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32
                                                                      : std::string();
     }
     TXNSetReadOnly(cell->c_Text, true);
+    return 0;
+}
+
+SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet)
+{
+    if (!sheet.c_Focused_Text || sheet.c_Focused_Row < 1)
+        return 0;
+    SInt32 column = sheet.Get_First_Column_of_Type(kColumnTimeReference);
+    if (!column)
+        column = sheet.c_Focused_Column;
+    const SPREADSHEET_COLUMN_class__* col = sheet.Get_COLUMN_Ptr(column);
+    if (!col || col->c_Locked)
+        return 0;
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    const Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline) {
+        SPREADSHEET__Message("Could not find a Timeline window.");
+        return 0;
+    }
+    const double a = timeline->c_instance_marker_a_secs;
+    const double b = timeline->c_instance_marker_b_secs;
+    Insert_Movie_reference(sheet, column, sheet.c_Focused_Row, window, std::min(a, b), std::max(a, b));
     return 0;
 }
 

@@ -27,6 +27,9 @@ WindowRef SPREADSHEET__Timeline_Window_from_ID(const std::string& id);
 // holds text.
 SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, WindowRef timeline_window,
                               double start, double end);
+// Into the focused cell's row (its time reference column, else its own column) from the front
+// timeline's red markers; "Could not find a Timeline window." without one. 0.
+SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet);
 SInt32 Is_cell_a_MOVIE_Reference(const SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row);
 SInt32 Get_Column_of_First_MOVIE_Reference_cell_In_Row(const SPREAD_SHEET_class__& sheet, SInt32 row);
 // The click: the linked timeline's markers go to the stretch and its instance is selected; with

@@ -4,6 +4,8 @@
 
 #include "core/time.h"
 #include "platform/toolbox/events.h"
+#include "ui/alerts.h"
+#include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
@@ -13,11 +15,9 @@ namespace {
 enum : SInt32 {
     kUndoDeletedColumn = 20,
     kUndoDeletedRow = 21,
+    kUndoSelectedRowsDeleted = 27,
+    kUndoRowsMovedOrSorted = 28,
 };
-constexpr UInt8 kBackspaceKey = 8;
-constexpr UInt16 kDeleteKeyCode = 51;
-constexpr UInt8 kReturnKey = 13;
-constexpr UInt8 kTabKey = 9;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
     if (row == 0 && col)
         object = col->c_Title_Text[0];
     else if (const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row))
-        object = cell->c_Movie_Reference || col->c_Locked ? nullptr : cell->c_Text;
+        object = cell->c_Text;
     if (!object)
         return;
     TXNSetFocus(object, true);
@@ -94,9 +94,13 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     SInt32 column = 0;
     SInt32 row = 0;
     SInt32 level = 0;
-    if (!Get_Column_and_Row_at(local, column, row, level))
+    if (c_Menu_Open || !Get_Column_and_Row_at(local, column, row, level))
         return;
     const bool add = modifiers & (shiftKey | cmdKey);
+    if (column != 0 && row == 0 && (modifiers & controlKey)) {
+        Handle_Right_Click_in_Column_Level(local, column);
+        return;
+    }
     if (column == 0) {
         Focus_Off();
         Select_Row(row, add);
@@ -114,55 +118,6 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
             Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, column, row, true, clicks);
     }
     Draw_Content_();
-}
-
-void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 modifiers)
-{
-    if (modifiers & cmdKey)
-        return;
-    const bool erase = character == kBackspaceKey || key_code == kDeleteKeyCode;
-    if (!c_Focused_Text) {
-        if (erase) {
-            const std::vector<SInt32> rows = Get_Selected_Rows();
-            if (rows.size() == 1)
-                Delete_ROW(rows.front());
-        }
-        return;
-    }
-    if (character == kTabKey) {
-        const SInt32 next = c_Focused_Column < c_nu_Columns ? c_Focused_Column + 1 : 1;
-        const SInt32 row = c_Focused_Row;
-        Set_Focus(next, row);
-        Draw_Content_();
-        return;
-    }
-    std::u16string text = TXNText(c_Focused_Text);
-    if (erase) {
-        if (text.empty())
-            return;
-        text.pop_back();
-        if (!text.empty() && text.back() >= 0xD800 && text.back() < 0xDC00)
-            text.pop_back();
-    } else if (character == kReturnKey) {
-        if (c_Single_Line_Cells || c_Focused_Row == 0)
-            return;
-        text += u'\n';
-    } else if (character >= 32) {
-        const EventRef event = GetCurrentEvent();
-        const UniChar typed = event && event->eventClass == kEventClassKeyboard ? event->character : 0;
-        text += static_cast<char16_t>(typed >= 32 ? typed : character);
-    } else {
-        return;
-    }
-    c_Editing_Now = 1;
-    TXNSetTextUTF16(c_Focused_Text, std::move(text));
-    c_Dirty = 1;
-    c_Last_Change = Secs();
-    if (c_Focused_Row > 0)
-        Set_ROW_Height_to_FULL_text_height(c_Focused_Row);
-    Update_Destination_and_View_rects_for_all_MLTE_objects(0, 1);
-    Draw_Content_();
-    c_Editing_Now = 0;
 }
 
 // ---- Rows and columns ----
@@ -241,6 +196,12 @@ SInt32 SPREAD_SHEET_class__::Do_UNDO()
             return -1;
         Move_Column_to(c_nu_Columns, c_Undo_Deleted_Column);
         last->c_Width = last->c_Remembered_Width;
+    } else if (g_last_undo_action == kUndoSelectedRowsDeleted || g_last_undo_action == kUndoRowsMovedOrSorted) {
+        if (g_last_undo_action == kUndoSelectedRowsDeleted)
+            for (auto& column : c_Columns)
+                for (auto& cell : column->c_Cells)
+                    cell->c_Height = cell->c_Remembered_Height;
+        Undo_Rows_Moved_or_Sorted();
     } else if (g_last_undo_action == kUndoDeletedRow) {
         if (c_nu_Columns == 0 || c_nu_Rows == 0)
             return -1;
@@ -256,6 +217,131 @@ SInt32 SPREAD_SHEET_class__::Do_UNDO()
     Recalculate_Running_Sums();
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     return 0;
+}
+
+void SPREAD_SHEET_class__::Prepare_Undo_MULTICEL_Shift_or_Sort_Rows()
+{
+    for (auto& column : c_Columns) {
+        SInt32 row = 0;
+        for (auto& cell : column->c_Cells)
+            cell->c_Remembered_Row = ++row;
+    }
+    g_last_undo_action = kUndoRowsMovedOrSorted;
+    g_last_undo_Window = window_ref;
+}
+
+bool SPREAD_SHEET_class__::Is_Row_Selected(SInt32 row) const
+{
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+        if (const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row); cell && cell->c_Selected)
+            return true;
+    return false;
+}
+
+SInt32 SPREAD_SHEET_class__::Move_All_SELECTED_ROWs_after_Row(SInt32 target)
+{
+    if (c_nu_Columns == 0 || c_nu_Rows == 0)
+        return 0;
+    Temp_Flags__Set_ALL_Cells_to(0);
+    target = std::max<SInt32>(target, 0);
+    while (target >= 1 && target <= c_nu_Rows && Is_Row_Selected(target))
+        --target;
+    // The anchor row is followed by the unique ID of its first cell.
+    const SPREADSHEET_CELL_class__* anchor = Get_CELL_Ptr(1, target);
+    const auto anchorRow = [this, anchor] {
+        for (SInt32 row = 1; anchor && row <= c_nu_Rows; ++row)
+            if (Get_CELL_Ptr(1, row) == anchor)
+                return row;
+        return SInt32{0};
+    };
+    SInt32 changed = 0;
+    for (SInt32 handled = 0;; ++handled) {
+        SInt32 row = 1;
+        while (row <= c_nu_Rows && !(Is_Row_Selected(row) && Get_CELL_Ptr(1, row)->c_Temp_Flag == 0))
+            ++row;
+        if (row > c_nu_Rows)
+            break;
+        for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+            Get_CELL_Ptr(column, row)->c_Temp_Flag = 1;
+        const SInt32 a = anchorRow();
+        SInt32 destination = row > a + handled ? a + handled + 1 : a + handled;
+        destination = std::clamp<SInt32>(destination, 1, c_nu_Rows);
+        if (destination != row) {
+            Move_Row_to(row, destination);
+            ++changed;
+        }
+    }
+    Recalculate_Running_Sums();
+    Temp_Flags__Set_ALL_Cells_to(0);
+    return changed;
+}
+
+SInt32 SPREAD_SHEET_class__::Delete__ROW_SELECTED__Rows()
+{
+    bool any = false;
+    for (SInt32 row = 1; row <= c_nu_Rows && !any; ++row)
+        any = Get_CELL_Ptr(1, row) && Get_CELL_Ptr(1, row)->c_Height > 0 && Is_Row_Selected(row);
+    if (!any)
+        return 0;
+    const auto question = CFRef<CFMutableStringRef>::adopt(
+        TRANSLATE_v2__MESSAGE_mut(CFSTR("Do you wish to delete the selected rows in")));
+    CFStringRef title = nullptr;
+    if (window_ref)
+        CopyWindowTitleAsCFString(window_ref, &title);
+    if (title && CFStringGetLength(title) > 0) {
+        CFStringAppend(question.get(), CFSTR(" '"));
+        CFStringAppend(question.get(), title);
+        CFStringAppend(question.get(), CFSTR("'?"));
+    }
+    if (title)
+        CFRelease(title);
+    if (Msg_cf(kMsgKindYesNo, question.get()) != 1)
+        return 0;
+    Focus_Off();
+    Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
+    g_last_undo_action = kUndoSelectedRowsDeleted;
+    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+        const bool selected = Is_Row_Selected(row);
+        for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+            SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+            cell->c_Remembered_Height = cell->c_Height;
+            if (selected) {
+                cell->c_Height = 0;
+                c_Dirty = 1;
+            }
+        }
+    }
+    Move_All_SELECTED_ROWs_after_Row(c_nu_Rows);
+    COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    return 0;
+}
+
+void SPREAD_SHEET_class__::Undo_Rows_Moved_or_Sorted()
+{
+    // The remembered position of each row: its first nonzero one from column 1 rightward.
+    std::vector<SInt32> remembered;
+    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+        SInt32 position = 0;
+        for (SInt32 column = 1; column <= c_nu_Columns && !position; ++column)
+            position = Get_CELL_Ptr(column, row)->c_Remembered_Row;
+        remembered.push_back(position);
+    }
+    // Row i takes the row at or below it with the smallest remembered position, when that is i or less.
+    for (SInt32 i = 1; i < c_nu_Rows; ++i) {
+        SInt32 best = 0;
+        for (SInt32 b = i; b <= c_nu_Rows; ++b) {
+            const SInt32 p = remembered[static_cast<std::size_t>(b - 1)];
+            if (p && (!best || p < remembered[static_cast<std::size_t>(best - 1)]))
+                best = b;
+        }
+        if (!best || remembered[static_cast<std::size_t>(best - 1)] > i || best == i)
+            continue;
+        std::swap(remembered[static_cast<std::size_t>(i - 1)], remembered[static_cast<std::size_t>(best - 1)]);
+        for (auto& column : c_Columns)
+            if (static_cast<SInt32>(column->c_Cells.size()) >= best)
+                std::swap(column->c_Cells[static_cast<std::size_t>(i - 1)], column->c_Cells[static_cast<std::size_t>(best - 1)]);
+    }
+    Delete_PERMANENTLY_Zero_Width_COLUMNs();
 }
 
 SInt32 SPREAD_SHEET_class__::Delete_Column_PERMANENTLY(SInt32 column)
@@ -308,4 +394,40 @@ SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Width_COLUMNs()
     if (deleted && g_last_undo_Window == window_ref && g_last_undo_action == kUndoDeletedColumn)
         g_last_undo_action = 0;
     return deleted;
+}
+
+namespace {
+
+bool holdsContent(const SPREADSHEET_CELL_class__* cell)
+{
+    if (!cell)
+        return false;
+    if (cell->c_Movie_Reference)
+        return true;
+    const std::u16string text = TXNText(cell->c_Text);
+    return !text.empty() && !(text.size() == 1 && text[0] == 0);
+}
+
+}  // namespace
+
+void SPREAD_SHEET_class__::Delete_Rows_with_no_content()
+{
+    for (SInt32 row = c_nu_Rows; row >= 1 && c_nu_Columns > 0; --row) {
+        bool content = false;
+        for (SInt32 column = 1; column <= c_nu_Columns && !content; ++column)
+            content = holdsContent(Get_CELL_Ptr(column, row));
+        if (!content)
+            Delete_Row_PERMANENTLY(row);
+    }
+}
+
+void SPREAD_SHEET_class__::Delete_Columns_with_no_content()
+{
+    for (SInt32 column = c_nu_Columns; column >= 1; --column) {
+        bool content = false;
+        for (SInt32 row = 1; row <= c_nu_Rows && !content; ++row)
+            content = holdsContent(Get_CELL_Ptr(column, row));
+        if (!content)
+            Delete_Column_PERMANENTLY(column);
+    }
 }

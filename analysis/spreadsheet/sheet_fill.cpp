@@ -300,7 +300,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         for (auto& cell : column->c_Cells)
             TXNClearChangeCount(cell->c_Text);
     if (created)
-        Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(*sheet);
+        sheet->Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(0);
     sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     return 0;
 }
@@ -314,18 +314,4 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
     }
     return SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(timeline, 0,
                                                                                                       false);
-}
-
-void Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(SPREAD_SHEET_class__& sheet)
-{
-    static const SInt32 kOrder[] = {kColumnTimeReference, kColumnCode, kColumnSpeaker, kColumnInstanceNumber,
-                                    kColumnInstanceFlag,  kColumnGroup, kColumnLabel, kColumnTranscription,
-                                    kColumnPicture};
-    const auto rank = [](SInt32 type) {
-        const auto* at = std::find(std::begin(kOrder), std::end(kOrder), type);
-        return static_cast<SInt32>(at - std::begin(kOrder));
-    };
-    std::stable_sort(sheet.c_Columns.begin(), sheet.c_Columns.end(),
-                     [&rank](const auto& a, const auto& b) { return rank(a->c_Type) < rank(b->c_Type); });
-    sheet.Recalculate_Running_Sums();
 }

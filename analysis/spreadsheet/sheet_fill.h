@@ -22,5 +22,3 @@ void KQSpreadSheetCopyInstanceLabelsToSorter(const instance_STRUCT& instance, SP
                                              bool option, bool is_template, SInt32 time_reference_column);
 // Adds a flag line to the row's flag cell, coloured by the flagging preference. 0.
 SInt32 INSTANCE_FLAGGING__Copy_Label_with_flag_to_this(SPREAD_SHEET_class__& sheet, CFStringRef label, SInt32 row);
-// Puts the columns of a new sorter or transcription into their default order by type.
-void Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(SPREAD_SHEET_class__& sheet);

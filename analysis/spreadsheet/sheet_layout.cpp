@@ -219,6 +219,31 @@ void SPREAD_SHEET_class__::Scroll_UP_DOWN(SInt32 down, SInt32 page)
     Draw_Content_();
 }
 
+SInt32 SPREAD_SHEET_class__::Scroll_Cell_into_View_if_Necessary(SInt32 column, SInt32 row)
+{
+    const Rect cell = Get_Cell_Rect(column, row);
+    if (cell.bottom == cell.top && cell.right == cell.left)
+        return 0;
+    const Rect content = Get_Content_Display_Rect();
+    const SInt32 top = Header_Bottom();
+    SInt32 down = 0;
+    if (cell.bottom > content.bottom)
+        down = content.bottom - cell.bottom;
+    if (cell.top + down < top)
+        down = top - cell.top;
+    SInt32 right = 0;
+    if (cell.right > content.right)
+        right = content.right - cell.right;
+    if (cell.left + right < c_Row_Number_Width)
+        right = c_Row_Number_Width - cell.left;
+    if (!down && !right)
+        return 0;
+    c_Vertical_Offset = std::min<SInt32>(0, c_Vertical_Offset + down);
+    c_Horizontal_Offset = std::min<SInt32>(0, c_Horizontal_Offset + right);
+    Update_Destination_and_View_rects_for_all_MLTE_objects(0, 1);
+    return 1;
+}
+
 void SPREAD_SHEET_class__::Scroll_LEFT_RIGHT(SInt32 left, SInt32 page)
 {
     const Rect content = Get_Content_Display_Rect();

@@ -575,6 +575,22 @@ void SPREAD_SHEET_class__::Set_Background_Colour_for_all_CELLS_in_Row(SInt32 row
     }
 }
 
+SInt32 SPREAD_SHEET_class__::Get_First_Unflagged_Column_of_Type_or_Unflagged_blank_column_in_ROW(SInt32 type,
+                                                                                              SInt32 row) const
+{
+    SInt32 any = 0;
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+        if (!cell || cell->c_Temp_Flag)
+            continue;
+        if (Get_Column_TYPE(column) == type)
+            return column;
+        if (!any)
+            any = column;
+    }
+    return any;
+}
+
 void SPREAD_SHEET_class__::Set_Text_Colour_for_Cell(SInt32 column, SInt32 row)
 {
     SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
@@ -655,7 +671,16 @@ SpreadsheetHooks& spreadsheetHooks()
     return hooks;
 }
 
-void SPREADSHEET__Message(const char* english, CFStringRef insert)
+WindowRef SPREADSHEET__Front_Visible_Window()
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        if (SPREAD_SHEET_class__::of(window) && IsWindowVisible(window))
+            return window;
+    }
+    return nullptr;
+}
+
+void SPREADSHEET__Message(const char* english, CFStringRef insert, CFStringRef insert2)
 {
     Str255 text{};
     const std::size_t n = std::min<std::size_t>(255, std::char_traits<char>::length(english));
@@ -663,5 +688,7 @@ void SPREADSHEET__Message(const char* english, CFStringRef insert)
     std::copy(english, english + n, text + 1);
     if (insert)
         Set_Message_Insert(g_Msg_REPLACE_1_cfMut, insert);
+    if (insert2)
+        Set_Message_Insert(g_Msg_REPLACE_2_cfMut, insert2);
     MSG_trans(text);
 }

@@ -44,6 +44,13 @@ enum : SInt32 {
     kColumnInstanceFlag = 63251,
 };
 
+// Remembered sorts of a column (c_Sort_Kind).
+enum : SInt32 {
+    kSortKindAlphabetical = 34575,
+    kSortKindFrequency = 34576,
+    kSortKindMovieTime = 34577,
+};
+
 inline constexpr SInt32 kMaximumTitleLevels = 20;
 inline constexpr RGBColor kWhite{65535, 65535, 65535};
 
@@ -68,6 +75,7 @@ public:
     std::string c_Linked_Instance_ID;
     std::string c_Linked_Sorter_ID;
     SInt32 c_Movie_Reference = 0;
+    SInt32 c_Sort_Count = 0;
     std::string c_Movie_Path;   // a local path or a file URL
     SInt32 c_Path_Rescanned = 0;
     double c_Movie_Start = 0;
@@ -112,6 +120,7 @@ public:
     SInt32 c_Sort_Kind = 0;
     SInt32 c_Sort_Descending = 0;
     double c_Sort_Time = 0;
+    SInt32 c_Temp_Value = 0;
     SInt32 c_Prexisting = 0;
     SInt32 c_Header_Shows_Total_Time = 0;
     double c_Total_Time = -1.0;
@@ -180,6 +189,9 @@ public:
     void Temp_Flags__Set_ALL_Cells_to(SInt32 value);
     void Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells__or_Fill_with_new_row_Colours(SInt32 marker);
     void Set_Background_Colour_for_all_CELLS_in_Row(SInt32 row, const RGBColor& colour);
+    // The first column of the type whose cell in the row has no scratch flag; failing that the first
+    // such column of any type; 0 when none.
+    SInt32 Get_First_Unflagged_Column_of_Type_or_Unflagged_blank_column_in_ROW(SInt32 type, SInt32 row) const;
     // White text on dark backgrounds (R + G + B below 60000), black otherwise.
     void Set_Text_Colour_for_Cell(SInt32 column, SInt32 row);
 
@@ -218,8 +230,27 @@ public:
     void Focus_Off();
 
     // ---- Input ----
+    // Control (the secondary button) on a column title opens its sort menu.
     void Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks);
+
+    // ---- Keys ----
+    // Enter, Tab and Shift-Tab, and the arrows move the focus between cells (wrapping at the ends of
+    // rows and of the sheet for Enter and Tab), or without a focused cell the row selection; a cell
+    // reached that is a movie reference, or else the nearest one in its row, takes the timeline to
+    // its stretch. 1 when handled; 0 from inside a call already running.
+    SInt32 KEY_DOWN__Handle_special_Keys(UInt8 character, UInt32 modifiers, SInt32 source);
+    // Every other key: typing into the focused cell (not into a locked or movie-reference cell;
+    // Delete empties a movie-reference cell), Delete without a focused cell deletes the selected
+    // rows, F1 to F6 step and nudge the timeline's loop markers, Command-F5 to F8 insert a movie
+    // reference. Control keys and Command-C, Q, S and Z are left to the menus.
     void Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 modifiers);
+    SInt32 Scroll_Cell_into_View_if_Necessary(SInt32 column, SInt32 row);
+    SInt32 Shift_FOCUS_to_cell_below_current_focus();
+    // The loop markers of the first timeline window.
+    SInt32 Do_TAB_BLACK_Markers_forward(SInt32 step);
+    SInt32 Do_TAB_BLACK_Markers_forward_and_expand_RED_MARKERS(SInt32 step);
+    SInt32 Do_TAB_RED_Markers(SInt32 step);
+    SInt32 Do_TAB_Nudge_RED_Markers(SInt32 step);
 
     // ---- Row and column editing ----
     // First stage of deletion: height (width) to 0, moved to the end; undoable.
@@ -227,11 +258,63 @@ public:
     SInt32 Delete_COLUMN(SInt32 column);
     SInt32 Delete_PERMANENTLY_Zero_Height_ROWs();
     SInt32 Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    // Rows (columns) in which no cell is a movie reference or holds text are deleted for good.
+    void Delete_Rows_with_no_content();
+    void Delete_Columns_with_no_content();
     SInt32 Delete_Column_PERMANENTLY(SInt32 column);
     SInt32 Delete_Row_PERMANENTLY(SInt32 row);
     void Move_Row_to(SInt32 from, SInt32 to);
     void Move_Column_to(SInt32 from, SInt32 to);
     SInt32 Do_UNDO();
+    bool Is_Row_Selected(SInt32 row) const;   // any cell of the row selected
+    // Moves the selected rows, in their order, behind the first unselected row at or above target
+    // (0: the top). The number of rows moved.
+    SInt32 Move_All_SELECTED_ROWs_after_Row(SInt32 target);
+    // After a Yes, the rows with a selected cell are deleted (first stage), undoably. 0.
+    SInt32 Delete__ROW_SELECTED__Rows();
+    // Every cell remembers its row; the undo state becomes "rows moved or sorted" (28).
+    void Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
+    // Puts the rows back in their remembered order; rows without one stay below.
+    void Undo_Rows_Moved_or_Sorted();
+
+    // ---- Sorting rows and columns ----
+    // Rows first..last (0: 1, respectively the last row) by the column's text, ignoring case, digit
+    // runs by value, empty texts last. Equal keys keep their order. 0.
+    SInt32 Bubble_sort_all_rows_alphabetically(SInt32 column, SInt32 descending, SInt32 first, SInt32 last);
+    // Rows by how often their text occurs (ignoring case) in first..last, or in all rows unless both
+    // are nonzero; equal counts stay alphabetical, empty cells count 0. 0.
+    SInt32 Bubble_sort_all_rows_by_Frequency(SInt32 column, SInt32 descending, SInt32 first, SInt32 last);
+    // Rows by c_Sort_Count of the column's cells. 0.
+    SInt32 Bubble_sort_all_matching_cell_count_Flag(SInt32 column, SInt32 descending, SInt32 first, SInt32 last);
+    // Movie references first, by start time; other rows keep their order below. Purges first. 0.
+    SInt32 Bubble_sort_all_rows_by_movie_time(SInt32 column);
+    // Cells of first..last (0: 1, respectively the last row) holding text equal ignoring case.
+    SInt32 Count_Cells_in_Column_with_Matching_Content(SInt32 column, CFStringRef text, SInt32 first, SInt32 last);
+    // last: the end of the run of rows whose text equals row's exactly; 0 when row has no text. 0.
+    SInt32 Get_Last_row_with_Same_content_as_first_row__unbroken(SInt32 column, SInt32 row, SInt32& last);
+    // Column B's remembered sort within each run of equal texts of column A. 0.
+    SInt32 Bubble_sort_column_B_within_Column_A_grouping(SInt32 column_a, SInt32 column_b);
+    // Each remembered sort within the groups of the one chosen before it. 0.
+    SInt32 Resort_Nested_Frequency_sorts_within_groups();
+    void Clear_All_remembered_Column_Searches();
+    SInt32 Is_Nested_sort_ON() const { return c_Nest_Sort_Stage == 2; }
+    // Lookups by remembered sort time; a time of 0 is never chosen, ties go to the lower column.
+    SInt32 Get_column_with_SMALLEST_sort_time_but_MORE_than(double time, double& found) const;
+    SInt32 Get_Next_2_columns_frequncy_sorted_after_this_time(double time, SInt32& first, SInt32& second) const;
+    SInt32 Get_column_with_biggest_sort_time_but_less_than(double& time) const;
+    // A number that changes when the order of the column's cells changes.
+    double get_simple_check_sum_for_column_cell_IDs_to_check_for_change(SInt32 column);
+    void TEMP__Set_All_temp_column_flags_to(SInt32 value);
+    void TEMP__Set_Temp_value_of_All_columns_of_Type_to(SInt32 type, SInt32 value);
+    SInt32 TEMP__Get_Column_Temp_Value(SInt32 column) const;
+    // Stable sort of the columns by c_Temp_Value, smallest first. 0.
+    SInt32 SORT__columns_by_temp_flag_value();
+    // Time reference, picture, code, instance number, group, label, transcription and plain columns,
+    // then the others. 0.
+    SInt32 Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(SInt32 redraw);
+    // The sort menu of a column title at the local point: sets the column's remembered sort and
+    // applies every remembered sort. -1 for a missing column.
+    SInt32 Handle_Right_Click_in_Column_Level(Point local, SInt32 column);
 
     WindowRef window_ref = nullptr;
     SInt32 c_Ribbon_Height = 58;
@@ -264,6 +347,8 @@ public:
     SInt32 c_Undo_Deleted_Column = 0;
     SInt32 c_Undo_Deleted_Row = 0;
     SInt32 c_Dirty = 0;
+    SInt32 c_Nest_Sort_Stage = 1;     // the "Nest sort" button: 2 when on
+    SInt32 c_Menu_Open = 0;           // 1 while a menu of the sheet is shown: presses are ignored
     SInt32 c_Vertical_Offset = 0;     // 0 or negative
     SInt32 c_Horizontal_Offset = 0;   // 0 or negative
     double c_Last_Save_Check = 0;     // clock of the last auto-save look
@@ -287,6 +372,10 @@ private:
     WheelResponder wheel_{*this};
 };
 
+// 1 for the keys that move the focus (KEY_DOWN__Handle_special_Keys): Enter, Tab, the up and down
+// arrows, and any arrow with Control.
+SInt32 KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(UInt8 character, UInt16 key_code, UInt32 modifiers);
+
 // Makes a sheet window; see the window's kinds above. columns and rows: plain columns and rows added
 // after the default ones; bounds with left == right: the default placement. Null when no window.
 WindowRef Create_New_MULTICELL_Window(SInt32 columns, SInt32 rows, Rect bounds, SInt32 keep_hidden, SInt32 show,
@@ -295,5 +384,8 @@ WindowRef Create_New_MULTICELL_Window(SInt32 columns, SInt32 rows, Rect bounds, 
 WindowRef SPREADSHEET__Get_front_Window_of_Variation(SInt32 variation);
 // The window title of a variation (English).
 CFStringRef SPREADSHEET__Variation_Title(SInt32 variation);
-// Shows the English message translated, with insert 1 (may be null) in place of "**1**".
-void SPREADSHEET__Message(const char* english, CFStringRef insert = nullptr);
+// Shows the English message translated, with inserts 1 and 2 (may be null) in place of "**1**"
+// and "**2**".
+void SPREADSHEET__Message(const char* english, CFStringRef insert = nullptr, CFStringRef insert2 = nullptr);
+// The front visible spreadsheet window, or null.
+WindowRef SPREADSHEET__Front_Visible_Window();

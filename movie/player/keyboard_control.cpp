@@ -7,6 +7,7 @@
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
+#include "movie/hooks.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
 #include "movie/player/movie_control.h"
@@ -59,7 +60,7 @@ bool controlHeld()
 // A spreadsheet cell is being typed into.
 bool spreadsheetCellHasFocus(NSWindow* window)
 {
-    return firstResponderIsTextView(window);
+    return firstResponderIsTextView(window) || movieHooks().spreadsheetCellHasFocus(window->windowRef_());
 }
 
 // The candidate answer by the window's type (step 5 of the situation test).

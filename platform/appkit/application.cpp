@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QSocketNotifier>
+#include <QWindow>
 
 #include <algorithm>
 #include <cerrno>
@@ -73,6 +74,15 @@ private:
     unsigned savedPass_ = 0;
 };
 
+// The toolkit's own menus and modal dialogs, which no NSWindow hosts, take their input
+// themselves: the program would take a press on one for a press on the window below it.
+bool isToolkitMenuOrDialog(const QObject* receiver)
+{
+    const auto* window = qobject_cast<const QWindow*>(receiver);
+    return window && !platform::windowHosting(receiver) &&
+           (window->type() == Qt::Popup || window->modality() != Qt::NonModal);
+}
+
 // The input events that pass the program's hook, when a toolkit window receives them.
 bool isHookedInput(const QObject* receiver, const QEvent* event)
 {
@@ -82,7 +92,7 @@ bool isHookedInput(const QObject* receiver, const QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        return receiver->isWindowType();
+        return receiver->isWindowType() && !isToolkitMenuOrDialog(receiver);
     default:
         return false;
     }

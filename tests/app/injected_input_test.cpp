@@ -1,6 +1,8 @@
 // Keys and clicks injected through the platform layer pass the program's event sending once and
 // reach the key-down dispatch and the mouse-down handling with the injected key, modifiers and
-// point.
+// point; at a spreadsheet, Tab and the arrows move the focus between cells and letters are typed
+// into the focused cell rather than going to a movie.
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "app/agreement.h"
 #include "app/agreement_window.h"
 #include "app/event_sending.h"
@@ -27,6 +29,7 @@ constexpr UInt16 kTabKeyCode = 48;
 constexpr UInt16 kAKeyCode = 0;
 constexpr UInt16 kSpaceKeyCode = 49;
 constexpr UInt16 kReturnKeyCode = 36;
+constexpr UInt16 kDownArrowKeyCode = 125;
 
 class InjectedInput : public testing::Test {
 protected:
@@ -169,4 +172,22 @@ TEST_F(InjectedInput, EscapeEndsAFullScreenPresentation)
     ASSERT_TRUE(platform::injectKeyStroke(kEscapeKeyCode, 0));
     EXPECT_FALSE(NSWindow::isLive(window));
     EVENT__Set_Key_Down_Handler(MOVIE_DISPLAY_WINDOW, {});
+}
+
+TEST_F(InjectedInput, SheetKeysMoveTheFocusAndTypeIntoTheCell)
+{
+    WindowRef window = Create_New_MULTICELL_Window(2, 2, Rect{150, 150, 450, 650}, 0, 1, KQSpreadsheetType_Statistical, 0);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    ASSERT_NE(sheet, nullptr);
+    NSWindow::fromWindowRef(window)->makeKeyAndOrderFront();
+    sheet->Set_Focus(1, 1);
+    ASSERT_TRUE(platform::injectKeyStroke(kTabKeyCode, 0));
+    EXPECT_EQ(sheet->c_Focused_Column, 2);
+    ASSERT_TRUE(platform::injectKeyStroke(kAKeyCode, 0));
+    const auto typed = CFRef<CFStringRef>::adopt(sheet->Get_Cell_as_cfString(2, 1));
+    EXPECT_EQ(CFStringToUTF8(typed.get()), "a");
+    ASSERT_TRUE(platform::injectKeyStroke(kDownArrowKeyCode, 0));
+    EXPECT_EQ(sheet->c_Focused_Row, 2);
+    EXPECT_EQ(sheet->c_Focused_Column, 2);
+    delete sheet;
 }

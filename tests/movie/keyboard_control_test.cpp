@@ -1,5 +1,6 @@
 // Keys reaching the front movie through the program's key routing, the window situations in which
 // a key is a movie key, the stepping loops and the pause between steps.
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "app/event_sending.h"
 #include "platform/appkit/application.h"
 #include "core/window_types.h"
@@ -207,14 +208,13 @@ TEST_F(KeyboardControl, MovieKeysByWindowType)
     const Case cases[] = {
         {MOVIE_DISPLAY_WINDOW, 32, 1},   {MOVIE_DISPLAY_WINDOW, 'a', 0}, {TIMELINE_WINDOW, 28, 1},
         {RECORDER_WINDOW, 4, 1},         {MOVIE_ORGANISER_WINDOW, 30, 1}, {MOVIE_ORGANISER_WINDOW, 28, 0},
-        {MOVIE_ORGANISER_WINDOW, 32, 0}, {SPREAD_SHEET_WINDOW, 'a', 1},  {FREE_TEXT_EDIT_WINDOW, 32, 0},
+        {MOVIE_ORGANISER_WINDOW, 32, 0}, {FREE_TEXT_EDIT_WINDOW, 32, 0},
         {SEARCH_WINDOW, 32, 0},
     };
     int object = 0;
     for (const Case& c : cases) {
         auto window = CFRef<NSWindow*>::retain(new NSWindow(100, 100));
-        const SInt32 base = c.type == MOVIE_ORGANISER_WINDOW || c.type == SPREAD_SHEET_WINDOW ||
-                                    c.type == FREE_TEXT_EDIT_WINDOW
+        const SInt32 base = c.type == MOVIE_ORGANISER_WINDOW || c.type == FREE_TEXT_EDIT_WINDOW
                                 ? BASE_CLASS_WINDOW
                                 : c.type;
         ASSERT_EQ(WINDOW_LIST_PRV__Add_Window(window.get(), base, &object, c.type), 1);
@@ -223,6 +223,14 @@ TEST_F(KeyboardControl, MovieKeysByWindowType)
         window->close();
     }
     EXPECT_EQ(Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(32, nullptr), 0);
+    // A sheet gives its keys to the movie unless a cell has the focus; then they are typed.
+    WindowRef sheetWindow = Create_New_MULTICELL_Window(1, 1, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Statistical, 0);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sheetWindow);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation('a', sheetWindow), 1);
+    sheet->Set_Focus(1, 1);
+    EXPECT_EQ(Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation('a', sheetWindow), 0);
+    delete sheet;
 }
 
 TEST_F(KeyboardControl, FullScreenMovieTakesKeysOfOtherWindows)

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,30 @@ TEST_F(InputInjection, NothingToReceiveIsRefused)
     EXPECT_FALSE(platform::injectKey(0xFF, 0, true));
     EXPECT_FALSE(platform::injectMouseClick(Point{-500, -500}, 0));
     EXPECT_TRUE(kinds_.empty());
+}
+
+// A press on one of the toolkit's own menus or modal dialogs is theirs alone; other toolkit
+// windows pass the hook as before.
+TEST_F(InputInjection, TheToolkitsMenusAndDialogsKeepTheirInput)
+{
+    struct Case {
+        Qt::WindowFlags flags;
+        Qt::WindowModality modality;
+        bool hooked;
+    };
+    for (const Case& c : {Case{Qt::Popup, Qt::NonModal, false}, Case{Qt::Dialog, Qt::ApplicationModal, false},
+                          Case{Qt::Window, Qt::NonModal, true}}) {
+        QWidget widget(nullptr, c.flags);
+        widget.setWindowModality(c.modality);
+        widget.setGeometry(300, 300, 100, 80);
+        widget.show();
+        kinds_.clear();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(310, 310), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(widget.windowHandle(), &press);
+        EXPECT_EQ(!kinds_.empty(), c.hooked) << int(c.flags);
+        widget.hide();
+    }
 }
 
 }  // namespace
