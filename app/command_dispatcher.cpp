@@ -41,12 +41,14 @@
 #include "timeline/timeline_commands.h"
 #include "timeline/timeline_copying.h"
 #include "ui/front_window_closing.h"
+#include "ui/front_windows.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 EventRef last_g_nsmenu_event_ptr = nullptr;
 SInt32 g_dont_allow_toolbar_click = 0;
@@ -78,6 +80,34 @@ void linkMovieToFrontTimeline()
 {
     long skipPackage = 0;
     SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(nullptr, skipPackage, false);
+}
+
+// Row 37: the front spreadsheet or timeline window, whichever comes first, loses its selected rows.
+// 0 when a window was handled, 1 when there was none.
+SInt32 Do_Delete_Selected_Rows()
+{
+    SInt32 which = 0;
+    WindowRef window = Front_Window_Of_Type(SPREAD_SHEET_WINDOW, TIMELINE_WINDOW, which);
+    if (which == 2)
+        return Delete_Selected_Time_Line_Window_Rows(window) == 0 ? 0 : 1;
+    SPREAD_SHEET_class__* sheet = which == 1 ? SPREAD_SHEET_class__::of(window) : nullptr;
+    if (!sheet)
+        return 1;
+    const std::vector<SInt32> rows = sheet->Get_Selected_Rows();
+    std::for_each(rows.rbegin(), rows.rend(), [sheet](SInt32 row) { sheet->Delete_ROW(row); });
+    return 0;
+}
+
+// Row 71: the front movie organiser or timeline window, whichever comes first, strips its
+// selected instances.
+void Strip_Instance_Contents()
+{
+    SInt32 which = 0;
+    WindowRef window = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW, TIMELINE_WINDOW, which);
+    if (which == 1)
+        Command_Not_Available_Yet(MENU__g_last_menu_title_chosen, MENU__g_last_menu_item_chosen);
+    else if (which == 2)
+        Strip_Selected_Instance_Contents(window);
 }
 
 // Null handlers: the subsystem of the command is not built yet.
@@ -118,7 +148,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {34, nullptr, "Copy movie frame", nullptr, false},
     {35, nullptr, "Create new row", nullptr, false},
     {36, nullptr, "Cut", nullptr, false},
-    {37, nullptr, "Delete selected rows", nullptr, false},
+    {37, nullptr, "Delete selected rows", [] { Do_Delete_Selected_Rows(); }, false},
     {38, nullptr, "Duplicate selected rows", Duplicate_Selected_Time_Line_Window_Rows, false},
     {39, nullptr, "Show labels tree...", nullptr, false},
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
@@ -152,12 +182,14 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {68, "New", "Labels tree", [] { newSheet(KQSpreadsheetType_LabelsList, 0, 10); }, false},
     {69, "New", "Text window", [] { MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("New text window")); }, false},
     {70, nullptr, "Nudge all instances left", Nudge_all_codes_left, false},
-    {71, nullptr, "Strip instance contents", nullptr, false},
+    {71, nullptr, "Strip instance contents", [] { Strip_Instance_Contents(); }, false},
     {72, nullptr, "Remove duplicate labels from selected instances",
      [] { XLABELS__Remove_duplicate_labels_from_selected_instances(); }, false},
     {73, nullptr, "Nudge all instances right", Nudge_all_codes_right, false},
-    {74, nullptr, "Remove unused instance time to the right of playhead", nullptr, false},
-    {75, nullptr, "Nudge all instances on the right of the playhead to the right", nullptr, false},
+    {74, nullptr, "Remove unused instance time to the right of playhead",
+     [] { Remove_unused_instance_time_to_the_right_of_playhead(); }, false},
+    {75, nullptr, "Nudge all instances on the right of the playhead to the right",
+     [] { Nudge_all_instances_on_the_right_of_the_playhead_to_the_right(); }, false},
     {76, nullptr, "Nudge sound track right", nullptr, false},
     {77, nullptr, "Nudge sound track left", nullptr, false},
     {78, nullptr, "Contract sound track", nullptr, false},
@@ -166,7 +198,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {81, nullptr, "Mark end time", nullptr, false},
     {82, nullptr, "Extend start time", nullptr, false},
     {83, nullptr, "Extend end time", nullptr, false},
-    {84, nullptr, "Instance trim", nullptr, false},
+    {84, nullptr, "Instance trim", [] { Trim(); }, false},
     {85, nullptr, "Open all timelines in folder...", nullptr, false},
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
@@ -178,7 +210,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {93, nullptr, "Stack timeline movies", nullptr, false},
     {94, nullptr, "Set playheads to the same timecode", nullptr, false},
     {95, nullptr, "Set playheads to the same minimum timecode", nullptr, false},
-    {96, nullptr, "Instance split", nullptr, false},
+    {96, nullptr, "Instance split", [] { Split_Instance_First_Selected_instance_in_Front_Timeline__y702(); }, false},
     {97, nullptr, "Overlay instance movies", nullptr, false},
     {98, nullptr, "Instance edit", nullptr, false},
     {99, nullptr, "Split instance edit", nullptr, false},

@@ -1121,6 +1121,10 @@ public:
     SInt32 Move_Row_To_Undo_Area(SInt32 row);
     // Frees the rows of the undo area with their instances.
     void Dispose_UNDO_Rows();
+    // (row_deleting.cpp) Frees the rows parked by the previous deletion, then moves every selected
+    // row, from the top, to the undo area with its instances; corrects the scrolling, redraws and
+    // announces the change. The number of rows removed.
+    SInt32 Delete_Selected_Rows();
     // Moves the last row to the position, clamped to 1..row count (the rows from there move down
     // by one): the position used, 0 without rows.
     SInt32 Move_last_Row_To(SInt32 position);
@@ -1213,6 +1217,19 @@ public:
     // its content follows it. Nothing otherwise.
     void breakInstanceAt(SInt32 row, SInt32 instance, double t);
 
+    // ---- Trimming and splitting at a time (instance_trimming.cpp) ----
+
+    // With exactly one selected instance, as one undo step: moves its nearer edge (the start on a
+    // tie) to the play-head and sorts and merges its row. After a start trim the play-head goes to
+    // the instance's end; after an end trim the next instance of the row, when there is one, is
+    // selected in its place and the play-head goes to its start (the view is lengthened to show
+    // either). Otherwise the message "Please select a single instance.". 0.
+    SInt32 Trim_single_selected_instance();
+    // When t lies strictly inside the visible instance: the instance ends at t - 1e-6 s and a new
+    // selected instance [t + 1e-6 s, old end] follows it, added undoably (undo times 36,000,000 s
+    // and 36,000,001 s). 0, or -1 (nothing changed) otherwise. Undo and sorting are the caller's.
+    SInt32 Split_Instance_at_time(SInt32 row, SInt32 instance, double t);
+
     // ---- Separating, shifting and trimming instances (instance_shifting.cpp) ----
 
     // The total offset given so far to the instances of the automatic XML import.
@@ -1233,6 +1250,14 @@ public:
     // Moves every visible instance by the offset (no lower limit, undo times untouched), redraws
     // and marks the timeline changed. 0.
     SInt32 Shuffle_all_codes_left_right(double offset);
+    // The visible instance (selected only, when asked) with the smallest start at or after the
+    // time, the first found on equal starts; 0, 0 when none. 0.
+    SInt32 INSTANCE__Get_First_instance_After_Time(double time, long selected_only, SInt32& instance,
+                                                   SInt32& row) const;
+    // Adds the amount to the start and end of every visible instance (selected only, when asked)
+    // that starts at or after the reference time; undo times untouched. 0.
+    SInt32 INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(
+        double reference, double amount, long selected_only);
     // The same for the instances of the automatic XML import, whose offset is added up in
     // xml_import_offset. 0.
     SInt32 XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(double offset);
