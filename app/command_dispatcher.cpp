@@ -27,6 +27,7 @@
 #include "movie/making/text_movie_dialog.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
+#include "movie/organiser/organiser_window.h"
 #include "movie/organiser_services.h"
 #include "movie/outputs/text_window.h"
 #include "movie/quicktime_movie_helper.h"
@@ -104,9 +105,10 @@ void Strip_Instance_Contents()
 {
     SInt32 which = 0;
     WindowRef window = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW, TIMELINE_WINDOW, which);
-    if (which == 1)
-        Command_Not_Available_Yet(MENU__g_last_menu_title_chosen, MENU__g_last_menu_item_chosen);
-    else if (which == 2)
+    if (which == 1) {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->LABELS__remove_contents_from_selected_instances();
+    } else if (which == 2)
         Strip_Selected_Instance_Contents(window);
 }
 

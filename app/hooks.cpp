@@ -142,6 +142,10 @@ void registerHooks()
         if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
             organiser->Do_Key_Down(character, key, modifiers);
     });
+    UNDO__Set_Kind_Handlers(kUndoOrganiserContentsRemoved, {nullptr, [](WindowRef window) -> SInt32 {
+        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        return organiser ? organiser->UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS() : -1;
+    }});
     uiHooks().clickBetweenWindows = Handle_Event_Click_between_Windows;
 
     KQTerminationSteps& quit = KQTermination_Steps();
