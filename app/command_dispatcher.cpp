@@ -34,6 +34,7 @@
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "timeline/add_row_dialog.h"
 #include "timeline/adding_rows.h"
 #include "timeline/combining.h"
 #include "timeline/edit_list_commands.h"
@@ -148,7 +149,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {32, nullptr, "Copy", nullptr, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},
     {34, nullptr, "Copy movie frame", nullptr, false},
-    {35, nullptr, "Create new row", nullptr, false},
+    {35, nullptr, "Create new row", Do_Add_Row_Dialog, false},
     {36, nullptr, "Cut", nullptr, false},
     {37, nullptr, "Delete selected rows", [] { Do_Delete_Selected_Rows(); }, false},
     {38, nullptr, "Duplicate selected rows", Duplicate_Selected_Time_Line_Window_Rows, false},

@@ -46,6 +46,13 @@ using CGImageRef = CGImage*;
 struct MovieRecord;
 using Movie = MovieRecord*;
 
+// The operations of Time_Line__::Do_Combine_Row_Operation.
+enum : SInt32 {
+    kRowOperationAAndB = 1,
+    kRowOperationAOrB = 2,
+    kRowOperationNotA = 3,
+};
+
 // The row name column is never narrower than this, in pixels.
 inline constexpr SInt32 kMinimumRowNameColumnWidth = 128;
 
@@ -1203,6 +1210,23 @@ public:
     // Copies the selected instances into a new last row, selects that row alone, redraws and opens
     // the row name panel on it: the new row's number, 0 when none could be added.
     SInt32 Add_Row_from_Selected_Instances();
+
+    // ---- Combining rows (row_combining.cpp) ----
+    //
+    // Each adds to the existing target row and ends by sorting and merging it; the instances of a
+    // row are its visible ones. -1 (nothing changed) when a row does not exist, else 0.
+
+    // Every meeting of an instance of A with one of B: their common time, with the labels of both.
+    SInt32 Combine_Rows_A_AND_B(SInt32 a, SInt32 b, SInt32 target);
+    // Copies of the instances of A and of B with their labels and free texts, touching copies
+    // pushed 4e-7 s apart, overlapping ones merged.
+    SInt32 Combine_Rows_A_OR_B(SInt32 a, SInt32 b, SInt32 target);
+    // The gaps of A (sorted and merged first): before its first instance, between its instances,
+    // and with a movie after its last (from 0 when it has none) up to the movie's end.
+    SInt32 Produce_Not_A_Row(SInt32 a, SInt32 target);
+    // One of the three by kRowOperation... (B unused for not A), then the target row is redrawn
+    // and the timeline marked changed; any other operation does nothing. 0.
+    SInt32 Do_Combine_Row_Operation(SInt32 a, SInt32 b, SInt32 target, SInt32 operation);
 
     // ---- Splitting overlapping instances (overlap_splitting.cpp) ----
 
