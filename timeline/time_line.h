@@ -1211,6 +1211,22 @@ public:
     // the row name panel on it: the new row's number, 0 when none could be added.
     SInt32 Add_Row_from_Selected_Instances();
 
+    // ---- Row order (row_order.cpp) ----
+    //
+    // Each moves whole rows and does nothing to a timeline of fewer than 2 rows; the rows of equal
+    // keys keep their order.
+
+    // By the box of the colour grid (30 x 20) nearest to each row's colour, kept in the row's
+    // temp_flag: the lightest band first, within a band the grey column first, then the hues of
+    // the ring. 1 when a row moved, else 0.
+    SInt32 Sort_TiLi_Rows_by_Color();
+    // Ascending by name, upper-cased without diacritical marks, as bytes; marks the timeline changed.
+    void Sort_TiLi_Rows_by_Name();
+    // Descending by the number of visible instances; marks the timeline changed.
+    void Sort_TiLi_Rows_by_Number_of_Instances();
+    // The last row first; marks the timeline changed.
+    void Sort_TiLi_Rows_Reverse_Order();
+
     // ---- Combining rows (row_combining.cpp) ----
     //
     // Each adds to the existing target row and ends by sorting and merging it; the instances of a

@@ -3,6 +3,7 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
+#include "platform/toolbox/events.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
@@ -79,6 +80,21 @@ Time_Line__* frontTimelineOrItsMovie()
         window = movie ? movie->timeline_window : nullptr;
     }
     return window ? Class_TiLi(window) : nullptr;
+}
+
+// Runs the sort on the front timeline as one undo step, reversed with Option held.
+template <typename Sort>
+void sortRowsCommand(Sort sort)
+{
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline)
+        return;
+    rememberForUndo(*timeline);
+    sort(*timeline);
+    if (GetCurrentKeyModifiers() & optionKey)
+        timeline->Sort_TiLi_Rows_Reverse_Order();
+    timeline->Draw_Visible_Code_Rows_and_Categories();
+    timeline->changed_since_save = 1;
 }
 
 void nudgeAll(double sign)
@@ -203,4 +219,32 @@ SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707()
     timeline->Note_Change(kTimelineChangeInstances, row);
     timeline->Draw_Visible_Code_Rows_and_Categories();
     return 0;
+}
+
+void DoMenu_Sort_TiLi_Rows_by_Color()
+{
+    sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_by_Color(); });
+}
+
+void DoMenu_Sort_TiLi_Rows_by_NAME_and_then_by_COLOR()
+{
+    sortRowsCommand([](Time_Line__& timeline) {
+        timeline.Sort_TiLi_Rows_by_Name();
+        timeline.Sort_TiLi_Rows_by_Color();
+    });
+}
+
+void DoMenu_Sort_TiLi_Rows_by_Name()
+{
+    sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_by_Name(); });
+}
+
+void DoMenu_Sort_TiLi_Rows_by_Number_Of_Instances()
+{
+    sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_by_Number_of_Instances(); });
+}
+
+void DoMenu_Reverse_Sort_TiLi_Rows()
+{
+    sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_Reverse_Order(); });
 }

@@ -39,3 +39,12 @@ SInt32 Trim();
 // it; -1 then and without a source movie; 0 when split.
 SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline__y702();
 SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707();
+// The row sorts of the Rows menu on the front timeline (Time_Line__::Sort_TiLi_Rows_...), each
+// one undo step; with Option held the result is reversed (so "Sort rows in reverse order" then
+// leaves the rows as they were). The rows are redrawn and the timeline marked changed.
+void DoMenu_Sort_TiLi_Rows_by_Color();
+// The name sort, then the colour sort: rows of one colour box stay in name order.
+void DoMenu_Sort_TiLi_Rows_by_NAME_and_then_by_COLOR();
+void DoMenu_Sort_TiLi_Rows_by_Name();
+void DoMenu_Sort_TiLi_Rows_by_Number_Of_Instances();
+void DoMenu_Reverse_Sort_TiLi_Rows();
