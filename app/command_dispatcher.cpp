@@ -38,6 +38,7 @@
 #include "timeline/adding_rows.h"
 #include "timeline/combining.h"
 #include "timeline/edit_list_commands.h"
+#include "timeline/instance_adjustments_dialog.h"
 #include "timeline/labels.h"
 #include "timeline/new_timeline.h"
 #include "timeline/timeline_commands.h"
@@ -219,7 +220,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {99, nullptr, "Split instance edit", nullptr, false},
     {100, nullptr, "Split instance edit + new drawing row", nullptr, false},
     {101, nullptr, "Split instance edit + new drawing row + duplicate", nullptr, false},
-    {102, nullptr, "Instance adjustments...", nullptr, false},
+    {102, nullptr, "Instance adjustments...", [] { Create_Instance_adjustments_Dialog(); }, false},
     {103, nullptr, "Flip movie horizontally", nullptr, false},
     {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
     {105, nullptr, "Combine instance movies", nullptr, false},

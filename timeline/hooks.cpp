@@ -1,6 +1,7 @@
 #include "timeline/hooks.h"
 
 #include "core/hooks.h"
+#include "timeline/instance_adjustments_dialog.h"
 #include "timeline/label_edit_undo.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
@@ -12,6 +13,7 @@
 void registerTimelineHooks()
 {
     registerTimelineWindowClosing();
+    registerInstanceAdjustmentsClosing();
     TIMELINE_WINDOW__observe_timeline_changes();
     uiHooks().timelineWindowOfMovieWindow = [](NSWindow* window) {
         return NSWindow::fromWindowRef(TIMELINE__Window_of_Source_Movie_Window(window->windowRef_()));

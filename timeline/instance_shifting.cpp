@@ -93,8 +93,10 @@ SInt32 Time_Line__::Adjust_selected_Instance_times(double start_shift, double en
     if (!keep_overlaps)
         Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
     Completely_Sort_out_All_instances_with_Rationalisation(0);
-    changed_since_save = 1;
-    NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    if (moved > 0) {
+        changed_since_save = 1;
+        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    }
     return moved;
 }
 

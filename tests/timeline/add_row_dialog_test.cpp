@@ -2,6 +2,7 @@
 // dialog one step per wait for an event (and cancels it when the script has run out).
 #include "platform/appkit/event_pump.h"
 #include "support/environment.h"
+#include "tests/timeline/visible_times.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/add_row_dialog.h"
 #include "ui/undo_dispatcher.h"
@@ -15,7 +16,7 @@
 namespace {
 
 using Step = std::function<void(Add_Row_Dialog&)>;
-using Times = std::vector<std::pair<double, double>>;
+using Times = InstanceTimes;
 
 class ScriptedDialog : public platform::EventPump {
 public:
@@ -81,16 +82,7 @@ protected:
             result.push_back(rowName(row));
         return result;
     }
-    Times visibleTimes(SInt32 row) const
-    {
-        Times result;
-        for (SInt32 n = 1; n <= timeline_->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
-            const instance_STRUCT* r = timeline_->Get_instance_struct_Handle(row, n);
-            if (r->is_visible())
-                result.emplace_back(r->start_time, r->end_time);
-        }
-        return result;
-    }
+    Times visibleTimes(SInt32 row) const { return visibleInstanceTimes(*timeline_, row); }
 
     ScriptedDialog pump_;
     testsupport::ScopedFakeClock clock_;

@@ -3,6 +3,7 @@
 #include "movie_timeline_fixture.h"
 
 #include "support/environment.h"
+#include "tests/timeline/visible_times.h"
 #include "timeline/timeline_commands.h"
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace {
 
-using Times = std::vector<std::pair<double, double>>;
+using Times = InstanceTimes;
 
 }  // namespace
 
@@ -25,16 +26,7 @@ protected:
         timeline.Add_Instance(2, 25, 28, 0, 0);
         view(0, 0, 100);
     }
-    Times visibleTimes(SInt32 row)
-    {
-        Times result;
-        for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
-            const instance_STRUCT* r = timeline.Get_instance_struct_Handle(row, n);
-            if (r->is_visible())
-                result.emplace_back(r->start_time, r->end_time);
-        }
-        return result;
-    }
+    Times visibleTimes(SInt32 row) const { return visibleInstanceTimes(timeline, row); }
     void select(const std::vector<std::pair<SInt32, SInt32>>& instances)
     {
         timeline.Deselect_all_instances(0);
