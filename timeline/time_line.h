@@ -46,6 +46,10 @@ using CGImageRef = CGImage*;
 struct MovieRecord;
 using Movie = MovieRecord*;
 
+// The gap end that Time_Line__::INSTANCE_GAP__Get_Next_unoccupied_time_between_instances__905
+// gives when no instance starts after the gap.
+inline constexpr double kNoNextInstanceTime = -652'454'654.0;
+
 // The operations of Time_Line__::Do_Combine_Row_Operation.
 enum : SInt32 {
     kRowOperationAAndB = 1,
@@ -1210,6 +1214,25 @@ public:
     // Copies the selected instances into a new last row, selects that row alone, redraws and opens
     // the row name panel on it: the new row's number, 0 when none could be added.
     SInt32 Add_Row_from_Selected_Instances();
+
+    // ---- Cutting time (time_cutting.cpp) ----
+
+    // Cuts the time from a to b out of the source movie (when the timeline has one: the whole time
+    // units nearest to a and b, the movie's duration following) and out of the instances that
+    // start after a: times after the cut move back by the length cut, times inside it go to its
+    // start, and an instance left shorter than 1e-6 s is deleted. Instances starting at or before a
+    // stay. Undo times untouched. 0, or -1 when b is not after a.
+    SInt32 Cut_Timeline(double a, double b);
+    // The gap after t among the visible instances (selected only, when asked): it starts where the
+    // chain of instances covering t ends (t itself when none covers it) and ends at the next start
+    // after that, or kNoNextInstanceTime. 0.
+    SInt32 INSTANCE_GAP__Get_Next_unoccupied_time_between_instances__905(double t, long selected_only,
+                                                                       double& gap_start, double& gap_end) const;
+    // Cuts every gap between instances out of the timeline and its movie, keeping 0.1 s before the
+    // first instance, after each chain of instances and before the next; with a movie, the movie
+    // ends 0.1 s after the last instance. Gaps of 0.21 s or less stay. The view is kept within the
+    // movie. 0.
+    SInt32 INSTANCE_GAP__CUT__instance_gaps_between_instances_for_timeline_and_movie__v2_905();
 
     // ---- Row order (row_order.cpp) ----
     //
