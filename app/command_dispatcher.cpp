@@ -45,6 +45,7 @@
 #include "timeline/timeline_copying.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
+#include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
@@ -286,7 +287,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {162, nullptr, "Instance monitor", nullptr, false},
     {163, nullptr, "Verify video tracks", nullptr, false},
     {164, "Windows", nullptr, DoMenu_Windows_Selection, false},
-    {165, nullptr, "Select all", nullptr, false},
+    {165, nullptr, "Select all", DoMenu_Select_All, false},
     {166, nullptr, "Make text movie...", [] { Make_Text_Movie_Dialog(); }, false},
 });
 

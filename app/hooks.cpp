@@ -36,6 +36,7 @@
 #include "timeline/window_groups.h"
 #include "timeline/window_timeline.h"
 #include "ui/hooks.h"
+#include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
@@ -141,6 +142,10 @@ void registerHooks()
     EVENT__Set_Key_Down_Handler(MOVIE_ORGANISER_WINDOW, [](WindowRef window, UInt8 character, UInt16 key, UInt32 modifiers) {
         if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
             organiser->Do_Key_Down(character, key, modifiers);
+    });
+    WINDOW__Set_Select_All(MOVIE_ORGANISER_WINDOW, [](WindowRef window) {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->Select_All();
     });
     UNDO__Set_Kind_Handlers(kUndoOrganiserContentsRemoved, {nullptr, [](WindowRef window) -> SInt32 {
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);

@@ -807,6 +807,9 @@ public:
     // rows from the top selected row, or the row, to the bottom selected row, or the row, and
     // nothing else; a plain click selects the row with its instances alone. 0.
     SInt32 Select_ROWS_given_Modifiers(SInt32 row);
+    // (row_selection.cpp) Selects every row and instance, the instances numbered in the selection
+    // order row after row; with redraw, redraws the rows and their names.
+    void Select_all_rows_and_instances(SInt32 redraw);
 
     // Records a timeline edit for the Edit menu and remembers the row for undo.
     void Remember_Row_Edit(SInt32 row);

@@ -4,6 +4,7 @@
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/timeline_commands.h"
+#include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 
 #include <string>
@@ -196,4 +197,19 @@ TEST_F(TimelineCommands, StrippingLeavesBareSelectedInstancesAndUndoBringsTheCon
     EXPECT_EQ(visibleTimes(1), (CommandTimes{{10, 20}, {30, 40}}));
     EXPECT_EQ(timeline_->Get_Number_of_Visible_XLabels_of_Type(1, 1, 0), 1);
     EXPECT_EQ(timeline_->Get_Number_of_Visible_XLabels_of_Type(1, 2, 0), 1);
+}
+
+TEST_F(TimelineCommands, SelectAllSelectsEveryRowAndInstanceOfTheKeyTimeline)
+{
+    timeline_->Add_Instance(1, 10, 20, 0, 0);
+    timeline_->Add_Instance(1, 30, 40, 0, 0);
+    timeline_->Add_Instance(3, 5, 6, 0, 0);
+    host_->makeKeyAndOrderFront();
+    DoMenu_Select_All();
+    EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 3);
+    for (SInt32 row = 1; row <= 3; ++row)
+        EXPECT_EQ(timeline_->Get_Handle_to_row_struct(row)->selected, 1) << row;
+    const instance_STRUCT* first = timeline_->Get_instance_struct_Handle(1, 1);
+    const instance_STRUCT* last = timeline_->Get_instance_struct_Handle(3, 1);
+    EXPECT_LT(first->selection_sequence, last->selection_sequence) << "numbered row after row";
 }
