@@ -47,6 +47,7 @@
 #include "ui/front_windows.h"
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_transparency.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -226,8 +227,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
     {105, nullptr, "Combine instance movies", nullptr, false},
     {106, nullptr, "Reduce movie size", nullptr, false},
-    {107, nullptr, "Reduce transparency", nullptr, false},
-    {108, nullptr, "Increase transparency", nullptr, false},
+    {107, nullptr, "Reduce transparency", [] { Decrease_Window_Transparency(-1); }, false},
+    {108, nullptr, "Increase transparency", [] { Decrease_Window_Transparency(1); }, false},
     {109, nullptr, "Increase movie size", nullptr, false},
     {110, nullptr, "Natural movie size", nullptr, false},
     {111, nullptr, "Movie proportions 16 x 9", nullptr, false},
