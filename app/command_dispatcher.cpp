@@ -29,16 +29,19 @@
 #include "movie/making/text_movie_dialog.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
+#include "movie/organiser/organiser_window.h"
 #include "movie/organiser_services.h"
 #include "movie/outputs/text_window.h"
 #include "movie/quicktime_movie_helper.h"
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "timeline/add_row_dialog.h"
 #include "timeline/adding_rows.h"
 #include "timeline/combining.h"
 #include "timeline/csv_timecode_log.h"
 #include "timeline/edit_list_commands.h"
+#include "timeline/instance_adjustments_dialog.h"
 #include "timeline/labels.h"
 #include "timeline/package_copies.h"
 #include "timeline/package_placing.h"
@@ -46,12 +49,16 @@
 #include "timeline/timeline_commands.h"
 #include "timeline/timeline_copying.h"
 #include "ui/front_window_closing.h"
+#include "ui/front_windows.h"
+#include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_transparency.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 EventRef last_g_nsmenu_event_ptr = nullptr;
 SInt32 g_dont_allow_toolbar_click = 0;
@@ -83,6 +90,35 @@ void linkMovieToFrontTimeline()
 {
     long skipPackage = 0;
     SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(nullptr, skipPackage, false);
+}
+
+// Row 37: the front spreadsheet or timeline window, whichever comes first, loses its selected rows.
+// 0 when a window was handled, 1 when there was none.
+SInt32 Do_Delete_Selected_Rows()
+{
+    SInt32 which = 0;
+    WindowRef window = Front_Window_Of_Type(SPREAD_SHEET_WINDOW, TIMELINE_WINDOW, which);
+    if (which == 2)
+        return Delete_Selected_Time_Line_Window_Rows(window) == 0 ? 0 : 1;
+    SPREAD_SHEET_class__* sheet = which == 1 ? SPREAD_SHEET_class__::of(window) : nullptr;
+    if (!sheet)
+        return 1;
+    const std::vector<SInt32> rows = sheet->Get_Selected_Rows();
+    std::for_each(rows.rbegin(), rows.rend(), [sheet](SInt32 row) { sheet->Delete_ROW(row); });
+    return 0;
+}
+
+// Row 71: the front movie organiser or timeline window, whichever comes first, strips its
+// selected instances.
+void Strip_Instance_Contents()
+{
+    SInt32 which = 0;
+    WindowRef window = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW, TIMELINE_WINDOW, which);
+    if (which == 1) {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->LABELS__remove_contents_from_selected_instances();
+    } else if (which == 2)
+        Strip_Selected_Instance_Contents(window);
 }
 
 // Null handlers: the subsystem of the command is not built yet.
@@ -121,9 +157,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {32, nullptr, "Copy", nullptr, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},
     {34, nullptr, "Copy movie frame", nullptr, false},
-    {35, nullptr, "Create new row", nullptr, false},
+    {35, nullptr, "Create new row", Do_Add_Row_Dialog, false},
     {36, nullptr, "Cut", nullptr, false},
-    {37, nullptr, "Delete selected rows", nullptr, false},
+    {37, nullptr, "Delete selected rows", [] { Do_Delete_Selected_Rows(); }, false},
     {38, nullptr, "Duplicate selected rows", Duplicate_Selected_Time_Line_Window_Rows, false},
     {39, nullptr, "Show labels tree...", nullptr, false},
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
@@ -158,12 +194,14 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {68, "New", "Labels tree", [] { newSheet(KQSpreadsheetType_LabelsList, 0, 10); }, false},
     {69, "New", "Text window", [] { MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("New text window")); }, false},
     {70, nullptr, "Nudge all instances left", Nudge_all_codes_left, false},
-    {71, nullptr, "Strip instance contents", nullptr, false},
+    {71, nullptr, "Strip instance contents", [] { Strip_Instance_Contents(); }, false},
     {72, nullptr, "Remove duplicate labels from selected instances",
      [] { XLABELS__Remove_duplicate_labels_from_selected_instances(); }, false},
     {73, nullptr, "Nudge all instances right", Nudge_all_codes_right, false},
-    {74, nullptr, "Remove unused instance time to the right of playhead", nullptr, false},
-    {75, nullptr, "Nudge all instances on the right of the playhead to the right", nullptr, false},
+    {74, nullptr, "Remove unused instance time to the right of playhead",
+     [] { Remove_unused_instance_time_to_the_right_of_playhead(); }, false},
+    {75, nullptr, "Nudge all instances on the right of the playhead to the right",
+     [] { Nudge_all_instances_on_the_right_of_the_playhead_to_the_right(); }, false},
     {76, nullptr, "Nudge sound track right", nullptr, false},
     {77, nullptr, "Nudge sound track left", nullptr, false},
     {78, nullptr, "Contract sound track", nullptr, false},
@@ -172,7 +210,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {81, nullptr, "Mark end time", nullptr, false},
     {82, nullptr, "Extend start time", nullptr, false},
     {83, nullptr, "Extend end time", nullptr, false},
-    {84, nullptr, "Instance trim", nullptr, false},
+    {84, nullptr, "Instance trim", [] { Trim(); }, false},
     {85, nullptr, "Open all timelines in folder...", [] { Open_all_Timelines_in_Folder(); }, false},
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
@@ -184,19 +222,19 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {93, nullptr, "Stack timeline movies", nullptr, false},
     {94, nullptr, "Set playheads to the same timecode", nullptr, false},
     {95, nullptr, "Set playheads to the same minimum timecode", nullptr, false},
-    {96, nullptr, "Instance split", nullptr, false},
+    {96, nullptr, "Instance split", [] { Split_Instance_First_Selected_instance_in_Front_Timeline__y702(); }, false},
     {97, nullptr, "Overlay instance movies", nullptr, false},
     {98, nullptr, "Instance edit", nullptr, false},
     {99, nullptr, "Split instance edit", nullptr, false},
     {100, nullptr, "Split instance edit + new drawing row", nullptr, false},
     {101, nullptr, "Split instance edit + new drawing row + duplicate", nullptr, false},
-    {102, nullptr, "Instance adjustments...", nullptr, false},
+    {102, nullptr, "Instance adjustments...", [] { Create_Instance_adjustments_Dialog(); }, false},
     {103, nullptr, "Flip movie horizontally", nullptr, false},
     {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
     {105, nullptr, "Combine instance movies", nullptr, false},
     {106, nullptr, "Reduce movie size", nullptr, false},
-    {107, nullptr, "Reduce transparency", nullptr, false},
-    {108, nullptr, "Increase transparency", nullptr, false},
+    {107, nullptr, "Reduce transparency", [] { Decrease_Window_Transparency(-1); }, false},
+    {108, nullptr, "Increase transparency", [] { Decrease_Window_Transparency(1); }, false},
     {109, nullptr, "Increase movie size", nullptr, false},
     {110, nullptr, "Natural movie size", nullptr, false},
     {111, nullptr, "Movie proportions 16 x 9", nullptr, false},
@@ -215,11 +253,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      [] { SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(); }, false},
     {121, nullptr, "Paste selected instances in Transcription",
      [] { SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(); }, false},
-    {122, nullptr, "Sort rows by color", nullptr, false},
-    {123, nullptr, "Sort rows by color then by name", nullptr, false},
-    {124, nullptr, "Sort rows by name", nullptr, false},
-    {125, nullptr, "Sort rows by number of instances", nullptr, false},
-    {126, nullptr, "Sort rows in reverse order", nullptr, false},
+    {122, nullptr, "Sort rows by color", DoMenu_Sort_TiLi_Rows_by_Color, false},
+    {123, nullptr, "Sort rows by color then by name", DoMenu_Sort_TiLi_Rows_by_NAME_and_then_by_COLOR, false},
+    {124, nullptr, "Sort rows by name", DoMenu_Sort_TiLi_Rows_by_Name, false},
+    {125, nullptr, "Sort rows by number of instances", DoMenu_Sort_TiLi_Rows_by_Number_Of_Instances, false},
+    {126, nullptr, "Sort rows in reverse order", DoMenu_Reverse_Sort_TiLi_Rows, false},
     {127, "Export", "Excel Edit List...", DoMenu_Export_Edit_or_Data_List, false},
     {128, "Export", "Quillmatch XML...", XML__DoMenu_Export_List_to_file, false},
     {129, "Import", "Quillmatch XML...", XML__DoMenu_Import_file_to_TL, false},
@@ -258,7 +296,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {162, nullptr, "Instance monitor", nullptr, false},
     {163, nullptr, "Verify video tracks", nullptr, false},
     {164, "Windows", nullptr, DoMenu_Windows_Selection, false},
-    {165, nullptr, "Select all", nullptr, false},
+    {165, nullptr, "Select all", DoMenu_Select_All, false},
     {166, nullptr, "Make text movie...", [] { Make_Text_Movie_Dialog(); }, false},
     {167, "Export", "Transcript text file...", [] { Export_spreadsheet_data_as_text(); }, false},
     {168, "Export", "Transcription text file...", [] { Export_spreadsheet_data_as_text(); }, false},

@@ -35,17 +35,17 @@ namespace {
 constexpr CFTypeID kDelegateActionsTypeID = 0x4B514441;   // 'KQDA'
 
 // Actions that the dispatcher serves.
-constexpr std::array<std::string_view, 9> kDispatchedActions = {
+constexpr std::array<std::string_view, 10> kDispatchedActions = {
     "genericMainMenuItemSelected:", "saveDocument:", "saveDocumentAs:", "printDocument:", "kqCut:",
-    "kqCopy:", "kqPaste:", "kqUndo:", "kqRedo:",
+    "kqCopy:", "kqPaste:", "kqUndo:", "kqRedo:", "kqSelectAll:",
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 13> kUnavailableActions = {
+constexpr std::array<std::string_view, 12> kUnavailableActions = {
     "openUntitledDrawingDocument:",
     "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:", "copyMovieFrameToDrawing:",
     "convertMovieFast:", "importSportVU:", "importSportVU2:",
-    "newFenwyLookoutProject:", "openFenwyLookoutProject:", "kqSelectAll:", "hide:", "hideOtherApplications:",
+    "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
     "unhideAllApplications:",
 };
 

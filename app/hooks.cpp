@@ -36,6 +36,7 @@
 #include "timeline/window_groups.h"
 #include "timeline/window_timeline.h"
 #include "ui/hooks.h"
+#include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
@@ -148,6 +149,14 @@ void registerHooks()
         if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
             organiser->Do_Key_Down(character, key, modifiers);
     });
+    WINDOW__Set_Select_All(MOVIE_ORGANISER_WINDOW, [](WindowRef window) {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->Select_All();
+    });
+    UNDO__Set_Kind_Handlers(kUndoOrganiserContentsRemoved, {nullptr, [](WindowRef window) -> SInt32 {
+        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        return organiser ? organiser->UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS() : -1;
+    }});
     uiHooks().clickBetweenWindows = Handle_Event_Click_between_Windows;
 
     KQTerminationSteps& quit = KQTermination_Steps();

@@ -6,6 +6,7 @@
 #include "core/flags.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
+#include "timeline/instance_adjustments_dialog.h"
 
 extern SInt32 g_PREFERENCE_options_SHOW_TIMELINE_WINDOW_BUTTON_INFO;
 extern SInt32 g_PREFERENCE_options_SHOW_INSTANCE_TEXT_INFO;
@@ -38,11 +39,3 @@ extern SInt32 g_PREFERENCE__Instance_Monitor_NU_Frames;
 extern double g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame;
 extern SInt32 g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly;
 extern SInt32 g_PREFERENCE_remember__Clipwright_Type;                 // the export movie type
-extern double g_PREFERENCE_Adjust_Instances__MARK_IN_secs;
-extern double g_PREFERENCE_Adjust_Instances__MARK_OUT_secs;
-extern double g_PREFERENCE_Adjust_Instances__SLIDE_INSTANCES_secs;
-extern SInt32 g_PREFERENCE_Adjust_Instances__MARK_IN_menu_Item;
-extern SInt32 g_PREFERENCE_Adjust_Instances__MARK_OUT_menu_Item;
-extern SInt32 g_PREFERENCE_Adjust_Instances__MARK_IN_checkbox;
-extern SInt32 g_PREFERENCE_Adjust_Instances__MARK_OUT_checkbox;
-extern SInt32 g_PREFERENCE_Adjust_Instances__SLIDE_INSTANCES_checkbox;

@@ -1,4 +1,4 @@
-// Nudging, separating and padding every instance of a timeline of 100,000 instances in 50 rows,
+// Nudging, shifting, separating and padding every instance of a timeline of 100,000 instances in 50 rows,
 // each against a bare loop doing the same arithmetic over the same instance records, and one
 // undo entry of that timeline, after every instance moved and after one row changed, against the
 // whole timeline's dictionary built afresh and a bare copy of the instance data. The rows are
@@ -85,6 +85,41 @@ void BM_BareNudgeLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareNudgeLoop)->Unit(benchmark::kMillisecond);
+
+// Shifting the instances right of the middle of the timeline (the commands that nudge or close the
+// time right of the play-head) back and forth.
+void BM_ShiftInstancesRightOfATime(benchmark::State& state)
+{
+    Time_Line__& timeline = *fixture().timeline;
+    const double middle = timeline.movie_duration / 2;
+    double sign = 1;
+    for (auto _ : state) {
+        timeline.INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(
+            middle, sign * 0.002, 0);
+        sign = -sign;
+    }
+}
+BENCHMARK(BM_ShiftInstancesRightOfATime)->Unit(benchmark::kMillisecond);
+
+void BM_BareShiftLoop(benchmark::State& state)
+{
+    const double middle = fixture().timeline->movie_duration / 2;
+    double sign = 1;
+    for (auto _ : state) {
+        for (const auto& row : fixture().rows) {
+            for (instance_STRUCT* record : row) {
+                if (record->start_time < kInstanceDeletedTime && record->end_time < kInstanceDeletedTime &&
+                    record->start_time >= middle) {
+                    record->start_time += sign * 0.002;
+                    record->end_time += sign * 0.002;
+                }
+            }
+        }
+        benchmark::ClobberMemory();
+        sign = -sign;
+    }
+}
+BENCHMARK(BM_BareShiftLoop)->Unit(benchmark::kMillisecond);
 
 // The rows are already apart, so each pass does the same work.
 void BM_SeparateEveryRow(benchmark::State& state)

@@ -4,15 +4,14 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
-#include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
-#include "platform/appkit/window_frame_autosave.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
+#include "ui/modal_panel.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -27,9 +26,7 @@ constexpr UInt16 kEnterKeyCode = 76;
 constexpr CGFloat kInset = 20;
 
 Edit_Label_Dialog* gCurrent = nullptr;
-// The dialog's top-left corner across openings (screen coordinates); none until one closed.
-bool gHasCorner = false;
-NSPoint gCorner{0, 0};
+Modal_Panel_Place gPlace;
 
 CFRef<CFStringRef> translated(CFStringRef english)
 {
@@ -82,14 +79,7 @@ Edit_Label_Dialog::Edit_Label_Dialog(Time_Line__& timeline, SInt32 row, SInt32 i
 
 Edit_Label_Dialog::~Edit_Label_Dialog()
 {
-    if (NSWindow::isLive(window)) {
-        const NSRect frame = window->frame();
-        gCorner = NSMakePoint(frame.origin.x, frame.origin.y + frame.size.height);
-        gHasCorner = true;
-        window->close();
-    }
-    if (window)
-        window->release();
+    MODAL_PANEL__Close(window, gPlace);
 }
 
 void Edit_Label_Dialog::build()
@@ -196,21 +186,9 @@ SInt32 Edit_Label_Dialog::run()
 {
     count = timeline_.Get_Total_Number_of_Xlabels_In_Instance(row_, instance_);
     showCurrent(false);
-    if (gHasCorner)
-        window->setFrameOrigin(NSMakePoint(gCorner.x, gCorner.y - window->frame().size.height));
-    else
-        NSWindow_center(window);
-    window->makeKeyAndOrderFront();
-    window->makeFirstResponder(name_field);
     Edit_Label_Dialog* outer = gCurrent;
     gCurrent = this;
-    while (result_ == 0) {
-        if (!NSWindow::isLive(window) || !IsValidWindowPtr(timeline_window_)) {
-            result_ = kEditLabelCancelled;
-            break;
-        }
-        platform::eventPump().dispatchNextEvent(0.1);
-    }
+    MODAL_PANEL__Run(window, name_field, gPlace, timeline_window_, result_, kEditLabelCancelled);
     gCurrent = outer;
     if (result_ == kEditLabelOK && IsValidWindowPtr(timeline_window_))
         updateLabelsTree();

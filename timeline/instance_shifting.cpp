@@ -93,8 +93,10 @@ SInt32 Time_Line__::Adjust_selected_Instance_times(double start_shift, double en
     if (!keep_overlaps)
         Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
     Completely_Sort_out_All_instances_with_Rationalisation(0);
-    changed_since_save = 1;
-    NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    if (moved > 0) {
+        changed_since_save = 1;
+        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    }
     return moved;
 }
 
@@ -108,6 +110,38 @@ SInt32 Time_Line__::Shuffle_all_codes_left_right(double offset)
     }
     Draw_Visible_Code_Rows_and_Categories();
     changed_since_save = 1;
+    return 0;
+}
+
+SInt32 Time_Line__::INSTANCE__Get_First_instance_After_Time(double time, long selected_only, SInt32& instance,
+                                                           SInt32& row) const
+{
+    instance = 0;
+    row = 0;
+    double best = 0;
+    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
+        for (const auto& slot : rows_[r - 1]->instances_) {
+            if (!slot->is_visible() || (selected_only && !slot->selected) || slot->start_time < time)
+                continue;
+            if (instance == 0 || slot->start_time < best) {
+                best = slot->start_time;
+                row = r;
+                instance = slot->slot_;
+            }
+        }
+    }
+    return 0;
+}
+
+SInt32 Time_Line__::INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(
+    double reference, double amount, long selected_only)
+{
+    for (const auto& row : rows_) {
+        for (const auto& slot : row->instances_) {
+            if (slot->is_visible() && (!selected_only || slot->selected) && slot->start_time >= reference)
+                shift(*slot, amount);
+        }
+    }
     return 0;
 }
 

@@ -50,3 +50,14 @@ SInt32 Time_Line__::Select_ROWS_given_Modifiers(SInt32 row)
         selectOnly(*this, row, row);
     return 0;
 }
+
+void Time_Line__::Select_all_rows_and_instances(SInt32 redraw)
+{
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        Get_Handle_to_row_struct(row)->selected = 1;
+        for (SInt32 slot = 1; slot <= Get_Number_Of_Instances_In_row_Abs(row); ++slot)
+            Set_Instance_Selection(row, slot, 1);
+    }
+    if (redraw)
+        Draw_Visible_Code_Rows_and_Categories();
+}

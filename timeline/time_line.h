@@ -46,6 +46,17 @@ using CGImageRef = CGImage*;
 struct MovieRecord;
 using Movie = MovieRecord*;
 
+// The gap end that Time_Line__::INSTANCE_GAP__Get_Next_unoccupied_time_between_instances__905
+// gives when no instance starts after the gap.
+inline constexpr double kNoNextInstanceTime = -652'454'654.0;
+
+// The operations of Time_Line__::Do_Combine_Row_Operation.
+enum : SInt32 {
+    kRowOperationAAndB = 1,
+    kRowOperationAOrB = 2,
+    kRowOperationNotA = 3,
+};
+
 // The row name column is never narrower than this, in pixels.
 inline constexpr SInt32 kMinimumRowNameColumnWidth = 128;
 
@@ -796,6 +807,9 @@ public:
     // rows from the top selected row, or the row, to the bottom selected row, or the row, and
     // nothing else; a plain click selects the row with its instances alone. 0.
     SInt32 Select_ROWS_given_Modifiers(SInt32 row);
+    // (row_selection.cpp) Selects every row and instance, the instances numbered in the selection
+    // order row after row; with redraw, redraws the rows and their names.
+    void Select_all_rows_and_instances(SInt32 redraw);
 
     // Records a timeline edit for the Edit menu and remembers the row for undo.
     void Remember_Row_Edit(SInt32 row);
@@ -1121,6 +1135,10 @@ public:
     SInt32 Move_Row_To_Undo_Area(SInt32 row);
     // Frees the rows of the undo area with their instances.
     void Dispose_UNDO_Rows();
+    // (row_deleting.cpp) Frees the rows parked by the previous deletion, then moves every selected
+    // row, from the top, to the undo area with its instances; corrects the scrolling, redraws and
+    // announces the change. The number of rows removed.
+    SInt32 Delete_Selected_Rows();
     // Moves the last row to the position, clamped to 1..row count (the rows from there move down
     // by one): the position used, 0 without rows.
     SInt32 Move_last_Row_To(SInt32 position);
@@ -1200,6 +1218,58 @@ public:
     // the row name panel on it: the new row's number, 0 when none could be added.
     SInt32 Add_Row_from_Selected_Instances();
 
+    // ---- Cutting time (time_cutting.cpp) ----
+
+    // Cuts the time from a to b out of the source movie (when the timeline has one: the whole time
+    // units nearest to a and b, the movie's duration following) and out of the instances that
+    // start after a: times after the cut move back by the length cut, times inside it go to its
+    // start, and an instance left shorter than 1e-6 s is deleted. Instances starting at or before a
+    // stay. Undo times untouched. 0, or -1 when b is not after a.
+    SInt32 Cut_Timeline(double a, double b);
+    // The gap after t among the visible instances (selected only, when asked): it starts where the
+    // chain of instances covering t ends (t itself when none covers it) and ends at the next start
+    // after that, or kNoNextInstanceTime. 0.
+    SInt32 INSTANCE_GAP__Get_Next_unoccupied_time_between_instances__905(double t, long selected_only,
+                                                                       double& gap_start, double& gap_end) const;
+    // Cuts every gap between instances out of the timeline and its movie, keeping 0.1 s before the
+    // first instance, after each chain of instances and before the next; with a movie, the movie
+    // ends 0.1 s after the last instance. Gaps of 0.21 s or less stay. The view is kept within the
+    // movie. 0.
+    SInt32 INSTANCE_GAP__CUT__instance_gaps_between_instances_for_timeline_and_movie__v2_905();
+
+    // ---- Row order (row_order.cpp) ----
+    //
+    // Each moves whole rows and does nothing to a timeline of fewer than 2 rows; the rows of equal
+    // keys keep their order.
+
+    // By the box of the colour grid (30 x 20) nearest to each row's colour, kept in the row's
+    // temp_flag: the lightest band first, within a band the grey column first, then the hues of
+    // the ring. 1 when a row moved, else 0.
+    SInt32 Sort_TiLi_Rows_by_Color();
+    // Ascending by name, upper-cased without diacritical marks, as bytes; marks the timeline changed.
+    void Sort_TiLi_Rows_by_Name();
+    // Descending by the number of visible instances; marks the timeline changed.
+    void Sort_TiLi_Rows_by_Number_of_Instances();
+    // The last row first; marks the timeline changed.
+    void Sort_TiLi_Rows_Reverse_Order();
+
+    // ---- Combining rows (row_combining.cpp) ----
+    //
+    // Each adds to the existing target row and ends by sorting and merging it; the instances of a
+    // row are its visible ones. -1 (nothing changed) when a row does not exist, else 0.
+
+    // Every meeting of an instance of A with one of B: their common time, with the labels of both.
+    SInt32 Combine_Rows_A_AND_B(SInt32 a, SInt32 b, SInt32 target);
+    // Copies of the instances of A and of B with their labels and free texts, touching copies
+    // pushed 4e-7 s apart, overlapping ones merged.
+    SInt32 Combine_Rows_A_OR_B(SInt32 a, SInt32 b, SInt32 target);
+    // The gaps of A (sorted and merged first): before its first instance, between its instances,
+    // and with a movie after its last (from 0 when it has none) up to the movie's end.
+    SInt32 Produce_Not_A_Row(SInt32 a, SInt32 target);
+    // One of the three by kRowOperation... (B unused for not A), then the target row is redrawn
+    // and the timeline marked changed; any other operation does nothing. 0.
+    SInt32 Do_Combine_Row_Operation(SInt32 a, SInt32 b, SInt32 target, SInt32 operation);
+
     // ---- Splitting overlapping instances (overlap_splitting.cpp) ----
 
     // Splits each pair of neighbouring visible instances that overlap in proportion to their
@@ -1212,6 +1282,19 @@ public:
     // When start <= t <= end: the instance ends at t and a new instance [t, old end] with a copy of
     // its content follows it. Nothing otherwise.
     void breakInstanceAt(SInt32 row, SInt32 instance, double t);
+
+    // ---- Trimming and splitting at a time (instance_trimming.cpp) ----
+
+    // With exactly one selected instance, as one undo step: moves its nearer edge (the start on a
+    // tie) to the play-head and sorts and merges its row. After a start trim the play-head goes to
+    // the instance's end; after an end trim the next instance of the row, when there is one, is
+    // selected in its place and the play-head goes to its start (the view is lengthened to show
+    // either). Otherwise the message "Please select a single instance.". 0.
+    SInt32 Trim_single_selected_instance();
+    // When t lies strictly inside the visible instance: the instance ends at t - 1e-6 s and a new
+    // selected instance [t + 1e-6 s, old end] follows it, added undoably (undo times 36,000,000 s
+    // and 36,000,001 s). 0, or -1 (nothing changed) otherwise. Undo and sorting are the caller's.
+    SInt32 Split_Instance_at_time(SInt32 row, SInt32 instance, double t);
 
     // ---- Separating, shifting and trimming instances (instance_shifting.cpp) ----
 
@@ -1233,6 +1316,14 @@ public:
     // Moves every visible instance by the offset (no lower limit, undo times untouched), redraws
     // and marks the timeline changed. 0.
     SInt32 Shuffle_all_codes_left_right(double offset);
+    // The visible instance (selected only, when asked) with the smallest start at or after the
+    // time, the first found on equal starts; 0, 0 when none. 0.
+    SInt32 INSTANCE__Get_First_instance_After_Time(double time, long selected_only, SInt32& instance,
+                                                   SInt32& row) const;
+    // Adds the amount to the start and end of every visible instance (selected only, when asked)
+    // that starts at or after the reference time; undo times untouched. 0.
+    SInt32 INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(
+        double reference, double amount, long selected_only);
     // The same for the instances of the automatic XML import, whose offset is added up in
     // xml_import_offset. 0.
     SInt32 XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(double offset);

@@ -32,6 +32,8 @@ inline constexpr SInt32 MOVIE_ORGANISER_ROW_TYPE__DRAWING = 10004;
 
 // The marker colour (0, 1, 2): use the colour of the row's colour number.
 inline constexpr RGBColor kMovieOrganiserColourOfNumber{0, 1, 2};
+// The undo kind of removing the contents of the selected clips.
+inline constexpr SInt32 kUndoOrganiserContentsRemoved = 38;
 
 class INSTANCE_class_Movie_Organiser {
 public:
@@ -197,6 +199,14 @@ public:
     void INSTANCE_SELECTED_VISIBLE_Get_First(SInt32* row, SInt32* clip) const;
     SInt32 Selected_Instances__Count_in_movie_organizer() const;
     static SInt32 Instance_position__compare(SInt32 row1, SInt32 clip1, SInt32 row2, SInt32 clip2);
+
+    // Contents (organiser_labels.cpp). Removing them is undo kind 38: every clip's free text is
+    // copied into its backup, the selected clips lose their free text, and their labels are hidden
+    // with undo state 1 (labels hidden before get undo state 2). The undo gives every clip its
+    // backed-up free text and shows the labels of undo state 1 again. Both mark the organiser
+    // changed and redraw. 0.
+    SInt32 LABELS__remove_contents_from_selected_instances();
+    SInt32 UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS();
 
     // Labels menu list: the editing window's text, when edited, becomes c_popup_menu_list_STORAGE_Hnd.
     SInt32 Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu();

@@ -260,3 +260,53 @@ TEST(OrganiserModel, DrawingsAreHeldAsCopies)
 }
 
 }  // namespace
+
+TEST(OrganiserModel, RemovingContentsOfSelectedClipsAndItsUndo)
+{
+    Movie_Organiser_Class__ organiser;
+    fill(organiser, {3});
+    const auto visibleLabels = [&](SInt32 clip) {
+        std::vector<std::string> names;
+        for (const auto& label : organiser.Get_Instance(1, clip)->Xlabels_index_MvOg) {
+            if (label->visible)
+                names.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(label->c_LABELS_mut_array.get(), 0))));
+        }
+        return names;
+    };
+    const auto freeText = [&](SInt32 clip) {
+        CFStringRef text = organiser.Get_Instance(1, clip)->c_intance_free_text_cfStr.get();
+        return text ? CFStringToUTF8(text) : std::string("(none)");
+    };
+    for (SInt32 clip = 1; clip <= 3; ++clip) {
+        INSTANCE_class_Movie_Organiser* record = organiser.Get_Instance(1, clip);
+        record->XLABEL__Add_CF_Array(path({"Kick", "Action"}), 1);
+        record->XLABEL__Add_CF_Array(path({"Left"}), 1);
+        record->c_intance_free_text_cfStr =
+            CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cf("note " + std::to_string(clip)).get()));
+    }
+    organiser.Get_Instance(1, 3)->Xlabels_index_MvOg[1]->visible = 0;   // hidden before
+    organiser.Set_Instance_Selection(1, 1, 1);
+    organiser.Set_Instance_Selection(1, 3, 1);
+
+    organiser.LABELS__remove_contents_from_selected_instances();
+    EXPECT_EQ(organiser.c_needs_saving, 1);
+    const struct {
+        SInt32 clip;
+        std::vector<std::string> labels;
+        std::string text;
+    } stripped[] = {{1, {}, "(none)"}, {2, {"Kick", "Left"}, "note 2"}, {3, {}, "(none)"}};
+    for (const auto& c : stripped) {
+        EXPECT_EQ(visibleLabels(c.clip), c.labels) << c.clip;
+        EXPECT_EQ(freeText(c.clip), c.text) << c.clip;
+    }
+
+    organiser.UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS();
+    const struct {
+        SInt32 clip;
+        std::vector<std::string> labels;
+    } restored[] = {{1, {"Kick", "Left"}}, {2, {"Kick", "Left"}}, {3, {"Kick"}}};   // hidden before stays hidden
+    for (const auto& c : restored) {
+        EXPECT_EQ(visibleLabels(c.clip), c.labels) << c.clip;
+        EXPECT_EQ(freeText(c.clip), "note " + std::to_string(c.clip)) << c.clip;
+    }
+}

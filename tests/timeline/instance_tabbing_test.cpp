@@ -18,13 +18,6 @@ protected:
             timeline.Add_Instance(row, start, end, 0, 0);
         view(0, 0, 200);
     }
-    void view(double start, double play, double end) { timeline.Set_Movie_Times(start, play, end, 1); }
-    double playHead()
-    {
-        double start = 0, play = 0, end = 0;
-        timeline.Get_Movie_Times(start, play, end);
-        return play;
-    }
     // The movie was sent to the time and plays on from there.
     void playsFrom(double t)
     {

@@ -37,6 +37,14 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
+    void view(double start, double play, double end) { timeline.Set_Movie_Times(start, play, end, 1); }
+    double playHead()
+    {
+        double start = 0, play = 0, end = 0;
+        timeline.Get_Movie_Times(start, play, end);
+        return play;
+    }
+
     std::filesystem::path folder_;
     QTMovie* movie_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/timeline_commands.h"
+#include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 
 #include <string>
@@ -140,4 +141,75 @@ TEST_F(TimelineCommands, DuplicatingWithoutASelectedRowSaysSoAndChangesNothing)
     EXPECT_EQ(timeline_->Number_Code_Rows(), 3);
     ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Select the rows to duplicate first.");
+}
+
+TEST_F(TimelineCommands, DeletingSelectedRowsParksThemAndUndoPutsThemBack)
+{
+    struct Case {
+        std::vector<SInt32> selected;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {{2, 4}, {"A", "C", "E"}},
+        {{1, 2, 3, 4, 5}, {}},
+        {{}, {"A", "B", "C", "D", "E"}},
+    };
+    while (timeline_->Number_Code_Rows() < 5)
+        timeline_->Add_Row();
+    const char* rowNames[] = {"A", "B", "C", "D", "E"};
+    for (SInt32 row = 1; row <= 5; ++row) {
+        timeline_->Set_Row_Name_cf(row, cfText(rowNames[row - 1]).get(), 1);
+        timeline_->Add_Instance(row, row * 10.0, row * 10.0 + 5, 0, 0);
+    }
+    for (const Case& c : cases) {
+        for (SInt32 row = 1; row <= timeline_->Number_Code_Rows(); ++row)
+            timeline_->Get_Handle_to_row_struct(row)->selected = 0;
+        for (SInt32 row : c.selected)
+            timeline_->Get_Handle_to_row_struct(row)->selected = 1;
+        clock_.advance(1);
+        EXPECT_EQ(Delete_Selected_Time_Line_Window_Rows(window_), 0);
+        EXPECT_EQ(names(), c.after) << c.selected.size();
+
+        Undo_last_Thing();
+        EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "D", "E"})) << c.selected.size();
+        EXPECT_EQ(visibleTimes(4), (CommandTimes{{40, 45}})) << c.selected.size();
+    }
+}
+
+TEST_F(TimelineCommands, StrippingLeavesBareSelectedInstancesAndUndoBringsTheContentBack)
+{
+    timeline_->Add_Instance(1, 10, 20, 0, 0);
+    timeline_->Add_Instance(1, 30, 40, 0, 0);
+    timeline_->XLABEL__Add_CF_Array(1, 1, cfText("Kick").get(), 1, 14, 0, nullptr);
+    timeline_->XLABEL__Add_CF_Array(1, 2, cfText("Pass").get(), 1, 14, 0, nullptr);
+    timeline_->Set_Instance_Selection(1, 1, 1);
+    clock_.advance(1);
+    EXPECT_EQ(Strip_Selected_Instance_Contents(window_), 0);
+    EXPECT_EQ(visibleTimes(1), (CommandTimes{{10, 20}, {30, 40}}));
+    SInt32 row = 0, bare = 0;
+    timeline_->INSTANCE_SELECTED_VISIBLE_Get_First(row, bare);
+    ASSERT_EQ(row, 1);
+    EXPECT_EQ(timeline_->Get_instance_struct_Handle(1, bare)->start_time, 10);
+    EXPECT_EQ(timeline_->Get_Number_of_Visible_XLabels_of_Type(1, bare, 0), 0);
+    EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 1);
+
+    Undo_last_Thing();
+    EXPECT_EQ(visibleTimes(1), (CommandTimes{{10, 20}, {30, 40}}));
+    EXPECT_EQ(timeline_->Get_Number_of_Visible_XLabels_of_Type(1, 1, 0), 1);
+    EXPECT_EQ(timeline_->Get_Number_of_Visible_XLabels_of_Type(1, 2, 0), 1);
+}
+
+TEST_F(TimelineCommands, SelectAllSelectsEveryRowAndInstanceOfTheKeyTimeline)
+{
+    timeline_->Add_Instance(1, 10, 20, 0, 0);
+    timeline_->Add_Instance(1, 30, 40, 0, 0);
+    timeline_->Add_Instance(3, 5, 6, 0, 0);
+    host_->makeKeyAndOrderFront();
+    DoMenu_Select_All();
+    EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 3);
+    for (SInt32 row = 1; row <= 3; ++row)
+        EXPECT_EQ(timeline_->Get_Handle_to_row_struct(row)->selected, 1) << row;
+    const instance_STRUCT* first = timeline_->Get_instance_struct_Handle(1, 1);
+    const instance_STRUCT* last = timeline_->Get_instance_struct_Handle(3, 1);
+    EXPECT_LT(first->selection_sequence, last->selection_sequence) << "numbered row after row";
 }

@@ -1,0 +1,23 @@
+// The life of a small modal panel built in code: it opens where the last panel of its kind was
+// closed (centred the first time), waits over the event pump until its result is set, and closes
+// remembering its place. Main thread only.
+#pragma once
+
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// Where panels of one kind last closed (their top-left corner in screen coordinates).
+struct Modal_Panel_Place {
+    bool known = false;
+    NSPoint corner{0, 0};
+};
+
+// Puts the window at the place (centred when none is known), brings it to the front with the
+// first responder, and dispatches events until result is not 0. Ends with result = cancelled when
+// the window closes or the owner window (when given) goes meanwhile. The result.
+SInt32 MODAL_PANEL__Run(NSWindow* window, NSView* first_responder, const Modal_Panel_Place& place, WindowRef owner,
+                        SInt32& result, SInt32 cancelled);
+// Closes a live window, remembering its place, and releases it (null: nothing).
+void MODAL_PANEL__Close(NSWindow* window, Modal_Panel_Place& place);
