@@ -11,19 +11,19 @@
 
 namespace {
 
-using Times = std::pair<double, double>;
+using Stretch = std::pair<double, double>;
 
 constexpr double kGap = kInstanceSeparationGap;
 constexpr double kTolerance = 1e-9;
 
 struct Room {
     const char* name;
-    std::vector<Times> existing;   // added in this order
+    std::vector<Stretch> existing;   // added in this order
     double movie;                  // movie duration, 0 = none; the new instance is limited to it
-    Times requested;
+    Stretch requested;
     SInt32 result;
-    std::vector<Times> expectedExisting;   // in slot order after the call
-    Times expectedNew;
+    std::vector<Stretch> expectedExisting;   // in slot order after the call
+    Stretch expectedNew;
 };
 
 void PrintTo(const Room& room, std::ostream* os)
@@ -33,7 +33,7 @@ void PrintTo(const Room& room, std::ostream* os)
 
 class MakingRoom : public TimelineTest, public testing::WithParamInterface<Room> {};
 
-void expectTimes(const Times& actual, const Times& expected, const char* what)
+void expectTimes(const Stretch& actual, const Stretch& expected, const char* what)
 {
     EXPECT_NEAR(actual.first, expected.first, kTolerance) << what;
     EXPECT_NEAR(actual.second, expected.second, kTolerance) << what;
@@ -131,9 +131,9 @@ TEST_F(MakingRoom, DeletedInstancesAreNeitherMetNorCountedAsTheLast)
     double start = 15;
     double end = 18;
     EXPECT_EQ(timeline.Add_Instance_by_making_room(1, start, end, 0, 0), 3);
-    EXPECT_EQ(times(1, 1), (Times{0, 10}));
+    EXPECT_EQ(times(1, 1), (Stretch{0, 10}));
     EXPECT_TRUE(record(1, 2).is_deleted());
-    EXPECT_EQ(times(1, 3), (Times{15, 18}));
+    EXPECT_EQ(times(1, 3), (Stretch{15, 18}));
 }
 
 }  // namespace
@@ -146,14 +146,14 @@ TEST_F(MakingRoom, ALateNewInstanceLeavesTheDeletedInstancesAlone)
     add(1, 0, 10);
     add(1, 12, 20);
     timeline.Remove_Instance(1, 2);
-    const Times deleted = times(1, 2);
+    const Stretch deleted = times(1, 2);
 
-    for (const Times requested : {Times{kInstanceDeletedTime + 2, kInstanceDeletedTime + 30},
-                                  Times{kInstanceDeletedTime - 5, kInstanceDeletedTime + 5}}) {
+    for (const Stretch requested : {Stretch{kInstanceDeletedTime + 2, kInstanceDeletedTime + 30},
+                                  Stretch{kInstanceDeletedTime - 5, kInstanceDeletedTime + 5}}) {
         double start = requested.first;
         double end = requested.second;
         timeline.Add_Instance_by_making_room(1, start, end, 0, 0);
-        EXPECT_EQ(times(1, 1), (Times{0, 10}));
+        EXPECT_EQ(times(1, 1), (Stretch{0, 10}));
         EXPECT_EQ(times(1, 2), deleted);
     }
 }
