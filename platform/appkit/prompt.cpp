@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace platform {
 
@@ -81,6 +82,8 @@ public:
     }
 
     AccessoryView values() const { return view_; }
+    // Called with the control's index whenever a choice changes.
+    void setOnChoose(std::function<void(std::size_t)> onChoose) { onChoose_ = std::move(onChoose); }
 
 private:
     void addRow(QFormLayout& form, std::size_t index)
@@ -135,6 +138,8 @@ private:
     {
         view_[index].choice = chosen;
         updateEnabled();
+        if (onChoose_)
+            onChoose_(index);
     }
 
     // Text beyond the field's limit is cut back at once, with a beep.
@@ -157,6 +162,7 @@ private:
 
     AccessoryView view_;
     std::vector<QWidget*> widgets_;
+    std::function<void(std::size_t)> onChoose_;
 };
 
 // Puts the accessory view below the file dialog's own rows; null for an empty view.
@@ -205,6 +211,20 @@ std::string bytesOfShownPath(const QString& shown)
     return path.empty() ? shown.toStdString() : path;
 }
 
+// Makes the extension the one the dialog adds and shows; a typed name that ends in the previous
+// extension takes the new one instead.
+void requireExtension(QFileDialog& dialog, const std::string& extension, const std::string& previous = {})
+{
+    if (!extension.empty()) {
+        dialog.setDefaultSuffix(QString::fromStdString(extension));
+        dialog.setNameFilter(QString::fromStdString("*." + extension));
+    }
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    const QString ending = QString::fromStdString("." + previous);
+    if (name && !previous.empty() && !extension.empty() && name->text().endsWith(ending))
+        name->setText(name->text().left(name->text().size() - ending.size()) + "." + QString::fromStdString(extension));
+}
+
 SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 {
     QFileDialog dialog;
@@ -217,10 +237,8 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     if (!request.directory.empty())
         dialog.setDirectory(QString::fromStdString(request.directory));
     dialog.selectFile(QString::fromStdString(request.proposedName));
-    if (!request.requiredExtension.empty()) {
-        dialog.setDefaultSuffix(QString::fromStdString(request.requiredExtension));
-        dialog.setNameFilter(QString::fromStdString("*." + request.requiredExtension));
-    }
+    std::string extension = request.requiredExtension;
+    requireExtension(dialog, extension);
     QCheckBox* checkbox = nullptr;
     if (!request.checkboxTitle.empty()) {
         checkbox = new QCheckBox(QString::fromStdString(request.checkboxTitle), &dialog);
@@ -230,6 +248,15 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
             grid->addWidget(checkbox, grid->rowCount(), 0, 1, grid->columnCount());
     }
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
+    if (accessory)
+        accessory->setOnChoose([&](std::size_t index) {
+            const AccessoryControl control = accessory->values()[index];
+            if (control.choice >= 0 && static_cast<std::size_t>(control.choice) < control.extensions.size()) {
+                const std::string previous = extension;
+                extension = control.extensions[static_cast<std::size_t>(control.choice)];
+                requireExtension(dialog, extension, previous);
+            }
+        });
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
@@ -242,7 +269,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     if (!accepted)
         return answer;
     answer.confirmed = true;
-    answer.path = withExtension(bytesOfShownPath(dialog.selectedFiles().front()), request.requiredExtension);
+    answer.path = withExtension(bytesOfShownPath(dialog.selectedFiles().front()), extension);
     answer.checkboxState = checkbox && checkbox->isChecked();
     return answer;
 }

@@ -23,6 +23,8 @@ struct AccessoryControl {
     int choice = 0;                       // the chosen entry; a check box: 1 ticked, 0 not
     std::string text;                     // a text field's text
     std::size_t maxBytes = 0;             // a text field's limit in UTF-8 bytes; 0: none
+    std::vector<std::string> extensions;  // a save panel's required extension (no dot) while the entry of that
+                                          // index is chosen; empty: the control leaves the extension alone
     int enabledBy = -1;                   // another control's index: this one is enabled only while
     int enabledByChoice = 0;              // that control's choice is enabledByChoice
     bool enabledIn(const std::vector<AccessoryControl>& view) const;
