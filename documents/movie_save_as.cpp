@@ -8,8 +8,17 @@
 #include "movie/player/movie_display.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/window.h"
+#include "timeline/file_dialog_area.h"
 #include "timeline/save_panels.h"
 #include "ui/messages.h"
+
+namespace {
+
+// The disk area makes room for the movie's size above the disk line.
+constexpr SInt32 kMovieLineHeight = 20;
+constexpr SInt32 kDiskLineOffset = 17;
+
+}  // namespace
 
 SInt32 Save_As_MOVIE_Dialog__v3__1107(NSWindow* window, WindowRef windowRef)
 {
@@ -18,8 +27,14 @@ SInt32 Save_As_MOVIE_Dialog__v3__1107(NSWindow* window, WindowRef windowRef)
         return -1;
     const auto title = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Save movie")));
     SInt32 confirmed = 0;
+    g_the_Movie_being_saved = display->q_Movie_MD;
+    g_extra_custom_rect_height_Nav_Serv = kMovieLineHeight;
+    g_extra_offset_disk_info_Nav_serv = kDiskLineOffset;
     const std::string path =
         FILE__SAVE_PANEL__Movie_Dialog(window ? window->title() : nullptr, title.get(), nullptr, nullptr, &confirmed);
+    g_the_Movie_being_saved = nullptr;
+    g_extra_custom_rect_height_Nav_Serv = 0;
+    g_extra_offset_disk_info_Nav_serv = 0;
     if (!confirmed)
         return 0;
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(

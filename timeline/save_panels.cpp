@@ -3,6 +3,7 @@
 
 #include "core/translation.h"
 #include "movie/organiser/organiser_file.h"
+#include "timeline/file_dialog_area.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 
@@ -63,6 +64,15 @@ const char* extensionOfKind(SInt32 kind)
 constexpr std::array<const char*, 4> kKindTitles = {"Stand alone movie", "Reference to original movie",
                                                     "Movie player stand alone movie",
                                                     "Movie player reference to original movie"};
+
+// The format of the chosen kind as the disk area names it.
+std::string movieFormatName(const platform::AccessoryView& accessory)
+{
+    constexpr const char* kFormats[] = {"QuillMatch stand alone movie", "QuillMatch reference to original movie",
+                                        "MoviePlayer stand alone movie", "MoviePlayer reference to original movie"};
+    const int choice = accessory.empty() ? 0 : accessory.front().choice;
+    return choice >= 0 && choice < 4 ? kFormats[choice] : kFormats[0];
+}
 
 }  // namespace
 
@@ -202,6 +212,7 @@ std::string FILE__SAVE_PANEL__Movie_Dialog(CFStringRef name, CFStringRef title, 
     accessory.save_PANEL = &panel;
     accessory.loadView();
     panel.accessory = {accessory.view()};
+    panel.drawnArea = File_Dialog_Disk_Area(movieFormatName);
     describePanel(panel, title, message, fileType);
     platform::SavePanelAnswer answer;
     const SInt32 result = KQSaveRunModal(panel, name, &answer);

@@ -65,8 +65,9 @@ private:
     std::string titles_[4];
 };
 
-// The movie save panel: the movie accessory, then name, title, message and file type (each but the
-// name may be null; a type given replaces the accessory's until a button is clicked). The chosen
+// The movie save panel: the movie accessory and the disk area (with the size of
+// g_the_Movie_being_saved when set), then name, title, message and file type (each but the name may
+// be null; a type given replaces the accessory's until a button is clicked). The chosen
 // path, or empty when cancelled; *confirmed (may be null) is 1 only with a path.
 std::string FILE__SAVE_PANEL__Movie_Dialog(CFStringRef name, CFStringRef title, CFStringRef message,
                                            CFStringRef fileType, SInt32* confirmed);

@@ -2,6 +2,8 @@
 #include "platform/appkit/prompt.h"
 
 #include "platform/appkit/application.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/notification_center.h"
 
 #include <QApplication>
@@ -18,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <dirent.h>
@@ -176,6 +180,42 @@ AccessoryWidget* addAccessory(QFileDialog& dialog, const AccessoryView& view)
     return widget;
 }
 
+// The owner's drawn area below the dialog's own rows, redrawn on the events PanelDrawnArea names.
+class DrawnAreaWidget : public QLabel {
+public:
+    DrawnAreaWidget(QFileDialog& dialog, const PanelDrawnArea& area, const AccessoryWidget* accessory)
+        : QLabel(&dialog), dialog_(dialog), area_(area), accessory_(accessory)
+    {
+        setObjectName("drawnArea");
+        setFixedSize(area.width, area.height);
+        connect(&dialog, &QFileDialog::directoryEntered, this, [this] { redraw(); });
+        auto* everySecond = new QTimer(this);
+        connect(everySecond, &QTimer::timeout, this, [this] { redraw(); });
+        everySecond->start(1000);
+        redraw();
+    }
+
+    void redraw()
+    {
+        CGContextRef context = CGBitmapContextCreate(static_cast<std::size_t>(area_.width), static_cast<std::size_t>(area_.height));
+        if (!context)
+            return;
+        const AccessoryView values = accessory_ ? accessory_->values() : AccessoryView{};
+        if (area_.draw(context, dialog_.directory().absolutePath().toStdString(), values)) {
+            CGImageRef image = CGBitmapContextCreateImage(context);
+            if (image)
+                setPixmap(QPixmap::fromImage(image->image));
+            CGImageRelease(image);
+        }
+        CGContextRelease(context);
+    }
+
+private:
+    QFileDialog& dialog_;
+    const PanelDrawnArea& area_;
+    const AccessoryWidget* accessory_;
+};
+
 // The chosen path with the required extension added when its name lacks it.
 std::string withExtension(std::string path, const std::string& extension)
 {
@@ -248,14 +288,22 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
             grid->addWidget(checkbox, grid->rowCount(), 0, 1, grid->columnCount());
     }
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
+    DrawnAreaWidget* drawn = nullptr;
+    if (request.drawnArea.draw && request.drawnArea.width > 0 && request.drawnArea.height > 0) {
+        drawn = new DrawnAreaWidget(dialog, request.drawnArea, accessory);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(drawn, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     if (accessory)
-        accessory->setOnChoose([&](std::size_t index) {
+        accessory->setOnChoose([&, accessory](std::size_t index) {
             const AccessoryControl control = accessory->values()[index];
             if (control.choice >= 0 && static_cast<std::size_t>(control.choice) < control.extensions.size()) {
                 const std::string previous = extension;
                 extension = control.extensions[static_cast<std::size_t>(control.choice)];
                 requireExtension(dialog, extension, previous);
             }
+            if (drawn)
+                drawn->redraw();
         });
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
