@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -65,13 +66,10 @@ TEST(FileDialogArea, AnUnchangedDiskIsNotDrawnAgain)
         CGContextRelease(context);
         return drawn;
     };
-    const std::string folder = testing::TempDir();
+    // A disk whose free space nothing changes meanwhile: the shared memory one, where there is one.
+    const std::string folder = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : testing::TempDir();
     EXPECT_TRUE(draw(folder));
-    // Other programs may change the disk's free space meanwhile: a few tries find it unchanged.
-    bool skipped = false;
-    for (int tries = 0; tries < 10 && !skipped; ++tries)
-        skipped = !draw(folder);
-    EXPECT_TRUE(skipped);
+    EXPECT_FALSE(draw(folder));
     EXPECT_TRUE(draw(""));    // a dialog that cannot tell its folder shows an empty area
     EXPECT_EQ(g_last_vRefNum_and_size, -999);
     EXPECT_FALSE(draw(""));
