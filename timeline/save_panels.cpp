@@ -14,7 +14,7 @@ namespace {
 
 const CFStringRef kSaveMovieKey = CFSTR("Accessaory_View__Save_Movie");
 
-std::string translatedText(CFStringRef english)
+std::string savePanelText(CFStringRef english)
 {
     return english ? CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english)).get()) : std::string();
 }
@@ -128,7 +128,7 @@ void User_Defaults__Set_Flag_for__Accessory_view_for_save_movie(SInt32 choice)
 void NSView_NSOpenPanel_Accessory_View___save_Movie::loadView()
 {
     for (std::size_t i = 0; i < kKindTitles.size(); ++i)
-        titles_[i] = translatedText(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kKindTitles[i])).get());
+        titles_[i] = savePanelText(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kKindTitles[i])).get());
     turn_all_buttons_off();
     switch (User_Defaults__Get_Flag_for__Accessory_view_for_save_movie()) {
     case kReference:
