@@ -43,6 +43,7 @@
 #include "timeline/edit_list_commands.h"
 #include "timeline/instance_adjustments_dialog.h"
 #include "timeline/labels.h"
+#include "timeline/new_database.h"
 #include "timeline/package_copies.h"
 #include "timeline/package_placing.h"
 #include "timeline/new_timeline.h"
@@ -183,8 +184,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
     {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
     {59, nullptr, "Make movie from folder of movies...", nullptr, false},
-    {60, "New", "Database", nullptr, false},
-    {61, "New", "Reference database", nullptr, false},
+    {60, "New", "Database", [] { DATABASE__Create_New_Empty_Data_Base(0); }, false},
+    {61, "New", "Reference database", [] { DATABASE__Create_New_Empty_Data_Base(1); }, false},
     {62, "New", "Timeline", [] { Do_new_Time_Line_Window_from_menu(false); }, false},
     {63, "New", "Movie organizer", [] { Create_new_Movie_Organiser({0, 0, 0, 0}, 1); }, false},
     {64, "New", "Statistical window", [] { newSheet(KQSpreadsheetType_Statistical, 4, 8); }, false},

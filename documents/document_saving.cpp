@@ -3,6 +3,7 @@
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
+#include "documents/movie_save_as.h"
 #include "movie/organiser/organiser_file.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_control.h"
@@ -34,7 +35,9 @@ SInt32 Do_Save_and_Save_As(long saveAs, bool option)
         const WindowRef windowRef = window->windowRef_();
         const SInt32 type = windowType_F(windowRef);
         g_MSG_position_centre_in_this_Window = windowRef;
-        if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
+        if (type == MOVIE_DISPLAY_WINDOW)
+            Save_As_MOVIE_Dialog__v3__1107(window, windowRef);
+        else if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
             TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, option);
         else if (type == MOVIE_ORGANISER_WINDOW)
             Save_As_Movie_Organiser_Nav_Serv(windowRef, static_cast<SInt32>(saveAs));

@@ -67,6 +67,8 @@ bool writeReferenceMovie(const std::vector<fs::path>& parts, const std::string& 
     return true;
 }
 
+}  // namespace
+
 bool writeEmptyTimeline(const std::string& path, std::string& error)
 {
     Time_Line__ empty;
@@ -79,8 +81,6 @@ bool writeEmptyTimeline(const std::string& path, std::string& error)
     }
     return true;
 }
-
-}  // namespace
 
 std::string referenceMoviePath(const std::string& package)
 {

@@ -16,6 +16,9 @@ namespace KQMoviePackageCreation {
 bool createStandAloneMoviePackageWithMovieURLs(const std::vector<std::string>& movies, const std::string& package,
                                                std::string& error);
 
+// Writes an empty timeline file at path, whole; false with error (in English) when it cannot.
+bool writeEmptyTimeline(const std::string& path, std::string& error);
+
 // The paths of a package: its reference movie and its timeline file.
 std::string referenceMoviePath(const std::string& package);
 std::string timelinePath(const std::string& package);

@@ -6,10 +6,12 @@
 #include "core/window_types.h"
 #include "importers/csv_export_accessory.h"
 #include "movie/timecode.h"
+#include "platform/appkit/local_navigation.h"
 #include "platform/appkit/prompt.h"
 #include "timeline/edit_list_xml.h"
 #include "timeline/instance.h"
 #include "timeline/labels.h"
+#include "timeline/save_panels.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
@@ -157,10 +159,13 @@ std::string FILE__SAVE_PANEL__CSV_Timecode_Log__1104(CFStringRef name, CFStringR
     request.message = message ? csvPanelText(message) : std::string();
     request.proposedName = csvPanelText(name);
     request.requiredExtension = CSV_Export_Extension(User_Defaults__Get_Flag__CSV_export__Tab_or_comma_delimited());
+    platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
     request.accessory = CSV_Export_Accessory_View();
-    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    platform::SavePanelAnswer answer;
+    const SInt32 result = KQSaveRunModal(request, nullptr, &answer);
+    platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     tab = CSV_Export_Accessory_Store_Choice(answer.accessory);
-    return answer.confirmed && !answer.path.empty() ? csvPathWithSeparatorExtension(answer.path, tab) : std::string();
+    return result == 1 ? csvPathWithSeparatorExtension(answer.path, tab) : std::string();
 }
 
 void CSV_Timecode_Log__DoMenu()

@@ -23,8 +23,9 @@ void CSV_Timecode_Log__DoMenu();
 // timecode adds nothing, not even its separator. The movie is left where it stands.
 CFMutableStringRef CSV_Timecode_Log__make_string_of_TimeCodes_codes_Labels_and_freetext(WindowRef window, bool tab);
 
-// The save panel of the log: proposed name, title and message, with the tab-or-comma accessory;
-// the chosen path (its extension that of the separator chosen) and tab set, or empty when
-// cancelled.
+// The save panel of the log: proposed name, title and message, with the tab-or-comma accessory,
+// opened in the folder remembered for the general panels (stored again when it closes), and asked
+// again while the name holds a character file names may not have; the chosen path (its extension
+// that of the separator chosen) and tab set, or empty when cancelled.
 std::string FILE__SAVE_PANEL__CSV_Timecode_Log__1104(CFStringRef name, CFStringRef title, CFStringRef message,
                                                      bool& tab);

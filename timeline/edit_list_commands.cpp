@@ -11,6 +11,7 @@
 #include "timeline/edit_list_tsv.h"
 #include "timeline/edit_list_xml.h"
 #include "timeline/new_timeline.h"
+#include "timeline/save_panels.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
 #include "timeline/window_timeline.h"
@@ -51,8 +52,8 @@ std::string chooseFile(CFStringRef title, CFStringRef name, const char* extensio
     request.title = panelText(title);
     request.proposedName = panelText(name);
     request.requiredExtension = extension;
-    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
-    return answer.confirmed ? answer.path : std::string();
+    platform::SavePanelAnswer answer;
+    return KQSaveRunModal(request, nullptr, &answer) == 1 ? answer.path : std::string();
 }
 
 void setInsert(CFMutableStringRef& slot, const std::string& text)

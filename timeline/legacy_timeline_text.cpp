@@ -186,9 +186,7 @@ private:
     {
         if (!field(text_.header_word))
             return refuse(kNotValid);
-        bool accepted = std::any_of(std::begin(kAcceptedHeaderWords), std::end(kAcceptedHeaderWords),
-                                    [&](const char* word) { return text_.header_word.find(word) != std::string::npos; });
-        if (!accepted)
+        if (!Is_Legacy_Timeline_Header(text_.header_word))
             return refuse(kNotValid);
         // Every version of the format is numbered from 1 up; anything else would misread the rest.
         if (!number(text_.version) || !std::isfinite(text_.version) || text_.version < 1)
@@ -787,6 +785,12 @@ void loadSettings(const Legacy_Timeline_Text& text, Time_Line__& timeline)
 }
 
 }  // namespace
+
+bool Is_Legacy_Timeline_Header(const std::string& field)
+{
+    return std::any_of(std::begin(kAcceptedHeaderWords), std::end(kAcceptedHeaderWords),
+                       [&](const char* word) { return field.find(word) != std::string::npos; });
+}
 
 SInt32 Read_Legacy_Timeline_Text(FSIORefNum file, Legacy_Timeline_Text& text)
 {

@@ -26,6 +26,9 @@ class Time_Line__;
 // The newest format version written; the older layout without the information block is 8.
 inline constexpr double kLegacyTimelineVersion = 10;
 
+// True when the header field holds one of the header words of the format.
+bool Is_Legacy_Timeline_Header(const std::string& field);
+
 // Bounds on what a file may ask for.
 inline constexpr SInt64 kMaximumLegacyTimelineBytes = SInt64{64} << 20;
 inline constexpr SInt32 kMaximumLegacyTimelineRows = 10'000;

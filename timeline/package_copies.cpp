@@ -16,6 +16,7 @@
 #include "platform/toolbox/volumes.h"
 #include "timeline/complete_opening.h"
 #include "timeline/package_placing.h"
+#include "timeline/save_panels.h"
 #include "timeline/saving.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -184,8 +185,8 @@ SInt32 NAVIGATION_SERVICES__Create__Prepare__for_COMPLETE_COPY_and_create_packag
     request.title = phrase + " '" + movieTitle + "'";
     request.proposedName = fs::path(movieTitle).stem().string() + "." + kCopyPackageExtension;
     request.requiredExtension = kCopyPackageExtension;
-    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
-    if (!answer.confirmed || answer.path.empty())
+    platform::SavePanelAnswer answer;
+    if (KQSaveRunModal(request, nullptr, &answer) != 1)
         return -1;
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(answer.path, ignored))) {

@@ -14,6 +14,7 @@
 #include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
 #include "timeline/opening.h"
+#include "timeline/save_panels.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_backup.h"
@@ -130,8 +131,8 @@ bool runSavePanel(Time_Line__& timeline, WindowRef windowRef)
     request.checkboxEnabled = CFStringGetLength(timeline.c_file_ref__linked_Movie.url_path_cf
                                                     ? timeline.c_file_ref__linked_Movie.url_path_cf
                                                     : CFSTR("")) > 2;
-    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
-    if (!answer.confirmed || answer.path.empty())
+    platform::SavePanelAnswer answer;
+    if (KQSaveRunModal(request, nullptr, &answer) != 1)
         return false;
     if (answer.checkboxState)
         timeline.write_without_paths = 1;

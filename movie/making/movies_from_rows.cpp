@@ -1,5 +1,6 @@
 #include "movie/making/movies_from_rows.h"
 
+#include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/flags.h"
@@ -20,6 +21,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
 #include "timeline/instance.h"
+#include "timeline/movie_reference_file.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/ns_progress_window.h"
@@ -459,7 +461,8 @@ SInt32 Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_F
     std::string file;
     if (::mkdir(folder.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST)
         file = reserveInstancePart(folder);
-    if (file.empty() || platform::media::WriteReferenceMovie(movie, file) != noErr) {
+    const FSSpec spec = file.empty() ? FSSpec{} : specOf(file);
+    if (file.empty() || Save_Movie_as_References(movie, &spec, g_APP_CREATOR, 0) != 0) {
         if (!file.empty())
             ::unlink(file.c_str());
         MSG_trans(PSTR("Could not save temporary movie."));

@@ -2,6 +2,8 @@
 #include "platform/appkit/prompt.h"
 
 #include "platform/appkit/application.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/notification_center.h"
 
 #include <QApplication>
@@ -18,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <dirent.h>
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace platform {
 
@@ -81,6 +86,8 @@ public:
     }
 
     AccessoryView values() const { return view_; }
+    // Called with the control's index whenever a choice changes.
+    void setOnChoose(std::function<void(std::size_t)> onChoose) { onChoose_ = std::move(onChoose); }
 
 private:
     void addRow(QFormLayout& form, std::size_t index)
@@ -135,6 +142,8 @@ private:
     {
         view_[index].choice = chosen;
         updateEnabled();
+        if (onChoose_)
+            onChoose_(index);
     }
 
     // Text beyond the field's limit is cut back at once, with a beep.
@@ -157,6 +166,7 @@ private:
 
     AccessoryView view_;
     std::vector<QWidget*> widgets_;
+    std::function<void(std::size_t)> onChoose_;
 };
 
 // Puts the accessory view below the file dialog's own rows; null for an empty view.
@@ -169,6 +179,42 @@ AccessoryWidget* addAccessory(QFileDialog& dialog, const AccessoryView& view)
         grid->addWidget(widget, grid->rowCount(), 0, 1, grid->columnCount());
     return widget;
 }
+
+// The owner's drawn area below the dialog's own rows, redrawn on the events PanelDrawnArea names.
+class DrawnAreaWidget : public QLabel {
+public:
+    DrawnAreaWidget(QFileDialog& dialog, const PanelDrawnArea& area, const AccessoryWidget* accessory)
+        : QLabel(&dialog), dialog_(dialog), area_(area), accessory_(accessory)
+    {
+        setObjectName("drawnArea");
+        setFixedSize(area.width, area.height);
+        connect(&dialog, &QFileDialog::directoryEntered, this, [this] { redraw(); });
+        auto* everySecond = new QTimer(this);
+        connect(everySecond, &QTimer::timeout, this, [this] { redraw(); });
+        everySecond->start(1000);
+        redraw();
+    }
+
+    void redraw()
+    {
+        CGContextRef context = CGBitmapContextCreate(static_cast<std::size_t>(area_.width), static_cast<std::size_t>(area_.height));
+        if (!context)
+            return;
+        const AccessoryView values = accessory_ ? accessory_->values() : AccessoryView{};
+        if (area_.draw(context, dialog_.directory().absolutePath().toStdString(), values)) {
+            CGImageRef image = CGBitmapContextCreateImage(context);
+            if (image)
+                setPixmap(QPixmap::fromImage(image->image));
+            CGImageRelease(image);
+        }
+        CGContextRelease(context);
+    }
+
+private:
+    QFileDialog& dialog_;
+    const PanelDrawnArea& area_;
+    const AccessoryWidget* accessory_;
+};
 
 // The chosen path with the required extension added when its name lacks it.
 std::string withExtension(std::string path, const std::string& extension)
@@ -205,6 +251,20 @@ std::string bytesOfShownPath(const QString& shown)
     return path.empty() ? shown.toStdString() : path;
 }
 
+// Makes the extension the one the dialog adds and shows; a typed name that ends in the previous
+// extension takes the new one instead.
+void requireExtension(QFileDialog& dialog, const std::string& extension, const std::string& previous = {})
+{
+    if (!extension.empty()) {
+        dialog.setDefaultSuffix(QString::fromStdString(extension));
+        dialog.setNameFilter(QString::fromStdString("*." + extension));
+    }
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    const QString ending = QString::fromStdString("." + previous);
+    if (name && !previous.empty() && !extension.empty() && name->text().endsWith(ending))
+        name->setText(name->text().left(name->text().size() - ending.size()) + "." + QString::fromStdString(extension));
+}
+
 SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 {
     QFileDialog dialog;
@@ -217,10 +277,8 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     if (!request.directory.empty())
         dialog.setDirectory(QString::fromStdString(request.directory));
     dialog.selectFile(QString::fromStdString(request.proposedName));
-    if (!request.requiredExtension.empty()) {
-        dialog.setDefaultSuffix(QString::fromStdString(request.requiredExtension));
-        dialog.setNameFilter(QString::fromStdString("*." + request.requiredExtension));
-    }
+    std::string extension = request.requiredExtension;
+    requireExtension(dialog, extension);
     QCheckBox* checkbox = nullptr;
     if (!request.checkboxTitle.empty()) {
         checkbox = new QCheckBox(QString::fromStdString(request.checkboxTitle), &dialog);
@@ -230,6 +288,23 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
             grid->addWidget(checkbox, grid->rowCount(), 0, 1, grid->columnCount());
     }
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
+    DrawnAreaWidget* drawn = nullptr;
+    if (request.drawnArea.draw && request.drawnArea.width > 0 && request.drawnArea.height > 0) {
+        drawn = new DrawnAreaWidget(dialog, request.drawnArea, accessory);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(drawn, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (accessory)
+        accessory->setOnChoose([&, accessory](std::size_t index) {
+            const AccessoryControl control = accessory->values()[index];
+            if (control.choice >= 0 && static_cast<std::size_t>(control.choice) < control.extensions.size()) {
+                const std::string previous = extension;
+                extension = control.extensions[static_cast<std::size_t>(control.choice)];
+                requireExtension(dialog, extension, previous);
+            }
+            if (drawn)
+                drawn->redraw();
+        });
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
@@ -242,7 +317,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     if (!accepted)
         return answer;
     answer.confirmed = true;
-    answer.path = withExtension(bytesOfShownPath(dialog.selectedFiles().front()), request.requiredExtension);
+    answer.path = withExtension(bytesOfShownPath(dialog.selectedFiles().front()), extension);
     answer.checkboxState = checkbox && checkbox->isChecked();
     return answer;
 }

@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct CGContext;
 
 namespace platform {
 
@@ -23,6 +26,8 @@ struct AccessoryControl {
     int choice = 0;                       // the chosen entry; a check box: 1 ticked, 0 not
     std::string text;                     // a text field's text
     std::size_t maxBytes = 0;             // a text field's limit in UTF-8 bytes; 0: none
+    std::vector<std::string> extensions;  // a save panel's required extension (no dot) while the entry of that
+                                          // index is chosen; empty: the control leaves the extension alone
     int enabledBy = -1;                   // another control's index: this one is enabled only while
     int enabledByChoice = 0;              // that control's choice is enabledByChoice
     bool enabledIn(const std::vector<AccessoryControl>& view) const;
@@ -53,6 +58,18 @@ struct AlertAnswer {
     AccessoryView accessory{};            // the alert's controls with the user's values
 };
 
+// An area that the panel's owner draws below the files: width × height pixels. draw paints the
+// area for the folder the panel shows (a POSIX path; "" when it has none) and the accessory's
+// current values into a new transparent image of that size (origin bottom left), and answers
+// false to keep the image shown before. It is called when the panel opens, when its folder or an
+// accessory value changes, and every second while the panel is open.
+struct PanelDrawnArea {
+    int width = 0;
+    int height = 0;
+    std::function<bool(CGContext* context, const std::string& folder, const std::vector<AccessoryControl>& accessory)>
+        draw;
+};
+
 // A save panel: the user names a file to be written.
 struct SavePanelRequest {
     std::string title;
@@ -64,6 +81,7 @@ struct SavePanelRequest {
     bool checkboxEnabled = true;
     bool checkboxState = false;           // its state when the panel opens
     AccessoryView accessory{};            // shown below the files
+    PanelDrawnArea drawnArea{};           // shown below the accessory when draw is set
 };
 
 struct SavePanelAnswer {

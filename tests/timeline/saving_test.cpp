@@ -126,6 +126,20 @@ TEST_F(SavingTest, NewTimelineGetsThePanelThenSavesWithout)
     EXPECT_EQ(prompts.shown().size(), 0u);
 }
 
+// A name that file names may not hold is refused with a message and asked for again.
+TEST_F(SavingTest, ANameWithAnUnwantedCharacterIsAskedForAgain)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueSavePanelAnswer({true, (folder / "Half;time.TLcodes").string(), false});
+    prompts.queueAnswer(0);
+    saveAs(folder / "Half time.TLcodes");
+    EXPECT_EQ(shownMessage(), "Please do not use ';' in file names.");
+    ASSERT_EQ(prompts.shownPanels().size(), 2u);
+    EXPECT_EQ(prompts.shownPanels()[1].request.proposedName, "Half;time.TLcodes");
+    EXPECT_FALSE(fs::exists(folder / "Half;time.TLcodes"));
+    EXPECT_TRUE(fs::exists(folder / "Half time.TLcodes"));
+}
+
 TEST_F(SavingTest, InsideAPackageTheCopyIsWrittenToo)
 {
     const fs::path package = folder / "Match.GZpkg";

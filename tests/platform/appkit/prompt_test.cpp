@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using platform::Alert;
 
@@ -186,4 +189,36 @@ TEST(AccessoryView, OpenPanelShowsTheControlsInsideIt)
     EXPECT_FALSE(answer.confirmed);
     ASSERT_EQ(answer.accessory.size(), 2u);
     EXPECT_EQ(answer.accessory[0].choice, 1);
+}
+
+// A radio group that chooses the required extension changes it while the save panel is open: the
+// typed name takes the new extension, and so does the answer.
+TEST(AccessoryView, SavePanelExtensionFollowsTheChosenEntry)
+{
+    const std::string folder = testing::TempDir();
+    platform::SavePanelRequest request;
+    request.directory = folder;
+    request.proposedName = "Match.WQmov";
+    request.requiredExtension = "WQmov";
+    request.accessory.resize(1);
+    request.accessory[0].kind = platform::AccessoryControl::Kind::radioGroup;
+    request.accessory[0].items = {"own", "player"};
+    request.accessory[0].extensions = {"WQmov", "mov"};
+    std::string typed;
+    QTimer::singleShot(0, [&] {
+        auto* panel = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        const QList<QRadioButton*> radios = panel->findChild<QWidget*>("accessory")->findChildren<QRadioButton*>();
+        ASSERT_EQ(radios.size(), 2);
+        radios[1]->click();
+        auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        typed = name->text().toStdString();
+        panel->accept();
+    });
+    const platform::SavePanelAnswer answer = platform::systemPrompts().runSavePanel(request);
+    EXPECT_EQ(typed, "Match.mov");
+    ASSERT_TRUE(answer.confirmed);
+    EXPECT_EQ(std::filesystem::path(answer.path).filename(), "Match.mov");
+    EXPECT_EQ(answer.accessory.at(0).choice, 1);
 }

@@ -1,0 +1,133 @@
+// New empty movie packages made through their save panel, and the new database commands on them.
+#include "timeline/empty_package.h"
+#include "timeline/new_database.h"
+
+#include "core/files_test_folder.h"
+#include "movie/making/database_extras.h"
+#include "platform/media/movie.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/user_defaults.h"
+#include "support/environment.h"
+#include "timeline/open_timelines.h"
+#include "timeline/time_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace files_test;
+
+class EmptyPackages : public testing::Test {
+protected:
+    EmptyPackages()
+    {
+        platform::setScreenService(&screens_);
+        prompts().reset();
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(cf(folder_.path().string()).get(),
+                                                                CFSTR("NSNavLastRootDirectory"));
+    }
+    ~EmptyPackages() override
+    {
+        EXPECT_EQ(prompts().unexpectedCount(), 0);
+        for (Time_Line__* timeline : Open_Timelines())
+            delete timeline;
+        platform::setScreenService(nullptr);
+        prompts().reset();
+    }
+    static platform::ScriptedPrompts& prompts() { return testsupport::scriptedPrompts(); }
+
+    void answerPanel(const std::string& name, bool checkbox = false)
+    {
+        platform::SavePanelAnswer answer;
+        answer.confirmed = !name.empty();
+        answer.path = name.empty() ? std::string() : (folder_.path() / name).string();
+        answer.checkboxState = checkbox;
+        prompts().queueSavePanelAnswer(answer);
+    }
+
+    TemporaryFolder folder_;
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)}}};
+};
+
+TEST_F(EmptyPackages, ANewReferenceDatabaseIsAnEmptyPackageWithoutWindow)
+{
+    answerPanel("Reference database.Refpg");
+    EXPECT_EQ(DATABASE__Create_New_Empty_Data_Base(1), 0);
+    const auto& panel = prompts().shownPanels().at(0).request;
+    EXPECT_EQ(panel.proposedName, "Reference database.Refpg");
+    EXPECT_EQ(panel.requiredExtension, "Refpg");
+    const fs::path package = folder_.path() / "Reference database.Refpg";
+    EXPECT_EQ(namesIn(package), (std::vector<std::string>{"MOVIE DATA folder", "Reference database.TLcodes",
+                                                          "Reference database.mov"}));
+    EXPECT_EQ(namesIn(folder_.path()), (std::vector<std::string>{"Reference database.Refpg"}));   // nothing left beside it
+    EXPECT_TRUE(Open_Timelines().empty());
+    CFURLRef remembered = KQdatabaseExtras::sharedObject().lastDataBaseNSURLCreated();
+    ASSERT_NE(remembered, nullptr);
+    EXPECT_EQ(utf8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(remembered, kCFURLPOSIXPathStyle)).get()),
+              package.string());
+
+    // Cancelling leaves nothing, and no remembered database.
+    answerPanel("");
+    EXPECT_EQ(DATABASE__Create_New_Empty_Data_Base(0), 0);
+    EXPECT_EQ(prompts().shownPanels().at(1).request.proposedName, "Database.WQpkg");
+    EXPECT_EQ(KQdatabaseExtras::sharedObject().lastDataBaseNSURLCreated(), nullptr);
+    EXPECT_EQ(namesIn(folder_.path()), (std::vector<std::string>{"Reference database.Refpg"}));
+}
+
+TEST_F(EmptyPackages, ThePackageOpensWithItsTimelineAndMovie)
+{
+    folder_.folder("Match.WQpkg");
+    answerPanel("Match (2).WQpkg");
+    WindowRef window = nullptr;
+    const auto url = CFRef<CFURLRef>::adopt(PACKAGE__Create_Empty_package_on_Disk_1009(CFSTR("Match"), window, 0, nullptr));
+    EXPECT_EQ(prompts().shownPanels().at(0).request.proposedName, "Match (2).WQpkg");   // the offer is made unique
+    ASSERT_TRUE(url);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Open_Timelines().size(), 1u);
+    Time_Line__* timeline = Open_Timelines().front();
+    EXPECT_NE(timeline->Get_Source_QuickTime_Movie(), nullptr);
+    Rect box{};
+    GetMovieBox(timeline->Get_Source_QuickTime_Movie(), &box);
+    EXPECT_EQ(box.right - box.left, 320);
+    EXPECT_EQ(box.bottom - box.top, 240);
+    EXPECT_EQ(TIMELINE__g_dont_link_timeline_with_movie_when_creating_package, 0);
+}
+
+TEST_F(EmptyPackages, AReplacedPackageIsMadeAnewAndAWrongExtensionMakesNothing)
+{
+    folder_.file("Old.WQpkg/notes.txt", "kept until replaced");
+    answerPanel("Old.WQpkg");
+    WindowRef window = nullptr;
+    CFRelease(PACKAGE__Create_Empty_package_on_Disk_1009(CFSTR("Old"), window, 0, nullptr));
+    EXPECT_EQ(namesIn(folder_.path() / "Old.WQpkg"),
+              (std::vector<std::string>{"MOVIE DATA folder", "Old.TLcodes", "Old.mov"}));
+
+    answerPanel("Wrong.txt");
+    prompts().queueAnswer(0);
+    EXPECT_EQ(PACKAGE__Create_Empty_package_on_Disk_1009(CFSTR("Wrong"), window, 0, nullptr), nullptr);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(prompts().shown().back().alert.messageText, "Incorrect file extension.");
+    EXPECT_FALSE(fs::exists(folder_.path() / "Wrong.txt"));
+}
+
+TEST_F(EmptyPackages, TheDontCreateMovieBoxIsRememberedAndLeavesTheTimelineWithoutMovie)
+{
+    answerPanel("", true);   // ticked, then cancelled
+    WindowRef window = nullptr;
+    EXPECT_EQ(PACKAGE__Create_Empty_package_on_Disk_1009(CFSTR("combined timeline"), window, kEmptyPackageWithMovieChoice,
+                                                         nullptr),
+              nullptr);
+    EXPECT_FALSE(prompts().shownPanels().at(0).request.checkboxState);
+    answerPanel("combined timeline.WQpkg", true);
+    CFRelease(PACKAGE__Create_Empty_package_on_Disk_1009(CFSTR("combined timeline"), window, kEmptyPackageWithMovieChoice,
+                                                         nullptr));
+    EXPECT_TRUE(prompts().shownPanels().at(1).request.checkboxState);
+    EXPECT_EQ(namesIn(folder_.path() / "combined timeline.WQpkg"),
+              (std::vector<std::string>{"MOVIE DATA folder", "combined timeline.TLcodes"}));
+    EXPECT_EQ(TIMELINE__g_dont_link_timeline_with_movie_when_creating_package, 0);
+    NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;
+}
+
+}  // namespace
