@@ -2,8 +2,10 @@
 
 #include "app/application_version.h"
 #include "app/preferences_folder.h"
+#include "platform/appkit/bundle.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/date.h"
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -31,21 +34,45 @@ CFRef<CFStringRef> utf8(const std::string& text)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
-// The product picture, drawn whole into the view.
+// The product picture, drawn whole into the view: its size comes from its file's header while its
+// pixels are decoded on a worker, and the first drawing waits for them. A file that is missing or
+// has no PNG header shows the blank picture.
+class KQAboutPicture {
+public:
+    explicit KQAboutPicture(CFStringRef name)
+    {
+        CFStringRef path = NSBundle::mainBundle()->pathForImageResource(name);
+        decoding_ = std::make_unique<platform::PNGDecoding>(path ? CFStringToUTF8(path) : std::string());
+        if (decoding_->width() == 0)
+            blank_ = CG__Get_CGImageRef_from_RESOURCE(name);
+    }
+    ~KQAboutPicture() { CGImageRelease(blank_); }
+    KQAboutPicture(const KQAboutPicture&) = delete;
+    KQAboutPicture& operator=(const KQAboutPicture&) = delete;
+
+    CGFloat width() const { return static_cast<CGFloat>(blank_ ? CGImageGetWidth(blank_) : decoding_->width()); }
+    CGFloat height() const { return static_cast<CGFloat>(blank_ ? CGImageGetHeight(blank_) : decoding_->height()); }
+    CGImageRef image() { return blank_ ? blank_ : decoding_->image(); }
+
+private:
+    std::unique_ptr<platform::PNGDecoding> decoding_;
+    CGImageRef blank_ = nullptr;
+};
+
 class KQAboutPictureView : public NSView {
 public:
-    KQAboutPictureView(NSRect frame, CGImageRef picture) : NSView(frame), picture_(CGImageRetain(picture)) {}
-    ~KQAboutPictureView() override { CGImageRelease(picture_); }
+    KQAboutPictureView(NSRect frame, std::unique_ptr<KQAboutPicture> picture) : NSView(frame), picture_(std::move(picture)) {}
 
     void drawRect(NSRect) override
     {
         NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
-        if (graphics && picture_)
-            CGContextDrawImage(graphics->CGContext(), NSMakeRect(0, 0, frame().size.width, frame().size.height), picture_);
+        CGImageRef image = graphics ? picture_->image() : nullptr;
+        if (image)
+            CGContextDrawImage(graphics->CGContext(), NSMakeRect(0, 0, frame().size.width, frame().size.height), image);
     }
 
 private:
-    CGImageRef picture_;
+    std::unique_ptr<KQAboutPicture> picture_;
 };
 
 int currentGregorianYear()
@@ -151,9 +178,9 @@ CFStringRef KQAboutWindowController::copyAttributedText(CFRange* linkRange, CFRa
 
 KQAboutWindow* KQAboutWindowController::makeWindow()
 {
-    CGImageRef picture = CG__Get_CGImageRef_from_RESOURCE(kPictureName);
-    const CGFloat W = static_cast<CGFloat>(CGImageGetWidth(picture));
-    const CGFloat H = static_cast<CGFloat>(CGImageGetHeight(picture));
+    auto picture = std::make_unique<KQAboutPicture>(kPictureName);
+    const CGFloat W = picture->width();
+    const CGFloat H = picture->height();
     auto* window = new KQAboutWindow(NSMakeRect(0, 0, W, H), NSWindowStyleMaskBorderless);
     window->setOpaque(false);
     window->setTitle(KQTranslate(CFSTR("About Quillmatch"), CFSTR("title of the about window")));
@@ -162,10 +189,9 @@ KQAboutWindow* KQAboutWindowController::makeWindow()
     auto* content = new NSView(NSMakeRect(0, 0, W, H));
     NSWindow_setContentView(window, content);
     content->release();
-    auto* image = new KQAboutPictureView(NSMakeRect(0, 0, W, H), picture);
+    auto* image = new KQAboutPictureView(NSMakeRect(0, 0, W, H), std::move(picture));
     content->addSubview(image);
     image->release();
-    CGImageRelease(picture);
 
     auto* dismiss = new NSButton(NSMakeRect(0, 0, 150, 75));
     dismiss->setButtonType(NSButtonTypeMomentaryPushIn);

@@ -73,9 +73,12 @@ CFStringRef EULA_Copy_Agreement_Text()
         file.open(folder + "/" + kTextResource, std::ios::binary);
     if (!file)
         return CFStringCreateWithUTF8("End User Agreement was not loaded...");
-    std::string text(static_cast<std::size_t>(kTextMaxBytes), '\0');
-    file.read(text.data(), kTextMaxBytes);
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    // Read as it comes, up to the bound: a short text fills no buffer of the largest size.
+    std::string text;
+    char chunk[16384];
+    while (static_cast<std::streamsize>(text.size()) < kTextMaxBytes && file.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(file.gcount()));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(kTextMaxBytes)));
     return CFStringCreateWithUTF8(text);
 }
 

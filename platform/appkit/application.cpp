@@ -5,6 +5,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/standard_icons.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -201,6 +202,7 @@ NSApplication::NSApplication() : state_(std::make_unique<State>())
 {
     QCoreApplication::setApplicationName(QStringLiteral("Quillmatch"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    platform::installStandardIconStyle();
 
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
         QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] { ++tLoopPass; });

@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -115,6 +117,56 @@ std::size_t CGImageGetHeight(CGImageRef image)
 }
 
 namespace platform {
+
+bool readPNGSize(const std::string& path, std::size_t* width, std::size_t* height)
+{
+    // The signature, then the first chunk, which must be IHDR: length, type, width, height.
+    constexpr unsigned char kHeader[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    unsigned char bytes[sizeof kHeader + 8];
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(bytes), sizeof bytes) || std::memcmp(bytes, kHeader, sizeof kHeader) != 0)
+        return false;
+    const auto bigEndian = [&](std::size_t at) {
+        return std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 | std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    const std::size_t w = bigEndian(sizeof kHeader);
+    const std::size_t h = bigEndian(sizeof kHeader + 4);
+    if (w == 0 || h == 0 || w > kCGImageMaxSide || h > kCGImageMaxSide)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+struct PNGDecoding::Work {
+    std::future<QImage> pixels;
+};
+
+PNGDecoding::PNGDecoding(const std::string& path)
+{
+    if (!readPNGSize(path, &width_, &height_))
+        return;
+    work_ = std::make_unique<Work>();
+    work_->pixels = std::async(std::launch::async, [path] {
+        std::optional<QByteArray> bytes = readBounded(path);
+        return bytes ? decodePNG(std::move(*bytes)) : QImage();
+    });
+}
+
+PNGDecoding::~PNGDecoding()
+{
+    CGImageRelease(image_);
+}
+
+CGImageRef PNGDecoding::image()
+{
+    if (work_ && work_->pixels.valid()) {
+        QImage pixels = work_->pixels.get();
+        if (!pixels.isNull())
+            image_ = new CGImage(std::move(pixels));
+    }
+    return image_;
+}
 
 RgnHandle newRegionOfOpaquePixels(CGImageRef image)
 {

@@ -84,6 +84,35 @@ CGImageRef newImageWithPremultipliedRGBA(std::size_t width, std::size_t height, 
 // New data of the image's pixels in that form (the caller releases it); null for a null image.
 CFDataRef newPremultipliedRGBAOfImage(CGImageRef image);
 
+// The width and height in pixels that the header of the PNG file at path gives, read without
+// decoding the image; false when the file is no PNG image or a side is 0 or above kCGImageMaxSide.
+bool readPNGSize(const std::string& path, std::size_t* width, std::size_t* height);
+
+// A PNG file whose size is read from its header at once and whose pixels are decoded on a worker
+// thread meanwhile: for a picture that lays out a window before it is first drawn. The image is
+// made on the main thread; destroying the decoding waits for the worker.
+class PNGDecoding {
+public:
+    explicit PNGDecoding(const std::string& path);
+    ~PNGDecoding();
+    PNGDecoding(const PNGDecoding&) = delete;
+    PNGDecoding& operator=(const PNGDecoding&) = delete;
+
+    // From the header; 0 × 0 when readPNGSize fails (then nothing is decoded).
+    std::size_t width() const { return width_; }
+    std::size_t height() const { return height_; }
+    // The decoded image, waiting for the worker the first time; null when the file could not be
+    // read or decoded. Owned by the decoding. Main thread.
+    CGImageRef image();
+
+private:
+    struct Work;
+    std::size_t width_ = 0;
+    std::size_t height_ = 0;
+    std::unique_ptr<Work> work_;
+    CGImageRef image_ = nullptr;
+};
+
 // A new region of the image's pixels that are not fully transparent, with the image's top-left
 // pixel at (0, 0) and y downwards; empty for a null image. The caller disposes of it.
 RgnHandle newRegionOfOpaquePixels(CGImageRef image);

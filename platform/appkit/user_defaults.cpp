@@ -117,8 +117,10 @@ bool writeSettingsFile(const std::string& path, CFDictionaryRef settings, media:
     const std::string bytes(start, static_cast<std::size_t>(CFDataGetLength(data)));
     if (holdsExactly(path, bytes))
         return true;
+    // A file written the first time (every pane at a first start) does not hold up start-up
+    // waiting for the disk; a file that replaces another keeps the old one until the new is on disk.
     media::ReplacementFile file(path, stale);
-    return file.write(bytes) && file.commit();
+    return file.write(bytes) && file.commit(media::Durability::newFileFlushedLater);
 }
 
 }  // namespace platform

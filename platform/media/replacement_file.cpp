@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace platform::media {
@@ -105,7 +109,82 @@ bool copyContent(int from, int to)
     }
 }
 
+void synchronise(const std::string& path, int flags)
+{
+    const int descriptor = open(path.c_str(), flags | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+// Files renamed into place unsynchronised, synchronised with their folders by one worker thread,
+// in order. Never destroyed: the worker may still wait on it while the process exits.
+class BackgroundFlushes {
+public:
+    static BackgroundFlushes& shared()
+    {
+        static BackgroundFlushes* const flushes = new BackgroundFlushes;
+        return *flushes;
+    }
+
+    void add(std::string path)
+    {
+        const std::lock_guard lock(mutex_);
+        queued_.push_back(std::move(path));
+        ++added_;
+        if (!started_) {
+            started_ = true;
+            std::thread([this] { run(); }).detach();
+        }
+        changed_.notify_all();
+    }
+
+    void waitForAll()
+    {
+        std::unique_lock lock(mutex_);
+        const unsigned long long target = added_;
+        changed_.wait(lock, [&] { return done_ >= target; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return !queued_.empty(); });
+            std::vector<std::string> paths(queued_.begin(), queued_.end());
+            queued_.clear();
+            lock.unlock();
+            std::vector<std::string> folders;
+            for (const std::string& path : paths) {
+                synchronise(path, O_RDONLY);
+                std::string folder = fs::path(path).parent_path().string();
+                if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                    folders.push_back(std::move(folder));
+            }
+            for (const std::string& folder : folders)
+                synchronise(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+            lock.lock();
+            done_ += paths.size();
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queued_;
+    unsigned long long added_ = 0;
+    unsigned long long done_ = 0;
+    bool started_ = false;
+};
+
 }  // namespace
+
+void waitForBackgroundFlushes()
+{
+    BackgroundFlushes::shared().waitForAll();
+}
 
 ReplacementFile::ReplacementFile(std::string target, StaleReplacements stale) : target_(std::move(target))
 {
@@ -156,13 +235,13 @@ bool ReplacementFile::copyFrom(const std::string& source)
     return copied;
 }
 
-bool ReplacementFile::finish()
+bool ReplacementFile::finish(bool synchronised)
 {
     if (!valid())
         return false;
     const int replaced = permissionsOf(target_);
     const bool kept = replaced < 0 || fchmod(descriptor_, static_cast<mode_t>(replaced)) == 0;
-    const bool synced = fsync(descriptor_) == 0;
+    const bool synced = !synchronised || fsync(descriptor_) == 0;
     const bool closed = close(descriptor_) == 0;
     descriptor_ = -1;
     finished_ = true;
@@ -177,9 +256,15 @@ bool ReplacementFile::rename()
     return true;
 }
 
-bool ReplacementFile::commit()
+bool ReplacementFile::commit(Durability durability)
 {
-    return finish() && rename();
+    std::error_code error;
+    const bool flushedLater = durability == Durability::newFileFlushedLater && !fs::exists(fs::symlink_status(target_, error));
+    if (!finish(!flushedLater) || !rename())
+        return false;
+    if (flushedLater)
+        BackgroundFlushes::shared().add(target_);
+    return true;
 }
 
 bool ReplacementFile::hold(const std::string& source)

@@ -9,6 +9,9 @@
 // - A file that replaces another takes the permissions of the file it replaces; a new file is
 //   created with the user's umask, or with the permissions of the file it copies (copyFrom).
 // - commitTogether replaces several targets as one: all of them, or none.
+// - A target that does not exist yet has no content to keep: commit(Durability::newFileFlushedLater)
+//   renames such a file into place at once and synchronises it and its folder on a background
+//   thread; a target that exists is still synchronised before the rename.
 // Any thread.
 #pragma once
 
@@ -20,6 +23,10 @@ namespace platform::media {
 
 // Whether making a fresh file first removes the stale ones of its target.
 enum class StaleReplacements { removedFirst, clearedByCaller };
+
+// When a commit waits for the disk: always before the rename, or, for a target that does not
+// exist yet, after it on a background thread.
+enum class Durability { syncedBeforeRename, newFileFlushedLater };
 
 class ReplacementFile {
 public:
@@ -39,12 +46,13 @@ public:
     // permissions; false on any failure.
     bool copyFrom(const std::string& source);
     // Synchronises the file and renames it over the target; false (target untouched) on failure.
-    bool commit();
+    bool commit(Durability durability = Durability::syncedBeforeRename);
 
 private:
     friend bool commitTogether(std::span<ReplacementFile* const> files);
-    // Synchronises and closes the file, with the permissions of the target it replaces.
-    bool finish();
+    // Synchronises (unless told not to) and closes the file, with the permissions of the target it
+    // replaces.
+    bool finish(bool synchronised = true);
     bool rename();
     // Makes the fresh file a hard link to source, or a copy where the file system has no links.
     bool hold(const std::string& source);
@@ -59,6 +67,9 @@ private:
 // the targets already replaced get their previous file back (held under a fresh name meanwhile).
 // True when every target was replaced; false when none was.
 bool commitTogether(std::span<ReplacementFile* const> files);
+
+// Waits until every background synchronisation queued so far is done.
+void waitForBackgroundFlushes();
 
 // Removes the fresh files ".<name>.<pid>.<n>.part" in the folder whose process is gone; with an
 // empty name, those of every name. Other files, and those of live processes, stay.

@@ -3,13 +3,18 @@
 #include "app/about_window.h"
 #include "app/delegate_actions.h"
 #include "app/preferences_folder.h"
+#include "platform/appkit/bundle.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
+#include "core/files_test_folder.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -104,6 +109,62 @@ TEST_F(AboutWindow, ViewTreeOverThePicture)
     EXPECT_EQ(utf8(greyText.get()).back(), '.');
     EXPECT_TRUE(dismiss->performClick());
     EXPECT_FALSE(NSWindow::isLive(window));
+}
+
+// The picture, decoded while the window is laid out, is drawn whole at its first drawing, pixel for
+// pixel as its file holds it.
+TEST_F(AboutWindow, ThePictureIsDrawnWholeAtItsFirstDrawing)
+{
+    NSWindow* window = KQAboutWindowController::showAboutWindow()->window();
+    ASSERT_NE(window, nullptr);
+    NSView* picture = NSWindow_contentView(window)->subviews().at(0);
+    CGContextRef bitmap = CGBitmapContextCreate(600, 500);
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
+    picture->drawRect(picture->bounds());
+    NSGraphicsContext::restoreGraphicsState();
+    const CFRef<CGImageRef> drawn = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
+    CGContextRelease(bitmap);
+
+    const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, NSBundle::mainBundle()->pathForImageResource(CFSTR("aboutQuillMatchRavelstone.png")), kCFURLPOSIXPathStyle, false));
+    CGDataProviderRef provider = CGDataProviderCreateWithURL(url.get());
+    const CFRef<CGImageRef> file = CFRef<CGImageRef>::adopt(CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault));
+    CGDataProviderRelease(provider);
+    ASSERT_TRUE(file);
+    const CFRef<CFDataRef> drawnPixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn.get()));
+    const CFRef<CFDataRef> filePixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(file.get()));
+    ASSERT_EQ(CFDataGetLength(drawnPixels.get()), CFDataGetLength(filePixels.get()));
+    EXPECT_EQ(std::memcmp(CFDataGetBytePtr(drawnPixels.get()), CFDataGetBytePtr(filePixels.get()),
+                          static_cast<std::size_t>(CFDataGetLength(filePixels.get()))),
+              0);
+    window->close();
+}
+
+TEST(PNGSize, ReadFromTheHeaderOrRefused)
+{
+    files_test::TemporaryFolder temp;
+    std::size_t width = 0;
+    std::size_t height = 0;
+    EXPECT_TRUE(platform::readPNGSize(CFStringToUTF8(NSBundle::mainBundle()->pathForImageResource(CFSTR("aboutQuillMatchRavelstone.png"))),
+                                      &width, &height));
+    EXPECT_EQ(width, 600u);
+    EXPECT_EQ(height, 500u);
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    const std::string ihdr = std::string("\0\0\0\x0dIHDR", 8);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } refused[] = {
+        {"empty", ""},
+        {"cut short", signature + ihdr + std::string("\0\0\x02", 3)},
+        {"another chunk first", signature + std::string("\0\0\0\x0dtEXt", 8) + std::string(8, '\x01')},
+        {"zero wide", signature + ihdr + std::string("\0\0\0\0\0\0\x01\0", 8)},
+        {"too high", signature + ihdr + std::string("\0\0\x01\0\x7f\0\0\0", 8)},
+        {"no PNG", "GIF89a" + std::string(30, '\0')},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(platform::readPNGSize(temp.file(c.what, c.bytes).string(), &width, &height)) << c.what;
 }
 
 TEST_F(AboutWindow, ClosingStoresTheCheckBox)

@@ -41,6 +41,8 @@ TEST(AgreementChecksum, MatchesTheShippedText)
     const CFRef<CFStringRef> text = files_test::cf(files_test::contentsOf(resource));
     EXPECT_EQ(NSString__Get_Check_Sum(text.get()), EULA_Shipped_Text_Check_Sum())
         << "set kShippedAgreementChecksum to " << NSString__Get_Check_Sum(text.get());
+    const CFRef<CFStringRef> read = CFRef<CFStringRef>::adopt(EULA_Copy_Agreement_Text());
+    EXPECT_TRUE(CFEqual(read.get(), text.get()));   // read whole from the bundle
 }
 
 }  // namespace

@@ -68,6 +68,31 @@ TEST(ReplacementFile, ACopyTakesTheContentAndPermissionsOfItsSource)
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"copy", "source"}));
 }
 
+// A first write is in place, whole, when its commit returns, its synchronisation left to the
+// background; a write over an existing file replaces it whole. The background work copes with a
+// file removed before its turn.
+TEST(ReplacementFile, ANewFileIsInPlaceAtOnceAndFlushedLater)
+{
+    using platform::media::Durability;
+    TemporaryFolder temp;
+    const fs::path target = temp.path() / "settings";
+    const fs::path removed = temp.path() / "removed";
+    for (int round = 0; round < 2; ++round) {
+        ReplacementFile file(target.string());
+        ASSERT_TRUE(file.write("round " + std::to_string(round)));
+        ASSERT_TRUE(file.commit(Durability::newFileFlushedLater));
+        EXPECT_EQ(contentsOf(target), "round " + std::to_string(round));
+    }
+    {
+        ReplacementFile file(removed.string());
+        ASSERT_TRUE(file.write("gone"));
+        ASSERT_TRUE(file.commit(Durability::newFileFlushedLater));
+    }
+    fs::remove(removed);
+    platform::media::waitForBackgroundFlushes();
+    EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"settings"}));
+}
+
 // Writes "new <name>" to both targets and commits them together.
 bool replaceBoth(const fs::path& first, const fs::path& second)
 {
