@@ -94,7 +94,7 @@ CWButton::CWButton()
       m_hotkeyStringAttributes(adoptDictionary(CWStrAttrsCreateDefaultHotkey())),
       m_defaultOutput(CFRef<CFStringRef>::retain(CFSTR("?")))
 {
-    adoptScriptData(CFRef<script_data_WX*>::adopt(script_data_WX::init()));
+    adoptScriptData(CFRef<script_data_WX*>::adopt(script_data_threads_WX::init()));
 }
 
 CWButton::~CWButton() { m_scriptData->setCode_button(nullptr); }

@@ -2,6 +2,7 @@
 
 #include "analysis/scripting/script_language.h"
 #include "analysis/scripting/script_quotes.h"
+#include "analysis/scripting/script_run.h"
 #include "core/cocoa_support.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/cf/array.h"
@@ -99,6 +100,7 @@ void script_data_WX::setScript_code(std::u16string_view text)
     NSKeyValueChangeScope code(this, CFSTR("script_code"));
     NSKeyValueChangeScope attributed(this, CFSTR("scriptCode"));
     scriptCode_ = stringOf(removeSmartQuotes(text));
+    scriptCodeChanged();
 }
 
 void script_data_WX::setScript_code(CFStringRef text)
@@ -110,6 +112,7 @@ void script_data_WX::setScript_code(CFStringRef text)
     NSKeyValueChangeScope code(this, CFSTR("script_code"));
     NSKeyValueChangeScope attributed(this, CFSTR("scriptCode"));
     scriptCode_ = {};
+    scriptCodeChanged();
 }
 
 void script_data_WX::setScript_title(CFStringRef title)
@@ -233,7 +236,7 @@ void script_data_WX::encodeWithCoder(NSCoder* coder) const
 
 NSObject* script_data_WX::decode(NSCoder* decoder)
 {
-    auto* record = init();
+    script_data_WX* record = script_data_threads_WX::init();
     if (!decoder || !decoder->allowsKeyedCoding()) {
         XBLogWarning("script_data_WX: initWithCoder falied");
         return record;
@@ -249,22 +252,4 @@ const NSKeyedArchiveClass& script_data_WX::archiveClass()
 {
     static const NSKeyedArchiveClass recordClass{"script_data_WX", &script_data_WX::decode};
     return recordClass;
-}
-
-// ---------------------------------------------------------------- cell record
-
-script_data_cell_WX* script_data_cell_WX::init() { return new script_data_cell_WX; }
-
-void script_data_cell_WX::set_cell_row_column_spreadsheet_wPtr(std::int32_t row, std::int32_t column, WindowRef window)
-{
-    setCell(row, column);
-    spreadsheet_window_ = window;
-}
-
-const NSKeyValueKeys& script_data_cell_WX::keyValueKeys() const
-{
-    static const NSKeyValueKeys keys = NSKeyValueKeys(script_data_WX::keyValueKeys())
-                                           .property("row", &script_data_WX::cell_row)
-                                           .property("column", &script_data_WX::cell_column);
-    return keys;
 }

@@ -104,6 +104,8 @@ public:
 
 protected:
     script_data_WX() = default;
+    // Told after every change of the text.
+    virtual void scriptCodeChanged() {}
     void setCell(std::int32_t row, std::int32_t column);
 
     mutable std::mutex guard_;
@@ -124,23 +126,4 @@ private:
     std::int32_t cell_column_ = -1;
     bool script_regular_expression_ = false;
     bool checkSimpleErrors_ = true;
-};
-
-// The record of a spreadsheet cell (language kind 2), rebuilt by its spreadsheet from the cell's
-// script text and title. The spreadsheet window is a registry reference checked before use.
-class script_data_cell_WX : public script_data_WX {
-public:
-    static script_data_cell_WX* init();
-
-    std::int32_t languageKind() const override { return 2; }
-    bool isValidScript() const override { return true; }
-    WindowRef spreadsheet_window() const { return spreadsheet_window_; }
-    void set_cell_row_column_spreadsheet_wPtr(std::int32_t row, std::int32_t column, WindowRef window);
-
-    const NSKeyValueKeys& keyValueKeys() const override;
-
-private:
-    script_data_cell_WX() = default;
-
-    WindowRef spreadsheet_window_ = nullptr;
 };

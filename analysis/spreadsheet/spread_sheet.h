@@ -5,7 +5,7 @@
 // The sheet owns its window: closing the window deletes the sheet. Main thread only.
 #pragma once
 
-#include "analysis/scripting/script_record.h"
+#include "analysis/scripting/script_run.h"
 #include "core/index_list.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
