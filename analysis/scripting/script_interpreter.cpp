@@ -129,6 +129,18 @@ struct KQScriptCommands {
         return error;
     }
 
+    // Reads the set of an instance form with its group (or none) and position.
+    template <typename Read>
+    static Result fromInstanceForms(W& w, const std::u16string& usage, Read read)
+    {
+        std::optional<std::u16string> group;
+        std::int32_t position = 1;
+        if (auto error = instanceForm(w, usage, group, position))
+            return error;
+        read(w.instancesForIndex(0), group ? &*group : nullptr, position);
+        return std::nullopt;
+    }
+
     static Result convert_string(W& w)
     {
         const std::u16string usage = usageText("USAGE: STRING ( [instances or number] , [optional string], [optional number] )");
@@ -136,12 +148,9 @@ struct KQScriptCommands {
             w.setString(scriptDisplayNumber(w.numberForIndex(0)));
             return std::nullopt;
         }
-        std::optional<std::u16string> group;
-        std::int32_t position = 1;
-        if (auto error = instanceForm(w, usage, group, position))
-            return error;
-        w.setString(w.run().getLabelFrom(w.instancesForIndex(0), group ? &*group : nullptr, position));
-        return std::nullopt;
+        return fromInstanceForms(w, usage, [&w](std::int32_t set, const std::u16string* group, std::int32_t position) {
+            w.setString(w.run().getLabelFrom(set, group, position));
+        });
     }
 
     static Result convert_number(W& w)
@@ -154,12 +163,9 @@ struct KQScriptCommands {
             w.setNumber(*number);
             return std::nullopt;
         }
-        std::optional<std::u16string> group;
-        std::int32_t position = 1;
-        if (auto error = instanceForm(w, usage, group, position))
-            return error;
-        w.setNumber(w.run().getNumberFrom(w.instancesForIndex(0), group ? &*group : nullptr, position));
-        return std::nullopt;
+        return fromInstanceForms(w, usage, [&w](std::int32_t set, const std::u16string* group, std::int32_t position) {
+            w.setNumber(w.run().getNumberFrom(set, group, position));
+        });
     }
 
     static Result show(W& w)

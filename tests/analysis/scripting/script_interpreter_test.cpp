@@ -33,7 +33,7 @@ std::string shownOrError(const char* script)
 
 }  // namespace
 
-TEST(ScriptInterpreter, ValuesOfTheCoreCommands)
+TEST(ScriptInterpreter, ValuesAndErrorsOfTheCoreCommands)
 {
     struct Case {
         const char* script;
@@ -52,18 +52,7 @@ TEST(ScriptInterpreter, ValuesOfTheCoreCommands)
         {"SHOW 'Goal'", "Goal"},
         {"SHOW 1\nEXIT\nSHOW 2", "1"},
         {"DECIMAL(1, 2)", "(none)"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(shownOrError(c.script), c.shown) << c.script;
-}
-
-TEST(ScriptInterpreter, ErrorsLieOnTheArgumentAtFaultOrOnTheWholeCommand)
-{
-    struct Case {
-        const char* script;
-        const char* error;
-    };
-    const Case cases[] = {
+        // Errors lie on the argument at fault, or on the whole command.
         {"SHOW NUMBER('12abc')", "error Unable to convert string to a number 1:12+7"},
         {"SHOW DECIMAL(2, 'a')", "error Parameter must be a number 1:16+3"},
         {"SHOW 1\nSHOW NUMBER(1, 2)", "error Parameter must be an instance 2:12+1"},
@@ -71,7 +60,7 @@ TEST(ScriptInterpreter, ErrorsLieOnTheArgumentAtFaultOrOnTheWholeCommand)
         {"SHOW 1 + 2", "error Unknown value 1:5+5"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shownOrError(c.script), c.error) << c.script;
+        EXPECT_EQ(shownOrError(c.script), c.shown) << c.script;
 }
 
 TEST(ScriptInterpreter, TheErrorCarriesTheUsageOfItsCommand)
