@@ -191,11 +191,100 @@ struct KQScriptCommands {
         return std::nullopt;
     }
 
+    static bool numberOrEmpty(W& w, std::int32_t index)
+    {
+        const std::int32_t type = w.resultTypeForIndex(index);
+        return type == kTypeNumber || (type == kTypeString && w.stringForIndex(index).empty());
+    }
+
+    static Result add(W& w)
+    {
+        const std::u16string usage = usageText("USAGE: [number or string] + [number or string]");
+        if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber | kTypeString, kTypeNumber | kTypeString}))
+            return error;
+        if (numberOrEmpty(w, 0) && numberOrEmpty(w, 1))
+            w.setNumber(w.numberForIndex(0) + w.numberForIndex(1));
+        else
+            w.setString(std::u16string(original(w.stringForIndex(0))) + std::u16string(original(w.stringForIndex(1))));
+        return std::nullopt;
+    }
+
+    // Two numbers (or empty texts) combined.
+    static Result arithmetic(W& w, const char* usage, double (*combine)(double, double))
+    {
+        const std::u16string text = usageText(usage);
+        if (auto error = w.validateArgumentsWithUsage(text, {kTypeNumber | kTypeString, kTypeNumber | kTypeString}))
+            return error;
+        if (!numberOrEmpty(w, 0) || !numberOrEmpty(w, 1))
+            return KQScriptCommandError{numberOrEmpty(w, 0) ? 1 : 0, text, messageText("Parameter must be a number")};
+        w.setNumber(combine(w.numberForIndex(0), w.numberForIndex(1)));
+        return std::nullopt;
+    }
+
+    static Result minus(W& w)
+    {
+        return arithmetic(w, "USAGE: [number] - [number]", [](double a, double b) { return a - b; });
+    }
+    static Result mult(W& w)
+    {
+        return arithmetic(w, "USAGE: [number] * [number]", [](double a, double b) { return a * b; });
+    }
+    static Result div(W& w)
+    {
+        return arithmetic(w, "USAGE: [number] / [number]", [](double a, double b) { return b == 0 ? 0 : a / b; });
+    }
+    static Result power(W& w)
+    {
+        return arithmetic(w, "USAGE: [number] ^ [number]", [](double a, double b) { return std::pow(a, b); });
+    }
+
+    static Result negative(W& w)
+    {
+        if (auto error = w.validateArgumentsWithUsage(usageText("USAGE: -[number]"), {kTypeNumber}))
+            return error;
+        w.setNumber(-w.numberForIndex(0));
+        return std::nullopt;
+    }
+
+    static Result getvar(W& w)
+    {
+        const std::u16string usage = usageText("USAGE: $[string]");
+        if (auto error = w.validateArgumentsWithUsage(usage, {kTypeString}))
+            return error;
+        const STATS__Variable* variable = w.variables().get_variable(w.stringForIndex(0));
+        if (!variable)
+            return KQScriptCommandError{-1, usage, messageText("Variable is undefined")};
+        switch (variable->kind) {
+        case STATS__Variable::number: w.setNumber(variable->number_value); break;
+        case STATS__Variable::string: w.setString(variable->string_value); break;
+        case STATS__Variable::instances: w.setInstances(variable->instances_value); break;
+        }
+        return std::nullopt;
+    }
+
+    static Result varequal(W& w)
+    {
+        const std::u16string usage = usageText("USAGE: $[string] = [number or string or instances]");
+        if (auto error = w.validateArgumentsWithUsage(usage, {kTypeString, kTypeNumber | kTypeString | kTypeInstances}))
+            return error;
+        const std::u16string name = w.stringForIndex(0);
+        switch (w.resultTypeForIndex(1)) {
+        case kTypeNumber: w.variables().set_variable(name, w.numberForIndex(1)); break;
+        case kTypeString: w.variables().set_variable(name, w.stringForIndex(1)); break;
+        default:
+            w.variables().set_instances(name, w.instancesForIndex(1));
+            w.setInstances(w.instancesForIndex(1));
+        }
+        return std::nullopt;
+    }
+
     static Command find(std::u16string_view rule)
     {
         static const std::unordered_map<std::u16string_view, Command> table = {
             {u"newline", &newline}, {u"exit", &exit}, {u"decimal", &decimal}, {u"convert_string", &convert_string},
-            {u"convert_number", &convert_number}, {u"show", &show},
+            {u"convert_number", &convert_number}, {u"show", &show}, {u"add", &add}, {u"minus", &minus},
+            {u"mult", &mult}, {u"div", &div}, {u"power", &power}, {u"negative", &negative}, {u"getvar", &getvar},
+            {u"varequal", &varequal},
         };
         const auto found = table.find(rule);
         return found == table.end() ? nullptr : found->second;

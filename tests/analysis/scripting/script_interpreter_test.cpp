@@ -52,12 +52,22 @@ TEST(ScriptInterpreter, ValuesAndErrorsOfTheCoreCommands)
         {"SHOW 'Goal'", "Goal"},
         {"SHOW 1\nEXIT\nSHOW 2", "1"},
         {"DECIMAL(1, 2)", "(none)"},
+        {"SHOW DECIMAL(-1.5, 0)", "-2"},
+        {"SHOW 1 + 2", "3"},
+        {"SHOW 'a' + 2", "a2"},
+        {"SHOW '' + 2", "2"},
+        {"SHOW 7 / 0", "0"},
+        {"SHOW 2 ^ 10", "1024"},
+        {"$a = 4\nSHOW $A * 2", "8"},
+        {"SHOW $nothing", "error Variable is undefined 1:5+8"},
+        {"SHOW 'a' - 1", "error Parameter must be a number 1:5+3"},
+        {"SHOW 1 - 'a'", "error Parameter must be a number 1:9+3"},
         // Errors lie on the argument at fault, or on the whole command.
         {"SHOW NUMBER('12abc')", "error Unable to convert string to a number 1:12+7"},
         {"SHOW DECIMAL(2, 'a')", "error Parameter must be a number 1:16+3"},
         {"SHOW 1\nSHOW NUMBER(1, 2)", "error Parameter must be an instance 2:12+1"},
         // A command that no method carries leaves its node unevaluated: SHOW reports the type.
-        {"SHOW 1 + 2", "error Unknown value 1:5+5"},
+        {"SHOW ABS(2)", "error Unknown value 1:9+1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shownOrError(c.script), c.shown) << c.script;
@@ -81,6 +91,14 @@ TEST(ScriptInterpreter, TheWorkOfARunIsBounded)
     ASSERT_TRUE(record->script_error_thread());
     EXPECT_EQ(u8(record->script_error_thread()->error), "The script does too much work");
     EXPECT_EQ(record->script_error_thread()->line, 2);
+}
+
+TEST(ScriptInterpreter, TextsThatDoubleStopAtTheirBound)
+{
+    std::string script = "$a = 'xxxxxxxx'";
+    for (int i = 0; i < 20; ++i)
+        script += "\n$a = $a + $a";
+    EXPECT_EQ(shownOrError(script.c_str()), "error The text is too long 19:0+12");
 }
 
 namespace {
