@@ -94,6 +94,19 @@ CWButton::CWButton()
       m_hotkeyStringAttributes(adoptDictionary(CWStrAttrsCreateDefaultHotkey())),
       m_defaultOutput(CFRef<CFStringRef>::retain(CFSTR("?")))
 {
+    adoptScriptData(CFRef<script_data_WX*>::adopt(script_data_threads_WX::init()));
+}
+
+CWButton::~CWButton() { m_scriptData->setCode_button(nullptr); }
+
+void CWButton::adoptScriptData(CFRef<script_data_WX*> record)
+{
+    NSKeyValueChangeScope change(this, CFSTR("p_scriptData"));
+    if (m_scriptData)
+        m_scriptData->setCode_button(nullptr);
+    m_scriptData = std::move(record);
+    m_scriptData->setScript_title(m_primaryName.get());
+    m_scriptData->setCode_button(this);
 }
 
 CWButton* CWButton::init()
@@ -177,8 +190,8 @@ void CWButton::setP_opacity(float opacity) { setValue({CFSTR("p_opacity")}, m_op
 
 void CWButton::setP_primaryName(CFStringRef name)
 {
-    // The script's title follows the name once scripts are attached to buttons.
     setValue({CFSTR("p_primaryName")}, m_primaryName, stringCopy(name));
+    m_scriptData->setScript_title(m_primaryName.get());
 }
 
 void CWButton::setP_secondaryName(CFStringRef name) { setValue({CFSTR("p_secondaryName")}, m_secondaryName, stringCopy(name)); }
@@ -348,6 +361,7 @@ const NSKeyValueKeys& CWButton::keyValueKeys() const
             .property("p_frameIsLocked", &B::p_frameIsLocked, &B::setP_frameIsLocked)
             .property("p_showHotkey", &B::p_showHotkey, &B::setP_showHotkey)
             .property("p_populateTimeline", &B::p_populateTimeline, &B::setP_populateTimeline)
+            .property("p_scriptData", &B::p_scriptData)
             .affectedBy("p_nameColor", {"p_nameStringAttributes"})
             .affectedBy("p_outputColor", {"p_outputStringAttributes"});
     return keys;
@@ -398,6 +412,7 @@ CWButton* CWButton::copyWithZone() const
     copy->m_showHotkey = m_showHotkey;
     copy->m_hotkeyStringAttributes = m_hotkeyStringAttributes;
     copy->m_populateTimeline = m_populateTimeline;
+    copy->m_scriptData->setScript_code(m_scriptData->scriptCode());
     return copy;
 }
 
@@ -455,6 +470,7 @@ void CWButton::encodeWithCoder(NSCoder* coder) const
     coder->encodeBool_forKey(m_frameIsLocked, CFSTR("m_frameIsLocked"));
     coder->encodeBool_forKey(m_showHotkey, CFSTR("m_showHotkey"));
     coder->encodeBool_forKey(m_populateTimeline, CFSTR("m_populateTimeline"));
+    coder->encodeObject_forKey(m_scriptData.get(), CFSTR("m_scriptData"));
 }
 
 NSObject* CWButton::decode(NSCoder* decoder)
@@ -558,6 +574,10 @@ void CWButton::decodeValues(NSCoder* decoder)
         m_defaultOutput = output;
     flag(CFSTR("m_showHotkey"), m_showHotkey);
     flag(CFSTR("m_populateTimeline"), m_populateTimeline);
+    if (auto* script = static_cast<script_data_WX*>(decoder->decodeObjectOfClass_forKey(script_data_WX::archiveClass(), CFSTR("m_scriptData"))))
+        adoptScriptData(CFRef<script_data_WX*>::retain(script));
+    else
+        m_scriptData->setScript_title(m_primaryName.get());
 }
 
 const NSKeyedArchiveClass& CWButton::archiveClass()

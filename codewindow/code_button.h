@@ -8,6 +8,7 @@
 // Objects returned by getters belong to the button. Main thread.
 #pragma once
 
+#include "analysis/scripting/script_run.h"
 #include "codewindow/value_forms.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/cf/array.h"
@@ -136,6 +137,8 @@ public:
     void setP_showHotkey(bool show);
     bool p_populateTimeline() const { return m_populateTimeline; }
     void setP_populateTimeline(bool populate);
+    // The button's script record, never null; its title follows the primary name.
+    script_data_WX* p_scriptData() const { return m_scriptData.get(); }
 
     // The foreground colour of the name or output attributes (autoreleased); setting copies the
     // attributes with that colour (null removes it).
@@ -152,8 +155,12 @@ public:
     const char* classNameForKeyedArchiver() const override { return "CWButton"; }
     void encodeWithCoder(NSCoder* coder) const override;
 
+    ~CWButton() override;
+
 private:
     CWButton();
+    // Takes the record as this button's script, announced as a change of p_scriptData.
+    void adoptScriptData(CFRef<script_data_WX*> record);
     static NSObject* decode(NSCoder* decoder);
     void decodeValues(NSCoder* decoder);
     template <typename T, typename V>
@@ -200,6 +207,7 @@ private:
     bool m_frameIsLocked = false;
     bool m_showHotkey = false;
     bool m_populateTimeline = false;
+    CFRef<script_data_WX*> m_scriptData;
 };
 
 // The button types offered by the button inspector: dictionaries of "typeValue", "typeName"

@@ -39,7 +39,8 @@ constexpr std::array kSizeKeys{"p_frame", "p_textOffset", "p_nameStringAttribute
                                "p_outputStringAttributes", "p_wrapText", "p_primaryName", "p_hotkey", "p_output"};
 constexpr std::array kLookKeys{"p_hasLagTime", "p_backgroundCGImage", "p_backgroundCGColor", "p_codeButtonType",
                                "p_opacity", "p_borderCGColor", "p_borderWidth", "p_showTitle", "p_showIdentifiers",
-                               "p_showOutput", "p_defaultOutput", "p_showHotkey"};
+                               "p_showOutput", "p_defaultOutput", "p_showHotkey", "p_scriptData.script_errors",
+                               "p_scriptData.script_code"};
 
 CFRef<CFStringRef> keyString(const char* key)
 {
@@ -339,6 +340,32 @@ struct CodeButtonCell_XB::Private {
         return CGRectIntegral(r);
     }
 
+    // A green corner at the top left when the button has a script.
+    void drawScriptIndicator(CGContextRef context, NSRect f) const
+    {
+        if (button.p_scriptData()->script_code().empty())
+            return;
+        const CGFloat minX = f.origin.x;
+        const CGFloat maxY = f.origin.y + f.size.height;
+        const CGFloat across = std::min(CGFloat(8), f.size.width);
+        const CGFloat down = std::min(CGFloat(8), f.size.height);
+        CGContextSaveGState(context);
+        CGContextBeginPath(context);
+        CGContextMoveToPoint(context, minX, maxY);
+        CGContextAddLineToPoint(context, minX + across, maxY);
+        CGContextAddLineToPoint(context, minX, maxY - down);
+        CGContextClosePath(context);
+        CGContextSetRGBFillColor(context, 0, 200.0 / 255, 0, 1);
+        CGContextFillPath(context);
+        CGContextBeginPath(context);
+        CGContextMoveToPoint(context, minX + across, maxY);
+        CGContextAddLineToPoint(context, minX, maxY - down);
+        CGContextSetRGBStrokeColor(context, 0, 150.0 / 255, 0, 1);
+        CGContextSetLineWidth(context, 2);
+        CGContextStrokePath(context);
+        CGContextRestoreGState(context);
+    }
+
     void drawTypeIndicator(CGContextRef context, NSRect f) const
     {
         const CWButtonType type = button.p_codeButtonType();
@@ -464,8 +491,10 @@ struct CodeButtonCell_XB::Private {
             CGContextDrawImage(context, f, background);
         if (cell.isActivated)
             drawActivationPattern(context, f);
-        if (button.p_showIdentifiers())
+        if (button.p_showIdentifiers()) {
+            drawScriptIndicator(context, f);
             drawTypeIndicator(context, f);
+        }
         if (button.p_borderWidth() > 0 && button.p_borderCGColor()) {
             CGContextSaveGState(context);
             setStroke(context, button.p_borderCGColor());

@@ -8,6 +8,7 @@
 #include "platform/appkit/color_well.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/text_view.h"
 #include "platform/appkit/value_transformer.h"
 #include "ui/hotkey_control.h"
 
@@ -515,6 +516,66 @@ NSView* CodeButtonInspectorMode_XB::prv_makeAppearanceSection()
     return section;
 }
 
+NSView* CodeButtonInspectorMode_XB::prv_makeScriptSection()
+{
+    NSView* section = newSection(kFixedWidth);
+    RowLayout rows(section);
+    m_v_scriptView = rows.full(new NSTextView(NSMakeRect(0, 0, 100, 0)), kMargin, 180);
+    m_v_scriptView->setTextDidChange([this] { prv_scriptTextChanged(); });
+    auto* error = new NSTextField(NSMakeRect(0, 0, 100, 0));
+    error->setEditable(false);
+    error->setBezeled(false);
+    error->setDrawsBackground(false);
+    error->setTextColor(NSColor::colorWithDeviceRed_green_blue_alpha(0.75, 0, 0, 1));
+    m_v_scriptErrorField = rows.full(error, kMargin, 2 * kRowHeight);
+    rows.finish();
+    return section;
+}
+
+void CodeButtonInspectorMode_XB::prv_showScriptOfSelection()
+{
+    if (!m_v_scriptView)
+        return;
+    const auto selected =
+        CFRef<CFArrayRef>::adopt(m_buttonArrayController ? m_buttonArrayController->copySelectedObjects() : nullptr);
+    const bool one = selected && CFArrayGetCount(selected.get()) == 1;
+    m_shownScript = one ? CFRef<script_data_WX*>::retain(f_codeButtonBeingEdited()->p_scriptData()) : CFRef<script_data_WX*>();
+    m_v_scriptView->setString(m_shownScript ? m_shownScript->scriptCode() : nullptr);
+    m_v_scriptView->setEditable(one);
+    if (m_shownScript)
+        m_shownScript->check_script();
+    prv_showScriptErrors();
+}
+
+void CodeButtonInspectorMode_XB::prv_scriptTextChanged()
+{
+    if (!m_shownScript)
+        return;
+    m_shownScript->setScript_code(m_v_scriptView->string());
+    m_shownScript->check_script();
+    prv_showScriptErrors();
+}
+
+void CodeButtonInspectorMode_XB::prv_showScriptErrors()
+{
+    const std::vector<KQScriptError> errors = m_shownScript ? m_shownScript->script_errors() : std::vector<KQScriptError>();
+    if (errors.empty()) {
+        m_v_scriptErrorField->setStringValue(CFSTR(""));
+        return;
+    }
+    const KQScriptError& error = errors.front();
+    const auto format = CFRef<CFStringRef>::retain(translated("Line %d: %@"));
+    const auto message = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+        nullptr, reinterpret_cast<const UniChar*>(error.error.data()), CFIndex(error.error.size())));
+    auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), int(error.line), message.get()));
+    if (!error.usage.empty()) {
+        const auto usage = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+            nullptr, reinterpret_cast<const UniChar*>(error.usage.data()), CFIndex(error.usage.size())));
+        text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@\n%@"), text.get(), usage.get()));
+    }
+    m_v_scriptErrorField->setStringValue(text.get());
+}
+
 KQTab* CodeButtonInspectorMode_XB::prv_makeTab(const char* iconName, const char* tooltip, const char* autosaveName,
                                                std::vector<std::pair<const char*, NSView*>> sections)
 {
@@ -544,7 +605,10 @@ void CodeButtonInspectorMode_XB::loadView()
     const auto appearance = CFRef<KQTab*>::adopt(
         prv_makeTab("appearance16px", "Appearance", "codeButtonInspector.appearanceTab",
                     {{"Appearance", prv_makeAppearanceSection()}}));
-    m_tabView = CFRef<KQTabView*>::adopt(new KQTabView(std::vector<KQTab*>{behaviour.get(), appearance.get()}));
+    const auto script = CFRef<KQTab*>::adopt(
+        prv_makeTab("script16px", "Script", "codeButtonInspector.scriptTab", {{"Script", prv_makeScriptSection()}}));
+    m_tabView = CFRef<KQTabView*>::adopt(
+        new KQTabView(std::vector<KQTab*>{behaviour.get(), appearance.get(), script.get()}));
     m_tabView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     m_tabView->setDelegate(this);
     m_fixedWidth = float(m_tabView->frame().size.width);
@@ -600,6 +664,7 @@ void CodeButtonInspectorMode_XB::prv_updateForSelection()
 {
     if (!m_hotkeyControl)
         return;
+    prv_showScriptOfSelection();
     const auto selected =
         CFRef<CFArrayRef>::adopt(m_buttonArrayController ? m_buttonArrayController->copySelectedObjects() : nullptr);
     m_hotkeyControl->setEnabled(selected && CFArrayGetCount(selected.get()) == 1);

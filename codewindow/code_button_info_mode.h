@@ -26,6 +26,8 @@ class NSColorWell;
 class NSPopUpButton;
 class NSSlider;
 class NSTextField;
+class NSTextView;
+class script_data_WX;
 
 class CodeButtonInspectorMode_XB : public KQInspectorMode,
                                    public CodeWindowHotkeyValidatorDelegate_XB,
@@ -101,6 +103,9 @@ public:
     NSColorWell* bgColorPicker() const { return m_v_bgColorPicker; }
     NSColorWell* borderColorPicker() const { return m_v_borderColorPicker; }
     NSSlider* transparencySlider() const { return m_v_transparencySlider; }
+    // The Script tab: the script of the one selected button, and the first error of its text.
+    NSTextView* scriptView() const { return m_v_scriptView; }
+    NSTextField* scriptErrorField() const { return m_v_scriptErrorField; }
     // The options page shown for the selection's type; null when none shows.
     NSView* shownTypePage() const;
 
@@ -121,6 +126,12 @@ private:
     NSView* prv_makeLabelPage(CGFloat width);
     NSView* prv_makeNamePage(CGFloat width, NSTextField** field, const char* label, NSPopUpButton** actionPopUp);
     NSView* prv_makeAppearanceSection();
+    NSView* prv_makeScriptSection();
+    // The script view follows the selection: editable with the script of one selected button.
+    void prv_showScriptOfSelection();
+    // An edit of the script view: the button's script takes the text, which is checked at once.
+    void prv_scriptTextChanged();
+    void prv_showScriptErrors();
     KQTab* prv_makeTab(const char* iconName, const char* tooltip, const char* autosaveName,
                        std::vector<std::pair<const char*, NSView*>> sections);
 
@@ -132,6 +143,9 @@ private:
     float m_fixedWidth = 0;
     NSInteger m_windowLevel = KQInspectorWindow::defaultWindowLevel();
     bool m_observingSelection = false;
+    NSTextView* m_v_scriptView = nullptr;
+    NSTextField* m_v_scriptErrorField = nullptr;
+    CFRef<script_data_WX*> m_shownScript;
 
     // Behaviour section.
     NSPopUpButton* m_v_buttonTypePopUp = nullptr;

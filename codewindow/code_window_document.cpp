@@ -46,14 +46,14 @@ constexpr std::array<const char*, 2> kUndoKeyPaths = {"p_frame", "p_backgroundCG
 
 // Button key paths whose changes count as changes of the document. Those above count through
 // their undo actions.
-constexpr std::array<const char*, 37> kDirtyKeyPaths = {
+constexpr std::array<const char*, 38> kDirtyKeyPaths = {
     "p_identifier", "p_backgroundCGColor", "p_codeButtonType", "p_opacity",
     "p_primaryName", "p_secondaryName", "p_toolTip", "p_borderCGColor", "p_borderWidth",
     "p_showIdentifiers", "p_showTitle", "p_textOffset", "p_hasCustomLeadTime", "p_customLeadTime",
     "p_hasLagTime", "p_lagTimeIsReactive", "p_lagTime", "p_hotkey", "p_nameStringAttributes",
     "p_outputStringAttributes", "p_showOutput", "p_defaultOutput", "p_frameIsLocked", "p_showHotkey",
     "p_hotkeyStringAttributes", "p_populateTimeline", "p_blockLabels", "p_blockLabelsUnlessLastDown",
-    "p_wrapText", "p_showLiveTranscription", "p_showLiveTranscriptionOnActivation", "p_renames",
+    "p_wrapText", "p_scriptData.script_code", "p_showLiveTranscription", "p_showLiveTranscriptionOnActivation", "p_renames",
     "p_autoloadRenames", "p_autoloadRenamesURL", "p_actionType", "p_applyLabelBeforeDeactivations",
     "p_blockDeactivateAll",
 };

@@ -353,6 +353,32 @@ SPREADSHEET_CELL_class__* SPREAD_SHEET_class__::Get_CELL_Ptr(SInt32 column, SInt
     return col->c_Cells[static_cast<std::size_t>(row - 1)].get();
 }
 
+script_data_cell_WX* SPREAD_SHEET_class__::Get_CELL_Script_Data(SInt32 column, SInt32 row)
+{
+    SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell)
+        return nullptr;
+    if (!cell->c_Script_Data) {
+        cell->c_Script_Data = CFRef<script_data_cell_WX*>::adopt(script_data_cell_WX::init());
+        cell->c_Script_Data->setScript_code(std::u16string_view(cell->c_Script_Text));
+        const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+            nullptr, reinterpret_cast<const UniChar*>(cell->c_Script_Title.data()), CFIndex(cell->c_Script_Title.size())));
+        cell->c_Script_Data->setScript_title(title.get());
+    }
+    cell->c_Script_Data->set_cell_row_column_spreadsheet_wPtr(row, column, window_ref);
+    return cell->c_Script_Data.get();
+}
+
+void SPREAD_SHEET_class__::Set_CELL_Script(SInt32 column, SInt32 row, std::u16string_view script)
+{
+    SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell)
+        return;
+    cell->c_Script_Text = script_data_WX::removeSmartQuotes(script);
+    if (cell->c_Script_Data)
+        cell->c_Script_Data->setScript_code(std::u16string_view(cell->c_Script_Text));
+}
+
 SInt32 SPREAD_SHEET_class__::Get_Nth_Column_of_Type(SInt32 n, SInt32 type) const
 {
     for (SInt32 column = 1; column <= c_nu_Columns; ++column) {

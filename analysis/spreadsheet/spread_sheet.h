@@ -5,6 +5,7 @@
 // The sheet owns its window: closing the window deletes the sheet. Main thread only.
 #pragma once
 
+#include "analysis/scripting/script_run.h"
 #include "core/index_list.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
@@ -89,6 +90,7 @@ public:
     TXNObject c_Text = nullptr;
     std::u16string c_Script_Text;
     std::u16string c_Script_Title;
+    CFRef<script_data_cell_WX*> c_Script_Data;   // made from the script text and title when needed
     SInt32 c_Remembered_Row = 0;
     SInt32 c_Prexisting = 0;
     UInt8 c_Use_Wildcard = 0;
@@ -181,6 +183,13 @@ public:
     SInt32 Clear_Cell(SInt32 column, SInt32 row);
     CFArrayRef labelsInCell(SInt32 column, SInt32 row) const;   // new array of the lines
     CFStringRef Get_Column_Title(SInt32 column, SInt32 level = 0) const;   // new, or null
+
+    // ---- Cell scripts ----
+    // The cell's script record, made from its script text and title when first asked for and
+    // placed at the cell; null when there is no such cell.
+    script_data_cell_WX* Get_CELL_Script_Data(SInt32 column, SInt32 row);
+    // Sets the cell's script text (smart quotes made plain), also in its record when it has one.
+    void Set_CELL_Script(SInt32 column, SInt32 row, std::u16string_view script);
     void Set_Column_Title(SInt32 column, CFStringRef title);
     SInt32 TXN_Set_Object_Background_Colour(SInt32 column, SInt32 row, SInt32 level, RGBColor colour, SInt32 force,
                                             SInt32& changed);

@@ -48,6 +48,7 @@ public:
     // Called after the user changed the text on screen (typing, cut, paste, undo); the view's
     // string is the new text by then. Not called by setString.
     void setTextDidChange(std::function<void()> action) { textDidChange_ = std::move(action); }
+    const std::function<void()>& textDidChange() const { return textDidChange_; }
 
     struct Link {
         CFRange range;

@@ -139,6 +139,17 @@ TEST_F(PackageTest, ScriptsAndInformationRoundTrip)
     ASSERT_EQ(Parse_and_Insert_Scripts_into_cells(read, v3), 0);
     EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->c_Script_Title, u"Count");
     EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
+    script_data_cell_WX* record = read.Get_CELL_Script_Data(4, 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->script_code(), u"return 1 < 2");
+    EXPECT_TRUE(CFEqual(record->script_title(), CFSTR("Count")));
+    EXPECT_EQ(record->cell_row(), 1);
+    EXPECT_EQ(record->cell_column(), 4);
+    EXPECT_EQ(record->spreadsheet_window(), read.window_ref);
+    read.Set_CELL_Script(4, 1, u"SHOW \u201Ca\u201D");
+    EXPECT_EQ(record->script_code(), u"SHOW \"a\"");
+    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->c_Script_Text, u"SHOW \"a\"");
+    EXPECT_EQ(read.Get_CELL_Script_Data(99, 1), nullptr);
     SPREAD_SHEET_class__& older = make(0, 7, 2);
     ASSERT_EQ(Load_MultiCell_Package_SCRIPTS_v2(older, v2), 0);
     EXPECT_EQ(older.Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");

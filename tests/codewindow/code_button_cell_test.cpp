@@ -155,6 +155,14 @@ TEST_F(CodeButtonCellTest, PixelsOfTheDrawnButton)
              c->f_activateAtTime_playbackSpeedFactor(1, 1);
          },
          18, 40, [](Pixel p) { return p.a == 0; }},
+        {"a script: a green top left corner",
+         [](CWButton* b, CodeButtonCell_XB*) {
+             b->setP_showIdentifiers(true);
+             b->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
+         },
+         22, 22, [](Pixel p) { return p.g > 120 && p.r < 40 && p.b < 40; }},
+        {"no script: no green corner", [](CWButton* b, CodeButtonCell_XB*) { b->setP_showIdentifiers(true); }, 22, 22,
+         [](Pixel p) { return !(p.g > 120 && p.r < 40); }},
         {"selected: tinted blue", [](CWButton*, CodeButtonCell_XB* c) { c->setHighlighted(true); }, 110, 50,
          [](Pixel p) { return p.b > p.r + 10; }},
     };

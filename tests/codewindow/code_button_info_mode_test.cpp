@@ -9,6 +9,7 @@
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/color_well.h"
 #include "platform/appkit/font_panel.h"
+#include "platform/appkit/text_view.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "ui/undo_dispatcher.h"
@@ -40,6 +41,12 @@ void userTypes(NSTextField* field, CFStringRef typed)
 {
     field->setStringValue(typed);
     userChanges(field);
+}
+
+void userTypes(NSTextView* view, CFStringRef typed)
+{
+    view->setString(typed);
+    view->textDidChange()();
 }
 
 class CodeButtonInspector : public ShownCodeWindow {
@@ -158,6 +165,32 @@ TEST_F(CodeButtonInspector, ControlsFollowTheSelection)
     pass->setP_codeButtonType(CWButtonType_Label);
     ASSERT_NE(mode->shownTypePage(), nullptr);
     EXPECT_TRUE(mode->shownTypePage()->viewWithTag(143) == mode->labelField());
+}
+
+TEST_F(CodeButtonInspector, TheScriptTabEditsTheScriptOfOneButtonAndShowsItsFirstError)
+{
+    shot->p_scriptData()->setScript_code(CFSTR("SHOW (1"));
+    select({shot});
+    EXPECT_EQ(text(mode->scriptErrorField()->stringValue()).rfind("Line 1: ", 0), 0u) << "a stored script is checked";
+    pass->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
+    select({pass});
+    EXPECT_EQ(text(mode->scriptView()->string()), "SHOW 1");
+    EXPECT_EQ(text(mode->scriptErrorField()->stringValue()), "");
+    EXPECT_TRUE(mode->scriptView()->isEditable());
+
+    userTypes(mode->scriptView(), CFSTR("SHOW 2\nSHOW (3"));
+    EXPECT_EQ(pass->p_scriptData()->script_code(), u"SHOW 2\nSHOW (3");
+    ASSERT_EQ(pass->p_scriptData()->script_errors().size(), 1u);
+    EXPECT_EQ(text(mode->scriptErrorField()->stringValue()).rfind("Line 2: ", 0), 0u)
+        << text(mode->scriptErrorField()->stringValue());
+
+    userTypes(mode->scriptView(), CFSTR("SHOW 2"));
+    EXPECT_TRUE(pass->p_scriptData()->script_errors().empty());
+    EXPECT_EQ(text(mode->scriptErrorField()->stringValue()), "");
+
+    select({pass, shot});
+    EXPECT_FALSE(mode->scriptView()->isEditable()) << "a script belongs to one button";
+    EXPECT_EQ(text(mode->scriptView()->string()), "");
 }
 
 TEST_F(CodeButtonInspector, TheHotkeyFieldShowsTheSelectedButtonsOwnHotkey)

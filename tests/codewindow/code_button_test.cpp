@@ -87,6 +87,26 @@ public:
     int count = 0;
 };
 
+TEST(CodeButton, TheScriptFollowsTheButton)
+{
+    auto button = CFRef<CWButton*>::adopt(CWButton::init());
+    script_data_WX* script = button->p_scriptData();
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->code_button(), button.get());
+    button->setP_primaryName(CFSTR("Pass"));
+    EXPECT_TRUE(CFEqual(script->script_title(), CFSTR("Pass")));
+
+    script->setScript_code(CFSTR("SHOW(1)"));
+    auto copy = CFRef<CWButton*>::adopt(button->copyWithZone());
+    EXPECT_NE(copy->p_scriptData(), script);
+    EXPECT_EQ(copy->p_scriptData()->script_code(), u"SHOW(1)");
+    EXPECT_EQ(copy->p_scriptData()->code_button(), copy.get());
+
+    CFRef<script_data_WX*> kept = CFRef<script_data_WX*>::retain(script);
+    button = {};
+    EXPECT_EQ(kept->code_button(), nullptr);
+}
+
 TEST(CodeButton, KeysChangeWithTheKeysTheyDependOn)
 {
     auto button = adopt(CWButton::init());

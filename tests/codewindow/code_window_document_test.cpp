@@ -185,6 +185,7 @@ TEST_F(CodeWindowDocumentTest, EditsOfButtonsUndoOrCountAsTheyShould)
         {"background image", [&](CWButton* b) { b->setP_backgroundCGImage(image.get()); }, true},
         {"rename", [](CWButton* b) { b->setP_primaryName(CFSTR("Goal")); }, false},
         {"names by hand", [&](CWButton* b) { b->setP_renames(renames().get()); }, false},
+        {"script", [](CWButton* b) { b->p_scriptData()->setScript_code(CFSTR("SHOW 1")); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,3 +409,18 @@ TEST_F(CodeWindowDocumentTest, SavingTitlesTheWindowWithTheFileName)
 }
 
 }  // namespace
+
+TEST_F(CodeWindowDocumentTest, AScriptEditOfARereadDocumentMarksItEdited)
+{
+    add("Shot")->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
+    const auto data = adopt(document_->dataOfType_error(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, nullptr));
+    ASSERT_TRUE(data);
+    auto reread = adopt(new CodeWindowDocument_XB);
+    ASSERT_TRUE(reread->readFromData_ofType_error(data.get(), CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, nullptr));
+    ASSERT_EQ(reread->countOfP_codeButtons(), 1u);
+    CWButton* button = reread->objectInP_codeButtonsAtIndex(0);
+    EXPECT_EQ(button->p_scriptData()->script_code(), u"SHOW 1");
+    reread->updateChangeCount(NSChangeCleared);
+    button->p_scriptData()->setScript_code(CFSTR("SHOW 2"));
+    EXPECT_TRUE(reread->isDocumentEdited());
+}

@@ -86,6 +86,8 @@ CFRef<CWButton*> customButton(CFStringRef name)
     button->setP_defaultOutput(CFSTR("-"));
     button->setP_showHotkey(true);
     button->setP_populateTimeline(true);
+    button->p_scriptData()->setScript_code(CFSTR("SHOW(COUNT(WHERE(LABEL = \"Goal\")))"));
+    button->p_scriptData()->setScript_regular_expression(true);
     button->setP_frameIsLocked(true);
     return button;
 }
@@ -147,6 +149,10 @@ void expectSameButton(const CWButton* a, const CWButton* b)
     EXPECT_EQ(a->p_frameIsLocked(), b->p_frameIsLocked());
     EXPECT_EQ(a->p_showHotkey(), b->p_showHotkey());
     EXPECT_EQ(a->p_populateTimeline(), b->p_populateTimeline());
+    EXPECT_EQ(a->p_scriptData()->script_code(), b->p_scriptData()->script_code());
+    EXPECT_EQ(a->p_scriptData()->script_regular_expression(), b->p_scriptData()->script_regular_expression());
+    EXPECT_TRUE(sameText(a->p_scriptData()->script_title(), a->p_primaryName()));
+    EXPECT_EQ(a->p_scriptData()->code_button(), a);
 }
 
 CFRef<CWDocument*> reread(const CWDocument* document)
@@ -311,6 +317,16 @@ TEST(CodeWindowFile, StoredButtonValuesOutOfRangeReadAsDefaults)
         ASSERT_TRUE(button) << c.name;
         EXPECT_TRUE(c.holds(button)) << c.name;
     }
+}
+
+TEST(CodeWindowFile, AButtonOfAnOlderFileGetsAnEmptyScriptOfItsOwn)
+{
+    auto button = readCraftedButton({{"m_primaryName", CFRef<CFTypeRef>::retain(CFSTR("Shot"))}});
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->p_scriptData()->script_code().empty());
+    EXPECT_FALSE(button->p_scriptData()->script_regular_expression());
+    EXPECT_TRUE(sameText(button->p_scriptData()->script_title(), CFSTR("Shot")));
+    EXPECT_EQ(button->p_scriptData()->code_button(), button.get());
 }
 
 TEST(CodeWindowFile, StoredDocumentValuesOutOfRangeReadAsDefaults)

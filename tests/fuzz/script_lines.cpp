@@ -1,7 +1,9 @@
 // Script texts from documents and the clipboard: any bytes, read as UTF-8, are scanned and parsed
 // line by line with the grammars of button and of cell scripts (read from the source tree's
-// resources), and the trees of the lines that parse are copied and walked.
+// resources), the trees of the lines that parse are copied and walked, and then evaluated.
+#include "analysis/scripting/script_interpreter.h"
 #include "analysis/scripting/script_language.h"
+#include "analysis/scripting/script_run.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>
@@ -48,8 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = CFRef<CFStringRef>::adopt(
         CFStringCreateWithUTF8(std::string_view(reinterpret_cast<const char*>(data), size)));
     Ignored report;
-    for (const STATS__Parse_Text* language : {&buttons, &cells})
-        if (auto root = language->calculate_DATA_Script(report, text->characters(), false))
-            walk(*root->create_copy());
+    for (const STATS__Parse_Text* language : {&buttons, &cells}) {
+        auto root = language->calculate_DATA_Script(report, text->characters(), false);
+        if (!root)
+            continue;
+        walk(*root->create_copy());
+        const auto run = CFRef<script_data_threads_WX*>::adopt(
+            language == &cells ? script_data_cell_WX::init() : script_data_threads_WX::init());
+        STATS__Variables variables = STATS__Variables::forCell(1, 1);
+        KQScriptParserWrapper(*root, variables, *run).parseScript();
+    }
     return 0;
 }

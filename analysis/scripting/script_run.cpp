@@ -1,0 +1,299 @@
+#include "analysis/scripting/script_run.h"
+
+#include "analysis/scripting/script_interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwctype>
+
+namespace {
+
+bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v'; }
+
+std::u16string_view trimmed(std::u16string_view text)
+{
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::ptrdiff_t placeOf(const KQScriptTimeline* timeline, const std::vector<const KQScriptTimeline*>& timelines)
+{
+    const auto found = std::find(timelines.begin(), timelines.end(), timeline);
+    return found - timelines.begin();
+}
+
+std::ptrdiff_t rowPlace(const Instance_info& info)
+{
+    return info.row - info.timeline->rows.data();
+}
+
+// Positions from 1; negative ones count from the end (-1 the last). -1 when outside.
+std::ptrdiff_t indexOfPosition(std::int32_t position, std::size_t count)
+{
+    const long long p = position < 0 ? static_cast<long long>(position) + static_cast<long long>(count) + 1 : position;
+    return p >= 1 && p <= static_cast<long long>(count) ? static_cast<std::ptrdiff_t>(p - 1) : -1;
+}
+
+}  // namespace
+
+std::optional<double> scriptNumberOfText(std::u16string_view text)
+{
+    text = trimmed(text);
+    if (text.empty())
+        return 0.0;
+    std::string ascii;
+    for (char16_t c : text) {
+        if (c > 0x7F)
+            return std::nullopt;
+        ascii += static_cast<char>(c);
+    }
+    char* end = nullptr;
+    const double value = std::strtod(ascii.c_str(), &end);
+    if (end != ascii.c_str() + ascii.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
+                         const std::vector<const KQScriptTimeline*>* timelines)
+{
+    if (a.instance == b.instance)
+        return 0;
+    if (a.instance->start_time != b.instance->start_time)
+        return a.instance->start_time < b.instance->start_time ? -1 : 1;
+    if (a.instance->end_time != b.instance->end_time)
+        return a.instance->end_time < b.instance->end_time ? -1 : 1;
+    if (timelines && a.timeline != b.timeline) {
+        const auto pa = placeOf(a.timeline, *timelines);
+        const auto pb = placeOf(b.timeline, *timelines);
+        if (pa != pb)
+            return pa < pb ? -1 : 1;
+    }
+    if (a.timeline == b.timeline && a.row != b.row)
+        return rowPlace(a) < rowPlace(b) ? -1 : 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- run
+
+script_data_threads_WX* script_data_threads_WX::init() { return new script_data_threads_WX; }
+
+void script_data_threads_WX::set_values_and_copy()
+{
+    {
+        std::lock_guard lock(guard_);
+        script_doneFlag_ = false;
+    }
+    setScript_errors({});
+    script_error_thread_.reset();
+    script_result_thread_.reset();
+    result_number_thread_.reset();
+    result_instance_thread_.reset();
+    flag_data_list_.clear();
+    nextFlag_ = 2;
+    script_code_thread_ = script_code();
+    setCheckSimpleErrors(true);
+}
+
+void script_data_threads_WX::script_edited()
+{
+    std::lock_guard lock(treeLock_);
+    parser_tree_.reset();
+}
+
+void script_data_threads_WX::execute(const STATS__Parse_Text& language)
+{
+    if (script_code_thread_.empty())
+        return;
+    std::lock_guard lock(treeLock_);
+    if (!parser_tree_)
+        parser_tree_ = language.calculate_DATA_Script(*this, script_code_thread_, checkSimpleErrors());
+    if (!parser_tree_)
+        return;
+    evaluations = 0;
+    STATS__Variables variables = languageKind() == 2 ? STATS__Variables::forCell(cell_row(), cell_column())
+                                                     : STATS__Variables::forButton({}, {});
+    KQScriptParserWrapper(*parser_tree_, variables, *this).parseScript();
+}
+
+void script_data_threads_WX::executeScript()
+{
+    if (script_doneFlag())
+        return;
+    execute(language());
+    script_code_thread_.clear();
+    std::vector<KQScriptError> errors;
+    if (script_error_thread_)
+        errors.push_back(*script_error_thread_);
+    {
+        std::lock_guard lock(guard_);
+        if (script_result_thread_) {
+            script_result_ = script_result_thread_;
+            result_number_ = result_number_thread_;
+        }
+        if (result_instance_thread_) {
+            result_instance_ = result_instance_thread_;
+            if (!instances_for_flag(*result_instance_thread_)) {
+                script_result_ = std::u16string();
+                result_number_.reset();
+            }
+        }
+        script_doneFlag_ = true;
+    }
+    setScript_errors(std::move(errors));
+}
+
+void script_data_threads_WX::add_error_description_usage_description_line_number_char_start_char_end(
+    const std::u16string& description, const std::u16string& usage, std::int32_t line, std::int32_t start,
+    std::int32_t end)
+{
+    script_error_thread_ = KQScriptError::fromReport(description, usage, line, start, end);
+}
+
+void script_data_threads_WX::store_number(double number)
+{
+    script_result_thread_ = scriptDisplayNumber(number);
+    result_number_thread_ = number;
+}
+
+void script_data_threads_WX::store_string(std::u16string_view text)
+{
+    const std::u16string_view name = original(text);
+    script_result_thread_ = std::u16string(name);
+    result_number_thread_ = scriptNumberOfText(name);
+}
+
+void script_data_threads_WX::store_instance(std::int32_t set) { result_instance_thread_ = set; }
+
+void script_data_threads_WX::setTimelines(std::vector<std::shared_ptr<const KQScriptTimeline>> timelines)
+{
+    timelineData_ = std::move(timelines);
+    timelineOrder_.clear();
+    for (const auto& timeline : timelineData_)
+        timelineOrder_.push_back(timeline.get());
+}
+
+// ---------------------------------------------------------------- flags
+
+std::int32_t script_data_threads_WX::new_flag() { return nextFlag_++; }
+
+KQScriptFlag& script_data_threads_WX::flag_data(std::int32_t flag)
+{
+    for (KQScriptFlag& entry : flag_data_list_)
+        if (entry.flag == flag)
+            return entry;
+    flag_data_list_.push_back({flag, {}});
+    return flag_data_list_.back();
+}
+
+const std::vector<Instance_info>* script_data_threads_WX::instances_for_flag(std::int32_t flag) const
+{
+    for (const KQScriptFlag& entry : flag_data_list_)
+        if (entry.flag == flag)
+            return &entry.instances;
+    return nullptr;
+}
+
+void script_data_threads_WX::add_instance(const Instance_info& info, std::int32_t flag, bool allow_duplicate)
+{
+    if (!use_timeline_below_zero &&
+        (info.instance->start_time < 0 || info.instance->end_time > info.timeline->end_time))
+        return;
+    std::vector<Instance_info>& set = flag_data(flag).instances;
+    const auto place = std::lower_bound(set.begin(), set.end(), info, [this](const Instance_info& a, const Instance_info& b) {
+        return compareInstanceInfos(a, b, &timelineOrder_) < 0;
+    });
+    if (place != set.end() && !allow_duplicate && place->instance == info.instance)
+        return;
+    set.insert(place, info);
+}
+
+std::int32_t script_data_threads_WX::count_flag(std::int32_t flag, const Instance_info& info) const
+{
+    const std::vector<Instance_info>* set = instances_for_flag(flag);
+    if (!set)
+        return 0;
+    const auto less = [this](const Instance_info& a, const Instance_info& b) {
+        return compareInstanceInfos(a, b, &timelineOrder_) < 0;
+    };
+    const auto [first, last] = std::equal_range(set->begin(), set->end(), info, less);
+    return static_cast<std::int32_t>(std::count_if(first, last, [&](const Instance_info& entry) {
+        return entry.instance == info.instance;
+    }));
+}
+
+std::vector<double> script_data_threads_WX::numbersOf(std::int32_t flag, const std::u16string* group) const
+{
+    std::vector<double> numbers;
+    const std::vector<Instance_info>* set = instances_for_flag(flag);
+    if (!set)
+        return numbers;
+    for (const Instance_info& info : *set)
+        for (const std::vector<std::u16string>& path : info.instance->labels) {
+            if (path.empty())
+                continue;
+            const std::optional<double> value = scriptNumberOfText(path.front());
+            if (!value)
+                continue;
+            if (group && std::find(path.begin() + 1, path.end(), *group) == path.end())
+                continue;
+            numbers.push_back(*value);
+        }
+    return numbers;
+}
+
+std::int32_t script_data_threads_WX::countNumbersFrom(std::int32_t flag, const std::u16string* group) const
+{
+    return static_cast<std::int32_t>(numbersOf(flag, group).size());
+}
+
+double script_data_threads_WX::getNumberFrom(std::int32_t flag, const std::u16string* group, std::int32_t position) const
+{
+    const std::vector<double> numbers = numbersOf(flag, group);
+    const std::ptrdiff_t index = indexOfPosition(position, numbers.size());
+    return index < 0 ? 0 : numbers[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::u16string> script_data_threads_WX::lablesByInfoNumber(std::int32_t flag, const std::u16string* group) const
+{
+    std::vector<std::u16string> texts;
+    const std::vector<Instance_info>* set = instances_for_flag(flag);
+    if (!set)
+        return texts;
+    const bool anyGroup = !group || group->empty();
+    for (const Instance_info& info : *set)
+        for (const std::vector<std::u16string>& path : info.instance->labels)
+            if (!path.empty() && (anyGroup || (path.size() == 2 && path[1] == *group)))
+                texts.push_back(path.front());
+    return texts;
+}
+
+std::u16string script_data_threads_WX::getLabelFrom(std::int32_t flag, const std::u16string* group, std::int32_t position) const
+{
+    const std::vector<std::u16string> texts = lablesByInfoNumber(flag, group);
+    const std::ptrdiff_t index = indexOfPosition(position, texts.size());
+    return index < 0 ? std::u16string() : texts[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------- cell record
+
+script_data_cell_WX* script_data_cell_WX::init() { return new script_data_cell_WX; }
+
+void script_data_cell_WX::set_cell_row_column_spreadsheet_wPtr(std::int32_t row, std::int32_t column, WindowRef window)
+{
+    setCell(row, column);
+    spreadsheet_window_ = window;
+}
+
+const NSKeyValueKeys& script_data_cell_WX::keyValueKeys() const
+{
+    static const NSKeyValueKeys keys = NSKeyValueKeys(script_data_threads_WX::keyValueKeys())
+                                           .property("row", &script_data_WX::cell_row)
+                                           .property("column", &script_data_WX::cell_column);
+    return keys;
+}

@@ -1,0 +1,147 @@
+// The run state of a script (script_data_threads_WX): what one execution of a button's or cell's
+// script needs and produces on its worker: a copy of the text, the kept parse tree, the numbered
+// instance sets ("flags"), the results that SHOW stores and the one error of the execution.
+//
+// Scripts read timeline snapshots, never live timelines: KQScriptTimeline is the read-only copy of
+// one timeline (rows, instances with their times and label paths), and Instance_info refers to an
+// instance, its row and its timeline inside one snapshot. Sets compare infos by identity of what
+// they point to; the snapshot order is start, then end, then the timeline's place in the run's
+// list, then the row's place in its timeline.
+//
+// set_values_and_copy runs on the main thread while no worker executes the record; everything
+// else on the worker that executes it.
+#pragma once
+
+#include "analysis/scripting/script_language.h"
+#include "analysis/scripting/script_record.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct KQScriptInstance {
+    std::u16string unique_id;
+    double start_time = 0;
+    double end_time = 0;
+    std::vector<std::vector<std::u16string>> labels;   // label paths: the label's text, then its groups
+};
+
+struct KQScriptRow {
+    std::u16string name;
+    std::u16string unique_id;
+    std::vector<KQScriptInstance> instances;
+};
+
+struct KQScriptTimeline {
+    std::u16string title;
+    long long unique_id = 0;
+    double end_time = 0;
+    std::vector<KQScriptRow> rows;
+};
+
+struct Instance_info {
+    const KQScriptInstance* instance = nullptr;
+    const KQScriptRow* row = nullptr;
+    const KQScriptTimeline* timeline = nullptr;
+};
+
+// The snapshot order; timelines lists the run's timelines (a timeline not in it comes last).
+int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
+                         const std::vector<const KQScriptTimeline*>* timelines);
+
+struct KQScriptFlag {
+    std::int32_t flag = 0;
+    std::vector<Instance_info> instances;
+};
+
+class script_data_threads_WX : public script_data_WX, public KQScriptRunReport {
+public:
+    static script_data_threads_WX* init();
+
+    // Prepares a run: clears the results and error of the run side and the sets, copies the text.
+    void set_values_and_copy();
+    // Parses (or reuses the kept tree) and evaluates the copied text in the language.
+    void execute(const STATS__Parse_Text& language);
+    // One execution in the record's language, then its results and error become the record's
+    // shown ones (an instance set without an entry shows as the empty text).
+    void executeScript();
+    // Drops the kept tree: the next run parses the edited text.
+    void script_edited();
+
+    // The one error of the execution (a second replaces the first).
+    void add_error_description_usage_description_line_number_char_start_char_end(
+        const std::u16string& description, const std::u16string& usage, std::int32_t line, std::int32_t start,
+        std::int32_t end) override;
+    std::optional<KQScriptError> script_error_thread() const { return script_error_thread_; }
+
+    // Results stored by SHOW.
+    void store_number(double number);
+    void store_string(std::u16string_view text);
+    void store_instance(std::int32_t set);
+    const std::optional<std::u16string>& script_result_thread() const { return script_result_thread_; }
+    const std::optional<double>& result_number_thread() const { return result_number_thread_; }
+    const std::optional<std::int32_t>& result_instance_thread() const { return result_instance_thread_; }
+
+    // The timelines the run reads, in their order.
+    void setTimelines(std::vector<std::shared_ptr<const KQScriptTimeline>> timelines);
+    const std::vector<const KQScriptTimeline*>& timelines() const { return timelineOrder_; }
+    bool use_timeline_below_zero = false;
+    std::int64_t evaluations = 0;   // nodes evaluated in this execution
+
+    // The flag store. A new set number is handed out by new_flag (the first of a run is 2).
+    std::int32_t new_flag();
+    KQScriptFlag& flag_data(std::int32_t flag);
+    const std::vector<Instance_info>* instances_for_flag(std::int32_t flag) const;
+    void add_instance(const Instance_info& info, std::int32_t flag, bool allow_duplicate);
+    std::int32_t count_flag(std::int32_t flag, const Instance_info& info) const;
+
+    // Numeric labels and label texts of a set, by optional group; positions count from 1 and
+    // negative ones from the end (-1 the last).
+    std::int32_t countNumbersFrom(std::int32_t flag, const std::u16string* group) const;
+    double getNumberFrom(std::int32_t flag, const std::u16string* group, std::int32_t position) const;
+    std::vector<std::u16string> lablesByInfoNumber(std::int32_t flag, const std::u16string* group) const;
+    std::u16string getLabelFrom(std::int32_t flag, const std::u16string* group, std::int32_t position) const;
+
+protected:
+    script_data_threads_WX() = default;
+    void scriptCodeChanged() override { script_edited(); }
+
+private:
+    std::vector<double> numbersOf(std::int32_t flag, const std::u16string* group) const;
+
+    std::u16string script_code_thread_;
+    std::unique_ptr<STATS__Parser_Tree> parser_tree_;
+    std::mutex treeLock_;
+    std::optional<KQScriptError> script_error_thread_;
+    std::optional<std::u16string> script_result_thread_;
+    std::optional<double> result_number_thread_;
+    std::optional<std::int32_t> result_instance_thread_;
+    std::vector<std::shared_ptr<const KQScriptTimeline>> timelineData_;
+    std::vector<const KQScriptTimeline*> timelineOrder_;
+    std::vector<KQScriptFlag> flag_data_list_;
+    std::int32_t nextFlag_ = 2;
+};
+
+// The record of a spreadsheet cell (language kind 2), rebuilt by its spreadsheet from the cell's
+// script text and title. The spreadsheet window is a registry reference checked before use.
+class script_data_cell_WX : public script_data_threads_WX {
+public:
+    static script_data_cell_WX* init();
+
+    std::int32_t languageKind() const override { return 2; }
+    bool isValidScript() const override { return true; }
+    WindowRef spreadsheet_window() const { return spreadsheet_window_; }
+    void set_cell_row_column_spreadsheet_wPtr(std::int32_t row, std::int32_t column, WindowRef window);
+
+    const NSKeyValueKeys& keyValueKeys() const override;
+
+private:
+    script_data_cell_WX() = default;
+
+    WindowRef spreadsheet_window_ = nullptr;
+};
+
+// A plain decimal reading of the whole text (leading and trailing white space allowed); the empty
+// text or white space only is 0.
+std::optional<double> scriptNumberOfText(std::u16string_view text);
