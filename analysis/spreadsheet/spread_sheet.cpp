@@ -76,6 +76,7 @@ SPREADSHEET_CELL_class__::SPREADSHEET_CELL_class__()
 SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()
 {
     TXNDeleteObject_(c_Text);
+    TXNDeleteObject_(c_Paste_Undo_Text);
 }
 
 bool SPREADSHEET_CELL_class__::cell_Is_Empty() const
@@ -680,6 +681,18 @@ WindowRef SPREADSHEET__Front_Visible_Window()
     return nullptr;
 }
 
+WindowRef SPREADSHEET__Window_at_Global_Point(Point where)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        Rect bounds{};
+        if (SPREAD_SHEET_class__::of(window) && IsWindowVisible(window) &&
+            GetWindowBounds(window, kWindowContentRgn, &bounds) == noErr && where.h >= bounds.left &&
+            where.h < bounds.right && where.v >= bounds.top && where.v < bounds.bottom)
+            return window;
+    }
+    return nullptr;
+}
+
 void SPREADSHEET__Message(const char* english, CFStringRef insert, CFStringRef insert2)
 {
     Str255 text{};
@@ -691,4 +704,9 @@ void SPREADSHEET__Message(const char* english, CFStringRef insert, CFStringRef i
     if (insert2)
         Set_Message_Insert(g_Msg_REPLACE_2_cfMut, insert2);
     MSG_trans(text);
+}
+
+CFRef<CFStringRef> SPREADSHEET__String(const std::u16string& text)
+{
+    return CFRef<CFStringRef>::adopt(newString(text));
 }
