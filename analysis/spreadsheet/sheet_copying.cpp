@@ -57,23 +57,6 @@ SInt32 matchingColumn(WindowRef source, SInt32 column, WindowRef target, bool an
     return 0;
 }
 
-// Lines of a cell, split at returns and line feeds, empty ones left out.
-std::vector<std::u16string> linesOf(const std::u16string& text)
-{
-    std::vector<std::u16string> lines;
-    std::u16string line;
-    for (char16_t c : text + u'\n') {
-        if (c != u'\r' && c != u'\n') {
-            line += c;
-            continue;
-        }
-        if (!line.empty())
-            lines.push_back(std::move(line));
-        line.clear();
-    }
-    return lines;
-}
-
 CFRef<CFArrayRef> labelPath(const std::vector<std::u16string>& parts)
 {
     std::vector<CFRef<CFStringRef>> strings;
@@ -303,7 +286,7 @@ SInt32 SPREAD_SHEET_class__::Copy_row_to_movie_Organizer(SInt32 row, WindowRef o
         const SInt32 type = Get_Column_TYPE(c);
         if ((type != kColumnLabel && type != kColumnGroup) || Get_CELL_Ptr(c, row)->c_Movie_Reference)
             continue;
-        for (const std::u16string& line : linesOf(Get_Cell_Text(c, row))) {
+        for (const std::u16string& line : SPREADSHEET__Lines(Get_Cell_Text(c, row))) {
             std::vector<std::u16string> path{line};
             if (type == kColumnGroup)
                 path.push_back(titleOf(*this, c));

@@ -710,3 +710,18 @@ CFRef<CFStringRef> SPREADSHEET__String(const std::u16string& text)
 {
     return CFRef<CFStringRef>::adopt(newString(text));
 }
+
+std::vector<std::u16string> SPREADSHEET__Lines(const std::u16string& text)
+{
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    for (char16_t c : text + u'\n') {
+        if (c != u'\r' && c != u'\n') {
+            line += c;
+        } else if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    return lines;
+}

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class Time_Line__;
+
 // Kinds of sheet (c_Variation).
 enum : SInt32 {
     KQSpreadsheetType_Statistical = 0,
@@ -326,6 +328,41 @@ public:
     // for a row without a movie reference); -1 when the window holds no organiser.
     SInt32 Copy_row_to_movie_Organizer(SInt32 row, WindowRef organiser_window);
 
+    // ---- Synchronising with timelines ----
+    // The first Code column, else the first Speaker column; 0 when none.
+    SInt32 Get_Code_or_Speaker_Column() const;
+    // The ribbon's Synchronize.
+    SInt32 Populate_Timeline();
+    // The selected rows written back into their timelines ("Please select at least one row."
+    // without a selection): each open timeline is sorted, remembered as one undo step, changed and
+    // announced once. 0; -1 when a linked timeline is not open (nothing changes).
+    SInt32 SYNCHRONIZE__all_Timeline_instances_with_Movie_Reference_Cells_in_Spreadsheet();
+    // -1, after telling the user, at the first time reference of a selected row whose timeline is
+    // not open; else 0.
+    SInt32 SYNCHRONIZE__Check_All_Movie_Reference_Cells_to_see_if_linked_Timeline_is_open();
+    // Every time reference of the selected rows (not in rows of 3 pixels or less) to its instance:
+    // found by its ID, or by the code cell's row and times within 0.1 s; moved between its
+    // neighbours, or made anew in the row of the code or speaker (fitted into the free space) when
+    // missing or when the code changed. Cells whose times had to be cut are flagged and selected. 0.
+    SInt32 SYNCHRONIZE__Update_linked_Instances_with_new_data();
+    // One instance for the sheet row in the timeline row named by its code or speaker cell (made
+    // when missing), limited to the free space: its row, number and unique ID; limited 1 when a
+    // time changed. 0 (also when nothing was added); -1 when the window is not a timeline.
+    SInt32 SYNCHRONIZE__Add_instance_to_Timeline_by_fitting_into_available_space(WindowRef timeline_window, SInt32 row,
+                                                                                  double start, double end,
+                                                                                  SInt32& limited, std::string& id,
+                                                                                  SInt32& timeline_row,
+                                                                                  SInt32& instance);
+    // The row's flag, label and group cells as labels of the instance (a group's path ends in its
+    // column's titles, lowest level first); with replace the instance's labels are hidden first. 0.
+    SInt32 SYNCHRONIZE__Add_Labels_in_Spreadsheet_row_to_Timeline_instance_y706(SInt32 row, Time_Line__& timeline,
+                                                                             SInt32 timeline_row, SInt32 instance,
+                                                                             SInt32 replace);
+    // The row's note cell as the instance's note, the old one kept as its undo copy; an empty cell
+    // removes the note. 0.
+    SInt32 SYNCHRONIZE__Add_FREE_TEXT_in_Spreadsheet_row_to_Timeline_instance_y706(SInt32 row, Time_Line__& timeline,
+                                                                                SInt32 timeline_row, SInt32 instance);
+
     // ---- Sorting rows and columns ----
     // Rows first..last (0: 1, respectively the last row) by the column's text, ignoring case, digit
     // runs by value, empty texts last. Equal keys keep their order. 0.
@@ -406,6 +443,7 @@ public:
 
 private:
     void Paste_Field(SInt32 column, SInt32 row, std::u16string field);
+    void Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column);
     void Replace_Focused_Text(std::u16string text);
 
     // Takes the scroll wheel of the sheet's window.
@@ -443,6 +481,8 @@ void SPREADSHEET__Message(const char* english, CFStringRef insert = nullptr, CFS
 WindowRef SPREADSHEET__Front_Visible_Window();
 // A string of the characters.
 CFRef<CFStringRef> SPREADSHEET__String(const std::u16string& text);
+// The lines of a text, split at returns and line feeds, empty ones left out.
+std::vector<std::u16string> SPREADSHEET__Lines(const std::u16string& text);
 
 // Copies the cell's movie reference, links, times, colours and script into the target, and with
 // text 1 appends its text; a movie reference target becomes read-only. 0.
