@@ -97,6 +97,10 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     SInt32 level = 0;
     if (c_Menu_Open)
         return;
+    if (local.v < c_Ribbon_Height) {
+        Handle_Click_In_Ribbon(local, modifiers);
+        return;
+    }
     const bool copy = modifiers & optionKey;
     for (SInt32 c = 1; copy && c <= c_nu_Columns; ++c) {
         const Rect box = Get_Column_Number_Rect(c);

@@ -1,4 +1,5 @@
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "ui/ribbon_buttons.h"
 
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/spreadsheet_hooks.h"
@@ -129,6 +130,7 @@ SPREAD_SHEET_class__::SPREAD_SHEET_class__() : c_Unique_ID(newUniqueID())
 
 SPREAD_SHEET_class__::~SPREAD_SHEET_class__()
 {
+    Delete_All_BUTTONv4s(c_Buttons);
     c_Columns.clear();
     if (NSWindow* host = NSWindow::fromWindowRef(window_ref)) {
         host->setDelegate(nullptr);
@@ -158,6 +160,7 @@ bool SPREAD_SHEET_class__::Initialise(const Rect& bounds, SInt32 window_type, SI
     host->setDelegate(this);
     host->setNextResponder(&wheel_);
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, window_type);
+    Initialise_Buttons(variation);
     return true;
 }
 

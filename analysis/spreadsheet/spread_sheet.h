@@ -32,6 +32,9 @@ enum : SInt32 {
     KQSpreadsheetType_Transcription = 245130,
 };
 
+// The ribbon's Nest sort toggle.
+inline constexpr SInt32 kRibbonNestSort = 48;
+
 // Column types (c_Type).
 enum : SInt32 {
     kColumnDefault = 0,
@@ -224,6 +227,23 @@ public:
     void Scroll_LEFT_RIGHT(SInt32 left, SInt32 page);
     // Cell under a local point: column, row (0 for a title) and level; false when none.
     bool Get_Column_and_Row_at(Point where, SInt32& column, SInt32& row, SInt32& level) const;
+
+    // ---- Ribbon ----
+    // The ribbon buttons of the variation, laid out left to right 10 points apart.
+    void Initialise_Buttons(SInt32 variation);
+    // The enabled button whose picture or title holds the local point; 0 when none.
+    SInt32 Get_Ribbon_Button_at(Point local) const;
+    // A popup button acts at once; a push or toggle button when the mouse comes up over it.
+    void Handle_Click_In_Ribbon(Point local, UInt32 modifiers);
+    // What the button does: Column and Row add a column (after the focused one) or rows (1, with
+    // Option 10, with Control 100; after the last selected row, else the focused one);
+    // Synchronize writes back; Play, Stop and the marker buttons work the front movie and the
+    // timeline's markers; Nest sort toggles nested sorting. The others are not available yet.
+    void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
+    void Ribbon_Add_Column();
+    void Ribbon_Add_Rows(SInt32 count);
+    // Rows in the first stage of deletion are deleted for good.
+    void Ribbon_Purge_Deleted_Rows();
 
     // ---- Drawing ----
     void Draw_Content_();
@@ -440,6 +460,8 @@ public:
     double c_Last_Save_Check = 0;     // clock of the last auto-save look
     double c_Last_Change = 0;         // clock of the last change
     CGContextRef c_Print_Context = nullptr;
+    INDEX_class c_Buttons;                           // the ribbon buttons, owned
+    RGBColor c_Ribbon_Colour{59367, 59367, 59367};
 
 private:
     void Paste_Field(SInt32 column, SInt32 row, std::u16string field);
