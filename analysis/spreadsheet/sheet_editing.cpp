@@ -102,17 +102,34 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         return;
     }
     const bool copy = modifiers & optionKey;
-    for (SInt32 c = 1; copy && c <= c_nu_Columns; ++c) {
+    const bool menu = modifiers & controlKey;
+    if (local.h < c_Row_Number_Width && local.v < Header_Bottom()) {
+        Do_Menu_Right_Click_Area_Above_Row_Numbers();
+        return;
+    }
+    for (SInt32 c = 1; (copy || menu) && c <= c_nu_Columns; ++c) {
         const Rect box = Get_Column_Number_Rect(c);
         if (local.h >= box.left && local.h < box.right && local.v >= box.top && local.v < box.bottom) {
             Focus_Off();
             Draw_Content_();
-            Drag_Copy(c);
+            if (menu)
+                Do_Menu_in_Column_Number_v2__1007(c);
+            else
+                Drag_Copy(c);
             return;
         }
     }
     if (!Get_Column_and_Row_at(local, column, row, level))
         return;
+    if (menu && row > 0) {
+        Focus_Off();
+        Draw_Content_();
+        if (column == 0)
+            Do_Menu_in_Row_Number(row);
+        else
+            Do_Menu_Right_Click_in_Cell(column, row);
+        return;
+    }
     const bool add = modifiers & (shiftKey | cmdKey);
     if (column != 0 && row == 0 && (modifiers & controlKey)) {
         Handle_Right_Click_in_Column_Level(local, column);

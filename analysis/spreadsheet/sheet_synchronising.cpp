@@ -9,8 +9,10 @@
 #include "timeline/rows.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_change.h"
+#include "timeline/window_timeline.h"
 #include "ui/messages.h"
 #include "ui/undo_dispatcher.h"
+#include "core/window_types.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>

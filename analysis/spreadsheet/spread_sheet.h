@@ -245,6 +245,21 @@ public:
     // Rows in the first stage of deletion are deleted for good.
     void Ribbon_Purge_Deleted_Rows();
 
+    // ---- Context menus ----
+    // Of a row number: "Edit row color", "Delete row" n and, for a selected row, "Delete selected
+    // rows"; then a full relayout. 0.
+    SInt32 Do_Menu_in_Row_Number(SInt32 row);
+    // Of the area above the row numbers: the kinds of sheet, the current one ticked; the chosen one
+    // becomes the sheet's (changed when it differs) and the ribbon is rebuilt. 0.
+    SInt32 Do_Menu_Right_Click_Area_Above_Row_Numbers();
+    // Of a column number: "delete column" and the column types the kind of sheet offers, the
+    // column's own ticked (choosing it again makes the column Default). 0.
+    SInt32 Do_Menu_in_Column_Number_v2__1007(SInt32 column);
+    // Of a cell: colour, the movie link of a time reference, inserting or updating a time reference
+    // from the front timeline's markers, clearing, printing, the script, and on a Speaker column
+    // the front timeline's row names. 0.
+    SInt32 Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 row);
+
     // ---- Drawing ----
     void Draw_Content_();
     void Draw_Ribbon();

@@ -18,17 +18,6 @@ std::vector<SInt32> buttonsOf(const SPREAD_SHEET_class__& sheet)
     return numbers;
 }
 
-RGBColor pixel(WindowRef window, SInt16 h, SInt16 v)
-{
-    GrafPtr saved = nullptr;
-    GetPort(&saved);
-    SetPortWindowPort(window);
-    RGBColor colour{};
-    GetCPixel(h, v, &colour);
-    SetPort(saved);
-    return colour;
-}
-
 TEST_F(SheetTest, EachVariationShowsItsRibbonButtonsInARow)
 {
     struct Case {
