@@ -7,6 +7,7 @@
 #include "core/string_conversions.h"
 #include "core/translation.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/organiser/organiser_popup.h"
 #include "movie/player/movie_control.h"
 #include "platform/toolbox/events.h"
 #include "ui/command_not_available.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,8 @@ constexpr SInt32 kButtonGap = 10;
 constexpr SInt32 kImageCentre = 19;
 constexpr SInt32 kTitleBelowImage = 13;
 constexpr SInt32 kAddColumnUndo = 40;
+constexpr SInt32 kSizeButton = 10;
+constexpr std::array kTextSizes{7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 48, 56};
 
 UInt32 shownBit(SInt32 variation)
 {
@@ -152,6 +157,10 @@ void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
     const RibbonButton* button = buttonNumbered(number);
     if (!button)
         return;
+    if (button->kind == kPopup && number == kSizeButton) {
+        Do_Text_Size_Popup();
+        return;
+    }
     if (button->kind != kPopup) {
         // A push or toggle button acts when the mouse comes up over it.
         const WindowRef window = window_ref;
@@ -252,4 +261,37 @@ void SPREAD_SHEET_class__::Ribbon_Add_Rows(SInt32 count)
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(0);
     Scroll_Cell_into_View_if_Necessary(1, moved_to);
     c_Dirty = 1;
+}
+
+void SPREAD_SHEET_class__::Do_Text_Size_Popup()
+{
+    std::vector<CFRef<CFStringRef>> titles;
+    std::vector<Organiser_Popup_Item> items;
+    for (int size : kTextSizes) {
+        titles.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(size))));
+        items.push_back({titles.back().get(), true, false});
+    }
+    c_Menu_Open = 1;
+    const SInt32 chosen = Organiser_Popup_Choice(items);
+    c_Menu_Open = 0;
+    if (chosen < 1 || chosen > static_cast<SInt32>(kTextSizes.size()))
+        return;
+    Set_Text_Size(kTextSizes[static_cast<std::size_t>(chosen - 1)]);
+    COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    c_Dirty = 1;
+}
+
+void SPREAD_SHEET_class__::Set_Text_Size(SInt32 points)
+{
+    bool any = false;
+    for (auto& column : c_Columns)
+        for (auto& cell : column->c_Cells)
+            if (cell->c_Selected) {
+                TXNSetFontSize(cell->c_Text, points);
+                any = true;
+            }
+    if (!any && c_Focused_Text)
+        TXNSetFontSize(c_Focused_Text, points);
+    for (SInt32 row = 1; row <= c_nu_Rows; ++row)
+        Set_ROW_Height_to_FULL_text_height(row);
 }

@@ -240,6 +240,11 @@ public:
     // Synchronize writes back; Play, Stop and the marker buttons work the front movie and the
     // timeline's markers; Nest sort toggles nested sorting. The others are not available yet.
     void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
+    // The Size button's menu of point sizes, applied with Set_Text_Size.
+    void Do_Text_Size_Popup();
+    // The size of the selected cells' text, or without a selection of the focused text; rows fit
+    // their new text.
+    void Set_Text_Size(SInt32 points);
     void Ribbon_Add_Column();
     void Ribbon_Add_Rows(SInt32 count);
     // Rows in the first stage of deletion are deleted for good.

@@ -2,6 +2,7 @@
 // under their pictures, drawn into the window; adding columns and rows, nested sorting and
 // synchronising from its buttons.
 #include "spreadsheet_fixture.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/toolbox/events.h"
 #include "ui/ribbon_buttons.h"
 
@@ -104,6 +105,32 @@ TEST_F(SheetTest, RibbonButtonsAddColumnsAndRowsAndToggleNestedSorting)
     // Synchronize without a selection tells the user.
     sheet.Do_Ribbon_Button(11, 0);
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Please select at least one row.");
+}
+
+TEST_F(SheetTest, TheSizeButtonSetsTheTextSizeOfTheSelectedCells)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    sheet.Set_Cell_To_CFString(1, 1, text("Pass").get());
+    sheet.Set_Cell_To_CFString(1, 2, text("Shot").get());
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    const SInt32 before = sheet.Get_CELL_Ptr(1, 1)->c_Height;
+    sheet.Select_Cell(1, 1, false);
+    std::vector<std::string> titles;
+    platform::setContextMenuPresenter([&titles](NSMenu* menu) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            titles.push_back(CFStringToUTF8(menu->itemAtIndex(i)->title()));
+        menu->itemAtIndex(14)->performAction();   // "40"
+    });
+    const Rect size = Get_Button_Rect(sheet.window_ref, 10);
+    sheet.Handle_Click_In_Ribbon(Point{static_cast<SInt16>((size.top + size.bottom) / 2),
+                                       static_cast<SInt16>((size.left + size.right) / 2)},
+                                 0);
+    platform::setContextMenuPresenter({});
+    EXPECT_EQ(titles, (std::vector<std::string>{"7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28",
+                                                "32", "36", "40", "48", "56"}));
+    EXPECT_GT(sheet.Get_CELL_Ptr(1, 1)->c_Height, before + 20);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 2)->c_Height, before);
+    EXPECT_EQ(sheet.c_Dirty, 1);
 }
 
 }  // namespace
