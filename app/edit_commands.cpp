@@ -1,13 +1,9 @@
 #include "app/edit_commands.h"
 
 #include "analysis/spreadsheet/spread_sheet.h"
-#include "app/menu_titles.h"
 #include "core/window_calls.h"
-#include "core/window_types.h"
 #include "platform/appkit/window.h"
-#include "ui/command_not_available.h"
 #include "ui/window_existence.h"
-#include "ui/window_registry.h"
 
 namespace {
 
@@ -20,15 +16,8 @@ WindowRef targetWindow()
 
 SInt32 perform(void (SPREAD_SHEET_class__::*sheetCommand)())
 {
-    WindowRef window = targetWindow();
-    if (!window)
-        return 0;
-    if (windowType_F(window) == SPREAD_SHEET_WINDOW) {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
-            (sheet->*sheetCommand)();
-        return 0;
-    }
-    Command_Not_Available_Yet(MENU__g_last_menu_title_chosen, MENU__g_last_menu_item_chosen);
+    if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(targetWindow()))
+        (sheet->*sheetCommand)();
     return 0;
 }
 
