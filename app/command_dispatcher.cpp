@@ -7,6 +7,7 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "ui/command_not_available.h"
 #include "app/agreement.h"
+#include "app/edit_commands.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
@@ -155,11 +156,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {29, nullptr, "Add row", Do_Add_Empty_Row_from_Menu, false},
     {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
     {31, nullptr, "Close all instance movies", [] { Close_all_instance_Movies(); }, false},
-    {32, nullptr, "Copy", nullptr, false},
+    {32, nullptr, "Copy", [] { DoMenu_Copy(); }, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},
     {34, nullptr, "Copy movie frame", nullptr, false},
     {35, nullptr, "Create new row", Do_Add_Row_Dialog, false},
-    {36, nullptr, "Cut", nullptr, false},
+    {36, nullptr, "Cut", [] { DoMenu_Cut(); }, false},
     {37, nullptr, "Delete selected rows", [] { Do_Delete_Selected_Rows(); }, false},
     {38, nullptr, "Duplicate selected rows", Duplicate_Selected_Time_Line_Window_Rows, false},
     {39, nullptr, "Show labels tree...", nullptr, false},
@@ -215,7 +216,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {85, nullptr, "Open all timelines in folder...", [] { Open_all_Timelines_in_Folder(); }, false},
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
-    {88, nullptr, "Paste", nullptr, false},
+    {88, nullptr, "Paste", [] { DoMenu_Paste(); }, false},
     {89, nullptr, "Present movie", [] { Present_Front_Movie(0, 0); }, false},
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
     {91, nullptr, "Full screen coding", nullptr, false},

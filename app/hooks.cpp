@@ -59,6 +59,11 @@ void registerHooks()
         const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
         return sheet && sheet->c_Focused_Text != nullptr;
     };
+    movie.copySpreadsheetRowsToOrganiser = [](WindowRef window, WindowRef organiser) {
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            for (SInt32 row : sheet->Get_Selected_Rows())
+                sheet->Copy_row_to_movie_Organizer(row, organiser);
+    };
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;

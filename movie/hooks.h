@@ -22,6 +22,8 @@ struct MovieHooks {
     };
     // Whether a cell of the spreadsheet window holds the keyboard focus (keys then type into it).
     bool (*spreadsheetCellHasFocus)(WindowRef window) = [](WindowRef) { return false; };
+    // The selected rows of the spreadsheet window, each as one clips row of the organiser window.
+    void (*copySpreadsheetRowsToOrganiser)(WindowRef sheet, WindowRef organiser) = [](WindowRef, WindowRef) {};
 };
 
 // The hooks of this process.

@@ -306,6 +306,7 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
             long kind = 0;
             in.integer(kind);
             sheet.c_Variation = static_cast<SInt32>(kind);
+            sheet.Initialise_Buttons(sheet.c_Variation);
         }
         if (t != "<end intro>" && !in.find("<end intro>", 20000))
             return -1;

@@ -2,6 +2,7 @@
 // and cells with their grid. Text objects draw themselves inside their view rectangles.
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "ui/ribbon_buttons.h"
 
 #include "core/cf_strings.h"
 #include "core/window_services.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr RGBColor kRibbonColour{59367, 59367, 59367};
+constexpr SInt32 kRibbonLastButton = 60;
 constexpr RGBColor kNumberColour{52000, 52000, 52000};
 constexpr RGBColor kSelectedColour{45000, 52000, 65535};
 constexpr RGBColor kErrorColour{65535, 20000, 20000};
@@ -43,18 +45,27 @@ void SPREAD_SHEET_class__::Draw_Ribbon()
 {
     if (!window_ref || c_Drawing_Suspended || c_Print_Context)
         return;
-    PortDrawing drawing(window_ref);
-    if (!drawing.context())
-        return;
-    const Rect port = Port_Rect(window_ref);
-    const Rect ribbon{0, 0, static_cast<SInt16>(c_Ribbon_Height), port.right};
-    drawing.paint(ribbon, kRibbonColour);
-    drawing.line(0, static_cast<SInt16>(c_Ribbon_Height - 1), port.right, static_cast<SInt16>(c_Ribbon_Height - 1),
-                 c_Grid_Colour);
-    const auto kind = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(c_Variation)));
-    std::string info = CFStringToUTF8(kind.get()) + "   " + std::to_string(c_nu_Rows) + " × " +
-                       std::to_string(c_nu_Columns);
-    drawing.text(utf8(info).get(), 12, c_Ribbon_Height / 2 + 5, kBlack, 12, true);
+    SInt32 right = 0;
+    for (SInt32 n = Get_Next_Valid_Button_Number(window_ref, 0, kRibbonLastButton); n > 0;
+         n = Get_Next_Valid_Button_Number(window_ref, n, kRibbonLastButton))
+        right = std::max<SInt32>(right, Get_BUTTONv4_Surrounding_Rect(window_ref, n).right);
+    {
+        PortDrawing drawing(window_ref);
+        if (!drawing.context())
+            return;
+        const Rect port = Port_Rect(window_ref);
+        const Rect ribbon{0, 0, static_cast<SInt16>(c_Ribbon_Height), port.right};
+        drawing.paint(ribbon, c_Ribbon_Colour);
+        drawing.line(0, static_cast<SInt16>(c_Ribbon_Height - 1), port.right, static_cast<SInt16>(c_Ribbon_Height - 1),
+                     c_Grid_Colour);
+        const auto kind = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(c_Variation)));
+        std::string info = CFStringToUTF8(kind.get()) + "   " + std::to_string(c_nu_Rows) + " × " +
+                           std::to_string(c_nu_Columns);
+        drawing.text(utf8(info).get(), right + 20, c_Ribbon_Height / 2 + 5, kBlack, 12, true);
+    }
+    for (SInt32 n = Get_Next_Valid_Button_Number(window_ref, 0, kRibbonLastButton); n > 0;
+         n = Get_Next_Valid_Button_Number(window_ref, n, kRibbonLastButton))
+        Draw_Button_v4(window_ref, n);
     Flush_Window_Port(window_ref);
 }
 

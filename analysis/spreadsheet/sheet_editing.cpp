@@ -5,6 +5,7 @@
 #include "core/time.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
+#include "ui/port_accessors.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 
@@ -94,8 +95,41 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     SInt32 column = 0;
     SInt32 row = 0;
     SInt32 level = 0;
-    if (c_Menu_Open || !Get_Column_and_Row_at(local, column, row, level))
+    if (c_Menu_Open)
         return;
+    if (local.v < c_Ribbon_Height) {
+        Handle_Click_In_Ribbon(local, modifiers);
+        return;
+    }
+    const bool copy = modifiers & optionKey;
+    const bool menu = modifiers & controlKey;
+    if (local.h < c_Row_Number_Width && local.v < Header_Bottom()) {
+        Do_Menu_Right_Click_Area_Above_Row_Numbers();
+        return;
+    }
+    for (SInt32 c = 1; (copy || menu) && c <= c_nu_Columns; ++c) {
+        const Rect box = Get_Column_Number_Rect(c);
+        if (local.h >= box.left && local.h < box.right && local.v >= box.top && local.v < box.bottom) {
+            Focus_Off();
+            Draw_Content_();
+            if (menu)
+                Do_Menu_in_Column_Number_v2__1007(c);
+            else
+                Drag_Copy(c);
+            return;
+        }
+    }
+    if (!Get_Column_and_Row_at(local, column, row, level))
+        return;
+    if (menu && row > 0) {
+        Focus_Off();
+        Draw_Content_();
+        if (column == 0)
+            Do_Menu_in_Row_Number(row);
+        else
+            Do_Menu_Right_Click_in_Cell(column, row);
+        return;
+    }
     const bool add = modifiers & (shiftKey | cmdKey);
     if (column != 0 && row == 0 && (modifiers & controlKey)) {
         Handle_Right_Click_in_Column_Level(local, column);
@@ -103,7 +137,12 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     }
     if (column == 0) {
         Focus_Off();
-        Select_Row(row, add);
+        Select_Row(row, add || copy);
+        if (copy) {
+            Draw_Content_();
+            Drag_Copy(0);
+            return;
+        }
         if (clicks >= 2) {
             if (const SInt32 reference = Get_Column_of_First_MOVIE_Reference_cell_In_Row(*this, row))
                 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, reference, row, true, clicks);
@@ -118,6 +157,28 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
             Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, column, row, true, clicks);
     }
     Draw_Content_();
+}
+
+void SPREAD_SHEET_class__::Drag_Copy(SInt32 column)
+{
+    const WindowRef window = window_ref;
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+    }
+    if (!IsValidWindowPtr(window))
+        return;
+    Point where{};
+    GetGlobalMouse(&where);
+    WindowRef target = SPREADSHEET__Window_at_Global_Point(where);
+    if (!target)
+        return;
+    Rect content{};
+    GetWindowBounds(target, kWindowContentRgn, &content);
+    if (column)
+        SPREADSHEET__Drop_Column_on_Sheet(window, column, target, static_cast<SInt16>(where.h - content.left));
+    else
+        SPREADSHEET__Drop_Selected_Rows_on_Sheet(window, target, static_cast<SInt16>(where.v - content.top));
+    if (IsValidWindowPtr(window))
+        Draw_Content_();
 }
 
 // ---- Rows and columns ----
@@ -202,6 +263,8 @@ SInt32 SPREAD_SHEET_class__::Do_UNDO()
                 for (auto& cell : column->c_Cells)
                     cell->c_Height = cell->c_Remembered_Height;
         Undo_Rows_Moved_or_Sorted();
+    } else if (g_last_undo_action == kSheetUndoPaste) {
+        UNDO_paste_into_multiple_cells();
     } else if (g_last_undo_action == kUndoDeletedRow) {
         if (c_nu_Columns == 0 || c_nu_Rows == 0)
             return -1;

@@ -31,12 +31,6 @@ CFRef<CFStringRef> translated(const char* english)
     return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(text.get()));
 }
 
-CFRef<CFStringRef> string16(const std::u16string& text)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-        nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));
-}
-
 SInt32 textWidth(CFStringRef text)
 {
     return static_cast<SInt32>(std::ceil(CGTextMeasure(text, CGTextStyle{12, false, false}).width));
@@ -114,7 +108,7 @@ SInt32 INSTANCE_FLAGGING__Copy_Label_with_flag_to_this(SPREAD_SHEET_class__& she
         joined.pop_back();
     while (!joined.empty() && (joined.front() == u'\n' || joined.front() == u' '))
         joined.erase(0, 1);
-    sheet.Set_Cell_To_CFString(column, row, string16(joined).get());
+    sheet.Set_Cell_To_CFString(column, row, SPREADSHEET__String(joined).get());
     const CFArrayRef flags = spreadsheetHooks().flaggingArray ? spreadsheetHooks().flaggingArray() : nullptr;
     for (CFIndex i = 0; flags && i < CFArrayGetCount(flags); ++i) {
         const void* entry = CFArrayGetValueAtIndex(flags, i);

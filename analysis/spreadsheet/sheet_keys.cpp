@@ -275,6 +275,11 @@ void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 
     } else {
         return;
     }
+    Replace_Focused_Text(std::move(text));
+}
+
+void SPREAD_SHEET_class__::Replace_Focused_Text(std::u16string text)
+{
     c_Editing_Now = 1;
     TXNSetTextUTF16(c_Focused_Text, std::move(text));
     c_Dirty = 1;

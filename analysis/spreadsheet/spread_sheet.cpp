@@ -1,4 +1,5 @@
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "ui/ribbon_buttons.h"
 
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/spreadsheet_hooks.h"
@@ -76,6 +77,7 @@ SPREADSHEET_CELL_class__::SPREADSHEET_CELL_class__()
 SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()
 {
     TXNDeleteObject_(c_Text);
+    TXNDeleteObject_(c_Paste_Undo_Text);
 }
 
 bool SPREADSHEET_CELL_class__::cell_Is_Empty() const
@@ -128,6 +130,7 @@ SPREAD_SHEET_class__::SPREAD_SHEET_class__() : c_Unique_ID(newUniqueID())
 
 SPREAD_SHEET_class__::~SPREAD_SHEET_class__()
 {
+    Delete_All_BUTTONv4s(c_Buttons);
     c_Columns.clear();
     if (NSWindow* host = NSWindow::fromWindowRef(window_ref)) {
         host->setDelegate(nullptr);
@@ -157,6 +160,7 @@ bool SPREAD_SHEET_class__::Initialise(const Rect& bounds, SInt32 window_type, SI
     host->setDelegate(this);
     host->setNextResponder(&wheel_);
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, window_type);
+    Initialise_Buttons(variation);
     return true;
 }
 
@@ -706,6 +710,18 @@ WindowRef SPREADSHEET__Front_Visible_Window()
     return nullptr;
 }
 
+WindowRef SPREADSHEET__Window_at_Global_Point(Point where)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        Rect bounds{};
+        if (SPREAD_SHEET_class__::of(window) && IsWindowVisible(window) &&
+            GetWindowBounds(window, kWindowContentRgn, &bounds) == noErr && where.h >= bounds.left &&
+            where.h < bounds.right && where.v >= bounds.top && where.v < bounds.bottom)
+            return window;
+    }
+    return nullptr;
+}
+
 void SPREADSHEET__Message(const char* english, CFStringRef insert, CFStringRef insert2)
 {
     Str255 text{};
@@ -717,4 +733,24 @@ void SPREADSHEET__Message(const char* english, CFStringRef insert, CFStringRef i
     if (insert2)
         Set_Message_Insert(g_Msg_REPLACE_2_cfMut, insert2);
     MSG_trans(text);
+}
+
+CFRef<CFStringRef> SPREADSHEET__String(const std::u16string& text)
+{
+    return CFRef<CFStringRef>::adopt(newString(text));
+}
+
+std::vector<std::u16string> SPREADSHEET__Lines(const std::u16string& text)
+{
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    for (char16_t c : text + u'\n') {
+        if (c != u'\r' && c != u'\n') {
+            line += c;
+        } else if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    return lines;
 }

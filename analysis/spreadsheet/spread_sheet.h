@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class Time_Line__;
+
 // Kinds of sheet (c_Variation).
 enum : SInt32 {
     KQSpreadsheetType_Statistical = 0,
@@ -30,6 +32,9 @@ enum : SInt32 {
     KQSpreadsheetType_SorterTemplate = 12,
     KQSpreadsheetType_Transcription = 245130,
 };
+
+// The ribbon's Nest sort toggle.
+inline constexpr SInt32 kRibbonNestSort = 48;
 
 // Column types (c_Type).
 enum : SInt32 {
@@ -53,6 +58,10 @@ enum : SInt32 {
 };
 
 inline constexpr SInt32 kMaximumTitleLevels = 20;
+// The undo kind of a paste into several cells.
+inline constexpr SInt32 kSheetUndoPaste = 35;
+// A longer clipboard text is not pasted.
+inline constexpr long kSheetMaximumPasteCharacters = 8L * 1024 * 1024;
 inline constexpr RGBColor kWhite{65535, 65535, 65535};
 
 class SPREADSHEET_CELL_class__ {
@@ -97,6 +106,8 @@ public:
     CFRef<CFMutableArrayRef> c_Movie_Times;
     CFRef<CFStringRef> c_Cached_String;
     SInt32 c_Cache_Valid = 0;
+    TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
+    SInt32 c_Paste_Undo_Flag = 0;            // the last paste into several cells wrote this cell
 };
 
 class SPREADSHEET_COLUMN_class__ {
@@ -112,6 +123,7 @@ public:
     SInt32 c_Remembered_Width = 0;
     SInt32 c_Right = 0;
     SInt32 c_Locked = 0;
+    SInt32 c_Saved_Lock = 0;   // locked before Temporarily_UNLOCK_all_Columns
     SInt32 c_Can_Search = 1;
     SInt32 c_Add_Text_To_Movie = 1;
     std::array<TXNObject, kMaximumTitleLevels> c_Title_Text{};
@@ -225,6 +237,43 @@ public:
     // Cell under a local point: column, row (0 for a title) and level; false when none.
     bool Get_Column_and_Row_at(Point where, SInt32& column, SInt32& row, SInt32& level) const;
 
+    // ---- Ribbon ----
+    // The ribbon buttons of the variation, laid out left to right 10 points apart.
+    void Initialise_Buttons(SInt32 variation);
+    // The enabled button whose picture or title holds the local point; 0 when none.
+    SInt32 Get_Ribbon_Button_at(Point local) const;
+    // A popup button acts at once; a push or toggle button when the mouse comes up over it.
+    void Handle_Click_In_Ribbon(Point local, UInt32 modifiers);
+    // What the button does: Column and Row add a column (after the focused one) or rows (1, with
+    // Option 10, with Control 100; after the last selected row, else the focused one);
+    // Synchronize writes back; Play, Stop and the marker buttons work the front movie and the
+    // timeline's markers; Nest sort toggles nested sorting. The others are not available yet.
+    void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
+    // The Size button's menu of point sizes, applied with Set_Text_Size.
+    void Do_Text_Size_Popup();
+    // The size of the selected cells' text, or without a selection of the focused text; rows fit
+    // their new text.
+    void Set_Text_Size(SInt32 points);
+    void Ribbon_Add_Column();
+    void Ribbon_Add_Rows(SInt32 count);
+    // Rows in the first stage of deletion are deleted for good.
+    void Ribbon_Purge_Deleted_Rows();
+
+    // ---- Context menus ----
+    // Of a row number: "Edit row color", "Delete row" n and, for a selected row, "Delete selected
+    // rows"; then a full relayout. 0.
+    SInt32 Do_Menu_in_Row_Number(SInt32 row);
+    // Of the area above the row numbers: the kinds of sheet, the current one ticked; the chosen one
+    // becomes the sheet's (changed when it differs) and the ribbon is rebuilt. 0.
+    SInt32 Do_Menu_Right_Click_Area_Above_Row_Numbers();
+    // Of a column number: "delete column" and the column types the kind of sheet offers, the
+    // column's own ticked (choosing it again makes the column Default). 0.
+    SInt32 Do_Menu_in_Column_Number_v2__1007(SInt32 column);
+    // Of a cell: colour, the movie link of a time reference, inserting or updating a time reference
+    // from the front timeline's markers, clearing, printing, the script, and on a Speaker column
+    // the front timeline's row names. 0.
+    SInt32 Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 row);
+
     // ---- Drawing ----
     void Draw_Content_();
     void Draw_Ribbon();
@@ -239,8 +288,13 @@ public:
     void Focus_Off();
 
     // ---- Input ----
-    // Control (the secondary button) on a column title opens its sort menu.
+    // Control (the secondary button) on a column title opens its sort menu. Option on the row
+    // numbers adds the row to the selection and, on release over a sheet, copies the rows selected
+    // whole there; Option on a column number copies the column to the sheet under the release.
     void Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks);
+    // Waits for the button to come up and drops the column (0: the selected rows) on the sheet
+    // under the mouse.
+    void Drag_Copy(SInt32 column);
 
     // ---- Keys ----
     // Enter, Tab and Shift-Tab, and the arrows move the focus between cells (wrapping at the ends of
@@ -285,6 +339,78 @@ public:
     void Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
     // Puts the rows back in their remembered order; rows without one stay below.
     void Undo_Rows_Moved_or_Sorted();
+
+    // ---- Clipboard ----
+    // With selected cells, the block of them as text: rows top to bottom, each row's selected cells
+    // left to right separated by tabs and ended by a return, their own tabs, returns and line feeds
+    // made spaces. Otherwise the focused cell's text. The selection does not change.
+    void Do_Copy();
+    SInt32 Do_Copy_Multiple_Cells();
+    // The focused cell's text to the clipboard, emptied when the cell takes typing.
+    void Do_Cut();
+    // With selected cells, Do_Paste_into_multiple_cells; otherwise the clipboard's text appended to
+    // the focused cell when it takes typing (a title takes one line).
+    void Do_Paste();
+    // The clipboard's lines (ended by returns) from the first selected cell's row down, their fields
+    // (ended by tabs) from its column right, one undoable step (kSheetUndoPaste). Fields outside the
+    // sheet, in locked columns or on movie references are dropped; no row or column is added. 0.
+    SInt32 Do_Paste_into_multiple_cells();
+    // The cells the last paste into several cells wrote get their texts back. 0.
+    SInt32 UNDO_paste_into_multiple_cells();
+    SInt32 UNDO_prepare_cells_for_paste_into_multiple_cells();
+    // The first selected cell, columns from the left, rows from the top; 0 and 0 when none. 0.
+    SInt32 Get_Origin_cell_for_pasting(SInt32& column, SInt32& row) const;
+    bool Any_Cell_Selected() const;
+    // A focused cell that is not read-only, not locked and not a movie reference.
+    bool Focused_Text_Takes_Typing() const;
+
+    // ---- Copying between sheets ----
+    // Every locked column unlocked, remembered in c_Saved_Lock; and locked again. 0.
+    SInt32 Temporarily_UNLOCK_all_Columns();
+    SInt32 Restore_Temporarily_UNLOCKed_all_Columns();
+    // A title repeating an earlier one gets the duplicate marker, a running number and "<junk>+";
+    // the removal cuts every title from the marker (case ignored) to its end. 0.
+    SInt32 DUPLICATE_COLUMN_TITLES__Temporarily_Rename_Duplicate_Column_TITLEs_with_unique_names();
+    SInt32 DUPLICATE_COLUMN_TITLES__Remove_Duplicate_name_extension_from_column_title();
+    // The row as one new clips row of the organiser window: a clip from the row's first movie
+    // reference, named by its code or speaker cell, labelled by its label and group cells. 0 (also
+    // for a row without a movie reference); -1 when the window holds no organiser.
+    SInt32 Copy_row_to_movie_Organizer(SInt32 row, WindowRef organiser_window);
+
+    // ---- Synchronising with timelines ----
+    // The first Code column, else the first Speaker column; 0 when none.
+    SInt32 Get_Code_or_Speaker_Column() const;
+    // The ribbon's Synchronize.
+    SInt32 Populate_Timeline();
+    // The selected rows written back into their timelines ("Please select at least one row."
+    // without a selection): each open timeline is sorted, remembered as one undo step, changed and
+    // announced once. 0; -1 when a linked timeline is not open (nothing changes).
+    SInt32 SYNCHRONIZE__all_Timeline_instances_with_Movie_Reference_Cells_in_Spreadsheet();
+    // -1, after telling the user, at the first time reference of a selected row whose timeline is
+    // not open; else 0.
+    SInt32 SYNCHRONIZE__Check_All_Movie_Reference_Cells_to_see_if_linked_Timeline_is_open();
+    // Every time reference of the selected rows (not in rows of 3 pixels or less) to its instance:
+    // found by its ID, or by the code cell's row and times within 0.1 s; moved between its
+    // neighbours, or made anew in the row of the code or speaker (fitted into the free space) when
+    // missing or when the code changed. Cells whose times had to be cut are flagged and selected. 0.
+    SInt32 SYNCHRONIZE__Update_linked_Instances_with_new_data();
+    // One instance for the sheet row in the timeline row named by its code or speaker cell (made
+    // when missing), limited to the free space: its row, number and unique ID; limited 1 when a
+    // time changed. 0 (also when nothing was added); -1 when the window is not a timeline.
+    SInt32 SYNCHRONIZE__Add_instance_to_Timeline_by_fitting_into_available_space(WindowRef timeline_window, SInt32 row,
+                                                                                  double start, double end,
+                                                                                  SInt32& limited, std::string& id,
+                                                                                  SInt32& timeline_row,
+                                                                                  SInt32& instance);
+    // The row's flag, label and group cells as labels of the instance (a group's path ends in its
+    // column's titles, lowest level first); with replace the instance's labels are hidden first. 0.
+    SInt32 SYNCHRONIZE__Add_Labels_in_Spreadsheet_row_to_Timeline_instance_y706(SInt32 row, Time_Line__& timeline,
+                                                                             SInt32 timeline_row, SInt32 instance,
+                                                                             SInt32 replace);
+    // The row's note cell as the instance's note, the old one kept as its undo copy; an empty cell
+    // removes the note. 0.
+    SInt32 SYNCHRONIZE__Add_FREE_TEXT_in_Spreadsheet_row_to_Timeline_instance_y706(SInt32 row, Time_Line__& timeline,
+                                                                                SInt32 timeline_row, SInt32 instance);
 
     // ---- Sorting rows and columns ----
     // Rows first..last (0: 1, respectively the last row) by the column's text, ignoring case, digit
@@ -363,8 +489,14 @@ public:
     double c_Last_Save_Check = 0;     // clock of the last auto-save look
     double c_Last_Change = 0;         // clock of the last change
     CGContextRef c_Print_Context = nullptr;
+    INDEX_class c_Buttons;                           // the ribbon buttons, owned
+    RGBColor c_Ribbon_Colour{59367, 59367, 59367};
 
 private:
+    void Paste_Field(SInt32 column, SInt32 row, std::u16string field);
+    void Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column);
+    void Replace_Focused_Text(std::u16string text);
+
     // Takes the scroll wheel of the sheet's window.
     class WheelResponder : public NSResponder {
     public:
@@ -398,3 +530,33 @@ CFStringRef SPREADSHEET__Variation_Title(SInt32 variation);
 void SPREADSHEET__Message(const char* english, CFStringRef insert = nullptr, CFStringRef insert2 = nullptr);
 // The front visible spreadsheet window, or null.
 WindowRef SPREADSHEET__Front_Visible_Window();
+// A string of the characters.
+CFRef<CFStringRef> SPREADSHEET__String(const std::u16string& text);
+// The lines of a text, split at returns and line feeds, empty ones left out.
+std::vector<std::u16string> SPREADSHEET__Lines(const std::u16string& text);
+
+// Copies the cell's movie reference, links, times, colours and script into the target, and with
+// text 1 appends its text; a movie reference target becomes read-only. 0.
+SInt32 SPREADSHEET__Copy_Cell(SPREADSHEET_CELL_class__* source, SPREADSHEET_CELL_class__* target, SInt8 text = 1);
+// The first target column whose title (level 0, case counted) equals the source column's, of the
+// same type, respectively of any type; 0 when none or a window holds no sheet.
+SInt32 SPREADSHEET__Get_first_column_matching_Name_and_Type(WindowRef source, SInt32 column, WindowRef target);
+SInt32 SPREADSHEET__Get_first_column_matching_Name(WindowRef source, SInt32 column, WindowRef target);
+// Adds to the target a column of each source column's type, title and width that has no
+// counterpart there. 0.
+SInt32 SPREADSHEET__Add_columns_from_window_to_window_if_necessary(WindowRef source, WindowRef target);
+// Appends a copy of the row to the target, into the columns matching by title and type, else by
+// title (made when missing, unless the target is a sorter template). 0.
+SInt32 SPREADSHEET__Copy_Row_from_and_append_to(WindowRef source, SInt32 row, WindowRef target);
+// Copies the column with its cells and titles into the target at the position. 0; -1 when a
+// window does not exist.
+SInt32 SPREADSHEET__Copy_Column_from_to__810(WindowRef source, SInt32 column, WindowRef target, SInt32 position);
+// The end of an Option-drag of row numbers onto a sheet at a local y: the source rows selected
+// whole are appended to the target (an empty target first loses its columns), selected there and
+// moved after the row under y (the end when below the last row, the top when above the first). 0.
+SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef target, SInt16 local_v);
+// The end of an Option-drag of a column number onto a sheet at a local x: the column is copied in
+// at the column under x (after the last when right of it). 0; -1 as the copy.
+SInt32 SPREADSHEET__Drop_Column_on_Sheet(WindowRef source, SInt32 column, WindowRef target, SInt16 local_h);
+// The visible sheet window whose content holds the global point, front-most first; null when none.
+WindowRef SPREADSHEET__Window_at_Global_Point(Point where);

@@ -4,6 +4,7 @@
 #include "core/string_conversions.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "movie/hooks.h"
 #include "movie/organiser_services.h"
 #include "platform/toolbox/window.h"
 #include "timeline/instance.h"
@@ -196,12 +197,17 @@ SInt32 KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(
     if (!frontOrganiser())
         return 0;
     // Each copy brings the organiser to the front, so the windows are gathered first.
-    std::vector<WindowRef> timelines;
+    std::vector<WindowRef> sources;
     for (WindowRef window = FrontWindow(); window; window = GetNextWindow(window))
-        if (IsWindowVisible(window) && windowType_F(window) == TIMELINE_WINDOW)
-            timelines.push_back(window);
-    for (WindowRef window : timelines)
-        Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(window);
+        if (IsWindowVisible(window) &&
+            (windowType_F(window) == TIMELINE_WINDOW || windowType_F(window) == SPREAD_SHEET_WINDOW))
+            sources.push_back(window);
+    for (WindowRef window : sources) {
+        if (windowType_F(window) == TIMELINE_WINDOW)
+            Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(window);
+        else if (WindowRef organiser = frontOrganiser())
+            movieHooks().copySpreadsheetRowsToOrganiser(window, organiser);
+    }
     return 0;
 }
 

@@ -15,7 +15,8 @@ SInt32 Handle_Drag_TimeLine_Instance_to_Movie_Organiser(WindowRef organiserWindo
 // when there is none.
 // The first selected instance's row of the front timeline into the front organiser. 0.
 SInt32 Copy_selected_instances_in_first_row_from_front_Timeline_to_front_Movie_organiser();
-// From every visible timeline and spreadsheet window into the front organiser. 0.
+// From every visible timeline and spreadsheet window (its selected rows), front to back, into the
+// front organiser. 0.
 SInt32 KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser();
 // After a copy: the longest row, the screen and the labels of the new clips. -1 without an organiser.
 SInt32 MOVIE_ORGANIZER__Update_MO____for___N_E_W___INSTANCES___copied_from_Timeline_to_MO__1004(

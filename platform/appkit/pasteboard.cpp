@@ -28,6 +28,7 @@ const CFStringRef NSDragPboard = CFSTR("Apple CFPasteboard drag");
 const CFStringRef NSPasteboardTypePNG = CFSTR("public.png");
 const CFStringRef NSPasteboardTypeTIFF = CFSTR("public.tiff");
 const CFStringRef NSFilenamesPboardType = CFSTR("NSFilenamesPboardType");
+const CFStringRef NSPasteboardTypeString = CFSTR("public.utf8-plain-text");
 
 namespace {
 
@@ -46,6 +47,7 @@ const FormatOfType kDesktopFormats[] = {
     {NSPasteboardTypePNG, "image/png"},
     {NSPasteboardTypeTIFF, "image/tiff"},
     {NSFilenamesPboardType, "text/uri-list"},
+    {NSPasteboardTypeString, "text/plain"},
 };
 // Other image formats of other programs, readable but never written.
 const char* const kOtherImageFormats[] = {"image/jpeg", "image/bmp", "image/gif", "image/webp"};
@@ -229,6 +231,25 @@ CFDataRef NSPasteboard::copyDataForType(CFStringRef type) const
     if (bytes.size() > kPasteboardMaxDataBytes)
         return nullptr;
     return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size());
+}
+
+bool NSPasteboard::setString_forType(CFStringRef string, CFStringRef type)
+{
+    if (!string)
+        return false;
+    const std::string utf8 = CFStringToUTF8(string);
+    const auto bytes = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(utf8.data()), static_cast<CFIndex>(utf8.size())));
+    return setData_forType(bytes.get(), type);
+}
+
+CFStringRef NSPasteboard::copyStringForType(CFStringRef type) const
+{
+    const auto bytes = CFRef<CFDataRef>::adopt(copyDataForType(type));
+    if (!bytes)
+        return nullptr;
+    return CFStringCreateWithUTF8(std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(bytes.get())),
+                                                   static_cast<std::size_t>(CFDataGetLength(bytes.get()))));
 }
 
 bool NSPasteboard::setPropertyList_forType(CFArrayRef paths, CFStringRef type)

@@ -35,6 +35,8 @@ extern const CFStringRef NSPasteboardTypePNG;    // "public.png"
 extern const CFStringRef NSPasteboardTypeTIFF;   // "public.tiff"
 // A property list: an array of the paths of local files.
 extern const CFStringRef NSFilenamesPboardType;
+// Plain text ("public.utf8-plain-text"): the desktop's text, in UTF-8.
+extern const CFStringRef NSPasteboardTypeString;
 
 inline constexpr CFIndex kPasteboardMaxDataBytes = 64L * 1024 * 1024;
 
@@ -57,6 +59,10 @@ public:
     bool setData_forType(CFDataRef data, CFStringRef type);
     // New data of the type (the caller releases it); null when absent or too large.
     CFDataRef copyDataForType(CFStringRef type) const;
+    // Text as UTF-8 data of the type (declared first); false as setData_forType.
+    bool setString_forType(CFStringRef string, CFStringRef type);
+    // New text from the type's data read as UTF-8 (the caller releases it); null as copyDataForType.
+    CFStringRef copyStringForType(CFStringRef type) const;
     // For NSFilenamesPboardType: an array of path strings. False for another type or value.
     bool setPropertyList_forType(CFArrayRef paths, CFStringRef type);
     // The paths of the local files named (a new array, empty when none).

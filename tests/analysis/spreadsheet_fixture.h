@@ -51,6 +51,18 @@ protected:
         return CFStringToUTF8(value.get());
     }
 
+    // The colour of a pixel of the window's backing image.
+    static RGBColor pixel(WindowRef window, SInt16 h, SInt16 v)
+    {
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPortWindowPort(window);
+        RGBColor colour{};
+        GetCPixel(h, v, &colour);
+        SetPort(saved);
+        return colour;
+    }
+
     NSAutoreleasePool pool_;
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
     std::filesystem::path folder_;

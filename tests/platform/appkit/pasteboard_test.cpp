@@ -74,6 +74,21 @@ TEST(Pasteboard, DataIsSetOnlyForDeclaredTypesAndReadBack)
     EXPECT_EQ(pasteboard->availableTypeFromArray(arrayOf({CFSTR("QuillmatchTestType")}).get()), nullptr);
 }
 
+TEST(Pasteboard, TextIsTheDesktopsPlainTextInUtf8)
+{
+    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
+    pasteboard->declareTypes_owner(arrayOf({NSPasteboardTypeString}).get(), nullptr);
+    const auto written = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Tor\tPass\u00e9\r"));
+    EXPECT_TRUE(pasteboard->setString_forType(written.get(), NSPasteboardTypeString));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), QString::fromUtf8("Tor\tPass\u00e9\r"));
+
+    putOnClipboard("text/plain", QString::fromUtf8("\u00e9l\u00e8ve").toUtf8());
+    const auto read = CFRef<CFStringRef>::adopt(pasteboard->copyStringForType(NSPasteboardTypeString));
+    EXPECT_EQ(CFStringToUTF8(read.get()), "\u00e9l\u00e8ve");
+    putOnClipboard("image/png", pngOf(2, 2));
+    EXPECT_EQ(pasteboard->copyStringForType(NSPasteboardTypeString), nullptr);
+}
+
 TEST(Pasteboard, AnotherProgramsImagesAreReadWithinBounds)
 {
     struct Case {

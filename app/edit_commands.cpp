@@ -1,0 +1,39 @@
+#include "app/edit_commands.h"
+
+#include "analysis/spreadsheet/spread_sheet.h"
+#include "core/window_calls.h"
+#include "platform/appkit/window.h"
+#include "ui/window_existence.h"
+
+namespace {
+
+WindowRef targetWindow()
+{
+    NSWindow* key = NSWindow::keyWindow();
+    WindowRef window = key ? key->windowRef_() : FrontWindow_64_32();
+    return Exists(window) ? window : nullptr;
+}
+
+SInt32 perform(void (SPREAD_SHEET_class__::*sheetCommand)())
+{
+    if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(targetWindow()))
+        (sheet->*sheetCommand)();
+    return 0;
+}
+
+}  // namespace
+
+SInt32 DoMenu_Copy()
+{
+    return perform(&SPREAD_SHEET_class__::Do_Copy);
+}
+
+SInt32 DoMenu_Cut()
+{
+    return perform(&SPREAD_SHEET_class__::Do_Cut);
+}
+
+SInt32 DoMenu_Paste()
+{
+    return perform(&SPREAD_SHEET_class__::Do_Paste);
+}

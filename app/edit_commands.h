@@ -1,0 +1,10 @@
+// The Edit menu's Copy, Cut and Paste for the older windows: the key window, else the program's
+// front window, does them by its full window type; so far spreadsheets do, other windows do
+// nothing. Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+
+SInt32 DoMenu_Copy();
+SInt32 DoMenu_Cut();
+SInt32 DoMenu_Paste();

@@ -1,0 +1,130 @@
+// The context menus of a sheet: row numbers, the area above them, column numbers and cells.
+#include "platform/appkit/context_menu.h"
+#include "spreadsheet_fixture.h"
+#include "ui/ribbon_buttons.h"
+#include "ui/undo_dispatcher.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct MenuItemSeen {
+    std::string title;
+    bool enabled;
+    bool ticked;
+};
+
+class SheetMenus : public SheetTest {
+protected:
+    ~SheetMenus() override { platform::setContextMenuPresenter({}); }
+    // The next menu is recorded and the item of that title chosen ("" chooses nothing).
+    void choose(const std::string& title)
+    {
+        platform::setContextMenuPresenter([this, title](NSMenu* menu) {
+            seen_.clear();
+            NSMenuItem* chosen = nullptr;
+            for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+                NSMenuItem* item = menu->itemAtIndex(i);
+                const std::string text = CFStringToUTF8(item->title());
+                seen_.push_back({text, item->isEnabled(), item->state() == NSOnState});
+                if (text == title)
+                    chosen = item;
+            }
+            if (chosen)
+                chosen->performAction();
+        });
+    }
+    std::vector<std::string> titles() const
+    {
+        std::vector<std::string> list;
+        for (const MenuItemSeen& item : seen_)
+            list.push_back(item.title);
+        return list;
+    }
+    const MenuItemSeen* seen(const std::string& title) const
+    {
+        for (const MenuItemSeen& item : seen_)
+            if (item.title == title)
+                return &item;
+        return nullptr;
+    }
+
+    std::vector<MenuItemSeen> seen_;
+};
+
+TEST_F(SheetMenus, TheRowNumberMenuDeletesTheRowOrTheSelectedRows)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 4);
+    choose("Delete row 2");
+    sheet.Do_Menu_in_Row_Number(2);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Edit row color", "", "Delete row 2"}));
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, sheet.c_nu_Rows)->c_Height, 0);
+    EXPECT_EQ(g_last_undo_action, 21);
+
+    sheet.Select_Row(1, false);
+    testsupport::scriptedPrompts().queueAnswer(0);   // Yes
+    choose("Delete selected rows");
+    sheet.Do_Menu_in_Row_Number(1);
+    EXPECT_NE(seen("Delete selected rows"), nullptr);
+    EXPECT_EQ(g_last_undo_action, 27);
+}
+
+TEST_F(SheetMenus, TheMenuAboveTheRowNumbersSwitchesTheKindOfSheet)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 1);
+    choose("");
+    sheet.Do_Menu_Right_Click_Area_Above_Row_Numbers();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Labels tree", "Sorter", "Sorter template", "Statistical (default)",
+                                                  "Transcription", "Import preferences"}));
+    EXPECT_TRUE(seen("Statistical (default)")->ticked);
+    EXPECT_EQ(sheet.c_Dirty, 0);
+    choose("Sorter");
+    sheet.Do_Menu_Right_Click_Area_Above_Row_Numbers();
+    EXPECT_EQ(sheet.c_Variation, KQSpreadsheetType_Sorter);
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    EXPECT_TRUE(Does_Button_Exist(sheet.window_ref, 11));
+}
+
+TEST_F(SheetMenus, TheColumnNumberMenuOffersTheTypesOfTheKindAndDeletes)
+{
+    SPREAD_SHEET_class__& sorter = make(KQSpreadsheetType_Sorter, 1, 1);
+    const SInt32 plain = sorter.c_nu_Columns;
+    choose("Label column");
+    sorter.Do_Menu_in_Column_Number_v2__1007(plain);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"delete column", "", "Default", "Time reference column",
+                                                  "Instance note column", "Label column", "Group column", "Code column",
+                                                  "Instance number column", "Instance flag column", "Picture column"}));
+    EXPECT_EQ(sorter.Get_Column_TYPE(plain), kColumnLabel);
+    EXPECT_EQ(sorter.c_Dirty, 1);
+    sorter.Do_Menu_in_Column_Number_v2__1007(plain);
+    EXPECT_TRUE(seen("Label column")->ticked);
+    EXPECT_EQ(sorter.Get_Column_TYPE(plain), kColumnDefault);
+
+    SPREAD_SHEET_class__& labels = make(KQSpreadsheetType_LabelsList, 1, 1);
+    choose("delete column");
+    labels.Do_Menu_in_Column_Number_v2__1007(1);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"delete column", "", "Label column", "Group column"}));
+    EXPECT_EQ(labels.Get_COLUMN_Ptr(labels.c_nu_Columns)->c_Width, 0);
+}
+
+TEST_F(SheetMenus, TheCellMenuClearsAndOffersTimeReferencesOnlyWithATimeline)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 1, 1);
+    const SInt32 plain = sheet.c_nu_Columns;
+    sheet.Set_Cell_To_CFString(plain, 1, text("note").get());
+    choose("Clear cell");
+    sheet.Do_Menu_Right_Click_in_Cell(plain, 1);
+    EXPECT_EQ(cell(sheet, plain, 1), "");
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    ASSERT_NE(seen("Insert time reference for ''"), nullptr);
+    EXPECT_FALSE(seen("Insert time reference for ''")->enabled);
+
+    sheet.Get_COLUMN_Ptr(plain)->c_Locked = 1;
+    sheet.Set_Cell_To_CFString(plain, 1, text("kept").get());
+    choose("");
+    sheet.Do_Menu_Right_Click_in_Cell(plain, 1);
+    EXPECT_FALSE(seen("Clear cell")->enabled);
+}
+
+}  // namespace

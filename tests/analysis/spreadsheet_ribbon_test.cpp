@@ -1,0 +1,136 @@
+// The ribbon of a sheet: its buttons by variation, laid out left to right with their titles
+// under their pictures, drawn into the window; adding columns and rows, nested sorting and
+// synchronising from its buttons.
+#include "spreadsheet_fixture.h"
+#include "platform/appkit/context_menu.h"
+#include "platform/toolbox/events.h"
+#include "ui/ribbon_buttons.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<SInt32> buttonsOf(const SPREAD_SHEET_class__& sheet)
+{
+    std::vector<SInt32> numbers;
+    for (SInt32 n = Get_Next_Valid_Button_Number(sheet.window_ref, 0, 60); n > 0;
+         n = Get_Next_Valid_Button_Number(sheet.window_ref, n, 60))
+        numbers.push_back(n);
+    return numbers;
+}
+
+TEST_F(SheetTest, EachVariationShowsItsRibbonButtonsInARow)
+{
+    struct Case {
+        SInt32 variation;
+        std::vector<SInt32> buttons;
+        SInt16 first_left;
+    };
+    const std::vector<SInt32> sorter{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 48, 53};
+    const Case cases[] = {
+        {KQSpreadsheetType_Statistical, {4, 5, 6, 7, 8, 9, 10, 47, 48}, 20},
+        {KQSpreadsheetType_LabelsList, {4, 5, 6, 7, 8, 9, 10}, 20},
+        {KQSpreadsheetType_ImportPreferences, {4, 5, 6, 7, 8, 9, 10}, 20},
+        {KQSpreadsheetType_Sorter, sorter, 10},
+        {KQSpreadsheetType_SorterTemplate, sorter, 10},
+        {KQSpreadsheetType_Transcription, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variation);
+        const SPREAD_SHEET_class__& sheet = make(c.variation);
+        const std::vector<SInt32> numbers = buttonsOf(sheet);
+        EXPECT_EQ(numbers, c.buttons);
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(Get_BUTTONv4_Surrounding_Rect(sheet.window_ref, numbers.front()).left, c.first_left);
+        for (std::size_t i = 1; i < numbers.size(); ++i)
+            EXPECT_EQ(Get_BUTTONv4_Surrounding_Rect(sheet.window_ref, numbers[i]).left,
+                      Get_BUTTONv4_Surrounding_Rect(sheet.window_ref, numbers[i - 1]).right + 10);
+        for (SInt32 n : numbers) {
+            EXPECT_GT(Get_Button_Rect(sheet.window_ref, n).bottom, Get_Button_Rect(sheet.window_ref, n).top);
+            EXPECT_LE(Get_BUTTONv4_Surrounding_Rect(sheet.window_ref, n).bottom, sheet.c_Ribbon_Height);
+        }
+    }
+}
+
+TEST_F(SheetTest, TheRibbonDrawsItsPicturesOverTheRibbonColour)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 0, 1);
+    ShowWindow(sheet.window_ref);
+    sheet.Draw_Ribbon();
+    const Rect picture = Get_Button_Rect(sheet.window_ref, 11);
+    int ink = 0;
+    for (SInt16 h = picture.left; h < picture.right; ++h)
+        for (SInt16 v = picture.top; v < picture.bottom; ++v)
+            ink += pixel(sheet.window_ref, h, v).red < 30000;
+    EXPECT_GT(ink, 10);
+    const Rect below = Get_BUTTONv4_Surrounding_Rect(sheet.window_ref, 11);
+    EXPECT_GT(below.bottom, picture.bottom + 5);   // the title under the picture
+    EXPECT_EQ(sheet.Get_Ribbon_Button_at(Point{static_cast<SInt16>((picture.top + picture.bottom) / 2),
+                                               static_cast<SInt16>((picture.left + picture.right) / 2)}),
+              11);
+    EXPECT_EQ(sheet.Get_Ribbon_Button_at(Point{2, 2}), 0);
+}
+
+TEST_F(SheetTest, RibbonButtonsAddColumnsAndRowsAndToggleNestedSorting)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 3, 4);
+    for (SInt32 r = 1; r <= 4; ++r)
+        sheet.Set_Cell_To_CFString(1, r, text(std::to_string(r).c_str()).get());
+    sheet.Set_Focus(1, 2);
+    sheet.Do_Ribbon_Button(5, 0);
+    EXPECT_EQ(sheet.c_nu_Columns, 4);
+    EXPECT_EQ(title(sheet, 2), "Column 4");   // after the focused column
+    EXPECT_EQ(sheet.c_Dirty, 1);
+
+    // Rows land after the last selected row, else after the focused one, else at the bottom.
+    sheet.Select_Row(2, false);
+    sheet.Do_Ribbon_Button(6, optionKey);
+    EXPECT_EQ(sheet.c_nu_Rows, 14);
+    EXPECT_EQ(cell(sheet, 1, 2), "2");
+    EXPECT_EQ(cell(sheet, 1, 3), "");
+    EXPECT_EQ(cell(sheet, 1, 13), "3");
+    sheet.Deselect_All_Cells();
+    sheet.Focus_Off();
+    sheet.Do_Ribbon_Button(6, 0);
+    EXPECT_EQ(sheet.c_nu_Rows, 15);
+    EXPECT_EQ(cell(sheet, 1, 14), "4");
+
+    EXPECT_EQ(sheet.Is_Nested_sort_ON(), 0);
+    sheet.Do_Ribbon_Button(kRibbonNestSort, 0);
+    EXPECT_EQ(sheet.Is_Nested_sort_ON(), 1);
+    EXPECT_EQ(Get_BUTTONv4_Pic_Stage(sheet.window_ref, kRibbonNestSort), 2);
+    sheet.Do_Ribbon_Button(kRibbonNestSort, 0);
+    EXPECT_EQ(sheet.Is_Nested_sort_ON(), 0);
+
+    // Synchronize without a selection tells the user.
+    sheet.Do_Ribbon_Button(11, 0);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Please select at least one row.");
+}
+
+TEST_F(SheetTest, TheSizeButtonSetsTheTextSizeOfTheSelectedCells)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    sheet.Set_Cell_To_CFString(1, 1, text("Pass").get());
+    sheet.Set_Cell_To_CFString(1, 2, text("Shot").get());
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    const SInt32 before = sheet.Get_CELL_Ptr(1, 1)->c_Height;
+    sheet.Select_Cell(1, 1, false);
+    std::vector<std::string> titles;
+    platform::setContextMenuPresenter([&titles](NSMenu* menu) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            titles.push_back(CFStringToUTF8(menu->itemAtIndex(i)->title()));
+        menu->itemAtIndex(14)->performAction();   // "40"
+    });
+    const Rect size = Get_Button_Rect(sheet.window_ref, 10);
+    sheet.Handle_Click_In_Ribbon(Point{static_cast<SInt16>((size.top + size.bottom) / 2),
+                                       static_cast<SInt16>((size.left + size.right) / 2)},
+                                 0);
+    platform::setContextMenuPresenter({});
+    EXPECT_EQ(titles, (std::vector<std::string>{"7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28",
+                                                "32", "36", "40", "48", "56"}));
+    EXPECT_GT(sheet.Get_CELL_Ptr(1, 1)->c_Height, before + 20);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 2)->c_Height, before);
+    EXPECT_EQ(sheet.c_Dirty, 1);
+}
+
+}  // namespace
