@@ -429,7 +429,6 @@ void Quick_Popup_Movie_class__::drawContent(CGContextRef context, CGFloat height
     const CGFloat endWidth = CGTextMeasure(endText.get(), style).width;
     CGContextShowTextAtPoint(context, endText.get(), style, CGPointMake(Get_Button_Rect(3).left - 3 - endWidth, baseline));
     const CGFloat lengthWidth = CGTextMeasure(lengthText.get(), style).width;
-    setFill(context, kDark);
     CGContextShowTextAtPoint(context, lengthText.get(), style,
                              CGPointMake((ribbon_Rect.right - lengthWidth) / 2, baseline));
 
