@@ -86,6 +86,7 @@ void registerHooks()
         if (Time_Line__* timeline = Class_TiLi(window)) {
             WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window);
             timeline->Handle_Click_In_Content(press.where);
+            Switch_Instance_Edit_movie_to_Timeline_Selection(*timeline);
         }
     });
     EVENT__Set_Mouse_Moved_Handler(TIMELINE_WINDOW, [](WindowRef window, Point, UInt32) {

@@ -1,5 +1,6 @@
 #include "movie/instance_edit_movie.h"
 
+#include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "core/numbers_text.h"
@@ -237,6 +238,7 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
     host->makeKeyAndOrderFront();
     if (movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created")) && !g_FULL_SCREEN__MOVIES_ON)
         MOVIE__start_QT(qt_Movie_QP.get());
+    PREFERENCE__save_HEIGHT_of_last_Movie(q_Movie_QP, window_Ref_QP);
     PREFERENCE__save_Position_of_last_Window_TYPE(host, window_Ref_QP);
     ready = true;
     startTimer();
@@ -774,6 +776,22 @@ void QUICK_MOVIE__Create_Instance_Edit_movie()
         Open_Timeline_Instance_Edit_movie(*timeline, row, instance);
         return;
     }
+}
+
+SInt32 Switch_Instance_Edit_movie_to_Timeline_Selection(Time_Line__& timeline)
+{
+    Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
+    if (!popup || timeline.Get_Number_Of_Selected_Instances() != 1)
+        return 0;
+    SInt32 row = 0, instance = 0;
+    timeline.INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+    if (!instance)
+        return 0;
+    Str255 id{};
+    timeline.Get_Instance_Unique_ID(row, instance, id);
+    if (popup->source_Window_Ref == timeline.window_ref && id[0] && EqualString_(id, popup->instance_Unique_ID, true))
+        return 0;
+    return Open_Timeline_Instance_Edit_movie(timeline, row, instance) == 0 ? 1 : 0;
 }
 
 SInt32 KQQuickMovieSplitInstnceEditMovie(SInt32)

@@ -156,6 +156,10 @@ void QUICK_MOVIE__Create_Instance_Edit_movie();
 // (the message "A source movie is not linked to this Timeline window." without a source movie).
 SInt32 Open_Timeline_Instance_Edit_movie(Time_Line__& timeline, SInt32 row, SInt32 instance);
 
+// After a click in the timeline: while an instance edit movie is shown, a single selected instance
+// other than the one it shows opens in its place. 1 when one was opened, else 0.
+SInt32 Switch_Instance_Edit_movie_to_Timeline_Selection(Time_Line__& timeline);
+
 // "Split instance edit": splits the instance of the front instance edit movie at its movie time
 // and moves the window on to the second part; without such a window the message "Please open an
 // instance edit movie to split an instance.". 0.

@@ -160,3 +160,16 @@ TEST_F(InstanceEditMovie, SplitLeavesTwoPartsAndShowsTheSecond)
         }
     }
 }
+
+TEST_F(InstanceEditMovie, AClickedInstanceTakesThePlaceOfTheOneShown)
+{
+    timeline.Deselect_all_instances(0);
+    timeline.Set_Instance_Selection(1, 2, 1);
+    EXPECT_EQ(Switch_Instance_Edit_movie_to_Timeline_Selection(timeline), 0) << "no instance edit movie shown";
+    ASSERT_NE(open(1), nullptr);
+    EXPECT_EQ(Switch_Instance_Edit_movie_to_Timeline_Selection(timeline), 1);
+    Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
+    ASSERT_NE(front, nullptr);
+    EXPECT_DOUBLE_EQ(front->start_Seconds, 30);
+    EXPECT_EQ(Switch_Instance_Edit_movie_to_Timeline_Selection(timeline), 0) << "already shown";
+}
