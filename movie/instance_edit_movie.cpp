@@ -102,13 +102,13 @@ public:
     }
 };
 
-Rect localMouse(WindowRef window)
+Point localMouse(WindowRef window)
 {
     Point global{};
     GetGlobalMouse(&global);
     Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
-    return Rect{static_cast<SInt16>(global.v - content.top), static_cast<SInt16>(global.h - content.left), 0, 0};
+    return Point{static_cast<SInt16>(global.v - content.top), static_cast<SInt16>(global.h - content.left)};
 }
 
 std::vector<Quick_Popup_Movie_class__*> allObjects()
@@ -146,6 +146,25 @@ Quick_Popup_Movie_class__* objectOfUndoWindow(WindowRef window)
     return Quick_Popup_Object(window);
 }
 
+// The movie view's side of the window: its movie, and Tab typed for it.
+class QuickPopupViewObject : public MovieViewWindowObject {
+public:
+    explicit QuickPopupViewObject(Quick_Popup_Movie_class__& popup) : popup_(popup) {}
+    QTMovie* qtMovie() const override { return popup_.qt_Movie_QP.get(); }
+    void typeTab() override { Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1101('\t', 0); }
+
+private:
+    Quick_Popup_Movie_class__& popup_;
+};
+
+void registerMovieViewLookup()
+{
+    setMovieViewWindowObjectLookup(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
+        Quick_Popup_Movie_class__* popup = window ? Quick_Popup_Object(window->windowRef_()) : nullptr;
+        return popup ? popup->movieViewObject() : nullptr;
+    });
+}
+
 }  // namespace
 
 Quick_Popup_Movie_class__* Quick_Popup_Object(WindowRef window)
@@ -163,8 +182,12 @@ Quick_Popup_Movie_class__* Front_Quick_Popup_Object()
 
 Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, double start, double end,
                                                      NSWindow* sourceNSWindow, WindowRef sourceWindowRef, Point openAt)
-    : time_Created(Secs()), source_Window_Ref(sourceWindowRef), source_NSWindow(sourceNSWindow)
+    : time_Created(Secs()),
+      source_Window_Ref(sourceWindowRef),
+      source_NSWindow(sourceNSWindow),
+      movieViewObject_(std::make_unique<QuickPopupViewObject>(*this))
 {
+    registerMovieViewLookup();
     MOVIE__Stop_All_Movies();
     if (!source_NSWindow && sourceWindowRef)
         source_NSWindow = NSWindow::fromWindowRef(sourceWindowRef);
@@ -689,7 +712,7 @@ SInt32 Quick_Popup_Movie_class__::Handle_Click_in_Controller_with_Drag()
     qt_Movie_QP->stop();
     dragging_Controller = true;
     do {
-        setSeconds(Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(localMouse(window_Ref_QP).left));
+        setSeconds(Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(localMouse(window_Ref_QP).h));
         Update_window();
     } while (Button_OSX() && NSWindow::windowWithWindowNumber(number) && !destroyed);
     dragging_Controller = false;

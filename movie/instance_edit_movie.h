@@ -18,7 +18,10 @@
 #include "platform/toolbox/window.h"
 #include "ui/window_object_type.h"
 
+#include <memory>
+
 class CGContext;
+class MovieViewWindowObject;
 class NSTimer;
 class NSView;
 class QTMovieView__MD_AM_Y;
@@ -92,6 +95,9 @@ public:
     SInt32 Get_Button_Point_is_in(Point local) const;
     Rect Get_Button_Rect(SInt32 button) const;
 
+    // What the movie view reads of the window: its movie; Tab typed for it.
+    MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }
+
     // Draws the window's own parts into the content view's context (y up, height of the view).
     void drawContent(CGContext* context, CGFloat height);
 
@@ -125,6 +131,8 @@ public:
     CFRef<CFStringRef> analytics_Source_Type;
 
 private:
+    std::unique_ptr<MovieViewWindowObject> movieViewObject_;
+
     void layOut();
     void recordUndo();
     void writeBackToTimeline();
