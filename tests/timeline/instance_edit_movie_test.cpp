@@ -1,8 +1,9 @@
-// The instance edit movie of a timeline instance: trims reach the instance (kept clear of its
-// neighbours and inside the movie) and are undone in the window that made them; the split
-// leaves two parts and moves the window on to the second.
+// The instance edit movie of a timeline instance, driven through the Edit menu: trims reach the
+// instance (kept clear of its neighbours and inside the movie) and are undone in the window that
+// made them; the split leaves two parts and moves the window on to the second.
 #include "movie_timeline_fixture.h"
 
+#include "app/command_dispatcher.h"
 #include "movie/instance_edit_movie.h"
 #include "movie/movie_handles.h"
 #include "support/environment.h"
@@ -11,6 +12,16 @@
 
 #include <functional>
 #include <string>
+
+namespace {
+
+// An item of the Edit menu, as chosen by the user.
+void edit(CFStringRef item)
+{
+    MENU_MAIN__Process_Command__811(CFSTR("Edit"), item, 1, 1);
+}
+
+}  // namespace
 
 class InstanceEditMovie : public MovieTimelineTest {
 protected:
@@ -21,6 +32,7 @@ protected:
         timeline.Add_Instance(1, 30, 40, 0, 0);
         view(0, 0, 700);
         registerInstanceEditMovieUndo();
+        Initialise_Menu_Bar();
     }
     ~InstanceEditMovie() override
     {
@@ -70,13 +82,11 @@ TEST_F(InstanceEditMovie, TrimsReachTheInstanceAndUndoRestoresIt)
         std::function<void(Quick_Popup_Movie_class__&)> trim;
         InstanceTimes after;
     } cases[] = {
-        {"mark start", 1, 12, [](auto&) { MENU__Mark_In(); }, {{12, 20}, {30, 40}}},
-        {"mark end", 1, 17, [](auto&) { MENU__Mark_Out(); }, {{10, 17}, {30, 40}}},
-        {"extend start", 1, 15, [](auto&) { MENU__Mark_In_Extend(); }, {{9.5, 20}, {30, 40}}},
-        {"extend end", 1, 15, [](auto&) { MENU__Mark_Out_Extend(); }, {{10, 20.5}, {30, 40}}},
-        {"trim half-way moves the end", 1, 15,
-         [](auto& p) { p.TRIM_INSTANCE__Adjust_Start_End_Active_Movie_Segment_using_Trim__810(); },
-         {{10, 15}, {30, 40}}},
+        {"mark start", 1, 12, [](auto&) { edit(CFSTR("Mark start time")); }, {{12, 20}, {30, 40}}},
+        {"mark end", 1, 17, [](auto&) { edit(CFSTR("Mark end time")); }, {{10, 17}, {30, 40}}},
+        {"extend start", 1, 15, [](auto&) { edit(CFSTR("Extend start time")); }, {{9.5, 20}, {30, 40}}},
+        {"extend end", 1, 15, [](auto&) { edit(CFSTR("Extend end time")); }, {{10, 20.5}, {30, 40}}},
+        {"instance trim half-way moves the end", 1, 15, [](auto&) { edit(CFSTR("Instance trim")); }, {{10, 15}, {30, 40}}},
         {"widen stops at the next instance", 1, 19,
          [](auto& p) { p.TRIM_INSTANCE__Adjust_Start_End_Active_Movie_Segment_by_ADDING__1011(15); },
          {{10, 30}, {30, 40}}},
@@ -124,7 +134,7 @@ TEST_F(InstanceEditMovie, SplitLeavesTwoPartsAndShowsTheSecond)
 {
     testsupport::scriptedPrompts().reset();
     testsupport::scriptedPrompts().queueAnswer(1);
-    EXPECT_EQ(KQQuickMovieSplitInstnceEditMovie(0), 0);
+    edit(CFSTR("Split instance edit"));
     EXPECT_EQ(lastMessage(), "Please open an instance edit movie to split an instance.");
     EXPECT_EQ(times(), (InstanceTimes{{10, 20}, {30, 40}}));
 
@@ -143,7 +153,7 @@ TEST_F(InstanceEditMovie, SplitLeavesTwoPartsAndShowsTheSecond)
         popup->end_Seconds = 30;   // lets the movie reach a time outside the instance
         popup->Reset_Movie_Active_Segment();
         at(*popup, c.time);
-        EXPECT_EQ(KQQuickMovieSplitInstnceEditMovie(0), 0);
+        edit(CFSTR("Split instance edit"));
         InstanceTimes after = times();
         ASSERT_EQ(after.size(), c.after.size());
         for (std::size_t k = 0; k < after.size(); ++k) {

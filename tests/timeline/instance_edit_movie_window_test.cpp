@@ -82,13 +82,15 @@ TEST_F(InstanceEditMovieWindow, ShowsRibbonMovieTimeStripAndControllerLine)
     }
     const int scale = static_cast<int>(image.width() / 320);
     ASSERT_GE(scale, 1);
-    EXPECT_EQ(image.height(), (180 + 48) * scale);
-    EXPECT_NEAR(grey(image, 160 * scale, 1 * scale), 156, 12) << "the grey ribbon";
-    EXPECT_NEAR(grey(image, 4 * scale, 207 * scale), 58, 12) << "the dark time strip";
-    EXPECT_NEAR(grey(image, 4 * scale, 220 * scale), 156, 12) << "the controller strip";
+    // The content lies below the window's menu bar when it has one.
+    const int top = image.height() / scale - (180 + 48);
+    ASSERT_GE(top, 0);
+    EXPECT_NEAR(grey(image, 160 * scale, (top + 1) * scale), 156, 12) << "the grey ribbon";
+    EXPECT_NEAR(grey(image, 4 * scale, (top + 207) * scale), 58, 12) << "the dark time strip";
+    EXPECT_NEAR(grey(image, 4 * scale, (top + 220) * scale), 156, 12) << "the controller strip";
     int distinct = 0;
     for (int x = 20; x < 300; x += 40)
-        distinct += grey(image, x * scale, 100 * scale) != grey(image, (x + 20) * scale, 100 * scale);
+        distinct += grey(image, x * scale, (top + 100) * scale) != grey(image, (x + 20) * scale, (top + 100) * scale);
     EXPECT_GE(distinct, 3) << "the movie's picture fills the middle";
 }
 
