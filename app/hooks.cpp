@@ -60,6 +60,10 @@ void registerHooks()
         const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
         return sheet && sheet->c_Focused_Text != nullptr;
     };
+    movie.spreadsheetSpecialKey = [](WindowRef window, UInt8 character, UInt32 modifiers) -> SInt32 {
+        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        return sheet ? sheet->KEY_DOWN__Handle_special_Keys(character, modifiers, 0) : 0;
+    };
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;

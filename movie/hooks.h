@@ -22,6 +22,9 @@ struct MovieHooks {
     };
     // Whether a cell of the spreadsheet window holds the keyboard focus (keys then type into it).
     bool (*spreadsheetCellHasFocus)(WindowRef window) = [](WindowRef) { return false; };
+    // A navigation key handed to the spreadsheet window: its answer (0 when it did not take it).
+    SInt32 (*spreadsheetSpecialKey)(WindowRef window, UInt8 character, UInt32 modifiers) =
+        [](WindowRef, UInt8, UInt32) -> SInt32 { return 0; };
 };
 
 // The hooks of this process.

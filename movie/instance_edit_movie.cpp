@@ -12,6 +12,7 @@
 #include "movie/movie_box.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_view.h"
+#include "movie/organiser/organiser_window.h"
 #include "movie/player/movie_control.h"
 #include "movie/remembered_windows.h"
 #include "platform/appkit/graphics.h"
@@ -657,7 +658,7 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1
     if (character == '\t')
         MOVIE__Stop_All_Movies();
     for (NSWindow* window : NSWindow::orderedWindows()) {
-        const SInt32 type = windowType_F(window->windowRef_());
+        const SInt32 type = windowType_FB(window);
         if (type == TIMELINE_WINDOW) {
             Time_Line__* timeline = Class_TiLi(window->windowRef_());
             if (!timeline || character != '\t')
@@ -674,6 +675,14 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1
             }
             return 1;
         }
+        if (type == MOVIE_ORGANISER_WINDOW) {
+            Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window->windowRef_());
+            if (organiser && character == '\t')
+                organiser->Do_key_down__TAB(modifiers);
+            return 1;
+        }
+        if (type == SPREAD_SHEET_WINDOW)
+            return movieHooks().spreadsheetSpecialKey(window->windowRef_(), character, modifiers);
     }
     return 0;
 }
@@ -785,7 +794,7 @@ SInt32 Open_Timeline_Instance_Edit_movie(Time_Line__& timeline, SInt32 row, SInt
 void QUICK_MOVIE__Create_Instance_Edit_movie()
 {
     for (NSWindow* window : NSWindow::orderedWindows()) {
-        if (!window->isVisible() || windowType_F(window->windowRef_()) != TIMELINE_WINDOW)
+        if (!window->isVisible() || windowType_FB(window) != TIMELINE_WINDOW)
             continue;
         Time_Line__* timeline = Class_TiLi(window->windowRef_());
         if (!timeline)

@@ -81,7 +81,8 @@ public:
     // Keys typed in the window: Tab steps the markers; others are ignored. 0.
     SInt32 Do_Key_Down(UInt8 character, UInt32 modifiers);
     // Navigation keys while the window is open: Tab first stops the movies; the front timeline
-    // takes Tab to open its next instance here (1, other keys dropped); 0 without a timeline.
+    // takes Tab to open its next instance here, a movie organiser takes Tab (1 for both, other keys
+    // dropped), a spreadsheet any key (its answer), whichever is nearest the front; 0 with none.
     static SInt32 Do_Key_Down__SPECIAL_KEYS_and_circumstances__1101(UInt8 character, UInt32 modifiers);
 
     // Clicks, window coordinates: the time strip and controller line (20 pixels wider on each

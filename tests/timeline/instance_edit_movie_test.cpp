@@ -183,3 +183,20 @@ TEST_F(InstanceEditMovie, AClickedInstanceTakesThePlaceOfTheOneShown)
     EXPECT_DOUBLE_EQ(front->start_Seconds, 30);
     EXPECT_EQ(Switch_Instance_Edit_movie_to_Timeline_Selection(timeline), 0) << "already shown";
 }
+
+TEST_F(InstanceEditMovie, TabInTheWindowOpensTheTimelinesNextInstance)
+{
+    ShowWindow(timeline.window_ref);   // the special keys go to the shown windows
+    timeline.Deselect_all_instances(0);
+    timeline.Set_Instance_Selection(1, 1, 1);
+    ASSERT_NE(open(1), nullptr);
+    view(0, 12, 700);   // the play-head inside the selected instance: Tab goes on to the next
+    EXPECT_EQ(Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1101('\t', 0), 1);
+    Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
+    ASSERT_NE(front, nullptr);
+    EXPECT_DOUBLE_EQ(front->start_Seconds, 30);
+    EXPECT_TRUE(timeline.Get_Instance_Selection(1, 2));
+    EXPECT_EQ(Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1101(30, 0), 1)
+        << "other keys are the timeline's to drop";
+    EXPECT_DOUBLE_EQ(Front_Quick_Popup_Object()->start_Seconds, 30);
+}
