@@ -23,6 +23,7 @@
 #include "platform/toolbox/events.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_mouse.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -102,15 +103,6 @@ public:
             object->drawContent(context, bounds().size.height);
     }
 };
-
-Point localMouse(WindowRef window)
-{
-    Point global{};
-    GetGlobalMouse(&global);
-    Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    return Point{static_cast<SInt16>(global.v - content.top), static_cast<SInt16>(global.h - content.left)};
-}
 
 std::vector<Quick_Popup_Movie_class__*> allObjects()
 {
@@ -721,7 +713,7 @@ SInt32 Quick_Popup_Movie_class__::Handle_Click_in_Controller_with_Drag()
     qt_Movie_QP->stop();
     dragging_Controller = true;
     do {
-        setSeconds(Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(localMouse(window_Ref_QP).h));
+        setSeconds(Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(timelineWindowMouse(window_Ref_QP).h));
         Update_window();
     } while (Button_OSX() && NSWindow::windowWithWindowNumber(number) && !destroyed);
     dragging_Controller = false;
