@@ -23,6 +23,7 @@
 #include "documents/document_saving.h"
 #include "documents/folder_timelines.h"
 #include "movie/export/movie_file_export.h"
+#include "movie/instance_edit_movie.h"
 #include "movie/instance_movie_export.h"
 #include "movie/layer/playing.h"
 #include "movie/making/list_from_timeline.h"
@@ -74,6 +75,15 @@ void newSheet(SInt32 variation, SInt32 columns = 0, SInt32 rows = 0)
 }
 
 bool sg_menu_bar_built = false;
+
+// "Instance trim": the front instance edit movie's instance when one is open, else the timeline's.
+void instanceTrim()
+{
+    if (Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object())
+        popup->TRIM_INSTANCE__Adjust_Start_End_Active_Movie_Segment_using_Trim__810();
+    else
+        Trim();
+}
 
 // Row 164: the program window whose title equals the chosen English item exactly comes to the front.
 void DoMenu_Windows_Selection()
@@ -208,11 +218,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {77, nullptr, "Nudge sound track left", nullptr, false},
     {78, nullptr, "Contract sound track", nullptr, false},
     {79, nullptr, "Expand sound track", nullptr, false},
-    {80, nullptr, "Mark start time", nullptr, false},
-    {81, nullptr, "Mark end time", nullptr, false},
-    {82, nullptr, "Extend start time", nullptr, false},
-    {83, nullptr, "Extend end time", nullptr, false},
-    {84, nullptr, "Instance trim", [] { Trim(); }, false},
+    {80, nullptr, "Mark start time", [] { MENU__Mark_In(); }, false},
+    {81, nullptr, "Mark end time", [] { MENU__Mark_Out(); }, false},
+    {82, nullptr, "Extend start time", [] { MENU__Mark_In_Extend(); }, false},
+    {83, nullptr, "Extend end time", [] { MENU__Mark_Out_Extend(); }, false},
+    {84, nullptr, "Instance trim", instanceTrim, false},
     {85, nullptr, "Open all timelines in folder...", [] { Open_all_Timelines_in_Folder(); }, false},
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
@@ -226,8 +236,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {95, nullptr, "Set playheads to the same minimum timecode", nullptr, false},
     {96, nullptr, "Instance split", [] { Split_Instance_First_Selected_instance_in_Front_Timeline__y702(); }, false},
     {97, nullptr, "Overlay instance movies", nullptr, false},
-    {98, nullptr, "Instance edit", nullptr, false},
-    {99, nullptr, "Split instance edit", nullptr, false},
+    {98, nullptr, "Instance edit", QUICK_MOVIE__Create_Instance_Edit_movie, false},
+    {99, nullptr, "Split instance edit", [] { KQQuickMovieSplitInstnceEditMovie(0); }, false},
     {100, nullptr, "Split instance edit + new drawing row", nullptr, false},
     {101, nullptr, "Split instance edit + new drawing row + duplicate", nullptr, false},
     {102, nullptr, "Instance adjustments...", [] { Create_Instance_adjustments_Dialog(); }, false},

@@ -8,6 +8,7 @@
 #include "core/error_log.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
+#include "movie/instance_edit_movie.h"
 #include "movie/player/keyboard_control.h"
 #include "platform/appkit/window.h"
 #include "ui/front_windows.h"
@@ -124,8 +125,11 @@ SInt32 EVENT__Handle_special_keys_for___EDIT_INSTANCE_MOVIE___SPREADSHEET___MO_a
         return 0;
     if (g_EventRef->eventKind != kEventRawKeyDown && g_EventRef->eventKind != kEventRawKeyRepeat)
         return 0;
-    if (Front_Window_Of_Type(INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
+    if (Front_Window_Of_Type(INSTANCE_EDIT_POPUP_MOVIE_WINDOW)) {
+        Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1101(static_cast<UInt8>(character),
+                                                                                     g_EventRef->carbonModifiers);
         return 1;
+    }
     WindowRef focus = nullptr;
     NSWindow* host = WINDOW_FOCUS__GetUserFocusWindow(focus);
     const SInt32 type = host ? windowType_F(host) : windowType_F(focus);

@@ -22,6 +22,7 @@
 #include "drawing/hooks.h"
 #include "movie/export/export_list_window.h"
 #include "movie/hooks.h"
+#include "movie/instance_edit_movie.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/player/full_screen.h"
 #include "movie/movie_saving.h"
@@ -64,16 +65,37 @@ void registerHooks()
             for (SInt32 row : sheet->Get_Selected_Rows())
                 sheet->Copy_row_to_movie_Organizer(row, organiser);
     };
+    movie.spreadsheetSpecialKey = [](WindowRef window, UInt8 character, UInt32 modifiers) -> SInt32 {
+        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        return sheet ? sheet->KEY_DOWN__Handle_special_Keys(character, modifiers, 0) : 0;
+    };
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
 
+    EVENT__Set_Window_Part_Handler(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, kWindowPartContent,
+                                   [](WindowRef window, const EventRecord& press, SInt16) {
+                                       Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window);
+                                       if (!popup)
+                                           return;
+                                       Rect content{};
+                                       GetWindowBounds(window, kWindowContentRgn, &content);
+                                       popup->HandleClick_in_PopUp_Movie_Content(
+                                           Point{static_cast<SInt16>(press.where.v - content.top),
+                                                 static_cast<SInt16>(press.where.h - content.left)});
+                                   });
+    EVENT__Set_Key_Down_Handler(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, [](WindowRef window, UInt8 character, UInt16, UInt32 modifiers) {
+        if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
+            popup->Do_Key_Down(character, modifiers);
+    });
+    registerInstanceEditMovieUndo();
     EVENT__Set_Window_Part_Handler(TIMELINE_WINDOW, kWindowPartContent, [](WindowRef window, const EventRecord& press, SInt16) {
         if (Time_Line__* timeline = Class_TiLi(window)) {
             WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window);
             timeline->Handle_Click_In_Content(press.where);
+            Switch_Instance_Edit_movie_to_Timeline_Selection(*timeline);
         }
     });
     EVENT__Set_Mouse_Moved_Handler(TIMELINE_WINDOW, [](WindowRef window, Point, UInt32) {

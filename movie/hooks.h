@@ -24,6 +24,9 @@ struct MovieHooks {
     bool (*spreadsheetCellHasFocus)(WindowRef window) = [](WindowRef) { return false; };
     // The selected rows of the spreadsheet window, each as one clips row of the organiser window.
     void (*copySpreadsheetRowsToOrganiser)(WindowRef sheet, WindowRef organiser) = [](WindowRef, WindowRef) {};
+    // A navigation key handed to the spreadsheet window: its answer (0 when it did not take it).
+    SInt32 (*spreadsheetSpecialKey)(WindowRef window, UInt8 character, UInt32 modifiers) =
+        [](WindowRef, UInt8, UInt32) -> SInt32 { return 0; };
 };
 
 // The hooks of this process.

@@ -1,9 +1,11 @@
 #include "movie/remembered_windows.h"
 
+#include "core/error_log.h"
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/hooks.h"
+#include "movie/movie_box.h"
 #include "ui/floating_dialog.h"
 #include "ui/window_registry.h"
 
@@ -17,6 +19,11 @@ CFRef<CFStringRef> positionKey(SInt32 windowType, SInt32 variation)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("window pos T_" + std::to_string(windowType) + "_" +
                                                             std::to_string(variation)));
+}
+
+CFRef<CFStringRef> heightKey(SInt32 windowType)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("movie height Type " + std::to_string(windowType)));
 }
 
 SInt32 variationOf(WindowRef window)
@@ -47,11 +54,28 @@ SInt32 PREFERENCE__load_Position_of_last_Window_TYPE(SInt32 windowType, SInt32 v
     return static_cast<SInt32>((static_cast<UInt32>(values[0] & 0xFFFF) << 16) | static_cast<UInt32>(values[1] & 0xFFFF));
 }
 
+SInt32 PREFERENCE__save_HEIGHT_of_last_Movie(Movie movie, WindowRef windowRef)
+{
+    if (!movie)
+        return 0;
+    if (!windowRef || !IsValidWindowPtr(windowRef)) {
+        Bug(CFSTR("PREFERENCE__save_HEIGHT_of_last_Movie: the window no longer exists"));
+        return -1;
+    }
+    const SInt32 type = windowType_F(windowRef);
+    if (!type)
+        return -1;
+    Rect box{};
+    GetMovieBox_(movie, &box);
+    const long values[] = {box.bottom - box.top, 0};
+    movieHooks().simpleSave(heightKey(type).get(), values, 2);
+    return 0;
+}
+
 SInt32 PREFERENCE__load_HEIGHT_of_last_Movie(SInt32 windowType)
 {
     long values[2] = {};
-    const auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("movie height Type " + std::to_string(windowType)));
-    return movieHooks().simpleLoad(key.get(), values, 2) == 0 ? static_cast<SInt32>(values[0]) : 0;
+    return movieHooks().simpleLoad(heightKey(windowType).get(), values, 2) == 0 ? static_cast<SInt32>(values[0]) : 0;
 }
 
 SInt32 Adjust_Rect_so_it_is_closest_Height(Rect& rect, SInt32 height)

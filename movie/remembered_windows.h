@@ -14,6 +14,9 @@ SInt32 PREFERENCE__save_Position_of_last_Window_TYPE(NSWindow* window, WindowRef
 // The remembered top-left of the last window of the type: left in the upper 16 bits, top in the
 // lower 16 bits; 0 when none. A position counts only when both halves are non-zero.
 SInt32 PREFERENCE__load_Position_of_last_Window_TYPE(SInt32 windowType, SInt32 variation);
+// Remembers the movie's box height for the window's type. 0 (also without a movie); -1 when the
+// window no longer exists or has no type.
+SInt32 PREFERENCE__save_HEIGHT_of_last_Movie(Movie movie, WindowRef windowRef);
 // The remembered height of the last movie of the window type; 0 when none.
 SInt32 PREFERENCE__load_HEIGHT_of_last_Movie(SInt32 windowType);
 // Scales the rectangle by a power of two to the height nearest the given one (a tie takes the

@@ -1,8 +1,10 @@
 // Trimming the selected instance to the play-head and splitting an instance at a time.
+#include "core/error_log.h"
 #include "timeline/time_line.h"
 #include "ui/messages.h"
 #include "ui/undo_dispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,4 +83,54 @@ SInt32 Time_Line__::Split_Instance_at_time(SInt32 row, SInt32 instance, double t
         Set_Instance_Selection(row, second, 1);
     }
     return 0;
+}
+
+SInt32 Time_Line__::splitInstanceAtMovieTime(SInt32 row, SInt32 instance, double t)
+{
+    constexpr double kMovieSplitHalfGap = 0.0000002;
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record || !record->is_visible())
+        return -1;
+    if (!(t > record->start_time && t < record->end_time)) {
+        Bug(CFSTR("splitInstanceAtMovieTime: the time lies outside the instance"));
+        return 0;
+    }
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
+    const double end = record->end_time;
+    Set_Instance_Times(row, instance, record->start_time, t - kMovieSplitHalfGap, 0);
+    const SInt32 second = Add_Instance(row, t + kMovieSplitHalfGap, end, 1, 0);
+    instance_STRUCT* added = Get_instance_struct_Handle(row, second);
+    if (!added)
+        return 0;
+    added->undo_start_time = kInstanceDeletedTime;
+    added->undo_end_time = kInstanceDeletedEndTime;
+    Set_Instance_Selection(row, second, 1);
+    changed_since_save = 1;
+    Sort_out_Row_with_Rationalisation(row, 0);
+    SInt32 newRow = 0, newInstance = 0;
+    Get_Instance_Position(added, newRow, newInstance);
+    Note_Change(kTimelineChangeInstances, row);
+    Draw_Visible_Code_Rows_and_Categories();
+    return newInstance;
+}
+
+void Time_Line__::Constrain_this_instance_to_existing_instance_and_movie_times(SInt32 row, SInt32 instance,
+                                                                                double& start, double& end) const
+{
+    const instance_STRUCT* self = Get_instance_struct_Handle(row, instance);
+    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(row);
+    for (SInt32 i = 1; self && i <= count; ++i) {
+        const instance_STRUCT* other = Get_instance_struct_Handle(row, i);
+        if (!other || other == self || !other->is_visible())
+            continue;
+        if (other->start_time <= self->start_time)
+            start = std::max(start, other->end_time);
+        else
+            end = std::min(end, other->start_time);
+    }
+    if (movie_duration > 0) {
+        start = std::clamp(start, 0.0, movie_duration);
+        end = std::clamp(end, 0.0, movie_duration);
+    }
 }

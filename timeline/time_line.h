@@ -1295,6 +1295,15 @@ public:
     // selected instance [t + 1e-6 s, old end] follows it, added undoably (undo times 36,000,000 s
     // and 36,000,001 s). 0, or -1 (nothing changed) otherwise. Undo and sorting are the caller's.
     SInt32 Split_Instance_at_time(SInt32 row, SInt32 instance, double t);
+    // The instance edit movie's split at its movie time t, as one undo step of the whole timeline:
+    // the instance ends 2e-7 s before t and a new selected instance runs from 2e-7 s after t to
+    // its old end; the row is sorted and merged and the change announced. The new instance's
+    // number; 0 (nothing changed) when t lies outside the instance; -1 without the instance.
+    SInt32 splitInstanceAtMovieTime(SInt32 row, SInt32 instance, double t);
+    // Limits start and end so that the instance overlaps neither visible neighbour of its row
+    // (by start) and stays within 0 … the movie's duration (when there is a movie).
+    void Constrain_this_instance_to_existing_instance_and_movie_times(SInt32 row, SInt32 instance, double& start,
+                                                                      double& end) const;
 
     // ---- Separating, shifting and trimming instances (instance_shifting.cpp) ----
 
