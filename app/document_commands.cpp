@@ -23,6 +23,15 @@ NSDocument* keyDocument()
     return NSDocumentController::sharedDocumentController()->documentForWindow(NSWindow::keyWindow());
 }
 
+// The document that Save acts on: the key window's, or the main window's while a panel (the
+// inspector, say) is key.
+NSDocument* documentToSave()
+{
+    if (NSDocument* document = keyDocument())
+        return document;
+    return NSDocumentController::sharedDocumentController()->documentForWindow(NSWindow::mainWindow());
+}
+
 // A code window codes in every mode but edit mode; a window without modes is edited.
 bool isCoding(const NSWindowController* controller)
 {
@@ -63,6 +72,13 @@ bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
     NSWindow* key = NSWindow::keyWindow();
     if (key && MATRIX__matrix_of(key->windowRef_()) && (action == "saveDocument:" || action == "saveDocumentAs:"))
         return MATRIX__save(key->windowRef_(), action == "saveDocumentAs:"), true;
+    if (action == "saveDocument:" || action == "saveDocumentAs:") {
+        NSDocument* document = documentToSave();
+        if (!document)
+            return false;
+        action == "saveDocument:" ? document->saveDocument() : document->saveDocumentAs();
+        return true;
+    }
     NSDocument* document = keyDocument();
     if (!document)
         return false;
@@ -78,10 +94,6 @@ bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
             area->tryToPerform_with(edit.areaAction, sender);
         return true;
     }
-    if (action == "saveDocument:")
-        return document->saveDocument(), true;
-    if (action == "saveDocumentAs:")
-        return document->saveDocumentAs(), true;
     if (action != "kqUndo:" && action != "kqRedo:")
         return false;
     if (!dynamic_cast<CodeWindowDocument_XB*>(document) ||

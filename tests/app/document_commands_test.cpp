@@ -96,6 +96,22 @@ TEST_F(DocumentCommands, SaveOfAnUntitledCodeWindowAsksForItsFile)
     fs::remove(path);
 }
 
+TEST_F(DocumentCommands, SaveWhileAPanelIsKeySavesTheMainWindowsDocument)
+{
+    addButton();
+    auto* panel = new NSWindow(NSMakeRect(450, 100, 200, 200), NSWindowStyleMaskTitled | NSWindowStyleMaskUtilityWindow);
+    panel->makeKeyAndOrderFront();
+    ASSERT_EQ(NSWindow::keyWindow(), panel);
+    ASSERT_EQ(NSWindow::mainWindow(), controller_->window());
+    const fs::path path = fs::path(getenv("HOME")) / ("panel-" + std::to_string(getpid()) + ".CWcode2WQ");
+    prompts_.queueSavePanelAnswer({true, path.string(), false});
+    EXPECT_TRUE(perform("saveDocument:"));
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(document_->isDocumentEdited());
+    panel->close();
+    fs::remove(path);
+}
+
 TEST_F(DocumentCommands, CloseWindowAsksAboutUnsavedChanges)
 {
     addButton();
