@@ -49,6 +49,7 @@
 #include "timeline/new_timeline.h"
 #include "timeline/timeline_commands.h"
 #include "timeline/timeline_copying.h"
+#include "timeline/time_range_slider.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
 #include "ui/select_all.h"
@@ -304,6 +305,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {169, "Export", "Statistical window...", [] { Export_spreadsheet_data_as_text(); }, false},
     {170, "Import", "Transcript text file...", [] { Open_and_Import_TRANSCRIPTION_A_data(); }, false},
     {171, "Import", "Transcription text file...", [] { Open_and_Import_TRANSCRIPTION_A_data(); }, false},
+    {172, nullptr, "Time range slider...", [] { Show_Time_Range_Slider(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
