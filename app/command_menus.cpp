@@ -133,6 +133,7 @@ constexpr MenuEntry kWindowsItems[] = {
     menuCommand("Update Movie Organizer labels tree with all labels from Timeline"),
     kMenuSeparator,
     menuCommand("Time range slider..."),
+    menuCommand("Timeline note..."),
     kMenuSeparator,
 };
 
