@@ -209,6 +209,7 @@ SInt32 Time_Line__::Create_new_Edit_Time_Line_Note_DClass_Window()
         return 0;
     }
     WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(nullptr, note->window());
+    ShowWindow(note->window());
     SelectWindow(note->window());
     NSWindow_makeFirstResponder(NSWindow::fromWindowRef(note->window()), note->textView());
     return 0;

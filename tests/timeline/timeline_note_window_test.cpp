@@ -44,6 +44,7 @@ TEST_F(TimelineNoteWindow, OpeningTwiceBringsTheSameWindowForward)
     Edit_Time_Line_Note_DClass* note = open();
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(CFStringToUTF8(note->textView()->string()), "Kick-off delayed");
+    EXPECT_TRUE(IsWindowVisible(note->window()));
     const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(note->ribbonTitle());
     EXPECT_TRUE(CFEqual(title.get(), host_->title()));
     EXPECT_EQ(open(), note);
