@@ -13,7 +13,6 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/appkit/window.h"
-#include "timeline/timeline_note_window.h"
 #include "timeline/timeline_toolbar.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/source_movie_window.h"
@@ -54,7 +53,6 @@ Time_Line__::~Time_Line__()
                                                                 userInfo.get());
     Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
     FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(window_ref);
-    Close_Time_Line_Note_Window(*this);
     if (Source_Movie_Class__* source = Get_Source_Movie_Class()) {
         source->timeline_window = nullptr;
         source->ns_window->close();

@@ -4,6 +4,8 @@
 #include "core/window_types.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/number.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
 #include "timeline/time_line.h"
@@ -122,11 +124,27 @@ Edit_Time_Line_Note_DClass::Edit_Time_Line_Note_DClass(Time_Line__& timeline, co
 
     c_linked_timeline_window = timeline.window_ref;
     timeline.c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = c_window;
+    observeTimelineClosing(timeline.window_unique_number);
     Copy_Text_Time_Line_Window_Store_TO_Edit_Note_Window();
+}
+
+void Edit_Time_Line_Note_DClass::observeTimelineClosing(SInt32 timelineNumber)
+{
+    c_closing_observer = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("KQTimelineWillCloseNotification"), nullptr, [this, timelineNumber](const NSNotification& notification) {
+            const auto* closing = notification.userInfo()
+                                      ? static_cast<CFNumberRef>(CFDictionaryGetValue(notification.userInfo(), CFSTR("KQTimeline")))
+                                      : nullptr;
+            SInt64 closingNumber = 0;
+            if (closing && CFNumberGetValue(closing, kCFNumberSInt64Type, &closingNumber) && closingNumber == timelineNumber &&
+                c_window)
+                NSWindow::fromWindowRef(c_window)->close();
+        });
 }
 
 Edit_Time_Line_Note_DClass::~Edit_Time_Line_Note_DClass()
 {
+    NSNotificationCenter::defaultCenter()->removeObserver(c_closing_observer);
     unlink();
     WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
 }
@@ -237,10 +255,4 @@ SInt32 Show_Time_Line_Notes()
     if (!timeline)
         return -1;
     return timeline->Show_Time_Line_Notes();
-}
-
-void Close_Time_Line_Note_Window(Time_Line__& timeline)
-{
-    if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(timeline.c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29))
-        NSWindow::fromWindowRef(open->window())->close();
 }

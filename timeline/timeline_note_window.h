@@ -51,7 +51,11 @@ private:
     // Clears the timeline's link to this window.
     void unlink();
 
+    // Closes the window as its timeline closes.
+    void observeTimelineClosing(SInt32 timelineNumber);
+
     WindowRef c_window = nullptr;
+    UInt64 c_closing_observer = 0;
     CFRef<NSTextView*> c_text_view;
     CFRef<NSView*> c_ribbon;
     bool c_edited = false;
@@ -60,5 +64,3 @@ private:
 // Opens the note window of the front timeline window, or brings its open one to the front: 0, or
 // -1 when there is no timeline window.
 SInt32 Show_Time_Line_Notes();
-// Closes the note window of the timeline, when one is open.
-void Close_Time_Line_Note_Window(Time_Line__& timeline);
