@@ -51,6 +51,8 @@
 #include "timeline/new_timeline.h"
 #include "timeline/timeline_commands.h"
 #include "timeline/timeline_copying.h"
+#include "timeline/time_range_slider.h"
+#include "timeline/timeline_note_window.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
 #include "ui/select_all.h"
@@ -315,6 +317,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {169, "Export", "Statistical window...", [] { Export_spreadsheet_data_as_text(); }, false},
     {170, "Import", "Transcript text file...", [] { Open_and_Import_TRANSCRIPTION_A_data(); }, false},
     {171, "Import", "Transcription text file...", [] { Open_and_Import_TRANSCRIPTION_A_data(); }, false},
+    {172, nullptr, "Time range slider...", [] { Show_Time_Range_Slider(); }, false},
+    {173, nullptr, "Timeline note...", [] { Show_Time_Line_Notes(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -132,6 +132,9 @@ constexpr MenuEntry kWindowsItems[] = {
     menuCommand("Show labels tree...", "e", kCtl | kOpt),
     menuCommand("Update Movie Organizer labels tree with all labels from Timeline"),
     kMenuSeparator,
+    menuCommand("Time range slider..."),
+    menuCommand("Timeline note..."),
+    kMenuSeparator,
 };
 
 constexpr MenuEntry kWindowsDrawingItems[] = {

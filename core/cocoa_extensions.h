@@ -89,6 +89,11 @@ NSString* kq_base64Encode(CFDataRef self);
 // nil (reported "format") for a null template.
 NSString* kq_stringWithFormat_argsByName(CFStringRef format, CFDictionaryRef arguments);
 
+// Time.
+// Hours, minutes and seconds with two digits each, the seconds with the given number of decimals
+// ("00:01:01.26" for 61.256 s and 2 places; "00:01:01" for 0 places or fewer).
+NSString* q_show_time_decimal_places(double seconds, SInt32 places);
+
 // File references.
 // nil (reported "fsref") for a null reference, or when no URL can be made.
 NSURL* kq_URLFromFSRef(const FSRef* ref);

@@ -5,6 +5,8 @@
 #include "core/string_conversions.h"
 #include "platform/cf/base64.h"
 
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -168,4 +170,20 @@ NSString* kq_stringWithFormat_argsByName(CFStringRef format, CFDictionaryRef arg
         position = nameEnd + 1;
     }
     return newString(std::move(result));
+}
+
+NSString* q_show_time_decimal_places(double seconds, SInt32 places)
+{
+    const double shifted = seconds + 0.00001;
+    const long whole = static_cast<long>(shifted);
+    const long hours = whole / 3600;
+    const long minutes = (whole % 3600) / 60;
+    const long secs = whole % 60;
+    char text[64];
+    if (places <= 0)
+        std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", hours, minutes, secs);
+    else
+        std::snprintf(text, sizeof text, "%02ld:%02ld:%0*.*f", hours, minutes, static_cast<int>(places + 3),
+                      static_cast<int>(places), static_cast<double>(secs) + (seconds - static_cast<double>(whole)));
+    return newString(std::u16string(text, text + std::strlen(text)));
 }

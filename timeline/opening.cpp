@@ -505,6 +505,15 @@ CFRef<CFMutableArrayRef> takeRows(CFRef<CFDictionaryRef>& dictionary)
     return taken;
 }
 
+// A stored rectangle's sides, each held within 16 bits.
+Rect storedRect(CFDictionaryRef stored)
+{
+    const auto side = [&](CFStringRef key) {
+        return static_cast<SInt16>(std::clamp<SInt64>(integerValue(stored, key), -32768, 32767));
+    };
+    return Rect{side(CFSTR("top")), side(CFSTR("left")), side(CFSTR("bottom")), side(CFSTR("right"))};
+}
+
 // Everything that takes the timeline's own values; the file reference and the movie are the caller's.
 // Each row is let go of once it is built.
 void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArrayRef rows)
@@ -515,6 +524,11 @@ void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArr
         if (CFStringRef linked = fileURLValue(dictionary, CFSTR("path__linked_movie_path")))
             timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, linked));
     }
+    // Files written before the note was kept have neither key: no note.
+    if (CFStringRef note = stringValue(dictionary, CFSTR("timeline_note")))
+        timeline.c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note));
+    if (CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_note")))
+        timeline.c_note_window_rect = storedRect(stored);
     for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
         if (CFDictionaryRef row = dictionaryAt(rows, r))
             timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
@@ -527,10 +541,7 @@ void placeWindows(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
     if (CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_timeline"));
         stored && Exists(timeline.window_ref)) {
-        const auto side = [&](CFStringRef key) {
-            return static_cast<SInt16>(std::clamp<SInt64>(integerValue(stored, key), -32768, 32767));
-        };
-        const Rect r{side(CFSTR("top")), side(CFSTR("left")), side(CFSTR("bottom")), side(CFSTR("right"))};
+        const Rect r = storedRect(stored);
         if (r.right - r.left >= kSmallestStoredWindowSide && r.bottom - r.top >= kSmallestStoredWindowSide) {
             MoveWindow(timeline.window_ref, r.left, r.top, false);
             SizeWindow(timeline.window_ref, static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top),
@@ -732,6 +743,11 @@ SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(NSWindow* wind
 SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
     CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
+    // Files written before the note was kept have neither key: no note.
+    if (CFStringRef note = stringValue(dictionary, CFSTR("timeline_note")))
+        timeline.c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note));
+    if (CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_note")))
+        timeline.c_note_window_rect = storedRect(stored);
     for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
         if (CFDictionaryRef row = dictionaryAt(rows, r))
             timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);

@@ -223,8 +223,9 @@ void tellTooLarge(Time_Line__& timeline)
              "are kept; remove instances, labels or rows and save again."));
 }
 
-// The window title: the package's name inside a package, else the file's name, without extension.
-void updateTitle(const Time_Line__& timeline, WindowRef windowRef)
+// The window title: the package's name inside a package, else the file's name, without extension;
+// an open note window names the timeline again.
+void updateTitle(Time_Line__& timeline, WindowRef windowRef)
 {
     const std::string file = posixPath(timeline.timeline_file.url_path_cf);
     if (file.empty() || !Exists(windowRef))
@@ -234,6 +235,7 @@ void updateTitle(const Time_Line__& timeline, WindowRef windowRef)
                                   ? path.parent_path().stem().string()
                                   : path.stem().string();
     SetWindowTitleWithCFString(windowRef, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
+    timeline.Invalidate_Edit_Time_Line_Note_Ribbon();
 }
 
 // A timeline read only in part from its file replaces that file only when the user says so; else

@@ -161,6 +161,18 @@ public:
 
     SInt32 movie_making_mode = 1;        // 1 merge rows, 2 sequential rows, 3 or 4 selection order
 
+    // The timeline's free note (timeline/timeline_note_window.h), saved with it; null when none.
+    CFRef<CFStringRef> c_note_text;
+    // The note window open on this timeline, or null (the live link despite its name).
+    WindowRef c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
+    // The note window's last rectangle in global coordinates; empty until it was closed after an edit.
+    Rect c_note_window_rect{};
+    // Brings the note window to the front, or creates it (timeline/timeline_note_window.h). 0.
+    SInt32 Show_Time_Line_Notes();
+    SInt32 Create_new_Edit_Time_Line_Note_DClass_Window();
+    // Redraws the note window's ribbon (the timeline's title changed).
+    void Invalidate_Edit_Time_Line_Note_Ribbon();
+
     // Time display and the tab strip's markers, in seconds.
     double strip_marker_red_1 = 0;
     double strip_marker_red_2 = 0;

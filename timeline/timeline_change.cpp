@@ -39,6 +39,7 @@ void postTimelineChange(const TimelineChange& change)
         kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(info.get(), CFSTR("window"), change.window);
     CFDictionarySetValue(info.get(), CFSTR("timeline"), numberOf(change.timeline).get());
+    CFDictionarySetValue(info.get(), CFSTR("unique_id"), numberOf(change.timeline).get());
     CFDictionarySetValue(info.get(), CFSTR("kind"), numberOf(static_cast<SInt32>(change.kinds)).get());
     const auto rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
     for (SInt32 row : change.rows)

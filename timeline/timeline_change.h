@@ -2,7 +2,7 @@
 // notice (Time_Line__::Note_Change), posted on the main thread while the timeline still exists;
 // its user info holds:
 //   "window"    the timeline window (only timelines with a window announce);
-//   "timeline"  the timeline's unique number (CFNumber);
+//   "timeline"  the timeline's unique number (CFNumber), also under "unique_id";
 //   "kind"      the kinds of change below, or-ed together (CFNumber);
 //   "rows"      the row numbers changed, ascending (CFArray of CFNumber); empty: any row;
 //   "old name"  with kTimelineChangeRowName, the row's name before (CFString);
@@ -24,6 +24,7 @@ enum TimelineChangeKind : UInt32 {
     kTimelineChangeRowName = 1u << 2,     // one row renamed
     kTimelineChangeTimeAxis = 1u << 3,    // the time axis of a timeline without movie grew
     kTimelineChangeRowLook = 1u << 4,     // the colour of the rows
+    kTimelineChangeMarkers = 1u << 5,     // the tab strip's markers
 };
 
 struct TimelineChange {

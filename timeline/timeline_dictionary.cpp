@@ -171,18 +171,32 @@ MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row)
     return rowDictionary(timeline, row, instancesArray(timeline, row).get());
 }
 
-// The content rectangle in global coordinates; zeros without a window.
-MutableDictionary rectangleDictionary(WindowRef window)
+MutableDictionary rectangleDictionary(const Rect& bounds)
 {
-    Rect bounds{};
-    if (window)
-        GetWindowBounds(window, kWindowContentRgn, &bounds);
     MutableDictionary entry = newDictionary();
     setInteger(entry.get(), CFSTR("top"), bounds.top);
     setInteger(entry.get(), CFSTR("left"), bounds.left);
     setInteger(entry.get(), CFSTR("bottom"), bounds.bottom);
     setInteger(entry.get(), CFSTR("right"), bounds.right);
     return entry;
+}
+
+// The content rectangle in global coordinates; zeros without a window.
+MutableDictionary rectangleDictionary(WindowRef window)
+{
+    Rect bounds{};
+    if (window)
+        GetWindowBounds(window, kWindowContentRgn, &bounds);
+    return rectangleDictionary(bounds);
+}
+
+// The timeline's note and its window's last rectangle, each only when there is one.
+void setNote(CFMutableDictionaryRef d, const Time_Line__& timeline)
+{
+    if (timeline.c_note_text && CFStringGetLength(timeline.c_note_text.get()) > 0)
+        setCopy(d, CFSTR("timeline_note"), timeline.c_note_text.get());
+    if (timeline.c_note_window_rect.left != timeline.c_note_window_rect.right)
+        CFDictionarySetValue(d, CFSTR("window_rectangle_note"), rectangleDictionary(timeline.c_note_window_rect).get());
 }
 
 // The source movie window's rectangle and, with its movie, the view: play-head, segment, the row
@@ -385,6 +399,7 @@ CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, TimelineDictionaryRo
         CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree.get());
     setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
     setMovieView(d, *timeline);
+    setNote(d, *timeline);
     if (CFURLRef recent = timeline->window_companion ? timeline->window_companion->recentMatrixQuickOpenURL() : nullptr)
         setNew(d, CFSTR("KQTimelineRecentMatrixQuickOpenPath"), CFURLCopyFileSystemPath(recent, kCFURLPOSIXPathStyle));
 

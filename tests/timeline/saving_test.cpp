@@ -294,3 +294,27 @@ TEST_F(SavingTest, RefusalsAndSkips)
 }
 
 }  // namespace
+
+// The timeline's note and its window's rectangle ride in the saved file; a file without them opens
+// with no note.
+TEST_F(SavingTest, TheTimelineNoteSurvivesASaveAndReopening)
+{
+    const fs::path path = folder / "Noted.TLcodes";
+    saveAs(path);
+    Time_Line__ plain;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(plain, read(path)), 1);
+    EXPECT_EQ(plain.c_note_text.get(), nullptr);
+    EXPECT_EQ(plain.c_note_window_rect.left, plain.c_note_window_rect.right);
+
+    timeline.c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Wind from the north\nsecond half"));
+    timeline.c_note_window_rect = Rect{100, 40, 130, 440};
+    timeline.changed_since_save = 1;
+    ASSERT_EQ(save(), 0);
+    Time_Line__ reopened;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(reopened, read(path)), 1);
+    ASSERT_NE(reopened.c_note_text.get(), nullptr);
+    EXPECT_EQ(CFStringToUTF8(reopened.c_note_text.get()), "Wind from the north\nsecond half");
+    EXPECT_EQ(reopened.c_note_window_rect.top, 100);
+    EXPECT_EQ(reopened.c_note_window_rect.bottom, 130);
+    EXPECT_EQ(reopened.c_note_window_rect.right, 440);
+}
