@@ -96,7 +96,7 @@ class KQDispatchManager : private KQDispatchDelegate {
 public:
     // Null (with a failed expectation) unless 0 < maxCount <= KQDispatchManagerMaximumSynchronized.
     static std::unique_ptr<KQDispatchManager> initWithMaximumSimultaneousScripts(std::uint32_t maxCount);
-    // Waits for every submitted block to finish.
+    // Waits for every submitted block to finish; never called from the manager's own work or report.
     ~KQDispatchManager() override;
     KQDispatchManager(const KQDispatchManager&) = delete;
     KQDispatchManager& operator=(const KQDispatchManager&) = delete;
