@@ -373,6 +373,8 @@ struct KQScriptCommands {
     // ---- comparisons and logic: 1 or 0
 
     // Numbers (or empty texts) compare as numbers, two texts by their base texts, case-sensitively.
+    // The order is -1, 0 or 1, or kUnordered when a number is NaN (then only != holds).
+    static constexpr int kUnordered = 2;
     static Result compare(W& w, const char* usage, bool (*holds)(int order))
     {
         const std::u16string text = usageText(usage);
@@ -381,11 +383,7 @@ struct KQScriptCommands {
         int order = 0;
         if (numberOrEmpty(w, 0) && numberOrEmpty(w, 1)) {
             const double a = w.numberForIndex(0), b = w.numberForIndex(1);
-            if (std::isnan(a) || std::isnan(b)) {   // NaN is neither below, above nor equal
-                w.setNumber(0);
-                return std::nullopt;
-            }
-            order = a < b ? -1 : (a > b ? 1 : 0);
+            order = a < b ? -1 : (a > b ? 1 : (a == b ? 0 : kUnordered));
         } else if (w.resultTypeForIndex(0) == kTypeString && w.resultTypeForIndex(1) == kTypeString) {
             const int compared = original(w.stringForIndex(0)).compare(original(w.stringForIndex(1)));
             order = compared < 0 ? -1 : (compared > 0 ? 1 : 0);
@@ -402,7 +400,7 @@ struct KQScriptCommands {
     }
     static Result greater_than(W& w)
     {
-        return compare(w, "USAGE: [number or string] > [number or string]", [](int order) { return order > 0; });
+        return compare(w, "USAGE: [number or string] > [number or string]", [](int order) { return order == 1; });
     }
     static Result less_than_equal(W& w)
     {
@@ -410,7 +408,7 @@ struct KQScriptCommands {
     }
     static Result greater_than_equal(W& w)
     {
-        return compare(w, "USAGE: [number or string] >= [number or string]", [](int order) { return order >= 0; });
+        return compare(w, "USAGE: [number or string] >= [number or string]", [](int order) { return order == 0 || order == 1; });
     }
     static Result equal(W& w)
     {

@@ -106,6 +106,8 @@ TEST(ScriptInterpreter, LogicArithmeticAndTimeCommands)
         {"SHOW 3 != 3", "0"},
         {"SHOW 3 > 2", "1"},
         {"SHOW 2 <= 2", "1"},
+        {"$n = 0 ^ -1 - 0 ^ -1\nSHOW ($n = $n) + ($n < 1) + ($n >= 1) + ($n > 1)", "0"},
+        {"$n = 0 ^ -1 - 0 ^ -1\nSHOW $n != $n", "1"},
         // Logic gives 1 or 0.
         {"SHOW 2 and 0", "0"},
         {"SHOW 0 or 3", "1"},
