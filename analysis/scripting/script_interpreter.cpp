@@ -4,6 +4,7 @@
 #include "analysis/scripting/script_run.h"
 #include "analysis/scripting/script_texts.h"
 #include "core/cocoa_support.h"
+#include "platform/cf/date.h"
 #include "ui/logging.h"
 
 #include <algorithm>
@@ -75,6 +76,66 @@ double scriptFloor(double number, double places)
     const double scale = std::pow(10.0, p);
     // The small nudge keeps 2.675 * 100 from landing just under 267.5's neighbour.
     return std::floor(number * scale + 1e-10) / scale;
+}
+
+namespace {
+
+// Rounds x with floor(x / f + nudge) at p places rounded to the nearest whole (halves up), f = 10^-p;
+// the nudges absorb the representation error of binary fractions.
+double roundAtPlaces(double x, double places, double (*whole)(double), double nudge)
+{
+    const double p = std::clamp(std::floor((std::isnan(places) ? 0 : places) + 0.5), -308.0, 308.0);
+    const double f = std::pow(10.0, -p);
+    const double rounded = f * whole(x / f + nudge);
+    return std::isfinite(rounded) || !std::isfinite(x) ? rounded : x;
+}
+
+}  // namespace
+
+double scriptFloorPlaces(double x, double places)
+{
+    return roundAtPlaces(x, places, [](double v) { return std::floor(v); }, 1e-10);
+}
+
+double scriptCeilingPlaces(double x, double places)
+{
+    return roundAtPlaces(x, places, [](double v) { return std::ceil(v); }, -1e-10);
+}
+
+double scriptRoundPlaces(double x, double places)
+{
+    return roundAtPlaces(x, places, [](double v) { return std::floor(v); }, 0.50000000001);
+}
+
+std::u16string scriptTimeWithPrecision(double seconds, double precision, bool withHours)
+{
+    if (!std::isfinite(seconds))
+        return scriptDisplayNumber(seconds);
+    const double bounded = std::clamp(seconds, -1e15, 1e15);
+    const auto s = static_cast<long long>(std::trunc(bounded));
+    const long long h = s / 3600;
+    const long long m = (s - 3600 * h) / 60;
+    const int places = std::clamp(truncated(precision), 0, kScriptMaxTimerPlaces);
+    char text[128];
+    if (places == 0) {
+        if (withHours)
+            std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", h, m, s % 60);
+        else
+            std::snprintf(text, sizeof text, "%lld:%02lld", 60 * h + m, s % 60);
+    } else {
+        const double r = bounded - 3600.0 * double(h) - 60.0 * double(m);
+        if (withHours)
+            std::snprintf(text, sizeof text, "%lld:%02lld:%0*.*f", h, m, places + 3, places, r);
+        else
+            std::snprintf(text, sizeof text, "%lld:%0*.*f", 60 * h + m, places + 3, places, r);
+    }
+    return ascii(text);
+}
+
+std::u16string scriptTimeWithFormat(double seconds, const std::u16string& format)
+{
+    const CFAbsoluteTime midnight = CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTimeGetCurrent());
+    return CFDateFormatLocal(midnight + seconds, format);
 }
 
 // ---------------------------------------------------------------- commands
@@ -246,6 +307,190 @@ struct KQScriptCommands {
         return std::nullopt;
     }
 
+    static Result abs(W& w)
+    {
+        const std::u16string usage = usageText("USAGE: ABS ( [number] )");
+        if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber | kTypeString}))
+            return error;
+        if (!numberOrEmpty(w, 0))
+            return KQScriptCommandError{0, usage, messageText("Parameter must be a number")};
+        w.setNumber(std::fabs(w.numberForIndex(0)));
+        return std::nullopt;
+    }
+
+    static Result floor(W& w) { return arithmetic(w, "USAGE: FLOOR ( [number] , [number] )", &scriptFloorPlaces); }
+    static Result ceiling(W& w) { return arithmetic(w, "USAGE: CEILING ( [number] , [number] )", &scriptCeilingPlaces); }
+    static Result round(W& w) { return arithmetic(w, "USAGE: ROUND ( [number] , [number] )", &scriptRoundPlaces); }
+
+    // ---- conditionals: they evaluate their own arguments, so the branch not taken does nothing
+
+    static Result condition(W& w, const std::u16string& usage, std::int32_t count, bool& truth)
+    {
+        if (w.argumentCount() != count)
+            return KQScriptCommandError{-1, usage, messageText("Wrong number of arguments")};
+        w.parseArgumentAtIndex(0);
+        if (w.resultTypeForIndex(0) != kTypeNumber)
+            return KQScriptCommandError{0, usage, messageText("Condition should be an expression. eg. 5<8")};
+        truth = w.numberForIndex(0) != 0;   // NaN counts as true
+        return std::nullopt;
+    }
+
+    // This node takes the value of the evaluated statement; one that leaves no value gives "".
+    static void takeStatement(W& w, std::int32_t index)
+    {
+        w.parseArgumentAtIndex(index);
+        switch (w.resultTypeForIndex(index)) {
+        case kTypeNumber: w.setNumber(w.numberForIndex(index)); break;
+        case kTypeString: w.setString(w.stringForIndex(index)); break;
+        case kTypeInstances: w.setInstances(w.instancesForIndex(index)); break;
+        default: w.setString(u"");
+        }
+    }
+
+    static Result if_(W& w)
+    {
+        bool truth = false;
+        if (auto error = condition(w, usageText("USAGE: IF ( [condition], [statement if condition true] )"), 2, truth))
+            return error;
+        if (truth)
+            takeStatement(w, 1);
+        else
+            w.setNumber(0);
+        return std::nullopt;
+    }
+
+    static Result if_else(W& w)
+    {
+        bool truth = false;
+        const std::u16string usage =
+            usageText("USAGE: IF ( [condition], [statement if condition true] , [statement if condition false] )");
+        if (auto error = condition(w, usage, 3, truth))
+            return error;
+        takeStatement(w, truth ? 1 : 2);
+        return std::nullopt;
+    }
+
+    // ---- comparisons and logic: 1 or 0
+
+    // Numbers (or empty texts) compare as numbers, two texts by their base texts, case-sensitively.
+    // The order is -1, 0 or 1, or kUnordered when a number is NaN (then only != holds).
+    static constexpr int kUnordered = 2;
+    static Result compare(W& w, const char* usage, bool (*holds)(int order))
+    {
+        const std::u16string text = usageText(usage);
+        if (auto error = w.validateArgumentsWithUsage(text, {kTypeNumber | kTypeString, kTypeNumber | kTypeString}))
+            return error;
+        int order = 0;
+        if (numberOrEmpty(w, 0) && numberOrEmpty(w, 1)) {
+            const double a = w.numberForIndex(0), b = w.numberForIndex(1);
+            order = a < b ? -1 : (a > b ? 1 : (a == b ? 0 : kUnordered));
+        } else if (w.resultTypeForIndex(0) == kTypeString && w.resultTypeForIndex(1) == kTypeString) {
+            const int compared = original(w.stringForIndex(0)).compare(original(w.stringForIndex(1)));
+            order = compared < 0 ? -1 : (compared > 0 ? 1 : 0);
+        } else {
+            return KQScriptCommandError{-1, text, messageText("You cannot compare strings to numbers")};
+        }
+        w.setNumber(holds(order) ? 1 : 0);
+        return std::nullopt;
+    }
+
+    static Result less_than(W& w)
+    {
+        return compare(w, "USAGE: [number or string] < [number or string]", [](int order) { return order < 0; });
+    }
+    static Result greater_than(W& w)
+    {
+        return compare(w, "USAGE: [number or string] > [number or string]", [](int order) { return order == 1; });
+    }
+    static Result less_than_equal(W& w)
+    {
+        return compare(w, "USAGE: [number or string] <= [number or string]", [](int order) { return order <= 0; });
+    }
+    static Result greater_than_equal(W& w)
+    {
+        return compare(w, "USAGE: [number or string] >= [number or string]", [](int order) { return order == 0 || order == 1; });
+    }
+    static Result equal(W& w)
+    {
+        return compare(w, "USAGE: [number or string] = [number or string]", [](int order) { return order == 0; });
+    }
+    static Result not_equal(W& w)
+    {
+        return compare(w, "USAGE: [number or string] != [number or string]", [](int order) { return order != 0; });
+    }
+
+    static Result logic(W& w, const char* usage, bool (*holds)(bool, bool))
+    {
+        if (auto error = w.validateArgumentsWithUsage(usageText(usage), {kTypeNumber, kTypeNumber}))
+            return error;
+        w.setNumber(holds(w.numberForIndex(0) != 0, w.numberForIndex(1) != 0) ? 1 : 0);
+        return std::nullopt;
+    }
+    static Result logic_or(W& w)
+    {
+        return logic(w, "USAGE: [number] or [number]", [](bool a, bool b) { return a || b; });
+    }
+    static Result logic_and(W& w)
+    {
+        return logic(w, "USAGE: [number] and [number]", [](bool a, bool b) { return a && b; });
+    }
+    static Result logic_not(W& w)
+    {
+        if (auto error = w.validateArgumentsWithUsage(usageText("USAGE: not [number]"), {kTypeNumber}))
+            return error;
+        w.setNumber(w.numberForIndex(0) == 0 ? 1 : 0);
+        return std::nullopt;
+    }
+
+    // ---- time
+
+    static Result timer(W& w)
+    {
+        const std::u16string usage = usageText("USAGE: TIMER ( [number] , [number or string] )");
+        if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumber | kTypeString}))
+            return error;
+        if (w.resultTypeForIndex(1) == kTypeString)
+            w.setString(scriptTimeWithFormat(w.numberForIndex(0), w.stringForIndex(1)));
+        else
+            w.setString(scriptTimeWithPrecision(w.numberForIndex(0), w.numberForIndex(1), true));
+        return std::nullopt;
+    }
+
+    static Result timer2(W& w)
+    {
+        const std::u16string usage = usageText("USAGE: TIMER2 ( [number] , [number] )");
+        if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumber}))
+            return error;
+        w.setString(scriptTimeWithPrecision(w.numberForIndex(0), w.numberForIndex(1), false));
+        return std::nullopt;
+    }
+
+    // The grammar hands the numbers over as written: hours, minutes, seconds.
+    static Result clock_time(W& w)
+    {
+        const std::u16string usage = usageText("USAGE: [number]:[number]:[number]");
+        if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumber, kTypeNumber}))
+            return error;
+        w.setNumber(w.numberForIndex(0) * 3600 + w.numberForIndex(1) * 60 + w.numberForIndex(2));
+        return std::nullopt;
+    }
+
+    static Result seconds(W& w)
+    {
+        if (auto error = w.validateArgumentsWithUsage(usageText("USAGE: [number] SECONDS"), {kTypeNumber}))
+            return error;
+        w.setNumber(w.numberForIndex(0));
+        return std::nullopt;
+    }
+
+    static Result minutes(W& w)
+    {
+        if (auto error = w.validateArgumentsWithUsage(usageText("USAGE: [number] MINUTES"), {kTypeNumber}))
+            return error;
+        w.setNumber(w.numberForIndex(0) * 60);
+        return std::nullopt;
+    }
+
     static Result getvar(W& w)
     {
         const std::u16string usage = usageText("USAGE: $[string]");
@@ -284,10 +529,25 @@ struct KQScriptCommands {
             {u"newline", &newline}, {u"exit", &exit}, {u"decimal", &decimal}, {u"convert_string", &convert_string},
             {u"convert_number", &convert_number}, {u"show", &show}, {u"add", &add}, {u"minus", &minus},
             {u"mult", &mult}, {u"div", &div}, {u"power", &power}, {u"negative", &negative}, {u"getvar", &getvar},
-            {u"varequal", &varequal},
+            {u"varequal", &varequal}, {u"abs", &abs}, {u"floor", &floor}, {u"ceiling", &ceiling},
+            {u"round", &round}, {u"less_than", &less_than}, {u"greater_than", &greater_than},
+            {u"less_than_equal", &less_than_equal}, {u"greater_than_equal", &greater_than_equal},
+            {u"equal", &equal}, {u"not_equal", &not_equal}, {u"logic_or", &logic_or}, {u"logic_and", &logic_and},
+            {u"logic_not", &logic_not}, {u"timer", &timer}, {u"timer2", &timer2}, {u"clock_time", &clock_time},
+            {u"seconds", &seconds}, {u"minutes", &minutes},
         };
         const auto found = table.find(rule);
         return found == table.end() ? nullptr : found->second;
+    }
+
+    // Commands that evaluate their arguments themselves.
+    static Command findLazy(std::u16string_view rule)
+    {
+        if (rule == u"if")
+            return &if_;
+        if (rule == u"if_else")
+            return &if_else;
+        return nullptr;
     }
 };
 
@@ -419,6 +679,13 @@ void KQScriptParserWrapper::parse()
 {
     if (++run_.evaluations > kScriptMaxEvaluations)
         throw RunOverBudget{messageText("The script does too much work")};
+    if (node_.kind == STATS__Parser_Tree::function) {
+        if (const KQScriptCommands::Command lazy = KQScriptCommands::findLazy(node_.function_name())) {
+            if (const std::optional<KQScriptCommandError> error = lazy(*this))
+                throwError(*error);
+            return;
+        }
+    }
     for (std::int32_t i = 0; i < argumentCount(); ++i)
         parseArgumentAtIndex(i);
     if (node_.kind != STATS__Parser_Tree::function) {

@@ -29,6 +29,20 @@ std::u16string scriptDisplayNumber(double number);
 // floor of the number at that many decimal places (places clamped to +-300).
 double scriptFloor(double number, double places);
 
+// x rounded down, up or to the nearest at p decimal places; p is rounded to a whole number and may
+// be negative (tens, hundreds). Tiny nudges keep 0.29 at 0.29 and 2.5 rounding to 3.
+double scriptFloorPlaces(double x, double places);
+double scriptCeilingPlaces(double x, double places);
+double scriptRoundPlaces(double x, double places);
+
+// Seconds as "h:mm:ss" (or "m:ss" without hours, minutes past 59) with that many decimals of the
+// seconds (0 to kScriptMaxTimerPlaces; the fraction is written, not carried).
+inline constexpr int kScriptMaxTimerPlaces = 15;
+std::u16string scriptTimeWithPrecision(double seconds, double precision, bool withHours);
+// The moment that many seconds after midnight today (local time, from the program's clock) written
+// by a date format pattern; empty for an empty pattern.
+std::u16string scriptTimeWithFormat(double seconds, const std::u16string& format);
+
 enum KQScriptType : std::int32_t { kTypeOther = 1, kTypeNumber = 2, kTypeString = 4, kTypeUnevaluated = 8, kTypeInstances = 16 };
 
 struct KQScriptCommandError {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <unicode/udat.h>
+
 namespace {
 constexpr CFTypeID kDateTypeID = 42;
 }
@@ -60,4 +62,43 @@ CFComparisonResult CFDateCompare(CFDateRef a, CFDateRef b, void*)
 {
     double x = CFDateGetAbsoluteTime(a), y = CFDateGetAbsoluteTime(b);
     return x < y ? kCFCompareLessThan : (x > y ? kCFCompareGreaterThan : kCFCompareEqualTo);
+}
+
+CFAbsoluteTime CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTime time)
+{
+    const double seconds = std::floor(time + kCFAbsoluteTimeIntervalSince1970);
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 1e15)
+        return time;
+    auto moment = static_cast<time_t>(seconds);
+    struct tm parts;
+    if (!localtime_r(&moment, &parts))
+        return time;
+    parts.tm_hour = parts.tm_min = parts.tm_sec = 0;
+    parts.tm_isdst = -1;
+    const time_t midnight = std::mktime(&parts);
+    return midnight == time_t(-1) ? time : double(midnight) - kCFAbsoluteTimeIntervalSince1970;
+}
+
+std::u16string CFDateFormatLocal(CFAbsoluteTime time, std::u16string_view pattern)
+{
+    if (pattern.empty() || !std::isfinite(time))
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, nullptr, nullptr, -1, pattern.data(),
+                                    static_cast<int32_t>(pattern.size()), &status);
+    if (U_FAILURE(status))
+        return {};
+    const UDate when = (time + kCFAbsoluteTimeIntervalSince1970) * 1000.0;
+    std::u16string text(256, u'\0');
+    int32_t length = udat_format(format, when, text.data(), static_cast<int32_t>(text.size()), nullptr, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        text.resize(static_cast<std::size_t>(length));
+        length = udat_format(format, when, text.data(), length, nullptr, &status);
+    }
+    udat_close(format);
+    if (U_FAILURE(status))
+        return {};
+    text.resize(static_cast<std::size_t>(length));
+    return text;
 }

@@ -3,6 +3,9 @@
 
 #include "platform/cf/base.h"
 
+#include <string>
+#include <string_view>
+
 inline constexpr CFTimeInterval kCFAbsoluteTimeIntervalSince1970 = 978307200.0;
 inline constexpr CFTimeInterval kCFAbsoluteTimeIntervalSince1904 = 3061152000.0;
 
@@ -27,3 +30,9 @@ CFAbsoluteTime CFAbsoluteTimeGetCurrent();       // wall clock of the clock serv
 CFDateRef CFDateCreate(CFAllocatorRef, CFAbsoluteTime time);
 CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date);
 CFComparisonResult CFDateCompare(CFDateRef a, CFDateRef b, void* context);
+
+// The start of the local day that holds the moment (midnight in the local time zone).
+CFAbsoluteTime CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTime time);
+// The moment in local time written by a date format pattern ("HH:mm:ss", "d MMM y", ...), as date
+// formatters read patterns; empty for an empty or unusable pattern.
+std::u16string CFDateFormatLocal(CFAbsoluteTime time, std::u16string_view pattern);

@@ -4,6 +4,8 @@
 #include "analysis/scripting/script_interpreter.h"
 #include "analysis/scripting/script_run.h"
 #include "platform/cf/cf.h"
+#include "platform/cf/date.h"
+#include "support/environment.h"
 #include "tests/analysis/scripting/script_test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +33,22 @@ std::string shownOrError(const char* script)
     return record->script_result() ? u8(*record->script_result()) : "(none)";
 }
 
+struct ShownCase {
+    const char* script;
+    const char* shown;   // what SHOW shows, or "error <message> <line>:<start>+<length>"
+};
+
+void expectShown(std::initializer_list<ShownCase> cases)
+{
+    for (const ShownCase& c : cases)
+        EXPECT_EQ(shownOrError(c.script), c.shown) << c.script;
+}
+
 }  // namespace
 
 TEST(ScriptInterpreter, ValuesAndErrorsOfTheCoreCommands)
 {
-    struct Case {
-        const char* script;
-        const char* shown;
-    };
-    const Case cases[] = {
+    expectShown({
         {"SHOW DECIMAL(3.14159, 2)", "3.14"},
         {"SHOW DECIMAL(2.675, 2)", "2.67"},
         {"SHOW DECIMAL(2.5, 2)", "2.5"},
@@ -67,10 +76,83 @@ TEST(ScriptInterpreter, ValuesAndErrorsOfTheCoreCommands)
         {"SHOW DECIMAL(2, 'a')", "error Parameter must be a number 1:16+3"},
         {"SHOW 1\nSHOW NUMBER(1, 2)", "error Parameter must be an instance 2:12+1"},
         // A command that no method carries leaves its node unevaluated: SHOW reports the type.
-        {"SHOW ABS(2)", "error Unknown value 1:9+1"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(shownOrError(c.script), c.shown) << c.script;
+        {"SHOW ROW_NAME(2)", "error Unknown value 1:14+1"},
+    });
+}
+
+TEST(ScriptInterpreter, LogicArithmeticAndTimeCommands)
+{
+    expectShown({
+        // Conditionals evaluate only the branch taken; a condition must be a number.
+        {"SHOW IF(2 > 1, 'yes')", "yes"},
+        {"SHOW IF(0, 'yes')", "0"},
+        {"SHOW IF(0, 'a' - 1)", "0"},
+        {"IF(0, $x = 1)\nSHOW $x", "error Variable is undefined 2:5+2"},
+        {"IF(1, $x = 7)\nSHOW $x", "7"},
+        {"SHOW IF(1 = 2, 'a', 'b')", "b"},
+        {"SHOW IF(1, 5, 'a' - 1)", "5"},
+        {"SHOW IF('x', 1)", "error Condition should be an expression. eg. 5<8 1:8+3"},
+        {"SHOW IF(1, 'a' - 1, 2)", "error Parameter must be a number 1:11+3"},
+        // Comparisons: numbers, empty text as 0, base texts case-sensitively. A quoted text on the
+        // left is a label of instances, so texts come in variables.
+        {"$e = ''\nSHOW $e = 0", "1"},
+        {"$e = ''\nSHOW $e < 'a'", "1"},
+        {"SHOW 5 = '5'", "error You cannot compare strings to numbers 1:5+7"},
+        {"$t = 'abc'\nSHOW $t < 'abd'", "1"},
+        {"$t = 'a'\nSHOW $t = 'A'", "0"},
+        {"$t = 'b'\nSHOW $t >= 'a'", "1"},
+        {"$t = 'b'\nSHOW $t <= 'a'", "0"},
+        {"$t = 'b'\nSHOW $t != 'b'", "0"},
+        {"SHOW 3 != 3", "0"},
+        {"SHOW 3 > 2", "1"},
+        {"SHOW 2 <= 2", "1"},
+        {"$n = 0 ^ -1 - 0 ^ -1\nSHOW ($n = $n) + ($n < 1) + ($n >= 1) + ($n > 1)", "0"},
+        {"$n = 0 ^ -1 - 0 ^ -1\nSHOW $n != $n", "1"},
+        // Logic gives 1 or 0.
+        {"SHOW 2 and 0", "0"},
+        {"SHOW 0 or 3", "1"},
+        {"SHOW not 0", "1"},
+        {"SHOW not 7", "0"},
+        {"SHOW 1 < 2 and 3 < 4", "1"},
+        {"SHOW 'a' or 1", "error Parameter must be a number 1:5+3"},
+        // Arithmetic and rounding.
+        {"SHOW 7 / 0", "0"},
+        {"SHOW 'x' + 5", "x5"},
+        {"SHOW 2.5 + ''", "2.5"},
+        {"SHOW ABS(-3.5)", "3.5"},
+        {"SHOW ABS('')", "0"},
+        {"SHOW ABS('a')", "error Parameter must be a number 1:9+3"},
+        {"SHOW ROUND(1234.5678, 2)", "1234.57"},
+        {"SHOW ROUND(1234.5678, -2)", "1200"},
+        {"SHOW ROUND(2.5, 0)", "3"},
+        {"SHOW ROUND(-2.5, 0)", "-2"},
+        {"SHOW FLOOR(1.99, 0.4)", "1"},
+        {"SHOW FLOOR(0.29, 2)", "0.29"},
+        {"SHOW CEILING(0.07, 2)", "0.07"},
+        {"SHOW CEILING(1.01, 0)", "2"},
+        {"SHOW ROUND(5, 1000)", "5"},
+        // Time.
+        {"SHOW TIMER(3725.5, 0)", "1:02:05"},
+        {"SHOW TIMER(3725.5, 1)", "1:02:05.5"},
+        {"SHOW TIMER2(3725.5, 0)", "62:05"},
+        {"SHOW TIMER(59.96, 1)", "0:00:60.0"},
+        {"SHOW TIMER2(65.25, 2)", "1:05.25"},
+        {"SHOW TIMER(1, 1000000)", "0:00:01.000000000000000"},
+        {"SHOW TIMER2(1, 'HH')", "error Parameter must be a number 1:15+4"},
+        {"SHOW 1:02:05", "3725"},
+        {"SHOW 90 SECONDS", "90"},
+        {"SHOW 2 MINUTES", "120"},
+        {"SHOW 1:00:00 + 3 MINUTES", "3780"},
+    });
+}
+
+TEST(ScriptInterpreter, TimerWritesAMomentOfTodayByADateFormat)
+{
+    testsupport::ScopedFakeClock clock;
+    const CFAbsoluteTime midnight = CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTimeGetCurrent());
+    EXPECT_EQ(shownOrError("SHOW TIMER(3725, 'HH:mm:ss')"), "01:02:05");
+    EXPECT_EQ(shownOrError("SHOW TIMER(0, 'yyyy')"), u8(CFDateFormatLocal(midnight, u"yyyy")));
+    EXPECT_EQ(shownOrError("SHOW TIMER(0, '')"), "");
 }
 
 TEST(ScriptInterpreter, TheErrorCarriesTheUsageOfItsCommand)
