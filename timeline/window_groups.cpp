@@ -242,9 +242,12 @@ SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window)
 
 void DoMenu_Windows_Selection(CFStringRef title)
 {
-    WindowRef window = title ? Window_With_Title(title) : nullptr;
-    if (!window)
-        return;
+    if (WindowRef window = title ? Window_With_Title(title) : nullptr)
+        Bring_Chosen_Window_Forward(window);
+}
+
+void Bring_Chosen_Window_Forward(WindowRef window)
+{
     Disable_Screen_Updates(kWindowsMenuNest);
     NSWindow* nswindow = NSWindow::fromWindowRef(window);
     WINDOW__ShowWindow(nswindow, window);

@@ -20,10 +20,12 @@ SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window(WindowRef window);
 SInt32 WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(WindowRef window);
 // For a window of a pair: its partner comes forward, then the window itself, above it. 0.
 SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window);
-// The Windows menu's choice: the first program window titled exactly so (case significant) is
-// shown and selected, given 150 by 100 pixels when its content has no width, brought forward with
-// its partner when it is a timeline or source movie window, and moved onto its best screen.
-// Nothing for a title no window has.
+// A window chosen from the Windows menu is shown and selected, given 150 by 100 pixels when its
+// content has no width, brought forward with its partner when it is a timeline or source movie
+// window (the chosen one in front), and moved onto its best screen.
+void Bring_Chosen_Window_Forward(WindowRef window);
+// Bring_Chosen_Window_Forward of the first program window titled exactly so (case significant);
+// nothing for a title no window has.
 void DoMenu_Windows_Selection(CFStringRef title);
 
 // A click in a window of either kind: Shift held, or the preference off, ungroups; else groups.
