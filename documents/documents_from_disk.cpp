@@ -51,10 +51,11 @@ CFRef<CFStringRef> documentPath(CFStringRef urlText)
     return CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
 }
 
-// The URL string of the document a timeline or movie organiser window shows, or null.
+// The URL string of the document a timeline or movie organiser window shows, or null. Windows
+// registered by their reference alone count too.
 CFStringRef documentOf(NSWindow* window)
 {
-    switch (windowType_F(window)) {
+    switch (windowType_FB(window)) {
     case TIMELINE_WINDOW:
         if (const auto* timeline = static_cast<const Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
             return timeline->timeline_file.url_path_cf;
@@ -115,7 +116,7 @@ NSWindow* get_timeline_already_open_at_this_NSURL(CFURLRef url)
 {
     const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
     for (NSWindow* window : NSWindow::windows()) {
-        if (windowType_F(window) != TIMELINE_WINDOW)
+        if (windowType_FB(window) != TIMELINE_WINDOW)
             continue;
         const CFRef<CFStringRef> shown = documentPath(documentOf(window));
         if (path && shown && CFEqual(shown.get(), path.get()))
