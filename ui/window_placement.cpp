@@ -11,14 +11,14 @@ namespace {
 constexpr SInt16 kMainScreenInset = 3;
 constexpr SInt16 kRightEdgeSlack = 4;
 
-Rect outerFrame(WindowRef window)
+}  // namespace
+
+Rect WINDOW__Get_outside_Window_Rect(WindowRef window)
 {
     Rect frame{};
     GetWindowBounds(window, kWindowStructureRgn, &frame);
     return frame;
 }
-
-}  // namespace
 
 bool Do_Rects_Overlap(const Rect& a, const Rect& b)
 {
@@ -37,7 +37,7 @@ bool Do_Rects_Overlap(const NSRect& a, const NSRect& b)
 
 bool WINDOW__Do_Windows_Overlap_V2(WindowRef a, WindowRef b)
 {
-    return a && b && a != b && Do_Rects_Overlap(outerFrame(a), outerFrame(b));
+    return a && b && a != b && Do_Rects_Overlap(WINDOW__Get_outside_Window_Rect(a), WINDOW__Get_outside_Window_Rect(b));
 }
 
 Rect Main_Screen_Shifted_Rect(Rect content, const Rect& allowed)

@@ -8,6 +8,8 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+// The window's outer frame, title bar included, in global coordinates.
+Rect WINDOW__Get_outside_Window_Rect(WindowRef window);
 // Whether twice the distance between the centres is less than the sum of the sizes, both ways:
 // rectangles that only touch do not overlap.
 bool Do_Rects_Overlap(const Rect& a, const Rect& b);
