@@ -53,6 +53,7 @@
 #include "timeline/timeline_copying.h"
 #include "timeline/time_range_slider.h"
 #include "timeline/timeline_note_window.h"
+#include "timeline/window_groups.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
 #include "ui/select_all.h"
@@ -87,17 +88,10 @@ void instanceTrim()
         Trim();
 }
 
-// Row 164: the program window whose title equals the chosen English item exactly comes to the front.
-void DoMenu_Windows_Selection()
+// Row 164: the program window whose title equals the chosen English item exactly comes forward.
+void windowsMenuSelection()
 {
-    if (!MENU__g_last_menu_item_chosen)
-        return;
-    for (NSWindow* window : NSWindow::windows()) {
-        if (CFString__Equal(window->title(), MENU__g_last_menu_item_chosen, 0)) {
-            window->makeKeyAndOrderFront();
-            return;
-        }
-    }
+    DoMenu_Windows_Selection(MENU__g_last_menu_item_chosen);
 }
 
 void linkMovieToFrontTimeline()
@@ -309,7 +303,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {161, nullptr, "Selected timeline instances...", [] { KQInstanceMovieExportController::runExportCommand(); }, false},
     {162, nullptr, "Instance monitor", nullptr, false},
     {163, nullptr, "Verify video tracks", nullptr, false},
-    {164, "Windows", nullptr, DoMenu_Windows_Selection, false},
+    {164, "Windows", nullptr, windowsMenuSelection, false},
     {165, nullptr, "Select all", DoMenu_Select_All, false},
     {166, nullptr, "Make text movie...", [] { Make_Text_Movie_Dialog(); }, false},
     {167, "Export", "Transcript text file...", [] { Export_spreadsheet_data_as_text(); }, false},

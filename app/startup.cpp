@@ -28,6 +28,7 @@
 #include "platform/cf/url.h"
 #include "ui/screen_updates.h"
 #include "ui/translation.h"
+#include "ui/window_layouts.h"
 
 #include <optional>
 
@@ -76,6 +77,7 @@ void reopenRememberedWindows()
 {
     Saved_Window_Position___Open_Window_List_at_start();
     USER_DEFAULTS__Open_remembered_windows_on_START();
+    Memorize_all_window_layouts();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/window_types.h"
+#include "timeline/window_groups.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 
@@ -261,12 +262,6 @@ void KQMenuWindowManager::showWindow(NSObject* sender)
     const auto* entry = item ? dynamic_cast<const KQMenuWindowListEntry*>(static_cast<const NSObject*>(item->representedObject()))
                              : nullptr;
     NSWindow* window = entry ? entry->liveWindow() : nullptr;
-    if (!window)
-        return;
-    if (entry->isCocoa()) {
-        window->makeKeyAndOrderFront();
-    } else {
-        ShowWindow(window->windowRef_());
-        SelectWindow(window->windowRef_());
-    }
+    if (window)
+        Bring_Chosen_Window_Forward(window->windowRef_());
 }

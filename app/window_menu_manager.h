@@ -6,7 +6,8 @@
 // category a title appears once (the first window added). Categories sort by name ignoring case
 // with "Other" last; titles sort ignoring case. The old list (from the first item that targets the
 // manager to the end) is replaced: a disabled header per category but "Other", its entries
-// indented. Choosing an entry brings its window to the front when it is still open. One shared
+// indented. Choosing an entry brings its window forward when it is still open: a timeline or
+// source movie window with its partner, onto its screen. One shared
 // manager for the life of the program. Main thread only.
 #pragma once
 
@@ -75,7 +76,8 @@ public:
     void addCocoaWindows(KQMenuWindowList& list) const;
     void removeExisingMenuItems();
     void updateMenu(const KQMenuWindowList& list);
-    // The action of every entry: the entry's window becomes key and comes to the front.
+    // The action of every entry: the entry's window comes forward as a Windows menu choice
+    // (timeline/window_groups.h).
     void showWindow(NSObject* sender);
 
 private:

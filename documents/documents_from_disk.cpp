@@ -44,16 +44,38 @@ bool oneOf(const std::array<OSType, N>& codes, OSType value)
     return std::find(codes.begin(), codes.end(), value) != codes.end();
 }
 
-// The timeline window that shows the file, or null.
+// The file system path of a document's URL string, or null.
+CFRef<CFStringRef> documentPath(CFStringRef urlText)
+{
+    const auto url = CFRef<CFURLRef>::adopt(urlText ? CFURLCreateWithString(nullptr, urlText, nullptr) : nullptr);
+    return CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
+}
+
+// The URL string of the document a timeline or movie organiser window shows, or null. Windows
+// registered by their reference alone count too.
+CFStringRef documentOf(NSWindow* window)
+{
+    switch (windowType_FB(window)) {
+    case TIMELINE_WINDOW:
+        if (const auto* timeline = static_cast<const Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
+            return timeline->timeline_file.url_path_cf;
+        return nullptr;
+    case MOVIE_ORGANISER_WINDOW:
+        if (const auto* organiser = static_cast<const Movie_Organiser_Class__*>(Object_Ptr(window, MOVIE_ORGANISER_WINDOW));
+            organiser && organiser->c_File_Reference)
+            return organiser->c_File_Reference->url_path_cf;
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// The timeline or movie organiser window that shows the file, or null.
 WindowRef windowShowing(const FSRef* file)
 {
     NSString* path = FILE__Copy_FSRef_to_NSString(file);
     for (NSWindow* window : NSWindow::windows()) {
-        const auto* timeline = static_cast<const Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
-        if (!timeline || !timeline->timeline_file.url_path_cf)
-            continue;
-        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline->timeline_file.url_path_cf, nullptr));
-        const auto shown = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
+        const CFRef<CFStringRef> shown = documentPath(documentOf(window));
         if (path && shown && CFEqual(shown.get(), path))
             return window->windowRef_();
     }
@@ -89,6 +111,19 @@ void openPackageTimeline(const FSRef* package)
 }
 
 }  // namespace
+
+NSWindow* get_timeline_already_open_at_this_NSURL(CFURLRef url)
+{
+    const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    for (NSWindow* window : NSWindow::windows()) {
+        if (windowType_FB(window) != TIMELINE_WINDOW)
+            continue;
+        const CFRef<CFStringRef> shown = documentPath(documentOf(window));
+        if (path && shown && CFEqual(shown.get(), path.get()))
+            return window;
+    }
+    return nullptr;
+}
 
 bool Is_Timeline_File(const FSRef* file)
 {

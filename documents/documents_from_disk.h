@@ -5,10 +5,12 @@
 // files (extension "GZmatx" in any case) in new matrix windows; XML edit lists (extension "xml" in
 // any case) are imported into new timeline windows; movie packages open as their first timeline
 // with its movie; every other file
-// is offered to the movie display, which tells the user when it is no movie. A file that a timeline
-// window already shows brings that window to the front instead. Main thread.
+// is offered to the movie display, which tells the user when it is no movie. A file that a timeline or
+// movie organiser window already shows brings that window to the front instead. Main thread.
 #pragma once
 
+#include "platform/appkit/window.h"
+#include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/types.h"
 
@@ -18,3 +20,7 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen);
 
 // Whether the file is a timeline file by its codes or its extension.
 bool Is_Timeline_File(const FSRef* file);
+
+// The first timeline window whose document lies exactly at the URL's path; null for a null URL or
+// when none does.
+NSWindow* get_timeline_already_open_at_this_NSURL(CFURLRef url);

@@ -3,14 +3,18 @@
 
 #include "core/flags.h"
 #include "movie/hooks.h"
+#include "core/window_calls.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/toolbox/events.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
+#include "ui/best_screen.h"
 #include "ui/play_head_line_window.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
+#include "ui/window_titles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +22,9 @@
 namespace {
 
 constexpr SInt32 kScreenUpdateNest = 100;
+constexpr SInt32 kWindowsMenuNest = 10;
+constexpr SInt16 kChosenEmptyWidth = 150;   // a chosen window without content width gets this size
+constexpr SInt16 kChosenEmptyHeight = 100;
 constexpr double kSnapLeftOfEdge = 50;    // a movie edge this far left of (above) the timeline's snaps
 constexpr double kSnapRightOfEdge = 20;   // and this far right of (below) it
 
@@ -218,4 +225,41 @@ SInt32 WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(N
         pair.movieWindow->setFrame_display(movie, false);
     WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(pair.movieWindow, 1, 0);
     return 0;
+}
+
+SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window)
+{
+    NSWindow* chosen = NSWindow::fromWindowRef(window);
+    const Pair pair = pairOf(chosen);
+    if (!pair.timeline)
+        return 0;
+    Disable_Screen_Updates(kScreenUpdateNest);
+    (chosen == pair.movieWindow ? pair.timelineWindow : pair.movieWindow)->orderFront();
+    chosen->orderFront();
+    Enable_Screen_Updates(kScreenUpdateNest);
+    return 0;
+}
+
+void DoMenu_Windows_Selection(CFStringRef title)
+{
+    if (WindowRef window = title ? Window_With_Title(title) : nullptr)
+        Bring_Chosen_Window_Forward(window);
+}
+
+void Bring_Chosen_Window_Forward(WindowRef window)
+{
+    Disable_Screen_Updates(kWindowsMenuNest);
+    NSWindow* nswindow = NSWindow::fromWindowRef(window);
+    WINDOW__ShowWindow(nswindow, window);
+    WINDOW__SelectWindow(nswindow, window);
+    if (const Rect content = Port_Rect_Global(window); content.right == content.left)
+        SizeWindow(window, kChosenEmptyWidth, kChosenEmptyHeight, true);
+    if (const SInt32 type = windowType_F(window); type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW) {
+        WINDOW_GROUP__Group_Timeline_and_Source_Window(window);
+        nswindow->orderFront();
+        WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(window);
+        Bring_Timeline_Source_Window_Pair_Forward(window);
+    }
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(nswindow, window);
+    Enable_Screen_Updates(kWindowsMenuNest);
 }

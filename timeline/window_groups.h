@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
+#include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 
 // The grouping preference.
@@ -17,6 +18,16 @@ bool PREFERENCE__Group_timeline_and_movie_windows();
 SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(NSWindow* window, SInt32 group, SInt32 force);
 SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window(WindowRef window);
 SInt32 WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(WindowRef window);
+// For a window of a pair: its partner comes forward, then the window itself, above it. 0.
+SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window);
+// A window chosen from the Windows menu is shown and selected, given 150 by 100 pixels when its
+// content has no width, brought forward with its partner when it is a timeline or source movie
+// window (the chosen one in front), and moved onto its best screen.
+void Bring_Chosen_Window_Forward(WindowRef window);
+// Bring_Chosen_Window_Forward of the first program window titled exactly so (case significant);
+// nothing for a title no window has.
+void DoMenu_Windows_Selection(CFStringRef title);
+
 // A click in a window of either kind: Shift held, or the preference off, ungroups; else groups.
 SInt32 WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(WindowRef window);
 

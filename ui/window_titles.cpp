@@ -1,6 +1,7 @@
 #include "ui/window_titles.h"
 
 #include "platform/toolbox/window.h"
+#include "ui/window_registry.h"
 
 SInt32 Does_a_Window_Have_this_Name(CFStringRef title)
 {
@@ -29,4 +30,17 @@ void Create_Unique_Window_Name(CFStringRef& title)
             return;
         }
     }
+}
+
+WindowRef Window_With_Title(CFStringRef title)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        CFStringRef existing = nullptr;
+        if (!Our_Window(window) || CopyWindowTitleAsCFString(window, &existing) != noErr || !existing)
+            continue;
+        const auto kept = CFRef<CFStringRef>::adopt(existing);
+        if (CFStringCompare(existing, title, 0) == kCFCompareEqualTo)
+            return window;
+    }
+    return nullptr;
 }

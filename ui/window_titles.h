@@ -3,6 +3,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
 
 // 1 when a window of the window list (hidden ones included) has exactly this title (case
 // significant); 0 otherwise, also for a null title and while no window is visible.
@@ -12,3 +13,6 @@ SInt32 Does_a_Window_Have_this_Name(CFStringRef title);
 // replaced by a new string that the caller owns; when every candidate is taken it stays as it was.
 // A null title is left alone.
 void Create_Unique_Window_Name(CFStringRef& title);
+// The first program window of the window list (hidden ones included) titled exactly so (case
+// significant), or null.
+WindowRef Window_With_Title(CFStringRef title);

@@ -27,6 +27,7 @@
 #include "ui/ns_progress_window.h"
 #include "ui/port_accessors.h"
 #include "ui/translation.h"
+#include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -140,19 +141,13 @@ namespace {
 constexpr SInt16 kRightMargin = 8;
 constexpr SInt16 kNextWindowStep = 2;
 
-Rect structureOf(WindowRef window)
-{
-    Rect bounds{};
-    GetWindowBounds(window, kWindowStructureRgn, &bounds);
-    return bounds;
-}
 
 // The floating toolbar's frame; empty without one.
 Rect toolbarFrame()
 {
     for (const window_Identification_Struct* entry = g_first_window_Identification_Struct; entry; entry = entry->next)
         if (entry->type_FULL == TOOLBAR_WINDOW && entry->window_ref)
-            return structureOf(entry->window_ref);
+            return WINDOW__Get_outside_Window_Rect(entry->window_ref);
     return Rect{};
 }
 
@@ -160,7 +155,7 @@ SInt16 titleBarHeight(WindowRef window)
 {
     Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
-    return static_cast<SInt16>(content.top - structureOf(window).top);
+    return static_cast<SInt16>(content.top - WINDOW__Get_outside_Window_Rect(window).top);
 }
 
 }  // namespace
@@ -179,7 +174,7 @@ void Position_New_Movie_from_Instances(WindowRef window)
             return;
         }
     }
-    const Rect frame = structureOf(window);
+    const Rect frame = WINDOW__Get_outside_Window_Rect(window);
     const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
     const Rect toolbar = toolbarFrame();
     const auto left = static_cast<SInt16>(area.right - (frame.right - frame.left) - kRightMargin);
@@ -199,7 +194,7 @@ void Set_Movie_Window_Layer_and_control_hilight(WindowRef window)
     if (!front || front == window)
         return;
     const Rect toolbar = toolbarFrame();
-    const Rect frame = structureOf(window);
+    const Rect frame = WINDOW__Get_outside_Window_Rect(window);
     const bool overlaps = frame.left < toolbar.right && toolbar.left < frame.right && frame.top < toolbar.bottom &&
                           toolbar.top < frame.bottom;
     if (overlaps) {

@@ -16,6 +16,8 @@
 #include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
+#include "ui/window_layouts.h"
+#include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -147,6 +149,11 @@ bool hasSavedEdges(CFDictionaryRef file)
     return std::any_of(kEdgeKeys.begin(), kEdgeKeys.end(), [file](CFStringRef key) { return CFDictionaryGetValue(file, key); });
 }
 
+// A new text window lying exactly on another moves this far, at most this often.
+constexpr long kOffsetLeft = -40;
+constexpr long kOffsetDown = 50;
+constexpr long kOffsetTries = 20;
+
 Rect defaultRectangle(SInt32 width, SInt32 height)
 {
     const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
@@ -177,6 +184,10 @@ MLTE_Base_class__::MLTE_Base_class__(const Rect& bounds, CFStringRef title)
     Create_Unique_Window_Name(unique);
     SetWindowTitleWithCFString(c_window, unique);
     CFRelease(unique);
+    Move_Window_On_MAIN_Screen_If_Necessary(c_window);
+    WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(host, c_window, kOffsetLeft, kOffsetDown,
+                                                                        kOffsetTries);
+    Move_Window_On_MAIN_Screen_If_Necessary(c_window);
     c_text_view = CFRef<NSTextView*>::adopt(new NSTextView(NSMakeRect(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top)));
     NSWindow_setContentView(host, c_text_view.get());
 }
@@ -313,6 +324,7 @@ WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width
     if (read.file)
         load(*made, read.file.get(), path);
     NSWindow* host = NSWindow::fromWindowRef(made->window());
+    Memorize_window_layout(host, made->window());
     WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(host, made->window());
     host->makeKeyAndOrderFront();
     NSWindow_makeFirstResponder(host, made->textView());

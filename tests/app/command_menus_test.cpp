@@ -361,6 +361,24 @@ TEST_F(WindowList, ChoosingAnEntryBringsItsWindowForwardAndAClosedOneIsIgnored)
     EXPECT_EQ(NSWindow::orderedWindows().front(), front);
 }
 
+TEST_F(WindowList, AChosenWindowWithoutWidthIsGivenASizeAndPutOnTheScreen)
+{
+    NSWindow* empty = open("Empty", MOVIE_ORGANISER_WINDOW);
+    open("Front", MOVIE_ORGANISER_WINDOW);
+    SizeWindow(empty->windowRef_(), 0, 0, true);
+    MoveWindow(empty->windowRef_(), 5000, 5000, false);
+    NSMenu* menu = topLevelMenu("Windows");
+    menu->beginTracking();
+    NSMenuItem* entry = itemTitled(menu, "Empty");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->performAction());
+    const Rect content = Port_Rect_Global(empty->windowRef_());
+    EXPECT_EQ(content.right - content.left, 150);
+    EXPECT_EQ(content.bottom - content.top, 100);
+    EXPECT_LT(content.left, 5000);   // back on a screen
+    EXPECT_EQ(NSWindow::orderedWindows().front(), empty);
+}
+
 TEST_F(WindowList, ListFollowsWindowsOpeningClosingAndRetitling)
 {
     NSWindow* first = open("First", MOVIE_ORGANISER_WINDOW);

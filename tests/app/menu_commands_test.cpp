@@ -13,6 +13,7 @@
 #include "support/environment.h"
 #include "ui/front_windows.h"
 #include "ui/translation_support.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -197,15 +198,23 @@ TEST_F(MenuCommands, WindowsMenuBringsTheWindowOfThatTitleForward)
 {
     const auto first = CFRef<NSWindow*>::retain(new NSWindow(100, 100));
     const auto second = CFRef<NSWindow*>::retain(new NSWindow(100, 100));
+    const auto foreign = CFRef<NSWindow*>::retain(new NSWindow(100, 100));
+    WINDOW_LIST_PRV__Add_Window(first.get(), MOVIE_ORGANISER_WINDOW, nullptr, MOVIE_ORGANISER_WINDOW);
+    WINDOW_LIST_PRV__Add_Window(second.get(), MOVIE_ORGANISER_WINDOW, nullptr, MOVIE_ORGANISER_WINDOW);
     first->setTitle(CFSTR("Match one"));
     second->setTitle(CFSTR("Match two"));
+    foreign->setTitle(CFSTR("Match three"));
     first->makeKeyAndOrderFront();
+    foreign->makeKeyAndOrderFront();
     second->makeKeyAndOrderFront();
     MENU_MAIN__Process_Command__811(CFSTR("Windows"), CFSTR("Match one"), 3, 1);
     EXPECT_EQ(NSWindow::keyWindow(), first.get());
+    MENU_MAIN__Process_Command__811(CFSTR("Windows"), CFSTR("Match three"), 3, 1);
+    EXPECT_EQ(NSWindow::keyWindow(), first.get());   // not a window of the program
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
     first->close();
     second->close();
+    foreign->close();
 }
 
 std::string string_of(const char* text)

@@ -6,6 +6,8 @@
 #include "core/bytestrings.h"
 #include "core/time.h"
 #include "core/window_types.h"
+#include "core/file_paths.h"
+#include "documents/documents_from_disk.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
@@ -445,3 +447,23 @@ TEST(OrganiserFileNames, UnwantedCharacters)
 }
 
 }  // namespace
+
+TEST_F(OrganiserSaveTest, OpeningADocumentAnOrganiserShowsBringsThatWindowForward)
+{
+    const fs::path file = folder / "Shown.GZmOrg";
+    prompts.queueSavePanelAnswer({true, file.string(), false});
+    ASSERT_EQ(Save_As_Movie_Organiser_v2_1109(nullptr, window, 0), kOrganiserSaved);
+    ShowWindow(window);
+    auto* other = new NSWindow(200, 100);
+    other->orderFront();
+    const auto windowsBefore = NSWindow::windows().size();
+
+    FSRef ref{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(cf(file.string()).get(), &ref), 0);
+    SInt32 alreadyOpen = 0;
+    EXPECT_EQ(Open_File_From_Disk(&ref, alreadyOpen), 0);
+    EXPECT_EQ(alreadyOpen, 1);
+    EXPECT_EQ(NSWindow::windows().size(), windowsBefore);   // not opened a second time
+    EXPECT_EQ(NSWindow::orderedWindows().front(), NSWindow::fromWindowRef(window));   // brought forward
+    other->close();
+}

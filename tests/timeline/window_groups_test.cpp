@@ -121,3 +121,25 @@ TEST_F(WindowGroups, SeparatingPutsAnOverlappingMovieOnTheTimelineAndGroupsThem)
     EXPECT_EQ(movieOrigin().y, timeline.origin.y + timeline.size.height);
     EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window);
 }
+
+TEST_F(WindowGroups, ChoosingTheMovieFromTheWindowsMenuBringsItsTimelineUpBehindIt)
+{
+    grouping_ = false;
+    auto* other = new NSWindow(200, 100);
+    other->orderFront();   // in front of both
+    SetWindowTitleWithCFString(movieRef_, CFSTR("Match movie"));
+
+    DoMenu_Windows_Selection(CFSTR("Match movie"));
+    const std::vector<NSWindow*> order = NSWindow::orderedWindows();
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], movie_);
+    EXPECT_EQ(order[1], timeline_->ns_window);
+
+    Bring_Timeline_Source_Window_Pair_Forward(window_);   // the timeline chosen: its movie behind it
+    EXPECT_EQ(NSWindow::orderedWindows()[0], timeline_->ns_window);
+    EXPECT_EQ(NSWindow::orderedWindows()[1], movie_);
+    other->close();
+
+    DoMenu_Windows_Selection(CFSTR("match movie"));   // case counts: nothing happens
+    EXPECT_EQ(NSWindow::orderedWindows()[0], timeline_->ns_window);
+}

@@ -1,0 +1,79 @@
+#include "ui/window_placement.h"
+
+#include "core/window_services.h"
+#include "core/window_types.h"
+#include "fake_windows.h"
+#include "ui/port_accessors.h"
+
+TEST(RectOverlap, RectanglesThatShareAnEdgeDoNotOverlapButFramesThatCrossDo)
+{
+    struct Case {
+        Rect a, b;
+        bool overlap;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 100}, {0, 100, 100, 200}, false},   // side by side
+        {{0, 0, 100, 100}, {100, 0, 200, 100}, false},   // one above the other
+        {{0, 0, 100, 100}, {50, 99, 150, 200}, true},
+        {{0, 0, 100, 100}, {10, 10, 20, 20}, true},      // one inside the other
+        {{0, 0, 100, 100}, {300, 300, 400, 400}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Do_Rects_Overlap(c.a, c.b), c.overlap) << c.b.left << "," << c.b.top;
+        EXPECT_EQ(Do_Rects_Overlap(c.b, c.a), c.overlap);
+    }
+    EXPECT_FALSE(Do_Rects_Overlap(NSMakeRect(0, 0, 100, 100), NSMakeRect(100, 0, 100, 100)));
+    EXPECT_TRUE(Do_Rects_Overlap(NSMakeRect(0, 0, 100, 100), NSMakeRect(99, 99, 100, 100)));
+}
+
+TEST(MainScreenPlacement, ShiftsAWindowBackInsideTheAllowedArea)
+{
+    const Rect allowed{25, 3, 875, 1437};
+    struct Case {
+        Rect content, placed;
+    };
+    const Case cases[] = {
+        {{100, 100, 300, 400}, {100, 100, 300, 400}},       // inside: unchanged
+        {{800, 100, 1000, 400}, {675, 100, 875, 400}},      // below the bottom: bottom on the area's
+        {{100, 1300, 300, 1500}, {100, 1233, 300, 1433}},   // past the right edge: 4 pixels inside it
+        {{0, -50, 200, 150}, {25, 3, 225, 203}},            // above and left
+        {{0, 100, 1000, 300}, {-125, 100, 875, 300}},       // taller than the area: bottom on its bottom
+    };
+    for (const Case& c : cases) {
+        const Rect placed = Main_Screen_Shifted_Rect(c.content, allowed);
+        EXPECT_EQ(placed.top, c.placed.top) << c.content.top << "," << c.content.left;
+        EXPECT_EQ(placed.left, c.placed.left) << c.content.top << "," << c.content.left;
+        EXPECT_EQ(placed.bottom, c.placed.bottom);
+        EXPECT_EQ(placed.right, c.placed.right);
+    }
+}
+
+TEST_F(FakeWindows, AWindowReachingBelowTheScreenIsMovedUpOntoIt)
+{
+    WindowRef window = carbon(SPREAD_SHEET_WINDOW);
+    MoveWindow(window, 200, 800, false);
+    EXPECT_EQ(Move_Window_On_MAIN_Screen_If_Necessary(window), 1);
+    const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
+    EXPECT_EQ(Port_Rect_Global(window).bottom, available.bottom - 3);
+    EXPECT_EQ(Port_Rect_Global(window).left, 200);
+    EXPECT_EQ(Move_Window_On_MAIN_Screen_If_Necessary(window), 0);   // now inside
+    EXPECT_EQ(Move_Window_On_MAIN_Screen_If_Necessary(nullptr), 0);
+}
+
+TEST_F(FakeWindows, ANewWindowOverAnotherMovesOffIt)
+{
+    NSWindow* first = cocoa(SPREAD_SHEET_WINDOW);
+    NSWindow* second = cocoa(SPREAD_SHEET_WINDOW);
+    NSWindow* fresh = cocoa(SPREAD_SHEET_WINDOW);
+    const NSRect start = fresh->frame();
+    second->setFrame_display(NSOffsetRect(start, 20, -20), false);   // where the first move lands
+
+    EXPECT_EQ(WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(fresh, nullptr, 20, 20, 3), 0);
+    EXPECT_EQ(fresh->frame(), NSOffsetRect(start, 40, -40));   // off the first, then off the second
+    EXPECT_EQ(first->frame(), start);
+
+    NSWindow* capped = cocoa(SPREAD_SHEET_WINDOW);
+    EXPECT_EQ(WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(capped, nullptr, 20, 20, 1), 0);
+    EXPECT_EQ(capped->frame(), NSOffsetRect(start, 20, -20));   // one move at most
+    EXPECT_EQ(WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(nullptr, nullptr, 20, 20, 3), -1);
+}

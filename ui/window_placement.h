@@ -1,0 +1,35 @@
+// Placement of windows on the screens: overlap tests, keeping a window on the main screen and
+// nudging a new window off another window with exactly the same frame. Global rectangles have
+// their origin at the top left of the main screen, y downwards; Cocoa frames y upwards. Main thread.
+#pragma once
+
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// The window's outer frame, title bar included, in global coordinates.
+Rect WINDOW__Get_outside_Window_Rect(WindowRef window);
+// Whether twice the distance between the centres is less than the sum of the sizes, both ways:
+// rectangles that only touch do not overlap.
+bool Do_Rects_Overlap(const Rect& a, const Rect& b);
+// Whether the intersection of two Cocoa frames has a positive width and height.
+bool Do_Rects_Overlap(const NSRect& a, const NSRect& b);
+// Whether the outer frames of two different windows overlap; false for null or the same window.
+bool WINDOW__Do_Windows_Overlap_V2(WindowRef a, WindowRef b);
+
+// The content rectangle shifted to lie in the allowed area: left when its right edge passes the
+// area's right edge minus 4, right when its left edge is outside, down when its top is above,
+// up when its bottom is below (so a taller one ends with its bottom on the area's bottom).
+Rect Main_Screen_Shifted_Rect(Rect content, const Rect& allowed);
+// Moves the window fully onto the main screen's available area inset by 3 pixels: 1 when it
+// moved, 0 otherwise (also for null).
+SInt32 Move_Window_On_MAIN_Screen_If_Necessary(WindowRef window);
+// Moves the window onto the screen that suits it best. 0.
+SInt32 Move_Window_On_Screen_If_Necessary(WindowRef window);
+
+// Moves the window dx to the right and dy down off every other window whose frame equals its own,
+// at most maximum times, comparing again with the new frame after each move. -1 without a window,
+// else 0.
+SInt32 WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(NSWindow* window, WindowRef windowRef,
+                                                                              long dx, long dy, long maximum);
