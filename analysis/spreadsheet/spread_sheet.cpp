@@ -15,6 +15,7 @@
 #include "ui/window_titles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 namespace {
@@ -654,13 +655,14 @@ namespace {
 
 constexpr SInt16 kMinimumSheetHeight = 150;
 
-// Whether a sheet window's content already starts at the point.
-bool sheetStartsAt(SInt16 top, SInt16 left)
+// Whether a sheet window's content starts within the distance of the point (the window manager
+// may have moved a sheet a little from where it was asked to go).
+bool sheetStartsNear(SInt16 top, SInt16 left, SInt32 distance)
 {
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
         Rect content{};
         if (SPREAD_SHEET_class__::of(window) && GetWindowBounds(window, kWindowContentRgn, &content) == noErr &&
-            content.top == top && content.left == left)
+            std::abs(content.top - top) < distance && std::abs(content.left - left) < distance)
             return true;
     }
     return false;
@@ -678,13 +680,15 @@ Rect newSheetBounds(SInt32 variation)
     const WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW);
     constexpr SInt32 kTitleBar = 22;
     const SInt32 title_bar = timeline ? std::max(kTitleBar, WINDOW__Get_Title_Bar_Height(timeline)) : kTitleBar;
-    Rect bounds{screen.top, static_cast<SInt16>(std::max<int>(screen.left, screen.right - width)), 0, screen.right};
+    // Content bounds: the title bar stays on the screen.
+    Rect bounds{static_cast<SInt16>(screen.top + title_bar),
+                static_cast<SInt16>(std::max<int>(screen.left, screen.right - width)), 0, screen.right};
     Rect frame{};
     if (timeline && GetWindowBounds(timeline, kWindowStructureRgn, &frame) == noErr &&
         frame.bottom + title_bar + 2 + kMinimumSheetHeight <= screen.bottom)
-        bounds.top = static_cast<SInt16>(std::max<int>(screen.top, frame.bottom + title_bar + 2));
-    while (sheetStartsAt(bounds.top, bounds.left) && bounds.top + title_bar + kMinimumSheetHeight <= screen.bottom &&
-           bounds.left - title_bar >= screen.left) {
+        bounds.top = static_cast<SInt16>(std::max<int>(bounds.top, frame.bottom + title_bar + 2));
+    while (sheetStartsNear(bounds.top, bounds.left, title_bar) &&
+           bounds.top + title_bar + kMinimumSheetHeight <= screen.bottom && bounds.left - title_bar >= screen.left) {
         bounds.top = static_cast<SInt16>(bounds.top + title_bar);
         bounds.left = static_cast<SInt16>(bounds.left - title_bar);
         bounds.right = static_cast<SInt16>(bounds.right - title_bar);

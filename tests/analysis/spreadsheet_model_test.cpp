@@ -303,10 +303,10 @@ TEST_F(SheetTest, NewSheetsOpenUnderTheTimelineAndNotOverAnotherSheet)
     EXPECT_LT(second.left, first.left);
     DisposeWindow(timeline->windowRef_());
 
-    // Without room under the timeline, or without one, a sheet starts at the top of the screen.
+    // Without room under the timeline, or without one, a sheet's title bar starts at the top of the screen.
     Rect alone{};
     GetWindowBounds(make(KQSpreadsheetType_Statistical).window_ref, kWindowContentRgn, &alone);
-    EXPECT_EQ(alone.top, Get_Available_Window_Position_Rect_Main_Screen().top);
+    EXPECT_EQ(alone.top, Get_Available_Window_Position_Rect_Main_Screen().top + 22);
 }
 
 }  // namespace

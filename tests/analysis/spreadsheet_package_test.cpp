@@ -130,7 +130,8 @@ TEST_F(PackageTest, CellTextsRoundTripAndHostileListsAreBounded)
     old.Add_Column(1);
     old.Add_Row_to_ALL_columns(0);
     old.Add_Row_to_ALL_columns(0);
-    ASSERT_EQ(Load_SINGLE_TNXObject(old, {TXNDocumentFromText(u"abc\rdef\r\r"), "1\t1\t3\r1\t2\t3\t99999\t1\r", ""}), 0);
+    const SpreadsheetTextFiles plain{TXNDocumentFromText(u"abc\rdef\r\r"), "1\t1\t3\r1\t2\t3\t99999\t1\r", ""};
+    ASSERT_EQ(Load_SINGLE_TNXObject(old, plain), 0);
     EXPECT_EQ(cell(old, 1, 1), "abc");
     EXPECT_EQ(cell(old, 1, 2), "def");
     EXPECT_EQ(TXNGetFontSize(old.Get_CELL_Ptr(1, 1)->c_Text), 12);

@@ -156,7 +156,8 @@ TEST_F(SheetTest, BoldAndItalicToggleTheSelectionByItsFirstCellWithText)
             sheet.Select_Cell(1, r, true);
         sheet.Do_Ribbon_Button(c.button, 0);
         for (SInt32 r = 1; r <= 3; ++r)
-            EXPECT_EQ(TXNGetFace(sheet.Get_CELL_Ptr(1, r)->c_Text), r == 1 && c.button == 8 ? kTXNFaceItalic : c.after) << r;
+            EXPECT_EQ(TXNGetFace(sheet.Get_CELL_Ptr(1, r)->c_Text), r == 1 && c.button == 8 ? kTXNFaceItalic : c.after)
+                << r;
         EXPECT_EQ(sheet.c_Dirty, 1);
     }
 
