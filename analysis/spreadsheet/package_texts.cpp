@@ -2,44 +2,81 @@
 
 #include "analysis/spreadsheet/spread_sheet.h"
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-void addLine(std::string& list, SInt32 column, SInt32 row, std::size_t length)
+constexpr long kPlainSize = 12;
+
+// A line of a position list; a styled text adds its size in points and its face bits.
+void addLine(std::string& list, SInt32 column, SInt32 row, TXNObject object)
 {
-    list += std::to_string(column) + "\t" + std::to_string(row) + "\t" + std::to_string(length) + "\r";
+    list += std::to_string(column) + "\t" + std::to_string(row) + "\t" + std::to_string(TXNText(object).size());
+    const long size = std::lround(TXNGetFontSize(object));
+    const TXNFace face = TXNGetFace(object);
+    if (size != kPlainSize || face != 0)
+        list += "\t" + std::to_string(size) + "\t" + std::to_string(face);
+    list += "\r";
 }
 
-// Reads "a TAB b TAB c CR" lines; false at the end of the list.
+struct ListLine {
+    long a = 0, b = 0, length = 0;
+    long size = kPlainSize;
+    long face = 0;
+};
+
+// Reads "a TAB b TAB length [TAB size TAB face] CR" lines; false at the end of the list or at a
+// line that does not start with three numbers.
 class ListReader {
 public:
     explicit ListReader(std::string_view list) : list_(list) {}
-    bool line(long& a, long& b, long& c)
-    {
-        return number(a) && number(b) && number(c);
-    }
-
-private:
-    bool number(long& value)
+    bool line(ListLine& out)
     {
         if (pos_ >= list_.size())
             return false;
-        std::size_t end = list_.find_first_of("\t\r\n", pos_);
+        std::size_t end = list_.find_first_of("\r\n", pos_);
         if (end == std::string_view::npos)
             end = list_.size();
-        if (end - pos_ > 20)
+        const std::string_view text = list_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        std::array<long, 5> fields{0, 0, 0, kPlainSize, 0};
+        std::size_t count = 0, at = 0;
+        while (count < fields.size() && at <= text.size()) {
+            std::size_t tab = text.find('\t', at);
+            if (tab == std::string_view::npos)
+                tab = text.size();
+            if (tab - at > 20 || !number(text.substr(at, tab - at), fields[count]))
+                break;
+            ++count;
+            at = tab + 1;
+        }
+        if (count < 3)
             return false;
-        const std::string text(list_.substr(pos_, end - pos_));
+        out = {fields[0], fields[1], fields[2], count == 5 ? fields[3] : kPlainSize, count == 5 ? fields[4] : 0};
+        return true;
+    }
+
+private:
+    static bool number(std::string_view field, long& value)
+    {
+        const std::string text(field);
         char* stop = nullptr;
         value = std::strtol(text.c_str(), &stop, 10);
-        pos_ = end + 1;
         return stop != text.c_str();
     }
 
     std::string_view list_;
     std::size_t pos_ = 0;
 };
+
+void applyStyle(TXNObject target, const ListLine& line)
+{
+    if (line.size >= 1 && line.size <= 512)
+        TXNSetFontSize(target, static_cast<double>(line.size));
+    TXNSetFace(target, static_cast<TXNFace>(line.face & (kTXNFaceBold | kTXNFaceItalic)));
+}
 
 }  // namespace
 
@@ -53,7 +90,7 @@ SpreadsheetTextFiles Save_MultiCell_SINGLE_TXNObjects(const SPREAD_SHEET_class__
             return;
         document += text;
         document += u'\r';
-        addLine(list, column, row, text.size());
+        addLine(list, column, row, object);
     };
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
         store(sheet.Get_COLUMN_Ptr(c)->c_Title_Text[0], files.cells, c, 0);
@@ -75,18 +112,22 @@ SInt32 Load_SINGLE_TNXObject(SPREAD_SHEET_class__& sheet, const SpreadsheetTextF
     if (!TXNDocumentText(files.document, document))
         return -985;
     std::size_t offset = 0;
-    const auto take = [&document, &offset](long length, TXNObject target) {
+    const auto take = [&document, &offset](const ListLine& line, TXNObject target) {
+        const long length = line.length;
         if (length < 0 || offset > document.size() || static_cast<std::size_t>(length) > document.size() - offset) {
             offset = document.size() + 1;
             return;
         }
-        if (target)
+        if (target) {
             TXNAppendText(target, std::u16string_view(document).substr(offset, static_cast<std::size_t>(length)));
+            applyStyle(target, line);
+        }
         offset += static_cast<std::size_t>(length) + 1;
     };
-    long column = 0, row = 0, length = 0;
+    ListLine line;
     ListReader cells(files.cells);
-    while (cells.line(column, row, length)) {
+    while (cells.line(line)) {
+        const long column = line.a, row = line.b;
         TXNObject target = nullptr;
         if (row == 0) {
             if (const SPREADSHEET_COLUMN_class__* col = sheet.Get_COLUMN_Ptr(static_cast<SInt32>(column)))
@@ -95,15 +136,16 @@ SInt32 Load_SINGLE_TNXObject(SPREAD_SHEET_class__& sheet, const SpreadsheetTextF
                        sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))) {
             target = cell->c_Text;
         }
-        take(length, target);
+        take(line, target);
     }
     offset += 1;
     ListReader levels(files.levels);
-    while (levels.line(column, row, length)) {
+    while (levels.line(line)) {
+        const long column = line.a, row = line.b;
         TXNObject target = nullptr;
         if (row >= 1 && row < kMaximumTitleLevels && sheet.Get_COLUMN_Ptr(static_cast<SInt32>(column)))
             target = sheet.Add_TXNObject_Level(static_cast<SInt32>(column), static_cast<SInt32>(row));
-        take(length, target);
+        take(line, target);
     }
     for (auto& col : sheet.c_Columns) {
         col->Reset_Colours_to_Type_Defaults();

@@ -2,7 +2,9 @@
 // styled-text document ("SINGLE TXNobject"), each followed by CR, with one extra CR between the
 // cells and level-0 titles and the titles of levels 1 to 19, and two position lists of
 // "column TAB row TAB length CR" ("SINGLE TXN cells", row 0 = the level-0 title) and
-// "column TAB level TAB length CR" ("LEVEL TXN cells"); lengths in UTF-16 units.
+// "column TAB level TAB length CR" ("LEVEL TXN cells"); lengths in UTF-16 units. A text that is
+// not plain 12 points adds "TAB size TAB face" (points, style bits) to its line; lines without
+// them read as plain text.
 #pragma once
 
 #include "platform/toolbox/types.h"

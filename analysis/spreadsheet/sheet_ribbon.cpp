@@ -184,6 +184,12 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
     switch (number) {
     case 5: Ribbon_Add_Column(); break;
     case 6: Ribbon_Add_Rows(modifiers & controlKey ? 100 : modifiers & optionKey ? 10 : 1); break;
+    case 7:
+    case 8:
+        Set_Text_Style(number == 7 ? kTXNFaceBold : kTXNFaceItalic);
+        COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+        c_Dirty = 1;
+        break;
     case 11: Populate_Timeline(); break;
     case 13: Prepare_and_Start_Front_Movie(1); break;
     case 14: MOVIE__Stop_All_Movies(); break;
@@ -279,19 +285,4 @@ void SPREAD_SHEET_class__::Do_Text_Size_Popup()
     Set_Text_Size(kTextSizes[static_cast<std::size_t>(chosen - 1)]);
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     c_Dirty = 1;
-}
-
-void SPREAD_SHEET_class__::Set_Text_Size(SInt32 points)
-{
-    bool any = false;
-    for (auto& column : c_Columns)
-        for (auto& cell : column->c_Cells)
-            if (cell->c_Selected) {
-                TXNSetFontSize(cell->c_Text, points);
-                any = true;
-            }
-    if (!any && c_Focused_Text)
-        TXNSetFontSize(c_Focused_Text, points);
-    for (SInt32 row = 1; row <= c_nu_Rows; ++row)
-        Set_ROW_Height_to_FULL_text_height(row);
 }

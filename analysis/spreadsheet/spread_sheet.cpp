@@ -7,6 +7,7 @@
 #include "core/time.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
 #include "ui/translation.h"
@@ -14,6 +15,7 @@
 #include "ui/window_titles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 namespace {
@@ -649,20 +651,59 @@ CFStringRef SPREADSHEET__Variation_Title(SInt32 variation)
     }
 }
 
+namespace {
+
+constexpr SInt16 kMinimumSheetHeight = 150;
+
+// Whether a sheet window's content starts within the distance of the point (the window manager
+// may have moved a sheet a little from where it was asked to go).
+bool sheetStartsNear(SInt16 top, SInt16 left, SInt32 distance)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        Rect content{};
+        if (SPREAD_SHEET_class__::of(window) && GetWindowBounds(window, kWindowContentRgn, &content) == noErr &&
+            std::abs(content.top - top) < distance && std::abs(content.left - left) < distance)
+            return true;
+    }
+    return false;
+}
+
+// A new sheet goes at the right of the main screen, under the front timeline window when there is
+// room below it, and one title bar lower and further left than any sheet already in that place.
+Rect newSheetBounds(SInt32 variation)
+{
+    const Rect screen = Get_Available_Window_Position_Rect_Main_Screen();
+    const SInt16 width = variation == KQSpreadsheetType_Sorter           ? 1070
+                         : variation == KQSpreadsheetType_SorterTemplate ? 850
+                         : variation == KQSpreadsheetType_Transcription  ? 1000
+                                                                         : 700;
+    const WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW);
+    constexpr SInt32 kTitleBar = 22;
+    const SInt32 title_bar = timeline ? std::max(kTitleBar, WINDOW__Get_Title_Bar_Height(timeline)) : kTitleBar;
+    // Content bounds: the title bar stays on the screen.
+    Rect bounds{static_cast<SInt16>(screen.top + title_bar),
+                static_cast<SInt16>(std::max<int>(screen.left, screen.right - width)), 0, screen.right};
+    Rect frame{};
+    if (timeline && GetWindowBounds(timeline, kWindowStructureRgn, &frame) == noErr &&
+        frame.bottom + title_bar + 2 + kMinimumSheetHeight <= screen.bottom)
+        bounds.top = static_cast<SInt16>(std::max<int>(bounds.top, frame.bottom + title_bar + 2));
+    while (sheetStartsNear(bounds.top, bounds.left, title_bar) &&
+           bounds.top + title_bar + kMinimumSheetHeight <= screen.bottom && bounds.left - title_bar >= screen.left) {
+        bounds.top = static_cast<SInt16>(bounds.top + title_bar);
+        bounds.left = static_cast<SInt16>(bounds.left - title_bar);
+        bounds.right = static_cast<SInt16>(bounds.right - title_bar);
+    }
+    bounds.bottom = static_cast<SInt16>(std::min<int>(bounds.top + 600, screen.bottom));
+    return bounds;
+}
+
+}  // namespace
+
 WindowRef Create_New_MULTICELL_Window(SInt32 columns, SInt32 rows, Rect bounds, SInt32 keep_hidden, SInt32 show,
                                       SInt32 variation, SInt32 no_default_columns)
 {
-    if (bounds.left == bounds.right) {
-        const Rect screen = Get_Available_Window_Position_Rect_Main_Screen();
-        const SInt16 width = variation == KQSpreadsheetType_Sorter           ? 1070
-                             : variation == KQSpreadsheetType_SorterTemplate ? 850
-                             : variation == KQSpreadsheetType_Transcription  ? 1000
-                                                                             : 700;
-        bounds.top = screen.top;
-        bounds.bottom = static_cast<SInt16>(screen.top + 600);
-        bounds.right = screen.right;
-        bounds.left = static_cast<SInt16>(std::max<int>(screen.left, screen.right - width));
-    }
+    if (bounds.left == bounds.right)
+        bounds = newSheetBounds(variation);
     auto* sheet = new SPREAD_SHEET_class__;
     if (!sheet->Initialise(bounds, SPREAD_SHEET_WINDOW, variation)) {
         delete sheet;

@@ -246,14 +246,19 @@ public:
     void Handle_Click_In_Ribbon(Point local, UInt32 modifiers);
     // What the button does: Column and Row add a column (after the focused one) or rows (1, with
     // Option 10, with Control 100; after the last selected row, else the focused one);
-    // Synchronize writes back; Play, Stop and the marker buttons work the front movie and the
+    // Bold and Italic toggle the style; Synchronize writes back; Play, Stop and the marker buttons
+    // work the front movie and the
     // timeline's markers; Nest sort toggles nested sorting. The others are not available yet.
     void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
     // The Size button's menu of point sizes, applied with Set_Text_Size.
     void Do_Text_Size_Popup();
-    // The size of the selected cells' text, or without a selection of the focused text; rows fit
-    // their new text.
+    // Styling: of the focused text, else of the whole text of every selected cell; rows fit their
+    // new text. Set_Text_Style toggles the style bits over the selection: the first selected cell
+    // with text decides whether they are added or removed. The callers redraw and mark the sheet.
     void Set_Text_Size(SInt32 points);
+    void Set_Text_Colour(const RGBColor& colour);
+    void Set_Text_Style(SInt32 style);
+    void setTextColorForCell(SInt32 column, SInt32 row, const RGBColor& colour);
     void Ribbon_Add_Column();
     void Ribbon_Add_Rows(SInt32 count);
     // Rows in the first stage of deletion are deleted for good.

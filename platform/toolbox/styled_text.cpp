@@ -56,7 +56,7 @@ public:
     RGBColor colour{0, 0, 0};
     RGBColor background{0xFFFF, 0xFFFF, 0xFFFF};
     double fontSize = 12;
-    bool bold = false;
+    TXNFace face = 0;
     bool readOnly = false;
     bool focused = false;
     long changes = 0;
@@ -80,7 +80,8 @@ private:
         if (serial != serial_) {
             QFont font = doc.defaultFont();
             font.setPointSizeF(fontSize);
-            font.setBold(bold);
+            font.setBold(face & kTXNFaceBold);
+            font.setItalic(face & kTXNFaceItalic);
             doc.setDefaultFont(font);
             doc.setPlainText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
             serial = serial_;
@@ -228,12 +229,28 @@ void TXNSetFontSize(TXNObject object, double points)
     }
 }
 
-void TXNSetBold(TXNObject object, bool bold)
+double TXNGetFontSize(TXNObject object)
 {
-    if (object && object->bold != bold) {
-        object->bold = bold;
+    return object ? object->fontSize : 12;
+}
+
+void TXNSetFace(TXNObject object, TXNFace face)
+{
+    if (object && object->face != face) {
+        object->face = face;
         object->touched();
     }
+}
+
+TXNFace TXNGetFace(TXNObject object)
+{
+    return object ? object->face : 0;
+}
+
+void TXNSetBold(TXNObject object, bool bold)
+{
+    if (object)
+        TXNSetFace(object, bold ? object->face | kTXNFaceBold : object->face & ~kTXNFaceBold);
 }
 
 void TXNSetReadOnly(TXNObject object, bool readOnly)

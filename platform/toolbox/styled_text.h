@@ -23,6 +23,12 @@
 class OpaqueTXNObject;
 using TXNObject = OpaqueTXNObject*;
 using TXNFrameOptions = UInt32;
+using TXNFace = UInt8;   // style bits: 1 bold, 2 italic
+
+enum : TXNFace {
+    kTXNFaceBold = 1,
+    kTXNFaceItalic = 2,
+};
 
 enum : TXNFrameOptions {
     kTXNSingleLineOnlyMask = 1u << 0,
@@ -52,12 +58,15 @@ bool TXNIsEmpty(TXNObject object);
 long TXNGetChangeCount(TXNObject object);
 void TXNClearChangeCount(TXNObject object);
 
-// Appearance: text colour, background, size (points), bold face, read-only and focus flags.
+// Appearance: text colour, background, size (points), face bits, read-only and focus flags.
 void TXNSetTextColor(TXNObject object, const RGBColor& colour);
 RGBColor TXNGetTextColor(TXNObject object);
 void TXNSetBackground(TXNObject object, const RGBColor& colour);
 RGBColor TXNGetBackground(TXNObject object);
 void TXNSetFontSize(TXNObject object, double points);
+double TXNGetFontSize(TXNObject object);
+void TXNSetFace(TXNObject object, TXNFace face);
+TXNFace TXNGetFace(TXNObject object);
 void TXNSetBold(TXNObject object, bool bold);
 void TXNSetReadOnly(TXNObject object, bool readOnly);
 bool TXNIsReadOnly(TXNObject object);

@@ -4,7 +4,11 @@
 #include "analysis/spreadsheet/movie_reference.h"
 #include "spreadsheet_fixture.h"
 #include "platform/appkit/event.h"
+#include "core/window_types.h"
+#include "platform/appkit/window.h"
+#include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_registry.h"
 
 #include <vector>
 
@@ -276,6 +280,33 @@ TEST(MovieReferenceTexts, StoredMoviePathsAreLocalFilesOnly)
                  {"file:///nul%00byte", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(SPREADSHEET__Local_Movie_Path(c.stored), c.local) << c.stored;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetTest, NewSheetsOpenUnderTheTimelineAndNotOverAnotherSheet)
+{
+    int timeline_object = 0;
+    auto* timeline = new NSWindow(NSMakeRect(0, 500, 1440, 300), NSWindowStyleMaskTitled);
+    WINDOW_LIST_PRV__Add_Window(timeline, TIMELINE_WINDOW, &timeline_object, TIMELINE_WINDOW);
+    Rect frame{};
+    ASSERT_EQ(GetWindowBounds(timeline->windowRef_(), kWindowStructureRgn, &frame), noErr);
+
+    Rect first{}, second{};
+    GetWindowBounds(make(KQSpreadsheetType_Sorter).window_ref, kWindowStructureRgn, &first);
+    GetWindowBounds(make(KQSpreadsheetType_Sorter).window_ref, kWindowStructureRgn, &second);
+    EXPECT_GE(first.top, frame.bottom);
+    EXPECT_LE(first.top, frame.bottom + 30);
+    EXPECT_GT(second.top, first.top);
+    EXPECT_LT(second.left, first.left);
+    DisposeWindow(timeline->windowRef_());
+
+    // Without room under the timeline, or without one, a sheet's title bar starts at the top of the screen.
+    Rect alone{};
+    GetWindowBounds(make(KQSpreadsheetType_Statistical).window_ref, kWindowContentRgn, &alone);
+    EXPECT_EQ(alone.top, Get_Available_Window_Position_Rect_Main_Screen().top + 22);
 }
 
 }  // namespace

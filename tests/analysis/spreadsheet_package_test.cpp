@@ -31,6 +31,8 @@ protected:
         SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 0, 2);
         sheet.Set_Cell_To_CFString(2, 1, CFSTR("Attack\rwide é"));
         sheet.Set_Cell_To_CFString(7, 2, CFSTR("note"));
+        TXNSetFontSize(sheet.Get_CELL_Ptr(7, 2)->c_Text, 20);
+        TXNSetFace(sheet.Get_CELL_Ptr(7, 2)->c_Text, kTXNFaceBold | kTXNFaceItalic);
         SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, 1);
         reference->c_Movie_Reference = 1;
         reference->c_Movie_Start = 12.25;
@@ -98,6 +100,7 @@ TEST_F(PackageTest, CellTextsRoundTripAndHostileListsAreBounded)
     TXNSetText(sheet.Add_TXNObject_Level(3, 3), CFSTR("deep title"));
     const SpreadsheetTextFiles files = Save_MultiCell_SINGLE_TXNObjects(sheet);
     EXPECT_EQ(files.levels, "3\t3\t10\r");
+    EXPECT_NE(files.cells.find("7\t2\t4\t20\t3\r"), std::string::npos);   // styled: size and face follow
 
     SPREAD_SHEET_class__& read = make(0, 0, 0, 1);
     Rect rect{};
@@ -105,6 +108,9 @@ TEST_F(PackageTest, CellTextsRoundTripAndHostileListsAreBounded)
     ASSERT_EQ(Load_SINGLE_TNXObject(read, files), 0);
     EXPECT_EQ(cell(read, 2, 1), "Attack\rwide é");
     EXPECT_EQ(cell(read, 7, 2), "note");
+    EXPECT_EQ(TXNGetFontSize(read.Get_CELL_Ptr(7, 2)->c_Text), 20);
+    EXPECT_EQ(TXNGetFace(read.Get_CELL_Ptr(7, 2)->c_Text), kTXNFaceBold | kTXNFaceItalic);
+    EXPECT_EQ(TXNGetFace(read.Get_CELL_Ptr(2, 1)->c_Text), 0);
     EXPECT_EQ(title(read, 1), "Time reference");
     EXPECT_EQ(title(read, 3, 3), "deep title");
 
@@ -118,6 +124,19 @@ TEST_F(PackageTest, CellTextsRoundTripAndHostileListsAreBounded)
     EXPECT_EQ(cell(other, 1, 1), "");
     EXPECT_EQ(cell(other, 1, 2), "");
     EXPECT_EQ(Load_SINGLE_TNXObject(other, {"not ours", "", ""}), -985);
+
+    // Lists written before styles were kept read as plain text; a hostile size is ignored.
+    SPREAD_SHEET_class__& old = make(0, 0, 0, 1);
+    old.Add_Column(1);
+    old.Add_Row_to_ALL_columns(0);
+    old.Add_Row_to_ALL_columns(0);
+    const SpreadsheetTextFiles plain{TXNDocumentFromText(u"abc\rdef\r\r"), "1\t1\t3\r1\t2\t3\t99999\t1\r", ""};
+    ASSERT_EQ(Load_SINGLE_TNXObject(old, plain), 0);
+    EXPECT_EQ(cell(old, 1, 1), "abc");
+    EXPECT_EQ(cell(old, 1, 2), "def");
+    EXPECT_EQ(TXNGetFontSize(old.Get_CELL_Ptr(1, 1)->c_Text), 12);
+    EXPECT_EQ(TXNGetFontSize(old.Get_CELL_Ptr(1, 2)->c_Text), 12);
+    EXPECT_EQ(TXNGetFace(old.Get_CELL_Ptr(1, 2)->c_Text), kTXNFaceBold);
 }
 
 TEST_F(PackageTest, ScriptsAndInformationRoundTrip)
@@ -184,6 +203,8 @@ TEST_F(PackageTest, SaveAndOpenAPackage)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->c_nu_Rows, 2);
     EXPECT_EQ(cell(*read, 2, 1), "Attack\rwide é");
+    EXPECT_EQ(TXNGetFontSize(read->Get_CELL_Ptr(7, 2)->c_Text), 20);
+    EXPECT_EQ(TXNGetFace(read->Get_CELL_Ptr(7, 2)->c_Text), kTXNFaceBold | kTXNFaceItalic);
     EXPECT_EQ(read->Get_CELL_Ptr(1, 1)->c_Movie_Reference, 1);
     EXPECT_EQ(read->Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
     EXPECT_EQ(read->c_File_Path, package.string());

@@ -133,4 +133,40 @@ TEST_F(SheetTest, TheSizeButtonSetsTheTextSizeOfTheSelectedCells)
     EXPECT_EQ(sheet.c_Dirty, 1);
 }
 
+TEST_F(SheetTest, BoldAndItalicToggleTheSelectionByItsFirstCellWithText)
+{
+    struct Case {
+        TXNFace deciding_before;
+        SInt32 button;
+        TXNFace after;
+    };
+    const Case cases[] = {
+        {kTXNFaceBold, 7, 0},                       // the first cell with text is bold: all end plain
+        {0, 7, kTXNFaceBold},                       // it is not: all end bold
+        {kTXNFaceBold, 8, kTXNFaceBold | kTXNFaceItalic},   // italic leaves bold alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button * 10 + c.deciding_before);
+        SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 3);
+        sheet.Set_Cell_To_CFString(1, 2, text("Pass").get());
+        sheet.Set_Cell_To_CFString(1, 3, text("Shot").get());
+        TXNSetFace(sheet.Get_CELL_Ptr(1, 2)->c_Text, c.deciding_before);
+        TXNSetFace(sheet.Get_CELL_Ptr(1, 3)->c_Text, c.button == 7 ? kTXNFaceBold - c.deciding_before : kTXNFaceBold);
+        for (SInt32 r = 1; r <= 3; ++r)
+            sheet.Select_Cell(1, r, true);
+        sheet.Do_Ribbon_Button(c.button, 0);
+        for (SInt32 r = 1; r <= 3; ++r)
+            EXPECT_EQ(TXNGetFace(sheet.Get_CELL_Ptr(1, r)->c_Text), r == 1 && c.button == 8 ? kTXNFaceItalic : c.after)
+                << r;
+        EXPECT_EQ(sheet.c_Dirty, 1);
+    }
+
+    // With a focused cell only its text changes.
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 2);
+    sheet.Set_Focus(1, 1);
+    sheet.Do_Ribbon_Button(8, 0);
+    EXPECT_EQ(TXNGetFace(sheet.Get_CELL_Ptr(1, 1)->c_Text), kTXNFaceItalic);
+    EXPECT_EQ(TXNGetFace(sheet.Get_CELL_Ptr(1, 2)->c_Text), 0);
+}
+
 }  // namespace
