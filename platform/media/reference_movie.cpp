@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 
 const QString kFormatName = QStringLiteral("Quillmatch reference movie");
 // Version 2 added the play settings of the movie and its tracks and the rate of an edit; version 3
-// text media, the edits that play them and track references; version 4 timecode media. Each is
-// optional, so that earlier files read with their defaults.
-constexpr int kFormatVersion = 4;
+// text media, the edits that play them and track references. Each is optional, so that earlier
+// files read with their defaults. Timecode media came later within version 3: a reader without it
+// takes its edits for empty time and still opens the movie.
+constexpr int kFormatVersion = 3;
 constexpr double kMaxRate = 1e6;
 constexpr SInt64 kMaxTime = SInt64(1) << 60;
 
