@@ -138,6 +138,21 @@ TEST_F(MovieTimecodeTest, FlattenedAndExportedFilesHoldATimecodeTrack)
     }
 }
 
+TEST_F(MovieTimecodeTest, WrittenTimecodeKeepsItsRateOverPicturesOfAnother)
+{
+    MovieHolder movie = open(pattern("pattern.mov", 30));   // 10 frames a second
+    ASSERT_EQ(AddMovieTimecodeTrack(movie.get(), timecode(1, 0, 10, 20, 25), ""), noErr);
+    const fs::path flat = folder_ / "flat.mov";
+    ASSERT_EQ(platform::media::FlattenMovieToPath(movie.get(), flat.string()), noErr);
+    MovieHolder written = open(flat);
+    const TimeScale scale = GetMovieTimeScale(written.get());
+    EXPECT_EQ(timecodeAt(written.get(), scale), "01:00:11:20");
+    EXPECT_EQ(timecodeAt(written.get(), scale * 2 + scale / 25), "01:00:12:21");
+    std::shared_ptr<MediaFile> file = MediaFile::open(flat.string());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->streams().front().sampleCount, 30);   // the pictures keep their own rate
+}
+
 TEST_F(MovieTimecodeTest, MovieWithoutTimecodeFlattensWithoutOne)
 {
     MovieHolder movie = open(pattern("pattern.mov"));
