@@ -3,11 +3,13 @@
 
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_timecode.h"
+#include "platform/media/text_media.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -54,4 +56,136 @@ SInt32 TIMECODE__Get_TimeCode_at_Movie_Seconds_cf(Movie movie, double seconds, S
     const double units = movie ? seconds * GetMovieTimeScale(movie) : 0;
     const auto time = static_cast<TimeValue>(std::clamp(std::floor(units + 1e-6), 0.0, double(INT32_MAX)));
     return movieTimecodeText(movie, time, hundredths, out);
+}
+
+namespace {
+
+// The frames per second of the movie's first video track with a duration; 0 without one.
+double firstVideoFrameRate(Movie movie)
+{
+    for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        TrackMediaDescription description;
+        if (GetTrackMediaType(track) != VideoMediaType || GetTrackDuration(track) <= 0
+            || GetTrackMediaDescription(track, &description) != noErr || description.duration <= 0
+            || description.durationScale <= 0)
+            continue;
+        return double(description.sampleCount) * description.durationScale / description.duration;
+    }
+    return 0;
+}
+
+SInt32 addTimecodeFromSeconds(Movie movie, double startSeconds, long moviePart)
+{
+    TimecodeSettings settings;
+    if (TIMECODE__Get_TimeCode_info_for_Movie(movie, settings) != 0)
+        TIMECODE__GUESS___Other_TimeCode_Settings_given_Media_Time_Scale__804(movie, settings);
+    const double fps = settings.framesPerSecond ? settings.framesPerSecond : 25;
+    const auto hours = static_cast<SInt32>(startSeconds / 3600);
+    double rest = startSeconds - 3600.0 * hours;
+    const auto minutes = static_cast<SInt32>(rest / 60);
+    rest -= 60.0 * minutes;
+    const auto seconds = static_cast<SInt32>(rest);
+    const auto frames = static_cast<SInt32>(fps * (rest - seconds));
+    return TIMECODE__Add_TimeCode_to_Movie(movie, settings, hours, minutes, seconds, frames, moviePart);
+}
+
+}  // namespace
+
+Track TIMECODE__Get_First_TimeCode_track(Movie movie)
+{
+    for (long i = 1; movie && i <= GetMovieTrackCount(movie); ++i)
+        if (GetTrackMediaType(GetMovieIndTrack(movie, i)) == TimeCodeMediaType)
+            return GetMovieIndTrack(movie, i);
+    return nullptr;
+}
+
+SInt32 TIMECODE__Add_TimeCode_to_Movie(Movie movie, const TimecodeSettings& settings, SInt32 hours, SInt32 minutes,
+                                       double seconds, SInt32 frames, long moviePart)
+{
+    if (!movie)
+        return -1;
+    MovieTimecode start;
+    start.hours = hours;
+    start.minutes = minutes;
+    start.seconds = std::isfinite(seconds) && seconds >= 0 && seconds < 60 ? static_cast<SInt32>(seconds) : -1;
+    start.frames = frames;
+    start.framesPerSecond = settings.framesPerSecond ? settings.framesPerSecond : 25;
+    start.dropFrame = settings.dropFrame != 0;
+    const std::string name = "CUSTOM TimeCode track [P " + std::to_string(moviePart) + "]";
+    return AddMovieTimecodeTrack(movie, start, name);
+}
+
+SInt32 TIMECODE__Add_TimeCode_Track_To_Movie_50324(QTMovie* movie, double startSeconds)
+{
+    if (!movie || !movie->quickTimeMovie())
+        return -1;
+    return addTimecodeFromSeconds(movie->quickTimeMovie(), startSeconds, 1);
+}
+
+SInt32 TIMECODE__GUESS___Other_TimeCode_Settings_given_Media_Time_Scale__804(Movie movie, TimecodeSettings& settings)
+{
+    for (long i = 1; movie && i <= GetMovieTrackCount(movie); ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        if (GetTrackMediaType(track) == VideoMediaType && GetTrackDuration(track) > 0) {
+            settings.timeScale = GetTrackMediaTimeScale(track);
+            break;
+        }
+    }
+    settings.frameDuration = 100;
+    settings.framesPerSecond = settings.timeScale / 100;
+    settings.dropFrame = settings.timeScale == 2997 || settings.timeScale == 5994;
+    if (settings.dropFrame)
+        settings.framesPerSecond = settings.timeScale == 2997 ? 30 : 60;
+    settings.wraps24Hours = 2;
+    settings.negative = 0;
+    settings.counter = 0;
+    const bool counted = settings.dropFrame || (settings.timeScale % 100 == 0 && settings.framesPerSecond >= 1
+                                                && settings.framesPerSecond <= 120);
+    if (!counted && movie) {
+        const double rate = firstVideoFrameRate(movie);
+        settings.framesPerSecond = rate > 0 ? static_cast<SInt32>(std::lround(rate)) : 25;
+        settings.dropFrame = rate > 0 && std::abs(rate * 1.001 - settings.framesPerSecond) < 0.01
+                          && (settings.framesPerSecond == 30 || settings.framesPerSecond == 60);
+        settings.timeScale = settings.dropFrame ? settings.framesPerSecond * 100 * 1000 / 1001 : settings.framesPerSecond * 100;
+    }
+    return 0;
+}
+
+SInt32 TIMECODE__Get_TimeCode_info_for_Movie(Movie movie, TimecodeSettings& settings)
+{
+    MovieTimecode start;
+    const OSErr error = GetMovieTimecodeAt(movie, 0, &start);
+    if (error == invalidMovie || error == invalidTrack)
+        return -1;
+    if (error == invalidTime)
+        return -2;
+    if (error != noErr)
+        return -3;
+    settings.frameDuration = 100;
+    settings.timeScale = static_cast<TimeScale>(std::lround(start.framesPerSecond * 100));
+    settings.framesPerSecond = static_cast<SInt32>(std::lround(start.framesPerSecond));
+    settings.dropFrame = start.dropFrame ? 1 : 0;
+    settings.wraps24Hours = 2;
+    settings.negative = 0;
+    settings.counter = 0;
+    return 0;
+}
+
+double TIMECODE__Get_START_TimeCode_seconds_for_Movie(Movie movie)
+{
+    MovieTimecode start;
+    if (GetMovieTimecodeAt(movie, 0, &start) != noErr || start.framesPerSecond <= 0)
+        return 0;
+    return start.hours * 3600.0 + start.minutes * 60.0 + start.seconds + start.frames / start.framesPerSecond;
+}
+
+SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie)
+{
+    SInt32 result = -1;
+    while (Track track = TIMECODE__Get_First_TimeCode_track(movie)) {
+        RemoveMovieTrack(movie, track);
+        result = 0;
+    }
+    return result;
 }

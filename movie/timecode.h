@@ -1,10 +1,12 @@
-// The timecode texts of a movie, from its first timecode track: hours, minutes and seconds of two
+// The timecode of a movie: its first timecode track, made and read with the settings of a timecode
+// definition, and its texts: hours, minutes and seconds of two
 // digits each, separated by ":", then ":" and the frames, or with hundredths "." and the frames as
 // hundredths of a second (the integer part of frames / frames per second x 100). Main thread.
 #pragma once
 
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
 
 // The timecode at the movie's current time: 0 with out a new string (the caller releases it); -1
 // when the movie has no timecode track, another negative code when the track gives none there
@@ -12,3 +14,43 @@
 SInt32 TIMECODE__Get_Current_TimeCode_for_Movie_cf__805(Movie movie, SInt32 hundredths, CFStringRef& out);
 // The same at a movie time in seconds, leaving the movie where it is.
 SInt32 TIMECODE__Get_TimeCode_at_Movie_Seconds_cf(Movie movie, double seconds, SInt32 hundredths, CFStringRef& out);
+
+// The settings of a timecode track: time units of a frame and per second, frames counted in a
+// second; flags that count when not 0 (drop frame 1, 24-hour wrap 2, negative times 4, counter 8).
+struct TimecodeSettings {
+    SInt32 frameDuration = 0;
+    TimeScale timeScale = 0;
+    SInt32 framesPerSecond = 0;
+    SInt32 dropFrame = 0;
+    SInt32 wraps24Hours = 0;
+    SInt32 negative = 0;
+    SInt32 counter = 0;
+};
+
+// The first timecode track of the movie; null without one or without a movie.
+Track TIMECODE__Get_First_TimeCode_track(Movie movie);
+// Replaces the movie's timecode tracks with one that starts at hours:minutes:seconds (the integer
+// part) and frames, counting at the settings' frames per second (0: 25), named "CUSTOM TimeCode
+// track [P n]" for the movie part n. The track counts forward only and always wraps at 24 hours.
+// 0; -1 without a movie; paramErr for a start out of range (a field past its limit, frames past
+// the frames per second) or frames per second over 255.
+SInt32 TIMECODE__Add_TimeCode_to_Movie(Movie movie, const TimecodeSettings& settings, SInt32 hours, SInt32 minutes,
+                                       double seconds, SInt32 frames, long moviePart);
+// Adds a timecode track starting at the seconds (hours, minutes, seconds and frames of them), with
+// the settings of the movie's timecode track, else the guessed ones; movie part 1. 0, -1 without a
+// movie, else as adding.
+SInt32 TIMECODE__Add_TimeCode_Track_To_Movie_50324(QTMovie* movie, double startSeconds);
+// Settings for a new track from the media time scale of the movie's first video track with a
+// duration (time scale stays as given without one): frame duration 100, frames per second the
+// time scale / 100 (2997 and 5994 count 30 and 60 with drop frame), 24-hour wrap. A time scale that
+// no frame rate divides that way (one of a file's stream, such as 12800) takes the video's frame
+// rate instead, 25 when it has none. Returns 0.
+SInt32 TIMECODE__GUESS___Other_TimeCode_Settings_given_Media_Time_Scale__804(Movie movie, TimecodeSettings& settings);
+// The settings of the movie's timecode track at time 0. 0; -1 without a movie or timecode track, -2
+// when the track plays no timecode at time 0, -3 when its timecode cannot be read.
+SInt32 TIMECODE__Get_TimeCode_info_for_Movie(Movie movie, TimecodeSettings& settings);
+// The timecode at movie time 0 in seconds (hours x 3600 + minutes x 60 + seconds + frames / frames
+// per second); 0 without a timecode.
+double TIMECODE__Get_START_TimeCode_seconds_for_Movie(Movie movie);
+// Removes every timecode track: 0 when one was removed, -1 when there was none or no movie.
+SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie);

@@ -99,6 +99,22 @@ SInt64 sampleCountOf(const AVStream* stream, SInt64 duration)
     return ffmpeg().av_rescale_q(duration, stream->time_base, av_inv_q(rate));
 }
 
+// The frame rate of a timecode stream: the frames a second that its description counts (exact,
+// where the time scale over the frame duration may be rounded), else the stream's average rate.
+void timecodeRateOf(const AVStream* stream, SInt32* num, SInt32* den)
+{
+    const AVCodecParameters* parameters = stream->codecpar;
+    const int frames = parameters->extradata && parameters->extradata_size > 16 ? parameters->extradata[16] : 0;
+    const bool drop = parameters->extradata && parameters->extradata_size > 16 && (parameters->extradata[7] & 1);
+    if (frames > 0) {
+        *num = drop ? frames * 1000 : frames;
+        *den = drop ? 1001 : 1;
+        return;
+    }
+    *num = stream->avg_frame_rate.num;
+    *den = stream->avg_frame_rate.den;
+}
+
 std::vector<MediaStream> streamsOf(const AVFormatContext* context)
 {
     std::vector<MediaStream> streams;
@@ -128,8 +144,7 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
         if (type == TimeCodeMediaType) {
             const AVDictionaryEntry* timecode = ffmpeg().av_dict_get(stream->metadata, "timecode", nullptr, 0);
             info.timecode = timecode ? std::string(timecode->value).substr(0, 31) : std::string();
-            info.frameRateNum = stream->avg_frame_rate.num;
-            info.frameRateDen = stream->avg_frame_rate.den;
+            timecodeRateOf(stream, &info.frameRateNum, &info.frameRateDen);
         }
         streams.push_back(info);
     }

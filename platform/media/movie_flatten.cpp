@@ -5,6 +5,7 @@
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/movie_model.h"
+#include "platform/media/movie_timecode.h"
 #include "platform/media/replacement_file.h"
 #include "platform/media/stretch_encoder.h"
 #include "platform/media/text_streams.h"
@@ -767,6 +768,26 @@ OSErr addTextTracks(const MovieRecord& movie, AVFormatContext* output, std::vect
     return noErr;
 }
 
+// The movie's timecode at its start, given to the video streams so that the muxer writes a timecode
+// track that refers to them, counting at the timecode's frame rate.
+void markTimecode(Movie movie, AVFormatContext* output)
+{
+    MovieTimecode start;
+    if (GetMovieTimecodeAt(movie, 0, &start) != noErr)
+        return;
+    const std::string text = MovieTimecodeText(start);
+    const AVRational rate = start.dropFrame
+        ? AVRational{static_cast<int>(std::lround(start.framesPerSecond * 1.001)) * 1000, 1001}
+        : AVRational{static_cast<int>(std::lround(start.framesPerSecond)), 1};
+    for (unsigned i = 0; i < output->nb_streams; ++i) {
+        AVStream* stream = output->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+            continue;
+        ffmpeg().av_dict_set(&stream->metadata, "timecode", text.c_str(), 0);
+        stream->avg_frame_rate = rate;
+    }
+}
+
 // Writes the movie's tracks; settings null: copying only.
 OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* settings, const FlattenProgress& progress)
 {
@@ -792,6 +813,7 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
     }
     if (tracks.empty())
         return paramErr;
+    markTimecode(movie, output.get());
     if (settings) {
         if (OSErr added = addTextTracks(*movie, output.get(), tracks); added != noErr)
             return added;

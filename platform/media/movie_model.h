@@ -34,6 +34,16 @@ struct TextSamplePosition {
 // empty time or past the media's samples.
 TextSamplePosition textSampleAt(const TrackRecord& track, SInt64 trackTime);
 
+// The media of a timecode track made by this layer: the timecode of its first frame, counted on at
+// the frame rate from media time 0.
+struct TimecodeMedia {
+    TimeScale scale = kDefaultMovieTimeScale;
+    std::string start;                  // "HH:MM:SS:FF", ";" before the frames when drop-frame
+    SInt32 frameRateNum = 25;
+    SInt32 frameRateDen = 1;
+    std::string sourceName;             // the name of the source the timecode counts, may be empty
+};
+
 // One segment of a track's edit list: an empty stretch (no source) or a stretch of one stream.
 struct Edit {
     std::string source;                 // absolute path of the media file; empty for an empty edit
@@ -44,10 +54,11 @@ struct Edit {
     SInt64 duration = 0;                // in movie time units
     double rate = 1.0;                  // media time played per unit of movie time (a scaled segment)
     std::shared_ptr<TextMedia> text;    // the text media played (source empty); null otherwise
+    std::shared_ptr<const TimecodeMedia> timecode;   // the timecode media played (source empty); or null
 };
 
-// True when the edit plays media (a stream of a file or text media), false for empty time.
-inline bool playsMedia(const Edit& edit) { return !edit.source.empty() || edit.text; }
+// True when the edit plays media (a stream of a file, text or timecode media), false for empty time.
+inline bool playsMedia(const Edit& edit) { return !edit.source.empty() || edit.text || edit.timecode; }
 
 struct UserDataItem {
     std::map<SInt16, std::vector<UInt8>> texts;   // by region code

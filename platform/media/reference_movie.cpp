@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 const QString kFormatName = QStringLiteral("Quillmatch reference movie");
 // Version 2 added the play settings of the movie and its tracks and the rate of an edit; version 3
 // text media, the edits that play them and track references. Each is optional, so that earlier
-// files read with their defaults.
+// files read with their defaults. Timecode media came later within version 3: a reader without it
+// takes its edits for empty time and still opens the movie.
 constexpr int kFormatVersion = 3;
 constexpr double kMaxRate = 1e6;
 constexpr SInt64 kMaxTime = SInt64(1) << 60;
@@ -109,6 +110,16 @@ QJsonObject editJson(const Edit& edit, const fs::path& folder, TextMediaNumbers&
     QJsonObject json{{"duration", static_cast<qint64>(edit.duration)}};
     if (edit.text) {
         json["textMedia"] = numberOf(media, edit.text.get());
+        json["mediaStart"] = static_cast<qint64>(edit.mediaStart);
+        json["rate"] = edit.rate;
+        return json;
+    }
+    if (edit.timecode) {
+        const TimecodeMedia& media = *edit.timecode;
+        json["timecode"] = QJsonObject{{"start", text(media.start)},
+                                       {"frameRate", QJsonArray{media.frameRateNum, media.frameRateDen}},
+                                       {"timeScale", media.scale},
+                                       {"sourceName", text(media.sourceName)}};
         json["mediaStart"] = static_cast<qint64>(edit.mediaStart);
         json["rate"] = edit.rate;
         return json;
@@ -352,6 +363,31 @@ bool readTextEdit(const QJsonValue& json, const TextMediaList& media, Edit& edit
     return true;
 }
 
+bool readTimecodeEdit(const QJsonValue& json, Edit& edit)
+{
+    const QJsonValue media = json["timecode"];
+    QJsonArray rate = media["frameRate"].toArray();
+    std::optional<SInt64> scale = whole(media["timeScale"], 1, INT32_MAX);
+    std::optional<SInt64> num = whole(rate.at(0), 1, 255 * 1000);
+    std::optional<SInt64> den = whole(rate.at(1), 1, 1001);
+    std::optional<SInt64> mediaStart = whole(json["mediaStart"], 0, kMaxTime);
+    const QString start = media["start"].toString();
+    const QString sourceName = media["sourceName"].toString();
+    if (!media.isObject() || !scale || rate.size() != 2 || !num || !den || !mediaStart || start.size() > 31
+        || sourceName.size() > 255 || !optionalRate(json["rate"], true, edit.rate))
+        return false;
+    auto timecode = std::make_shared<TimecodeMedia>();
+    timecode->scale = static_cast<TimeScale>(*scale);
+    timecode->start = start.toStdString();
+    timecode->frameRateNum = static_cast<SInt32>(*num);
+    timecode->frameRateDen = static_cast<SInt32>(*den);
+    timecode->sourceName = sourceName.toStdString();
+    edit.timecode = std::move(timecode);
+    edit.timeBase = {1, static_cast<SInt32>(*scale)};
+    edit.mediaStart = *mediaStart;
+    return true;
+}
+
 // The media file of an edit: relative to the folder when it is there, else at its absolute path.
 std::string sourcePath(const QJsonValue& relative, const QJsonValue& absolute, const fs::path& folder)
 {
@@ -370,6 +406,8 @@ bool readEdit(const QJsonValue& json, const fs::path& folder, const TextMediaLis
     edit.duration = *duration;
     if (!json["textMedia"].isUndefined())
         return readTextEdit(json, media, edit);
+    if (!json["timecode"].isUndefined())
+        return readTimecodeEdit(json, edit);
     if (json["source"].isUndefined())
         return true;
     QJsonArray timeBase = json["timeBase"].toArray();
