@@ -1,6 +1,7 @@
 #include "analysis/scripting/script_run.h"
 
 #include "analysis/scripting/script_interpreter.h"
+#include "analysis/scripting/script_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,10 @@ int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
 // ---------------------------------------------------------------- run
 
 script_data_threads_WX* script_data_threads_WX::init() { return new script_data_threads_WX; }
+
+script_data_threads_WX::script_data_threads_WX() { script_controller_WX::sharedManager().add_script_data(this); }
+
+script_data_threads_WX::~script_data_threads_WX() { script_controller_WX::sharedManager().remove_script_data(this); }
 
 void script_data_threads_WX::set_values_and_copy()
 {

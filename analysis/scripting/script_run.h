@@ -58,6 +58,8 @@ struct KQScriptFlag {
 class script_data_threads_WX : public script_data_WX, public KQScriptRunReport {
 public:
     static script_data_threads_WX* init();
+    // Unregisters from the script manager.
+    ~script_data_threads_WX() override;
 
     // Prepares a run: clears the results and error of the run side and the sets, copies the text.
     void set_values_and_copy();
@@ -104,7 +106,8 @@ public:
     std::u16string getLabelFrom(std::int32_t flag, const std::u16string* group, std::int32_t position) const;
 
 protected:
-    script_data_threads_WX() = default;
+    // Registers with the script manager.
+    script_data_threads_WX();
     void scriptCodeChanged() override { script_edited(); }
 
 private:
