@@ -1,12 +1,12 @@
 // Coding an instance runs the scripts of the open code windows: a button's script result shows on
-// the button once the run has finished, without the main thread waiting for a worker.
+// the button once the run has finished; while scripts run only by hand, the Execute item runs them.
 #include "analysis/scripting/script_manager.h"
+#include "app/preference_store.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/coding_graph.h"
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/document_controller.h"
-#include "platform/appkit/notification_center.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "shown_code_window.h"
@@ -27,17 +27,23 @@ public:
 
 class CodingRunsScripts : public ShownCodeWindow {
 protected:
+    static script_controller_WX& manager() { return script_controller_WX::sharedManager(); }
+    // Waits for the end of the run in progress and for the button's shown result.
+    static bool finishedWithOutput(const CWButton* button)
+    {
+        return testsupport::runUntil([&] { return !manager().is_executing() && button->p_output(); });
+    }
+
     CodingRunsScripts()
     {
         NSDocumentController::sharedDocumentController()->addDocument(document_);
         delegate_.timeline = CFRef<Timeline_XB*>::adopt(Timeline_XB::initWithUnderlyingTimeline(timeline_.timeline_));
         target_->setP_delegate(&delegate_);
-        token_ = NSNotificationCenter::defaultCenter()->addObserver(
-            scriptDidFinishNoticeName(), nullptr, [this](const NSNotification&) { ++finished_; });
+        // Runs that earlier codings started end first, so that coding here starts a run at once.
+        EXPECT_TRUE(testsupport::runUntil([] { return !manager().is_executing(); }));
     }
     ~CodingRunsScripts() override
     {
-        NSNotificationCenter::defaultCenter()->removeObserver(token_);
         NSDocumentController::sharedDocumentController()->removeDocument(document_);
     }
 
@@ -63,8 +69,6 @@ protected:
     } timeline_;
     TimelineDelegate delegate_;
     CFRef<CodeCodingTarget_XB*> target_ = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
-    NSNotificationCenter::Token token_ = 0;
-    int finished_ = 0;
 };
 
 }  // namespace
@@ -76,9 +80,24 @@ TEST_F(CodingRunsScripts, AButtonShowsItsScriptResultAfterAnInstanceIsCoded)
     count->p_scriptData()->setScript_code(CFSTR("SHOW(6 * 7)"));
 
     code(pass);
-    ASSERT_TRUE(testsupport::runUntil([&] { return finished_ > 0 && !script_controller_WX::sharedManager().is_executing(); }));
-
-    ASSERT_TRUE(count->p_output());
+    EXPECT_TRUE(manager().is_executing());
+    ASSERT_TRUE(finishedWithOutput(count));
     EXPECT_EQ(CFStringToUTF8(count->p_output()), "42");
     EXPECT_FALSE(pass->p_output());
+}
+
+TEST_F(CodingRunsScripts, WhileScriptsRunOnlyByHandCodingRunsNothingButTheExecuteItemDoes)
+{
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("manuallyExecute"), true);
+    CWButton* pass = addButton(CFSTR("Pass"), CWButtonType_Code, CGRectMake(10, 10, 100, 32));
+    pass->p_scriptData()->setScript_code(CFSTR("SHOW(\"done\")"));
+
+    code(pass);
+    EXPECT_FALSE(manager().is_executing());
+
+    EXPECT_TRUE(controller_->tryToPerform_with(CFSTR("prv_executeScripts:"), nullptr));
+    EXPECT_TRUE(manager().is_executing());
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("manuallyExecute"), false);
+    ASSERT_TRUE(finishedWithOutput(pass));
+    EXPECT_EQ(CFStringToUTF8(pass->p_output()), "done");
 }
