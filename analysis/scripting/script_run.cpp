@@ -107,8 +107,7 @@ void script_data_threads_WX::set_values_and_copy()
 
 void script_data_threads_WX::script_edited()
 {
-    std::lock_guard lock(treeLock_);
-    parser_tree_.reset();
+    treeStale_ = true;
 }
 
 void script_data_threads_WX::execute(const STATS__Parse_Text& language)
@@ -116,6 +115,8 @@ void script_data_threads_WX::execute(const STATS__Parse_Text& language)
     if (script_code_thread_.empty())
         return;
     std::lock_guard lock(treeLock_);
+    if (treeStale_.exchange(false))
+        parser_tree_.reset();
     if (!parser_tree_)
         parser_tree_ = language.calculate_DATA_Script(*this, script_code_thread_, checkSimpleErrors());
     if (!parser_tree_)

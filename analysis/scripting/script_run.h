@@ -15,6 +15,7 @@
 #include "analysis/scripting/script_language.h"
 #include "analysis/scripting/script_record.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +69,7 @@ public:
     // One execution in the record's language, then its results and error become the record's
     // shown ones (an instance set without an entry shows as the empty text).
     void executeScript();
-    // Drops the kept tree: the next run parses the edited text.
+    // Marks the kept tree stale: the next run parses the edited text. Never waits for a run.
     void script_edited();
 
     // The one error of the execution (a second replaces the first).
@@ -116,6 +117,7 @@ private:
     std::u16string script_code_thread_;
     std::unique_ptr<STATS__Parser_Tree> parser_tree_;
     std::mutex treeLock_;
+    std::atomic<bool> treeStale_{false};
     std::optional<KQScriptError> script_error_thread_;
     std::optional<std::u16string> script_result_thread_;
     std::optional<double> result_number_thread_;

@@ -3,6 +3,7 @@
 // request during a run gives exactly one more run later.
 #include "analysis/scripting/script_manager.h"
 #include "codewindow/code_button.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
@@ -21,6 +22,11 @@ class ScriptRuns : public testing::Test {
 protected:
     ScriptRuns()
     {
+        // A run that an earlier test started ends, and its notice is out, before counting begins.
+        EXPECT_TRUE(runUntil([] { return !manager().is_executing(); }));
+        bool drained = false;
+        dispatch_async_main([&] { drained = true; });
+        EXPECT_TRUE(runUntil([&] { return drained; }));
         token_ = NSNotificationCenter::defaultCenter()->addObserver(scriptDidFinishNoticeName(), &manager(),
                                                                     [this](const NSNotification&) { ++finished_; });
     }
@@ -107,6 +113,17 @@ TEST_F(ScriptRuns, RequestsDuringARunGiveExactlyOneLaterRun)
     EXPECT_FALSE(manager().hasPendingRequest());
     runUntil([] { return false; }, 0.3);
     EXPECT_EQ(finished_, 2);
+}
+
+TEST_F(ScriptRuns, AnEditedScriptIsParsedAgainAtTheNextRun)
+{
+    CWButton* shown = button(CFSTR("SHOW(1 + 2)"));
+    manager().execute_scripts();
+    ASSERT_TRUE(waitForRuns(1));
+    shown->p_scriptData()->setScript_code(CFSTR("SHOW(5)"));
+    manager().execute_scripts();
+    ASSERT_TRUE(waitForRuns(2));
+    EXPECT_EQ(outputOf(shown), "5");
 }
 
 TEST_F(ScriptRuns, ARunOfBlankScriptsStillEndsWithItsNotification)
