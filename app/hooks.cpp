@@ -11,6 +11,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/mouse_handling.h"
 #include "app/quitting.h"
+#include "app/script_runs.h"
 #include "app/start_window.h"
 #include "app/preferences_folder.h"
 #include "app/preference_store.h"
@@ -49,6 +50,7 @@ void registerHooks()
     registerAnalysisHooks();
     registerCaptureHooks();
     registerDrawingHooks();
+    registerScriptRuns();
 
     MovieHooks& movie = movieHooks();
     movie.preferenceBool = Quillmatch_Preferences::bool_forPane_withKey;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::array kRememberedTypes = {TIMELINE_WINDOW, MOVIE_ORGANISER_WINDOW, CODE_INPUT_WINDOW,
                                          SPREAD_SHEET_WINDOW, CODE_WINDOW_2};
-constexpr SInt32 kAllLevels = 100;
+constexpr SInt32 kAllUpdateLevels = 100;
 constexpr double kOpenPause = 0.1;
 constexpr double kFinalPause = 0.2;
 
@@ -147,14 +147,14 @@ SInt32 USER_DEFAULTS__Open_remembered_windows_on_START()
         std::error_code missing;
         if (!std::filesystem::exists(CFStringToUTF8(static_cast<CFStringRef>(path)), missing))
             continue;
-        Disable_Screen_Updates(kAllLevels);
+        Disable_Screen_Updates(kAllUpdateLevels);
         const auto url = CFRef<CFURLRef>::adopt(
             CFURLCreateWithFileSystemPath(nullptr, static_cast<CFStringRef>(path), kCFURLPOSIXPathStyle, false));
         KQApplicationDelegateActions::shared()->openDocumentAtURL(url.get());
         Handle_Event__Get_and_Send_EVENT(kOpenPause);
-        Enable_Screen_Updates(kAllLevels);
+        Enable_Screen_Updates(kAllUpdateLevels);
     }
     Handle_Event__Get_and_Send_EVENT(kFinalPause);
-    Enable_Screen_Updates(kAllLevels);
+    Enable_Screen_Updates(kAllUpdateLevels);
     return 0;
 }

@@ -135,6 +135,8 @@ CodeAreaControl_XB::~CodeAreaControl_XB()
           CFSTR("backgroundImage"), CFSTR("backgroundImageFillType"), CFSTR("showIPadGuides")})
         unbind(binding);
     prv_removeObjects(prv_allObjects());
+    if (m_fontPanelView)
+        m_fontPanelView->setP_delegate(nullptr);
 }
 
 CFTypeID CodeAreaControl_XB::typeID() const { return kCodeAreaControlTypeID; }

@@ -565,5 +565,9 @@ bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* se
         prv_showMatrix(sender);
         return true;
     }
+    if (CFStringCompare(action, CFSTR("prv_executeScripts:"), 0) == kCFCompareEqualTo) {
+        prv_executeScripts(sender);
+        return true;
+    }
     return NSWindowController::tryToPerform_with(action, sender);
 }

@@ -152,7 +152,7 @@ public:
     // ---- Toolbar (code_window_toolbar.cpp) ----
     // Gives the window its toolbar: "Code" and "Label" add a new button of their kind to the area
     // (prv_addNewButton), "Inspector" shows the inspector (prv_showInspector), "Matrix" opens a
-    // matrix of the front timeline (prv_showMatrix).
+    // matrix of the front timeline (prv_showMatrix), "Execute" runs all scripts (prv_executeScripts).
     void prv_makeToolbar();
     // A new button for the tag (0 code, 1 label) named "Button %03i" after the area's number of
     // buttons plus one, at (0, 0), 100 by 32 points, in the kind's colours; null (reported) for
@@ -166,6 +166,8 @@ public:
     void prv_showInspector(NSObject* sender);
     // A new matrix window of the front timeline (an empty one when there is none).
     void prv_showMatrix(NSObject* sender);
+    // Asks the script manager to run every script now, or right after the run in progress.
+    void prv_executeScripts(NSObject* sender);
 
 private:
     bool prv_switchToMode(CodeWindowMode_XB mode);

@@ -160,3 +160,18 @@ void KQCodeWindow2PutAllCodeWindowsIntoMode(SInt32 mode)
             controller->switchToMode_affectFrontTimeline(mode, false);
     }
 }
+
+void CW2__attach_scripts_to_code_windows()
+{
+    for (NSDocument* document : NSDocumentController::sharedDocumentController()->documents()) {
+        auto* doc = dynamic_cast<CodeWindowDocument_XB*>(document);
+        if (!doc || doc->windowControllers().empty() || !doc->windowControllers().back()->isWindowLoaded())
+            continue;
+        const WindowRef window = doc->windowControllers().back()->window()->windowRef_();
+        CFArrayRef buttons = doc->p_codeButtons();
+        for (CFIndex i = 0; buttons && i < CFArrayGetCount(buttons); ++i) {
+            auto* button = static_cast<CWButton*>(const_cast<void*>(CFArrayGetValueAtIndex(buttons, i)));
+            button->p_scriptData()->setContaining_window(window);
+        }
+    }
+}

@@ -39,3 +39,7 @@ void CW2__set_button_activated(CWButton* button, bool activated, CodeWindowContr
 
 // Switches every open code window into the mode, leaving the front timeline alone.
 void KQCodeWindow2PutAllCodeWindowsIntoMode(SInt32 mode);
+
+// Gives every button of every open code window its window as the place where its script lives,
+// so that the script manager runs it.
+void CW2__attach_scripts_to_code_windows();

@@ -1,8 +1,10 @@
 // The code window's toolbar: the items that add new code and label buttons to the button area,
-// the one that shows the inspector and the one that opens a matrix of the front timeline.
+// the one that shows the inspector, the one that opens a matrix of the front timeline and the one
+// that runs all scripts.
 #include "codewindow/code_window_controller.h"
 
 #include "analysis/matrix/matrix_window.h"
+#include "analysis/scripting/script_manager.h"
 #include "codewindow/code_area_control.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
@@ -33,6 +35,7 @@ constexpr ToolbarItem kItems[] = {
     {"newLabelButton", "Label", "labelButton", "prv_addNewButton:", CWButtonType_Label},
     {"inspector", "Inspector", "icon-info", "prv_showInspector:", 0},
     {"matrix", "Matrix", "icon-matrix", "prv_showMatrix:", 0},
+    {"execute", "Execute", "icon-execute", "prv_executeScripts:", 0},
 };
 
 CFRef<CFStringRef> cfString(const std::string& text)
@@ -153,4 +156,9 @@ void CodeWindowController_XB::prv_showInspector(NSObject*)
 void CodeWindowController_XB::prv_showMatrix(NSObject*)
 {
     MATRIX__create2(nullptr);
+}
+
+void CodeWindowController_XB::prv_executeScripts(NSObject*)
+{
+    script_controller_WX::sharedManager().execute_scripts();
 }

@@ -1,6 +1,7 @@
 #include "analysis/scripting/script_run.h"
 
 #include "analysis/scripting/script_interpreter.h"
+#include "analysis/scripting/script_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,10 @@ int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
 
 script_data_threads_WX* script_data_threads_WX::init() { return new script_data_threads_WX; }
 
+script_data_threads_WX::script_data_threads_WX() { script_controller_WX::sharedManager().add_script_data(this); }
+
+script_data_threads_WX::~script_data_threads_WX() { script_controller_WX::sharedManager().remove_script_data(this); }
+
 void script_data_threads_WX::set_values_and_copy()
 {
     {
@@ -102,8 +107,7 @@ void script_data_threads_WX::set_values_and_copy()
 
 void script_data_threads_WX::script_edited()
 {
-    std::lock_guard lock(treeLock_);
-    parser_tree_.reset();
+    treeStale_ = true;
 }
 
 void script_data_threads_WX::execute(const STATS__Parse_Text& language)
@@ -111,6 +115,8 @@ void script_data_threads_WX::execute(const STATS__Parse_Text& language)
     if (script_code_thread_.empty())
         return;
     std::lock_guard lock(treeLock_);
+    if (treeStale_.exchange(false))
+        parser_tree_.reset();
     if (!parser_tree_)
         parser_tree_ = language.calculate_DATA_Script(*this, script_code_thread_, checkSimpleErrors());
     if (!parser_tree_)

@@ -15,6 +15,7 @@
 #include "analysis/scripting/script_language.h"
 #include "analysis/scripting/script_record.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ struct KQScriptFlag {
 class script_data_threads_WX : public script_data_WX, public KQScriptRunReport {
 public:
     static script_data_threads_WX* init();
+    // Unregisters from the script manager.
+    ~script_data_threads_WX() override;
 
     // Prepares a run: clears the results and error of the run side and the sets, copies the text.
     void set_values_and_copy();
@@ -66,7 +69,7 @@ public:
     // One execution in the record's language, then its results and error become the record's
     // shown ones (an instance set without an entry shows as the empty text).
     void executeScript();
-    // Drops the kept tree: the next run parses the edited text.
+    // Marks the kept tree stale: the next run parses the edited text. Never waits for a run.
     void script_edited();
 
     // The one error of the execution (a second replaces the first).
@@ -104,7 +107,8 @@ public:
     std::u16string getLabelFrom(std::int32_t flag, const std::u16string* group, std::int32_t position) const;
 
 protected:
-    script_data_threads_WX() = default;
+    // Registers with the script manager.
+    script_data_threads_WX();
     void scriptCodeChanged() override { script_edited(); }
 
 private:
@@ -113,6 +117,7 @@ private:
     std::u16string script_code_thread_;
     std::unique_ptr<STATS__Parser_Tree> parser_tree_;
     std::mutex treeLock_;
+    std::atomic<bool> treeStale_{false};
     std::optional<KQScriptError> script_error_thread_;
     std::optional<std::u16string> script_result_thread_;
     std::optional<double> result_number_thread_;

@@ -1,0 +1,178 @@
+#include "analysis/scripting/script_manager.h"
+
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/developer_log.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+double nowSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+CFStringRef scriptDidFinishNoticeName() { return CFSTR("SCRIPT_didFinish_WX"); }
+
+script_controller_WX& script_controller_WX::sharedManager()
+{
+    static script_controller_WX* manager = new script_controller_WX;
+    return *manager;
+}
+
+script_data_threads_WX* script_controller_WX::copy_script_data() { return script_data_threads_WX::init(); }
+
+script_data_cell_WX* script_controller_WX::copy_script_data_cell() { return script_data_cell_WX::init(); }
+
+void script_controller_WX::add_script_data(script_data_threads_WX* record)
+{
+    std::lock_guard lock(lock_);
+    script_objects_.push_back(record);
+}
+
+void script_controller_WX::remove_script_data(script_data_threads_WX* record)
+{
+    std::lock_guard lock(lock_);
+    const auto found = std::find(script_objects_.begin(), script_objects_.end(), record);
+    if (found == script_objects_.end()) {
+        platform::developerLog(platform::LogLevel::Warning, "scripts", "remove_script_data: Script not found in list");
+        return;
+    }
+    script_objects_.erase(found);
+}
+
+std::int32_t script_controller_WX::new_flag_number()
+{
+    std::lock_guard lock(lock_);
+    return ++current_flag_number_in_instance_;
+}
+
+void script_controller_WX::reset_flag_number()
+{
+    std::lock_guard lock(lock_);
+    current_flag_number_in_instance_ = 1;
+}
+
+void script_controller_WX::executeCodeAtEndOfScript(std::function<void()> block)
+{
+    std::lock_guard lock(lock_);
+    scriptBlocks_.push_back(std::move(block));
+}
+
+std::vector<CFRef<script_data_threads_WX*>> script_controller_WX::validRecordsShortestFirst()
+{
+    std::vector<CFRef<script_data_threads_WX*>> records;
+    {
+        std::lock_guard lock(lock_);
+        for (script_data_threads_WX* record : script_objects_)
+            if (record->isValidScript())
+                records.push_back(CFRef<script_data_threads_WX*>::retain(record));
+    }
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+        return a->script_code().size() < b->script_code().size();
+    });
+    return records;
+}
+
+void script_controller_WX::execute_scripts()
+{
+    {
+        std::lock_guard lock(lock_);
+        if (script_objects_.empty())
+            return;
+    }
+    if (is_executing_) {
+        execute_when_script_finished_ = true;
+        return;
+    }
+    if (execute_timer_) {
+        execute_timer_->invalidate();
+        execute_timer_ = {};
+    }
+    execute_when_script_finished_ = false;
+    is_executing_ = true;
+    reset_flag_number();
+    startTime_ = nowSeconds();
+
+    if (runPreparation_)
+        runPreparation_();
+    scriptDispatchManager_ = KQDispatchManager::initWithMaximumSimultaneousScripts(kScriptSimultaneousRuns);
+    scriptDispatchManager_->setDelegate(this);
+    const std::vector<std::shared_ptr<const KQScriptTimeline>> timelines =
+        timelineSource_ ? timelineSource_() : std::vector<std::shared_ptr<const KQScriptTimeline>>();
+
+    runRecords_ = validRecordsShortestFirst();
+    for (const auto& record : runRecords_) {
+        const bool failedBefore = !record->script_errors().empty();
+        record->set_values_and_copy();
+        record->setCheckSimpleErrors(!failedBefore);
+        record->setTimelines(timelines);
+    }
+    for (const auto& record : runRecords_) {
+        if (record->script_code().empty())
+            continue;
+        script_data_threads_WX* running = record.get();
+        scriptDispatchManager_->execute([running] { running->executeScript(); });
+    }
+    scriptDispatchManager_->setAllBlocksAdded(true);
+}
+
+void script_controller_WX::execute_scripts_later(double seconds)
+{
+    if (execute_timer_)
+        return;
+    execute_timer_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(seconds, false, [this](NSTimer*) {
+        execute_timer_ = {};
+        execute_scripts();
+    }));
+}
+
+void script_controller_WX::dispatchManagerDidFinish(KQDispatchManager&)
+{
+    dispatch_async_main([this] { finishRun(); });
+}
+
+void script_controller_WX::finishRun()
+{
+    if (execute_when_script_finished_)
+        execute_scripts_later(kScriptRequestDuringRunDelay);
+    is_executing_ = false;
+    executeAllScriptCode();
+    showResultsOnButtons();
+    runRecords_.clear();
+    scriptDispatchManager_.reset();
+    dispatch_async_main([this] {
+        NSNotificationCenter::defaultCenter()->postNotificationName(scriptDidFinishNoticeName(), this);
+    });
+    platform::developerLog(platform::LogLevel::Note, "scripts", "Scripts overall time = %f", nowSeconds() - startTime_);
+}
+
+void script_controller_WX::executeAllScriptCode()
+{
+    std::vector<std::function<void()>> blocks;
+    {
+        std::lock_guard lock(lock_);
+        blocks.swap(scriptBlocks_);
+    }
+    for (const auto& block : blocks)
+        block();
+}
+
+void script_controller_WX::showResultsOnButtons()
+{
+    if (!buttonResultHandler_)
+        return;
+    for (const auto& record : runRecords_) {
+        CWButton* button = record->code_button();
+        const std::optional<std::u16string> result = record->script_result();
+        if (!button || !result || record->languageKind() == 2)
+            continue;
+        auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+            nullptr, reinterpret_cast<const UniChar*>(result->data()), static_cast<CFIndex>(result->size())));
+        buttonResultHandler_(*button, text.get());
+    }
+}

@@ -1,0 +1,30 @@
+#include "app/script_runs.h"
+
+#include "analysis/scripting/script_manager.h"
+#include "app/preference_store.h"
+#include "codewindow/code_button.h"
+#include "codewindow/code_window_functions.h"
+#include "platform/appkit/notification_center.h"
+#include "timeline/timeline_change.h"
+
+bool scriptsRunAfterCoding()
+{
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("auto_execute_scripts")) &&
+           !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute"));
+}
+
+void registerScriptRuns()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    script_controller_WX& scripts = script_controller_WX::sharedManager();
+    scripts.setRunPreparation(CW2__attach_scripts_to_code_windows);
+    scripts.setButtonResultHandler([](CWButton& button, CFStringRef result) { button.setP_output(result); });
+    NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr, [](const NSNotification& notice) {
+        TimelineChange change;
+        if (timelineChangeOf(notice, change) && (change.kinds & kTimelineChangeInstances) && scriptsRunAfterCoding())
+            script_controller_WX::sharedManager().execute_scripts();
+    });
+}
