@@ -1,6 +1,8 @@
 #include "codewindow/code_window_document.h"
 
+#include "analysis/scripting/script_record.h"
 #include "codewindow/button_rename_autoloader.h"
+#include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_file.h"
 #include "codewindow/code_window_save_option.h"
@@ -11,11 +13,13 @@
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/geometry_dictionary.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <mutex>
 #include <string_view>
 
@@ -682,7 +686,38 @@ bool CodeWindowDocument_XB::readFromURL_ofType_error(CFURLRef url, CFStringRef t
     }
     if (NSUndoManager* manager = undoManager())
         manager->removeAllActions();
+    if (read)
+        m_scriptConsent = ScriptConsent::unasked;
     return read;
+}
+
+namespace {
+
+bool anyButtonHoldsAScript(CFArrayRef buttons)
+{
+    for (CFIndex i = 0; buttons && i < CFArrayGetCount(buttons); ++i) {
+        const auto* button = static_cast<const CWButton*>(CFArrayGetValueAtIndex(buttons, i));
+        const std::u16string code = button->p_scriptData()->script_code();
+        if (std::any_of(code.begin(), code.end(), [](char16_t c) { return c > u' '; }))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CodeWindowDocument_XB::scriptsMayRun()
+{
+    if (m_scriptConsent == ScriptConsent::unasked && anyButtonHoldsAScript(p_codeButtons())) {
+        const auto path = CFRef<CFStringRef>::adopt(fileURL() ? CFURLCopyFileSystemPath(fileURL(), kCFURLPOSIXPathStyle) : nullptr);
+        platform::Alert alert;
+        alert.messageText = CFStringToUTF8(KQTranslate(CFSTR("This code window holds scripts. Run them?"), nullptr));
+        alert.informativeText = std::filesystem::path(CFStringToUTF8(path.get())).filename().string();
+        alert.buttons = {CFStringToUTF8(KQTranslate(CFSTR("Run scripts"), nullptr)),
+                         CFStringToUTF8(KQTranslate(CFSTR("Don't run"), nullptr))};
+        m_scriptConsent = platform::prompts().runAlert(alert) == 0 ? ScriptConsent::given : ScriptConsent::refused;
+    }
+    return m_scriptConsent != ScriptConsent::refused;
 }
 
 bool CodeWindowDocument_XB::readFromData_ofType_error(CFDataRef data, CFStringRef typeName, CFErrorRef* error)

@@ -105,6 +105,10 @@ public:
     bool gainFocus() const { return _gainFocus; }
     void setGainFocus(bool gain);
 
+    // Whether the scripts of its buttons may run. A document read from a file asks the analyst
+    // once, at the first run, when one of its buttons holds a script; one made here may run them.
+    bool scriptsMayRun();
+
     // The window controller (held in the document's window controllers). Null until made and once
     // it has left the document.
     CodeWindowController_XB* p_windowController() const;
@@ -158,5 +162,7 @@ private:
     CWImageFillType m_backgroundImageFillType = CWImageFillType_Fit;
     bool m_showIPadGuides = false;
     bool _scriptExecution = false;
+    enum class ScriptConsent { given, unasked, refused };
+    ScriptConsent m_scriptConsent = ScriptConsent::given;
     bool _gainFocus = true;
 };

@@ -165,7 +165,8 @@ void CW2__attach_scripts_to_code_windows()
 {
     for (NSDocument* document : NSDocumentController::sharedDocumentController()->documents()) {
         auto* doc = dynamic_cast<CodeWindowDocument_XB*>(document);
-        if (!doc || doc->windowControllers().empty() || !doc->windowControllers().back()->isWindowLoaded())
+        if (!doc || doc->windowControllers().empty() || !doc->windowControllers().back()->isWindowLoaded() ||
+            !doc->scriptsMayRun())
             continue;
         const WindowRef window = doc->windowControllers().back()->window()->windowRef_();
         CFArrayRef buttons = doc->p_codeButtons();

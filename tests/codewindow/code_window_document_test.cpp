@@ -1,6 +1,8 @@
 // The code window document: undo of list edits and button moves, the change count, read-only
 // documents, the read-only copy, reading and writing files.
+#include "analysis/scripting/script_record.h"
 #include "codewindow/button_rename_autoloader.h"
+#include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/labels_tree.h"
@@ -423,4 +425,34 @@ TEST_F(CodeWindowDocumentTest, AScriptEditOfARereadDocumentMarksItEdited)
     reread->updateChangeCount(NSChangeCleared);
     button->p_scriptData()->setScript_code(CFSTR("SHOW 2"));
     EXPECT_TRUE(reread->isDocumentEdited());
+}
+
+// Scripts that come in a file run only once the analyst agrees, asked once per opened document;
+// a document made here, or a file without scripts, asks nothing.
+TEST_F(CodeWindowDocumentTest, ScriptsFromAFileRunOnlyOnceTheAnalystAgrees)
+{
+    prompts_.reset();
+    EXPECT_TRUE(document_->scriptsMayRun());
+    add("Plain");
+    CodeWindowDocument_XB* plain = saveAndReopen("plain.CWcode2WQ", document_.get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->scriptsMayRun());
+    EXPECT_TRUE(prompts_.shown().empty());
+
+    add("Count")->p_scriptData()->setScript_code(CFSTR("SHOW(6 * 7)"));
+    const struct {
+        const char* file;
+        int answer;
+        bool mayRun;
+    } cases[] = {{"agreed.CWcode2WQ", 0, true}, {"refused.CWcode2WQ", 1, false}};
+    for (const auto& c : cases) {
+        prompts_.reset();
+        CodeWindowDocument_XB* opened = saveAndReopen(c.file, document_.get());
+        ASSERT_NE(opened, nullptr);
+        prompts_.queueAnswer(c.answer);
+        EXPECT_EQ(opened->scriptsMayRun(), c.mayRun) << c.file;
+        EXPECT_EQ(opened->scriptsMayRun(), c.mayRun) << c.file;
+        ASSERT_EQ(prompts_.shown().size(), 1u) << c.file;
+        EXPECT_EQ(prompts_.shown()[0].alert.informativeText, c.file);
+    }
 }
