@@ -8,6 +8,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #ifndef P_PIDFD
@@ -61,13 +63,20 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
     return result;
 }
 
-void lowerPriority(pid_t pid, int increment)
+// posix_spawn from a thread of its own that runs at the child's nice value: Linux keeps nice values
+// per thread and a child starts at its spawning thread's, so the child never runs at ours.
+int spawnAtLowerPriority(pid_t& pid, const std::string& program, const posix_spawn_file_actions_t& actions,
+                         char* const argv[], char* const environment[], int niceIncrement)
 {
-    errno = 0;
-    int ours = getpriority(PRIO_PROCESS, 0);
-    int wanted = std::min(ours + increment, 19);
-    if (setpriority(PRIO_PROCESS, static_cast<id_t>(pid), wanted) != 0)
-        developerLog(LogLevel::Warning, kModule, "priority of %d not lowered: %s", pid, std::strerror(errno));
+    int spawned = 0;
+    std::thread([&] {
+        errno = 0;
+        const int ours = getpriority(PRIO_PROCESS, 0);
+        if (setpriority(PRIO_PROCESS, 0, std::min(ours + niceIncrement, 19)) != 0)
+            developerLog(LogLevel::Warning, kModule, "priority of %s not lowered: %s", program.c_str(), std::strerror(errno));
+        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment);
+    }).join();
+    return spawned;
 }
 
 }  // namespace
@@ -199,7 +208,11 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, co
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = childEnvironment();
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(argv).data(), pointers(environment).data());
+    std::vector<char*> argvPointers = pointers(argv);
+    std::vector<char*> environmentPointers = pointers(environment);
+    const int spawned = niceIncrement > 0
+                            ? spawnAtLowerPriority(pid, program, actions, argvPointers.data(), environmentPointers.data(), niceIncrement)
+                            : posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     close(childEnd);
     if (spawned != 0) {
@@ -218,8 +231,6 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, co
         state->running = false;
         return fail(std::string("cannot watch the child: ") + std::strerror(errno));
     }
-    if (niceIncrement > 0)
-        lowerPriority(pid, niceIncrement);
     NSDistributedNotificationCenter::defaultCenter()->acceptSender(pid);
     fcntl(state->channel, F_SETFL, fcntl(state->channel, F_GETFL) | O_NONBLOCK);
 
