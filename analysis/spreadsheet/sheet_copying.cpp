@@ -69,7 +69,7 @@ CFRef<CFArrayRef> labelPath(const std::vector<std::u16string>& parts)
         CFArrayCreate(nullptr, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
 }
 
-// The specification of an existing local movie file; false for anything else.
+// The FSSpec of an existing local movie file; false for anything else.
 bool movieFileSpec(const std::string& stored, FSSpec& spec)
 {
     const std::string path = SPREADSHEET__Local_Movie_Path(stored);
