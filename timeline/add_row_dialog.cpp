@@ -1,6 +1,7 @@
 #include "timeline/add_row_dialog.h"
 
 #include "core/bytestrings.h"
+#include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
@@ -29,16 +30,11 @@ constexpr CGFloat kRowHeight = 26;
 Add_Row_Dialog* gCurrent = nullptr;
 Modal_Panel_Place gPlace;
 
-CFRef<CFStringRef> translated(CFStringRef english)
-{
-    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
-}
-
 // The translated text followed by ":".
 CFRef<CFStringRef> caption(CFStringRef english)
 {
     return CFRef<CFStringRef>::adopt(
-        CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%@:"), translated(english).get()));
+        CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%@:"), translatedMessage(english).get()));
 }
 
 template <typename Control>
@@ -54,7 +50,7 @@ NSButton* addButton(NSView* parent, CFStringRef title, CFStringRef action, NSRes
 {
     auto* button = added(parent, new NSButton(frame));
     button->setButtonType(type);
-    button->setTitle(translated(title).get());
+    button->setTitle(translatedMessage(title).get());
     button->setTarget(target);
     button->setAction(action);
     return button;
@@ -155,7 +151,7 @@ void Add_Row_Dialog::build()
 {
     window = new NSWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskUtilityWindow);
     window->setReleasedWhenClosed(false);
-    window->setTitle(translated(CFSTR("Add row")).get());
+    window->setTitle(translatedMessage(CFSTR("Add row")).get());
     window->setLevel(NSModalPanelWindowLevel);
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
     NSWindow_setContentView(window, content);
@@ -185,8 +181,8 @@ void Add_Row_Dialog::fill()
 {
     const SInt32 count = timeline_.Number_Code_Rows();
     for (CFStringRef operation : {CFSTR("A and B"), CFSTR("A or B"), CFSTR("Not A")})
-        operation_popup->addItemWithTitle(translated(operation).get());
-    insert_popup->addItemWithTitle(translated(CFSTR("at the start")).get());
+        operation_popup->addItemWithTitle(translatedMessage(operation).get());
+    insert_popup->addItemWithTitle(translatedMessage(CFSTR("at the start")).get());
     SInt32 firstSelected = 0, secondSelected = 0;
     for (SInt32 row = 1; row <= count; ++row) {
         const auto name = CFRef<CFStringRef>::adopt(timeline_.Get_Row_Name_cfStr(row));
@@ -194,7 +190,7 @@ void Add_Row_Dialog::fill()
         row_a_popup->addItemWithTitle(shown);
         row_b_popup->addItemWithTitle(shown);
         insert_popup->addItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
-            kCFAllocatorDefault, nullptr, CFSTR("%@ %@"), translated(CFSTR("after")).get(), shown)).get());
+            kCFAllocatorDefault, nullptr, CFSTR("%@ %@"), translatedMessage(CFSTR("after")).get(), shown)).get());
         if (!timeline_.Get_Handle_to_row_struct(row)->selected)
             continue;
         if (!firstSelected)
@@ -202,7 +198,7 @@ void Add_Row_Dialog::fill()
         else if (!secondSelected)
             secondSelected = row;
     }
-    insert_popup->addItemWithTitle(translated(CFSTR("at the end")).get());
+    insert_popup->addItemWithTitle(translatedMessage(CFSTR("at the end")).get());
     row_a_popup->selectItemAtIndex(std::max<SInt32>(firstSelected, 1) - 1);
     row_b_popup->selectItemAtIndex(std::max<SInt32>(secondSelected, 1) - 1);
     insert_popup->selectItemAtIndex(count + 1);

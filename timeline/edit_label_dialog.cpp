@@ -1,6 +1,7 @@
 #include "timeline/edit_label_dialog.h"
 
 #include "core/error_log.h"
+#include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
@@ -28,15 +29,10 @@ constexpr CGFloat kInset = 20;
 Edit_Label_Dialog* gCurrent = nullptr;
 Modal_Panel_Place gPlace;
 
-CFRef<CFStringRef> translated(CFStringRef english)
-{
-    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
-}
-
 NSButton* addButton(NSView* parent, CFStringRef title, CFStringRef action, NSResponder* target, NSRect frame)
 {
     auto* button = new NSButton(frame);
-    button->setTitle(translated(title).get());
+    button->setTitle(translatedMessage(title).get());
     button->setTarget(target);
     button->setAction(action);
     parent->addSubview(button);
@@ -86,7 +82,7 @@ void Edit_Label_Dialog::build()
 {
     window = new NSWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled);
     window->setReleasedWhenClosed(false);
-    window->setTitle(translated(CFSTR("Label")).get());
+    window->setTitle(translatedMessage(CFSTR("Label")).get());
     window->setLevel(NSModalPanelWindowLevel);
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
     NSWindow_setContentView(window, content);
@@ -98,7 +94,7 @@ void Edit_Label_Dialog::build()
     content->addSubview(name_field);
     name_field->release();
     number_text = addLabel(content, CFSTR(""), NSMakeRect(kWidth - kInset - 40, 92, 40, 20));
-    auto* caption = addLabel(content, translated(CFSTR("Label")).get(), NSMakeRect(0, 92, 10, 20));
+    auto* caption = addLabel(content, translatedMessage(CFSTR("Label")).get(), NSMakeRect(0, 92, 10, 20));
     caption->sizeToFit();
     NSRect captionFrame = caption->frame();
     captionFrame.size.width += CGTextMeasure(CFSTR("00"), CGTextStyle{}).width;

@@ -1,6 +1,7 @@
 #include "timeline/instance_adjustments_dialog.h"
 
 #include "core/numbers_text.h"
+#include "core/translated_message.h"
 #include "core/window_services.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -39,11 +40,6 @@ constexpr SInt32 kSubtract = 2;
 constexpr SInt32 kDecimals = 5;
 constexpr CGFloat kTextDrop = 3;   // texts sit this much lower than the controls of their row
 
-CFRef<CFStringRef> translated(CFStringRef english)
-{
-    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
-}
-
 // The row's top edge for a row that lies `top` pixels below the content's top.
 CGFloat rowBottom(CGFloat top, CGFloat height)
 {
@@ -72,7 +68,7 @@ NSButton* addCheckbox(NSView* parent, CGFloat top, NSResponder* target, SInt32 o
 NSTextField* addText(NSView* parent, CFStringRef text, NSRect frame)
 {
     auto* label = added(parent, new NSTextField(frame));
-    label->setStringValue(translated(text).get());
+    label->setStringValue(translatedMessage(text).get());
     label->setEditable(false);
     label->setSelectable(false);
     label->setBezeled(false);
@@ -93,8 +89,8 @@ NSPopUpButton* addSignMenu(NSView* parent, CFStringRef title, CGFloat top, SInt3
 {
     addText(parent, title, NSMakeRect(kPopupLeft, rowBottom(top + kTextDrop, 20), 80, 20));
     auto* popup = added(parent, new NSPopUpButton(NSMakeRect(kPopupLeft + 80, rowBottom(top, 24), kPopupWidth - 80, 24), false));
-    popup->addItemWithTitle(translated(CFSTR("add")).get());
-    popup->addItemWithTitle(translated(CFSTR("subtract")).get());
+    popup->addItemWithTitle(translatedMessage(CFSTR("add")).get());
+    popup->addItemWithTitle(translatedMessage(CFSTR("subtract")).get());
     popup->selectItemAtIndex(item == kSubtract ? 1 : 0);
     return popup;
 }
@@ -147,7 +143,7 @@ void Floating_Dialog_INSTANCE_ADJUSTMENTS__::loadWindow()
     auto* panel = new NSPanel(NSMakeRect(0, 0, kWidth, kHeight),
                               NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
     panel->setReleasedWhenClosed(false);
-    panel->setTitle(translated(CFSTR("Instance adjustments")).get());
+    panel->setTitle(translatedMessage(CFSTR("Instance adjustments")).get());
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
     NSWindow_setContentView(panel, content);
     content->release();
@@ -165,12 +161,12 @@ void Floating_Dialog_INSTANCE_ADJUSTMENTS__::loadWindow()
     addText(content, CFSTR("Merge overlapping instances"), NSMakeRect(kPopupLeft, rowBottom(110 + kTextDrop, 20), 300, 20));
 
     adjust_button = added(content, new NSButton(NSMakeRect(kWidth - 20 - 100, 15, 100, 28)));
-    adjust_button->setTitle(translated(CFSTR("Adjust")).get());
+    adjust_button->setTitle(translatedMessage(CFSTR("Adjust")).get());
     adjust_button->setKeyEquivalent(CFSTR("\r"));
     adjust_button->setTarget(this);
     adjust_button->setAction(CFSTR("adjust:"));
     close_button = added(content, new NSButton(NSMakeRect(kWidth - 20 - 100 - 30 - 100, 15, 100, 28)));
-    close_button->setTitle(translated(CFSTR("Close")).get());
+    close_button->setTitle(translatedMessage(CFSTR("Close")).get());
     close_button->setTarget(this);
     close_button->setAction(CFSTR("close:"));
 

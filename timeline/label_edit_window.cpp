@@ -5,6 +5,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/main_thread.h"
+#include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -92,11 +93,6 @@ Point localMouse(WindowRef window)
     GetGlobalMouse(&where);
     GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
     return where;
-}
-
-CFRef<CFStringRef> translated(CFStringRef english)
-{
-    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
 }
 
 CFRef<CFStringRef> utf8(const std::string& text)
@@ -334,7 +330,7 @@ void XLabels_Edit_List_DClass__::Draw_Ribbon()
     const RGBColor blue{0, 0, 50000};
     double x = info.left + 5;
     double baseline = info.bottom - 15;
-    x += drawing.text(translated(CFSTR("Labels for Timeline")), x, baseline, black, kInfoFontSize, false);
+    x += drawing.text(translatedMessage(CFSTR("Labels for Timeline")), x, baseline, black, kInfoFontSize, false);
     x += drawing.text(CFSTR(": "), x, baseline, black, kInfoFontSize, false);
     drawing.text(linked_window->title(), x, baseline, blue, kInfoFontSize, true);
 
@@ -346,15 +342,15 @@ void XLabels_Edit_List_DClass__::Draw_Ribbon()
     const SInt32 count = Get_Number_of_Visible_XLabels(0);
     const CFRef<CFStringRef> ordinalText = CFRef<CFStringRef>::adopt(
         CFStringCreateWithPascalString(kCFAllocatorDefault, ordinal, kCFStringEncodingMacRoman));
-    x += drawing.text(translated(CFSTR("Row")), x, baseline, black, kInfoFontSize, false);
+    x += drawing.text(translatedMessage(CFSTR("Row")), x, baseline, black, kInfoFontSize, false);
     x += drawing.text(CFSTR(": "), x, baseline, black, kInfoFontSize, false);
     x += drawing.text(rowName ? rowName.get() : CFSTR(""), x, baseline, blue, kInfoFontSize, true);
     x += drawing.text(CFSTR(",  "), x, baseline, black, kInfoFontSize, false);
     x += drawing.text(ordinalText.get(), x, baseline, blue, kInfoFontSize, true);
     x += drawing.text(CFSTR(" "), x, baseline, black, kInfoFontSize, false);
-    x += drawing.text(translated(CFSTR("instance")), x, baseline, black, kInfoFontSize, false);
+    x += drawing.text(translatedMessage(CFSTR("instance")), x, baseline, black, kInfoFontSize, false);
     x += drawing.text(utf8(",  " + std::to_string(count) + " ").get(), x, baseline, black, kInfoFontSize, false);
-    x += drawing.text(translated(count == 1 ? CFSTR("label") : CFSTR("labels")), x, baseline, black, kInfoFontSize,
+    x += drawing.text(translatedMessage(count == 1 ? CFSTR("label") : CFSTR("labels")), x, baseline, black, kInfoFontSize,
                       false);
     drawing.text(CFSTR("."), x, baseline, black, kInfoFontSize, false);
 }
@@ -556,7 +552,7 @@ SInt32 XLabels_Edit_List_DClass__::Add_New_Untitled_label()
     timeline->Delete_All_Invisible_XLabels(row, instance);
     Prepare_Undo(timeline::kUndoLabelAdded, window);
     const SInt32 n = Get_Number_of_Visible_XLabels(0);
-    CFMutableStringRef name = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, translated(CFSTR("Untitled label")).get());
+    CFMutableStringRef name = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, translatedMessage(CFSTR("Untitled label")).get());
     CFStringAppend(name, utf8(" (" + std::to_string(n + 1) + ")").get());
     const CFRef<CFMutableStringRef> text = CFRef<CFMutableStringRef>::adopt(name);
     const void* element = text.get();

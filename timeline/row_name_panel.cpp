@@ -5,6 +5,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/time.h"
+#include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/bindings.h"
@@ -29,11 +30,6 @@ constexpr CGFloat kPanelHeight = 74;
 constexpr CGFloat kMargin = 8;
 constexpr CGFloat kWellWidth = 44;
 constexpr CGFloat kFieldHeight = 22;
-
-CFRef<CFStringRef> translated(CFStringRef english)
-{
-    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
-}
 
 }  // namespace
 
@@ -183,9 +179,9 @@ CFStringRef NSPanel__Edit_Row_Name_Y::nsString_of_instances_and_labels() const
     const Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (c_linked_row < 1 || !timeline)
         return nullptr;
-    const std::string text = CFStringToUTF8(translated(CFSTR("instances")).get()) + ": " +
+    const std::string text = CFStringToUTF8(translatedMessage(CFSTR("instances")).get()) + ": " +
                              std::to_string(timeline->Get_Number_of_VISIBLE_Instances_In_row(c_linked_row)) +
-                             "      " + CFStringToUTF8(translated(CFSTR("labels")).get()) + ": " +
+                             "      " + CFStringToUTF8(translatedMessage(CFSTR("labels")).get()) + ": " +
                              std::to_string(timeline->XLABELS__Count_number_of_visible_labels_in_Row(c_linked_row));
     return CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
 }

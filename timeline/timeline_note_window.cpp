@@ -1,5 +1,6 @@
 #include "timeline/timeline_note_window.h"
 
+#include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/first_responder.h"
@@ -26,11 +27,6 @@ constexpr SInt16 kBelowToolbar = 23;
 constexpr CGFloat kPictureX = 10;
 constexpr CGFloat kPictureSide = 20;
 
-CFRef<CFStringRef> translated(CFStringRef english)
-{
-    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
-}
-
 // The ribbon: its background, the note picture, "Text for:  " and the timeline's title in bold,
 // and a line along its bottom.
 class NoteRibbonView : public NSView {
@@ -51,7 +47,7 @@ public:
         CGContextSetRGBFillColor(context, 0, 0, 0, 1);
         CGFloat x = kPictureX + kPictureSide + 12;
         const CFRef<CFStringRef> label = CFRef<CFStringRef>::adopt(
-            CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@:  "), translated(CFSTR("Text for")).get()));
+            CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@:  "), translatedMessage(CFSTR("Text for")).get()));
         x += CGContextShowTextAtPoint(context, label.get(), plain, CGPointMake(x, baseline));
         const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(note_.ribbonTitle());
         CGContextShowTextAtPoint(context, title.get(), bold, CGPointMake(x, baseline));
@@ -107,7 +103,7 @@ Edit_Time_Line_Note_DClass::Edit_Time_Line_Note_DClass(Time_Line__& timeline, co
     }
     host->setDelegate(this);
     WINDOW_LIST_PRV__Add_Window(c_window, BASE_TEXT_WINDOW, this, BTW_EDIT_TL_NOTE_WINDOW);
-    SetWindowTitleWithCFString(c_window, translated(CFSTR("Timeline Note")).get());
+    SetWindowTitleWithCFString(c_window, translatedMessage(CFSTR("Timeline Note")).get());
 
     const CGFloat width = bounds.right - bounds.left;
     const CGFloat height = bounds.bottom - bounds.top;
@@ -174,7 +170,7 @@ SInt32 Edit_Time_Line_Note_DClass::Copy_Text_Time_Line_Window_Store_TO_Edit_Note
 {
     const Time_Line__* linked = timeline();
     if (!linked) {
-        Msg(translated(CFSTR("Could not find the Timeline window.")).get());
+        Msg(translatedMessage(CFSTR("Could not find the Timeline window.")).get());
         return 1;
     }
     c_text_view->setString(linked->c_note_text ? linked->c_note_text.get() : CFSTR(""));

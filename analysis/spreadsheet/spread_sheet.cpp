@@ -5,6 +5,7 @@
 #include "analysis/spreadsheet/spreadsheet_hooks.h"
 
 #include "core/time.h"
+#include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "ui/front_windows.h"
@@ -25,11 +26,6 @@ std::string newUniqueID()
     Str255 id{};
     Unique_ID_Time(id);
     return std::string(reinterpret_cast<const char*>(id + 1), id[0]);
-}
-
-CFRef<CFStringRef> translated(CFStringRef english)
-{
-    return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
 }
 
 std::u16string chars(CFStringRef text)
@@ -205,7 +201,7 @@ SInt32 SPREAD_SHEET_class__::Add_Column(SInt32 untitled)
         column->c_Title_Text[level] = title;
     }
     if (!untitled && column->c_Title_Text[0]) {
-        const auto word = translated(CFSTR("Column"));
+        const auto word = translatedMessage(CFSTR("Column"));
         std::u16string title = chars(word.get()) + u" ";
         for (char c : std::to_string(c_nu_Columns))
             title += static_cast<char16_t>(c);
@@ -284,7 +280,7 @@ void SPREAD_SHEET_class__::Add_Columns_for_window_Variation_Type()
         Set_Column_Width_to(column, made.width);
         Set_Can_search_flag(column, made.searchable);
         const auto english = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(made.title));
-        Set_Column_Title(column, translated(english.get()).get());
+        Set_Column_Title(column, translatedMessage(english.get()).get());
     }
 }
 
