@@ -10,6 +10,24 @@
 namespace {
 
 constexpr double kSplitHalfGap = 0.000001;
+constexpr double kMovieSplitHalfGap = 0.0000002;
+
+// Ends the instance half a gap before t and adds its second part from half a gap after t to its
+// end, selected and marked as added for undo. The second part's index, or 0 when none was added.
+SInt32 splitLeavingGap(Time_Line__& timeline, SInt32 row, SInt32 instance, double t, double halfGap)
+{
+    const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
+    const double end = record->end_time;
+    timeline.Set_Instance_Times(row, instance, record->start_time, t - halfGap, 0);
+    const SInt32 second = timeline.Add_Instance(row, t + halfGap, end, 1, 0);
+    instance_STRUCT* added = timeline.Get_instance_struct_Handle(row, second);
+    if (!added)
+        return 0;
+    added->undo_start_time = kInstanceDeletedTime;
+    added->undo_end_time = kInstanceDeletedEndTime;
+    timeline.Set_Instance_Selection(row, second, 1);
+    return second;
+}
 
 double playHead(Time_Line__& timeline)
 {
@@ -71,24 +89,16 @@ SInt32 Time_Line__::Trim_single_selected_instance()
 
 SInt32 Time_Line__::Split_Instance_at_time(SInt32 row, SInt32 instance, double t)
 {
-    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
     if (!record || !record->is_visible() || !(t > record->start_time && t < record->end_time))
         return -1;
-    const double end = record->end_time;
-    Set_Instance_Times(row, instance, record->start_time, t - kSplitHalfGap, 0);
-    const SInt32 second = Add_Instance(row, t + kSplitHalfGap, end, 1, 0);
-    if (instance_STRUCT* added = Get_instance_struct_Handle(row, second)) {
-        added->undo_start_time = kInstanceDeletedTime;
-        added->undo_end_time = kInstanceDeletedEndTime;
-        Set_Instance_Selection(row, second, 1);
-    }
+    splitLeavingGap(*this, row, instance, t, kSplitHalfGap);
     return 0;
 }
 
 SInt32 Time_Line__::splitInstanceAtMovieTime(SInt32 row, SInt32 instance, double t)
 {
-    constexpr double kMovieSplitHalfGap = 0.0000002;
-    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
     if (!record || !record->is_visible())
         return -1;
     if (!(t > record->start_time && t < record->end_time)) {
@@ -97,15 +107,10 @@ SInt32 Time_Line__::splitInstanceAtMovieTime(SInt32 row, SInt32 instance, double
     }
     Prepare_Undo(kUndoTimelineEdit, window_ref);
     UNDO__Remember_Whole_Timeline(1);
-    const double end = record->end_time;
-    Set_Instance_Times(row, instance, record->start_time, t - kMovieSplitHalfGap, 0);
-    const SInt32 second = Add_Instance(row, t + kMovieSplitHalfGap, end, 1, 0);
-    instance_STRUCT* added = Get_instance_struct_Handle(row, second);
+    const SInt32 second = splitLeavingGap(*this, row, instance, t, kMovieSplitHalfGap);
+    const instance_STRUCT* added = Get_instance_struct_Handle(row, second);
     if (!added)
         return 0;
-    added->undo_start_time = kInstanceDeletedTime;
-    added->undo_end_time = kInstanceDeletedEndTime;
-    Set_Instance_Selection(row, second, 1);
     changed_since_save = 1;
     Sort_out_Row_with_Rationalisation(row, 0);
     SInt32 newRow = 0, newInstance = 0;
