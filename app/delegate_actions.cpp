@@ -23,6 +23,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
@@ -86,9 +87,7 @@ void notAvailable(std::string_view action, NSObject* sender)
 // The timeline of the key window, or null.
 Time_Line__* keyTimeline()
 {
-    NSWindow* key = NSWindow::keyWindow();
-    return key && windowType_FB(key) == TIMELINE_WINDOW ? static_cast<Time_Line__*>(Object_Ptr(key, TIMELINE_WINDOW))
-                                                        : nullptr;
+    return timelineOfWindow(NSWindow::keyWindow());
 }
 
 bool hasSelectedInstance(const Time_Line__* timeline)

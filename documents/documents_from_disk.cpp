@@ -19,6 +19,7 @@
 #include "timeline/edit_list_commands.h"
 #include "timeline/shared_capture_following.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
@@ -57,7 +58,7 @@ CFStringRef documentOf(NSWindow* window)
 {
     switch (windowType_FB(window)) {
     case TIMELINE_WINDOW:
-        if (const auto* timeline = static_cast<const Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
+        if (const Time_Line__* timeline = timelineOfWindow(window))
             return timeline->timeline_file.url_path_cf;
         return nullptr;
     case MOVIE_ORGANISER_WINDOW:

@@ -335,7 +335,7 @@ SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow)
 
 void KQEnsurePlayHeadIsAtTheCorrectPosition(NSWindow* window)
 {
-    Time_Line__* timeline = window ? static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)) : nullptr;
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline || !timeline->c_LINE_CURSOR__ns_Window)
         return;
     timeline->c_last_playhead_x = -1;

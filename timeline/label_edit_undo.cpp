@@ -12,22 +12,9 @@ namespace timeline {
 
 namespace {
 
-// The timeline of a timeline window, or the linked timeline of a label edit window.
-Time_Line__* labelsTimeline(WindowRef window)
-{
-    if (!IsValidWindowPtr(window))
-        return nullptr;
-    if (windowType_F(window) == TIMELINE_WINDOW)
-        return Class_TiLi(window);
-    XLabels_Edit_List_DClass__* editor = nullptr;
-    if (windowType_F(window) == BW_XLABELS_EDIT_WINDOW && Get_Window_Object_Ptr(window, &editor) && editor)
-        return editor->linkedTimeline();
-    return nullptr;
-}
-
 void endPendingLabelUndo(WindowRef window)
 {
-    if (Time_Line__* timeline = labelsTimeline(window)) {
+    if (Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners)) {
         timeline->UNDO__Turn_Off_All_Undo_VISIBLE_XLabels_flags_otherwise_permanently_undo();
         timeline->Permanently_Delete_Invisible_XLabels_in_Window();
         timeline->changed_since_save = 1;
@@ -37,7 +24,7 @@ void endPendingLabelUndo(WindowRef window)
 void rememberPositions(WindowRef window)
 {
     endPendingLabelUndo(window);
-    if (Time_Line__* timeline = labelsTimeline(window)) {
+    if (Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners)) {
         SInt32 row = 0, instance = 0, unused1 = 0, unused2 = 0;
         Get_Undo_Flags(row, instance, unused1, unused2);
         timeline->Remember_position_XLabel_undo_Row_AbsPos(row, instance);
@@ -46,7 +33,7 @@ void rememberPositions(WindowRef window)
 
 SInt32 swapHiddenLabels(WindowRef window)
 {
-    Time_Line__* timeline = labelsTimeline(window);
+    Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners);
     if (!timeline)
         return -1;
     timeline->UNDO__Swap_Visibility_for_All_Undoable_XLabels();
@@ -57,7 +44,7 @@ SInt32 swapHiddenLabels(WindowRef window)
 
 SInt32 restorePositions(WindowRef window)
 {
-    Time_Line__* timeline = labelsTimeline(window);
+    Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners);
     if (!timeline)
         return -1;
     SInt32 row = 0, instance = 0, unused1 = 0, unused2 = 0;

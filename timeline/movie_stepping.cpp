@@ -2,12 +2,9 @@
 #include "timeline/movie_stepping.h"
 
 #include "core/input_state.h"
-#include "core/window_types.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
-#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +12,6 @@
 namespace {
 
 constexpr double kAtTheEdge = 0.00001;
-
-// The timeline whose source movie window this is, or null.
-Time_Line__* timelineOfSourceMovieWindow(WindowRef window)
-{
-    if (!window || windowType_F(window) != SOURCE_MOVIE_WINDOW)
-        return nullptr;
-    auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
-    return source ? timelineOfWindow(source->timeline_window) : nullptr;
-}
 
 }  // namespace
 
@@ -60,8 +48,8 @@ SInt32 MOVIE__Move_QTMovie_Foward_Backward(long direction, WindowRef window, QTM
     } else {
         movie->stepBackward();
     }
-    Time_Line__* timeline = timelineOfSourceMovieWindow(window);
-    if (!timeline || timeline->is_closing)
+    Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners);
+    if (!timeline)
         return 0;
     double start = 0, play = 0, end = 0;
     timeline->Get_Movie_Times(start, play, end);

@@ -45,7 +45,7 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
         Msg(PSTR("Please create a new Timeline or open an existing Timeline."));
         return 0;
     }
-    auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return 0;
     if (timeline->Get_Source_Movie_Class() && !replacesLinkedMovie())

@@ -4,7 +4,6 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/toolbox/events.h"
-#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
@@ -74,12 +73,7 @@ SInt32 shiftRightOfPlayHead(Amount amount)
 Time_Line__* frontTimelineOrItsMovie()
 {
     SInt32 which = 0;
-    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW, SOURCE_MOVIE_WINDOW, which);
-    if (which == 2) {
-        auto* movie = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
-        window = movie ? movie->timeline_window : nullptr;
-    }
-    return window ? Class_TiLi(window) : nullptr;
+    return timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW, SOURCE_MOVIE_WINDOW, which), TimelineReach::partners);
 }
 
 // Runs the sort on the front timeline as one undo step, reversed with Option held.

@@ -10,8 +10,8 @@
 #include "timeline/opening.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/application_version.h"
-#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,9 +75,7 @@ void setUniqueID(CFMutableDictionaryRef dictionary, CFStringRef key, ConstStr255
 
 Time_Line__* timelineWindowObject(NSWindow* window, WindowRef windowRef)
 {
-    if (!core::isMainThread() || (!window && !windowRef))
-        return nullptr;
-    return static_cast<Time_Line__*>(Object_Ptr(window, windowRef, TIMELINE_WINDOW));
+    return core::isMainThread() ? timelineOfWindow(window, windowRef) : nullptr;
 }
 
 // The keys of an instance's dictionary, made once: there is one dictionary per instance.

@@ -1,6 +1,8 @@
 #include "timeline/window_timeline.h"
 
 #include "core/error_log.h"
+#include "timeline/label_edit_window.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
 
@@ -12,23 +14,40 @@ Time_Line__* unlessClosing(void* object)
     return timeline && !timeline->is_closing ? timeline : nullptr;
 }
 
+// The table of the header, for a window of the type; Window is a WindowRef or a live NSWindow.
+template <typename Window>
+Time_Line__* timelineByKind(Window window, SInt32 type, TimelineReach reach)
+{
+    if (type == TIMELINE_WINDOW)
+        return unlessClosing(Object_Ptr(window, TIMELINE_WINDOW));
+    if (reach != TimelineReach::partners)
+        return nullptr;
+    if (type == SOURCE_MOVIE_WINDOW) {
+        const auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
+        return source ? timelineOfWindow(source->timeline_window) : nullptr;
+    }
+    if (type == BW_XLABELS_EDIT_WINDOW) {
+        const auto* editor = static_cast<XLabels_Edit_List_DClass__*>(Object_Ptr(window, BW_XLABELS_EDIT_WINDOW));
+        return editor ? editor->linkedTimeline() : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-Time_Line__* timelineOfWindow(WindowRef window)
+Time_Line__* timelineOfWindow(WindowRef window, TimelineReach reach)
 {
-    return windowType_F(window) == TIMELINE_WINDOW ? unlessClosing(Object_Ptr(window, TIMELINE_WINDOW)) : nullptr;
+    return timelineByKind(window, windowType_F(window), reach);
 }
 
-Time_Line__* timelineOfWindow(NSWindow* window)
+Time_Line__* timelineOfWindow(NSWindow* window, TimelineReach reach)
 {
-    if (!NSWindow::isLive(window) || windowType_FB(window) != TIMELINE_WINDOW)
-        return nullptr;
-    return unlessClosing(Object_Ptr(window, TIMELINE_WINDOW));
+    return NSWindow::isLive(window) ? timelineByKind(window, windowType_FB(window), reach) : nullptr;
 }
 
-Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef)
+Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef, TimelineReach reach)
 {
-    return window ? timelineOfWindow(window) : timelineOfWindow(windowRef);
+    return window ? timelineOfWindow(window, reach) : timelineOfWindow(windowRef, reach);
 }
 
 Time_Line__* Class_TiLi(WindowRef window)

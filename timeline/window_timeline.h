@@ -1,4 +1,4 @@
-// The timeline of a window. Main thread.
+// The timeline of a window: the one lookup that every caller uses. Main thread.
 #pragma once
 
 #include "platform/appkit/window.h"
@@ -6,14 +6,25 @@
 
 class Time_Line__;
 
-// The timeline of a timeline window; null for a null window, for a window that is not a registered
-// timeline window (closed, or of another type) and for a timeline that is closing. The Cocoa form
-// takes any pointer, also one to a window that has gone, and looks the Cocoa window up first, then
-// its Carbon reference.
-Time_Line__* timelineOfWindow(WindowRef window);
-Time_Line__* timelineOfWindow(NSWindow* window);
+// Which windows stand for a timeline, and whose:
+//
+//   window kind           TimelineReach::own       TimelineReach::partners
+//   timeline window       its own timeline         its own timeline
+//   source movie window   null                     the timeline of its timeline window
+//   label edit window     null                     the timeline whose labels it edits
+//   any other kind        null                     null
+//
+// Null as well for a null window, a window that is not (or no longer) registered and a timeline
+// that is closing. own answers a window's timeline object, for callers that go through the
+// windows; partners answers the timeline that a command given in the window acts on.
+enum class TimelineReach { own, partners };
+
+// The Cocoa form takes any pointer, also one to a window that has gone, and looks the Cocoa window
+// up first, then its Carbon reference.
+Time_Line__* timelineOfWindow(WindowRef window, TimelineReach reach = TimelineReach::own);
+Time_Line__* timelineOfWindow(NSWindow* window, TimelineReach reach = TimelineReach::own);
 // The Cocoa window's when one is given, else the reference's.
-Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef);
+Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef, TimelineReach reach = TimelineReach::own);
 
 // The timeline object of a timeline window, closing or not; a null window is logged and answers
 // null, a window of another type is reported (Do_Death_Message) and answers null.

@@ -15,6 +15,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -460,7 +461,7 @@ void MATRIX__View::choose_in_add_menu(UInt32 command)
 
 void MATRIX__View::choose_timeline(SInt32 number)
 {
-    Time_Line__* chosen = static_cast<Time_Line__*>(Object_Ptr(Get_WindowPtr_from_ID(number), TIMELINE_WINDOW));
+    Time_Line__* chosen = timelineOfWindow(Get_WindowPtr_from_ID(number));
     if (!chosen)
         return;
     if (timeline_number > 0) {

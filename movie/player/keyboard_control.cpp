@@ -15,7 +15,6 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text_view.h"
 #include "timeline/movie_stepping.h"
-#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
@@ -95,15 +94,6 @@ SInt32 candidateByType(SInt8 key, NSWindow* window, bool editMovieOpen)
     default:
         return 0;
     }
-}
-
-// The timeline of a source movie window or of a timeline window.
-Time_Line__* timelineOfTimelineOrMovie(WindowRef window)
-{
-    if (windowType_F(window) != SOURCE_MOVIE_WINDOW)
-        return timelineOfWindow(window);
-    auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
-    return source ? timelineOfWindow(source->timeline_window) : nullptr;
 }
 
 bool windowLives(WindowRef window)
@@ -393,7 +383,7 @@ void KQSetMovieWasStartedManually(NSWindow* window, bool flag)
         QTMovie* qtMovie = nullptr;
         ref = MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(movie, qtMovie);
     }
-    if (Time_Line__* timeline = timelineOfTimelineOrMovie(ref))
+    if (Time_Line__* timeline = timelineOfWindow(ref, TimelineReach::partners))
         timeline->c_movie_started_manually = flag ? 1 : 0;
 }
 
