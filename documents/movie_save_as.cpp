@@ -4,12 +4,12 @@
 #include "core/file_extensions.h"
 #include "core/translation.h"
 #include "core/file_paths.h"
+#include "documents/file_dialog_area.h"
+#include "documents/movie_save_panel.h"
 #include "movie/movie_saving.h"
 #include "movie/player/movie_display.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/window.h"
-#include "timeline/file_dialog_area.h"
-#include "timeline/save_panels.h"
 #include "ui/messages.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // panel, the movie save panel with its kind-of-movie accessory) and Save As of a movie display
 // window through them.
 #include "documents/document_saving.h"
+#include "documents/movie_save_panel.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/media/reference_movie.h"

@@ -1,8 +1,8 @@
 // The disk area of the file dialogs: the DV time that fits, the bar against the largest disk, and
 // the remembered disk that keeps an unchanged area from being drawn again.
+#include "documents/file_dialog_area.h"
 #include "platform/appkit/image_qt.h"
 #include "support/environment.h"
-#include "timeline/file_dialog_area.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The disk area of the file dialogs.
-#include "timeline/file_dialog_area.h"
+#include "documents/file_dialog_area.h"
 
 #include "core/numbers_text.h"
 #include "core/translation.h"
