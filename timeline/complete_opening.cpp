@@ -314,10 +314,7 @@ SInt32 Time_Line__::Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const
 
 SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow)
 {
-    Source_Movie_Class__* source =
-        movieWindow ? static_cast<Source_Movie_Class__*>(Object_Ptr(movieWindow, SOURCE_MOVIE_WINDOW)) : nullptr;
-    Time_Line__* timeline = source && Exists(source->timeline_window) ? Class_TiLi(source->timeline_window) : nullptr;
-    if (!timeline)
+    if (windowType_FB(movieWindow) != SOURCE_MOVIE_WINDOW || !timelineOfWindow(movieWindow, TimelineReach::partners))
         return 0;
     const SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(movieWindow);
     const CGFloat room = q_SCREEN__Get_Available_Screen_NSRect(screen).size.width - kScreenMargin;
@@ -327,8 +324,9 @@ SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow)
     }
     const bool moved = WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movieWindow, nullptr) != 0;
     receiveEvents(0.05);
-    // Placed once the window system has settled the movie window.
-    if (moved)
+    // Placed once the window system has settled the movie window; the timeline is looked up again,
+    // as it may have closed meanwhile.
+    if (Time_Line__* timeline = moved ? timelineOfWindow(movieWindow, TimelineReach::partners) : nullptr)
         placeTimelineBelowMovie(*timeline, movieWindow);
     return 0;
 }

@@ -112,7 +112,7 @@ SInt32 Source_Movie_Class__::Do_Key_Down(UInt8 character, UInt16 key_code)
     constexpr UInt8 kTab = 9;
     constexpr UInt16 kTabKeyCode = 48;
     if (character == kTab && key_code == kTabKeyCode) {
-        if (Time_Line__* timeline = timeline_window ? Class_TiLi(timeline_window) : nullptr)
+        if (Time_Line__* timeline = timelineOfWindow(window_ref, TimelineReach::partners))
             timeline->Do_Key_Down_in_TimeLine_Window(static_cast<SInt8>(character));
     }
     return 0;

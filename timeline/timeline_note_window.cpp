@@ -161,9 +161,7 @@ Edit_Time_Line_Note_DClass* Edit_Time_Line_Note_DClass::of(WindowRef window)
 
 Time_Line__* Edit_Time_Line_Note_DClass::timeline() const
 {
-    if (!Exists(c_linked_timeline_window) || windowType_F(c_linked_timeline_window) != TIMELINE_WINDOW)
-        return nullptr;
-    return Class_TiLi(c_linked_timeline_window);
+    return timelineOfWindow(c_linked_timeline_window);
 }
 
 SInt32 Edit_Time_Line_Note_DClass::Copy_Text_Time_Line_Window_Store_TO_Edit_Note_Window()
