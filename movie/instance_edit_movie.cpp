@@ -605,7 +605,7 @@ SInt32 Quick_Popup_Movie_class__::Update_Edit_Instance_Window_and_source_instanc
 
 void Quick_Popup_Movie_class__::writeBackToTimeline()
 {
-    Time_Line__* timeline = windowType_F(source_Window_Ref) == TIMELINE_WINDOW ? Class_TiLi(source_Window_Ref) : nullptr;
+    Time_Line__* timeline = timelineOfWindow(source_Window_Ref);
     if (!timeline)
         return;
     SInt32 row = row_Number, instance = 0;
@@ -828,8 +828,7 @@ SInt32 KQQuickMovieSplitInstnceEditMovie(SInt32)
     if (!popup->qt_Movie_QP)
         return 0;
     const double t = KQQTMovieGetCurrentSeconds(popup->qt_Movie_QP.get());
-    Time_Line__* timeline =
-        windowType_F(popup->source_Window_Ref) == TIMELINE_WINDOW ? Class_TiLi(popup->source_Window_Ref) : nullptr;
+    Time_Line__* timeline = timelineOfWindow(popup->source_Window_Ref);
     if (!timeline)
         return 0;
     SInt32 row = popup->row_Number, instance = 0;

@@ -135,7 +135,7 @@ void Do_Add_ROW_PLUS_from_Menu()
 
 SInt32 Add_Row_To_Code_Instance_Window(WindowRef window)
 {
-    Time_Line__* timeline = window && windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return 0;
     timeline->Add_Row();

@@ -41,8 +41,7 @@ bool writeWhole(const std::string& bytes, const std::string& path)
 
 Time_Line__* frontTimeline()
 {
-    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    return window ? timelineOfWindow(window) : nullptr;
+    return timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW));
 }
 
 // The chosen path of a save panel, or empty when cancelled.
@@ -184,9 +183,7 @@ SInt32 KQOpenXML(const std::string& path)
     if (!Read_XML_Edit_List_File(path, list))
         return 0;
     NSWindow* window = Do_new_Time_Line_Window_from_menu(true, true);
-    Time_Line__* timeline = nullptr;
-    if (window)
-        Get_Window_Object_Ptr(window, &timeline);
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline) {
         Msg(PSTR("Could not create a timeline."));
         return 0;
@@ -210,7 +207,7 @@ void XML__DoMenu_Import_file_to_TL()
     if (!timeline) {
         NSWindow* host = nullptr;
         const WindowRef window = Create_new_TIMELINE_Window(0, host);
-        timeline = window ? timelineOfWindow(window) : nullptr;
+        timeline = timelineOfWindow(window);
         if (!timeline) {
             Msg(PSTR("Could not find a Timeline window."));
             return;

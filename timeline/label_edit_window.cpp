@@ -668,8 +668,8 @@ SInt32 DoMenu_Handle_Edit_XLabels_Instance_Window()
 
 SInt32 XLABELS__Switch_Front_Edit_Window_To(NSWindow* window, SInt32 row, SInt32 instance)
 {
-    Time_Line__* timeline = nullptr;
-    if (!window || !Get_Window_Object_Ptr(window, &timeline) || !timeline) {
+    Time_Line__* timeline = timelineOfWindow(window);
+    if (!timeline) {
         Bug(CFSTR("XLABELS__Switch_Front_Edit_Window_To: not a timeline window"));
         return -1;
     }

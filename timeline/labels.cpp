@@ -611,7 +611,7 @@ SInt32 Time_Line__::LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_L
 SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowRef window, SInt32 row, SInt32 instance,
                                                                          SInt32 position)
 {
-    Time_Line__* timeline = windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
+    Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return -1;
     CFMutableArrayRef copy = nullptr;
@@ -661,11 +661,7 @@ WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_win
 
 void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row, SInt32 instance)
 {
-    if (!NSWindow::isLive(timeline_window) || !Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
-        return;
-    Time_Line__* timeline = nullptr;
-    Get_Window_Object_Ptr(timeline_window, &timeline);
-    if (!timeline || timeline->is_closing)
+    if (!Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW) || !timelineOfWindow(timeline_window))
         return;
     const WindowRef window = KQGetEditListWindowLinkedToThisInstanceInWindow(timeline_window, row, instance);
     XLabels_Edit_List_DClass__* editor = nullptr;

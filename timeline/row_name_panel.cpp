@@ -269,8 +269,8 @@ SInt32 Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(NSWindow* window, Win
 
 void KQSetAllSelectedTimelineRowsToColor(NSWindow* window, NSColor* color, SInt32 row)
 {
-    Time_Line__* timeline = nullptr;
-    if (!window || !color || !Get_Window_Object_Ptr(window, &timeline) || !timeline)
+    Time_Line__* timeline = color ? timelineOfWindow(window) : nullptr;
+    if (!timeline)
         return;
     const RGBColor colour = kq_RGBColor(color);
     Disable_Screen_Updates(10);
@@ -288,8 +288,8 @@ void KQSetAllSelectedTimelineRowsToColor(NSWindow* window, NSColor* color, SInt3
 
 void KQSelectRow(NSWindow* window, SInt32 row)
 {
-    Time_Line__* timeline = nullptr;
-    if (!window || windowType_FB(window) != TIMELINE_WINDOW || !Get_Window_Object_Ptr(window, &timeline) || !timeline)
+    Time_Line__* timeline = timelineOfWindow(window);
+    if (!timeline)
         return;
     Disable_Screen_Updates(10);
     timeline->Select_CodeW_Row(0, 0, 1);

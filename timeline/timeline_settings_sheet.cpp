@@ -4,6 +4,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/view.h"
 #include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 #include "ui/cocoa_translation.h"
 #include "ui/messages.h"
 #include "ui/play_head_line_window.h"
@@ -133,11 +134,7 @@ Timeline__Settings__* Timeline__Settings__::Open_on_Window(NSWindow* timelineWin
 
 Time_Line__* Timeline__Settings__::timeline() const
 {
-    if (!NSWindow::isLive(c_timeline_ns_Window_copy) || windowType_FB(c_timeline_ns_Window_copy) != TIMELINE_WINDOW)
-        return nullptr;
-    Time_Line__* timeline = nullptr;
-    Get_Window_Object_Ptr(c_timeline_ns_Window_copy, &timeline);
-    return timeline;
+    return timelineOfWindow(c_timeline_ns_Window_copy);
 }
 
 void Timeline__Settings__::fadePlayHeadLine(CGFloat alpha)
