@@ -2,9 +2,11 @@
 // (ui/window_kind.h): each kind answers the members it implements itself and leaves every other
 // member to the default kind, which answers safely and counts its runs. The calls that core and the
 // movie layer make into the application are set by registerHooks, which the program and the test
-// main both call; their defaults are safe without it.
+// main both call; their defaults are safe without it. So are the quit steps of other subsystems
+// that the application sets; those of subsystems not built yet stay empty.
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/spreadsheet/spreadsheet_hooks.h"
+#include "app/quitting.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
 #include "movie/hooks.h"
@@ -165,6 +167,10 @@ TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
         {"flaggingArray", static_cast<bool>(spreadsheetHooks().flaggingArray)},
         {"autoSave", static_cast<bool>(spreadsheetHooks().autoSave)},
         {"numberOfBackups", static_cast<bool>(spreadsheetHooks().numberOfBackups)},
+        {"reviewUnsavedDocuments", static_cast<bool>(KQTermination_Steps().reviewUnsavedDocuments)},
+        {"stopAllMovies", static_cast<bool>(KQTermination_Steps().stopAllMovies)},
+        {"closeDocumentWindows", static_cast<bool>(KQTermination_Steps().closeDocumentWindows)},
+        {"emptyTemporaryFolders", static_cast<bool>(KQTermination_Steps().emptyTemporaryFolders)},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(c.set) << c.name;
