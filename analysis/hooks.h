@@ -1,4 +1,4 @@
 #pragma once
 
-// Sets the ui hooks that the analysis windows implement.
+// Registers the analysis windows: their kinds, the matrix window handlers and the matrices' observer.
 void registerAnalysisHooks();

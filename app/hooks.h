@@ -1,6 +1,9 @@
-// The hooks through which lower folders reach the subsystems above them (core/hooks.h,
-// ui/hooks.h). The program sets them all at start-up, and so does every test program.
+// Start-up registration: each subsystem registers its window kinds (ui/window_kind.h) and what else
+// it offers the folders below it through its own registration function; the application calls
+// them, sets the calls that core and the movie layer make into the application (core/hooks.h,
+// movie/hooks.h) and observes the window notifications of ui. The program does this at start-up,
+// and so does every test program.
 #pragma once
 
-// Sets every hook, those of the application among them. Main thread, before any window opens.
+// Registers every subsystem, the application among them. Main thread, before any window opens.
 void registerHooks();

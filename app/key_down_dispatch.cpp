@@ -9,9 +9,8 @@
 #include "timeline/instance_tabbing.h"
 #include "ui/command_targets.h"
 #include "ui/front_windows.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
-
-#include <map>
 
 WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
 SInt32 g_temp_disable_full_screen_movie_synching = 0;
@@ -53,12 +52,6 @@ bool hasKeyHandler(SInt32 baseType)
     }
 }
 
-std::map<SInt32, KeyDownHandler>& keyDownHandlers()
-{
-    static std::map<SInt32, KeyDownHandler> handlers;
-    return handlers;
-}
-
 // The window objects take their keys through their own classes; the route names the handler. The
 // key is the one read when the dispatch began: the movie keys may have handled events meanwhile.
 SInt32 routeToWindow(WindowRef target, UInt8 character, UInt16 keyCode, UInt32 modifiers)
@@ -66,20 +59,11 @@ SInt32 routeToWindow(WindowRef target, UInt8 character, UInt16 keyCode, UInt32 m
     const SInt32 baseType = windowType_BASE(target);
     if (!hasKeyHandler(baseType) || !Object_Ptr_BASE(target, baseType))
         return kKEY_DOWN_not_routed;
-    if (const auto handler = keyDownHandlers().find(windowType_F(target)); handler != keyDownHandlers().end())
-        handler->second(target, character, keyCode, modifiers);
+    WINDOW__Kind(windowType_F(target)).keyDown(target, character, keyCode, modifiers);
     return baseType;
 }
 
 }  // namespace
-
-void EVENT__Set_Key_Down_Handler(SInt32 windowType, KeyDownHandler handler)
-{
-    if (handler)
-        keyDownHandlers()[windowType] = std::move(handler);
-    else
-        keyDownHandlers().erase(windowType);
-}
 
 SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
 {

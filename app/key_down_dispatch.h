@@ -2,15 +2,14 @@
 // sending. It picks the target window (the front window for keystrokes, the only window allowed
 // while a modal dialog is simulated), applies the program-wide keys first (Command-Delete is left
 // to the menus, Command keys in styled-text windows too, key codes 102 and 104 do nothing), then
-// routes the key to the key-down operation of the target's object, chosen by the window's
-// registered base type. A movie key (movie/player/keyboard_control.h) goes to the movie for
-// keyboard control first, and that movie's window becomes the target. Windows whose objects are not built yet receive nothing. Main thread only.
+// routes the key to the window kind of the target's type (ui/window_kind.h) when its registered
+// base type has a key-down operation. A movie key (movie/player/keyboard_control.h) goes to the
+// movie for keyboard control first, and that movie's window becomes the target. Windows whose
+// objects are not built yet receive nothing. Main thread only.
 #pragma once
 
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-
-#include <functional>
 
 class NSWindow;
 
@@ -30,8 +29,3 @@ enum : SInt32 {
 // Answers the route taken (for the callers that log it): the base type of the window whose
 // handler got the key, or kKEY_DOWN_….
 SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16 keyCode);
-
-// What a window kind does with a key routed to one of its windows (window, character, key code,
-// classic modifiers); registered by full window type (a null handler removes it).
-using KeyDownHandler = std::function<void(WindowRef, UInt8, UInt16, UInt32)>;
-void EVENT__Set_Key_Down_Handler(SInt32 windowType, KeyDownHandler handler);

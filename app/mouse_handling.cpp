@@ -9,13 +9,11 @@
 #include "core/time.h"
 #include "platform/appkit/window.h"
 #include "ui/keyboard_focus.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
-
-#include <map>
-#include <utility>
 
 SInt32 g_EVENT__ignore_mouse_down_events = 0;
 
@@ -23,33 +21,6 @@ namespace {
 
 // Cursor shapes set by drags and tools, which the pointer's window does not replace.
 constexpr SInt32 kCursorShapeKeptDuringDrag = 520;
-
-std::map<std::pair<SInt32, SInt16>, WindowPartHandler>& partHandlers()
-{
-    static std::map<std::pair<SInt32, SInt16>, WindowPartHandler> handlers;
-    return handlers;
-}
-
-std::map<SInt32, CursorHandler>& cursorHandlers()
-{
-    static std::map<SInt32, CursorHandler> handlers;
-    return handlers;
-}
-
-std::map<SInt32, MouseMovedHandler>& mouseMovedHandlers()
-{
-    static std::map<SInt32, MouseMovedHandler> handlers;
-    return handlers;
-}
-
-template <typename Key, typename Handler>
-void setOrRemove(std::map<Key, Handler>& handlers, const Key& key, Handler handler)
-{
-    if (handler)
-        handlers[key] = std::move(handler);
-    else
-        handlers.erase(key);
-}
 
 bool isMouseUp(const NSEvent* event)
 {
@@ -90,21 +61,6 @@ bool isCarbonStyle(NSWindow* window)
 }
 
 }  // namespace
-
-void EVENT__Set_Window_Part_Handler(SInt32 windowType, SInt16 part, WindowPartHandler handler)
-{
-    setOrRemove(partHandlers(), std::make_pair(windowType, part), std::move(handler));
-}
-
-void EVENT__Set_Cursor_Handler(SInt32 windowType, CursorHandler handler)
-{
-    setOrRemove(cursorHandlers(), windowType, std::move(handler));
-}
-
-void EVENT__Set_Mouse_Moved_Handler(SInt32 windowType, MouseMovedHandler handler)
-{
-    setOrRemove(mouseMovedHandlers(), windowType, std::move(handler));
-}
 
 SInt16 EVENT__Window_Part_at(WindowRef window, Point where)
 {
@@ -149,10 +105,8 @@ SInt16 Do_Mouse_Down()
     if (activates)
         Handle_Event_Click_between_Windows();
     const SInt16 part = EVENT__Window_Part_at(ref, g_EventRef->where);
-    const auto handler = partHandlers().find({typeOf(window), part});
-    if (handler == partHandlers().end())
+    if (part != kWindowPartContent || !WINDOW__Kind(typeOf(window)).contentClick(ref, g_TheEvent.where, g_TheEvent.modifiers))
         return kWindowPartNone;
-    handler->second(ref, g_TheEvent, part);
     return part;
 }
 
@@ -168,11 +122,9 @@ void Handle_Event_Click_between_Windows()
 SInt32 Do_Mouse_Moved_Event(EventRef event)
 {
     NSWindow* window = g_NSEvent ? EVENT__window_of_event(g_NSEvent) : nullptr;
-    if (event && window) {
-        const auto handler = mouseMovedHandlers().find(typeOf(window));
-        if (handler != mouseMovedHandlers().end())
-            handler->second(window->windowRef_(), localPoint(window->windowRef_(), event->where), g_TheEvent.when);
-    }
+    if (event && window)
+        WINDOW__Kind(typeOf(window)).mouseMoved(window->windowRef_(), localPoint(window->windowRef_(), event->where),
+                                                g_TheEvent.when);
     Update_cursor_during_null_event(event, 0);
     EVENT__g_last_time_mouse_moved = Secs();
     return 0;
@@ -188,7 +140,5 @@ void Update_cursor_during_null_event(EventRef event, SInt32)
     WindowRef ref = window->windowRef_();
     if (!inside(event->where, contentBounds(ref)))
         return;
-    const auto handler = cursorHandlers().find(typeOf(window));
-    if (handler != cursorHandlers().end())
-        handler->second(ref, localPoint(ref, event->where));
+    WINDOW__Kind(typeOf(window)).setCursor(ref, localPoint(ref, event->where));
 }

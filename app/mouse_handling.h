@@ -1,6 +1,5 @@
-// Mouse handling of the Carbon-style pass of event sending: mouse-downs of the older (Carbon-style)
-// windows go by the window part that was hit to the operations of the window kind that owns the
-// window (registered with EVENT__Set_Window_Part_Handler by the subsystems of those windows);
+// Mouse handling of the Carbon-style pass of event sending: mouse-downs in the content of the older
+// (Carbon-style) windows go to the window kind of the window's type (ui/window_kind.h);
 // clicks in Cocoa windows are the platform's. A change of active window refreshes what depends on
 // the front window; mouse moves let the window kind under the pointer update its information
 // strips and its cursor; where it sets none, the window's own (the arrow) stays. Main thread only.
@@ -11,8 +10,6 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-
-#include <functional>
 
 // Window parts of a mouse-down.
 enum : SInt16 {
@@ -33,18 +30,6 @@ enum : SInt16 {
 extern SInt32 g_EVENT__ignore_mouse_down_events;
 // The movie window that keyboard movie control prefers (movie/player/movie_control.h) is cleared
 // on every change of window.
-
-// What a window kind does with a mouse-down in one part of its window (window, the mouse-down
-// record, the part).
-using WindowPartHandler = std::function<void(WindowRef, const EventRecord&, SInt16)>;
-// Registers the handler of a part for windows of a registered type (a null handler removes it).
-void EVENT__Set_Window_Part_Handler(SInt32 windowType, SInt16 part, WindowPartHandler handler);
-// Whether a window kind set the cursor for the pointer at a local point of its window.
-using CursorHandler = std::function<bool(WindowRef, Point)>;
-void EVENT__Set_Cursor_Handler(SInt32 windowType, CursorHandler handler);
-// What a window kind does when the mouse moves over its window (window, local point, ticks).
-using MouseMovedHandler = std::function<void(WindowRef, Point, UInt32)>;
-void EVENT__Set_Mouse_Moved_Handler(SInt32 windowType, MouseMovedHandler handler);
 
 // The part of the window under a global point: content inside the port rectangle, drag above it
 // in a titled window's title bar, none elsewhere.

@@ -9,7 +9,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/events.h"
-#include "ui/undo_dispatcher.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
 #include <bit>
@@ -71,22 +71,25 @@ CodeAreaControl_XB* codeAreaOfWindow(NSWindow* window)
     return controller ? controller->p_codeArea() : nullptr;
 }
 
-// While coding the last coding step; while editing the document's last edit.
-bool undoInKeyWindow(NSWindow* window)
-{
-    CodeAreaControl_XB* area = codeAreaOfWindow(window);
-    if (!area)
-        return false;
-    if (area->p_isCoding()) {
-        area->f_undoLastCodingAction();
+class CodeWindowKind : public WindowKind {
+public:
+    // Undo only: while coding the last coding step; while editing the document's last edit.
+    bool undoInKeyWindow(NSWindow* window, SInt32 redo) override
+    {
+        CodeAreaControl_XB* area = redo ? nullptr : codeAreaOfWindow(window);
+        if (!area)
+            return false;
+        if (area->p_isCoding()) {
+            area->f_undoLastCodingAction();
+            return true;
+        }
+        NSUndoManager* manager = area->prv_undoManager();
+        if (!manager || !manager->canUndo())
+            return false;
+        manager->undo();
         return true;
     }
-    NSUndoManager* manager = area->prv_undoManager();
-    if (!manager || !manager->canUndo())
-        return false;
-    manager->undo();
-    return true;
-}
+};
 
 }  // namespace
 
@@ -142,5 +145,5 @@ SInt32 Handle_Key_Down_for_CODE_INPUT_Window()
 
 void registerCodeWindowKeys()
 {
-    UNDO__Set_Key_Window_Undo(CODE_WINDOW_2, undoInKeyWindow);
+    WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
 }

@@ -29,5 +29,6 @@ bool CW2__handle_hotkey_event(const NSEvent* event, NSWindow* window);
 // else 0.
 SInt32 Handle_Key_Down_for_CODE_INPUT_Window();
 
-// Edit > Undo with a code window key goes to its button area while the area codes.
+// Registers the window kind of the code windows (ui/window_kind.h): Edit > Undo with a code window
+// key goes to its button area.
 void registerCodeWindowKeys();

@@ -29,6 +29,7 @@
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -674,7 +675,7 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1
             return 1;
         }
         if (type == SPREAD_SHEET_WINDOW)
-            return movieHooks().spreadsheetSpecialKey(window->windowRef_(), character, modifiers);
+            return WINDOW__Kind(SPREAD_SHEET_WINDOW).navigationKey(window->windowRef_(), character, modifiers);
     }
     return 0;
 }

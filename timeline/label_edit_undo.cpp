@@ -63,11 +63,6 @@ void registerLabelUndo()
     UNDO__Set_Kind_Handlers(kUndoLabelsHidden, {endPendingLabelUndo, swapHiddenLabels});
     UNDO__Set_Kind_Handlers(kUndoLabelMoved, {rememberPositions, restorePositions});
     UNDO__Set_Kind_Handlers(kUndoLabelsSorted, {rememberPositions, restorePositions});
-    UNDO__Set_Window_Undo(BW_XLABELS_EDIT_WINDOW, [](WindowRef window) {
-        XLabels_Edit_List_DClass__* editor = nullptr;
-        if (Get_Window_Object_Ptr(window, &editor) && editor)
-            editor->Handle_Undo();
-    });
 }
 
 }  // namespace timeline

@@ -20,7 +20,7 @@ enum : SInt32 {
     kUndoUntitledLabel = 19,
 };
 
-// Registers the kinds above and the label edit window's own undo with the dispatcher.
+// Registers the kinds above with the dispatcher.
 void registerLabelUndo();
 
 }  // namespace timeline

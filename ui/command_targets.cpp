@@ -6,9 +6,9 @@
 #include "core/window_services.h"
 #include "platform/appkit/panel.h"
 #include "ui/floating_dialog.h"
-#include "ui/hooks.h"
 #include "ui/keyboard_focus.h"
 #include "ui/play_head_line_window.h"
+#include "ui/window_bases.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -129,7 +129,7 @@ NSWindow* WINDOW__front_visible_ns_window__Not_TOOLBAR()
     return firstVisible([](NSWindow* w) {
         if (isDrawingOverlay(w) || isMovieOverlay(w))
             return false;
-        if (uiHooks().isDrawingToolbarWindow(w))
+        if (dynamic_cast<KQDrawingToolbarWindowController*>(NSWindowController::controllerOfWindow(w)))
             return false;
         const NSSize size = w->frame().size;
         if (size.width == 0 && size.height == 0)

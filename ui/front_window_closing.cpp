@@ -3,10 +3,13 @@
 #include "core/hooks.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "platform/appkit/notification_center.h"
 #include "ui/command_targets.h"
-#include "ui/hooks.h"
 #include "ui/keyboard_focus.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
+
+const CFStringRef KQFrontWindowClosedNotification = CFSTR("KQFrontWindowClosedNotification");
 
 namespace {
 
@@ -20,7 +23,7 @@ void closeByType(NSWindow* window)
             WINDOW__Close_Dispose_Window(window);
         break;
     case SOURCE_MOVIE_WINDOW:
-        if (NSWindow* timeline = uiHooks().timelineWindowOfMovieWindow(window))
+        if (NSWindow* timeline = WINDOW__Kind(SOURCE_MOVIE_WINDOW).closesWith(window))
             window = timeline;
         WINDOW__Close_Dispose_Window_from_Close_Box(window);
         break;
@@ -48,6 +51,6 @@ SInt32 Close_Front_Window_s()
     if (NSWindow* next = WINDOW__front_visible_ns_window__Not_TOOLBAR())
         WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(next->windowRef_(), 1);
     sg_closing = false;
-    uiHooks().showStartWindowIfNecessary();
+    NSNotificationCenter::defaultCenter()->postNotificationName(KQFrontWindowClosedNotification, nullptr);
     return 0;
 }

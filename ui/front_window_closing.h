@@ -1,7 +1,11 @@
 // Closing the front window (the Close window command and Command-W). Main thread only.
 #pragma once
 
+#include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
+
+// Posted after Close_Front_Window_s has closed a window, so that the start window may show itself.
+extern const CFStringRef KQFrontWindowClosedNotification;
 
 // Closes the front visible program window that is neither the toolbar nor an overlay, as its close
 // box does (with the save question of its kind): a floating dialog only when it has its object, a

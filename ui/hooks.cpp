@@ -5,12 +5,6 @@
 #include "ui/messages.h"
 #include "ui/window_registry.h"
 
-UiHooks& uiHooks()
-{
-    static UiHooks hooks;
-    return hooks;
-}
-
 void registerUiHooks()
 {
     CoreHooks& core = coreHooks();

@@ -7,8 +7,8 @@
 #include "platform/appkit/image.h"
 #include "ui/drawing_helpers.h"
 #include "ui/floating_dialog.h"
-#include "ui/hooks.h"
 #include "ui/translation.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -55,9 +55,9 @@ INDEX_class* hostButtons(WindowRef window)
     const SInt32 baseType = windowType_BASE(window);
     switch (baseType) {
     case FLOATING_DIALOG_WINDOW: buttons = floatingDialogButtons(window); break;
-    case SEARCH_WINDOW: buttons = uiHooks().searchWindowButtons(window); break;
-    case OUTPUT_WINDOW: buttons = uiHooks().outputWindowButtons(window); break;
-    case BASE_CLASS_WINDOW: buttons = uiHooks().baseClassWindowButtons(window); break;
+    case SEARCH_WINDOW:
+    case OUTPUT_WINDOW:
+    case BASE_CLASS_WINDOW: buttons = WINDOW__Kind(windowType_F(window)).ribbonButtons(window); break;
     default:
         consoleLine("Ribbon buttons: window of type " + std::to_string(windowType_F(window)) + " has no ribbon buttons");
         return nullptr;
@@ -539,7 +539,8 @@ RGBColor Get_Ribbon_Colour(WindowRef window)
     if (windowType_BASE(window) == FLOATING_DIALOG_WINDOW)
         if (auto* dialog = static_cast<Floating_Dialog_Class*>(Object_Ptr_BASE(window, FLOATING_DIALOG_WINDOW)))
             return dialog->colour;
-    if (RGBColor colour{}; windowType_BASE(window) == BASE_CLASS_WINDOW && uiHooks().baseClassRibbonColour(window, colour))
+    if (RGBColor colour{}; windowType_BASE(window) == BASE_CLASS_WINDOW &&
+                                 WINDOW__Kind(windowType_F(window)).ribbonColour(window, colour))
         return colour;
     consoleLine("Get_Ribbon_Colour: the window has no ribbon colour");
     return {30000, 30000, 30000};

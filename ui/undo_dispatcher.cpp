@@ -1,10 +1,9 @@
 #include "ui/undo_dispatcher.h"
 
-#include "core/window_types.h"
 #include "platform/appkit/window.h"
-#include "ui/hooks.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_existence.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
 #include <unordered_map>
@@ -20,38 +19,17 @@ std::unordered_map<SInt32, Undo_Kind_Handlers>& kindHandlers()
     return handlers;
 }
 
-std::unordered_map<SInt32, void (*)(WindowRef)>& windowUndos()
-{
-    static std::unordered_map<SInt32, void (*)(WindowRef)> undos;
-    return undos;
-}
-
-std::unordered_map<SInt32, bool (*)(NSWindow*)>& keyWindowUndos()
-{
-    static std::unordered_map<SInt32, bool (*)(NSWindow*)> undos;
-    return undos;
-}
-
 Undo_Kind_Handlers handlersOf(SInt32 kind)
 {
     const auto found = kindHandlers().find(kind);
     return found == kindHandlers().end() ? Undo_Kind_Handlers{} : found->second;
 }
 
-// Undo (0) or redo (1) in the key window when it is a timeline window with its timeline.
-bool keyTimelineTakes(SInt32 redo)
+// Undo (0) or redo (1) in the key window when its kind keeps its own undo and takes it.
+bool keyWindowTakes(SInt32 redo)
 {
     NSWindow* key = NSWindow::keyWindow();
-    return windowType_FB(key) == TIMELINE_WINDOW && uiHooks().undoOrRedoTimelineWindow(key, redo);
-}
-
-bool keyWindowTakesUndo()
-{
-    NSWindow* key = NSWindow::keyWindow();
-    if (!key)
-        return false;
-    const auto own = keyWindowUndos().find(windowType_FB(key));
-    return own != keyWindowUndos().end() && own->second(key);
+    return key && WINDOW__Kind(windowType_FB(key)).undoInKeyWindow(key, redo);
 }
 
 bool recordIsLive()
@@ -68,19 +46,6 @@ void UNDO__Set_Kind_Handlers(SInt32 kind, Undo_Kind_Handlers handlers)
     kindHandlers()[kind] = handlers;
 }
 
-void UNDO__Set_Window_Undo(SInt32 fullType, void (*undo)(WindowRef window))
-{
-    windowUndos()[fullType] = undo;
-}
-
-void UNDO__Set_Key_Window_Undo(SInt32 fullType, bool (*undo)(NSWindow* window))
-{
-    if (undo)
-        keyWindowUndos()[fullType] = undo;
-    else
-        keyWindowUndos().erase(fullType);
-}
-
 void Prepare_Undo(SInt32 kind, WindowRef window)
 {
     g_last_undo_action = kind;
@@ -91,18 +56,15 @@ void Prepare_Undo(SInt32 kind, WindowRef window)
 
 SInt32 Undo_last_Thing()
 {
-    if (keyTimelineTakes(0) || keyWindowTakesUndo() || !recordIsLive())
+    if (keyWindowTakes(0) || !recordIsLive())
         return 0;
     WindowRef focus = nullptr;
     WINDOW_FOCUS__GetUserFocusWindow(focus);
     if (focus != g_last_undo_Window)
         return 0;
     WindowRef window = g_last_undo_Window;
-    if (window) {
-        const auto own = windowUndos().find(windowType_F(window));
-        if (own != windowUndos().end() && own->second)
-            own->second(window);
-    }
+    if (window)
+        WINDOW__Kind(windowType_F(window)).undo(window);
     if (const auto undo = handlersOf(g_last_undo_action).undo; undo && undo(window) == -1)
         return -1;
     Zero_flag_for_Undo();
@@ -111,7 +73,7 @@ SInt32 Undo_last_Thing()
 
 SInt32 Redo_last_Thing()
 {
-    keyTimelineTakes(1);
+    keyWindowTakes(1);
     return 0;
 }
 

@@ -14,8 +14,6 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
-class NSWindow;
-
 extern SInt32 g_last_undo_action;        // the kind of the last undoable action; 0 nothing
 extern WindowRef g_last_undo_Window;     // the window it happened in; null for no window
 
@@ -30,13 +28,9 @@ struct Undo_Kind_Handlers {
     SInt32 (*undo)(WindowRef window) = nullptr;
 };
 void UNDO__Set_Kind_Handlers(SInt32 kind, Undo_Kind_Handlers handlers);
-// The own undo of the windows of a full type, run first by Undo_last_Thing for a recorded window
-// of that type; it looks at the recorded kind itself and may clear it.
-void UNDO__Set_Window_Undo(SInt32 fullType, void (*undo)(WindowRef window));
-// The own undo of a key window of a full type whose views keep their own undo (as the key timeline
-// window does): Undo_last_Thing asks it first, whatever is recorded; true when it took the undo
-// (the record then stays). A null handler removes it.
-void UNDO__Set_Key_Window_Undo(SInt32 fullType, bool (*undo)(NSWindow* window));
+// The window kinds (ui/window_kind.h) add their own: the undo of a recorded window of the kind
+// runs first in Undo_last_Thing; a key window whose kind keeps its own undo (as the timeline
+// window does) is asked first, whatever is recorded, and the record stays when it takes the undo.
 
 // Records kind and window, then runs the kind's preparation.
 void Prepare_Undo(SInt32 kind, WindowRef window);

@@ -2,11 +2,12 @@
 
 #include "core/window_calls.h"
 #include "core/window_services.h"
+#include "platform/appkit/notification_center.h"
 #include "ui/front_windows.h"
-#include "ui/hooks.h"
 #include "ui/window_registry.h"
 
 SInt32 g_dont_select_window = 0;
+const CFStringRef KQWindowSelectedManuallyNotification = CFSTR("KQWindowSelectedManuallyNotification");
 
 Boolean Exists(WindowRef window)
 {
@@ -39,7 +40,7 @@ SInt32 SelectWindow_manual(WindowRef window)
     if (g_dont_select_window)
         return 0;
     SelectWindow(window);
-    uiHooks().clickBetweenWindows();
+    NSNotificationCenter::defaultCenter()->postNotificationName(KQWindowSelectedManuallyNotification, window);
     return 0;
 }
 

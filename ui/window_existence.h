@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
+#include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
@@ -19,6 +20,9 @@ Boolean Not(WindowRef window);
 Boolean WINDOW__Window_Exists(NSWindow* nswindow, WindowRef window);
 // DisposeWindow_Safely on a copy: the caller's variable keeps its value.
 SInt32 DisposeWindow_(WindowRef window);
+// Posted (object: the window reference) when SelectWindow_manual has brought a window to the
+// front, as a click between windows would.
+extern const CFStringRef KQWindowSelectedManuallyNotification;
 // Brings the window to the front as the user's window (through its Cocoa host when it has one),
 // unless g_dont_select_window is set before or becomes set during it. 0.
 SInt32 SelectWindow_manual(WindowRef window);

@@ -12,7 +12,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/prompt.h"
 #include "ui/command_not_available.h"
-#include "ui/undo_dispatcher.h"
+#include "ui/window_kind.h"
 
 #include <algorithm>
 #include <string>
@@ -110,14 +110,17 @@ constexpr SortCommand kSortCommands[] = {
     {fourCharCode("MARa"), 5}, {fourCharCode("MARd"), 6}, {fourCharCode("MRCa"), 7}, {fourCharCode("MRCd"), 8},
 };
 
-void undoMatrixWindow(WindowRef window)
-{
-    if (MATRIX__View* matrix = MATRIX__matrix_of(window)) {
-        matrix->undo();
-        matrix->resize_all_Views();
-        matrix->full_refresh();
+class MatrixWindowKind : public WindowKind {
+public:
+    void undo(WindowRef window) override
+    {
+        if (MATRIX__View* matrix = MATRIX__matrix_of(window)) {
+            matrix->undo();
+            matrix->resize_all_Views();
+            matrix->full_refresh();
+        }
     }
-}
+};
 
 // The last accepted text of the name field (one for all matrix windows).
 CFRef<CFStringRef>& oldString()
@@ -225,14 +228,7 @@ void MATRIX__name_edited(MATRIX__View& matrix, CFStringRef text)
     }
 }
 
-void MATRIX__install_window_handlers()
+void MATRIX__register_window_kind()
 {
-    MatrixWindowHooks& hooks = matrixWindowHooks();
-    hooks.command = [](MATRIX__View& matrix, OSType command) { return MATRIX__handle_command(matrix, command); };
-    hooks.toolbar_menu = MATRIX__toolbar_menu;
-    hooks.key_down = [](MATRIX__View& matrix, const NSEvent* event) { return MATRIX__handle_key(matrix, event->keyCode()); };
-    hooks.activated = MATRIX__window_activated;
-    hooks.window_built = [](MATRIX__View& matrix) { matrix.create_menus(); };
-    hooks.name_edited = MATRIX__name_edited;
-    UNDO__Set_Window_Undo(kMatrixWindowType, undoMatrixWindow);
+    WINDOW__Register_Kind(kMatrixWindowType, std::make_unique<MatrixWindowKind>());
 }

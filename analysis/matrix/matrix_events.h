@@ -1,6 +1,6 @@
 // What reaches a matrix window as a whole: the four-character commands of its menus and toolbar,
-// keys, wheel turns, focus changes and the end of an edit of the name field. Installed into every
-// matrix window (matrixWindowHooks) by MATRIX__install_window_handlers. Main thread only.
+// keys, focus changes and the end of an edit of the name field; the matrix window calls these.
+// Main thread only.
 #pragma once
 
 #include "platform/cf/string.h"
@@ -19,5 +19,5 @@ void MATRIX__window_activated(MATRIX__View& matrix, bool active);
 // The name field's edit ended: a non-empty text names the current column; an empty one renames
 // nothing and the field shows the last accepted name again.
 void MATRIX__name_edited(MATRIX__View& matrix, CFStringRef text);
-// Installs the handlers above, the menus and the matrix undo into the matrix windows.
-void MATRIX__install_window_handlers();
+// Registers the window kind of the matrix windows (ui/window_kind.h): their undo.
+void MATRIX__register_window_kind();

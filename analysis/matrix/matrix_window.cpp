@@ -1,6 +1,8 @@
 #include "analysis/matrix/matrix_window.h"
 
+#include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_file.h"
+#include "analysis/matrix/matrix_menus.h"
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_views.h"
 #include "analysis/matrix/plist_values.h"
@@ -34,12 +36,6 @@
 #include <string>
 
 using namespace matrix;
-
-MatrixWindowHooks& matrixWindowHooks()
-{
-    static MatrixWindowHooks hooks;
-    return hooks;
-}
 
 namespace {
 
@@ -178,13 +174,10 @@ public:
         const auto* item = dynamic_cast<const NSToolbarItem*>(sender);
         if (!m)
             return false;
-        if (CFEqual(action, kCommandAction) && item) {
-            const MatrixWindowHooks& hooks = matrixWindowHooks();
-            return hooks.command && hooks.command(*m, static_cast<OSType>(item->tag()));
-        }
+        if (CFEqual(action, kCommandAction) && item)
+            return MATRIX__handle_command(*m, static_cast<OSType>(item->tag()));
         if (CFEqual(action, kMenuAction) && item) {
-            const MatrixWindowHooks& hooks = matrixWindowHooks();
-            NSMenu* menu = hooks.toolbar_menu ? hooks.toolbar_menu(*m, item->itemIdentifier()) : nullptr;
+            NSMenu* menu = MATRIX__toolbar_menu(*m, item->itemIdentifier());
             if (menu)
                 platform::popUpContextMenu_forView(menu, m->root_control);
             return menu != nullptr;
@@ -192,8 +185,8 @@ public:
         if (CFEqual(action, kNameAction)) {
             if (m->focus_area == 4)
                 m->focus_area = 1;
-            if (matrixWindowHooks().name_edited && m->name_field)
-                matrixWindowHooks().name_edited(*m, m->name_field->stringValue());
+            if (m->name_field)
+                MATRIX__name_edited(*m, m->name_field->stringValue());
             m->full_refresh();
             return true;
         }
@@ -203,7 +196,7 @@ public:
     void keyDown(const NSEvent* event) override
     {
         MATRIX__View* m = matrix();
-        if (!m || !matrixWindowHooks().key_down || !matrixWindowHooks().key_down(*m, event))
+        if (!m || !MATRIX__handle_key(*m, event->keyCode()))
             KQWindow::keyDown(event);
     }
 
@@ -211,8 +204,6 @@ public:
     {
         MATRIX__View* m = matrix();
         if (!m)
-            return;
-        if (matrixWindowHooks().scroll_wheel && matrixWindowHooks().scroll_wheel(*m, event))
             return;
         if (event->scrollingDeltaY() != 0)
             row_ScrollBar32BitActionProc(*m, event->scrollingDeltaY() > 0 ? kMatrixScrollUpArrow : kMatrixScrollDownArrow);
@@ -254,8 +245,7 @@ private:
             return;
         m->window_active = active;
         m->full_refresh();
-        if (matrixWindowHooks().activated)
-            matrixWindowHooks().activated(*m, active);
+        MATRIX__window_activated(*m, active);
     }
 
     std::unique_ptr<MATRIX__View> matrix_;
@@ -428,8 +418,7 @@ WindowRef MATRIX__window(std::unique_ptr<MATRIX__View> matrix, CFStringRef title
     if (column_header_height < g_MATRIX_Minimum_column_and_row_size ||
         row_header_width < g_MATRIX_Minimum_column_and_row_size)
         m.resize_headers_to_maximum();
-    if (matrixWindowHooks().window_built)
-        matrixWindowHooks().window_built(m);
+    m.create_menus();
     m.update_continuous_GUI(false);
     window->makeKeyAndOrderFront();
     m.window_active = true;

@@ -14,36 +14,10 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
-class NSEvent;
-class NSMenu;
-
 inline constexpr SInt32 kMatrixWindowType = 142;
-
-// What other parts of the matrix plug into every matrix window. Unset members do nothing (a
-// command then goes unhandled). The window keeps the MATRIX__View up to date (focus flag, scroll
-// positions, layout) before it calls them.
-struct MatrixWindowHooks {
-    // A four-character command from the toolbar or a menu ("REMO", "SWAP", "MOVI", "prnt", ...);
-    // true when handled.
-    std::function<bool(MATRIX__View&, OSType command)> command;
-    // The menu of a toolbar menu button ("com.ostrell.custom.addMatrix", "...sortMatrix",
-    // "...exportMatrix", "...shareMatrix", "...timelineMatrix", "...loadMatrix"); null when none.
-    std::function<NSMenu*(MATRIX__View&, CFStringRef identifier)> toolbar_menu;
-    // Keys and the scroll wheel that reach the window; true when handled.
-    std::function<bool(MATRIX__View&, const NSEvent*)> key_down;
-    std::function<bool(MATRIX__View&, const NSEvent*)> scroll_wheel;
-    // Told after the window gained (true) or lost the focus.
-    std::function<void(MATRIX__View&, bool active)> activated;
-    // Told once the window is built, to make its menus.
-    std::function<void(MATRIX__View&)> window_built;
-    // Told when the name field's edit ends with its new text.
-    std::function<void(MATRIX__View&, CFStringRef text)> name_edited;
-};
-MatrixWindowHooks& matrixWindowHooks();
 
 // Builds the window around the matrix and shows it; the window owns the matrix from then on.
 // title may be null; bounds (a content rectangle in global coordinates) null for the saved

@@ -4,7 +4,6 @@
 #include "core/string_conversions.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/organiser_services.h"
 #include "platform/toolbox/window.h"
 #include "timeline/instance.h"
@@ -14,6 +13,7 @@
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -206,7 +206,7 @@ SInt32 KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(
         if (windowType_F(window) == TIMELINE_WINDOW)
             Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(window);
         else if (WindowRef organiser = frontOrganiser())
-            movieHooks().copySpreadsheetRowsToOrganiser(window, organiser);
+            WINDOW__Kind(SPREAD_SHEET_WINDOW).copySelectionToOrganiser(window, organiser);
     }
     return 0;
 }

@@ -20,9 +20,10 @@
 #include "ui/alerts.h"
 #include "ui/command_not_available.h"
 #include "ui/drawing_helpers.h"
-#include "ui/hooks.h"
 #include "ui/port_accessors.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/undo_dispatcher.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -716,31 +717,50 @@ void Movie_Organiser_Window__::Get_Next_Instance_from_last_selected_instance(SIn
 
 namespace {
 
-// The ribbon hooks of the other base-class windows, asked for every window that is no organiser.
-INDEX_class* (*gOtherWindowButtons)(WindowRef) = nullptr;
-bool (*gOtherRibbonColour)(WindowRef, RGBColor&) = nullptr;
-
-}  // namespace
-
-void registerOrganiserWindowHooks()
-{
-    Set_Movie_Organiser_Creator(Create_Movie_Organiser_Window);
-    gOtherWindowButtons = uiHooks().baseClassWindowButtons;
-    gOtherRibbonColour = uiHooks().baseClassRibbonColour;
-    uiHooks().baseClassWindowButtons = [](WindowRef window) -> INDEX_class* {
-        if (windowType_F(window) != MOVIE_ORGANISER_WINDOW)
-            return gOtherWindowButtons(window);
+class OrganiserWindowKind : public WindowKind {
+public:
+    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
+    {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window)) {
+            const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
+            organiser->Handle_Click_In_Content(click.where, click.modifiers, click.clicks);
+        }
+        return true;
+    }
+    void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32 modifiers) override
+    {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->Do_Key_Down(character, keyCode, modifiers);
+    }
+    void selectAll(WindowRef window) override
+    {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->Select_All();
+    }
+    INDEX_class* ribbonButtons(WindowRef window) override
+    {
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
         return organiser ? &organiser->buttons : nullptr;
-    };
-    uiHooks().baseClassRibbonColour = [](WindowRef window, RGBColor& colour) {
-        if (windowType_F(window) != MOVIE_ORGANISER_WINDOW)
-            return gOtherRibbonColour(window, colour);
+    }
+    bool ribbonColour(WindowRef window, RGBColor& colour) override
+    {
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
         if (organiser)
             colour = organiser->ribbon_colour;
         return organiser != nullptr;
-    };
+    }
+};
+
+}  // namespace
+
+void registerOrganiserWindows()
+{
+    Set_Movie_Organiser_Creator(Create_Movie_Organiser_Window);
+    WINDOW__Register_Kind(MOVIE_ORGANISER_WINDOW, std::make_unique<OrganiserWindowKind>());
+    UNDO__Set_Kind_Handlers(kUndoOrganiserContentsRemoved, {nullptr, [](WindowRef window) -> SInt32 {
+        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        return organiser ? organiser->UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS() : -1;
+    }});
 }
 
 WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible)

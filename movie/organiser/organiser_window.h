@@ -187,8 +187,9 @@ WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible);
 // How long a picture row without a time of its own is shown, in seconds (the preference).
 double Organiser_Picture_Time_Preference();
 
-// Makes the organiser windows known: the window maker and the ribbon of their windows.
-void registerOrganiserWindowHooks();
+// Makes the organiser windows known: the window maker, the window kind and the undo of removed
+// contents.
+void registerOrganiserWindows();
 
 // Opens a movie organiser document in a new organiser window; a file that cannot be read is told
 // to the user and opens nothing. The window, or null.

@@ -7,7 +7,6 @@
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
 #include "movie/player/movie_control.h"
@@ -19,6 +18,7 @@
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_existence.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
 #include <cmath>
@@ -59,7 +59,8 @@ bool controlHeld()
 // A spreadsheet cell is being typed into.
 bool spreadsheetCellHasFocus(NSWindow* window)
 {
-    return firstResponderIsTextView(window) || movieHooks().spreadsheetCellHasFocus(window->windowRef_());
+    return firstResponderIsTextView(window) ||
+           WINDOW__Kind(windowType_F(window->windowRef_())).textHasFocus(window->windowRef_());
 }
 
 // The candidate answer by the window's type (step 5 of the situation test).

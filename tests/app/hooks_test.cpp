@@ -1,43 +1,192 @@
-// Every hook that lower folders declare is set by registerHooks, which the program and the test
-// main both call; the defaults are safe without it.
-#include "app/hooks.h"
+// Every member of every hook. The subsystems register one window kind per window type
+// (ui/window_kind.h): each kind answers the members it implements itself and leaves every other
+// member to the default kind, which answers safely and counts its runs. The calls that core and the
+// movie layer make into the application are set by registerHooks, which the program and the test
+// main both call; their defaults are safe without it. So are the quit steps of other subsystems
+// that the application sets; those of subsystems not built yet stay empty.
+#include "analysis/matrix/matrix_window.h"
+#include "analysis/spreadsheet/spreadsheet_hooks.h"
+#include "app/quitting.h"
 #include "core/hooks.h"
-#include "ui/hooks.h"
+#include "core/window_types.h"
+#include "movie/hooks.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/window.h"
+#include "ui/window_kind.h"
 
 #include <gtest/gtest.h>
 
-TEST(Hooks, RegisterHooksSetsEveryHook)
-{
-    const CoreHooks defaults;
-    const CoreHooks& core = coreHooks();
-    EXPECT_NE(core.windowType_F, defaults.windowType_F);
-    EXPECT_NE(core.windowType_F_of_NSWindow, defaults.windowType_F_of_NSWindow);
-    EXPECT_NE(core.WINDOW_LIST_PRV__Remove_Window, defaults.WINDOW_LIST_PRV__Remove_Window);
-    EXPECT_NE(core.WINDOW_LIST_PRV__Remove_NSWindow, defaults.WINDOW_LIST_PRV__Remove_NSWindow);
-    EXPECT_NE(core.Msg, defaults.Msg);
-    EXPECT_NE(core.redrawTimelineWindow, defaults.redrawTimelineWindow);
-    EXPECT_NE(core.Uncollapse_Capture_Window, defaults.Uncollapse_Capture_Window);
-    EXPECT_NE(core.Create_QmEV_Event, defaults.Create_QmEV_Event);
-    EXPECT_NE(core.Handle_Pending_Events, defaults.Handle_Pending_Events);
-    EXPECT_NE(core.Handle_Event__Get_and_Send_EVENT, defaults.Handle_Event__Get_and_Send_EVENT);
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
-    const UiHooks uiDefaults;
-    const UiHooks& ui = uiHooks();
-    EXPECT_NE(ui.searchWindowButtons, uiDefaults.searchWindowButtons);
-    EXPECT_NE(ui.outputWindowButtons, uiDefaults.outputWindowButtons);
-    EXPECT_NE(ui.isDrawingToolbarWindow, uiDefaults.isDrawingToolbarWindow);
-    EXPECT_NE(ui.undoOrRedoTimelineWindow, uiDefaults.undoOrRedoTimelineWindow);
+namespace {
+
+// One member of the window kind, called on a window that has no object: its answer as a number
+// (0 for "not handled", a null result and no answer).
+struct Member {
+    std::string name;
+    std::function<std::intptr_t(WindowKind&, NSWindow*)> call;
+};
+
+const std::vector<Member>& members()
+{
+    static const std::vector<Member> all = {
+        {"contentClick", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             return kind.contentClick(window->windowRef_(), Point{10, 10}, 0) ? 1 : 0;
+         }},
+        {"keyDown", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             kind.keyDown(window->windowRef_(), 'a', 0, 0);
+             return 0;
+         }},
+        {"mouseMoved", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             kind.mouseMoved(window->windowRef_(), Point{10, 10}, 0);
+             return 0;
+         }},
+        {"setCursor", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             return kind.setCursor(window->windowRef_(), Point{10, 10}) ? 1 : 0;
+         }},
+        {"selectAll", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             kind.selectAll(window->windowRef_());
+             return 0;
+         }},
+        {"undo", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             kind.undo(window->windowRef_());
+             return 0;
+         }},
+        {"undoInKeyWindow", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             return (kind.undoInKeyWindow(window, 0) ? 1 : 0) + (kind.undoInKeyWindow(window, 1) ? 2 : 0);
+         }},
+        {"ribbonButtons", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             return reinterpret_cast<std::intptr_t>(kind.ribbonButtons(window->windowRef_()));
+         }},
+        {"ribbonColour", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             RGBColor colour{1, 2, 3};
+             const bool answered = kind.ribbonColour(window->windowRef_(), colour);
+             const bool changed = colour.red != 1 || colour.green != 2 || colour.blue != 3;
+             return (answered ? 1 : 0) + (changed ? 2 : 0);
+         }},
+        {"textHasFocus", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             return kind.textHasFocus(window->windowRef_()) ? 1 : 0;
+         }},
+        {"navigationKey", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             return kind.navigationKey(window->windowRef_(), '\t', 0);
+         }},
+        {"copySelectionToOrganiser", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             kind.copySelectionToOrganiser(window->windowRef_(), nullptr);
+             return 0;
+         }},
+        {"closesWith", [](WindowKind& kind, NSWindow* window) -> std::intptr_t {
+             return reinterpret_cast<std::intptr_t>(kind.closesWith(window));
+         }},
+    };
+    return all;
 }
 
-TEST(Hooks, DefaultsAnswerSafely)
+// The kinds that the subsystems register, with the members each implements.
+struct Registered {
+    const char* name;
+    SInt32 type;
+    std::set<std::string> members;
+};
+
+const std::vector<Registered> kRegistered = {
+    {"timeline", TIMELINE_WINDOW, {"contentClick", "keyDown", "mouseMoved", "setCursor", "selectAll", "undoInKeyWindow"}},
+    {"source movie", SOURCE_MOVIE_WINDOW, {"keyDown", "closesWith"}},
+    {"label edit", BW_XLABELS_EDIT_WINDOW, {"contentClick", "keyDown", "undo", "ribbonButtons", "ribbonColour"}},
+    {"instance edit movie", INSTANCE_EDIT_POPUP_MOVIE_WINDOW, {"contentClick", "keyDown"}},
+    {"full-screen movie", MOVIE_DISPLAY_WINDOW, {"keyDown"}},
+    {"output", OUTPUT_WINDOW, {"ribbonButtons"}},
+    {"movie organiser", MOVIE_ORGANISER_WINDOW, {"contentClick", "keyDown", "selectAll", "ribbonButtons", "ribbonColour"}},
+    {"spreadsheet", SPREAD_SHEET_WINDOW,
+     {"contentClick", "keyDown", "undo", "ribbonButtons", "ribbonColour", "textHasFocus", "navigationKey",
+      "copySelectionToOrganiser"}},
+    {"search", SEARCH_WINDOW, {"ribbonButtons"}},
+    {"matrix", kMatrixWindowType, {"undo"}},
+    {"code window", CODE_WINDOW_2, {"undoInKeyWindow"}},
+};
+
+class Hooks : public testing::Test {
+protected:
+    ~Hooks() override { DisposeWindow(window_->windowRef_()); }
+
+    // A window of no registered type: no kind finds an object for it.
+    NSWindow* window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
+};
+
+TEST_F(Hooks, EveryRegisteredKindAnswersItsOwnMembersAndLeavesTheRestToTheDefault)
+{
+    for (const Registered& kind : kRegistered) {
+        for (const Member& member : members()) {
+            const SInt32 before = WINDOW__Default_Kind_Runs();
+            member.call(WINDOW__Kind(kind.type), window_);
+            const bool own = kind.members.count(member.name) != 0;
+            EXPECT_EQ(WINDOW__Default_Kind_Runs() == before, own)
+                << kind.name << " window kind, " << member.name << (own ? ": the default ran" : ": not in the table");
+        }
+    }
+}
+
+TEST_F(Hooks, TheDefaultKindAnswersEveryMemberSafelyAndCountsItsRuns)
+{
+    constexpr SInt32 kNoKindRegistered = 9999;
+    for (const Member& member : members()) {
+        const SInt32 before = WINDOW__Default_Kind_Runs();
+        EXPECT_EQ(member.call(WINDOW__Kind(kNoKindRegistered), window_), 0) << member.name;
+        EXPECT_GT(WINDOW__Default_Kind_Runs(), before) << member.name;
+    }
+}
+
+TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
+{
+    const CoreHooks core;
+    const MovieHooks movie;
+    const struct {
+        const char* name;
+        bool set;
+    } cases[] = {
+        {"windowType_F", coreHooks().windowType_F != core.windowType_F},
+        {"windowType_F_of_NSWindow", coreHooks().windowType_F_of_NSWindow != core.windowType_F_of_NSWindow},
+        {"WINDOW_LIST_PRV__Remove_Window", coreHooks().WINDOW_LIST_PRV__Remove_Window != core.WINDOW_LIST_PRV__Remove_Window},
+        {"WINDOW_LIST_PRV__Remove_NSWindow",
+         coreHooks().WINDOW_LIST_PRV__Remove_NSWindow != core.WINDOW_LIST_PRV__Remove_NSWindow},
+        {"Msg", coreHooks().Msg != core.Msg},
+        {"redrawTimelineWindow", coreHooks().redrawTimelineWindow != core.redrawTimelineWindow},
+        {"Uncollapse_Capture_Window", coreHooks().Uncollapse_Capture_Window != core.Uncollapse_Capture_Window},
+        {"Create_QmEV_Event", coreHooks().Create_QmEV_Event != core.Create_QmEV_Event},
+        {"Handle_Pending_Events", coreHooks().Handle_Pending_Events != core.Handle_Pending_Events},
+        {"Handle_Event__Get_and_Send_EVENT",
+         coreHooks().Handle_Event__Get_and_Send_EVENT != core.Handle_Event__Get_and_Send_EVENT},
+        {"preferenceBool", movieHooks().preferenceBool != movie.preferenceBool},
+        {"preferenceInteger", movieHooks().preferenceInteger != movie.preferenceInteger},
+        {"preferenceDouble", movieHooks().preferenceDouble != movie.preferenceDouble},
+        {"simpleSave", movieHooks().simpleSave != movie.simpleSave},
+        {"simpleLoad", movieHooks().simpleLoad != movie.simpleLoad},
+        {"flaggingArray", static_cast<bool>(spreadsheetHooks().flaggingArray)},
+        {"autoSave", static_cast<bool>(spreadsheetHooks().autoSave)},
+        {"numberOfBackups", static_cast<bool>(spreadsheetHooks().numberOfBackups)},
+        {"reviewUnsavedDocuments", static_cast<bool>(KQTermination_Steps().reviewUnsavedDocuments)},
+        {"stopAllMovies", static_cast<bool>(KQTermination_Steps().stopAllMovies)},
+        {"closeDocumentWindows", static_cast<bool>(KQTermination_Steps().closeDocumentWindows)},
+        {"emptyTemporaryFolders", static_cast<bool>(KQTermination_Steps().emptyTemporaryFolders)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.set) << c.name;
+}
+
+TEST(HooksIntoTheApplication, DefaultsAnswerSafely)
 {
     const CoreHooks core;
     EXPECT_EQ(core.windowType_F(nullptr), 0);
     EXPECT_EQ(core.windowType_F_of_NSWindow(nullptr), 0);
     EXPECT_EQ(core.Create_QmEV_Event(24, CFSTR("<WindowRef>1</WindowRef>")), -1);
     EXPECT_EQ(core.Handle_Event__Get_and_Send_EVENT(0.001), 0);
-    const UiHooks ui;
-    EXPECT_EQ(ui.searchWindowButtons(nullptr), nullptr);
-    EXPECT_FALSE(ui.isDrawingToolbarWindow(nullptr));
-    EXPECT_FALSE(ui.undoOrRedoTimelineWindow(nullptr, 0));
+    const MovieHooks movie;
+    EXPECT_EQ(movie.preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created")), 0);
+    long values[2] = {};
+    EXPECT_EQ(movie.simpleLoad(CFSTR("any"), values, 2), -1);
 }
+
+}  // namespace

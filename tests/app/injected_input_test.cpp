@@ -161,8 +161,6 @@ TEST_F(InjectedInput, SpaceTypedIntoAModalAlertStaysInIt)
 TEST_F(InjectedInput, EscapeEndsAFullScreenPresentation)
 {
     constexpr UInt16 kEscapeKeyCode = 0x35;
-    EVENT__Set_Key_Down_Handler(MOVIE_DISPLAY_WINDOW,
-                                [](WindowRef window, UInt8, UInt16 key, UInt32) { FULL_SCREEN__Handle_Key(window, key); });
     // The presentation takes the movie and disposes of it when it ends.
     const WindowRef presented = FULL_SCREEN__Present_Movie(nullptr, NewMovie(0), 0);
     ASSERT_NE(presented, nullptr);
@@ -171,7 +169,6 @@ TEST_F(InjectedInput, EscapeEndsAFullScreenPresentation)
 
     ASSERT_TRUE(platform::injectKeyStroke(kEscapeKeyCode, 0));
     EXPECT_FALSE(NSWindow::isLive(window));
-    EVENT__Set_Key_Down_Handler(MOVIE_DISPLAY_WINDOW, {});
 }
 
 TEST_F(InjectedInput, SheetKeysMoveTheFocusAndTypeIntoTheCell)

@@ -8,12 +8,29 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 #include "core/window_types.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Records the content clicks of its windows.
+class RecordingKind : public WindowKind {
+public:
+    RecordingKind(std::vector<WindowRef>& clicked, Point& where) : clicked_(clicked), where_(where) {}
+    bool contentClick(WindowRef window, Point where, UInt16) override
+    {
+        clicked_.push_back(window);
+        where_ = where;
+        return true;
+    }
+
+private:
+    std::vector<WindowRef>& clicked_;
+    Point& where_;
+};
 
 class MouseHandling : public testing::Test {
 protected:
@@ -26,15 +43,11 @@ protected:
         ShowWindow(carbon_);
         SelectWindow(carbon_);
         WINDOW_LIST_PRV__Add_Window(carbon_, TIMELINE_WINDOW, nullptr, TIMELINE_WINDOW);
-        EVENT__Set_Window_Part_Handler(TIMELINE_WINDOW, kWindowPartContent,
-                                       [this](WindowRef window, const EventRecord& record, SInt16) {
-                                           clicked_.push_back(window);
-                                           where_ = record.where;
-                                       });
+        kept_ = WINDOW__Register_Kind(TIMELINE_WINDOW, std::make_unique<RecordingKind>(clicked_, where_));
     }
     void TearDown() override
     {
-        EVENT__Set_Window_Part_Handler(TIMELINE_WINDOW, kWindowPartContent, nullptr);
+        WINDOW__Register_Kind(TIMELINE_WINDOW, std::move(kept_));
         g_EVENT__ignore_mouse_down_events = 0;
         WINDOW_LIST_PRV__Remove_Window(carbon_);
         DisposeWindow(carbon_);
@@ -44,6 +57,7 @@ protected:
     WindowRef carbon_ = nullptr;
     std::vector<WindowRef> clicked_;
     Point where_{};
+    std::unique_ptr<WindowKind> kept_;
 };
 
 TEST_F(MouseHandling, IgnoreCountSwallowsTheNextMouseDownsThenContentClicksReachTheWindowKind)

@@ -6,6 +6,7 @@
 #include "movie/hooks.h"
 #include "movie/movie_fixture.h"
 #include "movie/player/movie_display.h"
+#include "movie/registration.h"
 #include "platform/media/movie_model.h"
 #include "platform/appkit/event.h"
 #include "support/environment.h"

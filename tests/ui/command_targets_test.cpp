@@ -1,6 +1,5 @@
 #include "ui/command_targets.h"
 
-#include "drawing/drawing_toolbar_window_controller.h"
 #include "fake_windows.h"
 #include "platform/appkit/panel.h"
 #include "ui/floating_dialog.h"

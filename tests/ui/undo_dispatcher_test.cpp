@@ -4,6 +4,7 @@
 #include "tests/ui/fake_windows.h"
 #include "ui/keyboard_focus.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_kind.h"
 
 #include <string>
 
@@ -17,6 +18,21 @@ constexpr SInt32 kKeyWindowType = 163;
 // What ran, in order: "prepare", "window" (the type's own undo), "undo".
 std::string g_ran;
 SInt32 g_undo_result = 0;
+bool g_key_window_takes = true;
+
+class WindowWithOwnUndo : public WindowKind {
+public:
+    void undo(WindowRef) override { g_ran += "window "; }
+};
+
+class KeyWindowWithOwnUndo : public WindowKind {
+public:
+    bool undoInKeyWindow(NSWindow*, SInt32) override
+    {
+        g_ran += "key ";
+        return g_key_window_takes;
+    }
+};
 
 class UndoDispatcher : public FakeWindows {
 protected:
@@ -26,7 +42,7 @@ protected:
         g_undo_result = 0;
         UNDO__Set_Kind_Handlers(kKind, {[](WindowRef) { g_ran += "prepare "; },
                                         [](WindowRef) { g_ran += "undo "; return g_undo_result; }});
-        UNDO__Set_Window_Undo(kWindowType, [](WindowRef) { g_ran += "window "; });
+        kept_ = WINDOW__Register_Kind(kWindowType, std::make_unique<WindowWithOwnUndo>());
         recorded_ = carbon(kWindowType);
         other_ = carbon(kWindowType);
         SetUserFocusWindow_(recorded_);
@@ -34,13 +50,14 @@ protected:
     ~UndoDispatcher() override
     {
         UNDO__Set_Kind_Handlers(kKind, {});
-        UNDO__Set_Window_Undo(kWindowType, nullptr);
+        WINDOW__Register_Kind(kWindowType, std::move(kept_));
         Zero_flag_for_Undo();
         SetUserFocusWindow_(nullptr);
     }
 
     WindowRef recorded_ = nullptr;
     WindowRef other_ = nullptr;
+    std::unique_ptr<WindowKind> kept_;
 };
 
 TEST_F(UndoDispatcher, AnUndoRunsTheWindowsOwnUndoThenTheKindsAndEmptiesTheRecord)
@@ -106,8 +123,8 @@ TEST_F(UndoDispatcher, AClosedWindowOrANewerActionLeavesNothingOfTheOldOneToUndo
 
 TEST_F(UndoDispatcher, AKeyWindowWithItsOwnUndoTakesItFirstAndLeavesTheRecord)
 {
-    static bool s_takes = true;
-    UNDO__Set_Key_Window_Undo(kKeyWindowType, [](NSWindow*) { g_ran += "key "; return s_takes; });
+    g_key_window_takes = true;
+    std::unique_ptr<WindowKind> kept = WINDOW__Register_Kind(kKeyWindowType, std::make_unique<KeyWindowWithOwnUndo>());
     NSWindow* key = shown(BASE_CLASS_WINDOW, kKeyWindowType);
     key->makeKeyAndOrderFront();
     Prepare_Undo(kKind, key->windowRef_());
@@ -117,12 +134,12 @@ TEST_F(UndoDispatcher, AKeyWindowWithItsOwnUndoTakesItFirstAndLeavesTheRecord)
     EXPECT_EQ(g_last_undo_action, kKind);
 
     // Declined: the record is undone as usual.
-    s_takes = false;
+    g_key_window_takes = false;
     EXPECT_EQ(Undo_last_Thing(), 0);
     EXPECT_EQ(g_ran, "prepare key key undo ");
     EXPECT_EQ(g_last_undo_action, 0);
 
-    UNDO__Set_Key_Window_Undo(kKeyWindowType, nullptr);
+    WINDOW__Register_Kind(kKeyWindowType, std::move(kept));
 }
 
 }  // namespace

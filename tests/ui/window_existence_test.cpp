@@ -1,5 +1,5 @@
 #include "core/window_services.h"
-#include "ui/hooks.h"
+#include "platform/appkit/notification_center.h"
 #include "ui/window_existence.h"
 #include "ui/window_type_lookups.h"
 #include "platform/toolbox/window.h"
@@ -74,9 +74,9 @@ int g_clicks_between_windows = 0;
 
 TEST_F(WindowExistence, SelectionRespectsTheBlock)
 {
-    const auto click = uiHooks().clickBetweenWindows;
     g_clicks_between_windows = 0;
-    uiHooks().clickBetweenWindows = [] { ++g_clicks_between_windows; };
+    const NSNotificationCenter::Token token = NSNotificationCenter::defaultCenter()->addObserver(
+        KQWindowSelectedManuallyNotification, nullptr, [](const NSNotification&) { ++g_clicks_between_windows; });
     NSWindow* back = shown(0);
     NSWindow* front = shown(300);
     ASSERT_EQ(GetWindowList(), front->windowRef_());
@@ -89,7 +89,7 @@ TEST_F(WindowExistence, SelectionRespectsTheBlock)
     EXPECT_EQ(GetWindowList(), back->windowRef_());
     EXPECT_EQ(g_clicks_between_windows, 1) << "selecting ends as a click between windows";
     EXPECT_EQ(SelectWindow_manual(nullptr), 0);
-    uiHooks().clickBetweenWindows = click;
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST_F(WindowExistence, CarbonWindowsAreToldApart)

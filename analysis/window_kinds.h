@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the window kinds (ui/window_kind.h) of the spreadsheet and search windows.
+void registerAnalysisWindowKinds();

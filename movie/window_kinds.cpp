@@ -1,0 +1,53 @@
+#include "movie/window_kinds.h"
+
+#include "core/window_types.h"
+#include "movie/instance_edit_movie.h"
+#include "movie/output_window.h"
+#include "movie/player/full_screen.h"
+#include "ui/window_kind.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+class InstanceEditMovieWindowKind : public WindowKind {
+public:
+    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
+    {
+        Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window);
+        if (!popup)
+            return true;
+        Rect content{};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        popup->HandleClick_in_PopUp_Movie_Content(Point{static_cast<SInt16>(where.v - content.top),
+                                                        static_cast<SInt16>(where.h - content.left)});
+        return true;
+    }
+    void keyDown(WindowRef window, UInt8 character, UInt16, UInt32 modifiers) override
+    {
+        if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
+            popup->Do_Key_Down(character, modifiers);
+    }
+};
+
+class FullScreenMovieWindowKind : public WindowKind {
+public:
+    void keyDown(WindowRef window, UInt8, UInt16 keyCode, UInt32) override { FULL_SCREEN__Handle_Key(window, keyCode); }
+};
+
+class OutputWindowKind : public WindowKind {
+public:
+    INDEX_class* ribbonButtons(WindowRef window) override
+    {
+        auto* output = static_cast<OUTPUT_Class__*>(Object_Ptr_BASE(window, OUTPUT_WINDOW));
+        return output ? &output->buttons : nullptr;
+    }
+};
+
+}  // namespace
+
+void registerMovieWindowKinds()
+{
+    WINDOW__Register_Kind(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, std::make_unique<InstanceEditMovieWindowKind>());
+    WINDOW__Register_Kind(MOVIE_DISPLAY_WINDOW, std::make_unique<FullScreenMovieWindowKind>());
+    WINDOW__Register_Kind(OUTPUT_WINDOW, std::make_unique<OutputWindowKind>());
+}

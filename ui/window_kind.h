@@ -1,0 +1,78 @@
+// Window kinds: what the windows of one registered full type (ui/window_registry.h) do when the
+// layers below their subsystem reach them: clicks, keys, the mouse and cursor, select-all, undo and
+// redo, ribbon buttons, focus and selection questions. The subsystem that owns a window type registers one kind for it at start-up
+// (its own registration function); the event layer, the menus and the ribbon code ask the kind of a
+// window's type. A type without a registered kind gets the default kind, whose members do nothing
+// and answer "not handled"; in debug builds each default member that runs says so once in the
+// developer log. Main thread only.
+#pragma once
+
+#include "core/index_list.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+#include <memory>
+
+class NSWindow;
+
+class WindowKind {
+public:
+    virtual ~WindowKind() = default;
+
+    // A mouse-down in the content of one of its windows at a global point, with the classic
+    // modifiers of the press; false when the kind takes no clicks, so that the click counts as
+    // ignored.
+    virtual bool contentClick(WindowRef window, Point where, UInt16 modifiers);
+    // A key routed to one of its windows (character, key code, classic modifiers).
+    virtual void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32 modifiers);
+    // The mouse moved over one of its windows (local point, event ticks).
+    virtual void mouseMoved(WindowRef window, Point where, UInt32 ticks);
+    // Whether it set the cursor for the pointer at a local point of its window.
+    virtual bool setCursor(WindowRef window, Point where);
+    // Edit > Select all in one of its windows.
+    virtual void selectAll(WindowRef window);
+    // The own undo of a recorded window of the kind (the dispatcher's single-level undo); it looks
+    // at the recorded undo kind itself and may clear it.
+    virtual void undo(WindowRef window);
+    // Undo (redo 0) or redo (1) in a key window of the kind whose views keep their own undo; true
+    // when the window took it.
+    virtual bool undoInKeyWindow(NSWindow* window, SInt32 redo);
+    // The ribbon buttons of the window's object; null without one.
+    virtual INDEX_class* ribbonButtons(WindowRef window);
+    // The ribbon colour of the window's object; false (colour untouched) without one.
+    virtual bool ribbonColour(WindowRef window, RGBColor& colour);
+    // Whether a text of one of its windows (a spreadsheet cell) holds the keyboard focus, so that
+    // keys type into it.
+    virtual bool textHasFocus(WindowRef window);
+    // A navigation key that a movie window hands on to one of its windows: the window's answer, 0
+    // when it did not take the key.
+    virtual SInt32 navigationKey(WindowRef window, UInt8 character, UInt32 modifiers);
+    // Copies the selected rows of one of its windows, each as one clips row, into the organiser
+    // window.
+    virtual void copySelectionToOrganiser(WindowRef window, WindowRef organiser);
+    // The window that stands for one of its windows when the front window is closed (a source movie
+    // window stands for its timeline window); null when the window stands for itself.
+    virtual NSWindow* closesWith(NSWindow* window);
+
+protected:
+    // Reports the first run of a default member (debug builds).
+    static void defaultRan(const char* member);
+};
+
+// A content click as the objects of the older windows take it: the global point made local to the
+// window, the press's modifiers with the control key added for a secondary-button click, and the
+// click count of the current event (1 without one).
+struct WindowKindClick {
+    Point where;
+    UInt32 modifiers;
+    UInt32 clicks;
+};
+WindowKindClick WINDOW__Local_Click(WindowRef window, Point where, UInt16 modifiers);
+
+// Registers (null: removes) the kind of a full window type; answers the kind it replaces.
+std::unique_ptr<WindowKind> WINDOW__Register_Kind(SInt32 fullType, std::unique_ptr<WindowKind> kind);
+// The kind of a full window type; the default kind when none is registered.
+WindowKind& WINDOW__Kind(SInt32 fullType);
+// How many times a default member has run in this process.
+SInt32 WINDOW__Default_Kind_Runs();
