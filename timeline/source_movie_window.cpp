@@ -7,6 +7,7 @@
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/select_all.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -37,11 +38,17 @@ private:
     const Source_Movie_Class__& source_;
 };
 
-void registerMovieViewLookup()
+// What the movie view and Edit > Select all ask of source movie windows.
+void registerWindowTypeServices()
 {
     setMovieViewWindowObjectLookup(SOURCE_MOVIE_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
         Source_Movie_Class__* source = window ? sourceMovie(window->windowRef_()) : nullptr;
         return source ? source->movieViewObject() : nullptr;
+    });
+    WINDOW__Set_Select_All(SOURCE_MOVIE_WINDOW, [](WindowRef window) {
+        Source_Movie_Class__* source = sourceMovie(window);
+        if (source && source->movie_view)
+            source->movie_view->selectAll(nullptr);
     });
 }
 
@@ -93,7 +100,7 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
 {
     window = nullptr;
     nsWindow = new NSWindow(kDefaultWidth, kDefaultHeight);
-    registerMovieViewLookup();
+    registerWindowTypeServices();
     auto* source = new Source_Movie_Class__;
     source->ns_window = nsWindow;
     source->window_ref = nsWindow->windowRef_();
