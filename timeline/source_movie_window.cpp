@@ -1,6 +1,7 @@
 // The source movie window: its creation, registration, attached movie and link to a timeline.
 #include "timeline/source_movie_window.h"
 
+#include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
@@ -9,6 +10,7 @@
 #include "ui/front_windows.h"
 #include "ui/select_all.h"
 #include "ui/window_registry.h"
+#include "ui/window_titles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +113,9 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
         return -1;
     }
     window = nsWindow->windowRef_();
+    Str255 name{};
+    Create_Unique_Window_Document_Name(name);
+    SetWTitle_(window, name);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The ribbon background, active-window highlighting, message windows and redisplay of all windows.
 #include "ui/window_drawing.h"
 
+#include "core/string_conversions.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "platform/appkit/application.h"
@@ -21,7 +22,9 @@ constexpr SInt16 kMessageHeight = 40;
 
 CFRef<CFStringRef> textOf(ConstStr255Param text)
 {
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(nullptr, text, kCFStringEncodingMacRoman));
+    CFStringRef converted = nullptr;
+    Copy_pStr_to_cfString(text, &converted);
+    return CFRef<CFStringRef>::adopt(converted);
 }
 
 // The message window's content: left and top centred in the main screen's available area, or
@@ -66,7 +69,8 @@ WindowRef Auto_dispose_message(ConstStr255Param text, WindowRef over)
     const SInt16 width = static_cast<SInt16>(CGTextMeasure(message.get(), {kMessageFontSize, false, false}).width + 50);
     const Rect bounds = messageBounds(width, over);
     WindowRef window = nullptr;
-    if (WINDOW__Create_New_CARBON_Window(kOverlayWindowClass, kWindowNoAttributes, bounds, window) != noErr || !window) {
+    const OSStatus made = WINDOW__Create_New_CARBON_Window(kOverlayWindowClass, kWindowNoAttributes, bounds, window);
+    if (made != noErr || !window) {
         Enable_Screen_Updates(5);
         return nullptr;
     }

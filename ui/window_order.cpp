@@ -10,6 +10,7 @@
 #include "ui/port_accessors.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
+#include "ui/window_titles.h"
 
 #include <vector>
 
@@ -32,12 +33,6 @@ CFRef<CFStringRef> titleOf(WindowRef window)
     if (CopyWindowTitleAsCFString(window, &title) != noErr)
         return {};
     return CFRef<CFStringRef>::adopt(title);
-}
-
-bool titled(WindowRef window, CFStringRef title, CFOptionFlags options)
-{
-    const CFRef<CFStringRef> own = titleOf(window);
-    return own && title && CFStringCompare(own.get(), title, options) == kCFCompareEqualTo;
 }
 
 bool inList(WindowRef window)
@@ -155,14 +150,14 @@ void Get_Top_Movie_Display_Window_with_name(CFStringRef title, WindowRef& window
     if (!FrontWindow_P())
         return;
     if (WindowRef found = firstOfWindowList([title](WindowRef w) {
-            return windowType_BASE(w) == MOVIE_DISPLAY_WINDOW && titled(w, title, 0);
+            return windowType_BASE(w) == MOVIE_DISPLAY_WINDOW && windowTitleEquals(w, title, 0);
         }))
         window = found;
 }
 
 WindowRef Get_WindowPtr_with_Title(CFStringRef title)
 {
-    return firstOfWindowList([title](WindowRef w) { return titled(w, title, kCFCompareCaseInsensitive); });
+    return firstOfWindowList([title](WindowRef w) { return windowTitleEquals(w, title, kCFCompareCaseInsensitive); });
 }
 
 SInt32 Get_Rect_of_first_window_of_the_same_TYPE_and_with_the_SAME_NAME(WindowRef window, Rect& rect, WindowRef& other)
@@ -173,7 +168,10 @@ SInt32 Get_Rect_of_first_window_of_the_same_TYPE_and_with_the_SAME_NAME(WindowRe
     if (!type || !inList(window))
         return -1;
     const CFRef<CFStringRef> title = titleOf(window);
-    other = firstOfWindowList([&](WindowRef w) { return w != window && windowType_F(w) == type && titled(w, title.get(), 0); });
+    const auto sameTypeAndTitle = [&](WindowRef w) {
+        return w != window && windowType_F(w) == type && windowTitleEquals(w, title.get(), 0);
+    };
+    other = firstOfWindowList(sameTypeAndTitle);
     if (other)
         rect = Port_Rect_Global(other);
     return 0;
@@ -205,7 +203,8 @@ WindowRef Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows()
         return nullptr;
     Point mouse{};
     GetGlobalMouse(&mouse);
-    return firstOfWindowList([mouse](WindowRef w) { return Our_Window(w) && !isOverlay(w) && holds(Port_Rect_Global(w), mouse); });
+    return firstOfWindowList(
+        [mouse](WindowRef w) { return Our_Window(w) && !isOverlay(w) && holds(Port_Rect_Global(w), mouse); });
 }
 
 NSWindow* KQWindowGetWindowPointerIsOver()
@@ -241,7 +240,7 @@ void Close_dispose_ALL_Windows_with_Name_except(CFStringRef title, WindowRef kee
 {
     if (!title || CFStringGetLength(title) == 0)
         return;
-    closeEvery([&](WindowRef w) { return w != keep && titled(w, title, kLoose); });
+    closeEvery([&](WindowRef w) { return w != keep && windowTitleEquals(w, title, kLoose); });
 }
 
 SInt32 Delete_other_windows_of_the_same_TYPE_and_with_the_SAME_NAME(WindowRef window)
@@ -250,7 +249,9 @@ SInt32 Delete_other_windows_of_the_same_TYPE_and_with_the_SAME_NAME(WindowRef wi
     if (!type || !inList(window))
         return -1;
     const CFRef<CFStringRef> title = titleOf(window);
-    closeEvery([&](WindowRef w) { return w != window && windowType_F(w) == type && titled(w, title.get(), 0); });
+    closeEvery([&](WindowRef w) {
+        return w != window && windowType_F(w) == type && windowTitleEquals(w, title.get(), 0);
+    });
     if (WindowRef front = FrontWindow_P())
         SetPortWindowPort(front);
     return 0;
