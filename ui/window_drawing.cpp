@@ -20,13 +20,6 @@ constexpr RGBColor kBlack{0, 0, 0};
 constexpr CGFloat kMessageFontSize = 12;
 constexpr SInt16 kMessageHeight = 40;
 
-CFRef<CFStringRef> textOf(ConstStr255Param text)
-{
-    CFStringRef converted = nullptr;
-    Copy_pStr_to_cfString(text, &converted);
-    return CFRef<CFStringRef>::adopt(converted);
-}
-
 // The message window's content: left and top centred in the main screen's available area, or
 // within the given window's content when it still exists.
 Rect messageBounds(SInt16 width, WindowRef over)
@@ -65,7 +58,7 @@ bool Use_window_highlighting(WindowRef window)
 WindowRef Auto_dispose_message(ConstStr255Param text, WindowRef over)
 {
     Disable_Screen_Updates(5);
-    const CFRef<CFStringRef> message = textOf(text);
+    const CFRef<CFStringRef> message = pStr_to_cfString(text);
     const SInt16 width = static_cast<SInt16>(CGTextMeasure(message.get(), {kMessageFontSize, false, false}).width + 50);
     const Rect bounds = messageBounds(width, over);
     WindowRef window = nullptr;
@@ -102,7 +95,7 @@ void Draw_on_Message_window(WindowRef window, ConstStr255Param text)
     const Rect content = Port_Rect(window);
     drawing.paint(content, kWhite);
     drawing.frame(content, kBlack);
-    drawing.text(textOf(text).get(), 10, 25, kBlack, kMessageFontSize, false);
+    drawing.text(pStr_to_cfString(text).get(), 10, 25, kBlack, kMessageFontSize, false);
 }
 
 void WINDOW_LIST__Invalidate_all_windows()

@@ -14,13 +14,6 @@ constexpr int kUniqueNameLength = 31;
 constexpr int kUniqueNameStem = 26;
 constexpr int kUniqueNameLastNumber = 3000;
 
-CFRef<CFStringRef> textOf(ConstStr255Param title)
-{
-    CFStringRef text = nullptr;
-    Copy_pStr_to_cfString(title, &text);
-    return CFRef<CFStringRef>::adopt(text);
-}
-
 void cutTo(StringPtr s, int length)
 {
     if (s[0] > length)
@@ -80,7 +73,7 @@ WindowRef Window_With_Title(CFStringRef title)
 
 SInt32 Does_a_Window_Have_this_Name(ConstStr255Param title)
 {
-    const CFRef<CFStringRef> text = textOf(title);
+    const CFRef<CFStringRef> text = pStr_to_cfString(title);
     if (!text || !FrontWindow())
         return 0;
     const WindowRef found = firstOfWindowList([&text](WindowRef window) {
@@ -113,7 +106,7 @@ void Create_Unique_Window_Document_Name(StringPtr out)
 
 void SetWTitle_if_different(WindowRef window, ConstStr255Param title)
 {
-    const CFRef<CFStringRef> text = textOf(title);
+    const CFRef<CFStringRef> text = pStr_to_cfString(title);
     if (!window || !text)
         return;
     if (!windowTitleEquals(window, text.get(), 0))
@@ -126,6 +119,6 @@ void WINDOW__SetWTitle_if_different(NSWindow* nswindow, WindowRef window, ConstS
         SetWTitle_if_different(window, title);
         return;
     }
-    if (const CFRef<CFStringRef> text = textOf(title))
+    if (const CFRef<CFStringRef> text = pStr_to_cfString(title))
         nswindow->setTitle(text.get());
 }
