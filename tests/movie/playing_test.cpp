@@ -8,6 +8,7 @@
 #include "movie/player/movie_controller_additions.h"
 #include "movie_windows_fixture.h"
 #include "timeline/source_movie_window.h"
+#include "ui/select_all.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -379,6 +380,30 @@ TEST_F(Playing, FullScreenMovieFollowsTheTimeOfAnInstanceMovie)
     KQSynchronizeFullScreenMovieWithInstanceMovieTime(fullScreenWindow);   // itself: nothing
     EXPECT_NEAR(seconds(fullScreen.get()), 1.0, 0.01);
     EXPECT_EQ(KQGetFrontFullScreenMovieWindow(), fullScreenWindow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Playing, SelectAllSelectsTheWholeMovieOfTheKeyMovieWindow)
+{
+    auto shown = openMovie();
+    showInDisplayWindow(shown.get());
+    DoMenu_Select_All();
+    EXPECT_EQ(shown->selection().time.timeValue, 0);
+    EXPECT_EQ(shown->selection().duration.timeValue, shown->duration().timeValue);
+
+    auto linked = openMovie();
+    WindowRef sourceRef = nullptr;
+    NSWindow* sourceWindow = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, sourceWindow), 0);
+    windows_.push_back(sourceWindow);
+    static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW))
+        ->QTMOVIE__Attach_Movie_to_Window(linked.get(), CFSTR("Match"), {0, 0, 120, 160});
+    sourceWindow->makeKeyAndOrderFront();
+    DoMenu_Select_All();
+    EXPECT_EQ(linked->selection().duration.timeValue, linked->duration().timeValue);
 }
 
 }  // namespace
