@@ -1,6 +1,7 @@
 #include "ui/window_placement.h"
 
 #include "core/window_services.h"
+#include "core/window_types.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
@@ -110,6 +111,11 @@ SInt32 WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(NSW
         }
     }
     return 0;
+}
+
+NSSize Host_Window_Minimum_Content_Size(SInt32 type)
+{
+    return type == TIMELINE_WINDOW ? NSMakeSize(500, 180) : NSMakeSize(300, 200);
 }
 
 SInt32 Position_Window(WindowRef window, const Rect& content)

@@ -34,6 +34,10 @@ SInt32 Move_Window_On_Screen_If_Necessary(WindowRef window);
 SInt32 WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(NSWindow* window, WindowRef windowRef,
                                                                               long dx, long dy, long maximum);
 
+// The smallest content the user may resize a document window of the type to: 500 × 180 for a
+// timeline window, 300 × 200 for the others.
+NSSize Host_Window_Minimum_Content_Size(SInt32 type);
+
 // Moving and sizing by the content rectangle in global coordinates.
 // Moves the content's top-left to the rectangle's and sizes the content to it: 0; -1 for null.
 SInt32 Position_Window(WindowRef window, const Rect& content);
