@@ -109,12 +109,7 @@ TEST_F(Playing, StoppingAllWhileCapturingLeavesSourceMoviesPlaying)
     auto display = openMovie();
     auto source = openMovie();
     showInDisplayWindow(display.get());
-    WindowRef sourceRef = nullptr;
-    NSWindow* sourceWindow = nullptr;
-    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, sourceWindow), 0);
-    windows_.push_back(sourceWindow);
-    static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW))
-        ->QTMOVIE__Attach_Movie_to_Window(source.get(), CFSTR("Capture"), {0, 0, 120, 160});
+    showInSourceMovieWindow(source.get(), CFSTR("Capture"));
     display->play();
     source->play();
     g_CAPTURING = 1;
@@ -395,13 +390,7 @@ TEST_F(Playing, SelectAllSelectsTheWholeMovieOfTheKeyMovieWindow)
     EXPECT_EQ(shown->selection().duration.timeValue, shown->duration().timeValue);
 
     auto linked = openMovie();
-    WindowRef sourceRef = nullptr;
-    NSWindow* sourceWindow = nullptr;
-    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, sourceWindow), 0);
-    windows_.push_back(sourceWindow);
-    static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW))
-        ->QTMOVIE__Attach_Movie_to_Window(linked.get(), CFSTR("Match"), {0, 0, 120, 160});
-    sourceWindow->makeKeyAndOrderFront();
+    showInSourceMovieWindow(linked.get(), CFSTR("Match"))->makeKeyAndOrderFront();
     DoMenu_Select_All();
     EXPECT_EQ(linked->selection().duration.timeValue, linked->duration().timeValue);
 }
