@@ -396,3 +396,25 @@ TEST_F(Playing, SelectAllSelectsTheWholeMovieOfTheKeyMovieWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Playing, MovieWindowsAndTheirMoviesFindEachOther)
+{
+    auto first = openMovie();
+    auto second = openMovie();
+    auto hidden = openMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(first.get());
+    NSWindow* source = showInSourceMovieWindow(second.get(), CFSTR("Match"));
+    source->orderFront();
+    showInSourceMovieWindow(hidden.get(), CFSTR("Hidden"))->orderOut();
+
+    EXPECT_EQ(QTMOVIE__Get_QTMovie_from_NSWindow(display->c_ns_Window_MD), first.get());
+    EXPECT_EQ(QTMOVIE__Get_QTMovie_from_NSWindow(source), second.get());
+    EXPECT_EQ(QTMOVIE__Get_QTMovie_from_NSWindow(nullptr), nullptr);
+    EXPECT_EQ(QTMOVIE__Get_NSWindow_from_QTMovie(second.get()), source);
+    EXPECT_EQ(QTMOVIE__Get_NSWindow_from_QTMovie_or_Movie(first.get(), nullptr), display->c_ns_Window_MD);
+    EXPECT_EQ(QTMOVIE__Get_NSWindow_from_QTMovie(hidden.get()), nullptr) << "only shown windows are walked";
+}
+
+}  // namespace
