@@ -333,6 +333,15 @@ NSWindow* QTMOVIE__Get_NSWindow_from_QTMovie_or_Movie(QTMovie* qtMovie, Movie)
     return QTMOVIE__Get_NSWindow_from_QTMovie(qtMovie);
 }
 
+SInt32 Count_Number_of_Movie_window_variations_of_this_type(SInt32 variation)
+{
+    const std::vector<WindowRef> list = carbonWindows();
+    return static_cast<SInt32>(std::count_if(list.begin(), list.end(), [variation](WindowRef window) {
+        const Movie_Display_Class__* display = Movie_Display_Object(window);
+        return display && display->variation == variation;
+    }));
+}
+
 void MOVIE__Stop(QTMovie* qtMovie)
 {
     if (qtMovie)

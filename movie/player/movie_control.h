@@ -66,6 +66,9 @@ QTMovie* QTMOVIE__Get_QTMovie_from_NSWindow(NSWindow* window);
 // none. The QuickTime movie of the second form is not used.
 NSWindow* QTMOVIE__Get_NSWindow_from_QTMovie(QTMovie* qtMovie);
 NSWindow* QTMOVIE__Get_NSWindow_from_QTMovie_or_Movie(QTMovie* qtMovie, Movie movie);
+// The number of movie display windows whose object is of the display kind (variation); source
+// movie windows have no kind and never count.
+SInt32 Count_Number_of_Movie_window_variations_of_this_type(SInt32 variation);
 
 // Stopping and starting.
 void MOVIE__Stop(QTMovie* qtMovie);

@@ -418,3 +418,18 @@ TEST_F(Playing, MovieWindowsAndTheirMoviesFindEachOther)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Playing, MovieDisplayWindowsAreCountedByTheirKind)
+{
+    auto first = openMovie();
+    auto second = openMovie();
+    showInDisplayWindow(first.get());
+    showInDisplayWindow(second.get())->variation = MOVIE_DISPLAY_SPLICED;
+    showInSourceMovieWindow(first.get(), CFSTR("Match"));
+    EXPECT_EQ(Count_Number_of_Movie_window_variations_of_this_type(MOVIE_DISPLAY_FROM_FILE), 1);
+    EXPECT_EQ(Count_Number_of_Movie_window_variations_of_this_type(MOVIE_DISPLAY_SPLICED), 1);
+}
+
+}  // namespace
