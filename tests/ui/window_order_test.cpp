@@ -1,6 +1,7 @@
 #include "ui/window_order.h"
 
 #include "fake_windows.h"
+#include "platform/appkit/input_injection.h"
 #include "ui/floating_dialog.h"
 #include "ui/front_windows.h"
 
@@ -124,6 +125,19 @@ TEST_F(WindowOrder, WindowsUnderAPoint)
     MoveWindow(overlay, content.left, content.top, false);
     EXPECT_EQ(Get_Window_Pointer_Is_Over(inside), overlay);
     EXPECT_EQ(Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(inside), ref(window));
+}
+
+TEST_F(WindowOrder, WindowsUnderTheMouse)
+{
+    NSWindow* back = shown(TIMELINE_WINDOW);
+    NSWindow* front = shown(OUTPUT_WINDOW);
+    const Rect content = Port_Rect_Global(front->windowRef_());
+    const Point inside{static_cast<SInt16>(content.top + 20), static_cast<SInt16>(content.left + 20)};
+    ASSERT_TRUE(platform::injectMouseMove(inside, 0));
+    EXPECT_EQ(KQWindowGetWindowPointerIsOver(), front) << "the front one of two stacked windows";
+    EXPECT_EQ(Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(), front->windowRef_());
+    front->orderOut();
+    EXPECT_EQ(KQWindowGetWindowPointerIsOver(), back) << "hidden windows are passed over";
 }
 
 TEST_F(WindowOrder, MovieDisplayWindows)
