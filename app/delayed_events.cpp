@@ -7,7 +7,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "ui/messages.h"
-#include "ui/window_registry.h"
+#include "ui/window_order.h"
 
 #include <array>
 #include <memory>
@@ -64,18 +64,10 @@ bool serve(DELAYED_EVENT__class_v2& entry)
     }
 }
 
-void closeFloatingObjectWindows()
-{
-    for (NSWindow* window : NSWindow::windows()) {
-        if (NSWindow::isLive(window) && windowType_F(window) == FLOATING_OBJECT_WINDOW)
-            WINDOW__Close_Dispose_Window(window);
-    }
-}
-
 void carryOutClosingRequest()
 {
     if (g_old_DELAYED_procedure_type == kDELAYED_procedure_close_floating_object_windows) {
-        closeFloatingObjectWindows();
+        Close_dispose_ALL_Windows_of_Type(FLOATING_OBJECT_WINDOW);
     } else if (g_old_DELAYED_procedure_type == kDELAYED_procedure_close_window) {
         if (NSWindow* window = NSWindow::windowWithWindowNumber(g_DELAYED_procedure_extra_value_1))
             WINDOW__Close_Dispose_Window(window);

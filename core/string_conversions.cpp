@@ -59,6 +59,13 @@ SInt32 Copy_pStr_to_cfString(ConstStr255Param s, CFStringRef* out)
     return Copy_pStr_to_cfString(s, out, TRANSLATE_v2__Get_ENCODING());
 }
 
+CFRef<CFStringRef> pStr_to_cfString(ConstStr255Param s)
+{
+    CFStringRef text = nullptr;
+    Copy_pStr_to_cfString(s, &text);
+    return CFRef<CFStringRef>::adopt(text);
+}
+
 SInt32 Copy_pStr_to_cfMutableString(ConstStr255Param s, CFMutableStringRef* out)
 {
     if (*out)

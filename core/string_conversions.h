@@ -23,6 +23,8 @@ SInt32 Copy_pStr_to_cfString(ConstStr255Param s, CFStringRef* out, CFStringEncod
 SInt32 Copy_pStr_to_cfMutableString(ConstStr255Param s, CFMutableStringRef* out);
 // Autoreleased; null when the bytes do not convert.
 NSString* Copy_pStr_to_NSString(ConstStr255Param s);
+// Held for the caller; null when the bytes do not convert.
+CFRef<CFStringRef> pStr_to_cfString(ConstStr255Param s);
 // Append the text of s; -1 for a null mutable string, else 0.
 SInt32 CFString__Append_pStr(CFMutableStringRef text, ConstStr255Param s);
 // Append the text of s, or the decimal text of n; a null mutable string is logged.

@@ -4,6 +4,8 @@
 #include "movie/instance_edit_movie.h"
 #include "movie/output_window.h"
 #include "movie/player/full_screen.h"
+#include "movie/player/movie_display.h"
+#include "movie/movie_view.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
@@ -32,6 +34,12 @@ public:
 class FullScreenMovieWindowKind : public WindowKind {
 public:
     void keyDown(WindowRef window, UInt8, UInt16 keyCode, UInt32) override { FULL_SCREEN__Handle_Key(window, keyCode); }
+    void selectAll(WindowRef window) override
+    {
+        Movie_Display_Class__* display = Movie_Display_Object(window);
+        if (display && display->qt_Movie_View)
+            display->qt_Movie_View->selectAll(nullptr);
+    }
 };
 
 class OutputWindowKind : public WindowKind {

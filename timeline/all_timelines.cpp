@@ -3,6 +3,7 @@
 
 #include "core/main_thread.h"
 #include "timeline/source_movie_window.h"
+#include "ui/window_order.h"
 
 #include <cstdio>
 
@@ -75,5 +76,27 @@ SInt32 Time_Line__::Does_an_instance_match_times(SInt32 row, double start, doubl
             record->end_time < end + kSameTime)
             return i;
     }
+    return 0;
+}
+
+void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window)
+{
+    window = nullptr;
+    if (number == 0 || !FrontWindow())
+        return;
+    window = firstOfWindowList([number](WindowRef w) {
+        const Time_Line__* timeline =
+            windowType_BASE(w) == TIMELINE_WINDOW ? static_cast<Time_Line__*>(Object_Ptr(w, TIMELINE_WINDOW)) : nullptr;
+        return timeline && timeline->window_unique_number == number;
+    });
+}
+
+SInt32 Show_All_Timelines()
+{
+    For_Each_Timeline([](Time_Line__& timeline) {
+        ShowWindow(timeline.window_ref);
+        if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
+            ShowWindow(source->window_ref);
+    });
     return 0;
 }

@@ -21,6 +21,11 @@ void For_Each_Timeline(Each each)
     }
 }
 
+// window receives the first timeline window whose timeline was made with that creation number;
+// null for the number 0, when none matches or when no window is in front.
+void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window);
+// Shows every timeline window with its source movie window when it has one. 0.
+SInt32 Show_All_Timelines();
 // Deselects every instance of every timeline. 0.
 SInt32 Deselect_All_Instances_in_ALL_TIMELINES();
 // Sorts out every row that needs it in every timeline (main thread only); with redraw, a timeline

@@ -1,13 +1,16 @@
 // The source movie window: its creation, registration, attached movie and link to a timeline.
 #include "timeline/source_movie_window.h"
 
+#include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/select_all.h"
 #include "ui/window_registry.h"
+#include "ui/window_titles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +40,8 @@ private:
     const Source_Movie_Class__& source_;
 };
 
-void registerMovieViewLookup()
+// What the movie view asks of source movie windows.
+void registerWindowTypeServices()
 {
     setMovieViewWindowObjectLookup(SOURCE_MOVIE_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
         Source_Movie_Class__* source = window ? sourceMovie(window->windowRef_()) : nullptr;
@@ -93,7 +97,7 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
 {
     window = nullptr;
     nsWindow = new NSWindow(kDefaultWidth, kDefaultHeight);
-    registerMovieViewLookup();
+    registerWindowTypeServices();
     auto* source = new Source_Movie_Class__;
     source->ns_window = nsWindow;
     source->window_ref = nsWindow->windowRef_();
@@ -104,6 +108,9 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
         return -1;
     }
     window = nsWindow->windowRef_();
+    Str255 name{};
+    Create_Unique_Window_Document_Name(name);
+    SetWTitle_(window, name);
     return 0;
 }
 

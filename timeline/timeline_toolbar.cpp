@@ -32,6 +32,7 @@
 #include "ui/port_accessors.h"
 #include "ui/screen_updates.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <filesystem>
@@ -310,10 +311,17 @@ void Window_Super__Timeline__::Set_Up_Custom_Buttons()
 
 void Window_Super__Timeline__::scrollWheel(const NSEvent* event)
 {
-    if (Time_Line__* timeline = this->timeline(); timeline && event)
-        timeline->NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(event->scrollingDeltaX(), event->scrollingDeltaY());
-    else
+    Time_Line__* timeline = this->timeline();
+    if (!timeline || !event) {
         NSResponder::scrollWheel(event);
+        return;
+    }
+    const double horizontal = event->scrollingDeltaX();
+    const double vertical = event->scrollingDeltaY();
+    if (std::fabs(horizontal) > std::fabs(vertical))
+        timeline->NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(horizontal, 0);
+    else if (vertical != 0)
+        timeline->NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(0, vertical);
 }
 
 Time_Line__* Window_Super__Timeline__::timeline() const

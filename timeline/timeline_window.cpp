@@ -15,6 +15,7 @@
 #include "timeline/opening.h"
 #include "timeline/timeline_toolbar.h"
 #include "ui/port_accessors.h"
+#include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -168,6 +169,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     }
     timeline->window_ref = window;
     timeline->ns_window = host;
+    host->setContentMinSize(Host_Window_Minimum_Content_Size(TIMELINE_WINDOW));
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, timeline, TIMELINE_WINDOW);
     CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("Document"));
     Create_Unique_Window_Name(title);

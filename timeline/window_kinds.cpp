@@ -63,6 +63,12 @@ public:
         if (Get_Window_Object_Ptr(window, &source) && source)
             source->Do_Key_Down(character, keyCode);
     }
+    void selectAll(WindowRef window) override
+    {
+        Source_Movie_Class__* source = nullptr;
+        if (Get_Window_Object_Ptr(window, &source) && source && source->movie_view)
+            source->movie_view->selectAll(nullptr);
+    }
     NSWindow* closesWith(NSWindow* window) override
     {
         return NSWindow::fromWindowRef(TIMELINE__Window_of_Source_Movie_Window(window->windowRef_()));

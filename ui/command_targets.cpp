@@ -9,6 +9,7 @@
 #include "ui/keyboard_focus.h"
 #include "ui/play_head_line_window.h"
 #include "ui/window_bases.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -51,17 +52,6 @@ NSWindow* firstVisible(Keep keep)
 {
     for (NSWindow* window : NSWindow::orderedWindows()) {
         if (WINDOW__IsWindowVisible(window, nullptr) && keep(window))
-            return window;
-    }
-    return nullptr;
-}
-
-// The first window of the Carbon window list (hidden ones included) that the filter keeps.
-template <typename Keep>
-WindowRef firstOfWindowList(Keep keep)
-{
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        if (keep(window))
             return window;
     }
     return nullptr;

@@ -6,6 +6,7 @@
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "ui/command_targets.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -18,18 +19,6 @@ NSWindow* firstOf(const std::vector<NSWindow*>& windows, Keep keep)
 {
     const auto found = std::find_if(windows.begin(), windows.end(), keep);
     return found == windows.end() ? nullptr : *found;
-}
-
-// The first window of the Carbon window list (hidden ones included) that the filter keeps, from
-// the window after `after` on (from the front when after is null).
-template <typename Keep>
-WindowRef firstOfWindowList(Keep keep, WindowRef after = nullptr)
-{
-    for (WindowRef window = after ? GetNextWindow(after) : GetWindowList(); window; window = GetNextWindow(window)) {
-        if (keep(window))
-            return window;
-    }
-    return nullptr;
 }
 
 auto ofType(SInt32 type)

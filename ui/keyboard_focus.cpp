@@ -3,6 +3,7 @@
 
 #include "core/flags.h"
 #include "core/window_services.h"
+#include "platform/appkit/view.h"
 #include "ui/window_registry.h"
 
 SInt32 WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(WindowRef window)
@@ -52,13 +53,30 @@ void SetUserFocusWindow_(WindowRef window)
     SetUserFocusWindow(window);
 }
 
-SInt32 WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(NSWindow* window, long flag)
+SInt32 WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(NSWindow* window, long)
 {
+    if (!Window_Exists(window))
+        return 0;
+    if (!window->isVisible() && (NSWindow__description_contains(window, CFSTR("KQDrawingOverlayWindow")) ||
+                                 NSWindow__description_contains(window, CFSTR("KQMovieOverlayWindow"))))
+        window->orderFront();
     const SInt32 type = windowType_FB(window);
     if (type == 0 || type == RECORDER_PANEL_WINDOW || type == CAPTURE_INFO_HUD_WINDOW || type == IGNORED_WINDOW_159)
         return 0;
     SetUserFocusWindow(window->windowRef_());
-    if (window->canBecomeMainWindow())
+    if (!window->isMainWindow() && window->canBecomeMainWindow())
         window->makeMainWindow();
+    if (!window->isKeyWindow() && window->canBecomeKeyWindow())
+        window->makeKeyWindow();
+    return 0;
+}
+
+SInt32 NSWINDOW__setViewsNeedDisplay__for_All_Windows()
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        NSView* content = windowType_F(window) ? NSWindow_contentView(window) : nullptr;
+        if (content)
+            content->setNeedsDisplay(true);
+    }
     return 0;
 }

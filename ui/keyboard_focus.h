@@ -28,7 +28,10 @@ SInt32 WINDOW_FOCUS__GetUserFocusWindow(NSWindow*& nswindow, WindowRef& focusWin
 // Makes the window the Carbon user focus window (null clears it).
 void SetUserFocusWindow_(WindowRef window);
 
-// A click in (or the activation of) a Cocoa window: for a registered window other than the types
-// 150, 151 and 159, its reference becomes the user focus window and the window the main window
-// when it can become main. 0.
+// A click in (or the activation of) a Cocoa window: a hidden drawing or movie overlay window comes
+// back to the front; for a registered window other than the types 150, 151 and 159, its reference
+// becomes the user focus window, then the window becomes main and key where it can and is not yet.
+// The layer draws the active window's highlight itself, so the flag that forces it is not used. 0.
 SInt32 WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(NSWindow* window, long flag);
+// Every registered window redraws its views. 0.
+SInt32 NSWINDOW__setViewsNeedDisplay__for_All_Windows();

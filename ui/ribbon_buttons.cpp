@@ -3,12 +3,14 @@
 #include "core/console.h"
 #include "core/numeric.h"
 #include "core/time.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/image.h"
 #include "ui/drawing_helpers.h"
 #include "ui/floating_dialog.h"
 #include "ui/translation.h"
 #include "ui/window_kind.h"
+#include "ui/window_drawing.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -758,15 +760,9 @@ void Pulse_Button_v4(WindowRef window, SInt32 number)
 void BUTTONV4___Paint_Ribbon_Picture(WindowRef window)
 {
     switch (windowType_BASE(window)) {
-    case SEARCH_WINDOW: {
-        const RGBColor grey{60000, 60000, 60000};
-        Rect bounds;
-        GetWindowPortBounds(window, &bounds);
-        SetPortWindowPort(window);
-        RGBForeColor(&grey);
-        PaintRect(&bounds);
+    case SEARCH_WINDOW:
+        RIBBON__Draw_Ribbon_Background(nullptr, window, Port_Rect(window), 0);
         break;
-    }
     case FLOATING_DIALOG_WINDOW:
         break;
     default:

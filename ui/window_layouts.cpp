@@ -5,6 +5,7 @@
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/screen_updates.h"
+#include "ui/window_placement.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -32,12 +33,6 @@ Rect movedInside(Rect rect, const Rect& bounds)
     shift(rect.left, rect.right, bounds.left, bounds.right);
     shift(rect.top, rect.bottom, bounds.top, bounds.bottom);
     return rect;
-}
-
-void placeWindow(WindowRef window, const Rect& rect)
-{
-    MoveWindow(window, rect.left, rect.top, false);
-    SizeWindow(window, static_cast<SInt16>(rect.right - rect.left), static_cast<SInt16>(rect.bottom - rect.top), true);
 }
 
 void moveTopTo(WindowRef window, SInt16 top)
@@ -88,7 +83,7 @@ SInt32 Recall_window_layout()
         const SInt32 type = windowType_F(window);
         if (!Remembered_window_layout(window, rect) || !type || type == TOOLBAR_WINDOW || type == CAPTURE_VX2_WINDOW)
             continue;
-        placeWindow(window, movedInside(rect, screen));
+        Position_Window(window, movedInside(rect, screen));
     }
     Enable_Screen_Updates(10);
     return 0;

@@ -1,8 +1,11 @@
 #include "ui/window_placement.h"
 
 #include "core/window_services.h"
+#include "core/window_types.h"
 #include "ui/best_screen.h"
+#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
+#include "ui/window_existence.h"
 
 #include <cstdlib>
 
@@ -10,6 +13,7 @@ namespace {
 
 constexpr SInt16 kMainScreenInset = 3;
 constexpr SInt16 kRightEdgeSlack = 4;
+constexpr SInt16 kFitMargin = 10;
 
 }  // namespace
 
@@ -106,5 +110,68 @@ SInt32 WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(NSW
             }
         }
     }
+    return 0;
+}
+
+NSSize Host_Window_Minimum_Content_Size(SInt32 type)
+{
+    return type == TIMELINE_WINDOW ? NSMakeSize(500, 180) : NSMakeSize(300, 200);
+}
+
+SInt32 Position_Window(WindowRef window, const Rect& content)
+{
+    if (!window)
+        return -1;
+    MoveWindow(window, content.left, content.top, false);
+    SizeWindow(window, static_cast<SInt16>(content.right - content.left), static_cast<SInt16>(content.bottom - content.top),
+               true);
+    return 0;
+}
+
+SInt32 Position_Window(NSWindow* window, const Rect& content)
+{
+    return Position_Window(window ? window->windowRef_() : nullptr, content);
+}
+
+SInt32 WINDOW__Position_Window(NSWindow* nswindow, WindowRef window, const Rect& content)
+{
+    if (!WINDOW__Window_Exists(nswindow, window))
+        return -1;
+    return Position_Window(nswindow ? nswindow->windowRef_() : window, content);
+}
+
+void Shift_Window(WindowRef window, SInt16 dx, SInt16 dy)
+{
+    if (!window)
+        return;
+    const Rect content = Port_Rect_Global(window);
+    MoveWindow(window, static_cast<SInt16>(content.left + dx), static_cast<SInt16>(content.top + dy), false);
+}
+
+SInt32 WINDOW__Shift_Window(NSWindow* nswindow, WindowRef window, SInt16 dx, SInt16 dy)
+{
+    Shift_Window(nswindow ? nswindow->windowRef_() : window, dx, dy);
+    return 0;
+}
+
+void Centre_Window_on_Screen(WindowRef window)
+{
+    if (!window)
+        return;
+    const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
+    const Rect content = Port_Rect_Global(window);
+    MoveWindow(window, static_cast<SInt16>((available.right - (content.right - content.left)) / 2),
+               static_cast<SInt16>((available.bottom - (content.bottom - content.top)) / 2), false);
+}
+
+SInt32 Reduce_Window_Height_if_too_big_to_fit_on_main_screen(WindowRef window)
+{
+    if (!window)
+        return 0;
+    const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
+    const int tallest = available.bottom - WINDOW__Get_Title_Bar_Height(window) - available.top - kFitMargin;
+    const Rect content = Port_Rect_Global(window);
+    if (content.bottom - content.top > tallest)
+        SizeWindow(window, static_cast<SInt16>(content.right - content.left), static_cast<SInt16>(tallest), true);
     return 0;
 }

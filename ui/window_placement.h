@@ -33,3 +33,23 @@ SInt32 Move_Window_On_Screen_If_Necessary(WindowRef window);
 // else 0.
 SInt32 WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(NSWindow* window, WindowRef windowRef,
                                                                               long dx, long dy, long maximum);
+
+// The smallest content the user may resize a document window of the type to: 500 × 180 for a
+// timeline window, 300 × 200 for the others.
+NSSize Host_Window_Minimum_Content_Size(SInt32 type);
+
+// Moving and sizing by the content rectangle in global coordinates.
+// Moves the content's top-left to the rectangle's and sizes the content to it: 0; -1 for null.
+SInt32 Position_Window(WindowRef window, const Rect& content);
+SInt32 Position_Window(NSWindow* window, const Rect& content);
+// The same through the pair (the Cocoa window when given): 0; -1 when the window does not exist.
+SInt32 WINDOW__Position_Window(NSWindow* nswindow, WindowRef window, const Rect& content);
+// Moves the window dx to the right and dy down; nothing for null.
+void Shift_Window(WindowRef window, SInt16 dx, SInt16 dy);
+SInt32 WINDOW__Shift_Window(NSWindow* nswindow, WindowRef window, SInt16 dx, SInt16 dy);
+// Centres the content in the area from the global origin to the bottom-right corner of the main
+// screen's available area; nothing for null.
+void Centre_Window_on_Screen(WindowRef window);
+// Shortens the content, width unchanged, to the main screen's available height less the title bar
+// and 10 pixels when it is taller. 0.
+SInt32 Reduce_Window_Height_if_too_big_to_fit_on_main_screen(WindowRef window);

@@ -1,21 +1,54 @@
 #include "ui/window_titles.h"
 
+#include "core/bytestrings.h"
+#include "core/string_conversions.h"
+#include "core/translation.h"
 #include "platform/toolbox/window.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
+
+namespace {
+
+constexpr CFOptionFlags kLoose = kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive;
+constexpr int kUniqueNameLength = 31;
+constexpr int kUniqueNameStem = 26;
+constexpr int kUniqueNameLastNumber = 3000;
+
+void cutTo(StringPtr s, int length)
+{
+    if (s[0] > length)
+        s[0] = static_cast<UInt8>(length);
+}
+
+// The n-th candidate (n from 1: the title itself), cut to the longest title.
+void candidate(ConstStr255Param title, int n, StringPtr out)
+{
+    Copy_(out, title);
+    if (n > 1) {
+        cutTo(out, kUniqueNameStem);
+        Concat_(out, PSTR(" ["));
+        Concat_(out, static_cast<SInt32>(n));
+        Concat_(out, PSTR("]"));
+    }
+    cutTo(out, kUniqueNameLength);
+}
+
+}  // namespace
+
+bool windowTitleEquals(WindowRef window, CFStringRef text, CFOptionFlags options)
+{
+    CFStringRef existing = nullptr;
+    if (!text || CopyWindowTitleAsCFString(window, &existing) != noErr || !existing)
+        return false;
+    const auto kept = CFRef<CFStringRef>::adopt(existing);
+    return CFStringCompare(existing, text, options) == kCFCompareEqualTo;
+}
 
 SInt32 Does_a_Window_Have_this_Name(CFStringRef title)
 {
     if (!title || !FrontWindow())
         return 0;
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        CFStringRef existing = nullptr;
-        if (CopyWindowTitleAsCFString(window, &existing) != noErr || !existing)
-            continue;
-        const auto kept = CFRef<CFStringRef>::adopt(existing);
-        if (CFStringCompare(existing, title, 0) == kCFCompareEqualTo)
-            return 1;
-    }
-    return 0;
+    return firstOfWindowList([title](WindowRef window) { return windowTitleEquals(window, title, 0); }) ? 1 : 0;
 }
 
 void Create_Unique_Window_Name(CFStringRef& title)
@@ -34,13 +67,58 @@ void Create_Unique_Window_Name(CFStringRef& title)
 
 WindowRef Window_With_Title(CFStringRef title)
 {
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        CFStringRef existing = nullptr;
-        if (!Our_Window(window) || CopyWindowTitleAsCFString(window, &existing) != noErr || !existing)
-            continue;
-        const auto kept = CFRef<CFStringRef>::adopt(existing);
-        if (CFStringCompare(existing, title, 0) == kCFCompareEqualTo)
-            return window;
+    return firstOfWindowList(
+        [title](WindowRef window) { return Our_Window(window) && windowTitleEquals(window, title, 0); });
+}
+
+SInt32 Does_a_Window_Have_this_Name(ConstStr255Param title)
+{
+    const CFRef<CFStringRef> text = pStr_to_cfString(title);
+    if (!text || !FrontWindow())
+        return 0;
+    const WindowRef found = firstOfWindowList([&text](WindowRef window) {
+        return Our_Window(window) && windowTitleEquals(window, text.get(), kLoose);
+    });
+    return found ? 1 : 0;
+}
+
+void Create_Unique_Window_Name(StringPtr title)
+{
+    Str255 tried{};
+    for (int n = 1; n <= kUniqueNameLastNumber; ++n) {
+        candidate(title, n, tried);
+        if (!Does_a_Window_Have_this_Name(tried)) {
+            Copy_(title, tried);
+            return;
+        }
     }
-    return nullptr;
+}
+
+void Create_Unique_Window_Document_Name(StringPtr out)
+{
+    static SInt32 sg_count_new_windows = 0;
+    TRANSLATE_v2__MESSAGE(PSTR("Document"), out);
+    if (out[0] == 0)
+        Copy_(out, PSTR("Document"));
+    Concat_(out, PSTR("  "));
+    Concat_(out, ++sg_count_new_windows);
+}
+
+void SetWTitle_if_different(WindowRef window, ConstStr255Param title)
+{
+    const CFRef<CFStringRef> text = pStr_to_cfString(title);
+    if (!window || !text)
+        return;
+    if (!windowTitleEquals(window, text.get(), 0))
+        SetWindowTitleWithCFString(window, text.get());
+}
+
+void WINDOW__SetWTitle_if_different(NSWindow* nswindow, WindowRef window, ConstStr255Param title)
+{
+    if (!nswindow) {
+        SetWTitle_if_different(window, title);
+        return;
+    }
+    if (const CFRef<CFStringRef> text = pStr_to_cfString(title))
+        nswindow->setTitle(text.get());
 }

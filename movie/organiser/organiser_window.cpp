@@ -24,6 +24,7 @@
 #include "ui/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_kind.h"
+#include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -813,11 +814,8 @@ WindowRef Open_Movie_Organiser_File(const FSRef* file)
     organiser->c_File_Reference = std::make_unique<File_Reference__>();
     organiser->c_File_Reference->Fill_in_File_Reference_class_using__fsRef(file);
     FSRef_to_FFSpec(file, &organiser->c_file_FSSpec);
-    if (frame.right - frame.left > 100 && frame.bottom - frame.top > 80) {
-        MoveWindow(window, frame.left, frame.top, false);
-        SizeWindow(window, static_cast<SInt16>(frame.right - frame.left), static_cast<SInt16>(frame.bottom - frame.top),
-                   false);
-    }
+    if (frame.right - frame.left > 100 && frame.bottom - frame.top > 80)
+        Position_Window(window, frame);
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
     const auto name = CFRef<CFStringRef>::adopt(url ? CFURLCopyLastPathComponent(url.get()) : nullptr);
     SetWindowTitleWithCFString(window, name ? name.get() : path);

@@ -7,12 +7,14 @@
 #include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
+#include "movie/instance_edit_movie.h"
 #include "movie/player/movie_display.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/floating_dialog.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <vector>
 
 WindowRef g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
@@ -293,6 +295,51 @@ SInt32 MOVIE__Get_Window_from_Movie(Movie movie, WindowRef& window)
         }
     }
     return -1;
+}
+
+QTMovie* QTMOVIE__Get_QTMovie_from_NSWindow(NSWindow* window)
+{
+    const std::vector<NSWindow*> shown = NSWindow::orderedWindows();
+    if (!window || std::find(shown.begin(), shown.end(), window) == shown.end())
+        return nullptr;
+    WindowRef ref = window->windowRef_();
+    switch (windowType_F(ref)) {
+    case MOVIE_DISPLAY_WINDOW:
+    case SOURCE_MOVIE_WINDOW:
+        return MOVIE__Movies_of_Window(ref).qtMovie;
+    case INSTANCE_EDIT_POPUP_MOVIE_WINDOW: {
+        Quick_Popup_Movie_class__* popup = nullptr;
+        Get_Window_Object_Ptr(ref, &popup);
+        return popup ? popup->qt_Movie_QP.get() : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+NSWindow* QTMOVIE__Get_NSWindow_from_QTMovie(QTMovie* qtMovie)
+{
+    if (!qtMovie)
+        return nullptr;
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (QTMOVIE__Get_QTMovie_from_NSWindow(window) == qtMovie)
+            return window;
+    }
+    return nullptr;
+}
+
+NSWindow* QTMOVIE__Get_NSWindow_from_QTMovie_or_Movie(QTMovie* qtMovie, Movie)
+{
+    return QTMOVIE__Get_NSWindow_from_QTMovie(qtMovie);
+}
+
+SInt32 Count_Number_of_Movie_window_variations_of_this_type(SInt32 variation)
+{
+    const std::vector<WindowRef> list = carbonWindows();
+    return static_cast<SInt32>(std::count_if(list.begin(), list.end(), [variation](WindowRef window) {
+        const Movie_Display_Class__* display = Movie_Display_Object(window);
+        return display && display->variation == variation;
+    }));
 }
 
 void MOVIE__Stop(QTMovie* qtMovie)

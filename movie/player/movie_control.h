@@ -59,6 +59,16 @@ SInt32 MOVIE__Get_Movie_from_Window(WindowRef window, Movie& movie, QTMovie*& qt
 // The first window of type 5, 7 or 114 showing the movie: 0 found, -1 not found or no movie (the
 // out is not cleared).
 SInt32 MOVIE__Get_Window_from_Movie(Movie movie, WindowRef& window);
+// The Cocoa movie of a shown movie display, source movie or instance edit movie window; null for
+// any other window and for a hidden one.
+QTMovie* QTMOVIE__Get_QTMovie_from_NSWindow(NSWindow* window);
+// The first shown window of those three types, front to back, showing the Cocoa movie; null when
+// none. The QuickTime movie of the second form is not used.
+NSWindow* QTMOVIE__Get_NSWindow_from_QTMovie(QTMovie* qtMovie);
+NSWindow* QTMOVIE__Get_NSWindow_from_QTMovie_or_Movie(QTMovie* qtMovie, Movie movie);
+// The number of movie display windows whose object is of the display kind (variation); source
+// movie windows have no kind and never count.
+SInt32 Count_Number_of_Movie_window_variations_of_this_type(SInt32 variation);
 
 // Stopping and starting.
 void MOVIE__Stop(QTMovie* qtMovie);

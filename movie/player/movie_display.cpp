@@ -15,6 +15,7 @@
 #include "platform/cf/string.h"
 #include "ui/play_head_line_window.h"
 #include "ui/translation.h"
+#include "ui/select_all.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -102,7 +103,8 @@ private:
     Movie_Display_Class__& display_;
 };
 
-void registerMovieViewLookup()
+// What the movie view asks of movie display windows.
+void registerWindowTypeServices()
 {
     setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
         Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
@@ -305,7 +307,7 @@ SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef
     const SInt16 left = static_cast<SInt16>(kWindowLeft + offset);
     const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(copyUniqueWindowName());
 
-    registerMovieViewLookup();
+    registerWindowTypeServices();
     auto* object = new Movie_Display_Class__;
     g_MOVIE_DISPLAY_uses_QTMovies = true;
     auto* host = new NSWindow(NSMakeRect(0, 0, kWindowWidth, kWindowHeight),

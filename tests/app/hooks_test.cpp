@@ -94,10 +94,10 @@ struct Registered {
 
 const std::vector<Registered> kRegistered = {
     {"timeline", TIMELINE_WINDOW, {"contentClick", "keyDown", "mouseMoved", "setCursor", "selectAll", "undoInKeyWindow"}},
-    {"source movie", SOURCE_MOVIE_WINDOW, {"keyDown", "closesWith"}},
+    {"source movie", SOURCE_MOVIE_WINDOW, {"keyDown", "selectAll", "closesWith"}},
     {"label edit", BW_XLABELS_EDIT_WINDOW, {"contentClick", "keyDown", "undo", "ribbonButtons", "ribbonColour"}},
     {"instance edit movie", INSTANCE_EDIT_POPUP_MOVIE_WINDOW, {"contentClick", "keyDown"}},
-    {"full-screen movie", MOVIE_DISPLAY_WINDOW, {"keyDown"}},
+    {"full-screen movie", MOVIE_DISPLAY_WINDOW, {"keyDown", "selectAll"}},
     {"output", OUTPUT_WINDOW, {"ribbonButtons"}},
     {"movie organiser", MOVIE_ORGANISER_WINDOW, {"contentClick", "keyDown", "selectAll", "ribbonButtons", "ribbonColour"}},
     {"spreadsheet", SPREAD_SHEET_WINDOW,

@@ -248,12 +248,8 @@ TEST_F(KeyboardControl, FullScreenMovieTakesKeysOfOtherWindows)
 TEST_F(KeyboardControl, TimelineInFrontGivesItsSourceMovieAndTheSpaceBarMarksTheStart)
 {
     auto movie = openMovie();
-    WindowRef sourceRef = nullptr;
-    NSWindow* source = nullptr;
-    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, source), 0);
-    windows_.push_back(source);
-    static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW))
-        ->QTMOVIE__Attach_Movie_to_Window(movie.get(), CFSTR("Match"), {0, 0, 120, 160});
+    NSWindow* source = showInSourceMovieWindow(movie.get(), CFSTR("Match"));
+    WindowRef sourceRef = source->windowRef_();
     source->orderFront();
     Time_Line__ timeline;
     auto timelineWindow = CFRef<NSWindow*>::retain(new NSWindow(300, 200));

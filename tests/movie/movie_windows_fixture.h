@@ -9,6 +9,8 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
+#include "timeline/source_movie_window.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,18 @@ protected:
         display->QTMOVIE__Attach_Movie_to_Window(movie, movie->quickTimeMovie(), 1);
         window->makeKeyAndOrderFront();
         return display;
+    }
+
+    // A hidden source movie window showing the movie under the title.
+    NSWindow* showInSourceMovieWindow(QTMovie* movie, CFStringRef title)
+    {
+        WindowRef ref = nullptr;
+        NSWindow* window = nullptr;
+        EXPECT_EQ(Create_new_Source_Movie_Class_Window(ref, window), 0);
+        windows_.push_back(window);
+        static_cast<Source_Movie_Class__*>(Object_Ptr(ref, SOURCE_MOVIE_WINDOW))
+            ->QTMOVIE__Attach_Movie_to_Window(movie, title, {0, 0, 120, 160});
+        return window;
     }
 
     static double seconds(QTMovie* movie)

@@ -8,6 +8,7 @@
 #include "movie/player/movie_controller_additions.h"
 #include "movie_windows_fixture.h"
 #include "timeline/source_movie_window.h"
+#include "ui/select_all.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -108,12 +109,7 @@ TEST_F(Playing, StoppingAllWhileCapturingLeavesSourceMoviesPlaying)
     auto display = openMovie();
     auto source = openMovie();
     showInDisplayWindow(display.get());
-    WindowRef sourceRef = nullptr;
-    NSWindow* sourceWindow = nullptr;
-    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, sourceWindow), 0);
-    windows_.push_back(sourceWindow);
-    static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW))
-        ->QTMOVIE__Attach_Movie_to_Window(source.get(), CFSTR("Capture"), {0, 0, 120, 160});
+    showInSourceMovieWindow(source.get(), CFSTR("Capture"));
     display->play();
     source->play();
     g_CAPTURING = 1;
@@ -379,6 +375,61 @@ TEST_F(Playing, FullScreenMovieFollowsTheTimeOfAnInstanceMovie)
     KQSynchronizeFullScreenMovieWithInstanceMovieTime(fullScreenWindow);   // itself: nothing
     EXPECT_NEAR(seconds(fullScreen.get()), 1.0, 0.01);
     EXPECT_EQ(KQGetFrontFullScreenMovieWindow(), fullScreenWindow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Playing, SelectAllSelectsTheWholeMovieOfTheKeyMovieWindow)
+{
+    auto shown = openMovie();
+    showInDisplayWindow(shown.get());
+    DoMenu_Select_All();
+    EXPECT_EQ(shown->selection().time.timeValue, 0);
+    EXPECT_EQ(shown->selection().duration.timeValue, shown->duration().timeValue);
+
+    auto linked = openMovie();
+    showInSourceMovieWindow(linked.get(), CFSTR("Match"))->makeKeyAndOrderFront();
+    DoMenu_Select_All();
+    EXPECT_EQ(linked->selection().duration.timeValue, linked->duration().timeValue);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Playing, MovieWindowsAndTheirMoviesFindEachOther)
+{
+    auto first = openMovie();
+    auto second = openMovie();
+    auto hidden = openMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(first.get());
+    NSWindow* source = showInSourceMovieWindow(second.get(), CFSTR("Match"));
+    source->orderFront();
+    showInSourceMovieWindow(hidden.get(), CFSTR("Hidden"))->orderOut();
+
+    EXPECT_EQ(QTMOVIE__Get_QTMovie_from_NSWindow(display->c_ns_Window_MD), first.get());
+    EXPECT_EQ(QTMOVIE__Get_QTMovie_from_NSWindow(source), second.get());
+    EXPECT_EQ(QTMOVIE__Get_QTMovie_from_NSWindow(nullptr), nullptr);
+    EXPECT_EQ(QTMOVIE__Get_NSWindow_from_QTMovie(second.get()), source);
+    EXPECT_EQ(QTMOVIE__Get_NSWindow_from_QTMovie_or_Movie(first.get(), nullptr), display->c_ns_Window_MD);
+    EXPECT_EQ(QTMOVIE__Get_NSWindow_from_QTMovie(hidden.get()), nullptr) << "only shown windows are walked";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Playing, MovieDisplayWindowsAreCountedByTheirKind)
+{
+    auto first = openMovie();
+    auto second = openMovie();
+    showInDisplayWindow(first.get());
+    showInDisplayWindow(second.get())->variation = MOVIE_DISPLAY_SPLICED;
+    showInSourceMovieWindow(first.get(), CFSTR("Match"));
+    EXPECT_EQ(Count_Number_of_Movie_window_variations_of_this_type(MOVIE_DISPLAY_FROM_FILE), 1);
+    EXPECT_EQ(Count_Number_of_Movie_window_variations_of_this_type(MOVIE_DISPLAY_SPLICED), 1);
 }
 
 }  // namespace

@@ -54,3 +54,23 @@ TEST_F(AllTimelines, NothingIsSentBehindAWindowInFrontOfEveryTimelineWithAMovie)
     EXPECT_EQ(Send_All_Timelines_with_source_movies_behind_this_window(window_), 0);
     EXPECT_EQ(Send_All_Timelines_with_source_movies_behind_this_window(nullptr), 0);
 }
+
+TEST_F(AllTimelines, ATimelineWindowIsFoundByItsCreationNumberAndAllAreShown)
+{
+    WindowRef window = window_;
+    Get_CODE_Window_Ptr_from_window_creation_number(second_->window_unique_number, window);
+    EXPECT_EQ(window, second_->window_ref);
+    Get_CODE_Window_Ptr_from_window_creation_number(timeline_->window_unique_number, window);
+    EXPECT_EQ(window, window_);
+    Get_CODE_Window_Ptr_from_window_creation_number(0, window);
+    EXPECT_EQ(window, nullptr);
+    window = window_;
+    Get_CODE_Window_Ptr_from_window_creation_number(second_->window_unique_number + 1000, window);
+    EXPECT_EQ(window, nullptr);
+
+    HideWindow(window_);
+    HideWindow(second_->window_ref);
+    EXPECT_EQ(Show_All_Timelines(), 0);
+    EXPECT_TRUE(IsWindowVisible(window_));
+    EXPECT_TRUE(IsWindowVisible(second_->window_ref));
+}

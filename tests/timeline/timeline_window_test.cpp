@@ -58,6 +58,8 @@ TEST_F(TimelineWindowCreation, ANewWindowTakesTheBottomStripOfTheMainScreen)
     EXPECT_EQ(bounds.right, 800);
     EXPECT_EQ(bounds.bottom, available.bottom - 10);
     EXPECT_EQ(bounds.bottom - bounds.top, 90);
+    EXPECT_EQ(host->contentMinSize().width, 500) << "the user resizes it no smaller";
+    EXPECT_EQ(host->contentMinSize().height, 180);
 }
 
 TEST_F(TimelineWindowCreation, ATimelineFileOpensIntoANewWindowAndDraws)

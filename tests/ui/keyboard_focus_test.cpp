@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "fake_windows.h"
+#include "ui/window_bases.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,24 @@ TEST_F(KeyboardFocus, AClickInACocoaWindowMovesTheCarbonFocus)
     WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(timeline, 1);
     EXPECT_EQ(GetUserFocusWindow(), timeline->windowRef_());
     EXPECT_EQ(NSWindow::mainWindow(), timeline);
+    EXPECT_EQ(NSWindow::keyWindow(), timeline);
+}
+
+// Recognised by the class name in its description.
+class KQMovieOverlayWindowOfFocus : public KQWindow {
+    using KQWindow::KQWindow;
+};
+
+TEST_F(KeyboardFocus, AHiddenOverlayComesBackWithoutTakingTheFocus)
+{
+    NSWindow* timeline = shown(TIMELINE_WINDOW);
+    WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(timeline, 0);
+    auto* overlay = cocoa<KQMovieOverlayWindowOfFocus>(0);
+    ASSERT_FALSE(overlay->isVisible());
+    WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(overlay, 0);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(NSWindow::keyWindow(), timeline);
+    EXPECT_EQ(GetUserFocusWindow(), timeline->windowRef_());
 }
 
 }  // namespace

@@ -77,3 +77,41 @@ TEST_F(FakeWindows, ANewWindowOverAnotherMovesOffIt)
     EXPECT_EQ(capped->frame(), NSOffsetRect(start, 20, -20));   // one move at most
     EXPECT_EQ(WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(nullptr, nullptr, 20, 20, 3), -1);
 }
+
+TEST_F(FakeWindows, PositioningShiftingCentringAndShortening)
+{
+    NSWindow* window = shown(TIMELINE_WINDOW);
+    const WindowRef ref = window->windowRef_();
+    const auto content = [ref] { return Port_Rect_Global(ref); };
+
+    EXPECT_EQ(Position_Window(ref, Rect{100, 50, 300, 450}), 0);
+    EXPECT_EQ(content().top, 100);
+    EXPECT_EQ(content().left, 50);
+    EXPECT_EQ(content().bottom, 300);
+    EXPECT_EQ(content().right, 450);
+    EXPECT_EQ(Position_Window(static_cast<WindowRef>(nullptr), Rect{}), -1);
+    EXPECT_EQ(WINDOW__Position_Window(window, nullptr, Rect{120, 60, 220, 260}), 0);
+    EXPECT_EQ(content().left, 60);
+    EXPECT_EQ(content().right, 260);
+
+    Shift_Window(ref, 15, -20);
+    EXPECT_EQ(content().left, 75);
+    EXPECT_EQ(content().top, 100) << "negative dy moves up";
+    EXPECT_EQ(WINDOW__Shift_Window(window, nullptr, 5, 10), 0);
+    EXPECT_EQ(content().left, 80);
+    EXPECT_EQ(content().top, 110);
+
+    const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
+    Centre_Window_on_Screen(ref);
+    EXPECT_EQ(content().left, (available.right - 200) / 2);
+    EXPECT_EQ(content().top, (available.bottom - 100) / 2);
+
+    const int tallest = available.bottom - WINDOW__Get_Title_Bar_Height(ref) - available.top - 10;
+    Position_Window(ref, Rect{30, 30, static_cast<SInt16>(30 + tallest + 50), 330});
+    Reduce_Window_Height_if_too_big_to_fit_on_main_screen(ref);
+    EXPECT_EQ(content().bottom - content().top, tallest);
+    EXPECT_EQ(content().right - content().left, 300) << "width unchanged";
+    Position_Window(ref, Rect{30, 30, 130, 330});
+    Reduce_Window_Height_if_too_big_to_fit_on_main_screen(ref);
+    EXPECT_EQ(content().bottom - content().top, 100) << "a window that fits keeps its height";
+}

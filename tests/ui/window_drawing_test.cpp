@@ -1,0 +1,93 @@
+#include "ui/window_drawing.h"
+
+#include "core/window_services.h"
+#include "fake_windows.h"
+#include "platform/appkit/application.h"
+#include "ui/port_accessors.h"
+#include "ui/window_existence.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using WindowDrawing = FakeWindows;
+
+RGBColor pixel(WindowRef window, SInt16 h, SInt16 v)
+{
+    SetPortWindowPort(window);
+    RGBColor colour{};
+    GetCPixel(h, v, &colour);
+    return colour;
+}
+
+// Ports keep 8 bits a channel.
+bool near(UInt16 channel, UInt16 expected)
+{
+    return std::abs(channel - expected) < 257;
+}
+
+SInt16 centre(SInt16 a, SInt16 b)
+{
+    return static_cast<SInt16>((a + b) / 2);
+}
+
+TEST_F(WindowDrawing, RibbonBackgroundFillsOnlyItsRectangle)
+{
+    NSWindow* window = shown(SEARCH_WINDOW);
+    const WindowRef ref = window->windowRef_();
+    const Rect ribbon{0, 0, 20, 100};
+    EXPECT_EQ(RIBBON__Draw_Ribbon_Background(window, nullptr, ribbon, 3), 0);
+    EXPECT_TRUE(near(pixel(ref, 50, 10).red, 60000));
+    EXPECT_TRUE(near(pixel(ref, 50, 10).blue, 60000));
+    EXPECT_FALSE(near(pixel(ref, 50, 30).red, 60000)) << "below the rectangle";
+    EXPECT_FALSE(near(pixel(ref, 150, 10).red, 60000)) << "right of the rectangle";
+    EXPECT_EQ(RIBBON__Draw_Ribbon_Background(nullptr, nullptr, ribbon, 0), 0) << "no window: nothing";
+}
+
+TEST_F(WindowDrawing, MessageWindowIsCentredOnItsWindowOrTheMainScreen)
+{
+    NSWindow* window = shown(TIMELINE_WINDOW);
+    const Rect over = Port_Rect_Global(window->windowRef_());
+    WindowRef message = Auto_dispose_message(PSTR("Saved"), window->windowRef_());
+    ASSERT_TRUE(message);
+    Rect bounds = Port_Rect_Global(message);
+    EXPECT_EQ(bounds.bottom - bounds.top, 40);
+    EXPECT_LE(std::abs(centre(bounds.left, bounds.right) - centre(over.left, over.right)), 1);
+    EXPECT_LE(std::abs(centre(bounds.top, bounds.bottom) - centre(over.top, over.bottom)), 1);
+    EXPECT_TRUE(IsWindowVisible(message));
+    EXPECT_EQ(Get_Window_Class(message), kOverlayWindowClass);
+    const RGBColor frame = pixel(message, 0, 0);
+    const RGBColor inside = pixel(message, 5, 5);
+    EXPECT_EQ(frame.red, 0);
+    EXPECT_TRUE(near(inside.red, 60000));
+    DisposeWindow_Safely(message);
+
+    const WindowRef closed = window->windowRef_();
+    DisposeWindow(closed);
+    message = Auto_dispose_message(PSTR("Saved"), closed);
+    ASSERT_TRUE(message);
+    bounds = Port_Rect_Global(message);
+    const Rect screen = Get_Available_Window_Position_Rect_Main_Screen();
+    EXPECT_LE(std::abs(centre(bounds.left, bounds.right) - screen.right / 2), 1) << "a closed window is ignored";
+    EXPECT_LE(std::abs(centre(bounds.top, bounds.bottom) - screen.bottom / 2), 1);
+
+    Draw_on_Message_window(message, PSTR("Done"));
+    EXPECT_EQ(pixel(message, 5, 5).red, 65535) << "repainted white";
+    EXPECT_EQ(pixel(message, 0, 0).red, 0) << "framed in black";
+    DisposeWindow_Safely(message);
+}
+
+TEST_F(WindowDrawing, OnlyTheFrontDocumentWindowIsHighlighted)
+{
+    NSWindow* back = shown(TIMELINE_WINDOW);
+    NSWindow* front = shown(TIMELINE_WINDOW);
+    EXPECT_FALSE(Use_window_highlighting(back->windowRef_()));
+    EXPECT_FALSE(Use_window_highlighting(nullptr));
+    ASSERT_TRUE(NSApp);
+    NSApp->activateIgnoringOtherApps(true);
+    EXPECT_TRUE(Use_window_highlighting(front->windowRef_()));
+}
+
+}  // namespace

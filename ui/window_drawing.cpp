@@ -1,0 +1,109 @@
+// The ribbon background, active-window highlighting, message windows and redisplay of all windows.
+#include "ui/window_drawing.h"
+
+#include "core/string_conversions.h"
+#include "core/window_calls.h"
+#include "core/window_services.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/view.h"
+#include "platform/cf/string.h"
+#include "ui/command_targets.h"
+#include "ui/port_accessors.h"
+#include "ui/port_drawing.h"
+#include "ui/screen_updates.h"
+
+namespace {
+
+constexpr RGBColor kLightGrey{60000, 60000, 60000};
+constexpr RGBColor kWhite{65535, 65535, 65535};
+constexpr RGBColor kBlack{0, 0, 0};
+constexpr CGFloat kMessageFontSize = 12;
+constexpr SInt16 kMessageHeight = 40;
+
+// The message window's content: left and top centred in the main screen's available area, or
+// within the given window's content when it still exists.
+Rect messageBounds(SInt16 width, WindowRef over)
+{
+    Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+    area.top = 0;
+    area.left = 0;
+    if (Window_Exists(over))
+        area = Port_Rect_Global(over);
+    const SInt16 left = static_cast<SInt16>(area.left + (area.right - area.left - width) / 2);
+    const SInt16 top = static_cast<SInt16>(area.top + (area.bottom - area.top - kMessageHeight) / 2);
+    return {top, left, static_cast<SInt16>(top + kMessageHeight), static_cast<SInt16>(left + width)};
+}
+
+}  // namespace
+
+SInt32 RIBBON__Draw_Ribbon_Background(NSWindow* nswindow, WindowRef window, const Rect& r, SInt32)
+{
+    if (!window && nswindow)
+        window = nswindow->windowRef_();
+    if (!Window_Exists(window) || !GetWindowPort(window))
+        return 0;
+    const PortDrawing drawing(window);
+    if (!drawing.context())
+        return 0;
+    drawing.clip(r);
+    drawing.paint(r, kLightGrey);
+    return 0;
+}
+
+bool Use_window_highlighting(WindowRef window)
+{
+    return window && window == FrontWindow_NF() && NSApp && NSApp->isActive();
+}
+
+WindowRef Auto_dispose_message(ConstStr255Param text, WindowRef over)
+{
+    Disable_Screen_Updates(5);
+    const CFRef<CFStringRef> message = pStr_to_cfString(text);
+    const SInt16 width = static_cast<SInt16>(CGTextMeasure(message.get(), {kMessageFontSize, false, false}).width + 50);
+    const Rect bounds = messageBounds(width, over);
+    WindowRef window = nullptr;
+    const OSStatus made = WINDOW__Create_New_CARBON_Window(kOverlayWindowClass, kWindowNoAttributes, bounds, window);
+    if (made != noErr || !window) {
+        Enable_Screen_Updates(5);
+        return nullptr;
+    }
+    SetWindowAlpha(window, 0.95f);
+    ShowWindow(window);
+    BringToFront(window);
+    SetWindowContentColor(window, &kLightGrey);
+    {
+        const PortDrawing drawing(window);
+        if (drawing.context()) {
+            const Rect content = Port_Rect(window);
+            drawing.paint(content, kLightGrey);
+            drawing.frame(content, kBlack);
+            drawing.text(message.get(), 25, 24, kBlack, kMessageFontSize, true);
+        }
+    }
+    Flush_Window_Port(window);
+    Enable_Screen_Updates(5);
+    return window;
+}
+
+void Draw_on_Message_window(WindowRef window, ConstStr255Param text)
+{
+    if (!Window_Exists(window))
+        return;
+    const PortDrawing drawing(window);
+    if (!drawing.context())
+        return;
+    const Rect content = Port_Rect(window);
+    drawing.paint(content, kWhite);
+    drawing.frame(content, kBlack);
+    drawing.text(pStr_to_cfString(text).get(), 10, 25, kBlack, kMessageFontSize, false);
+}
+
+void WINDOW_LIST__Invalidate_all_windows()
+{
+    Disable_Screen_Updates(10);
+    for (NSWindow* window : NSWindow::windows()) {
+        if (NSView* content = NSWindow_contentView(window))
+            content->display();
+    }
+    Enable_Screen_Updates(10);
+}

@@ -1,0 +1,24 @@
+// How the older windows look as the user moves between them: the ribbon background, whether a
+// window is drawn as the active one, the short self-contained message windows and the redisplay of
+// every window. Main thread only.
+#pragma once
+
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// Fills the rectangle of the window (local coordinates) with light grey, clipped to it; nothing
+// when the window has no port. The style is not used. 0.
+SInt32 RIBBON__Draw_Ribbon_Background(NSWindow* nswindow, WindowRef window, const Rect& r, SInt32 style);
+// Whether the window is the front document window while the application is active.
+bool Use_window_highlighting(WindowRef window);
+
+// A small overlay window showing the text, centred in the window's content when that window still
+// exists, else on the main screen; null when it could not be made. The caller disposes of it.
+WindowRef Auto_dispose_message(ConstStr255Param text, WindowRef window);
+// Paints the message window white, frames it in black and draws the text at (10, 25).
+void Draw_on_Message_window(WindowRef window, ConstStr255Param text);
+
+// Every window of the application redisplays itself at once (after the application font changed).
+void WINDOW_LIST__Invalidate_all_windows();
