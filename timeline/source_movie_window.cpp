@@ -8,7 +8,6 @@
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
-#include "ui/select_all.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 

@@ -1,6 +1,7 @@
 #include "timeline/window_kinds.h"
 
 #include "core/window_types.h"
+#include "movie/movie_view.h"
 #include "movie/instance_edit_movie.h"
 #include "timeline/label_edit_window.h"
 #include "timeline/source_movie_window.h"

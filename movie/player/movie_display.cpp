@@ -15,7 +15,6 @@
 #include "platform/cf/string.h"
 #include "ui/play_head_line_window.h"
 #include "ui/translation.h"
-#include "ui/select_all.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
