@@ -34,7 +34,7 @@
 #include "movie/organiser/organiser_window.h"
 #include "movie/organiser_services.h"
 #include "movie/outputs/text_window.h"
-#include "movie/quicktime_movie_helper.h"
+#include "movie/player/movie_fixing_tool.h"
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"

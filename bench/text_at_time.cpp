@@ -1,6 +1,6 @@
 // Reading the text at the play head of a data track of 2,000 samples, compared with a bare
 // std::lower_bound over the sample start times.
-#include "movie/making/text_track_reading.h"
+#include "movie/text_track_reading.h"
 #include "platform/media/text_media.h"
 
 #include <benchmark/benchmark.h>

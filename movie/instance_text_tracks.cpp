@@ -1,8 +1,8 @@
 // Readers of the instance text tracks of made movies.
 #include "movie/instance_text_tracks.h"
 
-#include "movie/making/text_track_reading.h"
-#include "movie/making/text_tracks.h"
+#include "movie/text_track_layers.h"
+#include "movie/text_track_reading.h"
 #include "platform/cf/string.h"
 
 #include <cmath>

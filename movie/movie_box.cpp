@@ -1,13 +1,8 @@
 // The box of a movie and its metadata items.
 #include "movie/movie_box.h"
 
-#include "core/cocoa_support.h"
 #include "core/error_log.h"
-#include "core/window_types.h"
 #include "movie/player/layer_based_movie_view.h"
-#include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
-#include "ui/window_registry.h"
 #include "movie/user_data_text.h"
 
 #include <algorithm>
@@ -212,11 +207,6 @@ void GetMovieBox_(Movie movie, Rect* box)
 
 namespace {
 
-bool isMovieWindow(SInt32 type)
-{
-    return type == MOVIE_DISPLAY_WINDOW || type == SOURCE_MOVIE_WINDOW || type == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
-}
-
 CGFloat contentHeight(NSWindow* window)
 {
     return window ? window->contentRectForFrameRect(window->frame()).size.height : 0;
@@ -228,31 +218,6 @@ SInt16 truncated16(CGFloat value)
 }
 
 }  // namespace
-
-KQMovieView* KQGetQTMovieViewFromWindow(NSWindow* window)
-{
-    if (!window) {
-        core::cocoa::assertionFailed("window");
-        return nullptr;
-    }
-    const SInt32 type = windowType_FB(window);
-    if (!isMovieWindow(type)) {
-        core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
-        return nullptr;
-    }
-    Movie_Display_Class__* display = type == MOVIE_DISPLAY_WINDOW ? Movie_Display_Object(window->windowRef_()) : nullptr;
-    return display ? display->qt_Movie_View : nullptr;
-}
-
-QTMovie* KQGetQTMovieFromWindow(NSWindow* window)
-{
-    const SInt32 type = window ? windowType_FB(window) : 0;
-    if (!isMovieWindow(type)) {
-        core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
-        return nullptr;
-    }
-    return MOVIE__Movies_of_Window(window->windowRef_()).qtMovie;
-}
 
 void MOVIE__SetMovieBox(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, Movie movie, const Rect& box)
 {
@@ -285,16 +250,4 @@ SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, KQMovieView* view, QTMovie* qtM
         GetMovieBox_(movie, box);
     }
     return 0;
-}
-
-SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, Rect* box)
-{
-    if (box)
-        *box = Rect{};
-    if (!window)
-        return 0;
-    const SInt32 type = windowType_FB(window);
-    KQMovieView* view = isMovieWindow(type) ? KQGetQTMovieViewFromWindow(window) : nullptr;
-    QTMovie* qtMovie = isMovieWindow(type) ? KQGetQTMovieFromWindow(window) : nullptr;
-    return MOVIE__GetMovieBox_SIZE(window, view, qtMovie, nullptr, box);
 }

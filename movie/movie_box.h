@@ -37,12 +37,6 @@ void SetMovieBox_(Movie movie, const Rect* box);
 // none counts. *textHeight = the summed heights of the enabled text tracks on layer 0 or below.
 SInt16 GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(Movie movie, SInt32 zoomedCount, SInt16* textHeight);
 
-// The movie view and the QTMovie of a movie window (movie display, source movie, instance edit
-// movie); null for other windows, whose lookup is a failed expectation, and without a movie or
-// view. The source movie window has no movie view yet.
-KQMovieView* KQGetQTMovieViewFromWindow(NSWindow* window);
-QTMovie* KQGetQTMovieFromWindow(NSWindow* window);
-
 // With a view: sizes it to the box plus its visible controller bar and places it at the box in the
 // window's content (bottom-up). Then sets the box of the movie, or of the QTMovie's movie when
 // the movie is null (without a view: of a given movie only).
@@ -50,5 +44,3 @@ void MOVIE__SetMovieBox(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, M
 // The box of what is shown: the view's place in the window less its visible controller bar (window
 // and view given), else the QTMovie's current size at the origin, else the movie's logical box. 0.
 SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, KQMovieView* view, QTMovie* qtMovie, Movie movie, Rect* box);
-// The box of the window's movie view and QTMovie; *box cleared first. 0.
-SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, Rect* box);

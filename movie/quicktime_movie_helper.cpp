@@ -2,11 +2,7 @@
 
 #include "core/cocoa_support.h"
 #include "core/error_log.h"
-#include "core/window_types.h"
-#include "platform/appkit/window.h"
 #include "platform/cf/array.h"
-#include "timeline/source_movie_window.h"
-#include "ui/window_registry.h"
 
 #include <array>
 #include <string>
@@ -102,19 +98,4 @@ void QuickTimeMovieHelper_Cocoa::logAllMovieUserData(Movie movie)
 void QuickTimeMovieHelper_Cocoa::logAllTrackUserData(Track track)
 {
     logUserData(track ? GetTrackUserData(track) : nullptr);
-}
-
-void GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize()
-{
-    for (NSWindow* window : NSWindow::windows()) {
-        if (windowType_F(window) != SOURCE_MOVIE_WINDOW)
-            continue;
-        auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
-        QTMovie* movie = source ? source->qt_movie.get() : nullptr;
-        if (!movie)
-            return;
-        Bug(autoreleased(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@"), movie->movieAttributes())));
-        movie->setCurrentSize(movie->naturalSize());
-        return;
-    }
 }

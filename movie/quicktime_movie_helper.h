@@ -1,5 +1,5 @@
 // Text forms of the movie helper: four-character codes and rectangles. Results are autoreleased.
-// No state: any thread, but for the fixing tool.
+// No state: any thread.
 #pragma once
 
 #include "platform/cf/array.h"
@@ -21,13 +21,6 @@ public:
     // byte order mark. Nothing for null.
     static void logAllMovieUserData(Movie movie);
     static void logAllTrackUserData(Track track);
-};
-
-// "Modernize Package": logs the attributes of the front source movie window's movie and gives it
-// its natural size. Main thread.
-class GZTMovieFixingTool {
-public:
-    static void fixMoviePixelationCausedByCurrentSize();
 };
 
 // The string category NSString(QuickTimeMovieHelper); the instance method takes its receiver as

@@ -6,7 +6,7 @@
 #include "movie/export/export_queue.h"
 #include "movie/export/saved_export_settings.h"
 #include "movie/layer/front_movie_start.h"
-#include "movie/movie_box.h"
+#include "movie/player/movie_control.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"

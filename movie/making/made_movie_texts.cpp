@@ -1,7 +1,7 @@
 #include "movie/making/made_movie_texts.h"
 
 #include "movie/making/scrolling_text.h"
-#include "movie/making/text_track_reading.h"
+#include "movie/text_track_reading.h"
 #include "movie/making/text_tracks.h"
 #include "movie/user_data_text.h"
 

@@ -3,11 +3,13 @@
 
 #include "capture/legacy_capture_state.h"
 #include "codewindow/front_coding_mode.h"
+#include "core/cocoa_support.h"
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
 #include "movie/instance_edit_movie.h"
+#include "movie/movie_box.h"
 #include "movie/player/movie_display.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -462,4 +464,41 @@ SInt32 MOVIE__Start_Front_Movie_if_not_Playing()
         return -1;
     MOVIE__Start_Movie_with_restart(qtMovie, movie);
     return 0;
+}
+
+KQMovieView* KQGetQTMovieViewFromWindow(NSWindow* window)
+{
+    if (!window) {
+        core::cocoa::assertionFailed("window");
+        return nullptr;
+    }
+    const SInt32 type = windowType_FB(window);
+    if (!MOVIE__Is_Movie_Window_Type(type)) {
+        core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
+        return nullptr;
+    }
+    Movie_Display_Class__* display = type == MOVIE_DISPLAY_WINDOW ? Movie_Display_Object(window->windowRef_()) : nullptr;
+    return display ? display->qt_Movie_View : nullptr;
+}
+
+QTMovie* KQGetQTMovieFromWindow(NSWindow* window)
+{
+    const SInt32 type = window ? windowType_FB(window) : 0;
+    if (!MOVIE__Is_Movie_Window_Type(type)) {
+        core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
+        return nullptr;
+    }
+    return MOVIE__Movies_of_Window(window->windowRef_()).qtMovie;
+}
+
+SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, Rect* box)
+{
+    if (box)
+        *box = Rect{};
+    if (!window)
+        return 0;
+    const SInt32 type = windowType_FB(window);
+    KQMovieView* view = MOVIE__Is_Movie_Window_Type(type) ? KQGetQTMovieViewFromWindow(window) : nullptr;
+    QTMovie* qtMovie = MOVIE__Is_Movie_Window_Type(type) ? KQGetQTMovieFromWindow(window) : nullptr;
+    return MOVIE__GetMovieBox_SIZE(window, view, qtMovie, nullptr, box);
 }

@@ -11,6 +11,8 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+class KQMovieView;
+
 // The movie display window's object as this subsystem uses it: its display kind (variation: 3,
 // 6, 7 and 8 are full-screen presentations; 0 without an object), whether it is a full-screen
 // presentation (full_Screen) and its restarting flag.
@@ -42,6 +44,14 @@ struct MovieWindowMovies {
     bool hasObject = false;
 };
 MovieWindowMovies MOVIE__Movies_of_Window(WindowRef window);
+// The movie view and the QTMovie of a movie window (movie display, source movie, instance edit
+// movie); null for other windows, whose lookup is a failed expectation, and without a movie or
+// view. The source movie window has no movie view yet.
+KQMovieView* KQGetQTMovieViewFromWindow(NSWindow* window);
+QTMovie* KQGetQTMovieFromWindow(NSWindow* window);
+// The box of the window's movie view and QTMovie (MOVIE__GetMovieBox_SIZE, movie/movie_box.h);
+// *box cleared first. 0.
+SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, Rect* box);
 
 // The window whose movie keyboard control acts on, with its movie and QTMovie; null when none.
 WindowRef MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(Movie& movie, QTMovie*& qtMovie);

@@ -1,6 +1,7 @@
 // Opening movie files into new movie display windows. A file that does not open as a movie, whose
 // movie has no track to play or whose first pictures do not decode is refused before a window is
-// made.
+// made. Opening does not wait for the movie's frame index: it is built on a worker, and the window's
+// pictures follow once it is there.
 // Main thread only.
 #pragma once
 

@@ -19,6 +19,8 @@ namespace {
 
 std::mutex sRegistryLock;
 std::map<std::string, std::weak_ptr<MediaFile>> sRegistry;
+std::mutex sGateLock;
+std::function<void(const MediaFile&)> sBuildGate;
 
 OSType mediaTypeOf(const AVStream* stream)
 {
@@ -170,6 +172,17 @@ std::shared_ptr<MediaFile> publish(const std::string& key, std::shared_ptr<Media
     return file;
 }
 
+void passBuildGate(const MediaFile& file)
+{
+    std::function<void(const MediaFile&)> gate;
+    {
+        std::lock_guard guard(sGateLock);
+        gate = sBuildGate;
+    }
+    if (gate)
+        gate(file);
+}
+
 }  // namespace
 
 MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams)
@@ -216,8 +229,37 @@ std::shared_ptr<const FrameIndex> MediaFile::frameIndex(SInt32 index) const
     if (!found)
         return nullptr;
     IndexSlot& slot = indexes_[static_cast<size_t>(found - streams_.data())];
-    std::call_once(slot.built, [&] { slot.index = FrameIndex::build(*this, index); });
+    std::call_once(slot.built, [&] {
+        passBuildGate(*this);
+        slot.index = FrameIndex::build(*this, index);
+        {
+            std::lock_guard guard(builtLock_);
+            slot.done = true;
+        }
+        built_.notify_all();
+    });
     return slot.index;
+}
+
+bool MediaFile::frameIndexBuilt(SInt32 index) const
+{
+    const MediaStream* found = stream(index);
+    return found && indexes_[static_cast<size_t>(found - streams_.data())].done;
+}
+
+bool MediaFile::waitForFrameIndex(SInt32 index, std::stop_token stop) const
+{
+    if (!stream(index))
+        return true;
+    buildFrameIndexInBackground(index);
+    std::unique_lock guard(builtLock_);
+    return built_.wait(guard, stop, [this, index] { return frameIndexBuilt(index); });
+}
+
+void MediaFile::setBuildGate(std::function<void(const MediaFile&)> gate)
+{
+    std::lock_guard guard(sGateLock);
+    sBuildGate = std::move(gate);
 }
 
 void MediaFile::buildFrameIndexInBackground(SInt32 index) const

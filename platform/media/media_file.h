@@ -9,8 +9,11 @@
 #include "platform/toolbox/types.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +70,15 @@ public:
     // Starts building that frame index on a worker thread unless it is built or being built, so
     // that a later frameIndex waits less or not at all. Nothing for a stream that is not playable.
     void buildFrameIndexInBackground(SInt32 index) const;
+    // Whether that frame index is built; never waits.
+    bool frameIndexBuilt(SInt32 index) const;
+    // Starts building that frame index in the background and waits until it is built or a stop is
+    // requested through the token: true once built (also for a stream that is not playable, which
+    // has none), false when stopped first.
+    bool waitForFrameIndex(SInt32 index, std::stop_token stop) const;
+    // For tests: a frame index is built only once the gate, when one is set, lets its builder
+    // through, so that a test can hold indexes unbuilt. A gate should let a closing() file through.
+    static void setBuildGate(std::function<void(const MediaFile&)> gate);
     // True once the record is going: a pass over the packets for a frame index stops early.
     bool closing() const { return closing_; }
 
@@ -74,6 +86,7 @@ private:
     struct IndexSlot {
         std::once_flag built;
         std::shared_ptr<const FrameIndex> index;
+        std::atomic<bool> done{false};
         bool started = false;   // guarded by buildersLock_
     };
 
@@ -85,6 +98,8 @@ private:
     std::atomic<bool> closing_{false};
     mutable std::mutex buildersLock_;
     mutable std::vector<std::thread> builders_;
+    mutable std::mutex builtLock_;
+    mutable std::condition_variable_any built_;   // an index was built
 };
 
 }  // namespace platform::media

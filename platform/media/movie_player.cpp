@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 namespace platform::media {
@@ -58,10 +59,14 @@ using FrameSources = std::vector<std::unique_ptr<VideoFrameSource>>;
 
 // The decoding side of one track: a frame source per stream that its segments play, opened when
 // first reached (ahead of a boundary while decoding ahead), or taken from the sources that decoded
-// the movie's first pictures.
+// the movie's first pictures. A segment is decoded once its stream's frame index is built; the wait
+// for it ends when the player stops.
 class TrackDecoder {
 public:
-    TrackDecoder(const TrackTimeline* timeline, FrameSources* probed) : timeline_(timeline), probed_(probed) {}
+    TrackDecoder(const TrackTimeline* timeline, FrameSources* probed, std::stop_token stop)
+        : timeline_(timeline), probed_(probed), stop_(std::move(stop))
+    {
+    }
 
     StoredFrame decode(SInt64 time)
     {
@@ -69,6 +74,8 @@ public:
         if (segment < 0)
             return {std::max(time, timeline_->end() + 1), LLONG_MAX, nullptr};
         const TimelineSegment& played = timeline_->segment(segment);
+        if (played.plays() && !played.edit.media->waitForFrameIndex(played.edit.stream, stop_))
+            return {time, time + 1, nullptr};
         VideoFrameSource* source = played.plays() ? sourceFor(played.edit) : nullptr;
         const auto span = timeline_->frameSpanAt(time);
         StoredFrame stored{span.first, span.second, nullptr};
@@ -101,6 +108,7 @@ private:
 
     const TrackTimeline* timeline_;
     FrameSources* probed_;
+    std::stop_token stop_;
     std::map<std::string, std::unique_ptr<VideoFrameSource>> sources_;
 };
 
@@ -111,6 +119,7 @@ struct MoviePlayer::Worker {
     std::condition_variable wake;       // the worker: a new request, new tracks or stop
     std::condition_variable decoded;    // waiters: a frame stored
     bool stop = false;
+    std::stop_source stopping;          // requested with stop: ends waits for frame indexes
     UInt64 version = 0;                 // of timelines; the store belongs to it
     std::vector<TrackTimeline> timelines;
     std::vector<FrameStore> store;
@@ -222,7 +231,7 @@ bool MoviePlayer::Worker::nextJob(Job& job)
         job.decoders.clear();
         job.timelines = timelines;
         for (const TrackTimeline& timeline : job.timelines)
-            job.decoders.emplace_back(&timeline, &probed);
+            job.decoders.emplace_back(&timeline, &probed, stopping.get_token());
     }
     job.time = target;
     job.rate = rate;
@@ -301,6 +310,7 @@ MoviePlayer::~MoviePlayer()
         std::lock_guard guard(worker_->lock);
         worker_->stop = true;
     }
+    worker_->stopping.request_stop();
     worker_->wake.notify_all();
     if (worker_->thread.joinable())
         worker_->thread.join();

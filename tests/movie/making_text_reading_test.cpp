@@ -2,7 +2,7 @@
 // drawing archive of a chapter and the chapter strings.
 #include "making_text_fixture.h"
 
-#include "movie/making/text_track_reading.h"
+#include "movie/text_track_reading.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/encoding.h"

@@ -14,8 +14,12 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/media/media_file.h"
+#include "platform/media/movie_model.h"
+#include "platform/media/movie_pictures.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
+#include "platform/media/video_frame_source.h"
 #include "support/environment.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
@@ -23,15 +27,68 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Holds the frame indexes built in the background until opened; a closing file passes. A gate
+// still shut after a minute lets its builder through and says so, so that a wait for an index
+// fails the test instead of hanging it.
+class IndexGate {
+public:
+    IndexGate()
+    {
+        platform::media::MediaFile::setBuildGate(
+            [state = state_](const platform::media::MediaFile& file) { state->pass(file); });
+    }
+    ~IndexGate()
+    {
+        open();
+        platform::media::MediaFile::setBuildGate(nullptr);
+    }
+    void open()
+    {
+        std::lock_guard guard(state_->lock);
+        state_->open = true;
+    }
+    bool forcedOpen() const
+    {
+        std::lock_guard guard(state_->lock);
+        return state_->forced;
+    }
+
+private:
+    struct State {
+        std::mutex lock;
+        bool open = false;
+        bool forced = false;
+
+        void pass(const platform::media::MediaFile& file)
+        {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!file.closing()) {
+                {
+                    std::lock_guard guard(lock);
+                    forced = std::chrono::steady_clock::now() > limit;
+                    if (open || forced)
+                        return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 struct Made {
     NSWindow* window = nullptr;
@@ -314,6 +371,50 @@ TEST_F(MovieDisplay, OpeningAndAttachingLeaveTheMovieFileAsItWas)
     delete displayOf(movie);
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(fs::last_write_time(reference), modified);
+}
+
+TEST_F(MovieDisplay, OpeningShowsTheWindowBeforeTheFrameIndexIsBuiltAndDecodesTheFirstPictureOnce)
+{
+    using platform::media::VideoFrameSource;
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "one frame.mov").string(), {64, 48, 25, 1}));
+    IndexGate gate;
+    const long decodedBefore = VideoFrameSource::decodedPictureCount();
+    QTMovie* movie = openMovie("one frame.mov");
+    ASSERT_NE(movie, nullptr);
+    const platform::media::Edit& edit = movie->quickTimeMovie()->tracks.front()->edits.front();
+    EXPECT_FALSE(edit.media->frameIndexBuilt(edit.stream));
+    Movie_Display_Class__* display = displayOf(movie);
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->c_ns_Window_MD->isVisible());
+    EXPECT_EQ(VideoFrameSource::decodedPictureCount() - decodedBefore, 1);
+
+    gate.open();
+    ASSERT_TRUE(platform::media::waitForMoviePictures(movie->quickTimeMovie(), 60));
+    EXPECT_TRUE(edit.media->frameIndexBuilt(edit.stream));
+    ASSERT_EQ(platform::media::moviePictures(movie->quickTimeMovie()).size(), 1u);
+    EXPECT_EQ(VideoFrameSource::decodedPictureCount() - decodedBefore, 1);
+    EXPECT_FALSE(gate.forcedOpen());
+    delete display;
+}
+
+TEST_F(MovieDisplay, AMovieWindowClosedBeforeItsFrameIndexIsBuiltClosesWithoutWaitingForIt)
+{
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "closed early.mov").string(), {64, 48, 25, 50}));
+    IndexGate gate;
+    Movie_Display_Class__* display = nullptr;
+    {
+        NSAutoreleasePool pool;   // as around each event: the window alone keeps the movie
+        QTMovie* movie = openMovie("closed early.mov");
+        ASSERT_NE(movie, nullptr);
+        display = displayOf(movie);
+        ASSERT_NE(display, nullptr);
+        EXPECT_TRUE(platform::media::moviePictures(movie->quickTimeMovie()).empty());   // as the view draws
+    }
+    testsupport::runUntil([] { return false; }, 0.2);
+    display->c_ns_Window_MD->close();
+    testsupport::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(movieDisplayWindowCount(), 0);
+    EXPECT_FALSE(gate.forcedOpen());
 }
 
 TEST_F(MovieDisplay, OpeningWithActiveTimesPlaysOnlyThatStretch)

@@ -3,6 +3,7 @@
 
 #include "platform/cf/base.h"
 #include "core/window_types.h"
+#include "movie/player/movie_fixing_tool.h"
 #include "tests/movie/track_movies.h"
 #include "timeline/source_movie_window.h"
 #include "ui/window_registry.h"

@@ -1,7 +1,7 @@
 // Reading text tracks back.
-#include "movie/making/text_track_reading.h"
+#include "movie/text_track_reading.h"
 
-#include "movie/making/text_tracks.h"
+#include "movie/text_track_layers.h"
 #include "movie/player/movie_info.h"
 #include "movie/track_queries.h"
 #include "platform/cf/data.h"
