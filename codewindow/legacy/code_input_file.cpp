@@ -101,6 +101,7 @@ private:
 // Reading stops at the first failure; the reader keeps what it read.
 struct Stop {
     SInt32 result = 0;
+    CodeInputReadEnd end = CodeInputReadEnd::cutShort;
 };
 
 class Reader {
@@ -158,7 +159,7 @@ public:
     {
         const long count = integer();
         if (count < 0 || count > buttons)
-            throw Stop{count < 0 ? kBadCountResult : kNoButtonResult};
+            throw Stop{count < 0 ? kBadCountResult : kNoButtonResult, CodeInputReadEnd::cutShort};
         return static_cast<SInt32>(count);
     }
     SInt64 remaining() const
@@ -395,7 +396,7 @@ void readTaggedSections(Reader& in, Code_Input_class__& window)
     if (!in.find("<reactive_lag_time_flag>")) {
         for (SInt32 i = 1; i <= n; ++i)
             window.button(i)->c_reactive_lag_time_flag = 1;
-        throw Stop{};
+        return;
     }
     for (SInt32 i = 1; i <= n; ++i)
         window.button(i)->c_reactive_lag_time_flag = 0;
@@ -612,24 +613,24 @@ OSErr Save_Code_Input_File_Data(const Code_Input_class__& window, FSIORefNum fil
     return out.result();
 }
 
-SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, bool* notCodeInputFile)
+SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, CodeInputReadEnd* end)
 {
-    if (notCodeInputFile)
-        *notCodeInputFile = false;
     Reader in(file);
     SInt32 result = 0;
+    CodeInputReadEnd how = CodeInputReadEnd::whole;
     try {
-        if (strcasecmp(in.field().c_str(), "CODE INPUT FILE") != 0) {
-            if (notCodeInputFile)
-                *notCodeInputFile = true;
-            throw Stop{};
-        }
+        std::string header;
+        if (FS_Read_Field(header, file, kLabelFieldLimit) != noErr || strcasecmp(header.c_str(), "CODE INPUT FILE") != 0)
+            throw Stop{0, CodeInputReadEnd::notCodeInputFile};
         readHeaderAndButtons(in, window);
         readButtonSections(in, window);
         readTaggedSections(in, window);
     } catch (const Stop& stop) {
         result = stop.result;
+        how = stop.end;
     }
+    if (end)
+        *end = how;
     finishReading(window);
     return result;
 }

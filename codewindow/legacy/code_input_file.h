@@ -22,11 +22,14 @@ bool CODE_INPUT__Is_Code_Input_File_Name(const std::string& path);
 
 // Writes the whole layout at the file's position: 0, or the first write error.
 OSErr Save_Code_Input_File_Data(const Code_Input_class__& window, FSIORefNum file);
+// How a read ended: the whole layout (an older file may end before the later sections), cut
+// short by missing or damaged fields, or not a code input file at all.
+enum class CodeInputReadEnd { whole, cutShort, notCodeInputFile };
 // Reads the layout into a window object without buttons, keeping what was read before a damage
-// or the end of the file: 0 (also for a file cut short or not a code input file, with
-// notCodeInputFile set for the latter), −99 or −97 when a section names a button that does not
-// exist. Ends as an opened window does: last numbers noted, zero-width buttons removed, unmodified.
-SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, bool* notCodeInputFile = nullptr);
+// or the end of the file: 0 (also for a file cut short or not a code input file, as end says),
+// −99 or −97 when a section names a button that does not exist or a count is negative. Ends as an
+// opened window does: last numbers noted, zero-width buttons removed, unmodified.
+SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, CodeInputReadEnd* end = nullptr);
 
 // The layout as bytes.
 std::string Code_Input_File_Bytes(const Code_Input_class__& window);

@@ -17,9 +17,12 @@
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -170,6 +173,16 @@ void setTitleFromFile(NSWindow* window, const std::string& path)
     window->setTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string())).get());
 }
 
+// A file that does not begin with the header is refused without being read whole.
+bool mayBeCodeInputFile(const UInt8* bytes, std::size_t count)
+{
+    static constexpr std::string_view kHeader = "code input file";
+    for (std::size_t i = 0; i < std::min(count, kHeader.size()); ++i)
+        if (std::tolower(bytes[i]) != kHeader[i])
+            return false;
+    return true;
+}
+
 Code_Input_class__* windowShowingFile(const std::string& path)
 {
     std::error_code error;
@@ -221,7 +234,7 @@ SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__**
     if (windowShowingFile(path))
         return -1;
     platform::FileReadFailure failure = platform::FileReadFailure::none;
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kCodeInputMaxFileBytes, &failure));
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kCodeInputMaxFileBytes, &failure, mayBeCodeInputFile));
     if (!data) {
         Tell_File_Not_Opened(path, File_Error_Reason(platform::errorNumberOf(failure)).get());
         return platform::errorNumberOf(failure);
@@ -233,15 +246,17 @@ SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__**
         return -1;
     Code_Input_class__* model = Create_New_Code_Input_Window(true);
     NSWindow* window = NSWindow::fromWindowRef(model->c_window);
-    bool notCodeInputFile = false;
-    const SInt32 result = Read_Code_Input_File_Data(*model, file, &notCodeInputFile);
+    CodeInputReadEnd end = CodeInputReadEnd::whole;
+    const SInt32 result = Read_Code_Input_File_Data(*model, file, &end);
     FS_Close_File(file);
-    if (notCodeInputFile || result != 0) {
+    if (end == CodeInputReadEnd::notCodeInputFile || result != 0) {
         window->close();
-        Tell_File_Not_Opened(path, notCodeInputFile ? PSTR("This is not a code input file.")
-                                                    : PSTR("A section names a button that does not exist."));
-        return notCodeInputFile ? 0 : result;
+        Tell_File_Not_Opened(path, result == 0 ? PSTR("This is not a code input file.")
+                                               : PSTR("A section names a button that does not exist."));
+        return result == 0 ? -1 : result;
     }
+    if (end == CodeInputReadEnd::cutShort)
+        Tell_File_Opened_In_Part(path, PSTR("The file ends early or is damaged; the buttons read before that are shown."));
     model->c_file_path = path;
     setTitleFromFile(window, path);
     placeFromFile(window, *model);

@@ -13,9 +13,10 @@
 Code_Input_class__* Create_New_Code_Input_Window(bool hidden);
 
 // Reads the file into a new hidden legacy window: 0 when a window was made (also for a file that
-// stopped early), -1 when the file is open in a window already or no window could be made, the
-// system error when the file cannot be read, -99 or -97 when a section names a button that does
-// not exist (the window is then closed). The user is told why a file was refused.
+// stopped early, which the user is told opened in part), -1 when the file is open in a window
+// already, is no code input file or no window could be made, the system error when the file
+// cannot be read, -99 or -97 when a section names a button that does not exist (the window is
+// then closed). The user is told why a file was refused.
 SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__** made = nullptr);
 // File > Open of a legacy code window file: the window shows, in code mode, and comes to the
 // front (a window already showing the file comes to the front). 0 when a window shows the file,

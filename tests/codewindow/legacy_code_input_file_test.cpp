@@ -69,11 +69,11 @@ std::string olderFile(const char* header = "CODE INPUT FILE", const char* interL
     return f;
 }
 
-SInt32 readBytes(Code_Input_class__& window, const std::string& bytes, bool* notCodeInput = nullptr)
+SInt32 readBytes(Code_Input_class__& window, const std::string& bytes, CodeInputReadEnd* end = nullptr)
 {
     FSIORefNum file = 0;
     EXPECT_EQ(noErr, FS_Open_Memory_File(bytes, file));
-    const SInt32 result = Read_Code_Input_File_Data(window, file, notCodeInput);
+    const SInt32 result = Read_Code_Input_File_Data(window, file, end);
     FS_Close_File(file);
     return result;
 }
@@ -87,7 +87,9 @@ TEST_F(CodeInputFile, OlderHandWrittenFileReadsWithItsRules)
 {
     for (const char* header : {"CODE INPUT FILE", "code input file"}) {
         Code_Input_class__ window;
-        ASSERT_EQ(0, readBytes(window, olderFile(header))) << header;
+        CodeInputReadEnd end = CodeInputReadEnd::cutShort;
+        ASSERT_EQ(0, readBytes(window, olderFile(header), &end)) << header;
+        EXPECT_EQ(CodeInputReadEnd::whole, end);
         ASSERT_EQ(2, window.Nu_Objects());
         const Click_Object_class__* shot = window.button(1);
         const Click_Object_class__* left = window.button(2);
@@ -114,14 +116,16 @@ TEST_F(CodeInputFile, DamagedFilesKeepWhatWasReadOrStopWithTheirResult)
 {
     {
         Code_Input_class__ window;
-        bool notCodeInput = false;
-        EXPECT_EQ(0, readBytes(window, "SOMETHING ELSE\r", &notCodeInput));
-        EXPECT_TRUE(notCodeInput);
+        CodeInputReadEnd end = CodeInputReadEnd::whole;
+        EXPECT_EQ(0, readBytes(window, "SOMETHING ELSE\r", &end));
+        EXPECT_EQ(CodeInputReadEnd::notCodeInputFile, end);
     }
     {
         Code_Input_class__ window;
         const std::string whole = olderFile();
-        EXPECT_EQ(0, readBytes(window, whole.substr(0, whole.find("// name visibility"))));
+        CodeInputReadEnd end = CodeInputReadEnd::whole;
+        EXPECT_EQ(0, readBytes(window, whole.substr(0, whole.find("// name visibility")), &end));
+        EXPECT_EQ(CodeInputReadEnd::cutShort, end);
         EXPECT_EQ(2, window.Nu_Objects());
     }
     {
