@@ -121,7 +121,7 @@ private:
         const CGFloat textHeight = CGTextMeasure(button.primaryName(), style).height;
         CGContextShowTextInRect(context, button.primaryName(), style,
                                 CGRectMake(r.origin.x + button.c_name_X_offset,
-                                           r.origin.y + (r.size.height + textHeight) / 2 - button.c_name_Y_offset,
+                                           r.origin.y + (r.size.height - textHeight) / 2 - button.c_name_Y_offset,
                                            r.size.width, textHeight));
     }
 
