@@ -4,6 +4,7 @@
 #include "codewindow/legacy/code_input_file.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "platform/appkit/document_controller.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/graphics.h"
@@ -11,6 +12,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/url.h"
 #include "ui/best_screen.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
@@ -200,6 +202,13 @@ void noteWindowRect(Code_Input_class__& model)
         model.c_window_rect = bounds;
 }
 
+void noteRecentFile(const std::string& path)
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+    NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url.get());
+}
+
 void placeFromFile(NSWindow* window, const Code_Input_class__& model)
 {
     const Rect& r = model.c_window_rect;
@@ -276,6 +285,7 @@ SInt32 Open_Code_Input_file(const std::string& path)
         return 1;
     model->c_coding_mode = kCodingModeCode;
     NSWindow::fromWindowRef(model->c_window)->makeKeyAndOrderFront();
+    noteRecentFile(path);
     return 0;
 }
 
@@ -316,6 +326,7 @@ SInt32 Save_As_Code_Input(long saveAs, WindowRef windowRef)
     model->c_window_modified = 0;
     model->c_file_path = path;
     setTitleFromFile(window, path);
+    noteRecentFile(path);
     model->announceChange();
     return 1;
 }

@@ -4,9 +4,11 @@
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_window.h"
+#include "platform/appkit/document_controller.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
+#include "platform/cf/url.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,11 @@ TEST_F(CodeInputDocument, OpenShowsTheButtonsInCodeModeAndSaveRemovesHiddenButto
     Code_Input_class__* window = CODE_INPUT__All_Windows().front();
     EXPECT_EQ(kCodingModeCode, window->c_coding_mode);
     EXPECT_EQ("Match buttons.CWcode", CFStringToUTF8(NSWindow::fromWindowRef(window->c_window)->title()));
+    const auto recent = CFRef<CFArrayRef>::adopt(NSDocumentController::sharedDocumentController()->recentDocumentURLs());
+    ASSERT_GT(CFArrayGetCount(recent.get()), 0);
+    const auto first = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(
+        static_cast<CFURLRef>(CFArrayGetValueAtIndex(recent.get(), 0)), kCFURLPOSIXPathStyle));
+    EXPECT_EQ(path, CFStringToUTF8(first.get()));
     EXPECT_EQ(0, Open_Code_Input_file(path));   // the same file: the same window
     EXPECT_EQ(1u, CODE_INPUT__All_Windows().size());
 
