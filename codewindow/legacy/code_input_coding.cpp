@@ -32,6 +32,7 @@ struct StepState {
     bool ended = false;
     bool singleUndoArmed = false;
     Time_Line__* lastCoded = nullptr;   // the timeline the last prepared press coded, if any
+    WindowRef preparedUndo = nullptr;   // the window whose press in this step prepared the undo
 };
 StepState& stepState()
 {
@@ -182,6 +183,11 @@ CodeInputCodingStepScope::~CodeInputCodingStepScope()
         return;
     state.step.finish(state.ended);
     state.singleUndoArmed = false;
+    // The timeline records its own undo as it changes; the window's undo of coding takes it back
+    // together with the buttons, so the record is the window's again.
+    if (state.preparedUndo && Code_Input_Object(state.preparedUndo))
+        Prepare_Undo(kUndoLegacyCodePress, state.preparedUndo);
+    state.preparedUndo = nullptr;
 }
 
 TimelineCodingStep* CodeInputCodingStepScope::current()
@@ -395,6 +401,7 @@ void Prepare_Undo_while_CODING(Code_Input_class__& window, SInt32 quiet, double 
         stepState().lastCoded = nullptr;
     CODE_INPUT__Register_Undo();
     Prepare_Undo(kUndoLegacyCodePress, window.c_window);
+    stepState().preparedUndo = window.c_window;
     Memorize_EVERYTHING_for_all_Code_input_Buttons(window);
 }
 

@@ -298,6 +298,20 @@ TEST_F(LegacyWindow, UndoOfAPressThatCodedNothingLeavesTheTimeline)
     EXPECT_EQ(0, window->button(a)->c_selection_State);
 }
 
+TEST_F(LegacyWindow, EditUndoInTheFocusedWindowTakesBackTheLastCode)
+{
+    const SInt32 a = add("A");
+    NSWindow::fromWindowRef(window->c_window)->makeKeyAndOrderFront();
+    at(1.0);
+    press(a);
+    at(2.0);
+    press(a);
+    ASSERT_EQ(1u, instances("A").size());
+    EXPECT_EQ(0, Undo_last_Thing());
+    EXPECT_TRUE(instances("A").empty());
+    EXPECT_EQ(1, window->button(a)->c_selection_State);
+}
+
 TEST_F(LegacyWindow, CommandClickPutsUpWithoutCodingAndOneKeyEventPressesOnce)
 {
     const SInt32 a = add("A");
