@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 SInt32 g_LOOK_for_LAG_buttons_to_set_to_UP = 0;
 
@@ -207,13 +208,13 @@ SInt32 Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(Code_Input_clas
         return 0;
     if (window.c_coding_mode == kCodingModeLabel)
         return 0;   // label mode puts labels on selected instances instead
-    const CodeInputCodingStepScope step(window);
     const double rememberedLag = button->c_lag_time_secs;
     button->c_lag_released_by_timer = 0;
     const double t = REAL_Time_for_CODING();
     const SInt32 type = Get_PROCESS_TYPE_for_button_during_capturing_or_coding(window, number);
     if (type == 0)
         return 0;
+    const CodeInputCodingStepScope step(window);
     if (type == PROCESS_TYPE___CODE_BUT_ALREADY_DOWN__ACTIVE_LAG_TIME____NOT_TAB_key) {
         Extend_Time_for_already_DOWN_LAG_button(window, number, t);
         return 0;
@@ -395,7 +396,7 @@ void Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(Code_Input_c
 {
     if (window.c_closing)
         return;
-    const CodeInputCodingStepScope step(window);
+    std::optional<CodeInputCodingStepScope> step;   // begun by the first release only
     const SInt32 downLagButtons = window.Get_Number_of_DOWN_LAG_buttons();
     const bool stopped = isStopped(window);
     const SInt32 tick = static_cast<SInt32>(platform::clock().ticks());
@@ -415,6 +416,8 @@ void Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(Code_Input_c
             g_LOOK_for_LAG_buttons_to_set_to_UP = 1;
             continue;
         }
+        if (!step)
+            step.emplace(window);
         button->c_lag_remaining_fraction = 0;
         button->c_selection_State = 0;
         becomeAfterTheFactWhenNoCodeIsDown(window, *button);
