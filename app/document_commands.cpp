@@ -4,6 +4,8 @@
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
+#include "codewindow/legacy/code_input_file.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/cf_strings.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document_controller.h"
@@ -133,6 +135,11 @@ bool KQReviewUnsavedDocuments()
 
 bool KQOpenRegisteredDocument(CFURLRef url)
 {
+    const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    if (path && CODE_INPUT__Is_Code_Input_File_Name(CFStringToUTF8(path.get()))) {
+        Open_Code_Input_file(CFStringToUTF8(path.get()));
+        return true;
+    }
     KQRegisterDocumentTypes();
     NSDocumentController* controller = NSDocumentController::sharedDocumentController();
     if (!controller->typeForContentsOfURL(url))

@@ -2,6 +2,7 @@
 
 #include "app/application_delegate.h"
 #include "app/event_sending.h"
+#include "codewindow/legacy/code_input_coding.h"
 #include "timeline/auto_save.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
@@ -162,6 +163,7 @@ void Reset_Null_Block_Times()
 SInt32 Do_NULL_Events()
 {
     Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
+    Process_Any_LAG_Code_Input_Buttons();
     Do_Null_Block(1, 0.05);
     Do_Null_Block(2, 0.101);
     Do_Null_Block(3, 0.205);

@@ -2,6 +2,7 @@
 
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/window_types.h"
 #include "documents/movie_save_as.h"
 #include "movie/organiser/organiser_file.h"
@@ -43,6 +44,8 @@ SInt32 Do_Save_and_Save_As(long saveAs, bool option)
             Save_As_Movie_Organiser_Nav_Serv(windowRef, static_cast<SInt32>(saveAs));
         else if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(windowRef))
             Save_As(*sheet, static_cast<SInt32>(saveAs));
+        else if (type == CODE_INPUT_WINDOW)
+            Save_As_Code_Input(saveAs, windowRef);
         else if (MLTE_Base_class__* text = MLTE_Base_class__::of(windowRef))
             text->Save_As(saveAs);
         g_MSG_position_centre_in_this_Window = nullptr;

@@ -70,6 +70,7 @@ const Kind kKinds[] = {
     {"codewindows", "CWcode2GZ", "valid.CWcode2GZ"}, {"matrices", "GZmatx", "valid.GZmatx"},
     {"organisers", "GZmOrg", "valid.GZmOrg"},       {"textwindows", "GZtxt", "valid.GZtxt"},
     {"movies", "mov", "valid.mov"},                 {"references", "mov", "valid.mov"},
+    {"legacycodewindows", "CWcode", "valid.CWcode"},
 };
 // Preference and option files are read where the program reads them; the part of an entry's name
 // before "--" says which file it stands for.

@@ -189,3 +189,10 @@ write('preferences', 'options--wrong-types', plistlib.dumps({'movie_type': 'MooV
 write('preferences', 'options--shared-references', binary_plist_with_amplification())
 write('preferences', 'options--huge-settings', plistlib.dumps({'movie_type': 1297044054,
                                                                'movie_settings': struct.pack('>I4s', 0xFFFFFFF0, b'sean')}))
+
+legacy_code_input = os.path.join(FUZZ, 'legacy_code_input_file')
+common('legacycodewindows', 'CWcode', read(legacy_code_input, 'two_buttons_with_wide_names'), magic_length=15)
+for seed in sorted(os.listdir(legacy_code_input)):
+    if seed != 'two_buttons_with_wide_names':
+        name = 'legacy-valid' if seed == 'older_two_buttons' else seed.replace('_', '-')
+        write('legacycodewindows', name + '.CWcode', read(legacy_code_input, seed))

@@ -1,0 +1,239 @@
+// The legacy code window: a free arrangement of buttons (Click_Object_class__) in one window
+// object (Code_Input_class__, full window type 119 on base type 102).
+//
+// - Buttons are numbered from 1 in list order; links, stored labels and the press history refer
+//   to them by number, and a number outside 1 to Nu_Objects() is ignored quietly (accessors
+//   answer 0, -1 or null and change nothing).
+// - While the window closes (c_closing), Nu_Objects() is 0, so nothing is pressed or coded.
+// - A button is down (coding) or selected (editing) when c_selection_State is 1.
+// - Settings that the undo of coding restores keep a memorised copy (c_memo_…).
+// - The model holds its window only as a reference; a change that should show is announced by
+//   kCodeInputChangedNotification with the window object as its object.
+// Main thread only.
+#pragma once
+
+#include "codewindow/front_coding_mode.h"
+#include "platform/cf/base.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum : SInt32 {
+    kCodeButtonType = 10,
+    kLabelButtonType = 14,
+    kInactiveButtonType = 18,
+    kGroupLabelButtonType = 20,
+};
+
+// Coding modes of the legacy window (capture coding, 4, is kCodingModeCapture).
+enum : SInt32 {
+    kCodingModeCode = 1,
+    kCodingModeLabel = 2,
+    kCodingModeEdit = 3,
+};
+
+inline constexpr SInt32 kAlternateNamesCount = 21;
+inline constexpr SInt32 kPressHistoryLength = 30;
+inline constexpr SInt16 kCodeInputRibbonHeight = 106;
+// Labels pressed less than this apart count as pressed together.
+inline constexpr double MIN_TIME_DIFFERENCE_TO_LINK_LABELS = 1e-8;
+
+// Posted (object: the Code_Input_class__) after a change that the window should show.
+extern const CFStringRef kCodeInputChangedNotification;
+
+// One name of a button: the short 8-bit name (at most 255 bytes, Mac Roman) and its wide form,
+// which is authoritative.
+struct Alternate_Object_name_class {
+    std::string name;
+    CFRef<CFMutableStringRef> c_BuGr_Name_cf;
+
+    // The short name from the wide one: 0, or -1 (nothing changed) when there is none.
+    SInt32 Copy_CF_to_pStr_BuGr_Name();
+    // The wide name from the short one. 0.
+    SInt32 Copy_pStr_to_CF_BuGr_Name();
+    void setName(CFStringRef text);
+};
+
+// One label stored on a down code button until its code becomes an instance.
+struct Object_Label_Group_class_CIW {
+    std::string label;
+    CFRef<CFMutableStringRef> c_label_cf;
+    double c_label_time = 0;
+    SInt32 c_label_type = 0;
+    SInt32 c_linked_to_next = 0;
+    WindowRef c_label_window = nullptr;
+    SInt32 c_label_button = 0;
+};
+
+// One link entry: the number of the linked button.
+struct CONNECTED_button_class {
+    SInt32 c_button_number = 0;
+};
+using Connected_Button_List = std::vector<CONNECTED_button_class>;
+
+struct Code_Input_Button_History_class {
+    SInt32 c_button = 0;
+    SInt32 c_state_before = 0;
+};
+
+class Click_Object_class__ {
+public:
+    Click_Object_class__();
+
+    WindowRef c_code_window = nullptr;
+    std::array<Alternate_Object_name_class, kAlternateNamesCount> c_alternate_names;
+    CFRef<CFMutableStringRef> c_display_output_cfMut;
+    CFRef<CFStringRef> c_intance_free_text_cfStr;
+    std::string c_unique_ID;
+    SInt32 c_last_number = 0;
+    SInt32 c_object_flag = 0;
+    SInt32 c_visible = 1;
+    SInt32 c_name_X_offset = 0, c_name_Y_offset = 0;
+    double c_real_secondsN_FIRST_DOWN = 0, c_memo_real_secondsN_FIRST_DOWN = 0;
+    double c_real_secondsN_LAG_RESTART = 0, c_memo_real_secondsN_LAG_RESTART = 0;
+    double c_real_secondsN_UP = 0, c_memo_real_secondsN_UP = 0;
+    double c_last_instance_start = 0, c_last_instance_end = 0, c_memo_last_instance_end = 0;
+    double c_last_press_secs = 0;
+    Rect c_rect{}, c_memo_rect{};
+    std::string c_pic_H;   // the picture's bytes as stored in the file
+    SInt32 c_focus_hilite = 0;
+    SInt32 c_lag_extended = 0, c_memo_lag_extended = 0;
+    SInt32 c_releasing_all = 0;
+    SInt32 c_after_the_fact = 0, c_memo_after_the_fact = 0;
+    SInt32 c_movie_parts_at_DOWN = 0, c_movie_parts_at_UP = 0;
+    SInt32 c_FIRE_ORDER_Flag__f = 0;
+    SInt32 c_object_type = kCodeButtonType;
+    SInt32 c_old_button_flags = 0;
+    SInt32 c_nu_names_in_use = 1;
+    std::vector<Object_Label_Group_class_CIW> c_labels_index, c_labels_memo_index;
+    Connected_Button_List c_EXCLUSIVE_LINK__Buttons_List, c_memo_EXCLUSIVE_LINK__Buttons_List;
+    Connected_Button_List c_ACTIVATE__Buttons_List, c_memo_ACTIVATE__Buttons_List;
+    SInt32 c_own_lead_time_ON = 0;
+    SInt32 c_auto_populate_ON = 0;
+    SInt32 c_live_transcription_ON = 0;
+    SInt32 c_BLOCK_LABELS_UNLESS_LAST_DOWN__is_ON = 0;
+    SInt32 c_BLOCK_ALL_LABELS_ON = 0;
+    SInt32 c_lag_time_ON = 0;
+    SInt32 c_reactive_lag_time_flag = 1;
+    SInt32 c_reactivating = 0;
+    SInt32 c_lag_released_by_timer = 0;
+    double c_lag_remaining_fraction = 0;
+    double c_lead_time_secs = 2.0;
+    double c_lag_time_secs = 0;
+    SInt32 c_selection_State = 0, c_memo_selection_State = 0;
+    UInt8 c_key_command = 0, c_key_shift = 0, c_key_option = 0, c_key_control = 0;
+    SInt32 c_key_char = 0;
+    SInt32 c_key_code = -1;
+    RGBColor c_overlay_colour{10000, 60000, 40000};
+    RGBColor c_name_colour{0, 0, 100};
+    RGBColor c_keys_colour{40000, 0, 0};
+    SInt32 c_font_size = 10;
+    SInt32 c_display_output_font_size = 10;
+    SInt32 c_framed = 0;
+    SInt32 c_locked = 0;
+    SInt32 c_name_visible = 1;
+    SInt32 c_show_keys = 1;
+    SInt32 c_show_type_identifier = 1;
+    SInt32 c_display_output_ON = 0;
+    SInt32 c_wrap_text = 0;
+    SInt32 c_last_lag_draw_tick = 0;
+    SInt32 c_needs_drawing = 0;
+    SInt32 c_quiet_release = 0;
+
+    bool isCode() const { return c_object_type == kCodeButtonType; }
+    bool isLabel() const { return c_object_type == kLabelButtonType || c_object_type == kGroupLabelButtonType; }
+    bool isLagCode() const { return isCode() && c_lag_time_ON; }
+    // Name 1's wide form (null when it has none).
+    CFStringRef primaryName() const { return c_alternate_names[0].c_BuGr_Name_cf.get(); }
+    void setPrimaryName(CFStringRef name) { c_alternate_names[0].setName(name); }
+
+    // The coding state that the undo of coding restores.
+    void Memorise_button_details__when_coding();
+    void UNDO___ALL_button_details__when_coding();
+    void Clear_Labels_stored_in_click_Object() { c_labels_index.clear(); }
+};
+
+class Code_Input_class__ {
+public:
+    Code_Input_class__();
+    ~Code_Input_class__();
+    Code_Input_class__(const Code_Input_class__&) = delete;
+    Code_Input_class__& operator=(const Code_Input_class__&) = delete;
+
+    WindowRef c_window = nullptr;   // the registered window; null for a window object alone
+    std::string c_file_path;        // the document's file; empty until opened or saved
+    SInt32 c_closing = 0;
+    SInt32 c_coding_mode = kCodingModeEdit;
+    SInt32 dont_ask_to_convert_flag = 0;
+    std::array<Code_Input_Button_History_class, kPressHistoryLength> c_history{};
+    double c_last_capture_coding_time = 0;
+    std::string c_default_lead_time_text = "0";   // the text of the "Default lead" box
+    SInt32 c_all_up_in_progress = 0;
+    SInt32 c_hide_links = 0;
+    SInt32 c_bottom_bar_height = 20;
+    SInt32 c_Menu_choice_for_MATRIX_popup_menu = 1;
+    SInt32 c_window_modified = 0;
+    SInt32 c_activation_counter = 0;
+    SInt32 c_link_walk_depth = 0;
+    SInt32 c_activation_in_progress = 0;
+    SInt32 c_undo_button = 0;
+    SInt16 c_vertical_offset = 0, c_horizontal_offset = 0;   // scroll offsets, 0 or negative
+    SInt16 c_ribbon_height = kCodeInputRibbonHeight;
+    Rect c_window_rect{};   // the content area in global coordinates, as stored in the file
+    double c_alpha = 1.0;
+
+    // Buttons.
+    SInt32 Nu_Objects() const;
+    // The button of that number, or null.
+    Click_Object_class__* button(SInt32 number) const;
+    // Appends a button with the defaults, named "Button 001" (numbers from 100 on unpadded), and
+    // marks the window modified. Its number.
+    SInt32 Add_New_Code_Object();
+    // Removes the buttons and the links that name them; the others are renumbered.
+    void Delete_Hidden_Objects();
+    void Remember_the_last_positions_of_all_Objects();
+
+    SInt32 A_code_button_is_down() const;
+    SInt32 Get_button_with_unique_ID(const std::string& identifier) const;
+    SInt32 Get_unique_ID_for_button(SInt32 number, std::string& identifier) const;
+    SInt32 Get_Button_number_from_Click_Object(const Click_Object_class__* button) const;
+    // A new copy of name 1 (the caller releases it); 0, or -1 for a bad number or no name.
+    SInt32 Copy_Object_Name_cf(SInt32 number, CFStringRef& name) const;
+    SInt32 Get_Object_Type(SInt32 number) const;
+    void Toggle_Object(SInt32 number);
+    SInt32 Get_Code_Object_Selection(SInt32 number) const;
+    void Set_Object_Selection_for_ALL_Objects(SInt32 value);
+    void Set_Object_Flag(SInt32 number, SInt32 value);
+    SInt32 Get_Object_Flag(SInt32 number) const;
+    SInt32 Get_Number_of_DOWN_LAG_buttons() const;
+    SInt32 Get_First_Down_Button() const;
+    SInt32 Get_Last_Down_Code_Button(double& time) const;
+    // The "Default lead" text read as a decimal number; 0 when it is no number.
+    double Get_Default_lead_Time() const;
+    // The topmost visible button under a point of the window (window coordinates, y down), or 0.
+    SInt32 Get_Code_Object_POINT_is_over(Point point) const;
+
+    // The press history, newest first.
+    void Update_Button_History_Data(SInt32 number);
+    void Clear_Buton_Hostory();
+
+    void announceChange() const;
+
+private:
+    std::vector<std::unique_ptr<Click_Object_class__>> c_OBJECT_index;
+};
+
+// The legacy window object of a window of type 119, or null.
+Code_Input_class__* Code_Input_Object(WindowRef window);
+// The button when the window is a legacy code window and the number is valid, else null.
+Click_Object_class__* Get_Ptr_to_Code_Input_object(WindowRef window, SInt32 number);
+// 1 when the window is a live legacy code window holding this very button.
+SInt32 Valid_Object_Ptr(WindowRef window, const Click_Object_class__* button);
+// The open legacy code windows, front to back.
+std::vector<Code_Input_class__*> CODE_INPUT__All_Windows();

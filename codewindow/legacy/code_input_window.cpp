@@ -1,0 +1,332 @@
+#include "codewindow/legacy/code_input_window.h"
+
+#include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_file.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/url.h"
+#include "ui/best_screen.h"
+#include "ui/file_failures.h"
+#include "ui/messages.h"
+#include "ui/window_registry.h"
+#include "ui/window_titles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+constexpr double kDefaultWidth = 600;
+constexpr double kDefaultHeight = 500;
+constexpr double kMinimumWidth = 100;
+constexpr double kMinimumHeight = 140;
+constexpr CGFloat kNameFontSize = 10;
+
+CGFloat unit(UInt16 component)
+{
+    return component / 65535.0;
+}
+
+// Draws the ribbon and the buttons; a click while coding presses the button under it.
+class CodeInputView : public NSView {
+public:
+    CodeInputView(NSRect frame, Code_Input_class__& model) : NSView(frame), model_(model) {}
+
+    void drawRect(NSRect) override
+    {
+        NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
+        CGContextRef context = graphics ? graphics->CGContext() : nullptr;
+        if (!context)
+            return;
+        const CGFloat height = bounds().size.height;
+        CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+        CGContextFillRect(context, bounds());
+        drawRibbon(context, height);
+        for (SInt32 i = 1; i <= model_.Nu_Objects(); ++i)
+            drawButton(context, *model_.button(i), height);
+    }
+
+    void mouseDown(const NSEvent* event) override
+    {
+        const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
+        const Point point{static_cast<SInt16>(bounds().size.height - at.y), static_cast<SInt16>(at.x)};
+        const SInt32 mode = model_.c_coding_mode;
+        if (mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture)
+            Handle_Click_in_Display_Area_While_CODING_or_CAPTURING(model_, point);
+    }
+
+private:
+    // Content rectangle (y down) to view coordinates (y up).
+    CGRect toView(const Rect& r, CGFloat height) const
+    {
+        const CGFloat left = r.left + model_.c_horizontal_offset;
+        const CGFloat top = r.top + model_.c_vertical_offset + model_.c_ribbon_height;
+        return CGRectMake(left, height - (top + (r.bottom - r.top)), r.right - r.left, r.bottom - r.top);
+    }
+
+    void drawRibbon(CGContextRef context, CGFloat height) const
+    {
+        if (model_.c_ribbon_height <= 0)
+            return;
+        const CGFloat ribbon = model_.c_ribbon_height;
+        CGContextSetRGBFillColor(context, 0.82, 0.84, 0.88, 1);
+        CGContextFillRect(context, CGRectMake(0, height - ribbon, bounds().size.width, ribbon));
+        CGContextSetRGBFillColor(context, 0.1, 0.1, 0.1, 1);
+        const CGTextStyle style{.fontSize = 11};
+        const std::string lead = CFStringToUTF8(KQTranslate(CFSTR("Default lead"), nullptr)) + ": " +
+                                 model_.c_default_lead_time_text;
+        CGContextShowTextAtPoint(context, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lead)).get(), style,
+                                 CGPointMake(10, height - ribbon + model_.c_bottom_bar_height + 8));
+        CGContextShowTextAtPoint(context, modeText(), style, CGPointMake(10, height - 24));
+    }
+
+    CFStringRef modeText() const
+    {
+        switch (model_.c_coding_mode) {
+        case kCodingModeCode: return KQTranslate(CFSTR("Code mode"), nullptr);
+        case kCodingModeLabel: return KQTranslate(CFSTR("Label mode"), nullptr);
+        case kCodingModeCapture: return KQTranslate(CFSTR("Capture coding mode"), nullptr);
+        default: return KQTranslate(CFSTR("Edit mode"), nullptr);
+        }
+    }
+
+    void drawButton(CGContextRef context, const Click_Object_class__& button, CGFloat height) const
+    {
+        if (!button.c_visible)
+            return;
+        const CGRect r = toView(button.c_rect, height);
+        const RGBColor& c = button.c_overlay_colour;
+        const bool down = button.c_selection_State == 1;
+        const CGFloat shade = down ? 0.55 : 1.0;
+        CGContextSetRGBFillColor(context, unit(c.red) * shade, unit(c.green) * shade, unit(c.blue) * shade, 1);
+        CGContextFillRect(context, r);
+        CGContextSetLineWidth(context, down ? 3 : 1);
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+        CGContextStrokeRect(context, r);
+        if (!button.c_name_visible || !button.primaryName())
+            return;
+        const RGBColor& n = button.c_name_colour;
+        CGContextSetRGBFillColor(context, unit(n.red), unit(n.green), unit(n.blue), 1);
+        const CGTextStyle style{.fontSize = button.c_font_size > 0 ? CGFloat(button.c_font_size) : kNameFontSize};
+        const CGFloat textHeight = CGTextMeasure(button.primaryName(), style).height;
+        CGContextShowTextInRect(context, button.primaryName(), style,
+                                CGRectMake(r.origin.x + button.c_name_X_offset,
+                                           r.origin.y + (r.size.height - textHeight) / 2 - button.c_name_Y_offset,
+                                           r.size.width, textHeight));
+    }
+
+    Code_Input_class__& model_;
+};
+
+// The window owns its object and redraws on every announced change.
+class CodeInputWindow : public NSWindow, public NSWindowDelegate {
+public:
+    explicit CodeInputWindow(NSRect content)
+        : NSWindow(content, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
+                                NSWindowStyleMaskResizable),
+          model_(std::make_unique<Code_Input_class__>())
+    {
+        model_->c_window = windowRef_();
+        setDelegate(this);
+        setReleasedWhenClosed(true);
+        setContentMinSize({kMinimumWidth, kMinimumHeight});
+        auto* content_view = new NSView(NSMakeRect(0, 0, content.size.width, content.size.height));
+        NSWindow_setContentView(this, content_view);
+        content_view->release();
+        view_ = new CodeInputView(NSMakeRect(0, 0, content.size.width, content.size.height), *model_);
+        view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+        content_view->addSubview(view_);
+        view_->release();
+        changed_ = NSNotificationCenter::defaultCenter()->addObserver(
+            kCodeInputChangedNotification, model_.get(), [this](const NSNotification&) { view_->setNeedsDisplay(true); });
+        WINDOW_LIST_PRV__Add_Window(windowRef_(), BASE_CLASS_WINDOW, model_.get(), CODE_INPUT_WINDOW);
+    }
+
+    Code_Input_class__& model() { return *model_; }
+
+    void windowWillClose(NSWindow*) override
+    {
+        model_->c_closing = 1;
+        NSNotificationCenter::defaultCenter()->removeObserver(changed_);
+        WINDOW_LIST_PRV__Remove_Window(windowRef_());
+        model_.reset();
+    }
+
+private:
+    std::unique_ptr<Code_Input_class__> model_;
+    CodeInputView* view_ = nullptr;
+    NSNotificationCenter::Token changed_ = 0;
+};
+
+void setTitleFromFile(NSWindow* window, const std::string& path)
+{
+    window->setTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string())).get());
+}
+
+// A file that does not begin with the header is refused without being read whole.
+bool mayBeCodeInputFile(const UInt8* bytes, std::size_t count)
+{
+    static constexpr std::string_view kHeader = "code input file";
+    for (std::size_t i = 0; i < std::min(count, kHeader.size()); ++i)
+        if (std::tolower(bytes[i]) != kHeader[i])
+            return false;
+    return true;
+}
+
+Code_Input_class__* windowShowingFile(const std::string& path)
+{
+    std::error_code error;
+    for (Code_Input_class__* window : CODE_INPUT__All_Windows())
+        if (!window->c_file_path.empty() && std::filesystem::equivalent(window->c_file_path, path, error))
+            return window;
+    return nullptr;
+}
+
+// The window's content area in global coordinates, as the file stores it.
+void noteWindowRect(Code_Input_class__& model)
+{
+    Rect bounds{};
+    if (model.c_window && GetWindowBounds(model.c_window, kWindowContentRgn, &bounds) == noErr)
+        model.c_window_rect = bounds;
+}
+
+void noteRecentFile(const std::string& path)
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+    NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url.get());
+}
+
+void placeFromFile(NSWindow* window, const Code_Input_class__& model)
+{
+    const Rect& r = model.c_window_rect;
+    const SInt32 width = r.right - r.left, height = r.bottom - r.top;
+    if (width >= kMinimumWidth && height >= kMinimumHeight) {
+        SizeWindow(window->windowRef_(), static_cast<SInt16>(width), static_cast<SInt16>(height), false);
+        MoveWindow(window->windowRef_(), r.left, r.top, false);
+    }
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(window, window->windowRef_());
+    window->setAlphaValue(model.c_alpha);
+}
+
+}  // namespace
+
+Code_Input_class__* Create_New_Code_Input_Window(bool hidden)
+{
+    auto* window = new CodeInputWindow(NSMakeRect(0, 0, kDefaultWidth, kDefaultHeight));
+    CFStringRef title = CFStringCreateCopy(nullptr, KQTranslate(CFSTR("Code window"), nullptr));
+    Create_Unique_Window_Name(title);
+    window->setTitle(title);
+    CFRelease(title);
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(window, window->windowRef_());
+    if (!hidden)
+        window->makeKeyAndOrderFront();
+    return &window->model();
+}
+
+SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__** made)
+{
+    if (made)
+        *made = nullptr;
+    if (windowShowingFile(path))
+        return -1;
+    platform::FileReadFailure failure = platform::FileReadFailure::none;
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kCodeInputMaxFileBytes, &failure, mayBeCodeInputFile));
+    if (!data) {
+        Tell_File_Not_Opened(path, File_Error_Reason(platform::errorNumberOf(failure)).get());
+        return platform::errorNumberOf(failure);
+    }
+    FSIORefNum file = 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+                                 static_cast<size_t>(CFDataGetLength(data.get())));
+    if (FS_Open_Memory_File(bytes, file) != noErr)
+        return -1;
+    Code_Input_class__* model = Create_New_Code_Input_Window(true);
+    NSWindow* window = NSWindow::fromWindowRef(model->c_window);
+    CodeInputReadEnd end = CodeInputReadEnd::whole;
+    const SInt32 result = Read_Code_Input_File_Data(*model, file, &end);
+    FS_Close_File(file);
+    if (end == CodeInputReadEnd::notCodeInputFile || result != 0) {
+        window->close();
+        Tell_File_Not_Opened(path, result == 0 ? PSTR("This is not a code input file.")
+                                               : PSTR("A section names a button that does not exist."));
+        return result == 0 ? -1 : result;
+    }
+    if (end == CodeInputReadEnd::cutShort)
+        Tell_File_Opened_In_Part(path, PSTR("The file ends early or is damaged; the buttons read before that are shown."));
+    model->c_file_path = path;
+    setTitleFromFile(window, path);
+    placeFromFile(window, *model);
+    if (made)
+        *made = model;
+    return 0;
+}
+
+SInt32 Open_Code_Input_file(const std::string& path)
+{
+    if (Code_Input_class__* open = windowShowingFile(path)) {
+        NSWindow::fromWindowRef(open->c_window)->makeKeyAndOrderFront();
+        return 0;
+    }
+    Code_Input_class__* model = nullptr;
+    if (Open_Code_Input_file_actual(path, &model) != 0 || !model)
+        return 1;
+    model->c_coding_mode = kCodingModeCode;
+    NSWindow::fromWindowRef(model->c_window)->makeKeyAndOrderFront();
+    noteRecentFile(path);
+    return 0;
+}
+
+SInt32 Save_As_Code_Input(long saveAs, WindowRef windowRef)
+{
+    if (!windowRef) {
+        Msg(PSTR("No window to save."));
+        return -2;
+    }
+    Code_Input_class__* model = Code_Input_Object(windowRef);
+    if (!model)
+        return -1;
+    NSWindow* window = NSWindow::fromWindowRef(windowRef);
+    std::string path = model->c_file_path;
+    if (saveAs || path.empty()) {
+        platform::SavePanelRequest request;
+        request.title = CFStringToUTF8(KQTranslate(CFSTR("Save code input objects"), nullptr));
+        std::string name = CFStringToUTF8(window->title());
+        if (!CODE_INPUT__Is_Code_Input_File_Name(name))
+            name += ".CWcodeWQ";
+        request.proposedName = name;
+        request.requiredExtension = "CWcodeWQ";
+        const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+        if (!answer.confirmed || answer.path.empty())
+            return 0;
+        path = answer.path;
+    }
+    model->Delete_Hidden_Objects();
+    noteWindowRect(*model);
+    const int failure = Write_Code_Input_File(*model, path);
+    if (failure) {
+        Msg(failure == EACCES || failure == EPERM || failure == EROFS
+                ? PSTR("Could not save this file correctly.  A write permission error occurred.  The file may be "
+                       "locked or in use.")
+                : PSTR("Could not save this file correctly."));
+        return -1;
+    }
+    model->c_window_modified = 0;
+    model->c_file_path = path;
+    setTitleFromFile(window, path);
+    noteRecentFile(path);
+    model->announceChange();
+    return 1;
+}

@@ -1,0 +1,367 @@
+// The legacy code window: its buttons and hit test, the link walks, presses while coding and the
+// instances they make on a visible timeline, under a fake clock.
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_links.h"
+#include "codewindow/legacy/code_input_window.h"
+#include "objects/instance_label.h"
+#include "objects/timeline_fixture.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/cf.h"
+#include "platform/toolbox/events.h"
+#include "support/environment.h"
+#include "ui/undo_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Times = std::pair<double, double>;
+
+CFRef<CFStringRef> legacyText(const char* utf8)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
+}
+
+class LegacyWindow : public WrappedTimeline {
+protected:
+    LegacyWindow()
+    {
+        NSWindow::fromWindowRef(window_)->orderFront();
+        window = Create_New_Code_Input_Window(true);
+        window->c_coding_mode = kCodingModeCode;
+        REAL_Time_for_CODING__Reset();
+        platform::recordInputEvent({});   // no command-click or key event left from before
+    }
+    ~LegacyWindow() override
+    {
+        if (NSWindow* w = NSWindow::fromWindowRef(window->c_window))
+            w->close();
+    }
+
+    SInt32 add(const char* name, SInt32 type = kCodeButtonType, Rect rect = {0, 0, 20, 50})
+    {
+        const SInt32 number = window->Add_New_Code_Object();
+        Click_Object_class__* b = window->button(number);
+        b->setPrimaryName(legacyText(name).get());
+        b->c_object_type = type;
+        b->c_rect = rect;
+        return number;
+    }
+    // The paused play-head at that time; the clock moves on so that the coding clock reads again.
+    void at(double seconds)
+    {
+        clock_.advance(1);
+        timeline_->view_start = seconds;
+    }
+    void press(SInt32 number) { Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(*window, number, 0, 0); }
+
+    std::vector<Times> instances(const char* rowName) const
+    {
+        std::vector<Times> found;
+        if (KQTimelineRowWrapper* row = wrapper_->rowWithName(legacyText(rowName).get()))
+            row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
+                if (!instance->instance()->is_deleted())
+                    found.emplace_back(instance->startTime(), instance->endTime());
+            });
+        std::ranges::sort(found);
+        return found;
+    }
+    std::vector<std::string> labelsOfFirst(const char* rowName) const
+    {
+        std::vector<std::string> names;
+        KQTimelineRowWrapper* row = wrapper_->rowWithName(legacyText(rowName).get());
+        KQTimelineInstanceWrapper* instance = row && row->instanceCount() ? row->instanceAtIndex(0) : nullptr;
+        NSArray* labels = instance ? instance->labels() : nullptr;
+        for (CFIndex i = 0; labels && i < CFArrayGetCount(labels); ++i)
+            names.push_back(CFStringToUTF8(static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(labels, i))->name()));
+        return names;
+    }
+
+    NSAutoreleasePool pool_;
+    testsupport::ScopedFakeClock clock_;
+    Code_Input_class__* window = nullptr;
+};
+
+// ---- The window and its buttons ----
+
+TEST_F(LegacyWindow, NewWindowAndButtonsHaveTheirDefaults)
+{
+    EXPECT_EQ(window, Code_Input_Object(window->c_window));
+    EXPECT_EQ(0, window->Nu_Objects());
+    EXPECT_EQ(0.0, window->Get_Default_lead_Time());
+    const SInt32 first = window->Add_New_Code_Object();
+    EXPECT_EQ("Button 001", CFStringToUTF8(window->button(first)->primaryName()));
+    EXPECT_EQ(2.0, window->button(first)->c_lead_time_secs);
+    EXPECT_EQ(1, window->button(first)->c_reactive_lag_time_flag);
+    EXPECT_EQ(nullptr, Get_Ptr_to_Code_Input_object(window->c_window, 2));
+    EXPECT_EQ(window->button(1), Get_Ptr_to_Code_Input_object(window->c_window, 1));
+
+    std::string id;
+    ASSERT_EQ(0, window->Get_unique_ID_for_button(1, id));
+    EXPECT_EQ(1, window->Get_button_with_unique_ID(id));
+    window->button(1)->c_unique_ID = "123456789";
+    EXPECT_EQ(0, window->Get_button_with_unique_ID("123456789"));
+
+    window->c_closing = 1;
+    EXPECT_EQ(0, window->Nu_Objects());
+    window->c_closing = 0;
+}
+
+TEST_F(LegacyWindow, HitTestTakesTheTopmostVisibleButtonBelowTheRibbon)
+{
+    add("Under", kCodeButtonType, {0, 0, 40, 100});
+    add("Over", kCodeButtonType, {10, 10, 30, 60});
+    const auto at = [&](SInt16 h, SInt16 v) { return window->Get_Code_Object_POINT_is_over({v, h}); };
+    EXPECT_EQ(2, at(20, kCodeInputRibbonHeight + 15));
+    EXPECT_EQ(1, at(80, kCodeInputRibbonHeight + 5));
+    EXPECT_EQ(0, at(20, 15));   // in the ribbon
+    window->button(2)->c_visible = 0;
+    EXPECT_EQ(1, at(20, kCodeInputRibbonHeight + 15));
+    window->c_vertical_offset = -20;
+    EXPECT_EQ(1, at(80, kCodeInputRibbonHeight + 0));
+    EXPECT_EQ(0, at(80, kCodeInputRibbonHeight + 25));
+}
+
+// ---- Links ----
+
+TEST_F(LegacyWindow, LinkWalksListEachButtonOnceDepthFirstFromTheLastEntry)
+{
+    for (const char* name : {"A", "B", "C", "D"})
+        add(name);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(1), 2);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(1), 3);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(3), 4);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(2), 1);   // a cycle
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(2), 99);  // out of range
+    std::vector<SInt32> list, depths;
+    Get_List_of_direct_and_Indirect_ACTIVATE_LINKED_Button_Objects(*window, 1, list, &depths);
+    EXPECT_EQ((std::vector<SInt32>{1, 3, 4, 2}), list);
+    EXPECT_EQ((std::vector<SInt32>{0, 1, 2, 1}), depths);
+    EXPECT_EQ(0, Get_Number_of_DIRECT_and_INDIRECT_ACTIVATE_LINKS_for_Object(*window, 4));
+    EXPECT_EQ(4, Get_Number_of_DIRECT_and_INDIRECT_ACTIVATE_LINKS_for_Object(*window, 3) + 2);
+    EXPECT_EQ(1, Is_a_another_Button_Actively_linked_to_this_button(*window, 3));
+}
+
+TEST_F(LegacyWindow, ExclusiveChoiceTogglesBothDirectionsAndDeletingRenumbers)
+{
+    for (const char* name : {"A", "B", "C"})
+        add(name);
+    Store_Link_Choice_in_Button(*window, LinkKind::exclusive, 1, {false, false, false}, 3);
+    EXPECT_EQ(1, Are_Buttons_LINKED_somehow(*window, 1, 3));
+    EXPECT_EQ(1, Are_Buttons_LINKED_somehow(*window, 3, 1));
+    EXPECT_EQ(0, Are_Buttons_LINKED_somehow(*window, 1, 1));
+    Store_Link_Choice_in_Button(*window, LinkKind::exclusive, 1, {false, false, true}, 3);
+    EXPECT_EQ(0, Are_Buttons_LINKED_somehow(*window, 1, 3));
+    EXPECT_EQ(0, Are_Buttons_LINKED_somehow(*window, 3, 1));
+    Store_Link_Choice_in_Button(*window, LinkKind::activation, 1, {false, false, false}, 3);
+    EXPECT_TRUE(window->button(3)->c_ACTIVATE__Buttons_List.empty());
+
+    window->button(2)->c_visible = 0;
+    window->Delete_Hidden_Objects();
+    ASSERT_EQ(2, window->Nu_Objects());
+    ASSERT_EQ(1u, window->button(1)->c_ACTIVATE__Buttons_List.size());
+    EXPECT_EQ(2, window->button(1)->c_ACTIVATE__Buttons_List[0].c_button_number);   // C is number 2 now
+    EXPECT_EQ("C", CFStringToUTF8(window->button(2)->primaryName()));
+}
+
+// ---- Presses and instances ----
+
+TEST_F(LegacyWindow, ReleasedCodeButtonMakesItsInstanceWithTheLeadTime)
+{
+    const SInt32 pass = add("Pass");
+    window->button(pass)->c_overlay_colour = {65535, 0, 0};
+    window->c_default_lead_time_text = "2";
+    at(10.0);
+    press(pass);
+    EXPECT_EQ(1, window->button(pass)->c_selection_State);
+    at(12.5);
+    press(pass);
+    EXPECT_EQ((std::vector<Times>{{8.0, 12.5}}), instances("Pass"));
+    EXPECT_EQ(1, window->button(pass)->c_after_the_fact);
+
+    window->c_default_lead_time_text = "11";
+    at(30.0);
+    press(pass);
+    at(32.5);
+    press(pass);
+    ASSERT_EQ(2u, instances("Pass").size());
+    EXPECT_EQ((Times{19.0, 32.5}), instances("Pass")[1]);
+
+    window->button(pass)->c_own_lead_time_ON = 1;   // its own 2.0 s, whatever the box says
+    at(40.0);
+    press(pass);
+    at(41.0);
+    press(pass);
+    EXPECT_EQ((Times{38.0, 41.0}), instances("Pass").back());
+}
+
+TEST_F(LegacyWindow, PressesAtOnePausedTimeAreSpacedApart)
+{
+    at(5.0);
+    const double first = REAL_Time_for_CODING();
+    const double second = REAL_Time_for_CODING();
+    EXPECT_NEAR(1.1e-8, second - first, 1e-12);
+}
+
+TEST_F(LegacyWindow, LabelsReachTheDownCodesUnlessBlocked)
+{
+    const SInt32 early = add("Early"), late = add("Late"), label = add("Left", kLabelButtonType);
+    at(1.0);
+    press(early);
+    at(2.0);
+    press(late);
+    window->button(early)->c_BLOCK_LABELS_UNLESS_LAST_DOWN__is_ON = 1;
+    at(3.0);
+    press(label);
+    EXPECT_EQ(1, window->button(label)->c_selection_State);
+    EXPECT_TRUE(Set_All_Labels_To_Up(*window));
+    at(4.0);
+    press(early);
+    press(late);
+    EXPECT_TRUE(labelsOfFirst("Early").empty());
+    EXPECT_EQ((std::vector<std::string>{"Left"}), labelsOfFirst("Late"));
+
+    // No code down: the label goes onto the instance of the after-the-fact button.
+    at(5.0);
+    press(label);
+    EXPECT_EQ((std::vector<std::string>{"Left", "Left"}), labelsOfFirst("Late"));
+}
+
+TEST_F(LegacyWindow, ExclusiveLinksEndTheRunningCode)
+{
+    const SInt32 attack = add("Attack"), defence = add("Defence");
+    Store_Link_Choice_in_Button(*window, LinkKind::exclusive, attack, {false, false}, defence);
+    at(1.0);
+    press(attack);
+    at(4.0);
+    press(defence);
+    EXPECT_EQ((std::vector<Times>{{1.0, 4.0}}), instances("Attack"));
+    EXPECT_EQ(0, window->button(attack)->c_selection_State);
+    EXPECT_EQ(1, window->button(defence)->c_selection_State);
+}
+
+TEST_F(LegacyWindow, ActivationLinksPressLinkedButtons)
+{
+    const SInt32 shot = add("Shot on goal"), half = add("First half"), tag = add("Set play", kLabelButtonType);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(shot), half);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(shot), tag);
+    at(1.0);
+    press(shot);
+    EXPECT_EQ(1, window->button(half)->c_selection_State);
+    at(3.0);
+    press(shot);
+    EXPECT_EQ((std::vector<std::string>{"Set play"}), labelsOfFirst("Shot on goal"));
+    EXPECT_EQ(1, window->button(half)->c_selection_State);
+}
+
+TEST_F(LegacyWindow, EscDiscardsAndReleaseAllCodesAsOneUndoStep)
+{
+    const SInt32 a = add("A"), b = add("B");
+    at(1.0);
+    press(a);
+    press(b);
+    CLEAR_All_Objects__to_Up_with_ESC_KEY(*window);
+    EXPECT_TRUE(instances("A").empty());
+    EXPECT_EQ(0, window->Get_First_Down_Button());
+
+    at(2.0);
+    press(a);
+    press(b);
+    at(6.0);
+    EXPECT_EQ(0, Set_All_objects_to_UP_while_CODING_or_CAPTURING(*window));
+    EXPECT_EQ(1u, instances("A").size());
+    EXPECT_EQ(1u, instances("B").size());
+    EXPECT_EQ(0, Handle_UNDO_last_code_button_Clicked(window->c_window));
+    EXPECT_TRUE(instances("A").empty());
+    EXPECT_TRUE(instances("B").empty());
+    EXPECT_EQ(1, window->button(a)->c_selection_State);
+    EXPECT_EQ(1, window->button(b)->c_selection_State);
+}
+
+TEST_F(LegacyWindow, UndoOfAPressThatCodedNothingLeavesTheTimeline)
+{
+    const SInt32 a = add("A");
+    at(1.0);
+    press(a);
+    at(2.0);
+    press(a);
+    at(3.0);
+    press(a);   // down again: nothing coded
+    EXPECT_EQ(0, Handle_UNDO_last_code_button_Clicked(window->c_window));
+    EXPECT_EQ(1u, instances("A").size());
+    EXPECT_EQ(0, window->button(a)->c_selection_State);
+}
+
+TEST_F(LegacyWindow, EditUndoInTheFocusedWindowTakesBackTheLastCode)
+{
+    const SInt32 a = add("A");
+    NSWindow::fromWindowRef(window->c_window)->makeKeyAndOrderFront();
+    at(1.0);
+    press(a);
+    at(2.0);
+    press(a);
+    ASSERT_EQ(1u, instances("A").size());
+    EXPECT_EQ(0, Undo_last_Thing());
+    EXPECT_TRUE(instances("A").empty());
+    EXPECT_EQ(1, window->button(a)->c_selection_State);
+}
+
+TEST_F(LegacyWindow, CommandClickPutsUpWithoutCodingAndOneKeyEventPressesOnce)
+{
+    const SInt32 a = add("A");
+    at(1.0);
+    press(a);
+    OpaqueEventRef click;
+    click.eventClass = kEventClassMouse;
+    click.eventKind = kEventMouseDown;
+    click.carbonModifiers = cmdKey;
+    platform::recordInputEvent(click);
+    at(2.0);
+    press(a);
+    EXPECT_EQ(0, window->button(a)->c_selection_State);
+    EXPECT_TRUE(instances("A").empty());
+
+    OpaqueEventRef key;
+    key.eventClass = kEventClassKeyboard;
+    key.eventKind = kEventRawKeyDown;
+    key.time = 7;
+    platform::recordInputEvent(key);
+    press(a);
+    press(a);
+    EXPECT_EQ(1, window->button(a)->c_selection_State);
+}
+
+TEST_F(LegacyWindow, PausedLagButtonIsReleasedAtTheNextScanWithItsLag)
+{
+    const SInt32 lag = add("Lag");
+    Click_Object_class__* b = window->button(lag);
+    b->c_lag_time_ON = 1;
+    b->c_lag_time_secs = 5;
+    at(10.0);
+    press(lag);
+    EXPECT_EQ(1, b->c_selection_State);
+    at(10.0);
+    Process_Any_LAG_Code_Input_Buttons();
+    EXPECT_EQ(0, b->c_selection_State);
+    EXPECT_EQ((std::vector<Times>{{10.0, 15.0}}), instances("Lag"));
+}
+
+TEST_F(LegacyWindow, NoTimelineMakesNoInstance)
+{
+    const SInt32 a = add("A");
+    NSWindow::fromWindowRef(window_)->orderOut();
+    at(1.0);
+    press(a);
+    at(2.0);
+    press(a);
+    EXPECT_EQ(0, window->button(a)->c_selection_State);
+    EXPECT_EQ(-1, ADD_CODE_OBJECT_DATA_to_Front_Timeline_window(*window, a));
+}
+
+}  // namespace
