@@ -7,7 +7,6 @@
 #include "platform/cf/url.h"
 #include "timeline/instance_copying.h"
 #include "timeline/time_line.h"
-#include "timeline/timeline_change.h"
 #include "timeline/timeline_file.h"
 #include "timeline/timeline_window.h"
 #include "timeline/window_timeline.h"
@@ -153,7 +152,6 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     SelectWindow(window);
     combined->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
     combined->Update_window();
-    postTimelinesReread();
     NOTIFICATION__Timeline_Instances_have_been_modified(combined->ns_window);
     return 0;
 }

@@ -5,14 +5,10 @@
 
 #include "core/bytestrings.h"
 #include "core/error_log.h"
-#include "core/event_count.h"
-#include "core/flags.h"
 #include "core/string_conversions.h"
-#include "platform/appkit/main_queue.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/text_utils.h"
 #include "timeline/instance.h"
-#include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_change.h"
 #include "timeline/window_timeline.h"
@@ -205,9 +201,6 @@ void setInsert(CFMutableStringRef& slot, MutableText value)
         CFRelease(slot);
     slot = value.release();
 }
-
-// The application event for which the last linked-editor redraw was queued (any timeline).
-std::optional<SInt32> sg_last_redraw_event;
 
 bool showsPath(const instance_STRUCT& instance, CFArrayRef path)
 {
@@ -571,44 +564,3 @@ void Time_Line__::Mark_existing_instances()
     }
 }
 
-// ---- Linked label edit windows ----
-
-SInt32 Time_Line__::updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance)
-{
-    if (g_SKIP_WHEN_COMBINING_TIMELINES || is_closing || !NSWindow::isLive(ns_window))
-        return 0;
-    const SInt32 event = EVENT__Current_Event_Count();
-    if (sg_last_redraw_event == event)
-        return 0;
-    sg_last_redraw_event = event;
-    dispatch_async_main([window = ns_window, row, instance] {
-        KQUpdateContentForLabelsListWindowConnectedToThisInstance(window, row, instance);
-    });
-    return 0;
-}
-
-WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_window, SInt32 row, SInt32 instance)
-{
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        XLabels_Edit_List_DClass__* editor = nullptr;
-        if (windowType_F(window) != BW_XLABELS_EDIT_WINDOW || !Get_Window_Object_Ptr(window, &editor) || !editor)
-            continue;
-        if (editor->linked_window == timeline_window && editor->linked_row == row && editor->linked_instance == instance)
-            return window;
-    }
-    return nullptr;
-}
-
-void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row, SInt32 instance)
-{
-    if (!NSWindow::isLive(timeline_window) || !Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
-        return;
-    Time_Line__* timeline = nullptr;
-    Get_Window_Object_Ptr(timeline_window, &timeline);
-    if (!timeline || timeline->is_closing)
-        return;
-    const WindowRef window = KQGetEditListWindowLinkedToThisInstanceInWindow(timeline_window, row, instance);
-    XLabels_Edit_List_DClass__* editor = nullptr;
-    if (window && Get_Window_Object_Ptr(window, &editor) && editor)
-        editor->Update_Content();
-}

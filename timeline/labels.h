@@ -110,9 +110,3 @@ SInt32 firstVisibleLabel(const xLabels_list& labels, SInt32* absolute, Test pass
 // of the window list. "Please select an instance." when it has no selected instance.
 SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
 
-// The first window of type 110, front to back, linked to this timeline window, row and instance;
-// null when there is none.
-WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_window, SInt32 row, SInt32 instance);
-// Redraws that window while the timeline window is live and its timeline is not closing.
-void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row,
-                                                               SInt32 instance);
