@@ -3,6 +3,7 @@
 #include "codewindow/code_window_controller.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
+#include "movie/hooks.h"
 #include "ui/front_windows.h"
 #include "ui/logging.h"
 
@@ -26,4 +27,9 @@ SInt32 CW2__coding_mode_of_front_code_window()
 {
     NSWindow* window = Front_NSWindow_Of_Type(CODE_WINDOW_2);
     return window ? CW2__coding_mode_for_window(window) : 0;
+}
+
+bool Key__dont_merge_instances_during_coding()
+{
+    return !movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
 }
