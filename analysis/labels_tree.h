@@ -17,3 +17,9 @@ SInt32 XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(WindowRef
                                                                        SInt32 carry_down);
 // Appends the path as a new row. 0.
 SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFArrayRef path, SInt32 last_row_check);
+
+// Adds the path of the label at the absolute position to the timeline window's labels tree (made
+// from the labels of all instances when there is none) when no row matches it, re-sorting the
+// tree: 0; -1 for a window that is no timeline window, a label without a path or no labels tree.
+SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowRef window, SInt32 row, SInt32 instance,
+                                                                         SInt32 position);

@@ -4,6 +4,7 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/code_window_document.h"
+#include "codewindow/coding_engine.h"
 #include "codewindow/coding_target.h"
 #include "core/cocoa_support.h"
 #include "core/flags.h"
@@ -116,6 +117,7 @@ void CodeWindow_XB::keyDown(const NSEvent* event)
 
 CodeWindowController_XB::CodeWindowController_XB()
 {
+    setTimelineCodingModeSource(CW2__coding_mode_of_front_code_window);
     initWithWindow(nullptr);
     m_buttonArrayController = new NSArrayController;
     m_linkArrayController = new NSArrayController;

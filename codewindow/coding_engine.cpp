@@ -2,6 +2,9 @@
 
 #include "codewindow/code_window_controller.h"
 #include "core/cocoa_support.h"
+#include "core/window_types.h"
+#include "movie/hooks.h"
+#include "ui/front_windows.h"
 #include "ui/logging.h"
 
 SInt32 CW2__coding_mode_for_window(NSWindow* window)
@@ -18,4 +21,15 @@ SInt32 CW2__coding_mode_for_window(NSWindow* window)
         return 3;
     }
     return legacyMode;
+}
+
+SInt32 CW2__coding_mode_of_front_code_window()
+{
+    NSWindow* window = Front_NSWindow_Of_Type(CODE_WINDOW_2);
+    return window ? CW2__coding_mode_for_window(window) : 0;
+}
+
+bool Key__dont_merge_instances_during_coding()
+{
+    return !movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
 }

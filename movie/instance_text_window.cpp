@@ -8,7 +8,10 @@
 #include "movie/organiser_services.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/first_responder.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/view.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window_updates.h"
 #include "timeline/instance.h"
@@ -153,9 +156,27 @@ WindowRef firstEditWindow(Test test)
     return nullptr;
 }
 
+// Closes the instance text windows of the timeline about to close ("KQTimelineWillCloseNotification").
+void closeWithTimeline(const NSNotification& notice)
+{
+    CFDictionaryRef info = notice.userInfo();
+    const auto* number = info ? static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("KQTimeline"))) : nullptr;
+    SInt64 closing = 0;
+    if (!number || !CFNumberGetValue(number, kCFNumberSInt64Type, &closing))
+        return;
+    const auto linkedToClosing = [closing](const MLTE_Edit_INSTANCE_class__& edit) {
+        const Owner owner = ownerOf(edit.c_linked_window);
+        return owner.timeline && owner.timeline->window_unique_number == closing;
+    };
+    while (WindowRef w = firstEditWindow(linkedToClosing))
+        delete MLTE_Edit_INSTANCE_class__::of(w);
+}
+
 // A new window for the instance, not yet shown; null when none could be made.
 MLTE_Edit_INSTANCE_class__* makeEditWindow(WindowRef owner, SInt32 row, SInt32 instance)
 {
+    static const bool observing [[maybe_unused]] = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("KQTimelineWillCloseNotification"), nullptr, closeWithTimeline) != 0;
     auto* edit = new MLTE_Edit_INSTANCE_class__(owner, row, instance);
     if (edit->window())
         return edit;

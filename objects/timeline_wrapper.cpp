@@ -10,6 +10,7 @@
 #include "platform/cf/url.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_change.h"
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_undo.h"
 #include "timeline/timeline_window.h"
@@ -279,7 +280,7 @@ void KQTimelineWrapper::updateTimelineWindowWithNewTimeline(bool isNew)
     }
     timeline_->c_loading = 0;
     timeline_->Note_Change(kTimelineChangeRows);
-    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("timeline_changed"), nullptr);
+    postTimelineListChange();
 }
 
 CFTypeID KQTimelineWrapper::typeID() const

@@ -1,7 +1,6 @@
 // Combining timelines.
 #include "timeline/combining.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "platform/appkit/prompt.h"
@@ -153,7 +152,6 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     SelectWindow(window);
     combined->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
     combined->Update_window();
-    MATRIX__quickly_update_all_windows();
     NOTIFICATION__Timeline_Instances_have_been_modified(combined->ns_window);
     return 0;
 }

@@ -1,7 +1,6 @@
 // The XML edit list: writing, reading and importing.
 #include "timeline/edit_list_xml.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "movie/user_data_text.h"
 #include "platform/media/qtmovie.h"
 #include "platform/xml/xml_stream.h"
@@ -10,6 +9,7 @@
 #include "timeline/time_line.h"
 #include "timeline/time_transform.h"
 #include "core/numbers_text.h"
+#include "timeline/timeline_change.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
@@ -665,7 +665,7 @@ SInt32 KQImportXML(const EditList& list, Time_Line__& timeline, CFStringRef sour
     }
     timeline.is_importing_xml = 0;
     timeline.suppress_change_notices = quiet;
-    MATRIX__quickly_update_all_windows();
+    postTimelinesReread();
     NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
     return 1;
 }

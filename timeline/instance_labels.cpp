@@ -2,7 +2,7 @@
 // the older adders and the searches.
 #include "timeline/instance_labels.h"
 
-#include "codewindow/coding_engine.h"
+#include "timeline/timeline_change.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/string_conversions.h"

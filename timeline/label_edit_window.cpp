@@ -1,21 +1,24 @@
 #include "timeline/label_edit_window.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/bytestring_editing.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"
+#include "core/event_count.h"
+#include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/toolbox/events.h"
 #include "timeline/edit_label_dialog.h"
 #include "timeline/label_edit_undo.h"
 #include "timeline/label_paths.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_change.h"
 #include "timeline/window_timeline.h"
 #include "ui/drawing_helpers.h"
 #include "ui/front_windows.h"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -446,7 +450,7 @@ void XLabels_Edit_List_DClass__::Handle_Click_In_Display_Rect(Point where, UInt3
         Do_Edit_label_Dialog(linked_window->windowRef_(), linked_row, linked_instance, rank, window);
     if (IsValidWindowPtr(window))
         redrawLinkedRow();
-    MATRIX__quickly_update_all_windows();
+    postTimelinesReread();
 }
 
 SInt32 XLabels_Edit_List_DClass__::dropRank(SInt32 rank, SInt32 dv) const
@@ -536,7 +540,7 @@ void XLabels_Edit_List_DClass__::redrawLinkedRow() const
 void XLabels_Edit_List_DClass__::afterCommand() const
 {
     redrawLinkedRow();
-    MATRIX__quickly_update_all_windows();
+    postTimelinesReread();
 }
 
 SInt32 XLabels_Edit_List_DClass__::Add_New_Untitled_label()
@@ -578,7 +582,7 @@ SInt32 XLabels_Edit_List_DClass__::Add_New_Untitled_label()
         Prepare_Undo(timeline::kUndoUntitledLabel, window);
         Set_Undo_Flags(row, instance, position, 0);
     }
-    MATRIX__quickly_update_all_windows();
+    postTimelinesReread();
     return 0;
 }
 
@@ -622,7 +626,7 @@ SInt32 XLabels_Edit_List_DClass__::Handle_Undo()
             timeline->Draw_Row(row, 0);
         }
     }
-    MATRIX__quickly_update_all_windows();
+    postTimelinesReread();
     return 0;
 }
 
@@ -754,4 +758,49 @@ SInt32 Set_XLabels_edit_window_row_label_selection(WindowRef window, SInt32 posi
     timeline->Set_XLabel_row_selection_value_in_edit_window_AbsPos(editor->linked_row, editor->linked_instance, position, 1);
     editor->Draw_Content_();
     return 0;
+}
+
+// ---- Label edit windows linked to instances ----
+
+namespace {
+
+// The application event for which the last linked-editor redraw was queued (any timeline).
+std::optional<SInt32> sg_last_redraw_event;
+
+}  // namespace
+
+SInt32 Time_Line__::updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance)
+{
+    if (g_SKIP_WHEN_COMBINING_TIMELINES || is_closing || !NSWindow::isLive(ns_window))
+        return 0;
+    const SInt32 event = EVENT__Current_Event_Count();
+    if (sg_last_redraw_event == event)
+        return 0;
+    sg_last_redraw_event = event;
+    dispatch_async_main([window = ns_window, row, instance] {
+        KQUpdateContentForLabelsListWindowConnectedToThisInstance(window, row, instance);
+    });
+    return 0;
+}
+
+WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_window, SInt32 row, SInt32 instance)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        XLabels_Edit_List_DClass__* editor = nullptr;
+        if (windowType_F(window) != BW_XLABELS_EDIT_WINDOW || !Get_Window_Object_Ptr(window, &editor) || !editor)
+            continue;
+        if (editor->linked_window == timeline_window && editor->linked_row == row && editor->linked_instance == instance)
+            return window;
+    }
+    return nullptr;
+}
+
+void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row, SInt32 instance)
+{
+    if (!Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW) || !timelineOfWindow(timeline_window))
+        return;
+    const WindowRef window = KQGetEditListWindowLinkedToThisInstanceInWindow(timeline_window, row, instance);
+    XLabels_Edit_List_DClass__* editor = nullptr;
+    if (window && Get_Window_Object_Ptr(window, &editor) && editor)
+        editor->Update_Content();
 }

@@ -117,3 +117,9 @@ void Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
 SInt32 Scroll_XLabels_Edit_Visible_Row_into_View_as_required(WindowRef window, SInt32 rank);
 // For a linked label edit window: selects only the label at the absolute position and redraws.
 SInt32 Set_XLabels_edit_window_row_label_selection(WindowRef window, SInt32 position);
+// The first window of type 110, front to back, linked to this timeline window, row and instance;
+// null when there is none.
+WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_window, SInt32 row, SInt32 instance);
+// Redraws that window while the timeline window is live and its timeline is not closing.
+void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row,
+                                                               SInt32 instance);

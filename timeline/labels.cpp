@@ -3,19 +3,14 @@
 // edit windows.
 #include "timeline/labels.h"
 
-#include "analysis/labels_tree.h"
-#include "codewindow/coding_engine.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
-#include "core/event_count.h"
-#include "core/flags.h"
 #include "core/string_conversions.h"
-#include "platform/appkit/main_queue.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/text_utils.h"
 #include "timeline/instance.h"
-#include "timeline/label_edit_window.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_change.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -206,9 +201,6 @@ void setInsert(CFMutableStringRef& slot, MutableText value)
         CFRelease(slot);
     slot = value.release();
 }
-
-// The application event for which the last linked-editor redraw was queued (any timeline).
-std::optional<SInt32> sg_last_redraw_event;
 
 bool showsPath(const instance_STRUCT& instance, CFArrayRef path)
 {
@@ -411,9 +403,7 @@ void Time_Line__::resetLastCodingCaptureOLabelModeIfNewEvent()
     if (!event || GetEventTime(event) == last_label_event_time)
         return;
     last_label_event_time = GetEventTime(event);
-    label_mode_state = 0;
-    if (NSWindow* codeWindow = Front_NSWindow_Of_Type(CODE_WINDOW_2))
-        label_mode_state = CW2__coding_mode_for_window(codeWindow);
+    label_mode_state = timelineCodingMode();
 }
 
 // ---- Group queries ----
@@ -562,7 +552,7 @@ SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances()
     return -1;
 }
 
-// ---- New instances and the labels tree ----
+// ---- New instances ----
 
 void Time_Line__::Mark_existing_instances()
 {
@@ -574,97 +564,3 @@ void Time_Line__::Mark_existing_instances()
     }
 }
 
-SInt32 Time_Line__::LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List()
-{
-    if (!labels_tree_window)
-        labels_tree_window =
-            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window_ref);
-    if (!labels_tree_window) {
-        Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: no labels tree"));
-        return -1;
-    }
-    SInt32 added = 0;
-    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
-        if (!Get_Handle_to_row_struct(row)) {
-            Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: no row"));
-            Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: row skipped"), row);
-            continue;
-        }
-        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(row, n);
-            if (!record || record->existing_mark)
-                continue;
-            for (const auto& label : record->labels) {
-                const CFArrayRef path = label->c_LABELS_mut_array.get();
-                if (hasPath(*label) && XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(labels_tree_window, path, 1) == 0) {
-                    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(labels_tree_window, path, 0);
-                    ++added;
-                }
-            }
-        }
-    }
-    if (added > 0)
-        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(labels_tree_window);
-    return 0;
-}
-
-SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowRef window, SInt32 row, SInt32 instance,
-                                                                         SInt32 position)
-{
-    Time_Line__* timeline = timelineOfWindow(window);
-    if (!timeline)
-        return -1;
-    CFMutableArrayRef copy = nullptr;
-    timeline->XLABEL__Copy_Mutable_Array_AbsPos__805(row, instance, position, copy);
-    const MutablePath path = MutablePath::adopt(copy);
-    if (CFArrayGetCount(path.get()) == 0)
-        return -1;
-    if (!timeline->labels_tree_window)
-        timeline->labels_tree_window =
-            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window);
-    if (!timeline->labels_tree_window)
-        return -1;
-    if (XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(timeline->labels_tree_window, path.get(), 1) == 0) {
-        XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(timeline->labels_tree_window, path.get(), 0);
-        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(timeline->labels_tree_window);
-    }
-    return 0;
-}
-
-// ---- Linked label edit windows ----
-
-SInt32 Time_Line__::updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance)
-{
-    if (g_SKIP_WHEN_COMBINING_TIMELINES || is_closing || !NSWindow::isLive(ns_window))
-        return 0;
-    const SInt32 event = EVENT__Current_Event_Count();
-    if (sg_last_redraw_event == event)
-        return 0;
-    sg_last_redraw_event = event;
-    dispatch_async_main([window = ns_window, row, instance] {
-        KQUpdateContentForLabelsListWindowConnectedToThisInstance(window, row, instance);
-    });
-    return 0;
-}
-
-WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_window, SInt32 row, SInt32 instance)
-{
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        XLabels_Edit_List_DClass__* editor = nullptr;
-        if (windowType_F(window) != BW_XLABELS_EDIT_WINDOW || !Get_Window_Object_Ptr(window, &editor) || !editor)
-            continue;
-        if (editor->linked_window == timeline_window && editor->linked_row == row && editor->linked_instance == instance)
-            return window;
-    }
-    return nullptr;
-}
-
-void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row, SInt32 instance)
-{
-    if (!Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW) || !timelineOfWindow(timeline_window))
-        return;
-    const WindowRef window = KQGetEditListWindowLinkedToThisInstanceInWindow(timeline_window, row, instance);
-    XLabels_Edit_List_DClass__* editor = nullptr;
-    if (window && Get_Window_Object_Ptr(window, &editor) && editor)
-        editor->Update_Content();
-}

@@ -110,15 +110,3 @@ SInt32 firstVisibleLabel(const xLabels_list& labels, SInt32* absolute, Test pass
 // of the window list. "Please select an instance." when it has no selected instance.
 SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
 
-// Adds the path of the label at the absolute position to the timeline window's labels tree (made
-// from the labels of all instances when there is none) when no row matches it, re-sorting the
-// tree: 0; -1 for a window that is no timeline window, a label without a path or no labels tree.
-SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowRef window, SInt32 row, SInt32 instance,
-                                                                         SInt32 position);
-
-// The first window of type 110, front to back, linked to this timeline window, row and instance;
-// null when there is none.
-WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_window, SInt32 row, SInt32 instance);
-// Redraws that window while the timeline window is live and its timeline is not closing.
-void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row,
-                                                               SInt32 instance);

@@ -4,7 +4,6 @@
 
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "movie/hooks.h"
 #include "timeline/time_line.h"
 #include "ui/undo_flags.h"
 
@@ -99,11 +98,6 @@ void trimLastInstanceForCapture(Time_Line__& timeline, SInt32 row, double& start
 }
 
 }  // namespace
-
-bool Key__dont_merge_instances_during_coding()
-{
-    return !movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
-}
 
 SInt32 Time_Line__::Add_Instance_by_making_room(SInt32 row, double& start, double& end, SInt32 undoable,
                                                 SInt32 limit_to_movie, bool capture_coding)

@@ -16,6 +16,3 @@
 // The gap placed between neighbouring instances, in seconds.
 inline constexpr double kInstanceSeparationGap = 0.0000004;
 
-// True when the "Capture" preference "merge_overlapping_instances" is off: coding then makes room
-// for each new instance instead of letting it overlap and merging afterwards.
-bool Key__dont_merge_instances_during_coding();

@@ -1,6 +1,5 @@
 #include "timeline/shared_capture_following.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/capture_package.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/user_data_text.h"
@@ -237,7 +236,6 @@ void replaceInstances(Time_Line__& timeline, const CaptureShare& share)
 
 void announce(Time_Line__& timeline)
 {
-    MATRIX__quickly_update_all_windows();
     NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
     timeline.changed_since_save = 0;
 }

@@ -1,7 +1,9 @@
 // The time bar above the rows: its shaded background, its ticks and its time labels for the view.
 #include "timeline/time_line.h"
 
+#include "capture/legacy_capture_state.h"
 #include "core/drawing_host.h"
+#include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/numbers_text.h"
 #include "platform/cf/string.h"
@@ -161,4 +163,9 @@ void Time_Line__::PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar)
     }
     CGContextRestoreGState(context);
     End_Drawing_Pass();
+}
+
+bool Time_Line__::is_capturing() const
+{
+    return g_CAPTURING != 0 || g_CAPTURING_HD != 0;
 }

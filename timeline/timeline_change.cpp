@@ -26,7 +26,39 @@ Value valueOf(CFDictionaryRef info, CFStringRef key, CFNumberType type)
     return value;
 }
 
+TimelineCodingModeSource sg_coding_mode_source = nullptr;
+
 }  // namespace
+
+CFStringRef timelineListNoticeName()
+{
+    return CFSTR("timeline_changed");
+}
+
+void postTimelineListChange()
+{
+    NSNotificationCenter::defaultCenter()->postNotificationName(timelineListNoticeName(), nullptr);
+}
+
+CFStringRef timelinesRereadNoticeName()
+{
+    return CFSTR("timelines_reread");
+}
+
+void postTimelinesReread()
+{
+    NSNotificationCenter::defaultCenter()->postNotificationName(timelinesRereadNoticeName(), nullptr);
+}
+
+void setTimelineCodingModeSource(TimelineCodingModeSource source)
+{
+    sg_coding_mode_source = source;
+}
+
+SInt32 timelineCodingMode()
+{
+    return sg_coding_mode_source ? sg_coding_mode_source() : 0;
+}
 
 CFStringRef timelineModifiedNoticeName()
 {

@@ -47,6 +47,23 @@ bool timelineChangeOf(const NSNotification& notice, TimelineChange& change);
 // Posts the notice of the change (see above).
 void postTimelineChange(const TimelineChange& change);
 
+// "timeline_changed": a timeline was opened, closed or renamed, so lists of timelines (the
+// matrices' timeline menus) are built again. No user info.
+CFStringRef timelineListNoticeName();
+void postTimelineListChange();
+// "timelines_reread": the instances of any timeline may have changed at once (a timeline read from
+// a file, timelines combined), so whatever counts them reads every row again. No user info.
+CFStringRef timelinesRereadNoticeName();
+void postTimelinesReread();
+
+// The coding mode the model labels by, in the legacy numbering (capture 4, code 1, label 2, edit 3,
+// report 5; 0: no code window). The code window layer hands the model its source; without one the
+// mode is 0.
+inline constexpr SInt32 kCodingModeLabels = 2;
+using TimelineCodingModeSource = SInt32 (*)();
+void setTimelineCodingModeSource(TimelineCodingModeSource source);
+SInt32 timelineCodingMode();
+
 // What coding hands to the model when it adds an instance: the recording and coding state of the
 // moment, decided by the code window and the recorders.
 struct TimelineCodingState {

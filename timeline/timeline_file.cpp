@@ -1,7 +1,6 @@
 // Opening a timeline file: the dictionary reader first, the legacy timeline text otherwise.
 #include "timeline/timeline_file.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/file_paths.h"
@@ -13,6 +12,7 @@
 #include "timeline/source_movie.h"
 #include "timeline/text_file_primitives.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_change.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
@@ -104,7 +104,7 @@ void endLoading(Time_Line__& timeline)
     timeline.suppress_change_notices = 0;
     timeline.is_opening_from_file = 0;
     if (!g_QUICK_OPEN_TIMELINES_for_SEARCH)
-        MATRIX__quickly_update_all_windows();
+        postTimelinesReread();
 }
 
 // What the text names besides rows and labels, for the movie search and the opener.

@@ -3,7 +3,6 @@
 // screen.
 #include "timeline/timeline_window.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/main_thread.h"
@@ -13,6 +12,7 @@
 #include "timeline/button_activation.h"
 #include "timeline/time_line.h"
 #include "timeline/opening.h"
+#include "timeline/timeline_change.h"
 #include "timeline/timeline_toolbar.h"
 #include "ui/port_accessors.h"
 #include "ui/window_placement.h"
@@ -185,6 +185,6 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     }
     timeline->c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
     timeline->PLAY_HEAD__Create_LINE_Window();
-    MATRIX__timelines_changed();
+    postTimelineListChange();
     return window;
 }

@@ -14,6 +14,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/cf/developer_log.h"
 #include "timeline/time_line.h"
+#include "timeline/timeline_change.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -160,8 +161,19 @@ void followTimelineChange(const NSNotification& notice)
 
 void MATRIX__observe_timeline_changes()
 {
-    static const bool observing [[maybe_unused]] = NSNotificationCenter::defaultCenter()->addObserver(
-        timelineModifiedNoticeName(), nullptr, followTimelineChange) != 0;
+    static const bool observing [[maybe_unused]] = [] {
+        NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+        centre->addObserver(timelineModifiedNoticeName(), nullptr, followTimelineChange);
+        centre->addObserver(timelineListNoticeName(), nullptr, [](const NSNotification&) {
+            if (!onMainThread())
+                return;
+            for (MATRIX__View* matrix : allMatrices())
+                matrix->update_matrix_as_timelines_changed();
+        });
+        centre->addObserver(timelinesRereadNoticeName(), nullptr,
+                            [](const NSNotification&) { MATRIX__quickly_update_all_windows(); });
+        return true;
+    }();
 }
 
 void MATRIX__update_time(WindowRef timeline_window)
@@ -198,9 +210,8 @@ void MATRIX__timelines_changed()
 {
     if (!onMainThread())
         return;
-    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("timeline_changed"), nullptr);
-    for (MATRIX__View* matrix : allMatrices())
-        matrix->update_matrix_as_timelines_changed();
+    MATRIX__observe_timeline_changes();
+    postTimelineListChange();
 }
 
 void MATRIX__timeline_changed(WindowRef timeline_window)

@@ -22,7 +22,9 @@ void MATRIX__quickly_update_all_windows();
 // a change of named rows' instances recounts the matrices of the timeline from those rows (they
 // are marked changed); a change of any row's instances reads every row again; added, removed or
 // renamed rows rename the row in the matrices and recount them as MATRIX__timeline_changed; a
-// grown time axis adjusts the live code matrices. Once per process (later calls do nothing).
+// grown time axis adjusts the live code matrices. Every matrix rebuilds its timeline menu on
+// "timeline_changed" and reads every row again on "timelines_reread". Once per process (later
+// calls do nothing).
 void MATRIX__observe_timeline_changes();
 // Redraws every matrix of the timeline window's timeline.
 void MATRIX__update_time(WindowRef timeline_window);
@@ -30,7 +32,7 @@ void MATRIX__update_time(WindowRef timeline_window);
 // window means the front timeline window. Nothing is recounted.
 void MATRIX__update_row_name(WindowRef timeline_window, CFStringRef old_name, CFStringRef new_name,
                              ConstStr255Param row_unique_ID);
-// Posts "timeline_changed", then every matrix window rebuilds its timeline menu.
+// Posts "timeline_changed", on which every matrix window rebuilds its timeline menu.
 void MATRIX__timelines_changed();
 // Every matrix of the timeline (null: the front timeline window) recounts and is refreshed.
 void MATRIX__timeline_changed(WindowRef timeline_window);

@@ -6,9 +6,11 @@
 #include "core/flags.h"
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/timeline_changes.h"
 #include "timeline/timeline_dictionary.h"
 #include "timeline/timeline_undo.h"
 #include "ui/undo_dispatcher.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -256,6 +259,49 @@ TEST_F(CodingSession, ACodeEndedWhereItStartedSaysWhyItMadeNothing)
     EXPECT_EQ(instances(CFSTR("Pass")), std::vector<Times>{});
     EXPECT_EQ(instances(CFSTR("Shot")), (std::vector<Times>{{28, 30}}));
     EXPECT_EQ(delegate_.endedWithoutInstance, std::vector<std::string>{"Pass: end==start"});
+}
+
+// Every step that codes reaches the observers of the timeline by one notice alone, naming the rows
+// it changed; no other announcement of the timelines goes with it.
+TEST_F(CodingSession, EachCodingStepIsAnnouncedByOneNotice)
+{
+    CWButton* pass = button(CFSTR("Pass"), kLead2);
+    CWButton* shot = button(CFSTR("Shot"), kLead2);
+    CWButton* fast = button(CFSTR("Fast"), {}, CWButtonType_Label);
+    int otherNotices = 0;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto countOther = [&otherNotices](const NSNotification&) { ++otherNotices; };
+    const auto listToken = centre->addObserver(timelineListNoticeName(), nullptr, countOther);
+    const auto rereadToken = centre->addObserver(timelinesRereadNoticeName(), nullptr, countOther);
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> code;
+        std::vector<CFStringRef> rows;
+    };
+    const Case cases[] = {
+        {"a code ended", [&] { at(5); step({pass}); }, [&] { at(10); step({}, {pass}); }, {CFSTR("Pass")}},
+        {"a label after the fact", [] {}, [&] { at(11); step({}, {}, {fast}); }, {CFSTR("Pass")}},
+        {"two codes ended at once", [&] { at(20); step({pass, shot}); },
+         [&] { at(25); step({}, {pass, shot}); }, {CFSTR("Pass"), CFSTR("Shot")}},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        testsupport::TimelineChanges changes;
+        c.code();
+        ASSERT_EQ(changes.seen.size(), 1u) << c.name;
+        const TimelineChange& change = changes.seen.front();
+        EXPECT_EQ(change.timeline, timeline_->window_unique_number) << c.name;
+        EXPECT_EQ(change.kinds & kTimelineChangeInstances, kTimelineChangeInstances) << c.name;
+        std::vector<SInt32> expected;
+        for (CFStringRef name : c.rows)
+            expected.push_back(wrapper_->rowWithName(name)->rowNum());
+        std::ranges::sort(expected);
+        EXPECT_EQ(change.rows, expected) << c.name;
+    }
+    EXPECT_EQ(otherNotices, 0);
+    centre->removeObserver(listToken);
+    centre->removeObserver(rereadToken);
 }
 
 // ---- Rows, exclusive buttons, chains, the Command key ----

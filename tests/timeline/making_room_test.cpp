@@ -1,5 +1,6 @@
 #include "timeline_fixture.h"
 
+#include "codewindow/coding_engine.h"
 #include "movie/hooks.h"
 #include "timeline/making_room.h"
 #include "ui/undo_flags.h"
