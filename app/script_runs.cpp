@@ -1,6 +1,7 @@
 #include "app/script_runs.h"
 
 #include "analysis/scripting/script_manager.h"
+#include "analysis/scripting/script_timeline_snapshot.h"
 #include "app/preference_store.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
@@ -21,6 +22,7 @@ void registerScriptRuns()
     registered = true;
     script_controller_WX& scripts = script_controller_WX::sharedManager();
     scripts.setRunPreparation(CW2__attach_scripts_to_code_windows);
+    scripts.setTimelineSource(scriptTimelinesOfOpenWindows);
     scripts.setButtonResultHandler([](CWButton& button, CFStringRef result) { button.setP_output(result); });
     NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr, [](const NSNotification& notice) {
         TimelineChange change;
