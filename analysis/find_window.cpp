@@ -260,7 +260,13 @@ private:
         const auto find = CFRef<CFStringRef>::retain(field_->stringValue());
         field_->setStringValue(replaceField_->stringValue());
         replaceField_->setStringValue(find.get());
+        clearResults();
+    }
+
+    void clearResults()
+    {
         results_->f_clearResults(nullptr);
+        status_->setStringValue(CFSTR(""));
     }
 
     void f_maximiseScope() { setScope(~ReplaceSearchScope(0)); }
@@ -331,7 +337,7 @@ private:
             CFArrayCreate(nullptr, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
         const auto before = timelineRevisions();
         search.f_doReplaceInResults(array.get());
-        results_->f_clearResults(nullptr);
+        clearResults();
         for (const auto& [timeline, revisions] : timelineRevisions()) {
             const auto earlier = std::find_if(before.begin(), before.end(), [&](const auto& entry) { return entry.first == timeline; });
             if (earlier == before.end() || earlier->second != revisions)
@@ -356,6 +362,16 @@ private:
         return control;
     }
 
+    NSTextField* label(NSRect frame, const char* title)
+    {
+        auto* control = add(new NSTextField(frame));
+        control->setStringValue(translated(title).get());
+        control->setEditable(false);
+        control->setBezeled(false);
+        control->setDrawsBackground(false);
+        return control;
+    }
+
     NSButton* button(NSRect frame, const char* title, CFStringRef action)
     {
         auto* control = add(new NSButton(frame));
@@ -371,11 +387,7 @@ private:
     {
         const CGFloat left = kWidth - kScopeWidth - kInset;
         CGFloat y = kHeight - kInset - 20;
-        auto* heading = add(new NSTextField(NSMakeRect(left, y, kScopeWidth, 20)));
-        heading->setStringValue(translated("Replace in:").get());
-        heading->setEditable(false);
-        heading->setBezeled(false);
-        heading->setDrawsBackground(false);
+        label(NSMakeRect(left, y, kScopeWidth, 20), "Replace in:");
         for (const ScopeEntry& entry : kScopeEntries) {
             y -= kScopeRowHeight;
             const CGFloat indent = entry.leading ? 0 : 18;
@@ -409,22 +421,22 @@ private:
         content_->release();
 
         const CGFloat top = kHeight - kInset - 26;
-        field_ = add(new FindTextField(NSMakeRect(kInset, top, 300, 24), [this] { results_->f_clearResults(nullptr); }));
+        label(NSMakeRect(kInset, top, 90, 22), "Find:");
+        field_ = add(new FindTextField(NSMakeRect(kInset + 94, top, 250, 24), [this] { clearResults(); }));
         field_->setTarget(this);
         field_->setAction(kStartStopAction);
-        sourcePopup_ = popup(NSMakeRect(kInset + 308, top, 200, 26), {"the front window", "all open windows"});
-        replaceField_ = add(new NSTextField(NSMakeRect(kInset, top - 32, 300, 24)));
-        button(NSMakeRect(kInset + 308, top - 34, 70, 30), "Swap", kSwapAction);
-        button(NSMakeRect(kInset + 384, top - 34, 100, 30), "Replace", kReplaceAction);
+        sourcePopup_ = popup(NSMakeRect(kInset + 352, top, 200, 26), {"the front window", "all open windows"});
+        label(NSMakeRect(kInset, top - 32, 90, 22), "Replace with:");
+        replaceField_ = add(new NSTextField(NSMakeRect(kInset + 94, top - 32, 250, 24)));
+        button(NSMakeRect(kInset + 352, top - 34, 70, 30), "Swap", kSwapAction);
+        button(NSMakeRect(kInset + 428, top - 34, 100, 30), "Replace", kReplaceAction);
         const auto defaults = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
-        ignoreCase_ = checkBox(NSMakeRect(kInset + 310, top - 66, 130, 22), "Ignore case", defaults->p_ignoreCase());
-        wholeWord_ = checkBox(NSMakeRect(kInset + 444, top - 66, 170, 22), "Match whole word",
+        ignoreCase_ = checkBox(NSMakeRect(kInset + 304, top - 66, 120, 22), "Ignore case", defaults->p_ignoreCase());
+        wholeWord_ = checkBox(NSMakeRect(kInset + 428, top - 66, 170, 22), "Match whole word",
                               defaults->p_matchWholeWord());
         startStop_ = button(NSMakeRect(kInset, top - 68, 90, 30), "Search", kStartStopAction);
-        status_ = add(new NSTextField(NSMakeRect(kInset + 100, top - 66, 200, 22)));
-        status_->setEditable(false);
-        status_->setBezeled(false);
-        status_->setDrawsBackground(false);
+        status_ = label(NSMakeRect(kInset + 100, top - 66, 200, 22), "");
+        status_->setStringValue(CFSTR(""));
         buildScope(defaults->p_scopeFlags());
 
         NSView* list = results_->view();
