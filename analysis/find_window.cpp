@@ -9,9 +9,12 @@
 #include "timeline/all_timelines.h"
 #include "timeline/rows.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "ui/logging.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -73,6 +76,16 @@ CFRef<CFStringRef> translated(const char* english)
     return CFRef<CFStringRef>::retain(KQTranslate(source.get(), nullptr));
 }
 
+constexpr const char* kLastReplaceSearchFile = "SearchLastReplace.plist";
+constexpr CFIndex kLastSearchMaxBytes = 1 << 20;
+
+// The file of the settings folder; "" without a settings folder.
+std::string settingsFile(const char* name)
+{
+    const std::string folder = platform::preferencesFolder();
+    return folder.empty() ? std::string() : folder + "/" + name;
+}
+
 std::string utf8(CFStringRef text) { return text ? CFStringToUTF8(text) : std::string(); }
 
 // The translated text with each placeholder replaced by its value.
@@ -123,6 +136,7 @@ public:
           runner_(CFRef<AsynchSearch_XB*>::adopt(AsynchSearch_XB::init()))
     {
         build();
+        f_loadLastSearch();
         results_->setP_delegate(this);
         current = this;
     }
@@ -219,6 +233,7 @@ public:
 
     void windowWillClose(NSWindow*) override
     {
+        f_saveLastSearch();
         runner_->setP_delegate(nullptr);
         runner_->f_cancel();
         results_->setP_delegate(nullptr);
@@ -251,6 +266,37 @@ private:
         auto search = CFRef<Search_XB*>::adopt(made->copy());
         if (search)
             runner_->f_startSearch(search.get(), this);
+    }
+
+    // The controls show the search of the last find window, or the defaults when there is none
+    // or it cannot be read.
+    void f_loadLastSearch()
+    {
+        const std::string path = settingsFile(kLastReplaceSearchFile);
+        if (path.empty())
+            return;
+        platform::FileReadFailure failure = platform::FileReadFailure::none;
+        const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLastSearchMaxBytes, &failure));
+        if (!data)
+            return;
+        auto* search = dynamic_cast<ReplaceSearch_XB*>(
+            NSKeyedUnarchiver::unarchivedObjectOfClasses({&ReplaceSearch_XB::archiveClass()}, data.get(), nullptr));
+        if (!search) {
+            XBLogWarning("The last replace search %s cannot be read", path.c_str());
+            return;
+        }
+        setCriteria(search->p_searchString(), search->p_searchSource(), search->p_ignoreCase(), search->p_matchWholeWord());
+        setReplacement(search->p_replaceString());
+        setScope(search->p_scopeFlags());
+    }
+
+    void f_saveLastSearch() const
+    {
+        const std::string path = settingsFile(kLastReplaceSearchFile);
+        const auto search = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
+        const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(search.get(), nullptr));
+        if (path.empty() || !platform::writeDataToFileAtomically(data.get(), path))
+            XBLogWarning("The last replace search cannot be written to %s", path.c_str());
     }
 
     void removeSelected() { results_->f_removeResults(results_->p_selectedResults()); }

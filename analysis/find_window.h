@@ -11,7 +11,8 @@
 // Replace puts the replacement text in the selected results, else in every listed one, else in
 // what a search made there and then finds, once the user confirms; then the labels that the
 // replacement left empty are removed from the timelines it changed. Swap exchanges the two texts.
-// One find window at most. Main thread only.
+// The window shows the search it had when it last closed ("SearchLastReplace.plist" in the
+// settings folder). One find window at most. Main thread only.
 #pragma once
 
 #include "platform/toolbox/types.h"

@@ -342,6 +342,29 @@ TEST_F(ReplaceInTimeline, TheFindWindowsScopeButtonsAndSwap)
             window->close();
 }
 
+TEST_F(ReplaceInTimeline, TheFindWindowShowsTheSearchItHadWhenItClosed)
+{
+    ShowWindow(window_);
+    const auto closeFind = [] {
+        for (NSWindow* window : NSWindow::windows())
+            if (text(window->title()) == "Find")
+                window->close();
+    };
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("shot", "Kick", 2, true, true));
+    ASSERT_TRUE(Find_Window_Perform("f_minimiseScope:"));
+    closeFind();
+
+    Create_new_ns_FIND_Window();
+    EXPECT_EQ(Find_Window_Scope(), 0u);
+    ASSERT_TRUE(Find_Window_Perform("f_maximiseScope:"));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u) << "the text and the ignored case came back";
+    ASSERT_TRUE(Find_Window_Perform("f_resetOptionsToDefault:"));   // later find windows start as new
+    closeFind();
+}
+
 // Five buttons: code, label, inactive and action buttons named "Pass" / "Pass" with identifier
 // "Id", and an inactive button "Other" / "Other" with identifier "Pass".
 TEST_F(ReplaceInTimeline, CopyIsWalkedOnAnotherThreadAndReplacedOnTheMainThread)
