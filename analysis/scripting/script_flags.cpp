@@ -3,6 +3,8 @@
 // only the run's snapshots.
 #include "analysis/scripting/script_run.h"
 
+#include "analysis/search/posix_expression.h"
+#include "platform/cf/string.h"
 #include "ui/logging.h"
 
 #include <algorithm>
@@ -32,6 +34,26 @@ double leadingNumber(const std::u16string& text)
     return std::isfinite(value) ? value : 0;
 }
 
+std::string utf8Of(std::u16string_view text)
+{
+    const auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+        nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));
+    return CFStringToUTF8(string.get());
+}
+
+// A backslash before a digit: a back-reference.
+bool hasBackReference(const std::string& pattern)
+{
+    for (std::size_t k = 0; k + 1 < pattern.size(); ++k) {
+        if (pattern[k] != '\\')
+            continue;
+        if (pattern[k + 1] >= '0' && pattern[k + 1] <= '9')
+            return true;
+        ++k;
+    }
+    return false;
+}
+
 }  // namespace
 
 void script_data_threads_WX::collecting()
@@ -48,7 +70,21 @@ const std::vector<Instance_info>& script_data_threads_WX::entries(std::int32_t f
 
 bool script_data_threads_WX::compare_isEqual(std::u16string_view subject, std::u16string_view pattern) const
 {
-    return subject == original(pattern);
+    const std::u16string_view name = original(pattern);
+    if (!script_regular_expression())
+        return subject == name;
+    auto found = patterns_.find(std::u16string(name));
+    if (found == patterns_.end()) {
+        const std::string text = utf8Of(name);
+        std::shared_ptr<const PosixExpression> expression;
+        if (!hasBackReference(text))
+            expression = std::make_shared<const PosixExpression>("^(" + text + ")$", false);
+        else
+            XBLogWarning("A script pattern with a back-reference matches nothing: %s", text.c_str());
+        found = patterns_.emplace(std::u16string(name), std::move(expression)).first;
+    }
+    const PosixExpression* expression = found->second.get();
+    return expression && expression->compiled() && !expression->firstMatch(utf8Of(subject)).empty();
 }
 
 bool script_data_threads_WX::do_operation_LHS_RHS(std::int32_t logic, double lhs, double rhs)
@@ -70,7 +106,8 @@ bool script_data_threads_WX::do_operation_LHS_RHS(std::int32_t logic, double lhs
 
 // Walks the label lists of the working set's snapshots from where the label (with its group)
 // would stand; take(entry, n) is called for each entry that holds the label and passes the group
-// test. With no label, every entry is taken.
+// test. With no label, every entry is taken. The script's names are always the patterns, never a
+// timeline's texts.
 template <typename Take>
 std::int32_t script_data_threads_WX::selectLabels(const std::u16string* label, const std::u16string* group, Take take)
 {
@@ -80,6 +117,7 @@ std::int32_t script_data_threads_WX::selectLabels(const std::u16string* label, c
     const std::u16string labelName = label ? std::u16string(original(*label)) : std::u16string();
     const std::u16string groupName = group ? std::u16string(original(*group)) : std::u16string();
     const bool groupOnly = group && label && labelName.empty();
+    const bool patterns = script_regular_expression();
     for (const KQScriptTimeline* timeline : timeline_data_list_) {
         const std::vector<Label_list>& lists = timeline->labels;
         if (!label) {
@@ -88,7 +126,7 @@ std::int32_t script_data_threads_WX::selectLabels(const std::u16string* label, c
             continue;
         }
         auto from = lists.begin();
-        if (!groupOnly) {
+        if (!groupOnly && !patterns) {
             std::vector<std::u16string> probe{labelName};
             if (group)
                 probe.push_back(groupName);
@@ -97,9 +135,12 @@ std::int32_t script_data_threads_WX::selectLabels(const std::u16string* label, c
             });
         }
         for (auto entry = from; entry != lists.end(); ++entry) {
-            if (entry->label.empty() || (!groupOnly && !compare_isEqual(entry->label.front(), labelName)))
+            if (entry->label.empty() || (!groupOnly && !compare_isEqual(entry->label.front(), labelName))) {
+                if (patterns)
+                    continue;
                 break;
-            if (!group || (entry->label.size() > 1 && compare_isEqual(groupName, entry->label[1])))
+            }
+            if (!group || (entry->label.size() > 1 && compare_isEqual(entry->label[1], groupName)))
                 take(*entry, n);
         }
     }
@@ -165,9 +206,12 @@ std::int32_t script_data_threads_WX::flagFromInstanceFlag_group_groupCount_withL
     const std::u16string groupName = group ? std::u16string(original(*group)) : std::u16string();
     for (const KQScriptTimeline* timeline : timeline_data_list_)
         for (const Label_list& entry : timeline->labels) {
-            if (entry.label.empty())
+            if (entry.label.empty()) {
+                if (script_regular_expression())
+                    continue;
                 break;
-            if (group && !(entry.label.size() > 1 && compare_isEqual(groupName, entry.label[1])))
+            }
+            if (group && !(entry.label.size() > 1 && compare_isEqual(entry.label[1], groupName)))
                 continue;
             if (!do_operation_LHS_RHS(logic, leadingNumber(entry.label.front()), number))
                 continue;

@@ -2,6 +2,7 @@
 
 #include "analysis/scripting/script_interpreter.h"
 #include "analysis/scripting/script_manager.h"
+#include "analysis/search/posix_expression.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +160,7 @@ void script_data_threads_WX::set_values_and_copy()
     result_number_thread_.reset();
     result_instance_thread_.reset();
     flag_data_list_.clear();
+    patterns_.clear();
     timeline_data_list_.clear();
     all_timelines_data_collected_ = false;
     nextFlag_ = 2;

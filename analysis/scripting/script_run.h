@@ -36,6 +36,7 @@ struct KQScriptRow {
 };
 
 struct KQScriptTimeline;
+class PosixExpression;
 
 struct Instance_info {
     const KQScriptInstance* instance = nullptr;
@@ -166,7 +167,10 @@ public:
     double flag_end(std::int32_t flag) const;     // -1 when empty
     double indexFlag_inFlag(std::int32_t a, std::int32_t b) const;
     static bool do_operation_LHS_RHS(std::int32_t logic, double lhs, double rhs);
-    // The subject matches the pattern's name (the text before the identifier separator).
+    // The subject matches the pattern's name (the text before the identifier separator): equal
+    // texts, or, while the record's names are regular expressions, the whole subject matches the
+    // name as a POSIX extended expression (one with back-references matches nothing: they can
+    // take time without bound).
     bool compare_isEqual(std::u16string_view subject, std::u16string_view pattern) const;
     // The name of the row at the index (from 0) of the first timeline of the working set.
     std::optional<std::u16string> rowIndex_timelineTitle(std::int32_t index, const std::u16string* title);
@@ -216,6 +220,8 @@ private:
     std::vector<const KQScriptTimeline*> timeline_data_list_;
     bool all_timelines_data_collected_ = false;
     std::map<std::int32_t, KQScriptFlag> flag_data_list_;   // references stay valid as sets are added
+    // Patterns of the run compiled once, by their text (null: refused).
+    mutable std::map<std::u16string, std::shared_ptr<const PosixExpression>> patterns_;
     std::int32_t nextFlag_ = 2;
 };
 

@@ -36,10 +36,11 @@ std::vector<std::shared_ptr<const KQScriptTimeline>> snapshots()
     return {makeScriptTimeline(std::move(match)), makeScriptTimeline(std::move(other))};
 }
 
-std::string shownOverSnapshots(const char* script)
+std::string shownOverSnapshots(const char* script, bool patterns = false)
 {
     auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
     record->setScript_code(u16(script));
+    record->setScript_regular_expression(patterns);
     record->set_values_and_copy();
     record->setCheckSimpleErrors(false);
     record->setTimelines(snapshots());
@@ -196,4 +197,20 @@ TEST(ScriptInstanceCommands, OverlapLengthCountsTimeCoveredTwice)
         run->setTimelines({snapshot});
         EXPECT_EQ(run->flag_overlap_length(run->flag_instances()), c.length) << c.spans.size();
     }
+}
+
+TEST(ScriptInstanceCommands, NamesAreMatchedAsWholeExpressionsWhenTheScriptAsksForIt)
+{
+    struct Case {
+        const char* script;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"SHOW COUNT 'L.*'", "2"}, Case{"SHOW COUNT 'eft'", "0"},
+                          Case{"SHOW COUNT (INSTANCES WHERE GROUP = 'S.*')", "4"},
+                          Case{"SHOW COUNT (INSTANCES WHERE ROW = 'Sh.*')", "2"},
+                          Case{"SHOW COUNT ('S.*'.'R.*|L.*')", "3"},
+                          Case{"SHOW COUNT (INSTANCES WHERE LABEL_IN_GROUP 'Sc.*' > 5)", "1"},
+                          Case{"SHOW COUNT '(L)\\1eft'", "0"}, Case{"SHOW COUNT '(('", "0"}})
+        EXPECT_EQ(shownOverSnapshots(c.script, true), c.shown) << c.script;
+    EXPECT_EQ(shownOverSnapshots("SHOW COUNT 'L.*'"), "0") << "without the switch a name is plain text";
 }
