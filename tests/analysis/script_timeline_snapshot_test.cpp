@@ -2,6 +2,7 @@
 // thread, and a button's script counts its instances on a worker.
 #include "analysis/scripting/script_manager.h"
 #include "analysis/scripting/script_timeline_snapshot.h"
+#include "app/preference_store.h"
 #include "codewindow/code_button.h"
 #include "platform/appkit/notification_center.h"
 #include "tests/analysis/matrix_fixture.h"
@@ -77,6 +78,35 @@ TEST_F(ScriptSnapshots, AButtonScriptCountsTheInstancesOfTheFrontTimeline)
     ASSERT_TRUE(testsupport::runUntil([&] { return finished > 1 && !manager.is_executing(); }));
     EXPECT_EQ(counting->p_scriptData()->result_number(), 4.0 + 5.0);
 
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    manager.setTimelineSource({});
+    scriptWindow->close();
+}
+
+// The run preparation reads the preference of the pane "Scripts" before every run.
+TEST_F(ScriptSnapshots, InstancesOutsideTheTimelineCountOnlyWhenThePreferenceSaysSo)
+{
+    script_controller_WX& manager = script_controller_WX::sharedManager();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !manager.is_executing(); }));
+    timeline.suppress_change_notices = 1;
+    add(2, 95, 120, {S});
+    timeline.suppress_change_notices = 0;
+    manager.setTimelineSource(scriptTimelinesOfOpenWindows);
+    auto* scriptWindow = new NSWindow(300, 200);
+    auto counting = CFRef<CWButton*>::adopt(CWButton::init());
+    counting->p_scriptData()->setScript_code(CFSTR("SHOW COUNT INSTANCES"));
+    counting->p_scriptData()->setContaining_window(scriptWindow->windowRef_());
+    int finished = 0;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        scriptDidFinishNoticeName(), &manager, [&](const NSNotification&) { ++finished; });
+    for (bool use : {false, true}) {
+        Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("use_timeline_below_zero"), use);
+        manager.execute_scripts();
+        const int expected = finished + 1;
+        ASSERT_TRUE(testsupport::runUntil([&] { return finished >= expected && !manager.is_executing(); }));
+        EXPECT_EQ(counting->p_scriptData()->result_number(), use ? 9.0 : 8.0) << use;
+    }
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("use_timeline_below_zero"), false);
     NSNotificationCenter::defaultCenter()->removeObserver(token);
     manager.setTimelineSource({});
     scriptWindow->close();
