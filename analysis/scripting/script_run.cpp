@@ -304,9 +304,15 @@ void script_data_threads_WX::add_instance(const Instance_info& info, std::int32_
         (info.instance->start_time < 0 || info.instance->end_time > info.timeline->end_time))
         return;
     std::vector<Instance_info>& set = flag_data(flag).instances;
-    const auto place = std::lower_bound(set.begin(), set.end(), info, [this](const Instance_info& a, const Instance_info& b) {
+    const auto less = [this](const Instance_info& a, const Instance_info& b) {
         return compareInstanceInfos(a, b, &timelineOrder_) < 0;
-    });
+    };
+    // Sets are mostly filled in order: an entry after the last one is appended without a search.
+    if (set.empty() || less(set.back(), info)) {
+        set.push_back(info);
+        return;
+    }
+    const auto place = std::lower_bound(set.begin(), set.end(), info, less);
     if (place != set.end() && !allow_duplicate && place->instance == info.instance)
         return;
     set.insert(place, info);
