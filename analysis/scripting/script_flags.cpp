@@ -313,10 +313,10 @@ template <typename Passes>
 std::int32_t script_data_threads_WX::filtered(std::int32_t flag, Passes passes)
 {
     const std::int32_t n = new_flag();
-    flag_data(n);
+    std::vector<Instance_info>& set = flag_data(n).instances;
     for (const Instance_info& info : entries(flag))
         if (passes(info))
-            add_instance(info, n, true);
+            add_instance(info, set, true);
     return n;
 }
 

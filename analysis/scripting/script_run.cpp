@@ -300,10 +300,14 @@ const std::vector<Instance_info>* script_data_threads_WX::instances_for_flag(std
 
 void script_data_threads_WX::add_instance(const Instance_info& info, std::int32_t flag, bool allow_duplicate)
 {
+    add_instance(info, flag_data(flag).instances, allow_duplicate);
+}
+
+void script_data_threads_WX::add_instance(const Instance_info& info, std::vector<Instance_info>& set, bool allow_duplicate) const
+{
     if (!use_timeline_below_zero &&
         (info.instance->start_time < 0 || info.instance->end_time > info.timeline->end_time))
         return;
-    std::vector<Instance_info>& set = flag_data(flag).instances;
     const auto less = [this](const Instance_info& a, const Instance_info& b) {
         return compareInstanceInfos(a, b, &timelineOrder_) < 0;
     };

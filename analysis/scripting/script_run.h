@@ -196,6 +196,8 @@ protected:
 
 private:
     std::vector<double> numbersOf(std::int32_t flag, const std::u16string* group) const;
+    // The flag store's addition into a set already looked up.
+    void add_instance(const Instance_info& info, std::vector<Instance_info>& set, bool allow_duplicate) const;
     // The working set is made sure not to be empty: the front timeline is added when it is.
     void collecting();
     const std::vector<Instance_info>& entries(std::int32_t flag) const;
