@@ -50,10 +50,11 @@ const std::shared_ptr<const KQScriptTimeline>& fixture()
     return made;
 }
 
-void BM_ScriptWhereFilter(benchmark::State& state)
+// Executes the script once per iteration over the fixture.
+void executeEachIteration(benchmark::State& state, CFStringRef script)
 {
     auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
-    record->setScript_code(CFSTR("SHOW COUNT (\"Label 7\" WHERE START TIME > 50000)"));
+    record->setScript_code(script);
     for (auto _ : state) {
         record->set_values_and_copy();
         record->setTimelines({fixture()});
@@ -65,23 +66,17 @@ void BM_ScriptWhereFilter(benchmark::State& state)
         benchmark::DoNotOptimize(*record->result_number());
     }
 }
+
+void BM_ScriptWhereFilter(benchmark::State& state)
+{
+    executeEachIteration(state, CFSTR("SHOW COUNT (\"Label 7\" WHERE START TIME > 50000)"));
+}
 BENCHMARK(BM_ScriptWhereFilter)->Unit(benchmark::kMillisecond);
 
 // Every instance through the filter: the set of all instances, then the time test.
 void BM_ScriptWhereOverAllInstances(benchmark::State& state)
 {
-    auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
-    record->setScript_code(CFSTR("SHOW COUNT (INSTANCES WHERE START TIME > 50000)"));
-    for (auto _ : state) {
-        record->set_values_and_copy();
-        record->setTimelines({fixture()});
-        record->executeScript();
-        if (!record->result_number()) {
-            state.SkipWithError("the script did not run (is QUILL_RESOURCES set?)");
-            break;
-        }
-        benchmark::DoNotOptimize(*record->result_number());
-    }
+    executeEachIteration(state, CFSTR("SHOW COUNT (INSTANCES WHERE START TIME > 50000)"));
 }
 BENCHMARK(BM_ScriptWhereOverAllInstances)->Unit(benchmark::kMillisecond);
 
