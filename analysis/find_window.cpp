@@ -5,23 +5,70 @@
 #include "analysis/search/search_results_view.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "platform/appkit/prompt.h"
+#include "timeline/all_timelines.h"
+#include "timeline/rows.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "ui/logging.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr CGFloat kWidth = 640;
-constexpr CGFloat kHeight = 440;
+constexpr CGFloat kWidth = 840;
+constexpr CGFloat kHeight = 500;
 constexpr CGFloat kInset = 12;
-constexpr CGFloat kControlsHeight = 84;
+constexpr CGFloat kControlsHeight = 118;
+constexpr CGFloat kScopeWidth = 200;
+constexpr CGFloat kScopeRowHeight = 19;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
 const CFStringRef kRemoveSelectedAction = CFSTR("removeSelectedResults:");
+const CFStringRef kReplaceAction = CFSTR("f_performReplace:");
+const CFStringRef kSwapAction = CFSTR("f_swapSearchAndReplaceText:");
+const CFStringRef kMaximiseScopeAction = CFSTR("f_maximiseScope:");
+const CFStringRef kMinimiseScopeAction = CFSTR("f_minimiseScope:");
+const CFStringRef kResetOptionsAction = CFSTR("f_resetOptionsToDefault:");
+
+// The kinds of names a replacement may touch, in the order shown: each group's leading flag
+// first, its kinds indented under it.
+struct ScopeEntry {
+    ReplaceSearchScope flag;
+    const char* title;
+    bool leading;
+};
+constexpr ScopeEntry kScopeEntries[] = {
+    {Timelines_ReplaceSearchScope_XB, "Timelines", true},
+    {Labels_Timelines_ReplaceSearchScope_XB, "Labels", false},
+    {Groups_Timelines_ReplaceSearchScope_XB, "Groups", false},
+    {Codes_Timelines_ReplaceSearchScope_XB, "Codes", false},
+    {Notes_Timelines_ReplaceSearchScope_XB, "Notes", false},
+    {Spreadsheets_ReplaceSearchScope_XB, "Spreadsheets", true},
+    {CellText_Spreadsheets_ReplaceSearchScope, "Cell texts", false},
+    {Scripts_Spreadsheets_ReplaceSearchScope, "Cell scripts", false},
+    {ScriptTitles_Spreadsheets_ReplaceSearchScope, "Script titles", false},
+    {CodeWindows_ReplaceSearchScope_XB, "Code windows", true},
+    {Codes_CodeWindows_ReplaceSearchScope_XB, "Code buttons", false},
+    {Labels_CodeWindows_ReplaceSearchScope_XB, "Label buttons", false},
+    {Groups_CodeWindows_ReplaceSearchScope_XB, "Label groups", false},
+    {InactiveTitles_CodeWindows_ReplaceSearchScope_XB, "Inactive titles", false},
+    {ButtonScripts_CodeWindows_ReplaceSearchScope_XB, "Button scripts", false},
+    {ButtonIdentifiers_CodeWindows_ReplaceSearchScope_XB, "Button identifiers", false},
+    {MovieOrganisers_ReplaceSearchScope_XB, "Movie organisers", true},
+    {Labels_MovieOrganisers_ReplaceSearchScope_XB, "Labels", false},
+    {Groups_MovieOrganisers_ReplaceSearchScope_XB, "Groups", false},
+    {Codes_MovieOrganisers_ReplaceSearchScope_XB, "Codes", false},
+    {MatrixWindows_ReplaceSearchScope_XB, "Matrix windows", true},
+};
 
 CFRef<CFStringRef> translated(const char* english)
 {
@@ -29,15 +76,53 @@ CFRef<CFStringRef> translated(const char* english)
     return CFRef<CFStringRef>::retain(KQTranslate(source.get(), nullptr));
 }
 
-ReplaceSearch_XB* newReplaceSearch(CFStringRef text, SInt32 source, bool ignoreCase, bool wholeWord)
+constexpr const char* kLastReplaceSearchFile = "SearchLastReplace.plist";
+constexpr CFIndex kLastSearchMaxBytes = 1 << 20;
+
+// The file of the settings folder; "" without a settings folder.
+std::string settingsFile(const char* name)
 {
-    ReplaceSearch_XB* search = ReplaceSearch_XB::init();
-    search->setP_searchString(text);
-    search->setP_searchSource(source);
-    search->setP_ignoreCase(ignoreCase);
-    search->setP_matchWholeWord(wholeWord);
-    return search;
+    const std::string folder = platform::preferencesFolder();
+    return folder.empty() ? std::string() : folder + "/" + name;
 }
+
+std::string utf8(CFStringRef text) { return text ? CFStringToUTF8(text) : std::string(); }
+
+// The translated text with each placeholder replaced by its value.
+std::string filledIn(const char* english, std::initializer_list<std::pair<const char*, std::string>> values)
+{
+    std::string text = utf8(translated(english).get());
+    for (const auto& [placeholder, value] : values)
+        if (const auto at = text.find(placeholder); at != std::string::npos)
+            text.replace(at, std::string_view(placeholder).size(), value);
+    return text;
+}
+
+// The content revisions of the rows of every open timeline: a timeline whose revisions differ
+// afterwards was changed meanwhile.
+std::vector<std::pair<Time_Line__*, std::vector<std::uint64_t>>> timelineRevisions()
+{
+    std::vector<std::pair<Time_Line__*, std::vector<std::uint64_t>>> revisions;
+    For_Each_Timeline([&](Time_Line__& timeline) {
+        std::vector<std::uint64_t> rows;
+        for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r)
+            if (const row_struct* row = timeline.Get_Handle_to_row_struct(r))
+                rows.push_back(row->revision());
+        revisions.emplace_back(&timeline, std::move(rows));
+    });
+    return revisions;
+}
+
+// The find field: typing in it clears the results, so that results found for an earlier text are
+// never replaced.
+class FindTextField final : public NSTextField {
+public:
+    FindTextField(NSRect frame, std::function<void()> changed) : NSTextField(frame), changed_(std::move(changed)) {}
+    void textDidChange() override { changed_(); }
+
+private:
+    std::function<void()> changed_;
+};
 
 class FindWindowController_XB final : public NSResponder,
                                       public NSWindowDelegate,
@@ -51,6 +136,7 @@ public:
           runner_(CFRef<AsynchSearch_XB*>::adopt(AsynchSearch_XB::init()))
     {
         build();
+        f_loadLastSearch();
         results_->setP_delegate(this);
         current = this;
     }
@@ -61,25 +147,45 @@ public:
     SearchResultsViewController_XB* results() const { return results_.get(); }
     bool isSearching() const { return runner_->p_isRunning(); }
 
-    void start(CFStringRef text, SInt32 source, bool ignoreCase, bool wholeWord)
+    void setCriteria(CFStringRef text, SInt32 source, bool ignoreCase, bool wholeWord)
     {
         field_->setStringValue(text);
         sourcePopup_->selectItemAtIndex(source - 1);
         ignoreCase_->setState(ignoreCase ? NSOnState : NSOffState);
         wholeWord_->setState(wholeWord ? NSOnState : NSOffState);
-        startOrStop();
+    }
+    void start() { startOrStop(); }
+    void setReplacement(CFStringRef text) { replaceField_->setStringValue(text); }
+    ReplaceSearchScope scope() const
+    {
+        ReplaceSearchScope flags = 0;
+        for (std::size_t k = 0; k < scopeBoxes_.size(); ++k)
+            if (scopeBoxes_[k]->state() == NSOnState)
+                flags |= kScopeEntries[k].flag;
+        return flags;
+    }
+    void setScope(ReplaceSearchScope flags)
+    {
+        for (std::size_t k = 0; k < scopeBoxes_.size(); ++k)
+            scopeBoxes_[k]->setState((flags & kScopeEntries[k].flag) ? NSOnState : NSOffState);
     }
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override
     {
-        if (action && CFEqual(action, kStartStopAction)) {
-            startOrStop();
-            return true;
-        }
-        if (action && CFEqual(action, kRemoveSelectedAction)) {
-            results_->f_removeResults(results_->p_selectedResults());
-            return true;
-        }
+        const std::pair<CFStringRef, void (FindWindowController_XB::*)()> actions[] = {
+            {kStartStopAction, &FindWindowController_XB::startOrStop},
+            {kRemoveSelectedAction, &FindWindowController_XB::removeSelected},
+            {kReplaceAction, &FindWindowController_XB::f_performReplace},
+            {kSwapAction, &FindWindowController_XB::f_swapSearchAndReplaceText},
+            {kMaximiseScopeAction, &FindWindowController_XB::f_maximiseScope},
+            {kMinimiseScopeAction, &FindWindowController_XB::f_minimiseScope},
+            {kResetOptionsAction, &FindWindowController_XB::f_resetOptionsToDefault},
+        };
+        for (const auto& [name, method] : actions)
+            if (action && CFEqual(action, name)) {
+                (this->*method)();
+                return true;
+            }
         return NSResponder::tryToPerform_with(action, sender);
     }
 
@@ -127,6 +233,7 @@ public:
 
     void windowWillClose(NSWindow*) override
     {
+        f_saveLastSearch();
         runner_->setP_delegate(nullptr);
         runner_->f_cancel();
         results_->setP_delegate(nullptr);
@@ -136,19 +243,152 @@ public:
     }
 
 private:
+    // The search that the controls describe; the caller releases it.
+    ReplaceSearch_XB* newSearch() const
+    {
+        ReplaceSearch_XB* search = ReplaceSearch_XB::init();
+        search->setP_searchString(field_->stringValue());
+        search->setP_replaceString(replaceField_->stringValue());
+        search->setP_searchSource(static_cast<SInt32>(sourcePopup_->indexOfSelectedItem() + 1));
+        search->setP_ignoreCase(ignoreCase_->state() == NSOnState);
+        search->setP_matchWholeWord(wholeWord_->state() == NSOnState);
+        search->setP_scopeFlags(scope());
+        return search;
+    }
+
     void startOrStop()
     {
         if (runner_->p_isRunning()) {
             runner_->f_cancel();
             return;
         }
-        CFStringRef text = field_->stringValue();
-        const auto source = static_cast<SInt32>(sourcePopup_->indexOfSelectedItem() + 1);
-        auto made = CFRef<ReplaceSearch_XB*>::adopt(newReplaceSearch(
-            text, source, ignoreCase_->state() == NSOnState, wholeWord_->state() == NSOnState));
+        auto made = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
         auto search = CFRef<Search_XB*>::adopt(made->copy());
         if (search)
             runner_->f_startSearch(search.get(), this);
+    }
+
+    // The controls show the search of the last find window, or the defaults when there is none
+    // or it cannot be read.
+    void f_loadLastSearch()
+    {
+        const std::string path = settingsFile(kLastReplaceSearchFile);
+        if (path.empty())
+            return;
+        platform::FileReadFailure failure = platform::FileReadFailure::none;
+        const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLastSearchMaxBytes, &failure));
+        if (!data)
+            return;
+        auto* search = dynamic_cast<ReplaceSearch_XB*>(
+            NSKeyedUnarchiver::unarchivedObjectOfClasses({&ReplaceSearch_XB::archiveClass()}, data.get(), nullptr));
+        if (!search) {
+            XBLogWarning("The last replace search %s cannot be read", path.c_str());
+            return;
+        }
+        setCriteria(search->p_searchString(), search->p_searchSource(), search->p_ignoreCase(), search->p_matchWholeWord());
+        setReplacement(search->p_replaceString());
+        setScope(search->p_scopeFlags());
+    }
+
+    void f_saveLastSearch() const
+    {
+        const std::string path = settingsFile(kLastReplaceSearchFile);
+        const auto search = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
+        const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(search.get(), nullptr));
+        if (path.empty() || !platform::writeDataToFileAtomically(data.get(), path))
+            XBLogWarning("The last replace search cannot be written to %s", path.c_str());
+    }
+
+    void removeSelected() { results_->f_removeResults(results_->p_selectedResults()); }
+
+    void f_swapSearchAndReplaceText()
+    {
+        const auto find = CFRef<CFStringRef>::retain(field_->stringValue());
+        field_->setStringValue(replaceField_->stringValue());
+        replaceField_->setStringValue(find.get());
+        clearResults();
+    }
+
+    void clearResults()
+    {
+        results_->f_clearResults(nullptr);
+        status_->setStringValue(CFSTR(""));
+    }
+
+    void f_maximiseScope() { setScope(~ReplaceSearchScope(0)); }
+    void f_minimiseScope() { setScope(0); }
+    // The options and scope of a new search; the texts and the source stay.
+    void f_resetOptionsToDefault()
+    {
+        const auto defaults = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
+        ignoreCase_->setState(defaults->p_ignoreCase() ? NSOnState : NSOffState);
+        wholeWord_->setState(defaults->p_matchWholeWord() ? NSOnState : NSOffState);
+        setScope(defaults->p_scopeFlags());
+    }
+
+    // Replaces in the selected results, else in every listed result, else in what a fresh search
+    // finds, once the user confirms.
+    void f_performReplace()
+    {
+        if (runner_->p_isRunning())
+            runner_->f_cancel();
+        const auto search = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
+        std::vector<NSObject*> targets = results_->p_selectedResults();
+        std::size_t listed = results_->p_allResults().size();
+        std::vector<CFRef<NSObject*>> found;
+        if (listed == 0) {
+            const auto fresh = CFRef<ReplaceSearch_XB*>::adopt(search->copy());
+            fresh->f_rewind();
+            bool matches = false;
+            while (NSObject* object = fresh->f_nextObject(&matches))
+                if (matches)
+                    found.push_back(CFRef<NSObject*>::retain(object));
+            for (const auto& object : found)
+                targets.push_back(object.get());
+            results_->setP_allResults(targets);
+            listed = targets.size();
+        } else if (targets.empty()) {
+            targets = results_->p_allResults();
+        }
+        const std::string searchText = utf8(search->p_searchString());
+        if (targets.empty()) {
+            platform::prompts().runAlert({utf8(translated("No results found.").get()),
+                                          filledIn("The search for \"%@\" returned 0 results.", {{"%@", searchText}}),
+                                          {},
+                                          platform::AlertStyle::critical});
+            return;
+        }
+        const platform::Alert confirm{
+            utf8(translated("Confirm Replace").get()),
+            filledIn("Are you sure you wish to replace \"%1$@\" with \"%2$@\" in %3$i out of %4$i search results?",
+                     {{"%1$@", searchText},
+                      {"%2$@", utf8(search->p_replaceString())},
+                      {"%3$i", std::to_string(targets.size())},
+                      {"%4$i", std::to_string(listed)}}),
+            {utf8(translated("Replace").get()), utf8(translated("Cancel").get())},
+            platform::AlertStyle::informational};
+        if (platform::prompts().runAlert(confirm) == 0)
+            f_finishReplaceWithResults(*search, targets);
+    }
+
+    // Replaces in the results, clears the list, and removes the labels left empty from every
+    // timeline that the replacement changed (others keep theirs).
+    void f_finishReplaceWithResults(const ReplaceSearch_XB& search, const std::vector<NSObject*>& targets)
+    {
+        std::vector<CFRef<NSObject*>> kept;
+        for (NSObject* target : targets)
+            kept.push_back(CFRef<NSObject*>::retain(target));
+        std::vector<const void*> values(targets.begin(), targets.end());
+        const auto array = CFRef<CFArrayRef>::adopt(
+            CFArrayCreate(nullptr, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
+        const auto before = timelineRevisions();
+        search.f_doReplaceInResults(array.get());
+        clearResults();
+        for (const auto& [timeline, revisions] : timelineRevisions()) {
+            const auto earlier = std::find_if(before.begin(), before.end(), [&](const auto& entry) { return entry.first == timeline; });
+            if (earlier == before.end() || earlier->second != revisions)
+                timeline->Permanently_Delete_Empty_XLabels_in_Window();
+        }
     }
 
     template <typename Control>
@@ -166,6 +406,45 @@ private:
         control->setTitle(translated(title).get());
         control->setState(on ? NSOnState : NSOffState);
         return control;
+    }
+
+    NSTextField* label(NSRect frame, const char* title)
+    {
+        auto* control = add(new NSTextField(frame));
+        control->setStringValue(translated(title).get());
+        control->setEditable(false);
+        control->setBezeled(false);
+        control->setDrawsBackground(false);
+        return control;
+    }
+
+    NSButton* button(NSRect frame, const char* title, CFStringRef action)
+    {
+        auto* control = add(new NSButton(frame));
+        control->setTitle(translated(title).get());
+        control->setTarget(this);
+        control->setAction(action);
+        return control;
+    }
+
+    // The scope column on the right: a heading, a check box per kind of name, then All, None and
+    // Defaults.
+    void buildScope(ReplaceSearchScope flags)
+    {
+        const CGFloat left = kWidth - kScopeWidth - kInset;
+        CGFloat y = kHeight - kInset - 20;
+        label(NSMakeRect(left, y, kScopeWidth, 20), "Replace in:");
+        for (const ScopeEntry& entry : kScopeEntries) {
+            y -= kScopeRowHeight;
+            const CGFloat indent = entry.leading ? 0 : 18;
+            scopeBoxes_.push_back(checkBox(NSMakeRect(left + indent, y, kScopeWidth - indent, kScopeRowHeight),
+                                           entry.title, (flags & entry.flag) != 0));
+        }
+        y -= 34;
+        const CGFloat width = (kScopeWidth - 8) / 3;
+        button(NSMakeRect(left, y, width, 28), "All", kMaximiseScopeAction);
+        button(NSMakeRect(left + width + 4, y, width, 28), "None", kMinimiseScopeAction);
+        button(NSMakeRect(left + 2 * (width + 4), y, width, 28), "Defaults", kResetOptionsAction);
     }
 
     NSPopUpButton* popup(NSRect frame, std::initializer_list<const char*> titles)
@@ -188,25 +467,26 @@ private:
         content_->release();
 
         const CGFloat top = kHeight - kInset - 26;
-        field_ = add(new NSTextField(NSMakeRect(kInset, top, 300, 24)));
+        label(NSMakeRect(kInset, top, 90, 22), "Find:");
+        field_ = add(new FindTextField(NSMakeRect(kInset + 94, top, 250, 24), [this] { clearResults(); }));
         field_->setTarget(this);
         field_->setAction(kStartStopAction);
-        sourcePopup_ = popup(NSMakeRect(kInset + 308, top, 200, 26), {"the front window", "all open windows"});
+        sourcePopup_ = popup(NSMakeRect(kInset + 352, top, 200, 26), {"the front window", "all open windows"});
+        label(NSMakeRect(kInset, top - 32, 90, 22), "Replace with:");
+        replaceField_ = add(new NSTextField(NSMakeRect(kInset + 94, top - 32, 250, 24)));
+        button(NSMakeRect(kInset + 352, top - 34, 70, 30), "Swap", kSwapAction);
+        button(NSMakeRect(kInset + 428, top - 34, 100, 30), "Replace", kReplaceAction);
         const auto defaults = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
-        ignoreCase_ = checkBox(NSMakeRect(kInset + 310, top - 32, 130, 22), "Ignore case", defaults->p_ignoreCase());
-        wholeWord_ = checkBox(NSMakeRect(kInset + 444, top - 32, 170, 22), "Match whole word",
+        ignoreCase_ = checkBox(NSMakeRect(kInset + 304, top - 66, 120, 22), "Ignore case", defaults->p_ignoreCase());
+        wholeWord_ = checkBox(NSMakeRect(kInset + 428, top - 66, 170, 22), "Match whole word",
                               defaults->p_matchWholeWord());
-        startStop_ = add(new NSButton(NSMakeRect(kInset, top - 34, 90, 30)));
-        startStop_->setTitle(translated("Search").get());
-        startStop_->setTarget(this);
-        startStop_->setAction(kStartStopAction);
-        status_ = add(new NSTextField(NSMakeRect(kInset + 100, top - 32, 200, 22)));
-        status_->setEditable(false);
-        status_->setBezeled(false);
-        status_->setDrawsBackground(false);
+        startStop_ = button(NSMakeRect(kInset, top - 68, 90, 30), "Search", kStartStopAction);
+        status_ = label(NSMakeRect(kInset + 100, top - 66, 200, 22), "");
+        status_->setStringValue(CFSTR(""));
+        buildScope(defaults->p_scopeFlags());
 
         NSView* list = results_->view();
-        list->setFrame(NSMakeRect(kInset, kInset, kWidth - 2 * kInset, kHeight - kControlsHeight - kInset));
+        list->setFrame(NSMakeRect(kInset, kInset, kWidth - kScopeWidth - 3 * kInset, kHeight - kControlsHeight - kInset));
         content_->addSubview(list);
         WINDOW_LIST_PRV__Add_Window(window_, FIND_WINDOW, this, FIND_WINDOW);
     }
@@ -214,6 +494,8 @@ private:
     NSWindow* window_ = nullptr;   // released when closed
     NSView* content_ = nullptr;
     NSTextField* field_ = nullptr;
+    NSTextField* replaceField_ = nullptr;
+    std::vector<NSButton*> scopeBoxes_;
     NSPopUpButton* sourcePopup_ = nullptr;
     NSButton* ignoreCase_ = nullptr;
     NSButton* wholeWord_ = nullptr;
@@ -246,8 +528,34 @@ bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase, boo
     if (!FindWindowController_XB::current)
         return false;
     auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-    FindWindowController_XB::current->start(value.get(), source, ignoreCase, wholeWord);
+    FindWindowController_XB::current->setCriteria(value.get(), source, ignoreCase, wholeWord);
+    FindWindowController_XB::current->start();
     return true;
+}
+
+bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement, int source, bool ignoreCase,
+                                      bool wholeWord)
+{
+    if (!FindWindowController_XB::current)
+        return false;
+    auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    auto replaced = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(replacement));
+    FindWindowController_XB::current->setCriteria(value.get(), source, ignoreCase, wholeWord);
+    FindWindowController_XB::current->setReplacement(replaced.get());
+    return true;
+}
+
+bool Find_Window_Perform(const char* action)
+{
+    if (!FindWindowController_XB::current)
+        return false;
+    auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(action));
+    return FindWindowController_XB::current->tryToPerform_with(name.get(), nullptr);
+}
+
+UInt64 Find_Window_Scope()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->scope() : 0;
 }
 
 bool Find_Window_Is_Searching()

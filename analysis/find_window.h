@@ -2,11 +2,20 @@
 // texts of the open timelines (labels, label groups, row names, instance notes), movie organisers
 // (labels, groups, row titles) and code windows (button names and label groups); the windows to
 // search (the front one or all); the options "Ignore case" (starts off) and "Match whole word"
-// (starts on: a name matches only when it is the whole search text); a start/stop button; and the
-// results list. The text mode (spreadsheet cells) is not offered. A search runs on a worker thread
-// through AsynchSearch_XB on a copy; its results are handed to the list when it ends. One find
-// window at most. Main thread only.
+// (starts on: a name matches only when it is the whole search text); the scope, one check box per
+// kind of name, with All, None and Defaults; a start/stop button; and the results list. The text
+// mode (spreadsheet cells) is not offered. A search runs on a worker thread through
+// AsynchSearch_XB on a copy; its results are handed to the list when it ends; typing in the find
+// field clears them.
+//
+// Replace puts the replacement text in the selected results, else in every listed one, else in
+// what a search made there and then finds, once the user confirms; then the labels that the
+// replacement left empty are removed from the timelines it changed. Swap exchanges the two texts.
+// The window shows the search it had when it last closed ("SearchLastReplace.plist" in the
+// settings folder). One find window at most. Main thread only.
 #pragma once
+
+#include "platform/toolbox/types.h"
 
 class SearchResultsViewController_XB;
 
@@ -20,3 +29,12 @@ SearchResultsViewController_XB* Find_Window_Results();
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);
 // Whether the open find window has a search running.
 bool Find_Window_Is_Searching();
+// Sets the search and replacement texts, source and options as the user does with the controls.
+// False when no find window is open.
+bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement, int source,
+                                      bool ignoreCase = false, bool wholeWord = true);
+// Sends an action of the window's buttons ("f_performReplace:", "f_swapSearchAndReplaceText:",
+// "f_maximiseScope:", "f_minimiseScope:", "f_resetOptionsToDefault:"); false when none is open.
+bool Find_Window_Perform(const char* action);
+// The scope flags the check boxes show (0 when no find window is open).
+UInt64 Find_Window_Scope();

@@ -1,6 +1,7 @@
 #include "app/script_runs.h"
 
 #include "analysis/scripting/script_manager.h"
+#include "analysis/scripting/script_timeline_snapshot.h"
 #include "app/preference_store.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
@@ -20,7 +21,12 @@ void registerScriptRuns()
         return;
     registered = true;
     script_controller_WX& scripts = script_controller_WX::sharedManager();
-    scripts.setRunPreparation(CW2__attach_scripts_to_code_windows);
+    scripts.setRunPreparation([] {
+        CW2__attach_scripts_to_code_windows();
+        script_controller_WX::sharedManager().setUseTimelineBelowZero(
+            Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("use_timeline_below_zero")));
+    });
+    scripts.setTimelineSource(scriptTimelinesOfOpenWindows);
     scripts.setButtonResultHandler([](CWButton& button, CFStringRef result) { button.setP_output(result); });
     NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr, [](const NSNotification& notice) {
         TimelineChange change;

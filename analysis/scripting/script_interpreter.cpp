@@ -1,5 +1,6 @@
 #include "analysis/scripting/script_interpreter.h"
 
+#include "analysis/scripting/script_instance_commands.h"
 #include "analysis/scripting/script_record.h"
 #include "analysis/scripting/script_run.h"
 #include "analysis/scripting/script_texts.h"
@@ -17,25 +18,7 @@
 
 namespace {
 
-constexpr const char* kUsageComment = "script syntax: Translate USAGE but do not translate any other words all in capitals";
-
-std::u16string usageText(const char* english) { return scriptTranslate(english, kUsageComment); }
-std::u16string messageText(const char* english) { return scriptTranslate(english, kScriptCommandErrorComment); }
-
 std::u16string ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-// A double as a whole number toward zero, saturated at the bounds of 32 bits (NaN gives 0).
-std::int32_t truncated(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double whole = std::trunc(value);
-    if (whole >= double(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (whole <= double(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(whole);
-}
 
 // Thrown by the interpreter to stop the line at a command's error; never leaves parseScript.
 struct LineFailure {
@@ -52,6 +35,18 @@ struct RunOverBudget {
 };
 
 }  // namespace
+
+std::int32_t scriptTruncated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double whole = std::trunc(value);
+    if (whole >= double(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (whole <= double(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(whole);
+}
 
 std::u16string scriptDisplayNumber(double number)
 {
@@ -115,7 +110,7 @@ std::u16string scriptTimeWithPrecision(double seconds, double precision, bool wi
     const auto s = static_cast<long long>(std::trunc(bounded));
     const long long h = s / 3600;
     const long long m = (s - 3600 * h) / 60;
-    const int places = std::clamp(truncated(precision), 0, kScriptMaxTimerPlaces);
+    const int places = std::clamp(scriptTruncated(precision), 0, kScriptMaxTimerPlaces);
     char text[128];
     if (places == 0) {
         if (withHours)
@@ -160,7 +155,7 @@ struct KQScriptCommands {
 
     static Result decimal(W& w)
     {
-        const std::u16string usage = usageText("USAGE: DECIMAL ( [number] , [number] )");
+        const std::u16string usage = scriptUsageText("USAGE: DECIMAL ( [number] , [number] )");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumber}))
             return error;
         w.setString(scriptDisplayNumber(scriptFloor(w.numberForIndex(0), w.numberForIndex(1))));
@@ -184,7 +179,7 @@ struct KQScriptCommands {
             if (form.size() >= 2 && w.resultTypeForIndex(1) == kTypeString)
                 group = w.stringForIndex(1);
             if (w.argumentCount() >= 2 && w.resultTypeForIndex(w.argumentCount() - 1) == kTypeNumber)
-                position = truncated(w.numberForIndex(w.argumentCount() - 1));
+                position = scriptTruncated(w.numberForIndex(w.argumentCount() - 1));
             return std::nullopt;
         }
         return error;
@@ -204,7 +199,7 @@ struct KQScriptCommands {
 
     static Result convert_string(W& w)
     {
-        const std::u16string usage = usageText("USAGE: STRING ( [instances or number] , [optional string], [optional number] )");
+        const std::u16string usage = scriptUsageText("USAGE: STRING ( [instances or number] , [optional string], [optional number] )");
         if (w.argumentCount() == 1 && w.resultTypeForIndex(0) == kTypeNumber) {
             w.setString(scriptDisplayNumber(w.numberForIndex(0)));
             return std::nullopt;
@@ -216,11 +211,11 @@ struct KQScriptCommands {
 
     static Result convert_number(W& w)
     {
-        const std::u16string usage = usageText("USAGE: NUMBER ( [instances or string] , [optional string], [optional number] )");
+        const std::u16string usage = scriptUsageText("USAGE: NUMBER ( [instances or string] , [optional string], [optional number] )");
         if (w.argumentCount() == 1 && w.resultTypeForIndex(0) == kTypeString) {
             const std::optional<double> number = scriptNumberOfText(original(w.stringForIndex(0)));
             if (!number)
-                return KQScriptCommandError{0, usage, messageText("Unable to convert string to a number")};
+                return KQScriptCommandError{0, usage, scriptMessageText("Unable to convert string to a number")};
             w.setNumber(*number);
             return std::nullopt;
         }
@@ -231,7 +226,7 @@ struct KQScriptCommands {
 
     static Result show(W& w)
     {
-        const std::u16string usage = usageText("USAGE: SHOW [number or string or instances]");
+        const std::u16string usage = scriptUsageText("USAGE: SHOW [number or string or instances]");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber | kTypeString | kTypeInstances}))
             return error;
         switch (w.resultTypeForIndex(0)) {
@@ -245,7 +240,7 @@ struct KQScriptCommands {
             break;
         default:
             if (w.run().languageKind() == 4)
-                return KQScriptCommandError{-1, usage, messageText("Button must be 'Action' type to output movies")};
+                return KQScriptCommandError{-1, usage, scriptMessageText("Button must be 'Action' type to output movies")};
             w.run().store_instance(w.instancesForIndex(0));
             w.setInstances(w.instancesForIndex(0));
         }
@@ -260,7 +255,7 @@ struct KQScriptCommands {
 
     static Result add(W& w)
     {
-        const std::u16string usage = usageText("USAGE: [number or string] + [number or string]");
+        const std::u16string usage = scriptUsageText("USAGE: [number or string] + [number or string]");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber | kTypeString, kTypeNumber | kTypeString}))
             return error;
         if (numberOrEmpty(w, 0) && numberOrEmpty(w, 1))
@@ -273,11 +268,11 @@ struct KQScriptCommands {
     // Two numbers (or empty texts) combined.
     static Result arithmetic(W& w, const char* usage, double (*combine)(double, double))
     {
-        const std::u16string text = usageText(usage);
+        const std::u16string text = scriptUsageText(usage);
         if (auto error = w.validateArgumentsWithUsage(text, {kTypeNumber | kTypeString, kTypeNumber | kTypeString}))
             return error;
         if (!numberOrEmpty(w, 0) || !numberOrEmpty(w, 1))
-            return KQScriptCommandError{numberOrEmpty(w, 0) ? 1 : 0, text, messageText("Parameter must be a number")};
+            return KQScriptCommandError{numberOrEmpty(w, 0) ? 1 : 0, text, scriptMessageText("Parameter must be a number")};
         w.setNumber(combine(w.numberForIndex(0), w.numberForIndex(1)));
         return std::nullopt;
     }
@@ -301,7 +296,7 @@ struct KQScriptCommands {
 
     static Result negative(W& w)
     {
-        if (auto error = w.validateArgumentsWithUsage(usageText("USAGE: -[number]"), {kTypeNumber}))
+        if (auto error = w.validateArgumentsWithUsage(scriptUsageText("USAGE: -[number]"), {kTypeNumber}))
             return error;
         w.setNumber(-w.numberForIndex(0));
         return std::nullopt;
@@ -309,11 +304,11 @@ struct KQScriptCommands {
 
     static Result abs(W& w)
     {
-        const std::u16string usage = usageText("USAGE: ABS ( [number] )");
+        const std::u16string usage = scriptUsageText("USAGE: ABS ( [number] )");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber | kTypeString}))
             return error;
         if (!numberOrEmpty(w, 0))
-            return KQScriptCommandError{0, usage, messageText("Parameter must be a number")};
+            return KQScriptCommandError{0, usage, scriptMessageText("Parameter must be a number")};
         w.setNumber(std::fabs(w.numberForIndex(0)));
         return std::nullopt;
     }
@@ -327,10 +322,10 @@ struct KQScriptCommands {
     static Result condition(W& w, const std::u16string& usage, std::int32_t count, bool& truth)
     {
         if (w.argumentCount() != count)
-            return KQScriptCommandError{-1, usage, messageText("Wrong number of arguments")};
+            return KQScriptCommandError{-1, usage, scriptMessageText("Wrong number of arguments")};
         w.parseArgumentAtIndex(0);
         if (w.resultTypeForIndex(0) != kTypeNumber)
-            return KQScriptCommandError{0, usage, messageText("Condition should be an expression. eg. 5<8")};
+            return KQScriptCommandError{0, usage, scriptMessageText("Condition should be an expression. eg. 5<8")};
         truth = w.numberForIndex(0) != 0;   // NaN counts as true
         return std::nullopt;
     }
@@ -350,7 +345,7 @@ struct KQScriptCommands {
     static Result if_(W& w)
     {
         bool truth = false;
-        if (auto error = condition(w, usageText("USAGE: IF ( [condition], [statement if condition true] )"), 2, truth))
+        if (auto error = condition(w, scriptUsageText("USAGE: IF ( [condition], [statement if condition true] )"), 2, truth))
             return error;
         if (truth)
             takeStatement(w, 1);
@@ -363,7 +358,7 @@ struct KQScriptCommands {
     {
         bool truth = false;
         const std::u16string usage =
-            usageText("USAGE: IF ( [condition], [statement if condition true] , [statement if condition false] )");
+            scriptUsageText("USAGE: IF ( [condition], [statement if condition true] , [statement if condition false] )");
         if (auto error = condition(w, usage, 3, truth))
             return error;
         takeStatement(w, truth ? 1 : 2);
@@ -377,7 +372,7 @@ struct KQScriptCommands {
     static constexpr int kUnordered = 2;
     static Result compare(W& w, const char* usage, bool (*holds)(int order))
     {
-        const std::u16string text = usageText(usage);
+        const std::u16string text = scriptUsageText(usage);
         if (auto error = w.validateArgumentsWithUsage(text, {kTypeNumber | kTypeString, kTypeNumber | kTypeString}))
             return error;
         int order = 0;
@@ -388,7 +383,7 @@ struct KQScriptCommands {
             const int compared = original(w.stringForIndex(0)).compare(original(w.stringForIndex(1)));
             order = compared < 0 ? -1 : (compared > 0 ? 1 : 0);
         } else {
-            return KQScriptCommandError{-1, text, messageText("You cannot compare strings to numbers")};
+            return KQScriptCommandError{-1, text, scriptMessageText("You cannot compare strings to numbers")};
         }
         w.setNumber(holds(order) ? 1 : 0);
         return std::nullopt;
@@ -421,7 +416,7 @@ struct KQScriptCommands {
 
     static Result logic(W& w, const char* usage, bool (*holds)(bool, bool))
     {
-        if (auto error = w.validateArgumentsWithUsage(usageText(usage), {kTypeNumber, kTypeNumber}))
+        if (auto error = w.validateArgumentsWithUsage(scriptUsageText(usage), {kTypeNumber, kTypeNumber}))
             return error;
         w.setNumber(holds(w.numberForIndex(0) != 0, w.numberForIndex(1) != 0) ? 1 : 0);
         return std::nullopt;
@@ -436,7 +431,7 @@ struct KQScriptCommands {
     }
     static Result logic_not(W& w)
     {
-        if (auto error = w.validateArgumentsWithUsage(usageText("USAGE: not [number]"), {kTypeNumber}))
+        if (auto error = w.validateArgumentsWithUsage(scriptUsageText("USAGE: not [number]"), {kTypeNumber}))
             return error;
         w.setNumber(w.numberForIndex(0) == 0 ? 1 : 0);
         return std::nullopt;
@@ -446,7 +441,7 @@ struct KQScriptCommands {
 
     static Result timer(W& w)
     {
-        const std::u16string usage = usageText("USAGE: TIMER ( [number] , [number or string] )");
+        const std::u16string usage = scriptUsageText("USAGE: TIMER ( [number] , [number or string] )");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumber | kTypeString}))
             return error;
         if (w.resultTypeForIndex(1) == kTypeString)
@@ -458,7 +453,7 @@ struct KQScriptCommands {
 
     static Result timer2(W& w)
     {
-        const std::u16string usage = usageText("USAGE: TIMER2 ( [number] , [number] )");
+        const std::u16string usage = scriptUsageText("USAGE: TIMER2 ( [number] , [number] )");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumber}))
             return error;
         w.setString(scriptTimeWithPrecision(w.numberForIndex(0), w.numberForIndex(1), false));
@@ -468,7 +463,7 @@ struct KQScriptCommands {
     // The grammar hands the numbers over as written: hours, minutes, seconds.
     static Result clock_time(W& w)
     {
-        const std::u16string usage = usageText("USAGE: [number]:[number]:[number]");
+        const std::u16string usage = scriptUsageText("USAGE: [number]:[number]:[number]");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumber, kTypeNumber}))
             return error;
         w.setNumber(w.numberForIndex(0) * 3600 + w.numberForIndex(1) * 60 + w.numberForIndex(2));
@@ -477,7 +472,7 @@ struct KQScriptCommands {
 
     static Result seconds(W& w)
     {
-        if (auto error = w.validateArgumentsWithUsage(usageText("USAGE: [number] SECONDS"), {kTypeNumber}))
+        if (auto error = w.validateArgumentsWithUsage(scriptUsageText("USAGE: [number] SECONDS"), {kTypeNumber}))
             return error;
         w.setNumber(w.numberForIndex(0));
         return std::nullopt;
@@ -485,7 +480,7 @@ struct KQScriptCommands {
 
     static Result minutes(W& w)
     {
-        if (auto error = w.validateArgumentsWithUsage(usageText("USAGE: [number] MINUTES"), {kTypeNumber}))
+        if (auto error = w.validateArgumentsWithUsage(scriptUsageText("USAGE: [number] MINUTES"), {kTypeNumber}))
             return error;
         w.setNumber(w.numberForIndex(0) * 60);
         return std::nullopt;
@@ -493,12 +488,12 @@ struct KQScriptCommands {
 
     static Result getvar(W& w)
     {
-        const std::u16string usage = usageText("USAGE: $[string]");
+        const std::u16string usage = scriptUsageText("USAGE: $[string]");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeString}))
             return error;
         const STATS__Variable* variable = w.variables().get_variable(w.stringForIndex(0));
         if (!variable)
-            return KQScriptCommandError{-1, usage, messageText("Variable is undefined")};
+            return KQScriptCommandError{-1, usage, scriptMessageText("Variable is undefined")};
         switch (variable->kind) {
         case STATS__Variable::number: w.setNumber(variable->number_value); break;
         case STATS__Variable::string: w.setString(variable->string_value); break;
@@ -509,7 +504,7 @@ struct KQScriptCommands {
 
     static Result varequal(W& w)
     {
-        const std::u16string usage = usageText("USAGE: $[string] = [number or string or instances]");
+        const std::u16string usage = scriptUsageText("USAGE: $[string] = [number or string or instances]");
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeString, kTypeNumber | kTypeString | kTypeInstances}))
             return error;
         const std::u16string name = w.stringForIndex(0);
@@ -537,7 +532,7 @@ struct KQScriptCommands {
             {u"seconds", &seconds}, {u"minutes", &minutes},
         };
         const auto found = table.find(rule);
-        return found == table.end() ? nullptr : found->second;
+        return found == table.end() ? instanceScriptCommand(rule) : found->second;
     }
 
     // Commands that evaluate their arguments themselves.
@@ -547,7 +542,7 @@ struct KQScriptCommands {
             return &if_;
         if (rule == u"if_else")
             return &if_else;
-        return nullptr;
+        return lazyInstanceScriptCommand(rule);
     }
 };
 
@@ -618,19 +613,19 @@ void KQScriptParserWrapper::setUnknown() { node_.value_kind = STATS__Parser_Tree
 void KQScriptParserWrapper::checkText(const std::u16string& text) const
 {
     if (text.size() > kScriptMaxTextLength)
-        throw RunOverBudget{messageText("The text is too long")};
+        throw RunOverBudget{scriptMessageText("The text is too long")};
 }
 
 std::u16string KQScriptParserWrapper::messageForType(std::int32_t mask)
 {
     switch (mask) {
-    case 2: return messageText("Parameter must be a number");
-    case 4: return messageText("Parameter must be a string");
-    case 6: return messageText("Parameter must be a number or a string");
-    case 16: return messageText("Parameter must be an instance");
-    case 18: return messageText("Parameter must be a number or an instance");
-    case 20: return messageText("Parameter must be an instances or a string");
-    case 22: return messageText("Unknown value");
+    case 2: return scriptMessageText("Parameter must be a number");
+    case 4: return scriptMessageText("Parameter must be a string");
+    case 6: return scriptMessageText("Parameter must be a number or a string");
+    case 16: return scriptMessageText("Parameter must be an instance");
+    case 18: return scriptMessageText("Parameter must be a number or an instance");
+    case 20: return scriptMessageText("Parameter must be an instances or a string");
+    case 22: return scriptMessageText("Unknown value");
     default:
         XBLogWarning("Unknown type:%d", static_cast<int>(mask));
         core::cocoa::assertionFailed("known type mask");
@@ -644,13 +639,13 @@ std::optional<KQScriptCommandError> KQScriptParserWrapper::validateArgumentsWith
     std::int32_t index = 0;
     for (const std::int32_t mask : masks) {
         if (index >= argumentCount())
-            return KQScriptCommandError{-1, usage, messageText("Wrong number of arguments")};
+            return KQScriptCommandError{-1, usage, scriptMessageText("Wrong number of arguments")};
         if ((resultTypeForIndex(index) & mask) == 0)
             return KQScriptCommandError{index, usage, messageForType(mask)};
         ++index;
     }
     if (argumentCount() > index)
-        return KQScriptCommandError{-1, usage, messageText("Wrong number of arguments")};
+        return KQScriptCommandError{-1, usage, scriptMessageText("Wrong number of arguments")};
     return std::nullopt;
 }
 
@@ -678,7 +673,7 @@ void KQScriptParserWrapper::transferNodeFromArgumentIndex(std::int32_t index)
 void KQScriptParserWrapper::parse()
 {
     if (++run_.evaluations > kScriptMaxEvaluations)
-        throw RunOverBudget{messageText("The script does too much work")};
+        throw RunOverBudget{scriptMessageText("The script does too much work")};
     if (node_.kind == STATS__Parser_Tree::function) {
         if (const KQScriptCommands::Command lazy = KQScriptCommands::findLazy(node_.function_name())) {
             if (const std::optional<KQScriptCommandError> error = lazy(*this))
@@ -708,6 +703,7 @@ bool KQScriptParserWrapper::parseScript()
 {
     for (std::int32_t i = 0; i < argumentCount(); ++i) {
         variables_.end_script = false;
+        run_.remove_timelines();
         STATS__Parser_Tree& line = *node_.get_Link(i);
         try {
             KQScriptParserWrapper(line, variables_, run_).parse();

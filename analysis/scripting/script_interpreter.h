@@ -24,6 +24,8 @@ class script_data_threads_WX;
 inline constexpr std::int64_t kScriptMaxEvaluations = 1'000'000;
 inline constexpr std::size_t kScriptMaxTextLength = 1 << 20;
 
+// A double as a whole number toward zero, saturated at the bounds of 32 bits (NaN gives 0).
+std::int32_t scriptTruncated(double value);
 // A number as scripts show it: at most 7 decimals, no trailing zeros, no grouping, "." as separator.
 std::u16string scriptDisplayNumber(double number);
 // floor of the number at that many decimal places (places clamped to +-300).
@@ -101,4 +103,5 @@ private:
     script_data_threads_WX& run_;
 
     friend struct KQScriptCommands;
+    friend struct KQScriptInstanceCommands;
 };

@@ -111,6 +111,7 @@ void script_controller_WX::execute_scripts()
         record->set_values_and_copy();
         record->setCheckSimpleErrors(!failedBefore);
         record->setTimelines(timelines);
+        record->use_timeline_below_zero = useTimelineBelowZero_;
     }
     for (const auto& record : runRecords_) {
         if (record->script_code().empty())

@@ -64,6 +64,9 @@ public:
     void setTimelineSource(TimelineSource source) { timelineSource_ = std::move(source); }
     void setRunPreparation(RunPreparation preparation) { runPreparation_ = std::move(preparation); }
     void setButtonResultHandler(ButtonResultHandler handler) { buttonResultHandler_ = std::move(handler); }
+    // Whether the scripts of the next runs see instances that start before 0 or end after their
+    // timeline (the preference "use_timeline_below_zero"; the run preparation sets it).
+    void setUseTimelineBelowZero(bool use) { useTimelineBelowZero_ = use; }
 
 private:
     script_controller_WX() = default;
@@ -86,4 +89,5 @@ private:
     TimelineSource timelineSource_;
     RunPreparation runPreparation_;
     ButtonResultHandler buttonResultHandler_;
+    bool useTimelineBelowZero_ = false;
 };

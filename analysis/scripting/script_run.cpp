@@ -2,6 +2,7 @@
 
 #include "analysis/scripting/script_interpreter.h"
 #include "analysis/scripting/script_manager.h"
+#include "analysis/search/posix_expression.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,65 @@ int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
     return 0;
 }
 
+namespace {
+
+bool isSpecialTag(std::u16string_view text) { return text.size() > 2 && text.front() == u'<' && text.back() == u'>'; }
+
+std::u16string_view withoutSpecialMarkers(std::u16string_view text)
+{
+    return isSpecialTag(text) ? text.substr(1, text.size() - 2) : text;
+}
+
+// A special label path (a tag value, then a marked text) without its tag value.
+std::vector<std::u16string> labelOrSpecialTag(const std::vector<std::u16string>& path)
+{
+    if (path.size() >= 2 && isSpecialTag(path[1]))
+        return {path.begin() + 1, path.end()};
+    return path;
+}
+
+}  // namespace
+
+int compare_label_list(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b)
+{
+    const std::size_t skipA = a.size() >= 2 && isSpecialTag(a[1]) ? 1 : 0;
+    const std::size_t skipB = b.size() >= 2 && isSpecialTag(b[1]) ? 1 : 0;
+    std::size_t i = skipA, j = skipB;
+    for (; i < a.size() && j < b.size(); ++i, ++j) {
+        const int order = withoutSpecialMarkers(a[i]).compare(withoutSpecialMarkers(b[j]));
+        if (order != 0)
+            return order < 0 ? -1 : 1;
+    }
+    if (i == a.size())
+        return j == b.size() ? 0 : -1;
+    return 1;
+}
+
+std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline timeline)
+{
+    auto made = std::make_shared<KQScriptTimeline>(std::move(timeline));
+    made->labels.clear();
+    made->allInstances.clear();
+    const auto byPath = [](const Label_list& entry, const std::vector<std::u16string>& path) {
+        return compare_label_list(entry.label, path) < 0;
+    };
+    for (const KQScriptRow& row : made->rows)
+        for (const KQScriptInstance& instance : row.instances) {
+            const Instance_info info{&instance, &row, made.get()};
+            made->allInstances.push_back(info);
+            for (const std::vector<std::u16string>& labelPath : instance.labels) {
+                std::vector<std::u16string> path = labelOrSpecialTag(labelPath);
+                auto place = std::lower_bound(made->labels.begin(), made->labels.end(), path, byPath);
+                if (place == made->labels.end() || compare_label_list(place->label, path) != 0)
+                    place = made->labels.insert(place, Label_list{std::move(path), {}});
+                place->instance_infos.push_back(info);
+            }
+        }
+    std::stable_sort(made->allInstances.begin(), made->allInstances.end(),
+                     [](const Instance_info& a, const Instance_info& b) { return compareInstanceInfos(a, b, nullptr) < 0; });
+    return made;
+}
+
 // ---------------------------------------------------------------- run
 
 script_data_threads_WX* script_data_threads_WX::init() { return new script_data_threads_WX; }
@@ -100,6 +160,9 @@ void script_data_threads_WX::set_values_and_copy()
     result_number_thread_.reset();
     result_instance_thread_.reset();
     flag_data_list_.clear();
+    patterns_.clear();
+    timeline_data_list_.clear();
+    all_timelines_data_collected_ = false;
     nextFlag_ = 2;
     script_code_thread_ = script_code();
     setCheckSimpleErrors(true);
@@ -184,36 +247,76 @@ void script_data_threads_WX::setTimelines(std::vector<std::shared_ptr<const KQSc
         timelineOrder_.push_back(timeline.get());
 }
 
+// ---------------------------------------------------------------- working set
+
+bool script_data_threads_WX::add_timeline(const std::u16string* title)
+{
+    if (!title) {
+        if (timelineOrder_.empty())
+            return false;
+        timeline_data_list_.push_back(timelineOrder_.front());
+        return true;
+    }
+    const std::u16string_view name = original(*title);
+    for (const KQScriptTimeline* timeline : timelineOrder_)
+        if (timeline->title == name) {
+            timeline_data_list_.push_back(timeline);
+            return true;
+        }
+    return false;
+}
+
+void script_data_threads_WX::add_all_timelines()
+{
+    if (!all_timelines_data_collected_)
+        timeline_data_list_.clear();
+    timeline_data_list_.insert(timeline_data_list_.end(), timelineOrder_.begin(), timelineOrder_.end());
+    all_timelines_data_collected_ = true;
+}
+
+bool script_data_threads_WX::timeline_exists(const std::u16string& title) const
+{
+    const std::u16string_view name = original(title);
+    return std::any_of(timelineOrder_.begin(), timelineOrder_.end(),
+                       [name](const KQScriptTimeline* timeline) { return timeline->title == name; });
+}
+
+void script_data_threads_WX::remove_timelines() { timeline_data_list_.clear(); }
+
 // ---------------------------------------------------------------- flags
 
 std::int32_t script_data_threads_WX::new_flag() { return nextFlag_++; }
 
 KQScriptFlag& script_data_threads_WX::flag_data(std::int32_t flag)
 {
-    for (KQScriptFlag& entry : flag_data_list_)
-        if (entry.flag == flag)
-            return entry;
-    flag_data_list_.push_back({flag, {}});
-    return flag_data_list_.back();
+    return flag_data_list_.try_emplace(flag, KQScriptFlag{flag, {}}).first->second;
 }
 
 const std::vector<Instance_info>* script_data_threads_WX::instances_for_flag(std::int32_t flag) const
 {
-    for (const KQScriptFlag& entry : flag_data_list_)
-        if (entry.flag == flag)
-            return &entry.instances;
-    return nullptr;
+    const auto found = flag_data_list_.find(flag);
+    return found == flag_data_list_.end() ? nullptr : &found->second.instances;
 }
 
 void script_data_threads_WX::add_instance(const Instance_info& info, std::int32_t flag, bool allow_duplicate)
 {
+    add_instance(info, flag_data(flag).instances, allow_duplicate);
+}
+
+void script_data_threads_WX::add_instance(const Instance_info& info, std::vector<Instance_info>& set, bool allow_duplicate) const
+{
     if (!use_timeline_below_zero &&
         (info.instance->start_time < 0 || info.instance->end_time > info.timeline->end_time))
         return;
-    std::vector<Instance_info>& set = flag_data(flag).instances;
-    const auto place = std::lower_bound(set.begin(), set.end(), info, [this](const Instance_info& a, const Instance_info& b) {
+    const auto less = [this](const Instance_info& a, const Instance_info& b) {
         return compareInstanceInfos(a, b, &timelineOrder_) < 0;
-    });
+    };
+    // Sets are mostly filled in order: an entry after the last one is appended without a search.
+    if (set.empty() || less(set.back(), info)) {
+        set.push_back(info);
+        return;
+    }
+    const auto place = std::lower_bound(set.begin(), set.end(), info, less);
     if (place != set.end() && !allow_duplicate && place->instance == info.instance)
         return;
     set.insert(place, info);

@@ -16,6 +16,7 @@
 #include "analysis/scripting/script_record.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,18 +35,41 @@ struct KQScriptRow {
     std::vector<KQScriptInstance> instances;
 };
 
-struct KQScriptTimeline {
-    std::u16string title;
-    long long unique_id = 0;
-    double end_time = 0;
-    std::vector<KQScriptRow> rows;
-};
+struct KQScriptTimeline;
+class PosixExpression;
 
 struct Instance_info {
     const KQScriptInstance* instance = nullptr;
     const KQScriptRow* row = nullptr;
     const KQScriptTimeline* timeline = nullptr;
 };
+
+// One distinct label path of a timeline with every occurrence of it on an instance.
+struct Label_list {
+    std::vector<std::u16string> label;
+    std::vector<Instance_info> instance_infos;
+};
+
+struct KQScriptTimeline {
+    std::u16string title;
+    long long unique_id = 0;
+    double end_time = 0;
+    double marker1 = 0;
+    double marker2 = 0;
+    std::vector<KQScriptRow> rows;
+    // Made by makeScriptTimeline from the rows: the label lists sorted by compare_label_list, and
+    // every instance in the snapshot order.
+    std::vector<Label_list> labels;
+    std::vector<Instance_info> allInstances;
+};
+
+// The snapshot of the timeline with its label lists and instance list made; they point into the
+// snapshot, which is never changed afterwards.
+std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline timeline);
+
+// The order of label paths: a path whose second text is a special tag ("<...>") is compared
+// without its first text; every text without its special markers; the shorter path first.
+int compare_label_list(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b);
 
 // The snapshot order; timelines lists the run's timelines (a timeline not in it comes last).
 int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
@@ -92,6 +116,65 @@ public:
     bool use_timeline_below_zero = false;
     std::int64_t evaluations = 0;   // nodes evaluated in this execution
 
+    // The working set: the snapshots that the current statement works on, taken from the run's
+    // timelines. A title is compared by its name (the text before the identifier separator);
+    // without a title, the front timeline. False when there is no such timeline.
+    bool add_timeline(const std::u16string* title);
+    // The first time in a run: the working set becomes every timeline; later: every timeline is
+    // appended to it again.
+    void add_all_timelines();
+    bool timeline_exists(const std::u16string& title) const;
+    void remove_timelines();
+    const std::vector<const KQScriptTimeline*>& timeline_data_list() const { return timeline_data_list_; }
+
+    // Operations that build and measure instance sets (script_flags.cpp). Each one that answers a
+    // set takes a new number first, so that an empty result is still a set; a number that names
+    // no set reads as an empty one. Logic codes: 1 <, 2 <=, 3 >, 4 >=, 5 =, 6 !=.
+    std::int32_t flag_label_group_only_if_flag_add_multiple_flags_for_each_instance(
+        const std::u16string* label, const std::u16string* group, std::int32_t only_if_flag, bool allow_duplicates);
+    std::int32_t flag_label_only_if_flag_add_multiple_flags_for_each_instance(const std::u16string* label,
+                                                                              std::int32_t only_if_flag,
+                                                                              bool allow_duplicates);
+    std::int32_t flag_instances_with_group_label_add_multiple_flags_for_each_instance(const std::u16string& group,
+                                                                                      const std::u16string& label,
+                                                                                      bool allow_duplicates);
+    std::int32_t flagLabel_group_usingNumber_withLogicOperation(const std::u16string* label,
+                                                                const std::u16string* group, double number,
+                                                                std::int32_t logic);
+    std::int32_t flagFromInstanceFlag_group_groupCount_withLogicOperation(std::int32_t flag,
+                                                                          const std::u16string* group,
+                                                                          double number, std::int32_t logic);
+    std::int32_t flag_or_flag(std::int32_t a, std::int32_t b);
+    std::int32_t flag_and_flag(std::int32_t a, std::int32_t b);
+    std::int32_t flag_not(std::int32_t a);
+    std::int32_t flag_unique_flag(std::int32_t a, std::int32_t b);
+    std::int32_t flag_overlap_flag(std::int32_t a, std::int32_t b);
+    std::int32_t flag_range_time_using_number_logic_operation(std::int32_t flag, double number, std::int32_t logic);
+    std::int32_t flag_start_time_using_number_logic_operation(std::int32_t flag, double number, std::int32_t logic);
+    std::int32_t flag_end_time_using_number_logic_operation(std::int32_t flag, double number, std::int32_t logic);
+    std::int32_t flag_time_using_number_logic_operation(std::int32_t flag, double number, std::int32_t logic);
+    std::int32_t flag_group_group_name_logic_operation(std::int32_t flag, const std::u16string* name, std::int32_t logic);
+    std::int32_t flag_row_row_name_logic_operation(std::int32_t flag, const std::u16string* name, std::int32_t logic);
+    std::int32_t flag_row_row_index_logic_operation(std::int32_t flag, std::int32_t row, std::int32_t logic);
+    std::int32_t flag_limit_offset_size(std::int32_t flag, std::int32_t offset, std::int32_t size);
+    std::int32_t flag_instances();
+    std::int32_t flag_instances_from_index_end_index(std::int32_t first, std::int32_t last);
+    std::int32_t flag_instances_between_markers();
+    std::int32_t flag_count(std::int32_t flag) const;
+    double flag_length(std::int32_t flag) const;
+    double flag_overlap_length(std::int32_t flag) const;
+    double flag_start(std::int32_t flag) const;   // -1 when empty
+    double flag_end(std::int32_t flag) const;     // -1 when empty
+    double indexFlag_inFlag(std::int32_t a, std::int32_t b) const;
+    static bool do_operation_LHS_RHS(std::int32_t logic, double lhs, double rhs);
+    // The subject matches the pattern's name (the text before the identifier separator): equal
+    // texts, or, while the record's names are regular expressions, the whole subject matches the
+    // name as a POSIX extended expression (one with back-references matches nothing: they can
+    // take time without bound).
+    bool compare_isEqual(std::u16string_view subject, std::u16string_view pattern) const;
+    // The name of the row at the index (from 0) of the first timeline of the working set.
+    std::optional<std::u16string> rowIndex_timelineTitle(std::int32_t index, const std::u16string* title);
+
     // The flag store. A new set number is handed out by new_flag (the first of a run is 2).
     std::int32_t new_flag();
     KQScriptFlag& flag_data(std::int32_t flag);
@@ -113,6 +196,18 @@ protected:
 
 private:
     std::vector<double> numbersOf(std::int32_t flag, const std::u16string* group) const;
+    // The flag store's addition into a set already looked up.
+    void add_instance(const Instance_info& info, std::vector<Instance_info>& set, bool allow_duplicate) const;
+    // The working set is made sure not to be empty: the front timeline is added when it is.
+    void collecting();
+    const std::vector<Instance_info>& entries(std::int32_t flag) const;
+    bool holds(std::int32_t flag, const Instance_info& info) const { return count_flag(flag, info) > 0; }
+    template <typename Passes>
+    std::int32_t filtered(std::int32_t flag, Passes passes);
+    template <typename Take>
+    std::int32_t selectLabels(const std::u16string* label, const std::u16string* group, Take take);
+    template <typename Keep>
+    std::int32_t pairedOverlaps(std::int32_t a, std::int32_t b, Keep keep);
 
     std::u16string script_code_thread_;
     std::unique_ptr<STATS__Parser_Tree> parser_tree_;
@@ -124,7 +219,11 @@ private:
     std::optional<std::int32_t> result_instance_thread_;
     std::vector<std::shared_ptr<const KQScriptTimeline>> timelineData_;
     std::vector<const KQScriptTimeline*> timelineOrder_;
-    std::vector<KQScriptFlag> flag_data_list_;
+    std::vector<const KQScriptTimeline*> timeline_data_list_;
+    bool all_timelines_data_collected_ = false;
+    std::map<std::int32_t, KQScriptFlag> flag_data_list_;   // references stay valid as sets are added
+    // Patterns of the run compiled once, by their text (null: refused).
+    mutable std::map<std::u16string, std::shared_ptr<const PosixExpression>> patterns_;
     std::int32_t nextFlag_ = 2;
 };
 

@@ -9,8 +9,17 @@
 inline constexpr const char* kScriptingErrorComment = "scripting error";
 inline constexpr const char* kScriptCommandErrorComment = "script command error: Do not translate words all in capitals";
 
+inline constexpr const char* kScriptUsageComment =
+    "script syntax: Translate USAGE but do not translate any other words all in capitals";
+
 // KQTranslate of the English text.
 std::u16string scriptTranslate(const char* english, const char* comment);
+// The usage text of a command and the message of a command error, translated.
+inline std::u16string scriptUsageText(const char* english) { return scriptTranslate(english, kScriptUsageComment); }
+inline std::u16string scriptMessageText(const char* english)
+{
+    return scriptTranslate(english, kScriptCommandErrorComment);
+}
 
 // An error placed in a text line: its message, the line with "\n" appended (empty when there is
 // none) and a start and end column in it (-1 where not given).

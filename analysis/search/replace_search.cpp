@@ -1,5 +1,6 @@
 #include "analysis/search/replace_search.h"
 
+#include "analysis/search/posix_expression.h"
 #include "analysis/search/replaceable_items.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
@@ -8,8 +9,6 @@
 #include "platform/appkit/window_controller.h"
 #include "ui/logging.h"
 #include "ui/window_registry.h"
-
-#include <regex.h>
 
 #include <string>
 
@@ -38,42 +37,6 @@ CFStringRef autoreleasedUTF8(const std::string& text)
 {
     return static_cast<CFStringRef>(CFAutorelease(CFStringCreateWithUTF8(text)));
 }
-
-// A compiled POSIX extended expression; invalid() when it does not compile (logged).
-class Expression {
-public:
-    Expression(CFStringRef pattern, bool ignoreCase)
-    {
-        const int status = regcomp(&regex_, CFStringToUTF8(pattern).c_str(), REG_EXTENDED | (ignoreCase ? REG_ICASE : 0));
-        compiled_ = status == 0;
-        if (!compiled_) {
-            char message[256];
-            regerror(status, &regex_, message, sizeof message);
-            XBLogError("regular expression does not compile: %s", message);
-        }
-    }
-    ~Expression()
-    {
-        if (compiled_)
-            regfree(&regex_);
-    }
-    Expression(const Expression&) = delete;
-    Expression& operator=(const Expression&) = delete;
-
-    bool compiled() const { return compiled_; }
-    // The first match and its groups (entry 0 the whole match); empty when nothing matches.
-    std::vector<regmatch_t> firstMatch(const std::string& text) const
-    {
-        std::vector<regmatch_t> groups(regex_.re_nsub + 1);
-        if (!compiled_ || regexec(&regex_, text.c_str(), groups.size(), groups.data(), 0) != 0)
-            return {};
-        return groups;
-    }
-
-private:
-    regex_t regex_{};
-    bool compiled_ = false;
-};
 
 void replaceAll(std::string& text, const std::string& sought, const std::string& replacement)
 {
@@ -152,7 +115,7 @@ bool ReplaceSearch_XB::f_stringMeetsCriteria(CFStringRef text) const
     if (isEmpty(text) || isEmpty(p_searchString()))
         return false;
     if (useRegex_) {
-        const Expression expression(p_searchString(), ignoreCase_);
+        const PosixExpression expression(CFStringToUTF8(p_searchString()), ignoreCase_);
         return !expression.firstMatch(CFStringToUTF8(text)).empty();
     }
     const CFOptionFlags options = compareOptions(ignoreCase_);
@@ -166,7 +129,7 @@ CFStringRef ReplaceSearch_XB::f_doReplaceInString(CFStringRef text) const
     if (!text)
         return nullptr;
     if (useRegex_) {
-        const Expression expression(p_searchString(), ignoreCase_);
+        const PosixExpression expression(CFStringToUTF8(p_searchString()), ignoreCase_);
         const std::string utf8 = CFStringToUTF8(text);
         const std::vector<regmatch_t> groups = expression.firstMatch(utf8);
         if (groups.empty())

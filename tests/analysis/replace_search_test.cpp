@@ -1,4 +1,6 @@
+#include "analysis/find_window.h"
 #include "analysis/search/replace_search.h"
+#include "analysis/search/search_results_view.h"
 #include "analysis/search/replaceable_items.h"
 #include "codewindow/code_link.h"
 #include "codewindow/shown_code_window.h"
@@ -261,6 +263,106 @@ TEST_F(ReplaceInTimeline, FrontWindowSearchFindsAndReplacesRowNames)
     closeWindow();
     search->f_addScopeFlags(Codes_Timelines_ReplaceSearchScope_XB);
     search->f_doReplaceInResults(found.get());   // results of a closed window write nothing
+}
+
+// The find window's Replace: the user confirms the count of targets; a replacement that empties
+// a label removes it; selected results alone are replaced; Cancel and a search without results
+// change nothing.
+TEST_F(ReplaceInTimeline, TheFindWindowReplacesAfterConfirmation)
+{
+    ShowWindow(window_);
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    Create_new_ns_FIND_Window();
+    const auto closeFind = [] {
+        for (NSWindow* window : NSWindow::windows())
+            if (text(window->title()) == "Find")
+                window->close();
+    };
+
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("Nothing", "x", 2));
+    prompts.queueAnswer(0);
+    ASSERT_TRUE(Find_Window_Perform("f_performReplace:"));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "No results found.");
+    EXPECT_EQ(prompts.shown()[0].alert.informativeText, "The search for \"Nothing\" returned 0 results.");
+
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("goal", "Try", 2, true));
+    prompts.queueAnswer(1);   // Cancel
+    ASSERT_TRUE(Find_Window_Perform("f_performReplace:"));
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[1].alert.messageText, "Confirm Replace");
+    EXPECT_EQ(prompts.shown()[1].alert.informativeText,
+              "Are you sure you wish to replace \"goal\" with \"Try\" in 2 out of 2 search results?");
+    EXPECT_EQ(text(older_->f_rowAtIndex(0)->p_rowName()), "Goal");
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 2u) << "the found results stay listed";
+
+    // Of the two listed rows, the selected one alone.
+    NSOutlineView* outline = Find_Window_Results()->p_outlineView();
+    Find_Window_Results()->f_expandAllGroups(nullptr);
+    outline->userSelectedRows_({1});
+    prompts.queueAnswer(0);
+    ASSERT_TRUE(Find_Window_Perform("f_performReplace:"));
+    EXPECT_EQ(prompts.shown()[2].alert.informativeText,
+              "Are you sure you wish to replace \"goal\" with \"Try\" in 1 out of 2 search results?");
+    EXPECT_EQ(text(older_->f_rowAtIndex(0)->p_rowName()) + text(older_->f_rowAtIndex(2)->p_rowName()), "TryGoal");
+    EXPECT_TRUE(Find_Window_Results()->hasNoResults());
+
+    // Emptied labels go; the note and the other label keep what is left.
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("Pass", "", 2));
+    prompts.queueAnswer(0);
+    ASSERT_TRUE(Find_Window_Perform("f_performReplace:"));
+    EXPECT_EQ(labels(first_.get()), std::vector<std::string>{"Long/"});
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+    closeFind();
+    prompts.reset();
+}
+
+TEST_F(ReplaceInTimeline, TheFindWindowsScopeButtonsAndSwap)
+{
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    EXPECT_EQ(Find_Window_Scope(), kReplaceSearchDefaultScope);
+    EXPECT_EQ(Find_Window_Scope(), 261247u);
+    ASSERT_TRUE(Find_Window_Perform("f_minimiseScope:"));
+    EXPECT_EQ(Find_Window_Scope(), 0u);
+    ASSERT_TRUE(Find_Window_Perform("f_maximiseScope:"));
+    EXPECT_EQ(Find_Window_Scope(), 8387839u);
+    ASSERT_TRUE(Find_Window_Perform("f_resetOptionsToDefault:"));
+    EXPECT_EQ(Find_Window_Scope(), 261247u);
+
+    // Swapping the texts: a search then finds what was the replacement.
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("Nothing", "Shot", 2));
+    ASSERT_TRUE(Find_Window_Perform("f_swapSearchAndReplaceText:"));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    for (NSWindow* window : NSWindow::windows())
+        if (text(window->title()) == "Find")
+            window->close();
+}
+
+TEST_F(ReplaceInTimeline, TheFindWindowShowsTheSearchItHadWhenItClosed)
+{
+    ShowWindow(window_);
+    const auto closeFind = [] {
+        for (NSWindow* window : NSWindow::windows())
+            if (text(window->title()) == "Find")
+                window->close();
+    };
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("shot", "Kick", 2, true, true));
+    ASSERT_TRUE(Find_Window_Perform("f_minimiseScope:"));
+    closeFind();
+
+    Create_new_ns_FIND_Window();
+    EXPECT_EQ(Find_Window_Scope(), 0u);
+    ASSERT_TRUE(Find_Window_Perform("f_maximiseScope:"));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u) << "the text and the ignored case came back";
+    ASSERT_TRUE(Find_Window_Perform("f_resetOptionsToDefault:"));   // later find windows start as new
+    closeFind();
 }
 
 // Five buttons: code, label, inactive and action buttons named "Pass" / "Pass" with identifier

@@ -76,7 +76,7 @@ TEST(ScriptInterpreter, ValuesAndErrorsOfTheCoreCommands)
         {"SHOW DECIMAL(2, 'a')", "error Parameter must be a number 1:16+3"},
         {"SHOW 1\nSHOW NUMBER(1, 2)", "error Parameter must be an instance 2:12+1"},
         // A command that no method carries leaves its node unevaluated: SHOW reports the type.
-        {"SHOW ROW_NAME(2)", "error Unknown value 1:14+1"},
+        {"SHOW CODE 'x'", "error Unknown value 1:10+3"},
     });
 }
 
