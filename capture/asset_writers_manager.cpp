@@ -1,7 +1,11 @@
 #include "capture/asset_writers_manager.h"
 
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/cf/date.h"
 #include "platform/cf/developer_log.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/url.h"
 
 #include <cerrno>
 #include <cmath>
@@ -14,7 +18,22 @@ using platform::media::CaptureMediaType;
 using platform::media::CaptureSample;
 using platform::media::kCaptureTimeScale;
 
+const CFStringRef kZBRecorderMoviePartDidCompleteNotification = CFSTR("ZBRecorderMoviePartDidCompleteNotification");
+const CFStringRef kZBRecorderMoviePartURL = CFSTR("URL");
+
 namespace {
+
+void postMoviePartDidComplete(const void* manager, const std::string& path)
+{
+    dispatch_async_main([manager, path] {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+        const auto info = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionarySetValue(info.get(), kZBRecorderMoviePartURL, url.get());
+        NSNotificationCenter::defaultCenter()->postNotificationName(kZBRecorderMoviePartDidCompleteNotification, manager, info.get());
+    });
+}
 
 double seconds(SInt64 ticks)
 {
@@ -247,9 +266,17 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
     const bool video = sample.mediaType == CaptureMediaType::Video;
     if (video) {
         ++framesSinceLastKeyFrame_;
+        std::unique_lock lock(lock_);
         if (!sample.dependsOnOthers) {
             keyFrames_ = framesSinceLastKeyFrame_;
             framesSinceLastKeyFrame_ = 0;
+            if (missedFramesBeforeKeyFrame_) {
+                reportMissingSamples(static_cast<UInt32>(std::max(0, numberMissingSamples_)));
+                numberMissingSamples_ = 0;
+                missedFramesBeforeKeyFrame_ = false;
+            }
+        } else if (missedFramesBeforeKeyFrame_) {
+            ++numberMissingSamples_;
         }
         if (framesSinceLastKeyFrame_ > keyFrames_)
             keyFrames_ = 0;
@@ -259,18 +286,29 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         return;
     if (recordingStatus_ == kZBRecordingStartRequested) {
         moviePartsFolder_ = delegate_ ? delegate_->recorderAssetWritersManager_moviePartsFolder_index(this, outputFileURL_, 0) : std::string();
+        if (moviePartsFolder_.empty()) {   // no folder to record into: the recording ends
+            if (delegate_)
+                delegate_->recorderAssetWritersManager_didFailWithError(this, {ENOENT, "no movie parts folder"});
+            recordingStatus_ = kZBRecordingFinished;
+            finishRecording();
+            return;
+        }
         std::error_code error;
         std::filesystem::create_directories(moviePartsFolder_, error);
-        if ((error || moviePartsFolder_.empty()) && delegate_)
+        if (error && delegate_)   // the part that cannot be made there ends the recording
             delegate_->recorderAssetWritersManager_didFailWithError(
-                this, {error ? error.value() : ENOENT, "cannot make the movie parts folder " + moviePartsFolder_});
+                this, {error.value(), "cannot make the movie parts folder " + moviePartsFolder_ + ": " + error.message()});
         moviePartNumber_ = 0;
         errorCount_ = 0;
+        numberMissingSamples_ = 0;
+        missedFramesBeforeKeyFrame_ = false;
+        displayAdjustedMissingSamples_ = false;
         updateCountSinceStart_ = 0;
         recordingStatus_ = kZBRecordingFirstPartRequested;
         startPart(1);
     } else if (recordingStatus_ == kZBRecordingFirstPartStarted) {
         recordingStatus_ = kZBRecordingRecording;
+        droppedSamples_ = 0;
         recordedDuration_ = previousRecordedDuration_ = recordedMoviePartDuration_ = 0;
         recordedStartPresentationTimeStamp_ = maxSampleTime_ = sample.presentationTime;
         startTimeIntervalSinceReferenceDate_ = nextStartTimeIntervalSinceReferenceDate_ = CFAbsoluteTimeGetCurrent();
@@ -281,15 +319,22 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
     } else if (recordingStatus_ == kZBRecordingStopRequested) {
         recordingStatus_ = kZBRecordingStopping;
         stopPending_ = false;
+        displayAdjustedMissingSamples_ = false;
         output_.stopRecording();
         stopTimers();
         return;
     }
+    const bool gapDetecting = recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingPauseRequested
+                              || recordingStatus_ == kZBRecordingUpdateRequested || recordingStatus_ == kZBRecordingUpdating;
+    if (video && gapDetecting && sample.duration > 0)
+        detectGap(sample);
     if (video) {
         maxSampleTime_ = std::max(maxSampleTime_, sample.presentationTime);
-        ++moviePartframeCount_;
+        if (!missedFramesBeforeKeyFrame_)
+            ++moviePartframeCount_;
     }
     if (recordingStatus_ == kZBRecordingPauseRequested) {
+        displayAdjustedMissingSamples_ = false;
         recordingStatus_ = kZBRecordingPausing;
         output_.stopRecording();
         stopTimers();
@@ -297,6 +342,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
     }
     if (recordingStatus_ == kZBRecordingResumeRequested) {
         recordingStatus_ = kZBRecordingRecording;
+        displayAdjustedMissingSamples_ = false;
         updateCountSinceStart_ = 0;
         startPart(moviePartNumber_ + 1);
         if (recordingStatus_ != kZBRecordingRecording)
@@ -308,10 +354,11 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
     }
     const bool accounting = recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingUpdateRequested
                             || recordingStatus_ == kZBRecordingUpdating;
-    if (video && accounting)
+    if (video && accounting && !missedFramesBeforeKeyFrame_)
         accountDuration(sample);
     if (recordingStatus_ == kZBRecordingUpdateRequested && video
         && (keyFrames_ == 0 || framesSinceLastKeyFrame_ + 1 == keyFrames_)) {
+        displayAdjustedMissingSamples_ = displayAdjustedMissingSamples_ || updateCountSinceStart_ != 0;
         ++updateCountSinceStart_;
         recordingStatus_ = kZBRecordingUpdating;
         expectedUpdateTime_ = seconds(recordedDuration_) + moviePartDuration_;
@@ -324,6 +371,56 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
     } else if (recordingStatus_ == kZBRecordingRecording && isUpdateRequired()) {
         recordingStatus_ = kZBRecordingUpdateRequested;
     }
+}
+
+// A gap before this frame of more than its own duration counts the frames that fit in it
+// (rounded half up) as missing; so do the frames that follow up to the next key frame.
+void ZBRecorderAssetWritersManager::detectGap(const CaptureSample& sample)
+{
+    const SInt64 gap = sample.presentationTime - maxSampleTime_;
+    if (gap <= sample.duration)
+        return;
+    const SInt64 missing = (sample.duration / 2 + (gap - sample.duration)) / sample.duration;
+    if (missing <= 0)
+        return;
+    numberMissingSamples_ += static_cast<SInt32>(std::min<SInt64>(missing, 1 << 24));
+    missedFramesBeforeKeyFrame_ = true;
+}
+
+void ZBRecorderAssetWritersManager::reportMissingSamples(UInt32 count)
+{
+    droppedSamples_ += count;
+    if (delegate_)
+        delegate_->recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+            this, output_.outputFile(), count, droppedSamples_, recordedDuration_, moviePartframeCount_);
+}
+
+UInt32 ZBRecorderAssetWritersManager::droppedSamples()
+{
+    std::lock_guard lock(lock_);
+    return droppedSamples_;
+}
+
+void ZBRecorderAssetWritersManager::updatePreviousMoviePartDuration(SInt64 duration)
+{
+    if (duration < 0) {
+        platform::developerLog(platform::LogLevel::Warning, "capture/asset_writers_manager",
+                               "updatePreviousMoviePartDuration: invalid time=%f", seconds(duration));
+        return;
+    }
+    std::lock_guard lock(lock_);
+    const SInt64 difference = previousMoviePartDuration_ - duration;
+    if (difference == 0)
+        return;
+    if (difference < -5 * kCaptureTimeScale || difference >= 5 * kCaptureTimeScale) {
+        platform::developerLog(platform::LogLevel::Warning, "capture/asset_writers_manager",
+                               "updatePreviousMoviePartDuration: captured movie and actual movie are way off! timeDifference=%f",
+                               seconds(difference));
+        return;
+    }
+    previousRecordedDuration_ -= difference;
+    if (displayAdjustedMissingSamples_)
+        reportMissingSamples(1);
 }
 
 void ZBRecorderAssetWritersManager::captureOutputDidStartRecording(const std::string& /*path*/)
@@ -374,6 +471,7 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
     if (delegate)
         delegate->recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
             this, path, 0, start, number);
+    postMoviePartDidComplete(this, path);
     bool finished = false;
     {
         std::lock_guard lock(lock_);

@@ -11,6 +11,7 @@
 // recording with every finished part intact and says why.
 #pragma once
 
+#include "platform/cf/string.h"
 #include "platform/media/capture_movie_output.h"
 #include "platform/toolbox/types.h"
 
@@ -18,6 +19,11 @@
 #include <string>
 
 class ZBRecorderAssetWritersManager;
+
+// Posted on the default centre from the main queue after each completed movie part: object the
+// manager (an identity only), user info kZBRecorderMoviePartURL → the part's file URL.
+extern const CFStringRef kZBRecorderMoviePartDidCompleteNotification;   // "ZBRecorderMoviePartDidCompleteNotification"
+extern const CFStringRef kZBRecorderMoviePartURL;                       // "URL"
 
 // Recording statuses, in the order a recording passes them.
 enum ZBRecordingStatus : SInt32 {
@@ -62,6 +68,13 @@ public:
     {
     }
     virtual void recorderAssetWritersManagerFinishedAllMovieParts(ZBRecorderAssetWritersManager*) {}
+    // Video frames went missing from the part being written: this report's count, the running
+    // total of the recording, the recorded duration (ticks) and the frame index in the part.
+    virtual void recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+        ZBRecorderAssetWritersManager*, const std::string& /*path*/, UInt32 /*missing*/, UInt32 /*droppedSamples*/,
+        SInt64 /*recordedDuration*/, UInt32 /*frame*/)
+    {
+    }
     // A part file is complete: its path, index 0, the wall-clock start of the part in seconds since
     // the reference date (2001-01-01 UTC) and its number.
     virtual void recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
@@ -103,6 +116,12 @@ public:
     UInt32 moviePartNumber();
     std::string moviePartsFolder();
 
+    // Video frames reported missing in this recording.
+    UInt32 droppedSamples();
+    // Corrects the recorded duration by the real length of the part that completed last (ticks,
+    // as read from its file); a difference of 5 s or more either way is logged and ignored.
+    void updatePreviousMoviePartDuration(SInt64 duration);
+
     // Seconds; 0 or less: one part for the whole recording.
     void setMoviePartDuration(double seconds);
     double moviePartDuration();
@@ -118,6 +137,8 @@ private:
     void startTimers(SInt64 presentationTime);
     void stopTimers();
     void accountDuration(const platform::media::CaptureSample& sample);
+    void detectGap(const platform::media::CaptureSample& sample);
+    void reportMissingSamples(UInt32 count);
     void finishRecording();
 
     void captureOutputDidStartRecording(const std::string& path) override;
@@ -152,4 +173,8 @@ private:
     UInt32 moviePartframeCount_ = 0;
     UInt32 keyFrames_ = 0;
     UInt32 framesSinceLastKeyFrame_ = 0;
+    bool missedFramesBeforeKeyFrame_ = false;
+    SInt32 numberMissingSamples_ = 0;
+    bool displayAdjustedMissingSamples_ = false;
+    UInt32 droppedSamples_ = 0;
 };

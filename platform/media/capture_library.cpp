@@ -51,4 +51,44 @@ const CaptureLibrary* captureLibrary()
     return library ? &*library : nullptr;
 }
 
+void CaptureSourceCloser::operator()(AVFormatContext* context) const
+{
+    ffmpeg().avformat_close_input(&context);
+}
+
+std::string captureErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (const CaptureLibrary* library = captureLibrary())
+        library->strerror(code, text, sizeof text);
+    return text;
+}
+
+CaptureSourceHandle openCaptureSource(const CaptureSource& source, std::string* error)
+{
+    auto fail = [error](const std::string& text) {
+        if (error)
+            *error = text;
+        return CaptureSourceHandle();
+    };
+    const CaptureLibrary* library = captureLibrary();
+    if (!library)
+        return fail("libavdevice is missing");
+    const AVInputFormat* format = library->findInputFormat(source.format.c_str());
+    if (!format)
+        return fail("no capture format \"" + source.format + "\"");
+    AVDictionary* options = nullptr;
+    for (const auto& [key, value] : source.options)
+        ffmpeg().av_dict_set(&options, key.c_str(), value.c_str(), 0);
+    AVFormatContext* opened = nullptr;
+    int result = ffmpeg().avformat_open_input(&opened, source.device.c_str(), format, &options);
+    ffmpeg().av_dict_free(&options);
+    if (result < 0)
+        return fail("cannot open " + source.device + ": " + captureErrorText(result));
+    CaptureSourceHandle input(opened);
+    if ((result = ffmpeg().avformat_find_stream_info(opened, nullptr)) < 0)
+        return fail("cannot read " + source.device + ": " + captureErrorText(result));
+    return input;
+}
+
 }  // namespace platform::media

@@ -2,12 +2,16 @@
 // first capture rather than at start-up.
 #pragma once
 
+#include "platform/media/capture_session.h"
 #include "platform/media/ffmpeg.h"
 
 extern "C" {
 #include <libavdevice/avdevice.h>
 #include <libavutil/error.h>
 }
+
+#include <memory>
+#include <string>
 
 namespace platform::media {
 
@@ -25,5 +29,16 @@ struct CaptureLibrary {
 // The library, opened on the first call (any thread) with its devices registered; null when it or
 // one of its functions is missing.
 const CaptureLibrary* captureLibrary();
+
+struct CaptureSourceCloser {
+    void operator()(AVFormatContext* context) const;
+};
+using CaptureSourceHandle = std::unique_ptr<AVFormatContext, CaptureSourceCloser>;
+
+// The source opened through libavdevice with its options, its stream information read; null with
+// a readable reason in *error when it cannot be.
+CaptureSourceHandle openCaptureSource(const CaptureSource& source, std::string* error);
+// libavutil's text for an FFmpeg error code.
+std::string captureErrorText(int code);
 
 }  // namespace platform::media

@@ -31,10 +31,7 @@ constexpr int kCaptureIoBufferSize = 1 << 16;
 
 CaptureError errorFor(int code, const std::string& what)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    if (const CaptureLibrary* library = captureLibrary())
-        library->strerror(code < 0 ? code : AVERROR(code), text, sizeof text);
-    return {code < 0 ? AVUNERROR(code) : code, what + ": " + text};
+    return {code < 0 ? AVUNERROR(code) : code, what + ": " + captureErrorText(code < 0 ? code : AVERROR(code))};
 }
 
 struct CaptureSwsDeleter {

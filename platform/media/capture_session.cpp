@@ -26,13 +26,9 @@ namespace {
 
 constexpr size_t kCaptureQueueCapacity = 64;
 
-struct CaptureInputCloser {
-    void operator()(AVFormatContext* context) const { ffmpeg().avformat_close_input(&context); }
-};
-
 // One opened device: its demuxer and a decoder per stream it captures.
 struct CaptureInput {
-    std::unique_ptr<AVFormatContext, CaptureInputCloser> demuxer;
+    CaptureSourceHandle demuxer;
     std::vector<CodecHandle> decoders;   // by stream index; null for streams left out
     bool live = true;                    // a device paced by its clock (not lavfi)
     SInt64 offset = 0;                   // ticks added to its times; set by the first packet
@@ -45,13 +41,6 @@ struct CaptureQueued {
     FrameHandle frame;
     std::string endError;
 };
-
-std::string captureErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    captureLibrary()->strerror(code, text, sizeof text);
-    return text;
-}
 
 // The name of a V4L2 video capture device; empty when it is none.
 std::string videoCaptureName(const std::string& path)
@@ -264,25 +253,11 @@ bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
             *error = text;
         return false;
     };
-    const CaptureLibrary* library = captureLibrary();
-    if (!library)
-        return fail("libavdevice is missing");
-    const AVInputFormat* format = library->findInputFormat(source.format.c_str());
-    if (!format)
-        return fail("no capture format \"" + source.format + "\"");
-    AVDictionary* options = nullptr;
-    for (const auto& [key, value] : source.options)
-        ffmpeg().av_dict_set(&options, key.c_str(), value.c_str(), 0);
-    AVFormatContext* opened = nullptr;
-    int result = ffmpeg().avformat_open_input(&opened, source.device.c_str(), format, &options);
-    ffmpeg().av_dict_free(&options);
-    if (result < 0)
-        return fail("cannot open " + source.device + ": " + captureErrorText(result));
+    CaptureSourceHandle opened = openCaptureSource(source, error);
+    if (!opened)
+        return false;
     auto input = std::make_unique<CaptureInput>();
-    input->demuxer.reset(opened);
     input->live = source.format != "lavfi";
-    if ((result = ffmpeg().avformat_find_stream_info(opened, nullptr)) < 0)
-        return fail("cannot read " + source.device + ": " + captureErrorText(result));
     CaptureSourceFormat& sessionFormat = state_->format;
     for (unsigned i = 0; i < opened->nb_streams; ++i) {
         const AVStream* stream = opened->streams[i];
@@ -314,6 +289,7 @@ bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
         any = any || decoder;
     if (!any)
         return fail(source.device + " gives no video and no sound that can be recorded");
+    input->demuxer = std::move(opened);
     state_->inputs.push_back(std::move(input));
     return true;
 }

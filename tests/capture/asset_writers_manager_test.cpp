@@ -4,8 +4,12 @@
 #include "capture/asset_writers_manager.h"
 
 #include "core/files_test_folder.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/url.h"
 #include "platform/media/capture_session.h"
 #include "platform/media/media_file.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -30,11 +34,11 @@ constexpr SInt64 kFrameTicks = kCaptureTimeScale / kFramesPerSecond;
 // Keeps what the writer reports and lets the test wait for it.
 class RecordingLog : public ZBRecorderAssetWritersManagerDelegate {
 public:
-    explicit RecordingLog(fs::path folder) : folder_(std::move(folder)) {}
+    explicit RecordingLog(fs::path partsFolder) : folder(std::move(partsFolder)) {}
 
     std::string recorderAssetWritersManager_moviePartsFolder_index(ZBRecorderAssetWritersManager*, const std::string&, UInt32) override
     {
-        return folder_.string();
+        return folder.string();
     }
     std::string recorderAssetWritersManager_filenameForMoviePartIndex_folder_index(ZBRecorderAssetWritersManager*, UInt32,
                                                                                   const std::string&, UInt32) override
@@ -47,6 +51,11 @@ public:
     void recorderAssetWritersManager_didFailWithError(ZBRecorderAssetWritersManager*, const CaptureError& error) override
     {
         note([this, error] { errors.push_back(error); });
+    }
+    void recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+        ZBRecorderAssetWritersManager*, const std::string& path, UInt32 missing, UInt32 total, SInt64, UInt32) override
+    {
+        note([this, path, missing, total] { missingReports.push_back({path, missing, total}); });
     }
     void recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
         ZBRecorderAssetWritersManager*, const std::string& path, UInt32, double, UInt32 number) override
@@ -63,12 +72,19 @@ public:
 
     std::mutex& mutex() { return mutex_; }
 
+    fs::path folder;
     std::string partName;
     int begun = 0;
     int finished = 0;
     int paused = 0;
     std::vector<CaptureError> errors;
     std::vector<std::pair<std::string, UInt32>> parts;
+    struct MissingReport {
+        std::string path;
+        UInt32 missing;
+        UInt32 total;
+    };
+    std::vector<MissingReport> missingReports;
 
 private:
     void note(const std::function<void()>& change)
@@ -80,7 +96,6 @@ private:
         changed_.notify_all();
     }
 
-    fs::path folder_;
     std::mutex mutex_;
     std::condition_variable changed_;
 };
@@ -91,12 +106,13 @@ protected:
     {
         ASSERT_FALSE(temporary_.path().empty());
         std::string error;
-        ASSERT_TRUE(session_.addInput(TestCameraSource(160, 120, kFramesPerSecond), &error)) << error;
+        ASSERT_TRUE(session_.addInput(source(), &error)) << error;
         session_.movieFileOutput().setCompression({"ultrafast", 0, 64000});
         manager_.setDelegate(&log_);
         manager_.setMoviePartDuration(1.0);
     }
     void TearDown() override { session_.stopRunning(); }
+    virtual CaptureSource source() const { return TestCameraSource(160, 120, kFramesPerSecond); }
 
     void waitForRecorded(double seconds)
     {
@@ -288,6 +304,70 @@ TEST_F(PartWriterTest, APartNameThatLeavesTheFolderIsReplacedByTheDefault)
     EXPECT_FALSE(fs::exists(folder_.parent_path() / "outside.mov"));
     ASSERT_EQ(completedParts().size(), 1u);
     EXPECT_EQ(completedParts()[0].first, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)).string());
+}
+
+TEST_F(PartWriterTest, ARecordingWithNoFolderToRecordIntoEndsWithTheReasonAndWritesNothing)
+{
+    std::ofstream(temporary_.path() / "a file") << "not a folder";
+    session_.startRunning();
+    int ends = 0;
+    for (const fs::path& folder : {fs::path(), temporary_.path() / "a file" / "parts"}) {
+        SCOPED_TRACE(folder);
+        log_.folder = folder;
+        manager_.startRecordingWithOrientation(0);
+        ++ends;
+        ASSERT_TRUE(log_.waitFor([&] { return log_.finished == ends; }));
+        EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+        EXPECT_FALSE(log_.errors.empty());
+        log_.errors.clear();
+    }
+    EXPECT_TRUE(completedParts().empty());
+    EXPECT_FALSE(fs::exists(ZBRecorderAssetWritersManager::defaultMoviePartName(1)));
+}
+
+TEST_F(PartWriterTest, EachCompletedPartIsAnnouncedOnTheMainThreadWithItsURL)
+{
+    std::vector<std::string> announced;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto token = centre->addObserver(kZBRecorderMoviePartDidCompleteNotification, &manager_, [&](const NSNotification& notification) {
+        const auto url = static_cast<CFURLRef>(CFDictionaryGetValue(notification.userInfo(), kZBRecorderMoviePartURL));
+        const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+        announced.push_back(CFStringToUTF8(path.get()));
+    });
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(1.5);
+    stopAndWait();
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(testsupport::runUntil([&] { return announced.size() == parts.size(); }));
+    centre->removeObserver(token);
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[0], parts[0].first);
+    EXPECT_EQ(announced[1], parts[1].first);
+}
+
+// A camera that loses three frames after its thirtieth.
+class DroppingCameraTest : public PartWriterTest {
+protected:
+    CaptureSource source() const override
+    {
+        return {"lavfi", "testsrc2=size=160x120:rate=25,select='not(between(n\\,30\\,32))'[out0]", {}};
+    }
+};
+
+TEST_F(DroppingCameraTest, MissingFramesAreCountedAndReportedWithThePartBeingWritten)
+{
+    manager_.setMoviePartDuration(0);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(2.0);
+    stopAndWait();
+    EXPECT_EQ(manager_.droppedSamples(), 3u);
+    ASSERT_EQ(log_.missingReports.size(), 1u);
+    EXPECT_EQ(log_.missingReports[0].missing, 3u);
+    EXPECT_EQ(log_.missingReports[0].total, 3u);
+    EXPECT_EQ(log_.missingReports[0].path, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)).string());
 }
 
 }  // namespace
