@@ -53,11 +53,13 @@ ZBRecorderAssetWritersManager::ZBRecorderAssetWritersManager(platform::media::Ca
     : session_(session), output_(session.movieFileOutput()), outputFileURL_(std::move(outputFileURL))
 {
     session_.setSampleHandler([this](const CaptureSample& sample) { handleSample(sample); });
+    session_.setInputEndHandler([this](const std::string& reason) { inputDidEnd(reason); });
 }
 
 ZBRecorderAssetWritersManager::~ZBRecorderAssetWritersManager()
 {
     session_.setSampleHandler(nullptr);   // waits for a sample being handled
+    session_.setInputEndHandler(nullptr);
     output_.stopRecording();
     output_.waitForFinishes();
 }
@@ -530,6 +532,26 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
     }
     if (finished)
         finishRecording();
+}
+
+// No more samples come: the part being written is closed now instead of on a next sample.
+void ZBRecorderAssetWritersManager::inputDidEnd(const std::string& reason)
+{
+    std::unique_lock lock(lock_);
+    if (!isRecording())
+        return;
+    if (delegate_)
+        delegate_->recorderAssetWritersManager_didFailWithError(this, {EIO, "the capture device stopped: " + reason});
+    stopPending_ = false;
+    if (output_.isRecording()) {
+        recordingStatus_ = kZBRecordingStopping;
+        output_.stopRecording();
+        stopTimers();
+        return;
+    }
+    recordingStatus_ = kZBRecordingFinished;
+    lock.unlock();
+    finishRecording();
 }
 
 void ZBRecorderAssetWritersManager::finishRecording()

@@ -7,8 +7,8 @@
 //
 // A recording is never lost by the writer: a stop asked while the recording is starting, pausing
 // or switching parts is kept and carried out as soon as it can be; a next part that cannot be made
-// leaves the current one recording; a full disk, or a part that keeps ending on its own, ends the
-// recording with every finished part intact and says why.
+// leaves the current one recording; a full disk, a device that goes away, or a part that keeps
+// ending on its own ends the recording with every finished part intact and says why.
 #pragma once
 
 #include "platform/cf/string.h"
@@ -140,6 +140,7 @@ private:
     void detectGap(const platform::media::CaptureSample& sample);
     void reportMissingSamples(UInt32 count);
     void finishRecording();
+    void inputDidEnd(const std::string& reason);
 
     void captureOutputDidStartRecording(const std::string& path) override;
     void captureOutputDidFinishRecording(const std::string& path, const platform::media::CaptureError& error) override;

@@ -370,4 +370,30 @@ TEST_F(DroppingCameraTest, MissingFramesAreCountedAndReportedWithThePartBeingWri
     EXPECT_EQ(log_.missingReports[0].path, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)).string());
 }
 
+// A camera unplugged after two seconds.
+class VanishingCameraTest : public PartWriterTest {
+protected:
+    CaptureSource source() const override
+    {
+        return {"lavfi", "testsrc2=size=160x120:rate=25:duration=2[out0]", {}};
+    }
+};
+
+TEST_F(VanishingCameraTest, ACameraThatGoesAwayEndsTheRecordingWithItsPartsIntact)
+{
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+    ASSERT_EQ(log_.errors.size(), 1u);
+    EXPECT_EQ(log_.errors[0].code, EIO);
+    manager_.stopRecording();   // nothing left to stop
+    const auto parts = completedParts();
+    ASSERT_GE(parts.size(), 2u);
+    SInt64 total = 0;
+    for (const auto& part : parts)
+        total += std::max<SInt64>(0, videoTicks(part.first));
+    EXPECT_NEAR(total, 2 * kCaptureTimeScale, kFrameTicks);
+}
+
 }  // namespace
