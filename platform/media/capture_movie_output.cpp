@@ -18,6 +18,7 @@ namespace platform::media {
 
 struct CaptureWriteBudget {
     std::atomic<SInt64> remaining{-1};   // bytes still writable; < 0 unlimited
+    std::atomic<SInt64> perPart{-1};     // bytes each part may write before an I/O error; < 0 unlimited
 };
 
 bool CaptureError::diskFull() const
@@ -329,6 +330,11 @@ private:
             part->ioError_ = AVERROR(ENOSPC);
             return part->ioError_;
         }
+        part->bytesWritten_ += size;
+        if (const SInt64 perPart = budget.perPart.load(); perPart >= 0 && part->bytesWritten_ > perPart) {
+            part->ioError_ = AVERROR(EIO);
+            return part->ioError_;
+        }
         for (int done = 0; done < size;) {
             const ssize_t written = ::write(part->fd_, bytes + done, static_cast<size_t>(size - done));
             if (written < 0 && errno == EINTR)
@@ -357,6 +363,7 @@ private:
     std::shared_ptr<CaptureWriteBudget> budget_;
     int fd_ = -1;
     int ioError_ = 0;
+    SInt64 bytesWritten_ = 0;
     CaptureError error_;
     std::unique_ptr<AVFormatContext, CaptureMuxerDeleter> muxer_;
     CodecHandle video_;
@@ -399,6 +406,7 @@ void CaptureMovieFileOutput::setCompression(const CaptureCompression& compressio
 void CaptureMovieFileOutput::setFaults(const CaptureOutputFaults& faults)
 {
     budget_->remaining = faults.bytesBeforeDiskFull;
+    budget_->perPart = faults.bytesPerPartBeforeIOError;
 }
 
 void CaptureMovieFileOutput::setSourceFormat(const CaptureSourceFormat& format)

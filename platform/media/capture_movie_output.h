@@ -51,6 +51,7 @@ struct CaptureCompression {
 // Faults for tests, as a device or disk would cause them.
 struct CaptureOutputFaults {
     SInt64 bytesBeforeDiskFull = -1;   // writes past this many bytes (all parts) fail with ENOSPC; < 0 never
+    SInt64 bytesPerPartBeforeIOError = -1;   // writes past this many bytes of any one part fail with EIO; < 0 never
 };
 
 class CaptureMovieFileOutput {

@@ -294,6 +294,22 @@ TEST_F(PartWriterTest, AFullDiskEndsTheRecordingWithTheFinishedPartsIntact)
     }
 }
 
+TEST_F(PartWriterTest, PartsThatEndOnTheirOwnRestartTenTimesAndTheEleventhEndsTheRecording)
+{
+    manager_.setMoviePartDuration(0);
+    session_.movieFileOutput().setFaults({-1, 20000});
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+    ASSERT_EQ(log_.errors.size(), 1u);
+    EXPECT_EQ(log_.errors[0].code, EIO);
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), ZBRecorderAssetWritersManager::ZBRecorderFailedMaxCount + 1);
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(parts[i].first, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(i + 1)).string());
+}
+
 TEST_F(PartWriterTest, APartNameThatLeavesTheFolderIsReplacedByTheDefault)
 {
     log_.partName = "../outside.mov";
