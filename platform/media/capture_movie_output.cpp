@@ -1,5 +1,6 @@
 #include "platform/media/capture_movie_output.h"
 
+#include "platform/appkit/clock.h"
 #include "platform/media/capture_frame.h"
 #include "platform/media/capture_library.h"
 #include "platform/media/ffmpeg_handles.h"
@@ -48,15 +49,15 @@ struct CaptureMuxerDeleter {
     void operator()(AVFormatContext* context) const { ffmpeg().avformat_free_context(context); }
 };
 
-// The wall-clock time of day as a timecode at the given rate.
+// The local time of day of the clock service as a timecode at the given rate.
 std::string timecodeNow(AVRational frameRate)
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    const double now = platform::clock().wallSecondsSince1970();
+    const auto seconds = static_cast<time_t>(std::floor(now));
     tm local{};
-    localtime_r(&now.tv_sec, &local);
+    localtime_r(&seconds, &local);
     const int framesPerSecond = frameRate.den > 0 ? std::max(1, static_cast<int>(std::lround(av_q2d(frameRate)))) : 25;
-    const int frame = static_cast<int>(now.tv_nsec / 1000000000.0 * framesPerSecond);
+    const int frame = std::min(framesPerSecond - 1, static_cast<int>((now - std::floor(now)) * framesPerSecond));
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec, frame);
     return text;

@@ -4,6 +4,7 @@
 #include "capture/asset_writers_manager.h"
 
 #include "core/files_test_folder.h"
+#include "platform/appkit/clock.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
@@ -215,6 +216,31 @@ TEST_F(PartWriterTest, RecordsNumberedPartsThatPlayAndAddUpToTheRecording)
     EXPECT_NEAR(total, manager_.recordedDuration(), kFrameTicks);
     EXPECT_EQ(log_.begun, 1);
     EXPECT_TRUE(log_.errors.empty());
+}
+
+TEST_F(PartWriterTest, EachPartsTimecodeIsTheTimeOfDayAtWhichItOpened)
+{
+    platform::FakeClock clock(1000.0, 1.7e9 + 0.5);   // half a second past a whole second
+    platform::setClock(&clock);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(0.5);
+    stopAndWait();
+    platform::setClock(nullptr);
+
+    const time_t whole = static_cast<time_t>(1.7e9);
+    tm local{};
+    localtime_r(&whole, &local);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%02d:%02d:%02d:12", local.tm_hour, local.tm_min, local.tm_sec);
+    ASSERT_EQ(completedParts().size(), 1u);
+    const auto file = MediaFile::open(completedParts()[0].first);
+    ASSERT_TRUE(file);
+    std::string timecode;
+    for (const MediaStream& stream : file->streams())
+        if (stream.mediaType == 'tmcd')
+            timecode = stream.timecode;
+    EXPECT_EQ(timecode, expected);
 }
 
 TEST_F(PartWriterTest, PauseClosesThePartAndResumeGoesOnInTheNextWithoutCountingThePause)
