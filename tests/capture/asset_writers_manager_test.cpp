@@ -131,6 +131,17 @@ protected:
         EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
     }
 
+    // Records until the recording ends by itself, which it must do with one error of that code.
+    void recordUntilItEndsWith(int code)
+    {
+        session_.startRunning();
+        manager_.startRecordingWithOrientation(0);
+        ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+        EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+        ASSERT_EQ(log_.errors.size(), 1u);
+        EXPECT_EQ(log_.errors[0].code, code);
+    }
+
     // The duration of the part's video in ticks, as the media layer reads the file; -1 when it
     // does not open or has no H.264 video.
     static SInt64 videoTicks(const std::string& path)
@@ -301,13 +312,7 @@ TEST_F(PartWriterTest, AnExistingFileInTheWayOfTheNextPartIsKeptAndTheCurrentPar
 TEST_F(PartWriterTest, AFullDiskEndsTheRecordingWithTheFinishedPartsIntact)
 {
     session_.movieFileOutput().setFaults({60000});
-    session_.startRunning();
-    manager_.startRecordingWithOrientation(0);
-    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
-    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
-
-    ASSERT_EQ(log_.errors.size(), 1u);
-    EXPECT_TRUE(log_.errors[0].diskFull());
+    recordUntilItEndsWith(ENOSPC);
     const auto parts = completedParts();
     size_t filled = 0;   // the part being written when the disk filled
     while (filled < parts.size() && log_.errors[0].description.find(parts[filled].first) == std::string::npos)
@@ -324,12 +329,7 @@ TEST_F(PartWriterTest, PartsThatEndOnTheirOwnRestartTenTimesAndTheEleventhEndsTh
 {
     manager_.setMoviePartDuration(0);
     session_.movieFileOutput().setFaults({-1, 20000});
-    session_.startRunning();
-    manager_.startRecordingWithOrientation(0);
-    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
-    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
-    ASSERT_EQ(log_.errors.size(), 1u);
-    EXPECT_EQ(log_.errors[0].code, EIO);
+    recordUntilItEndsWith(EIO);
     const auto parts = completedParts();
     ASSERT_EQ(parts.size(), ZBRecorderAssetWritersManager::ZBRecorderFailedMaxCount + 1);
     for (size_t i = 0; i < parts.size(); ++i)
@@ -423,12 +423,7 @@ protected:
 
 TEST_F(VanishingCameraTest, ACameraThatGoesAwayEndsTheRecordingWithItsPartsIntact)
 {
-    session_.startRunning();
-    manager_.startRecordingWithOrientation(0);
-    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
-    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
-    ASSERT_EQ(log_.errors.size(), 1u);
-    EXPECT_EQ(log_.errors[0].code, EIO);
+    recordUntilItEndsWith(EIO);
     manager_.stopRecording();   // nothing left to stop
     const auto parts = completedParts();
     ASSERT_GE(parts.size(), 2u);
