@@ -103,6 +103,16 @@ void ZBRecorderAssetWritersManager::stopRecording()
         finishRecording();
         break;
     case kZBRecordingFirstPartRequested:
+        // The first sample may never come (a silent device): the part closes now, and when it
+        // has nothing in it the recording ends here.
+        if (output_.stopRecording()) {
+            recordingStatus_ = kZBRecordingStopping;
+        } else {
+            recordingStatus_ = kZBRecordingFinished;
+            lock.unlock();
+            finishRecording();
+        }
+        break;
     case kZBRecordingFirstPartStarted:
     case kZBRecordingPausing:
     case kZBRecordingUpdating:

@@ -451,15 +451,21 @@ void CaptureMovieFileOutput::discard(std::unique_ptr<Part> part)
     ::unlink(path.c_str());   // made by this output and never written
 }
 
-void CaptureMovieFileOutput::stopRecording()
+bool CaptureMovieFileOutput::stopRecording()
 {
     std::unique_lock lock(mutex_);
     std::unique_ptr<Part> closed = std::move(part_);
     std::unique_ptr<Part> unused = std::move(next_);
     lock.unlock();
     discard(std::move(unused));
-    if (closed)
-        finish(std::move(closed));
+    if (closed && !closed->started()) {
+        discard(std::move(closed));
+        return false;
+    }
+    if (!closed)
+        return false;
+    finish(std::move(closed));
+    return true;
 }
 
 bool CaptureMovieFileOutput::isRecording() const

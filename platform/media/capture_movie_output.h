@@ -71,8 +71,9 @@ public:
     // be made is reported to the delegate, and the current part, if any, goes on. The delegate
     // must outlive the output.
     void startRecordingToFile(const std::string& path, CaptureRecordingDelegate* delegate);
-    // Closes the current part at once; a switch not yet made is dropped with its empty file.
-    void stopRecording();
+    // Closes the current part at once; true when it will be reported finished. A part that has
+    // no sample yet, and a switch not yet made, are dropped with their empty files unreported.
+    bool stopRecording();
     bool isRecording() const;
     // The file being written; empty when not recording.
     std::string outputFile() const;

@@ -276,6 +276,7 @@ TEST_F(PartWriterTest, PauseClosesThePartAndResumeGoesOnInTheNextWithoutCounting
     EXPECT_NEAR(videoTicks(parts[0].first) + videoTicks(parts[1].first), manager_.recordedDuration(), kFrameTicks);
 }
 
+// Whatever the first part holds by then is kept; a part with no sample yet leaves no file.
 TEST_F(PartWriterTest, AStopAskedWhileTheFirstPartStartsIsCarriedOut)
 {
     session_.startRunning();
@@ -285,8 +286,12 @@ TEST_F(PartWriterTest, AStopAskedWhileTheFirstPartStartsIsCarriedOut)
         std::this_thread::yield();
     ASSERT_LE(manager_.recordingStatus(), kZBRecordingRecording);
     stopAndWait();
-    ASSERT_EQ(completedParts().size(), 1u);
-    EXPECT_GT(videoTicks(completedParts()[0].first), 0);
+    const auto parts = completedParts();
+    ASSERT_LE(parts.size(), 1u);
+    if (parts.empty())
+        EXPECT_FALSE(fs::exists(folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)));
+    else
+        EXPECT_GT(videoTicks(parts[0].first), 0);
 }
 
 TEST_F(PartWriterTest, AnExistingFileInTheWayOfTheNextPartIsKeptAndTheCurrentPartGoesOn)
