@@ -11,4 +11,6 @@ find_package(ZLIB REQUIRED)
 # themselves link it.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(AVFILTER REQUIRED libavfilter)
+# libavdevice (capture devices and the lavfi test source) is opened on first capture, likewise.
+pkg_check_modules(AVDEVICE REQUIRED libavdevice)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)

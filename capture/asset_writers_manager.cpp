@@ -1,0 +1,577 @@
+#include "capture/asset_writers_manager.h"
+
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/date.h"
+#include "platform/cf/developer_log.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/url.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+using platform::media::CaptureError;
+using platform::media::CaptureMediaType;
+using platform::media::CaptureSample;
+using platform::media::kCaptureTimeScale;
+
+const CFStringRef kZBRecorderMoviePartDidCompleteNotification = CFSTR("ZBRecorderMoviePartDidCompleteNotification");
+const CFStringRef kZBRecorderMoviePartURL = CFSTR("URL");
+
+namespace {
+
+void postMoviePartDidComplete(const void* manager, const std::string& path)
+{
+    dispatch_async_main([manager, path] {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+        const auto info = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionarySetValue(info.get(), kZBRecorderMoviePartURL, url.get());
+        NSNotificationCenter::defaultCenter()->postNotificationName(kZBRecorderMoviePartDidCompleteNotification, manager, info.get());
+    });
+}
+
+double seconds(SInt64 ticks)
+{
+    return static_cast<double>(ticks) / static_cast<double>(kCaptureTimeScale);
+}
+
+// A name that stays inside the parts folder: one path component, not "." or "..".
+bool isPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+           && name.find('\0') == std::string::npos && name.size() <= 255;
+}
+
+}  // namespace
+
+ZBRecorderAssetWritersManager::ZBRecorderAssetWritersManager(platform::media::CaptureSession& session, std::string outputFileURL)
+    : session_(session), output_(session.movieFileOutput()), outputFileURL_(std::move(outputFileURL))
+{
+    session_.setSampleHandler([this](const CaptureSample& sample) { handleSample(sample); });
+    session_.setInputEndHandler([this](const std::string& reason) { inputDidEnd(reason); });
+}
+
+ZBRecorderAssetWritersManager::~ZBRecorderAssetWritersManager()
+{
+    session_.setSampleHandler(nullptr);   // waits for a sample being handled
+    session_.setInputEndHandler(nullptr);
+    output_.stopRecording();
+    output_.waitForFinishes();
+}
+
+void ZBRecorderAssetWritersManager::setDelegate(ZBRecorderAssetWritersManagerDelegate* delegate)
+{
+    std::lock_guard lock(lock_);
+    delegate_ = delegate;
+}
+
+std::string ZBRecorderAssetWritersManager::defaultMoviePartName(UInt32 moviePartNumber)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "captured movie part %06u.mov", moviePartNumber);
+    return name;
+}
+
+void ZBRecorderAssetWritersManager::startRecordingWithOrientation(SInt32 /*orientation: the devices here have none*/)
+{
+    std::lock_guard lock(lock_);
+    recordingStatus_ = kZBRecordingStartRequested;
+    stopPending_ = false;
+}
+
+void ZBRecorderAssetWritersManager::stopRecording()
+{
+    std::unique_lock lock(lock_);
+    switch (recordingStatus_) {
+    case kZBRecordingStartRequested:
+        recordingStatus_ = kZBRecordingIdle;
+        break;
+    case kZBRecordingRecording:
+    case kZBRecordingPauseRequested:
+    case kZBRecordingUpdateRequested:
+        recordingStatus_ = kZBRecordingStopRequested;
+        break;
+    case kZBRecordingPaused:
+    case kZBRecordingResumeRequested:
+        recordingStatus_ = kZBRecordingFinished;
+        lock.unlock();
+        finishRecording();
+        break;
+    case kZBRecordingFirstPartRequested:
+        // The first sample may never come (a silent device): the part closes now, and when it
+        // has nothing in it the recording ends here.
+        if (output_.stopRecording()) {
+            recordingStatus_ = kZBRecordingStopping;
+        } else {
+            recordingStatus_ = kZBRecordingFinished;
+            lock.unlock();
+            finishRecording();
+        }
+        break;
+    case kZBRecordingFirstPartStarted:
+    case kZBRecordingPausing:
+    case kZBRecordingUpdating:
+        stopPending_ = true;   // carried out when the status reaches recording or paused
+        break;
+    default:
+        break;
+    }
+}
+
+void ZBRecorderAssetWritersManager::setPause(bool pause)
+{
+    std::lock_guard lock(lock_);
+    if (pause && recordingStatus_ == kZBRecordingRecording)
+        recordingStatus_ = kZBRecordingPauseRequested;
+    else if (!pause && recordingStatus_ == kZBRecordingPaused)
+        recordingStatus_ = kZBRecordingResumeRequested;
+}
+
+void ZBRecorderAssetWritersManager::update()
+{
+    std::lock_guard lock(lock_);
+    if (moviePartDuration_ > 0 && recordingStatus_ == kZBRecordingRecording)
+        recordingStatus_ = kZBRecordingUpdateRequested;
+}
+
+bool ZBRecorderAssetWritersManager::updateAtMinimumDuration()
+{
+    std::lock_guard lock(lock_);
+    if (moviePartDuration_ <= 0 || recordingStatus_ != kZBRecordingRecording)
+        return false;
+    // Only a part already as long as the minimum can roll over here: a later one needs a timer.
+    if (minimumMoviePartDuration_ - seconds(maxSampleTime_ - recordedStartPresentationTimeStamp_) > 0)
+        return false;
+    update();
+    return true;
+}
+
+bool ZBRecorderAssetWritersManager::isUpdateRequired()
+{
+    std::lock_guard lock(lock_);
+    return moviePartDuration_ > 0 && seconds(recordedMoviePartDuration_) >= std::round(nextRollOverSeconds_);
+}
+
+SInt32 ZBRecorderAssetWritersManager::recordingStatus()
+{
+    std::lock_guard lock(lock_);
+    return recordingStatus_;
+}
+
+bool ZBRecorderAssetWritersManager::isRecording()
+{
+    std::lock_guard lock(lock_);
+    return recordingStatus_ != kZBRecordingIdle && recordingStatus_ != kZBRecordingFinished;
+}
+
+bool ZBRecorderAssetWritersManager::isPaused()
+{
+    std::lock_guard lock(lock_);
+    return recordingStatus_ >= kZBRecordingPauseRequested && recordingStatus_ <= kZBRecordingResumeRequested;
+}
+
+bool ZBRecorderAssetWritersManager::canPauseOrResumeRecording()
+{
+    std::lock_guard lock(lock_);
+    return recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingPaused;
+}
+
+SInt64 ZBRecorderAssetWritersManager::recordedDuration()
+{
+    std::lock_guard lock(lock_);
+    return recordedDuration_;
+}
+
+SInt64 ZBRecorderAssetWritersManager::recordedMoviePartDuration()
+{
+    std::lock_guard lock(lock_);
+    return recordedMoviePartDuration_;
+}
+
+UInt32 ZBRecorderAssetWritersManager::moviePartNumber()
+{
+    std::lock_guard lock(lock_);
+    return moviePartNumber_;
+}
+
+std::string ZBRecorderAssetWritersManager::moviePartsFolder()
+{
+    std::lock_guard lock(lock_);
+    return moviePartsFolder_;
+}
+
+void ZBRecorderAssetWritersManager::setMoviePartDuration(double secondsPerPart)
+{
+    std::lock_guard lock(lock_);
+    moviePartDuration_ = secondsPerPart;
+    nextRollOverSeconds_ = secondsPerPart;
+    expectedUpdateTime_ = std::max(seconds(recordedDuration_), seconds(previousRecordedDuration_) + secondsPerPart);
+}
+
+double ZBRecorderAssetWritersManager::moviePartDuration()
+{
+    std::lock_guard lock(lock_);
+    return moviePartDuration_;
+}
+
+void ZBRecorderAssetWritersManager::setMinimumMoviePartDuration(double secondsPerPart)
+{
+    std::lock_guard lock(lock_);
+    minimumMoviePartDuration_ = secondsPerPart;
+}
+
+std::string ZBRecorderAssetWritersManager::partPath(UInt32 number)
+{
+    std::string name;
+    if (delegate_)
+        name = delegate_->recorderAssetWritersManager_filenameForMoviePartIndex_folder_index(this, number, moviePartsFolder_, 0);
+    if (!name.empty() && !isPlainFileName(name)) {
+        platform::developerLog(platform::LogLevel::Warning, "capture/asset_writers_manager",
+                               "movie part name outside its folder refused: %s", name.c_str());
+        name.clear();
+    }
+    if (name.empty())
+        name = defaultMoviePartName(number);
+    return (std::filesystem::path(moviePartsFolder_) / name).string();
+}
+
+void ZBRecorderAssetWritersManager::startPart(UInt32 number)
+{
+    output_.startRecordingToFile(partPath(number), this);
+}
+
+void ZBRecorderAssetWritersManager::startTimers(SInt64 presentationTime)
+{
+    previousMoviePartDuration_ = recordedMoviePartDuration_;
+    previousRecordedDuration_ = recordedDuration_;
+    recordedMoviePartDuration_ = 0;
+    recordedStartPresentationTimeStamp_ = presentationTime;
+    maxSampleTime_ = presentationTime;
+    nextStartTimeIntervalSinceReferenceDate_ = CFAbsoluteTimeGetCurrent();
+    moviePartframeCount_ = 0;
+    nextRollOverSeconds_ = moviePartDuration_;
+}
+
+void ZBRecorderAssetWritersManager::stopTimers()
+{
+    previousMoviePartDuration_ = recordedMoviePartDuration_;
+    previousRecordedDuration_ = recordedDuration_;
+    recordedMoviePartDuration_ = 0;
+}
+
+void ZBRecorderAssetWritersManager::accountDuration(const CaptureSample& sample)
+{
+    if (sample.duration > 0)
+        recordedMoviePartDuration_ += sample.duration;
+    else
+        recordedMoviePartDuration_ = maxSampleTime_ - recordedStartPresentationTimeStamp_;
+    recordedDuration_ = previousRecordedDuration_ + recordedMoviePartDuration_;
+}
+
+void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
+{
+    const bool video = sample.mediaType == CaptureMediaType::Video;
+    if (video) {
+        ++framesSinceLastKeyFrame_;
+        std::unique_lock lock(lock_);
+        if (!sample.dependsOnOthers) {
+            keyFrames_ = framesSinceLastKeyFrame_;
+            framesSinceLastKeyFrame_ = 0;
+            if (missedFramesBeforeKeyFrame_) {
+                reportMissingSamples(static_cast<UInt32>(std::max(0, numberMissingSamples_)));
+                numberMissingSamples_ = 0;
+                missedFramesBeforeKeyFrame_ = false;
+            }
+        } else if (missedFramesBeforeKeyFrame_) {
+            ++numberMissingSamples_;
+        }
+        if (framesSinceLastKeyFrame_ > keyFrames_)
+            keyFrames_ = 0;
+    }
+    std::unique_lock lock(lock_);
+    if (!isRecording())
+        return;
+    if (recordingStatus_ == kZBRecordingStartRequested) {
+        moviePartsFolder_ = delegate_ ? delegate_->recorderAssetWritersManager_moviePartsFolder_index(this, outputFileURL_, 0) : std::string();
+        if (moviePartsFolder_.empty()) {   // no folder to record into: the recording ends
+            if (delegate_)
+                delegate_->recorderAssetWritersManager_didFailWithError(this, {ENOENT, "no movie parts folder"});
+            recordingStatus_ = kZBRecordingFinished;
+            finishRecording();
+            return;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(moviePartsFolder_, error);
+        if (error && delegate_)   // the part that cannot be made there ends the recording
+            delegate_->recorderAssetWritersManager_didFailWithError(
+                this, {error.value(), "cannot make the movie parts folder " + moviePartsFolder_ + ": " + error.message()});
+        moviePartNumber_ = 0;
+        errorCount_ = 0;
+        numberMissingSamples_ = 0;
+        missedFramesBeforeKeyFrame_ = false;
+        displayAdjustedMissingSamples_ = false;
+        updateCountSinceStart_ = 0;
+        recordingStatus_ = kZBRecordingFirstPartRequested;
+        startPart(1);
+    } else if (recordingStatus_ == kZBRecordingFirstPartStarted) {
+        recordingStatus_ = kZBRecordingRecording;
+        droppedSamples_ = 0;
+        recordedDuration_ = previousRecordedDuration_ = recordedMoviePartDuration_ = 0;
+        recordedStartPresentationTimeStamp_ = maxSampleTime_ = sample.presentationTime;
+        startTimeIntervalSinceReferenceDate_ = nextStartTimeIntervalSinceReferenceDate_ = CFAbsoluteTimeGetCurrent();
+        moviePartframeCount_ = 0;
+        nextRollOverSeconds_ = moviePartDuration_;
+        if (stopPending_)
+            recordingStatus_ = kZBRecordingStopRequested;
+    } else if (recordingStatus_ == kZBRecordingStopRequested) {
+        recordingStatus_ = kZBRecordingStopping;
+        stopPending_ = false;
+        displayAdjustedMissingSamples_ = false;
+        output_.stopRecording();
+        stopTimers();
+        return;
+    }
+    const bool gapDetecting = recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingPauseRequested
+                              || recordingStatus_ == kZBRecordingUpdateRequested || recordingStatus_ == kZBRecordingUpdating;
+    if (video && gapDetecting && sample.duration > 0)
+        detectGap(sample);
+    if (video) {
+        maxSampleTime_ = std::max(maxSampleTime_, sample.presentationTime);
+        if (!missedFramesBeforeKeyFrame_)
+            ++moviePartframeCount_;
+    }
+    if (recordingStatus_ == kZBRecordingPauseRequested) {
+        displayAdjustedMissingSamples_ = false;
+        recordingStatus_ = kZBRecordingPausing;
+        output_.stopRecording();
+        stopTimers();
+        return;
+    }
+    if (recordingStatus_ == kZBRecordingResumeRequested) {
+        recordingStatus_ = kZBRecordingRecording;
+        displayAdjustedMissingSamples_ = false;
+        updateCountSinceStart_ = 0;
+        startPart(moviePartNumber_ + 1);
+        if (recordingStatus_ != kZBRecordingRecording)
+            return;   // the part could not be made
+        startTimers(sample.presentationTime);
+        expectedUpdateTime_ = seconds(recordedDuration_) + moviePartDuration_;
+        if (delegate_)
+            delegate_->recorderAssetWritersManagerResumingCompleted(this);
+    }
+    const bool accounting = recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingUpdateRequested
+                            || recordingStatus_ == kZBRecordingUpdating;
+    if (video && accounting && !missedFramesBeforeKeyFrame_)
+        accountDuration(sample);
+    if (recordingStatus_ == kZBRecordingUpdateRequested && video
+        && (keyFrames_ == 0 || framesSinceLastKeyFrame_ + 1 == keyFrames_)) {
+        displayAdjustedMissingSamples_ = displayAdjustedMissingSamples_ || updateCountSinceStart_ != 0;
+        ++updateCountSinceStart_;
+        recordingStatus_ = kZBRecordingUpdating;
+        expectedUpdateTime_ = seconds(recordedDuration_) + moviePartDuration_;
+        startPart(moviePartNumber_ + 2);
+        if (recordingStatus_ != kZBRecordingUpdating)
+            return;   // the next part could not be made: the current one goes on
+        startTimers(sample.presentationTime);
+        if (delegate_)
+            delegate_->recorderAssetWritersManagerWillUpdate(this);
+    } else if (recordingStatus_ == kZBRecordingRecording && isUpdateRequired()) {
+        recordingStatus_ = kZBRecordingUpdateRequested;
+    }
+}
+
+// A gap before this frame of more than its own duration counts the frames that fit in it
+// (rounded half up) as missing; so do the frames that follow up to the next key frame.
+void ZBRecorderAssetWritersManager::detectGap(const CaptureSample& sample)
+{
+    const SInt64 gap = sample.presentationTime - maxSampleTime_;
+    if (gap <= sample.duration)
+        return;
+    const SInt64 missing = (sample.duration / 2 + (gap - sample.duration)) / sample.duration;
+    if (missing <= 0)
+        return;
+    numberMissingSamples_ += static_cast<SInt32>(std::min<SInt64>(missing, 1 << 24));
+    missedFramesBeforeKeyFrame_ = true;
+}
+
+void ZBRecorderAssetWritersManager::reportMissingSamples(UInt32 count)
+{
+    droppedSamples_ += count;
+    if (delegate_)
+        delegate_->recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+            this, output_.outputFile(), count, droppedSamples_, recordedDuration_, moviePartframeCount_);
+}
+
+UInt32 ZBRecorderAssetWritersManager::droppedSamples()
+{
+    std::lock_guard lock(lock_);
+    return droppedSamples_;
+}
+
+void ZBRecorderAssetWritersManager::updatePreviousMoviePartDuration(SInt64 duration)
+{
+    if (duration < 0) {
+        platform::developerLog(platform::LogLevel::Warning, "capture/asset_writers_manager",
+                               "updatePreviousMoviePartDuration: invalid time=%f", seconds(duration));
+        return;
+    }
+    std::lock_guard lock(lock_);
+    const SInt64 difference = previousMoviePartDuration_ - duration;
+    if (difference == 0)
+        return;
+    if (difference < -5 * kCaptureTimeScale || difference >= 5 * kCaptureTimeScale) {
+        platform::developerLog(platform::LogLevel::Warning, "capture/asset_writers_manager",
+                               "updatePreviousMoviePartDuration: captured movie and actual movie are way off! timeDifference=%f",
+                               seconds(difference));
+        return;
+    }
+    previousRecordedDuration_ -= difference;
+    if (displayAdjustedMissingSamples_)
+        reportMissingSamples(1);
+}
+
+void ZBRecorderAssetWritersManager::captureOutputDidStartRecording(const std::string& /*path*/)
+{
+    std::lock_guard lock(lock_);
+    if (recordingStatus_ != kZBRecordingFirstPartRequested)
+        return;
+    recordingStatus_ = kZBRecordingFirstPartStarted;
+    if (delegate_)
+        delegate_->recorderAssetWritersManagerRecordingDidBegin(this);
+}
+
+void ZBRecorderAssetWritersManager::captureOutputDidFailToStartRecording(const std::string& path, const CaptureError& error)
+{
+    std::unique_lock lock(lock_);
+    platform::developerLog(platform::LogLevel::Warning, "capture/asset_writers_manager", "cannot start movie part %s: %s",
+                           path.c_str(), error.description.c_str());
+    if (delegate_)
+        delegate_->recorderAssetWritersManager_didFailWithError(this, error);
+    if (recordingStatus_ == kZBRecordingUpdating) {
+        recordingStatus_ = kZBRecordingRecording;   // the current part keeps recording; tried again a part length later
+        nextRollOverSeconds_ = seconds(recordedMoviePartDuration_) + std::max(1.0, moviePartDuration_);
+        if (stopPending_)
+            recordingStatus_ = kZBRecordingStopRequested;
+        return;
+    }
+    // No part is being written: the recording ends.
+    recordingStatus_ = kZBRecordingFinished;
+    lock.unlock();
+    finishRecording();
+}
+
+void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::string& path, const CaptureError& error)
+{
+    if (error.code)
+        platform::developerLog(platform::LogLevel::Warning, "capture/asset_writers_manager",
+                               "didFinishRecordingToOutputFileAtURL Error: %s Status: %d", error.description.c_str(),
+                               static_cast<int>(recordingStatus()));
+    ZBRecorderAssetWritersManagerDelegate* delegate = nullptr;
+    double start = 0;
+    UInt32 number = 0;
+    {
+        std::lock_guard lock(lock_);
+        delegate = delegate_;
+        start = startTimeIntervalSinceReferenceDate_;
+        number = moviePartNumber_ + 1;
+    }
+    if (delegate)
+        delegate->recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
+            this, path, 0, start, number);
+    postMoviePartDidComplete(this, path);
+    bool finished = false;
+    {
+        std::lock_guard lock(lock_);
+        ++moviePartNumber_;
+        if (error.diskFull() && recordingStatus_ != kZBRecordingStopping) {
+            // A full disk ends the recording: the part being written, if any, is closed at once.
+            if (delegate_)
+                delegate_->recorderAssetWritersManager_didFailWithError(this, error);
+            stopTimers();
+            recordingStatus_ = recordingStatus_ == kZBRecordingUpdating ? kZBRecordingStopRequested : kZBRecordingStopping;
+        }
+        switch (recordingStatus_) {
+        case kZBRecordingRecording:
+        case kZBRecordingUpdateRequested:
+            // The part ended on its own: the recording restarts into a new part, a limited number
+            // of times.
+            if (errorCount_ < ZBRecorderFailedMaxCount) {
+                recordingStatus_ = kZBRecordingResumeRequested;
+                stopTimers();
+                ++errorCount_;
+            } else {
+                if (delegate_)
+                    delegate_->recorderAssetWritersManager_didFailWithError(this, error);
+                stopTimers();
+                recordingStatus_ = kZBRecordingStopping;
+            }
+            break;
+        case kZBRecordingPausing:
+            recordingStatus_ = kZBRecordingPaused;
+            if (delegate_)
+                delegate_->recorderAssetWritersManagerPausingCompleted(this);
+            errorCount_ -= errorCount_ > 0 ? 1 : 0;
+            if (stopPending_)
+                recordingStatus_ = kZBRecordingStopping;
+            break;
+        case kZBRecordingUpdating:
+            recordingStatus_ = kZBRecordingRecording;
+            if (stopPending_)
+                recordingStatus_ = kZBRecordingStopRequested;
+            break;
+        default:
+            break;
+        }
+        if (recordingStatus_ == kZBRecordingStopping) {
+            recordingStatus_ = kZBRecordingFinished;
+            stopPending_ = false;
+            errorCount_ -= errorCount_ > 0 ? 1 : 0;
+            finished = true;
+        }
+    }
+    if (delegate)
+        delegate->recorderAssetWritersManagerFinishedAllMovieParts(this);
+    {
+        std::lock_guard lock(lock_);
+        startTimeIntervalSinceReferenceDate_ = nextStartTimeIntervalSinceReferenceDate_;
+    }
+    if (finished)
+        finishRecording();
+}
+
+// No more samples come: the part being written is closed now instead of on a next sample.
+void ZBRecorderAssetWritersManager::inputDidEnd(const std::string& reason)
+{
+    std::unique_lock lock(lock_);
+    if (!isRecording())
+        return;
+    if (delegate_)
+        delegate_->recorderAssetWritersManager_didFailWithError(this, {EIO, "the capture device stopped: " + reason});
+    stopPending_ = false;
+    if (output_.isRecording()) {
+        recordingStatus_ = kZBRecordingStopping;
+        output_.stopRecording();
+        stopTimers();
+        return;
+    }
+    recordingStatus_ = kZBRecordingFinished;
+    lock.unlock();
+    finishRecording();
+}
+
+void ZBRecorderAssetWritersManager::finishRecording()
+{
+    ZBRecorderAssetWritersManagerDelegate* delegate = nullptr;
+    {
+        std::lock_guard lock(lock_);
+        expectedUpdateTime_ = 0;
+        delegate = delegate_;
+    }
+    if (delegate)
+        delegate->recorderAssetWritersManagerRecordingDidFinish(this);
+}

@@ -1,0 +1,547 @@
+#include "platform/media/capture_movie_output.h"
+
+#include "platform/appkit/clock.h"
+#include "platform/media/capture_frame.h"
+#include "platform/media/capture_library.h"
+#include "platform/media/ffmpeg_handles.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::media {
+
+struct CaptureWriteBudget {
+    std::atomic<SInt64> remaining{-1};   // bytes still writable; < 0 unlimited
+    std::atomic<SInt64> perPart{-1};     // bytes each part may write before an I/O error; < 0 unlimited
+};
+
+bool CaptureError::diskFull() const
+{
+    return code == ENOSPC;
+}
+
+namespace {
+
+constexpr int kCaptureIoBufferSize = 1 << 16;
+
+CaptureError errorFor(int code, const std::string& what)
+{
+    return {code < 0 ? AVUNERROR(code) : code, what + ": " + captureErrorText(code < 0 ? code : AVERROR(code))};
+}
+
+struct CaptureSwsDeleter {
+    void operator()(SwsContext* context) const { ffmpeg().sws_freeContext(context); }
+};
+struct CaptureSwrDeleter {
+    void operator()(SwrContext* context) const { ffmpeg().swr_free(&context); }
+};
+struct CaptureFifoDeleter {
+    void operator()(AVAudioFifo* fifo) const { ffmpeg().av_audio_fifo_free(fifo); }
+};
+struct CaptureMuxerDeleter {
+    void operator()(AVFormatContext* context) const { ffmpeg().avformat_free_context(context); }
+};
+
+// The local time of day of the clock service as a timecode at the given rate.
+std::string timecodeNow(AVRational frameRate)
+{
+    const double now = platform::clock().wallSecondsSince1970();
+    const auto seconds = static_cast<time_t>(std::floor(now));
+    tm local{};
+    localtime_r(&seconds, &local);
+    const int framesPerSecond = frameRate.den > 0 ? std::max(1, static_cast<int>(std::lround(av_q2d(frameRate)))) : 25;
+    const int frame = std::min(framesPerSecond - 1, static_cast<int>((now - std::floor(now)) * framesPerSecond));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec, frame);
+    return text;
+}
+
+}  // namespace
+
+// One part file: its encoders and muxer over a file descriptor of its own.
+class CaptureMovieFileOutput::Part {
+public:
+    Part(std::string path, std::shared_ptr<CaptureWriteBudget> budget) : path_(std::move(path)), budget_(std::move(budget)) {}
+    ~Part()
+    {
+        if (muxer_ && muxer_->pb) {
+            AVIOContext* io = muxer_->pb;
+            ffmpeg().av_free(io->buffer);
+            captureLibrary()->ioContextFree(&io);
+            muxer_->pb = nullptr;
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    const std::string& path() const { return path_; }
+    // Whether open made the file, so that a part that failed to open can take it away again.
+    bool createdFile() const { return fd_ >= 0; }
+    CaptureRecordingDelegate* delegate = nullptr;
+    bool started() const { return started_; }
+    // The time at which the part begins, when the part before it ends there.
+    void setOrigin(SInt64 origin)
+    {
+        origin_ = origin;
+        originSet_ = true;
+    }
+    const CaptureError& error() const { return error_; }
+
+    // Creates the file (never over an existing one) and writes the movie's header.
+    bool open(const CaptureSourceFormat& format, const CaptureCompression& compression)
+    {
+        if (!captureLibrary()) {
+            error_ = {ENOSYS, "libavdevice is missing"};
+            return false;
+        }
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            error_ = errorFor(errno, "cannot create " + path_);
+            return false;
+        }
+        AVFormatContext* muxer = nullptr;
+        if (ffmpeg().avformat_alloc_output_context2(&muxer, nullptr, "mov", path_.c_str()) < 0 || !muxer)
+            return fail(AVERROR(ENOMEM), "cannot make the movie");
+        muxer_.reset(muxer);
+        if ((format.hasVideo && !openVideo(format, compression)) || (format.hasAudio && !openAudio(format, compression)))
+            return false;
+        if (!format.hasVideo && !format.hasAudio)
+            return fail(AVERROR(EINVAL), "the session has no video and no sound");
+        auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kCaptureIoBufferSize));
+        muxer_->pb = captureLibrary()->ioAllocContext(buffer, kCaptureIoBufferSize, 1, this, nullptr, &Part::writeBytes, &Part::seekBytes);
+        if (!muxer_->pb) {
+            ffmpeg().av_free(buffer);
+            return fail(AVERROR(ENOMEM), "cannot write " + path_);
+        }
+        AVDictionary* options = nullptr;
+        ffmpeg().av_dict_set(&options, "movflags", format.hasVideo ? "frag_keyframe+empty_moov+default_base_moof"
+                                                                  : "empty_moov+default_base_moof", 0);
+        if (!format.hasVideo)
+            ffmpeg().av_dict_set(&options, "frag_duration", "1000000", 0);
+        // The sound encoder's priming starts before 0; shifting it would move the pictures too.
+        ffmpeg().av_dict_set(&options, "avoid_negative_ts", "disabled", 0);
+        const int result = ffmpeg().avformat_write_header(muxer_.get(), &options);
+        ffmpeg().av_dict_free(&options);
+        return result >= 0 || fail(result, "cannot write " + path_);
+    }
+
+    // Encodes the sample into the part; false once writing has failed.
+    bool write(const CaptureSample& sample)
+    {
+        if (error_.code)
+            return false;
+        if (!started_) {
+            if (!originSet_ && video_ && sample.mediaType != CaptureMediaType::Video)
+                return true;   // a part with video begins with a picture
+            origin_ = originSet_ ? origin_ : sample.presentationTime;
+            started_ = true;
+        }
+        const AVFrame* frame = sample.frame ? sample.frame->frame : nullptr;
+        if (!frame)
+            return true;
+        if (sample.mediaType == CaptureMediaType::Video && video_)
+            return writeVideo(frame, sample.presentationTime - origin_);
+        if (sample.mediaType == CaptureMediaType::Audio && audio_)
+            return writeAudio(frame, sample.presentationTime - origin_);
+        return true;
+    }
+
+    // Drains the encoders and writes the trailer; the part's error, if any.
+    CaptureError finish()
+    {
+        if (!error_.code && muxer_) {
+            if (audio_) {
+                drainFifo(true);
+                encode(audio_.get(), audioStream_, nullptr);
+            }
+            if (video_)
+                encode(video_.get(), videoStream_, nullptr);
+            if (!error_.code) {
+                const int result = ffmpeg().av_write_trailer(muxer_.get());
+                if (result < 0)
+                    fail(result, "cannot finish " + path_);
+            }
+        }
+        if (fd_ >= 0 && ::close(fd_) != 0 && !error_.code)
+            error_ = errorFor(errno, "cannot finish " + path_);
+        fd_ = -1;
+        return error_;
+    }
+
+private:
+    bool fail(int code, const std::string& what)
+    {
+        if (!error_.code)
+            error_ = errorFor(ioError_ ? ioError_ : code, what);
+        return false;
+    }
+
+    bool openVideo(const CaptureSourceFormat& format, const CaptureCompression& compression)
+    {
+        const AVCodec* codec = ffmpeg().avcodec_find_encoder_by_name("libx264");
+        if (!codec)
+            return fail(AVERROR_ENCODER_NOT_FOUND, "no H.264 encoder");
+        video_.reset(ffmpeg().avcodec_alloc_context3(codec));
+        const AVRational rate = format.frameRate.num > 0 ? format.frameRate : AVRational{25, 1};
+        video_->width = format.width & ~1;
+        video_->height = format.height & ~1;
+        video_->pix_fmt = AV_PIX_FMT_YUV420P;
+        video_->time_base = kCaptureTicks;
+        video_->framerate = rate;
+        video_->gop_size = compression.keyFrameInterval > 0 ? compression.keyFrameInterval
+                                                            : std::max(1, static_cast<int>(std::lround(av_q2d(rate))));
+        video_->max_b_frames = 0;
+        video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        AVDictionary* options = nullptr;
+        ffmpeg().av_dict_set(&options, "preset", compression.preset.c_str(), 0);
+        ffmpeg().av_dict_set(&options, "tune", "zerolatency", 0);
+        const int result = ffmpeg().avcodec_open2(video_.get(), codec, &options);
+        ffmpeg().av_dict_free(&options);
+        if (result < 0)
+            return fail(result, "cannot open the H.264 encoder");
+        videoStream_ = ffmpeg().avformat_new_stream(muxer_.get(), nullptr);
+        videoStream_->time_base = kCaptureTicks;
+        videoStream_->avg_frame_rate = rate;
+        ffmpeg().avcodec_parameters_from_context(videoStream_->codecpar, video_.get());
+        ffmpeg().av_dict_set(&videoStream_->metadata, "timecode", timecodeNow(rate).c_str(), 0);
+        return true;
+    }
+
+    bool openAudio(const CaptureSourceFormat& format, const CaptureCompression& compression)
+    {
+        const AVCodec* codec = ffmpeg().avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!codec)
+            return fail(AVERROR_ENCODER_NOT_FOUND, "no AAC encoder");
+        audio_.reset(ffmpeg().avcodec_alloc_context3(codec));
+        audio_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        audio_->sample_rate = format.sampleRate;
+        ffmpeg().av_channel_layout_default(&audio_->ch_layout, std::max(1, format.channels));
+        audio_->bit_rate = compression.audioBitRate;
+        audio_->time_base = {1, format.sampleRate};
+        audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        const int result = ffmpeg().avcodec_open2(audio_.get(), codec, nullptr);
+        if (result < 0)
+            return fail(result, "cannot open the AAC encoder");
+        audioStream_ = ffmpeg().avformat_new_stream(muxer_.get(), nullptr);
+        audioStream_->time_base = audio_->time_base;
+        ffmpeg().avcodec_parameters_from_context(audioStream_->codecpar, audio_.get());
+        fifo_.reset(ffmpeg().av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, audio_->ch_layout.nb_channels, audio_->frame_size * 4));
+        return fifo_ != nullptr || fail(AVERROR(ENOMEM), "no memory for sound");
+    }
+
+    bool writeVideo(const AVFrame* frame, SInt64 ticks)
+    {
+        if (ticks <= lastVideoTicks_)
+            return true;   // a repeated or backward time: the frame is left out
+        lastVideoTicks_ = ticks;
+        FrameHandle picture(ffmpeg().av_frame_alloc());
+        picture->format = video_->pix_fmt;
+        picture->width = video_->width;
+        picture->height = video_->height;
+        if (ffmpeg().av_frame_get_buffer(picture.get(), 0) < 0)
+            return fail(AVERROR(ENOMEM), "no memory for a picture");
+        scaler_.reset(ffmpeg().sws_getCachedContext(scaler_.release(), frame->width, frame->height,
+                                                    static_cast<AVPixelFormat>(frame->format), picture->width,
+                                                    picture->height, video_->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!scaler_)
+            return fail(AVERROR(EINVAL), "cannot convert the picture");
+        ffmpeg().sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, picture->data, picture->linesize);
+        picture->pts = ticks;
+        return encode(video_.get(), videoStream_, picture.get());
+    }
+
+    bool writeAudio(const AVFrame* frame, SInt64 ticks)
+    {
+        if (!resampler_) {
+            SwrContext* resampler = nullptr;
+            ffmpeg().swr_alloc_set_opts2(&resampler, &audio_->ch_layout, audio_->sample_fmt, audio_->sample_rate,
+                                         const_cast<AVChannelLayout*>(&frame->ch_layout), static_cast<AVSampleFormat>(frame->format), frame->sample_rate,
+                                         0, nullptr);
+            resampler_.reset(resampler);
+            if (!resampler_ || ffmpeg().swr_init(resampler_.get()) < 0)
+                return fail(AVERROR(EINVAL), "cannot convert the sound");
+            nextAudioSample_ = std::max<SInt64>(0, ffmpeg().av_rescale_q(ticks, kCaptureTicks, audio_->time_base));
+        }
+        const int capacity = ffmpeg().swr_get_out_samples(resampler_.get(), frame->nb_samples);
+        FrameHandle converted(ffmpeg().av_frame_alloc());
+        converted->format = audio_->sample_fmt;
+        converted->nb_samples = std::max(1, capacity);
+        ffmpeg().av_channel_layout_copy(&converted->ch_layout, &audio_->ch_layout);
+        if (ffmpeg().av_frame_get_buffer(converted.get(), 0) < 0)
+            return fail(AVERROR(ENOMEM), "no memory for sound");
+        const int count = ffmpeg().swr_convert(resampler_.get(), converted->data, converted->nb_samples,
+                                               const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        if (count < 0)
+            return fail(count, "cannot convert the sound");
+        ffmpeg().av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted->data), count);
+        return drainFifo(false);
+    }
+
+    // Encodes whole encoder frames from the FIFO; at the end also the rest.
+    bool drainFifo(bool atEnd)
+    {
+        const int frameSize = audio_->frame_size > 0 ? audio_->frame_size : 1024;
+        while (ffmpeg().av_audio_fifo_size(fifo_.get()) >= (atEnd ? 1 : frameSize)) {
+            FrameHandle chunk(ffmpeg().av_frame_alloc());
+            chunk->format = audio_->sample_fmt;
+            chunk->nb_samples = std::min(frameSize, ffmpeg().av_audio_fifo_size(fifo_.get()));
+            chunk->sample_rate = audio_->sample_rate;
+            ffmpeg().av_channel_layout_copy(&chunk->ch_layout, &audio_->ch_layout);
+            if (ffmpeg().av_frame_get_buffer(chunk.get(), 0) < 0)
+                return fail(AVERROR(ENOMEM), "no memory for sound");
+            ffmpeg().av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk->data), chunk->nb_samples);
+            chunk->pts = nextAudioSample_;
+            nextAudioSample_ += chunk->nb_samples;
+            if (!encode(audio_.get(), audioStream_, chunk.get()))
+                return false;
+        }
+        return true;
+    }
+
+    // Sends the frame (null: the end) and muxes what comes out.
+    bool encode(AVCodecContext* encoder, AVStream* stream, const AVFrame* frame)
+    {
+        int result = ffmpeg().avcodec_send_frame(encoder, frame);
+        if (result < 0)
+            return fail(result, "cannot encode");
+        PacketHandle packet(ffmpeg().av_packet_alloc());
+        while ((result = ffmpeg().avcodec_receive_packet(encoder, packet.get())) >= 0) {
+            packet->stream_index = stream->index;
+            ffmpeg().av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            result = ffmpeg().av_interleaved_write_frame(muxer_.get(), packet.get());
+            if (result < 0)
+                return fail(result, "cannot write " + path_);
+        }
+        return result == AVERROR(EAGAIN) || result == AVERROR_EOF || fail(result, "cannot encode");
+    }
+
+    static int writeBytes(void* opaque, uint8_t* bytes, int size)
+    {
+        auto* part = static_cast<Part*>(opaque);
+        CaptureWriteBudget& budget = *part->budget_;
+        if (budget.remaining.load() >= 0 && budget.remaining.fetch_sub(size) < size) {
+            budget.remaining = 0;
+            part->ioError_ = AVERROR(ENOSPC);
+            return part->ioError_;
+        }
+        part->bytesWritten_ += size;
+        if (const SInt64 perPart = budget.perPart.load(); perPart >= 0 && part->bytesWritten_ > perPart) {
+            part->ioError_ = AVERROR(EIO);
+            return part->ioError_;
+        }
+        for (int done = 0; done < size;) {
+            const ssize_t written = ::write(part->fd_, bytes + done, static_cast<size_t>(size - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                part->ioError_ = AVERROR(written < 0 ? errno : EIO);
+                return part->ioError_;
+            }
+            done += static_cast<int>(written);
+        }
+        return size;
+    }
+
+    static int64_t seekBytes(void* opaque, int64_t offset, int whence)
+    {
+        auto* part = static_cast<Part*>(opaque);
+        if (whence == AVSEEK_SIZE) {
+            struct stat status{};
+            return ::fstat(part->fd_, &status) == 0 ? status.st_size : AVERROR(errno);
+        }
+        const off_t position = ::lseek(part->fd_, offset, whence & ~AVSEEK_FORCE);
+        return position < 0 ? AVERROR(errno) : position;
+    }
+
+    std::string path_;
+    std::shared_ptr<CaptureWriteBudget> budget_;
+    int fd_ = -1;
+    int ioError_ = 0;
+    SInt64 bytesWritten_ = 0;
+    CaptureError error_;
+    std::unique_ptr<AVFormatContext, CaptureMuxerDeleter> muxer_;
+    CodecHandle video_;
+    CodecHandle audio_;
+    AVStream* videoStream_ = nullptr;
+    AVStream* audioStream_ = nullptr;
+    std::unique_ptr<SwsContext, CaptureSwsDeleter> scaler_;
+    std::unique_ptr<SwrContext, CaptureSwrDeleter> resampler_;
+    std::unique_ptr<AVAudioFifo, CaptureFifoDeleter> fifo_;
+    bool started_ = false;
+    bool originSet_ = false;
+    SInt64 origin_ = 0;
+    SInt64 lastVideoTicks_ = -1;
+    SInt64 nextAudioSample_ = 0;
+};
+
+CaptureMovieFileOutput::CaptureMovieFileOutput()
+    : format_(std::make_unique<CaptureSourceFormat>()), budget_(std::make_shared<CaptureWriteBudget>())
+{
+    finisher_ = std::thread([this] { finisherLoop(); });
+}
+
+CaptureMovieFileOutput::~CaptureMovieFileOutput()
+{
+    stopRecording();
+    {
+        std::lock_guard lock(finishMutex_);
+        ending_ = true;
+    }
+    finishWake_.notify_all();
+    finisher_.join();
+}
+
+void CaptureMovieFileOutput::setCompression(const CaptureCompression& compression)
+{
+    std::lock_guard lock(mutex_);
+    compression_ = compression;
+}
+
+void CaptureMovieFileOutput::setFaults(const CaptureOutputFaults& faults)
+{
+    budget_->remaining = faults.bytesBeforeDiskFull;
+    budget_->perPart = faults.bytesPerPartBeforeIOError;
+}
+
+void CaptureMovieFileOutput::setSourceFormat(const CaptureSourceFormat& format)
+{
+    std::lock_guard lock(mutex_);
+    *format_ = format;
+}
+
+void CaptureMovieFileOutput::startRecordingToFile(const std::string& path, CaptureRecordingDelegate* delegate)
+{
+    std::unique_lock lock(mutex_);
+    auto part = std::make_unique<Part>(path, budget_);
+    part->delegate = delegate;
+    if (!part->open(*format_, compression_)) {
+        const CaptureError error = part->error();
+        const bool created = part->createdFile();
+        part.reset();
+        if (created)
+            ::unlink(path.c_str());   // the file this call made and could not use
+        lock.unlock();
+        if (delegate)
+            delegate->captureOutputDidFailToStartRecording(path, error);
+        return;
+    }
+    if (!part_) {
+        part_ = std::move(part);
+        return;
+    }
+    std::unique_ptr<Part> replaced = std::move(next_);
+    next_ = std::move(part);
+    lock.unlock();
+    discard(std::move(replaced));
+}
+
+void CaptureMovieFileOutput::discard(std::unique_ptr<Part> part)
+{
+    if (!part)
+        return;
+    const std::string path = part->path();
+    part.reset();
+    ::unlink(path.c_str());   // made by this output and never written
+}
+
+bool CaptureMovieFileOutput::stopRecording()
+{
+    std::unique_lock lock(mutex_);
+    std::unique_ptr<Part> closed = std::move(part_);
+    std::unique_ptr<Part> unused = std::move(next_);
+    lock.unlock();
+    discard(std::move(unused));
+    if (closed && !closed->started()) {
+        discard(std::move(closed));
+        return false;
+    }
+    if (!closed)
+        return false;
+    finish(std::move(closed));
+    return true;
+}
+
+bool CaptureMovieFileOutput::isRecording() const
+{
+    std::lock_guard lock(mutex_);
+    return part_ != nullptr;
+}
+
+std::string CaptureMovieFileOutput::outputFile() const
+{
+    std::lock_guard lock(mutex_);
+    return part_ ? part_->path() : std::string();
+}
+
+void CaptureMovieFileOutput::write(const CaptureSample& sample)
+{
+    std::unique_lock lock(mutex_);
+    if (!part_)
+        return;
+    const bool waiting = !part_->started();
+    const bool written = part_->write(sample);
+    const bool first = waiting && part_->started();
+    const std::string path = part_->path();
+    CaptureRecordingDelegate* delegate = part_->delegate;
+    std::unique_ptr<Part> closed;
+    if (!written || next_) {
+        closed = std::move(part_);   // switched, or ended on its own: finished with its error
+        part_ = written ? std::move(next_) : nullptr;
+        if (part_)
+            part_->setOrigin(sample.presentationTime + sample.duration);
+    }
+    std::unique_ptr<Part> unused = part_ ? nullptr : std::move(next_);
+    lock.unlock();
+    if (first && written && delegate)
+        delegate->captureOutputDidStartRecording(path);
+    discard(std::move(unused));
+    if (closed)
+        finish(std::move(closed));
+}
+
+void CaptureMovieFileOutput::waitForFinishes()
+{
+    std::unique_lock lock(finishMutex_);
+    finishWake_.wait(lock, [this] { return finishing_.empty() && !finisherBusy_; });
+}
+
+void CaptureMovieFileOutput::finish(std::unique_ptr<Part> part)
+{
+    {
+        std::lock_guard lock(finishMutex_);
+        finishing_.push_back(std::move(part));
+    }
+    finishWake_.notify_all();
+}
+
+void CaptureMovieFileOutput::finisherLoop()
+{
+    std::unique_lock lock(finishMutex_);
+    for (;;) {
+        finishWake_.wait(lock, [this] { return ending_ || !finishing_.empty(); });
+        if (finishing_.empty())
+            return;
+        std::unique_ptr<Part> part = std::move(finishing_.front());
+        finishing_.pop_front();
+        finisherBusy_ = true;
+        lock.unlock();
+        const CaptureError error = part->finish();
+        const std::string path = part->path();
+        CaptureRecordingDelegate* delegate = part->delegate;
+        part.reset();
+        if (delegate)
+            delegate->captureOutputDidFinishRecording(path, error);
+        lock.lock();
+        finisherBusy_ = false;
+        finishWake_.notify_all();
+    }
+}
+
+}  // namespace platform::media

@@ -1,0 +1,107 @@
+// The movie file output of a capture session: it writes the samples it is given into one movie
+// part file at a time, fragmented (a fragment per key frame, so that a crash or a full disk leaves
+// a readable part), H.264 and AAC in a QuickTime movie whose timecode is the wall-clock time at
+// which the part opened. Each part has encoders of its own: its first frame is a key frame and
+// its times start at 0. A recording starts and stops at once: with the sample being handled, and
+// before it. Asking to record into a new file while recording switches after that sample: the
+// current part gets it and the new part begins with the next one. The closed part is finished (encoders drained, trailer written) on a thread of
+// its own, so that the samples keep coming, and the recording delegate hears of it there.
+// A part file is created new, with the user's umask: an existing file is never replaced.
+#pragma once
+
+#include "platform/media/capture_session.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform::media {
+
+struct CaptureSourceFormat;
+
+// Why a part ended early; code 0 for none.
+struct CaptureError {
+    int code = 0;            // errno value (ENOSPC: the disk is full; EEXIST: the file exists)
+    std::string description;
+    bool diskFull() const;
+};
+
+class CaptureRecordingDelegate {
+public:
+    virtual ~CaptureRecordingDelegate() = default;
+    // The part's file is open and its first sample written (output thread).
+    virtual void captureOutputDidStartRecording(const std::string& path) = 0;
+    // The part is complete, or ended early with the error (finisher thread; in order of parts).
+    virtual void captureOutputDidFinishRecording(const std::string& path, const CaptureError& error) = 0;
+    // The file could not be made: the part being written, if any, goes on (output thread).
+    virtual void captureOutputDidFailToStartRecording(const std::string& path, const CaptureError& error) = 0;
+};
+
+// Encoding of the parts.
+struct CaptureCompression {
+    std::string preset = "veryfast";   // libx264
+    SInt32 keyFrameInterval = 0;       // frames; 0: one a second
+    SInt32 audioBitRate = 128000;
+};
+
+// Faults for tests, as a device or disk would cause them.
+struct CaptureOutputFaults {
+    SInt64 bytesBeforeDiskFull = -1;   // writes past this many bytes (all parts) fail with ENOSPC; < 0 never
+    SInt64 bytesPerPartBeforeIOError = -1;   // writes past this many bytes of any one part fail with EIO; < 0 never
+};
+
+class CaptureMovieFileOutput {
+public:
+    CaptureMovieFileOutput();
+    ~CaptureMovieFileOutput();   // finishes the current part and waits for every finish
+    CaptureMovieFileOutput(const CaptureMovieFileOutput&) = delete;
+    CaptureMovieFileOutput& operator=(const CaptureMovieFileOutput&) = delete;
+
+    void setCompression(const CaptureCompression& compression);
+    void setFaults(const CaptureOutputFaults& faults);
+    // The session gives the formats of its inputs before it runs; parts get a stream for each.
+    void setSourceFormat(const CaptureSourceFormat& format);
+
+    // Makes a new file at path and records into it: at once when not recording, otherwise from
+    // the sample after the one being handled (the current part closes then). A file that cannot
+    // be made is reported to the delegate, and the current part, if any, goes on. The delegate
+    // must outlive the output.
+    void startRecordingToFile(const std::string& path, CaptureRecordingDelegate* delegate);
+    // Closes the current part at once; true when it will be reported finished. A part that has
+    // no sample yet, and a switch not yet made, are dropped with their empty files unreported.
+    bool stopRecording();
+    bool isRecording() const;
+    // The file being written; empty when not recording.
+    std::string outputFile() const;
+
+    // The session's output thread hands every sample here after the sample handler.
+    void write(const CaptureSample& sample);
+    // Waits until every closed part is finished.
+    void waitForFinishes();
+
+private:
+    class Part;
+    void finish(std::unique_ptr<Part> part);
+    static void discard(std::unique_ptr<Part> part);
+    void finisherLoop();
+
+    mutable std::mutex mutex_;
+    CaptureCompression compression_;
+    std::unique_ptr<CaptureSourceFormat> format_;
+    std::shared_ptr<struct CaptureWriteBudget> budget_;
+    std::unique_ptr<Part> part_;
+    std::unique_ptr<Part> next_;   // the part of a switch, made current after the next write
+
+    std::mutex finishMutex_;
+    std::condition_variable finishWake_;
+    std::deque<std::unique_ptr<Part>> finishing_;
+    bool finisherBusy_ = false;
+    bool ending_ = false;
+    std::thread finisher_;
+};
+
+}  // namespace platform::media

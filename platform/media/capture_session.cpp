@@ -1,0 +1,342 @@
+#include "platform/media/capture_session.h"
+
+#include "platform/media/capture_frame.h"
+#include "platform/media/capture_library.h"
+#include "platform/media/capture_movie_output.h"
+#include "platform/media/ffmpeg_handles.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace platform::media {
+
+namespace {
+
+constexpr size_t kCaptureQueueCapacity = 64;
+
+// One opened device: its demuxer and a decoder per stream it captures.
+struct CaptureInput {
+    CaptureSourceHandle demuxer;
+    std::vector<CodecHandle> decoders;   // by stream index; null for streams left out
+    bool live = true;                    // a device paced by its clock (not lavfi)
+    SInt64 offset = 0;                   // ticks added to its times; set by the first packet
+    bool offsetKnown = false;
+};
+
+// A sample waiting for the output thread; an empty frame with a text is an input's end.
+struct CaptureQueued {
+    CaptureSample sample;
+    FrameHandle frame;
+    std::string endError;
+};
+
+// The name of a V4L2 video capture device; empty when it is none.
+std::string videoCaptureName(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    v4l2_capability capability{};
+    std::string name;
+    if (::ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0) {
+        const __u32 caps = (capability.capabilities & V4L2_CAP_DEVICE_CAPS) ? capability.device_caps : capability.capabilities;
+        if (caps & V4L2_CAP_VIDEO_CAPTURE)
+            name.assign(reinterpret_cast<const char*>(capability.card), strnlen(reinterpret_cast<const char*>(capability.card), sizeof capability.card));
+        if (name.empty() && (caps & V4L2_CAP_VIDEO_CAPTURE))
+            name = path;
+    }
+    ::close(fd);
+    return name;
+}
+
+void addSoundInputs(const char* formatName, std::vector<CaptureDeviceInfo>& devices)
+{
+    const CaptureLibrary* library = captureLibrary();
+    const AVInputFormat* format = library->findInputFormat(formatName);
+    AVDeviceInfoList* list = nullptr;
+    if (!format || library->listInputSources(format, nullptr, nullptr, &list) < 0 || !list) {
+        if (list)
+            library->freeListDevices(&list);
+        return;
+    }
+    for (int i = 0; i < list->nb_devices; ++i) {
+        const AVDeviceInfo* device = list->devices[i];
+        if (!device || !device->device_name)
+            continue;
+        CaptureDeviceInfo info;
+        info.source = {formatName, device->device_name, {}};
+        info.name = device->device_description ? device->device_description : device->device_name;
+        info.hasAudio = true;
+        devices.push_back(std::move(info));
+    }
+    library->freeListDevices(&list);
+}
+
+}  // namespace
+
+CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound)
+{
+    std::string graph = "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height)
+                        + ":rate=" + std::to_string(framesPerSecond) + "[out0]";
+    if (withSound)
+        graph += ";sine=frequency=1000:sample_rate=48000[out1]";
+    return {"lavfi", graph, {}};
+}
+
+std::vector<CaptureDeviceInfo> CaptureDevices()
+{
+    std::vector<CaptureDeviceInfo> devices;
+    if (!captureLibrary())
+        return devices;
+    std::error_code error;
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev", error))
+        if (entry.path().filename().string().rfind("video", 0) == 0)
+            paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        const std::string name = videoCaptureName(path);
+        if (name.empty())
+            continue;
+        CaptureDeviceInfo info;
+        info.source = {"video4linux2", path, {}};
+        info.name = name;
+        info.hasVideo = true;
+        devices.push_back(std::move(info));
+    }
+    addSoundInputs("pulse", devices);
+    addSoundInputs("alsa", devices);
+    return devices;
+}
+
+struct CaptureSession::State {
+    std::vector<std::unique_ptr<CaptureInput>> inputs;
+    CaptureSourceFormat format;
+    std::mutex handlerMutex;   // held while a handler runs, so that replacing one waits for it
+    SampleHandler sampleHandler;
+    InputEndHandler inputEndHandler;
+
+    std::mutex queueMutex;
+    std::condition_variable queueWake;
+    std::deque<CaptureQueued> queue;
+    std::atomic<bool> running{false};
+    std::vector<std::thread> readers;
+    std::thread outputThread;
+    std::chrono::steady_clock::time_point start;
+
+    void push(CaptureQueued item)
+    {
+        std::unique_lock lock(queueMutex);
+        queueWake.wait(lock, [this] { return !running || queue.size() < kCaptureQueueCapacity; });
+        if (!running)
+            return;
+        queue.push_back(std::move(item));
+        queueWake.notify_all();
+    }
+
+    SInt64 ticksSinceStart() const
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()
+               * kCaptureTimeScale / 1000000;
+    }
+
+    void read(CaptureInput& input)
+    {
+        PacketHandle packet(ffmpeg().av_packet_alloc());
+        FrameHandle frame(ffmpeg().av_frame_alloc());
+        while (running) {
+            const int result = ffmpeg().av_read_frame(input.demuxer.get(), packet.get());
+            if (result == AVERROR(EAGAIN)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            if (result < 0) {
+                push({{}, nullptr, result == AVERROR_EOF ? "the device ended" : captureErrorText(result)});
+                return;
+            }
+            const auto index = static_cast<size_t>(packet->stream_index);
+            AVCodecContext* decoder = index < input.decoders.size() ? input.decoders[index].get() : nullptr;
+            if (decoder && ffmpeg().avcodec_send_packet(decoder, packet.get()) >= 0)
+                while (running && ffmpeg().avcodec_receive_frame(decoder, frame.get()) >= 0)
+                    deliver(input, *input.demuxer->streams[index], *packet, frame.get());
+            ffmpeg().av_packet_unref(packet.get());
+        }
+    }
+
+    void deliver(CaptureInput& input, const AVStream& stream, const AVPacket& packet, AVFrame* frame)
+    {
+        SInt64 pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : packet.pts;
+        pts = pts == AV_NOPTS_VALUE ? 0 : ffmpeg().av_rescale_q(pts, stream.time_base, kCaptureTicks);
+        if (!input.offsetKnown) {
+            input.offset = (input.live ? ticksSinceStart() : 0) - pts;
+            input.offsetKnown = true;
+        }
+        CaptureQueued item;
+        CaptureSample& sample = item.sample;
+        sample.presentationTime = pts + input.offset;
+        if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            sample.mediaType = CaptureMediaType::Video;
+            sample.width = frame->width;
+            sample.height = frame->height;
+            sample.dependsOnOthers = !frame->key_frame;
+            if (packet.duration > 0)
+                sample.duration = ffmpeg().av_rescale_q(packet.duration, stream.time_base, kCaptureTicks);
+            else if (stream.avg_frame_rate.num > 0)
+                sample.duration = ffmpeg().av_rescale_q(1, av_inv_q(stream.avg_frame_rate), kCaptureTicks);
+        } else {
+            sample.mediaType = CaptureMediaType::Audio;
+            sample.sampleRate = frame->sample_rate;
+            sample.channels = frame->ch_layout.nb_channels;
+            sample.sampleCount = frame->nb_samples;
+            if (frame->sample_rate > 0)
+                sample.duration = ffmpeg().av_rescale_q(frame->nb_samples, {1, frame->sample_rate}, kCaptureTicks);
+        }
+        item.frame.reset(ffmpeg().av_frame_clone(frame));
+        ffmpeg().av_frame_unref(frame);
+        push(std::move(item));
+    }
+
+    void runOutput(CaptureMovieFileOutput& output)
+    {
+        for (;;) {
+            CaptureQueued item;
+            {
+                std::unique_lock lock(queueMutex);
+                queueWake.wait(lock, [this] { return !running || !queue.empty(); });
+                if (!running)
+                    return;
+                item = std::move(queue.front());
+                queue.pop_front();
+                queueWake.notify_all();
+            }
+            if (!item.frame) {
+                std::lock_guard lock(handlerMutex);
+                if (inputEndHandler)
+                    inputEndHandler(item.endError);
+                continue;
+            }
+            CaptureFrame frame{item.frame.get()};
+            item.sample.frame = &frame;
+            {
+                std::lock_guard lock(handlerMutex);
+                if (sampleHandler)
+                    sampleHandler(item.sample);
+            }
+            output.write(item.sample);
+        }
+    }
+};
+
+CaptureSession::CaptureSession() : state_(std::make_unique<State>()), output_(std::make_unique<CaptureMovieFileOutput>()) {}
+
+CaptureSession::~CaptureSession()
+{
+    stopRunning();
+}
+
+bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
+{
+    auto fail = [error](const std::string& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    CaptureSourceHandle opened = openCaptureSource(source, error);
+    if (!opened)
+        return false;
+    auto input = std::make_unique<CaptureInput>();
+    input->live = source.format != "lavfi";
+    CaptureSourceFormat& sessionFormat = state_->format;
+    for (unsigned i = 0; i < opened->nb_streams; ++i) {
+        const AVStream* stream = opened->streams[i];
+        const AVCodecParameters* parameters = stream->codecpar;
+        input->decoders.emplace_back();
+        const bool video = parameters->codec_type == AVMEDIA_TYPE_VIDEO && !sessionFormat.hasVideo;
+        const bool audio = parameters->codec_type == AVMEDIA_TYPE_AUDIO && !sessionFormat.hasAudio;
+        const AVCodec* codec = (video || audio) ? ffmpeg().avcodec_find_decoder(parameters->codec_id) : nullptr;
+        if (!codec)
+            continue;
+        CodecHandle decoder(ffmpeg().avcodec_alloc_context3(codec));
+        if (ffmpeg().avcodec_parameters_to_context(decoder.get(), parameters) < 0
+            || ffmpeg().avcodec_open2(decoder.get(), codec, nullptr) < 0)
+            continue;
+        if (video) {
+            sessionFormat.hasVideo = true;
+            sessionFormat.width = parameters->width;
+            sessionFormat.height = parameters->height;
+            sessionFormat.frameRate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        } else {
+            sessionFormat.hasAudio = true;
+            sessionFormat.sampleRate = parameters->sample_rate;
+            sessionFormat.channels = parameters->ch_layout.nb_channels;
+        }
+        input->decoders.back() = std::move(decoder);
+    }
+    bool any = false;
+    for (const CodecHandle& decoder : input->decoders)
+        any = any || decoder;
+    if (!any)
+        return fail(source.device + " gives no video and no sound that can be recorded");
+    input->demuxer = std::move(opened);
+    state_->inputs.push_back(std::move(input));
+    return true;
+}
+
+void CaptureSession::setSampleHandler(SampleHandler handler)
+{
+    std::lock_guard lock(state_->handlerMutex);
+    state_->sampleHandler = std::move(handler);
+}
+
+void CaptureSession::setInputEndHandler(InputEndHandler handler)
+{
+    std::lock_guard lock(state_->handlerMutex);
+    state_->inputEndHandler = std::move(handler);
+}
+
+void CaptureSession::startRunning()
+{
+    if (state_->running.exchange(true))
+        return;
+    output_->setSourceFormat(state_->format);
+    state_->start = std::chrono::steady_clock::now();
+    for (auto& input : state_->inputs)
+        state_->readers.emplace_back([this, raw = input.get()] { state_->read(*raw); });
+    state_->outputThread = std::thread([this] { state_->runOutput(*output_); });
+}
+
+void CaptureSession::stopRunning()
+{
+    {
+        std::lock_guard lock(state_->queueMutex);
+        if (!state_->running.exchange(false))
+            return;
+    }
+    state_->queueWake.notify_all();
+    for (std::thread& reader : state_->readers)
+        reader.join();
+    state_->readers.clear();
+    state_->outputThread.join();
+    state_->queue.clear();
+    output_->stopRecording();
+    output_->waitForFinishes();
+}
+
+bool CaptureSession::isRunning() const
+{
+    return state_->running;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,441 @@
+// The movie part writer recording FFmpeg's lavfi test camera through the same capture session as a
+// device: numbered parts that play and add up to the recording, pause and resume, stops that are
+// never lost, a next part that cannot be made, a full disk.
+#include "capture/asset_writers_manager.h"
+
+#include "core/files_test_folder.h"
+#include "platform/appkit/clock.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/url.h"
+#include "platform/media/capture_session.h"
+#include "platform/media/media_file.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::media;
+using namespace std::chrono_literals;
+
+constexpr SInt32 kFramesPerSecond = 25;
+constexpr SInt64 kFrameTicks = kCaptureTimeScale / kFramesPerSecond;
+
+// Keeps what the writer reports and lets the test wait for it.
+class RecordingLog : public ZBRecorderAssetWritersManagerDelegate {
+public:
+    explicit RecordingLog(fs::path partsFolder) : folder(std::move(partsFolder)) {}
+
+    std::string recorderAssetWritersManager_moviePartsFolder_index(ZBRecorderAssetWritersManager*, const std::string&, UInt32) override
+    {
+        return folder.string();
+    }
+    std::string recorderAssetWritersManager_filenameForMoviePartIndex_folder_index(ZBRecorderAssetWritersManager*, UInt32,
+                                                                                  const std::string&, UInt32) override
+    {
+        return partName;
+    }
+    void recorderAssetWritersManagerRecordingDidBegin(ZBRecorderAssetWritersManager*) override { note([this] { ++begun; }); }
+    void recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager*) override { note([this] { ++finished; }); }
+    void recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager*) override { note([this] { ++paused; }); }
+    void recorderAssetWritersManager_didFailWithError(ZBRecorderAssetWritersManager*, const CaptureError& error) override
+    {
+        note([this, error] { errors.push_back(error); });
+    }
+    void recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+        ZBRecorderAssetWritersManager*, const std::string& path, UInt32 missing, UInt32 total, SInt64, UInt32) override
+    {
+        note([this, path, missing, total] { missingReports.push_back({path, missing, total}); });
+    }
+    void recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
+        ZBRecorderAssetWritersManager*, const std::string& path, UInt32, double, UInt32 number) override
+    {
+        note([this, path, number] { parts.emplace_back(path, number); });
+    }
+
+    // Waits (at most a minute, so that a fault fails instead of hanging) until the condition holds.
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 60s, condition);
+    }
+
+    std::mutex& mutex() { return mutex_; }
+
+    fs::path folder;
+    std::string partName;
+    int begun = 0;
+    int finished = 0;
+    int paused = 0;
+    std::vector<CaptureError> errors;
+    std::vector<std::pair<std::string, UInt32>> parts;
+    struct MissingReport {
+        std::string path;
+        UInt32 missing;
+        UInt32 total;
+    };
+    std::vector<MissingReport> missingReports;
+
+private:
+    void note(const std::function<void()>& change)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            change();
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+class PartWriterTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(temporary_.path().empty());
+        std::string error;
+        ASSERT_TRUE(session_.addInput(source(), &error)) << error;
+        session_.movieFileOutput().setCompression({"ultrafast", 0, 64000});
+        manager_.setDelegate(&log_);
+        manager_.setMoviePartDuration(1.0);
+    }
+    void TearDown() override { session_.stopRunning(); }
+    virtual CaptureSource source() const { return TestCameraSource(160, 120, kFramesPerSecond); }
+
+    void waitForRecorded(double seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (manager_.recordedDuration() < static_cast<SInt64>(seconds * kCaptureTimeScale)
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+        ASSERT_GE(manager_.recordedDuration(), static_cast<SInt64>(seconds * kCaptureTimeScale));
+    }
+
+    void stopAndWait()
+    {
+        manager_.stopRecording();
+        ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+        EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+    }
+
+    // Records until the recording ends by itself, which it must do with one error of that code.
+    void recordUntilItEndsWith(int code)
+    {
+        session_.startRunning();
+        manager_.startRecordingWithOrientation(0);
+        ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+        EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+        ASSERT_EQ(log_.errors.size(), 1u);
+        EXPECT_EQ(log_.errors[0].code, code);
+    }
+
+    // The duration of the part's video in ticks, as the media layer reads the file; -1 when it
+    // does not open or has no H.264 video.
+    static SInt64 videoTicks(const std::string& path)
+    {
+        const auto file = MediaFile::open(path);
+        if (!file)
+            return -1;
+        for (const MediaStream& stream : file->streams())
+            if (stream.mediaType == 'vide' && stream.codecType == 'avc1')
+                return stream.duration * stream.timeBase.num * kCaptureTimeScale / stream.timeBase.den;
+        return -1;
+    }
+
+    // A part closed at the set length of 1 s: it switches on the frame after the one that reaches
+    // the length, and the first part also holds the frame that starts the recording.
+    static void expectFullLength(SInt64 ticks)
+    {
+        EXPECT_GE(ticks, kCaptureTimeScale);
+        EXPECT_LE(ticks, kCaptureTimeScale + 2 * kFrameTicks);
+    }
+
+    std::vector<std::pair<std::string, UInt32>> completedParts()
+    {
+        std::lock_guard lock(log_.mutex());
+        return log_.parts;
+    }
+
+    files_test::TemporaryFolder temporary_;
+    const fs::path folder_ = temporary_.path() / "game.WQpkg" / "MOVIE DATA folder";
+    CaptureSession session_;
+    ZBRecorderAssetWritersManager manager_{session_, (temporary_.path() / "game.WQpkg").string()};
+    RecordingLog log_{folder_};
+};
+
+TEST(PartWriterNames, DefaultNamesCountFromOneWithSixDigits)
+{
+    EXPECT_EQ(ZBRecorderAssetWritersManager::defaultMoviePartName(1), "captured movie part 000001.mov");
+    EXPECT_EQ(ZBRecorderAssetWritersManager::defaultMoviePartName(123456), "captured movie part 123456.mov");
+}
+
+TEST(CaptureDevicesTest, UnknownFormatsAndMissingDevicesAreRefusedWithAReason)
+{
+    CaptureSession session;
+    std::string error;
+    EXPECT_FALSE(session.addInput({"no such format", "x", {}}, &error));
+    EXPECT_NE(error.find("no such format"), std::string::npos);
+    EXPECT_FALSE(session.addInput({"video4linux2", "/nonexistent/video9", {}}, &error));
+    EXPECT_NE(error.find("/nonexistent/video9"), std::string::npos);
+    for (const CaptureDeviceInfo& device : CaptureDevices())   // whatever this machine has
+        EXPECT_FALSE(device.name.empty());
+}
+
+TEST_F(PartWriterTest, RecordsNumberedPartsThatPlayAndAddUpToTheRecording)
+{
+    const mode_t previous = umask(022);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(3.5);
+    stopAndWait();
+    umask(previous);
+
+    const auto parts = completedParts();
+    ASSERT_GE(parts.size(), 4u);
+    SInt64 total = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts[i].first);
+        EXPECT_EQ(parts[i].second, i + 1);
+        EXPECT_EQ(fs::path(parts[i].first), folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(i + 1));
+        const SInt64 ticks = videoTicks(parts[i].first);
+        ASSERT_GT(ticks, 0);
+        if (i + 1 < parts.size())
+            expectFullLength(ticks);
+        total += ticks;
+        struct stat status{};
+        ASSERT_EQ(stat(parts[i].first.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0644u);
+        const auto file = MediaFile::open(parts[i].first);
+        bool sound = false;
+        for (const MediaStream& stream : file->streams())
+            sound = sound || (stream.mediaType == 'soun' && stream.codecType == 'mp4a');
+        EXPECT_TRUE(sound);
+    }
+    EXPECT_NEAR(total, manager_.recordedDuration(), kFrameTicks);
+    EXPECT_EQ(log_.begun, 1);
+    EXPECT_TRUE(log_.errors.empty());
+}
+
+TEST_F(PartWriterTest, EachPartsTimecodeIsTheTimeOfDayAtWhichItOpened)
+{
+    platform::FakeClock clock(1000.0, 1.7e9 + 0.5);   // half a second past a whole second
+    platform::setClock(&clock);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(0.5);
+    stopAndWait();
+    platform::setClock(nullptr);
+
+    const time_t whole = static_cast<time_t>(1.7e9);
+    tm local{};
+    localtime_r(&whole, &local);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%02d:%02d:%02d:12", local.tm_hour, local.tm_min, local.tm_sec);
+    ASSERT_EQ(completedParts().size(), 1u);
+    const auto file = MediaFile::open(completedParts()[0].first);
+    ASSERT_TRUE(file);
+    std::string timecode;
+    for (const MediaStream& stream : file->streams())
+        if (stream.mediaType == 'tmcd')
+            timecode = stream.timecode;
+    EXPECT_EQ(timecode, expected);
+}
+
+TEST_F(PartWriterTest, PauseClosesThePartAndResumeGoesOnInTheNextWithoutCountingThePause)
+{
+    manager_.setMoviePartDuration(0);   // one part per stretch of recording
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(1.0);
+    manager_.setPause(true);
+    ASSERT_TRUE(log_.waitFor([this] { return log_.paused == 1; }));
+    EXPECT_TRUE(manager_.isPaused());
+    const SInt64 atPause = manager_.recordedDuration();
+    std::this_thread::sleep_for(50ms);   // the unpaced source goes on meanwhile
+    EXPECT_EQ(manager_.recordedDuration(), atPause);
+    manager_.setPause(false);
+    waitForRecorded(static_cast<double>(atPause) / kCaptureTimeScale + 1.0);
+    stopAndWait();
+
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].second, 2u);
+    EXPECT_NEAR(videoTicks(parts[0].first) + videoTicks(parts[1].first), manager_.recordedDuration(), kFrameTicks);
+}
+
+// Whatever the first part holds by then is kept; a part with no sample yet leaves no file.
+TEST_F(PartWriterTest, AStopAskedWhileTheFirstPartStartsIsCarriedOut)
+{
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (manager_.recordingStatus() == kZBRecordingStartRequested && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_LE(manager_.recordingStatus(), kZBRecordingRecording);
+    stopAndWait();
+    const auto parts = completedParts();
+    ASSERT_LE(parts.size(), 1u);
+    if (parts.empty())
+        EXPECT_FALSE(fs::exists(folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)));
+    else
+        EXPECT_GT(videoTicks(parts[0].first), 0);
+}
+
+TEST_F(PartWriterTest, AnExistingFileInTheWayOfTheNextPartIsKeptAndTheCurrentPartGoesOn)
+{
+    fs::create_directories(folder_);
+    const fs::path blocker = folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(2);
+    std::ofstream(blocker) << "the analyst's own file";
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(2.5);
+    stopAndWait();
+
+    const auto parts = completedParts();
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts[0].first, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)).string());
+    EXPECT_GE(videoTicks(parts[0].first), 2 * kCaptureTimeScale);   // it went on past the part length
+    std::ifstream kept(blocker);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the analyst's own file");
+    ASSERT_FALSE(log_.errors.empty());
+    EXPECT_EQ(log_.errors[0].code, EEXIST);
+}
+
+TEST_F(PartWriterTest, AFullDiskEndsTheRecordingWithTheFinishedPartsIntact)
+{
+    session_.movieFileOutput().setFaults({60000});
+    recordUntilItEndsWith(ENOSPC);
+    const auto parts = completedParts();
+    size_t filled = 0;   // the part being written when the disk filled
+    while (filled < parts.size() && log_.errors[0].description.find(parts[filled].first) == std::string::npos)
+        ++filled;
+    ASSERT_GE(filled, 1u);
+    ASSERT_LT(filled, parts.size());
+    for (size_t i = 0; i < filled; ++i) {   // every part before it
+        SCOPED_TRACE(parts[i].first);
+        expectFullLength(videoTicks(parts[i].first));
+    }
+}
+
+TEST_F(PartWriterTest, PartsThatEndOnTheirOwnRestartTenTimesAndTheEleventhEndsTheRecording)
+{
+    manager_.setMoviePartDuration(0);
+    session_.movieFileOutput().setFaults({-1, 20000});
+    recordUntilItEndsWith(EIO);
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), ZBRecorderAssetWritersManager::ZBRecorderFailedMaxCount + 1);
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(parts[i].first, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(i + 1)).string());
+}
+
+TEST_F(PartWriterTest, APartNameThatLeavesTheFolderIsReplacedByTheDefault)
+{
+    log_.partName = "../outside.mov";
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(0.5);
+    stopAndWait();
+    EXPECT_FALSE(fs::exists(folder_.parent_path() / "outside.mov"));
+    ASSERT_EQ(completedParts().size(), 1u);
+    EXPECT_EQ(completedParts()[0].first, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)).string());
+}
+
+TEST_F(PartWriterTest, ARecordingWithNoFolderToRecordIntoEndsWithTheReasonAndWritesNothing)
+{
+    std::ofstream(temporary_.path() / "a file") << "not a folder";
+    session_.startRunning();
+    int ends = 0;
+    for (const fs::path& folder : {fs::path(), temporary_.path() / "a file" / "parts"}) {
+        SCOPED_TRACE(folder);
+        log_.folder = folder;
+        manager_.startRecordingWithOrientation(0);
+        ++ends;
+        ASSERT_TRUE(log_.waitFor([&] { return log_.finished == ends; }));
+        EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+        EXPECT_FALSE(log_.errors.empty());
+        log_.errors.clear();
+    }
+    EXPECT_TRUE(completedParts().empty());
+    EXPECT_FALSE(fs::exists(ZBRecorderAssetWritersManager::defaultMoviePartName(1)));
+}
+
+TEST_F(PartWriterTest, EachCompletedPartIsAnnouncedOnTheMainThreadWithItsURL)
+{
+    std::vector<std::string> announced;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto token = centre->addObserver(kZBRecorderMoviePartDidCompleteNotification, &manager_, [&](const NSNotification& notification) {
+        const auto url = static_cast<CFURLRef>(CFDictionaryGetValue(notification.userInfo(), kZBRecorderMoviePartURL));
+        const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+        announced.push_back(CFStringToUTF8(path.get()));
+    });
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(1.5);
+    stopAndWait();
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(testsupport::runUntil([&] { return announced.size() == parts.size(); }));
+    centre->removeObserver(token);
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[0], parts[0].first);
+    EXPECT_EQ(announced[1], parts[1].first);
+}
+
+// A camera that loses three frames after its thirtieth.
+class DroppingCameraTest : public PartWriterTest {
+protected:
+    CaptureSource source() const override
+    {
+        return {"lavfi", "testsrc2=size=160x120:rate=25,select='not(between(n\\,30\\,32))'[out0]", {}};
+    }
+};
+
+TEST_F(DroppingCameraTest, MissingFramesAreCountedAndReportedWithThePartBeingWritten)
+{
+    manager_.setMoviePartDuration(0);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(2.0);
+    stopAndWait();
+    EXPECT_EQ(manager_.droppedSamples(), 3u);
+    ASSERT_EQ(log_.missingReports.size(), 1u);
+    EXPECT_EQ(log_.missingReports[0].missing, 3u);
+    EXPECT_EQ(log_.missingReports[0].total, 3u);
+    EXPECT_EQ(log_.missingReports[0].path, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)).string());
+}
+
+// A camera unplugged after two seconds.
+class VanishingCameraTest : public PartWriterTest {
+protected:
+    CaptureSource source() const override
+    {
+        return {"lavfi", "testsrc2=size=160x120:rate=25:duration=2[out0]", {}};
+    }
+};
+
+TEST_F(VanishingCameraTest, ACameraThatGoesAwayEndsTheRecordingWithItsPartsIntact)
+{
+    recordUntilItEndsWith(EIO);
+    manager_.stopRecording();   // nothing left to stop
+    const auto parts = completedParts();
+    ASSERT_GE(parts.size(), 2u);
+    SInt64 total = 0;
+    for (const auto& part : parts)
+        total += std::max<SInt64>(0, videoTicks(part.first));
+    EXPECT_NEAR(total, 2 * kCaptureTimeScale, kFrameTicks);
+}
+
+}  // namespace
