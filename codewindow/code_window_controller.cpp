@@ -33,7 +33,8 @@ constexpr UInt16 kKeyUpArrow = 126;
 constexpr CGFloat kContentWidth = 600;
 constexpr CGFloat kContentHeight = 420;
 constexpr CGFloat kStatusBarHeight = 24;   // the window's bottom border
-constexpr CGFloat kModesBarHeight = 32;
+constexpr CGFloat kModesBarHeight = 36;
+
 
 // Posted by the recorders, from any sender.
 const CFStringRef kRecorderDidStart = CFSTR("RECORDER_didStart_notification");
@@ -42,8 +43,12 @@ const CFStringRef kRecorderDidPause = CFSTR("RECORDER_didPause_notification");
 
 const CFStringRef kMergeKey = CFSTR("mergeInstancesDuringCoding");
 const CFStringRef kHoveredKey = CFSTR("p_buttonHoveredOver");
+const CFStringRef kLinkVisibilityKey = CFSTR("p_linkVisibilityMode");
+const CFStringRef kOpacityKey = CFSTR("p_windowOpacity");
 int kMergeContext;
 int kHoveredContext;
+int kLinkVisibilityContext;
+int kOpacityContext;
 
 bool rectsIntersect(const NSRect& a, const NSRect& b)
 {
@@ -170,17 +175,23 @@ void CodeWindowController_XB::setDocument(NSDocument* newDocument)
         core::cocoa::assertionFailed("!document || [document isKindOfClass:[CodeWindowDocument_XB class]]");
         return;
     }
-    if (observedDocument_)
+    if (observedDocument_) {
         removeObserver_forKeyPath_context(observedDocument_, this, kMergeKey, &kMergeContext);
+        removeObserver_forKeyPath_context(observedDocument_, this, kLinkVisibilityKey, &kLinkVisibilityContext);
+        removeObserver_forKeyPath_context(observedDocument_, this, kOpacityKey, &kOpacityContext);
+    }
     {
         NSKeyValueChangeScope change(this, CFSTR("document"));
         NSWindowController::setDocument(newDocument);
     }
     observedDocument_ = codeDocument;
-    if (observedDocument_)
-        addObserver_forKeyPath_options_context(observedDocument_, this, kMergeKey,
-                                               NSKeyValueObservingOptionNew | NSKeyValueObservingOptionInitial,
-                                               &kMergeContext);
+    if (observedDocument_) {
+        const auto options = NSKeyValueObservingOptionNew | NSKeyValueObservingOptionInitial;
+        addObserver_forKeyPath_options_context(observedDocument_, this, kMergeKey, options, &kMergeContext);
+        addObserver_forKeyPath_options_context(observedDocument_, this, kLinkVisibilityKey, options,
+                                               &kLinkVisibilityContext);
+        addObserver_forKeyPath_options_context(observedDocument_, this, kOpacityKey, options, &kOpacityContext);
+    }
     if (isWindowLoaded())
         prv_bindArrayControllers();
 }
@@ -195,14 +206,11 @@ void CodeWindowController_XB::loadWindow()
     NSWindow_setContentView(window, content);
     content->release();
 
-    modesControl_ = new NSSegmentedControl(NSMakeRect(8, kContentHeight - kModesBarHeight + 4, 0, 24));
-    prv_addModeSegments(modesControl_);
-    modesControl_->setFrameSize(NSMakeSize(kContentWidth - 16, modesControl_->frame().size.height));
-    modesControl_->setAutoresizingMask(NSViewMinYMargin | NSViewWidthSizable);
-    modesControl_->setTarget(this);
-    modesControl_->setAction(CFSTR("f_modesControlChanged:"));
-    content->addSubview(modesControl_);
-    modesControl_->release();
+    auto* bar = new NSView(NSMakeRect(0, kContentHeight - kModesBarHeight, kContentWidth, kModesBarHeight));
+    bar->setAutoresizingMask(NSViewMinYMargin | NSViewWidthSizable);
+    content->addSubview(bar);
+    bar->release();
+    prv_makeViewItems(bar);
 
     scrollView_ = new NSScrollView(
         NSMakeRect(0, kStatusBarHeight, kContentWidth, kContentHeight - kStatusBarHeight - kModesBarHeight));
@@ -243,6 +251,9 @@ void CodeWindowController_XB::windowDidLoad()
             window->setFrame_display(remembered, false);
         window->setAlphaValue(doc->p_windowOpacity());
     }
+    if (opacityItem_)
+        opacityItem_->setWindow(window);
+    prv_bindViewItems();
     synchronizeWindowTitleWithDocumentName();
     setP_mode(document() && document()->p_isReadOnly() ? CodeWindowModeReport_XB : CodeWindowModeEdit_XB);
     prv_updateModesControl();
@@ -339,6 +350,10 @@ void CodeWindowController_XB::setP_codeArea(CodeAreaControl_XB* area)
         m_codeArea->retain();
         prv_bindCodeArea();
     }
+    if (keysItem_)
+        keysItem_->setP_codeArea(m_codeArea);
+    if (m_codeArea && linkItem_)
+        m_codeArea->setP_highlighter(linkItem_->p_highlighter());
 }
 
 void CodeWindowController_XB::prv_bindCodeArea()
@@ -386,6 +401,10 @@ void CodeWindowController_XB::observeValueForKeyPath_ofObject_change_context(CFS
 {
     if (context == &kHoveredContext) {
         prv_updateStatusBarForHoveredButton();
+        return;
+    }
+    if (context == &kLinkVisibilityContext || context == &kOpacityContext) {
+        prv_bindViewItems();
         return;
     }
     if (context == &kMergeContext && m_codeArea) {
@@ -549,10 +568,6 @@ void CodeWindowController_XB::handleKeyDown_backwardCycleModes(NSObject*)
 
 bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    if (CFStringCompare(action, CFSTR("f_modesControlChanged:"), 0) == kCFCompareEqualTo) {
-        f_modesControlChanged(sender);
-        return true;
-    }
     if (CFStringCompare(action, CFSTR("prv_addNewButton:"), 0) == kCFCompareEqualTo) {
         prv_addNewButton(sender);
         return true;

@@ -17,6 +17,7 @@
 // Main thread only.
 #pragma once
 
+#include "codewindow/code_window_toolbar_items.h"
 #include "codewindow/coding_target.h"
 #include "objects/inspector_window.h"
 #include "platform/appkit/key_value_coding.h"
@@ -35,7 +36,6 @@ class NSArrayController;
 class NSDocument;
 class NSEvent;
 class NSScrollView;
-class NSSegmentedControl;
 class NSTextField;
 class Timeline_XB;
 class CWButton;
@@ -78,7 +78,8 @@ class CodeWindowController_XB : public NSWindowController,
                                 public NSKeyValueObserver,
                                 public NSKeyValueCoding,
                                 public CodeCodingModeDelegate_XB,
-                                public KQInspectorFocusResponder {
+                                public KQInspectorFocusResponder,
+                                public CodeWindowModeToolbarItemDelegate_XB {
 public:
     // Edit mode, communication unblocked, mode switches affecting the timeline.
     CodeWindowController_XB();
@@ -102,18 +103,16 @@ public:
     CodeWindowMode_XB p_mode() const { return m_mode; }
     void setP_mode(CodeWindowMode_XB mode);
     bool switchToMode_affectFrontTimeline(CodeWindowMode_XB mode, bool affectFrontTimeline);
-    bool f_switchToCodeWindowMode(CodeWindowMode_XB mode);
+    bool f_switchToCodeWindowMode(CodeWindowMode_XB mode) override;
     bool modeSwitchingAffectsTimeline() const { return modeSwitchingAffectsTimeline_; }
     void setModeSwitchingAffectsTimeline(bool affects) { modeSwitchingAffectsTimeline_ = affects; }
     bool switchingModesTemp() const { return switchingModesTemp_; }
     void setSwitchingModesTemp(bool temporary) { switchingModesTemp_ = temporary; }
     // Coding is on in every mode but edit mode.
     bool isCoding() const { return m_mode != CodeWindowModeEdit_XB; }
-    // The next (previous) mode of the modes control that may be entered now, wrapping round.
+    // The next (previous) mode of the modes item that may be entered now, wrapping round.
     void cycleToNextMode();
     void cycleToPreviousMode();
-    // The modes control's action: switches to the chosen mode, showing the mode in force after.
-    void f_modesControlChanged(NSObject* sender);
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
     // Buttons, for remote and script callers. No press is sent to other copies of the program, so
@@ -150,6 +149,12 @@ public:
                                                         void* context) override;
 
     // ---- Toolbar (code_window_toolbar.cpp) ----
+    // The items with views of their own; their views show in the item bar above the button area.
+    // Null before the window loads.
+    CodeWindowModeToolbarItem_XB* p_modeItem() const { return modeItem_.get(); }
+    CodeWindowLinkVisibilityToolbarItem_XB* p_linkVisibilityItem() const { return linkItem_.get(); }
+    CodeWindowKeysToolbarItem_XB* p_keysItem() const { return keysItem_.get(); }
+    CodeWindowOpacityToolbarItem_XB* p_opacityItem() const { return opacityItem_.get(); }
     // Gives the window its toolbar: "Code" and "Label" add a new button of their kind to the area
     // (prv_addNewButton), "Inspector" shows the inspector (prv_showInspector), "Matrix" opens a
     // matrix of the front timeline (prv_showMatrix), "Execute" runs all scripts (prv_executeScripts).
@@ -194,8 +199,8 @@ private:
     void prv_bindCodeArea();
     void prv_unbindCodeArea();
     void prv_bindArrayControllers();
-    void prv_cycleMode(int direction);
-    void prv_addModeSegments(NSSegmentedControl* control);
+    void prv_makeViewItems(NSView* bar);
+    void prv_bindViewItems();
 
     // The button history strip has no control yet: its place in the window stays empty.
     NSArrayController* m_buttonArrayController = nullptr;
@@ -208,6 +213,10 @@ private:
 
     CodeWindowDocument_XB* observedDocument_ = nullptr;
     NSScrollView* scrollView_ = nullptr;
-    NSSegmentedControl* modesControl_ = nullptr;
+    CFRef<CodeWindowModeToolbarItem_XB*> modeItem_;
+    CFRef<CodeWindowLinkVisibilityToolbarItem_XB*> linkItem_;
+    CFRef<CodeWindowKeysToolbarItem_XB*> keysItem_;
+    CFRef<CodeWindowOpacityToolbarItem_XB*> opacityItem_;
+    NSNotificationCenter::Token documentSettingsToken_ = 0;
     std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
 };

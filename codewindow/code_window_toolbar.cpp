@@ -6,6 +6,7 @@
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/scripting/script_manager.h"
 #include "codewindow/code_area_control.h"
+#include "codewindow/code_window_document.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "objects/inspector_window.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr NSSize kNewButtonSize{100, 32};
+constexpr CGFloat kBarMargin = 8;
+constexpr CGFloat kBarGap = 12;
 constexpr CGFloat kFreePlaceStep = 10;
 
 struct ToolbarItem {
@@ -77,6 +80,51 @@ CGPoint freePlace(CFArrayRef buttons, NSRect within, NSSize size)
 }
 
 }  // namespace
+
+void CodeWindowController_XB::prv_makeViewItems(NSView* bar)
+{
+    const auto identifier = [](const char* name) {
+        return cfString(std::string("CodeWindowController_XB.toolbar.") + name);
+    };
+    modeItem_ = CFRef<CodeWindowModeToolbarItem_XB*>::adopt(new CodeWindowModeToolbarItem_XB(identifier("modes").get()));
+    modeItem_->setP_delegate(this);
+    linkItem_ = CFRef<CodeWindowLinkVisibilityToolbarItem_XB*>::adopt(
+        new CodeWindowLinkVisibilityToolbarItem_XB(identifier("links").get()));
+    linkItem_->setModeChangedHandler([this](SInt32 mode, CodeAreaControlHighlighter_XB* highlighter) {
+        if (m_codeArea)
+            m_codeArea->setP_highlighter(highlighter);
+        if (CodeWindowDocument_XB* doc = document(); doc && doc->p_linkVisibilityMode() != mode)
+            doc->setP_linkVisibilityMode(mode);
+    });
+    keysItem_ = CFRef<CodeWindowKeysToolbarItem_XB*>::adopt(new CodeWindowKeysToolbarItem_XB(identifier("keys").get()));
+    opacityItem_ = CFRef<CodeWindowOpacityToolbarItem_XB*>::adopt(
+        new CodeWindowOpacityToolbarItem_XB(identifier("opacity").get()));
+    opacityItem_->setOpacityChangedHandler([this](float opacity) {
+        if (CodeWindowDocument_XB* doc = document(); doc && doc->p_windowOpacity() != opacity)
+            doc->setP_windowOpacity(opacity);
+    });
+
+    CGFloat x = kBarMargin;
+    for (NSView* view : {static_cast<NSView*>(modeItem_->view()), static_cast<NSView*>(linkItem_->view()),
+                         keysItem_->view(), opacityItem_->view()}) {
+        const NSSize size = view->frame().size;
+        view->setFrameOrigin(NSMakePoint(x, std::floor((bar->frame().size.height - size.height) / 2)));
+        bar->addSubview(view);
+        x += size.width + kBarGap;
+    }
+}
+
+// The document's link mode and opacity reach their items.
+void CodeWindowController_XB::prv_bindViewItems()
+{
+    CodeWindowDocument_XB* doc = document();
+    if (!doc)
+        return;
+    if (linkItem_)
+        linkItem_->setP_linkVisibilityMode(doc->p_linkVisibilityMode());
+    if (opacityItem_)
+        opacityItem_->setP_windowOpacity(doc->p_windowOpacity());
+}
 
 void CodeWindowController_XB::prv_makeToolbar()
 {
