@@ -134,6 +134,7 @@ CodeWindowController_XB::~CodeWindowController_XB()
         for (const CFRef<NSToolbarItem*>& item : window()->toolbar()->items())
             item->setTarget(nullptr);
     prv_stopObservingRecorders();
+    prv_stopObservingForValidation();
     setP_codeArea(nullptr);
     setDocument(nullptr);
     unbind(m_buttonArrayController, NSContentArrayBinding);
@@ -259,6 +260,8 @@ void CodeWindowController_XB::windowDidLoad()
     prv_updateModesControl();
     static_cast<CodeWindow_XB*>(window)->setWindowType(CODE_WINDOW_2);
     prv_observeRecorders();
+    prv_observeForValidation();
+    prv_validateToolbarItems();
     if (g_CAPTURING_HD)
         switchToMode_affectFrontTimeline(CodeWindowModeCapture_XB, true);
     window->setNextResponder(this);
@@ -312,6 +315,7 @@ bool CodeWindowController_XB::windowShouldClose(NSWindow*)
 void CodeWindowController_XB::windowWillClose(NSWindow*)
 {
     prv_stopObservingRecorders();
+    prv_stopObservingForValidation();
     setP_codeArea(nullptr);
 }
 

@@ -79,7 +79,9 @@ class CodeWindowController_XB : public NSWindowController,
                                 public NSKeyValueCoding,
                                 public CodeCodingModeDelegate_XB,
                                 public KQInspectorFocusResponder,
-                                public CodeWindowModeToolbarItemDelegate_XB {
+                                public CodeWindowModeToolbarItemDelegate_XB,
+                                public KQSegmentedControlDelegate,
+                                public _KQViewValidatingToolbarItem::Validator {
 public:
     // Edit mode, communication unblocked, mode switches affecting the timeline.
     CodeWindowController_XB();
@@ -155,6 +157,17 @@ public:
     CodeWindowLinkVisibilityToolbarItem_XB* p_linkVisibilityItem() const { return linkItem_.get(); }
     CodeWindowKeysToolbarItem_XB* p_keysItem() const { return keysItem_.get(); }
     CodeWindowOpacityToolbarItem_XB* p_opacityItem() const { return opacityItem_.get(); }
+    CodeWindowMatrixToolbarItem_XB* p_matrixItem() const { return matrixItem_.get(); }
+    _KQViewValidatingToolbarItem* p_actionsItem() const { return actionsItem_.get(); }
+    // Execute stays disabled from its click until the scripts have finished. The actions item:
+    // "De-activate all" and "Clear" while coding with active buttons, "Reset" while coding with a
+    // coding action to undo. Every other item is enabled.
+    bool validateToolbarItem(NSToolbarItem* item) override;
+    // Validates every item: after presses, mode switches, actions and finished scripts.
+    void prv_validateToolbarItems();
+    // The actions control: de-activate all (entering the active buttons), clear (no instances
+    // written) or reset (undoes the last coding action).
+    void segmentedControl_segmentClicked(KQSegmentedControl* control, KQSegment* segment) override;
     // Gives the window its toolbar: "Code" and "Label" add a new button of their kind to the area
     // (prv_addNewButton), "Inspector" shows the inspector (prv_showInspector), "Matrix" opens a
     // matrix of the front timeline (prv_showMatrix), "Execute" runs all scripts (prv_executeScripts).
@@ -169,9 +182,11 @@ public:
     void prv_addNewButton(NSObject* sender);
     // The area becomes first responder of the key window and the inspector comes to the front.
     void prv_showInspector(NSObject* sender);
-    // A new matrix window of the front timeline (an empty one when there is none).
+    // The sender must be the matrix item: a new matrix window of this window's buttons when the
+    // item says so, else of the front timeline (an empty one when there is none).
     void prv_showMatrix(NSObject* sender);
-    // Asks the script manager to run every script now, or right after the run in progress.
+    // Disables the item and asks the script manager to run every script now, or right after the
+    // run in progress.
     void prv_executeScripts(NSObject* sender);
 
 private:
@@ -201,6 +216,8 @@ private:
     void prv_bindArrayControllers();
     void prv_makeViewItems(NSView* bar);
     void prv_bindViewItems();
+    void prv_observeForValidation();
+    void prv_stopObservingForValidation();
 
     // The button history strip has no control yet: its place in the window stays empty.
     NSArrayController* m_buttonArrayController = nullptr;
@@ -217,6 +234,8 @@ private:
     CFRef<CodeWindowLinkVisibilityToolbarItem_XB*> linkItem_;
     CFRef<CodeWindowKeysToolbarItem_XB*> keysItem_;
     CFRef<CodeWindowOpacityToolbarItem_XB*> opacityItem_;
-    NSNotificationCenter::Token documentSettingsToken_ = 0;
+    CFRef<CodeWindowMatrixToolbarItem_XB*> matrixItem_;
+    CFRef<_KQViewValidatingToolbarItem*> actionsItem_;
+    std::array<NSNotificationCenter::Token, 2> validationTokens_{};
     std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
 };

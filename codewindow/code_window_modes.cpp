@@ -252,4 +252,5 @@ void CodeWindowController_XB::prv_updateModesControl()
         return;
     modeItem_->setP_canEnterEditMode(!(document() && document()->p_isReadOnly()));
     modeItem_->setP_codeWindowMode(m_mode);
+    prv_validateToolbarItems();
 }

@@ -14,6 +14,8 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
+
+#include <tuple>
 #include "ui/logging.h"
 
 #include <algorithm>
@@ -390,7 +392,7 @@ private:
 
 NSMenu* CodeWindowModeToolbarItem_XB::segmentedControl_contextMenuForSegment(KQSegmentedControl*, KQSegment* segment)
 {
-    if (segment->tag() != CodeWindowModeLabel_XB)
+    if (segment->tag() != CodeWindowModeLabel_XB || !m_delegate || !m_delegate->f_answersExportLabels())
         return nullptr;
     auto* menu = new NSMenu(CFSTR(""));
     NSMenuItem* item =
@@ -584,4 +586,164 @@ void CodeWindowOpacityToolbarItem_XB::prv_changeWindowOpacity(int steps)
     setP_windowOpacity(float(1.0 - value));
     if (changed_)
         changed_(m_windowOpacity);
+}
+
+// ---- Matrix ----
+
+namespace {
+
+// The matrix menu's target while the menu lives.
+class MatrixMenuTarget final : public NSResponder {
+public:
+    explicit MatrixMenuTarget(CodeWindowMatrixToolbarItem_XB* item) : item_(item) {}
+    CFTypeID typeID() const override { return 0x4D58544D; }   // 'MXTM'
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        if (CFStringCompare(action, CFSTR("prv_chooseSource:"), 0) != kCFCompareEqualTo)
+            return false;
+        if (auto* row = dynamic_cast<NSMenuItem*>(sender))
+            item_->setP_useCodeWindowInsteadOfTimeline(row->tag() == 2);
+        return true;
+    }
+    void detach() { item_ = nullptr; }
+
+private:
+    CodeWindowMatrixToolbarItem_XB* item_;
+};
+
+}  // namespace
+
+CodeWindowMatrixButton_XB::CodeWindowMatrixButton_XB(CodeWindowMatrixToolbarItem_XB* item)
+    : NSView(NSZeroRect), item_(item)
+{
+    if (NSImage* picture = namedImage("icon-matrix"))
+        setFrameSize(NSMakeSize(picture->size().width + kTriangleWidth, picture->size().height));
+}
+
+void CodeWindowMatrixButton_XB::drawRect(NSRect)
+{
+    NSImage* picture = namedImage("icon-matrix");
+    if (!picture)
+        return;
+    const NSSize size = picture->size();
+    picture->drawInRect(NSMakeRect(0, 0, size.width, size.height));
+    CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
+    CGContextSetRGBFillColor(context, 0.3, 0.3, 0.3, 1);
+    CGContextBeginPath(context);
+    CGContextMoveToPoint(context, size.width + 1, 6);
+    CGContextAddLineToPoint(context, size.width + kTriangleWidth - 1, 6);
+    CGContextAddLineToPoint(context, size.width + kTriangleWidth / 2, 2);
+    CGContextClosePath(context);
+    CGContextFillPath(context);
+}
+
+void CodeWindowMatrixButton_XB::mouseDown(const NSEvent* event)
+{
+    const NSPoint point = convertPoint_fromView(event->locationInWindow(), nullptr);
+    if (point.x >= bounds().size.width - kTriangleWidth)
+        platform::popUpContextMenu_forView(item_->menu(), this);
+    else
+        item_->prv_buttonClicked();
+}
+
+void CodeWindowMatrixButton_XB::rightMouseDown(const NSEvent*)
+{
+    platform::popUpContextMenu_forView(item_->menu(), this);
+}
+
+CodeWindowMatrixToolbarItem_XB::CodeWindowMatrixToolbarItem_XB(CFStringRef identifier)
+    : NSToolbarItem(identifier), m_view(new CodeWindowMatrixButton_XB(this))
+{
+    setLabel(translated("Matrix"));
+    setPaletteLabel(translated("Matrix"));
+    setImage(namedImage("icon-matrix"));
+    m_view->setToolTip(translated("Matrix"));
+}
+
+CodeWindowMatrixToolbarItem_XB::~CodeWindowMatrixToolbarItem_XB()
+{
+    if (menuTarget_)
+        static_cast<MatrixMenuTarget*>(menuTarget_.get())->detach();
+    m_view->removeFromSuperview();
+    m_view->release();
+}
+
+void CodeWindowMatrixToolbarItem_XB::setP_useCodeWindowInsteadOfTimeline(bool use)
+{
+    m_useCodeWindowInsteadOfTimeline = use;
+    prv_updateMenuItemStates();
+}
+
+NSMenu* CodeWindowMatrixToolbarItem_XB::menu()
+{
+    if (!menu_) {
+        menu_ = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
+        menuTarget_ = CFRef<NSResponder*>::adopt(new MatrixMenuTarget(this));
+        const std::pair<const char*, NSInteger> rows[] = {{"Use Timeline codes and labels", 1},
+                                                          {"Use Code Input codes and labels", 2}};
+        for (const auto& [title, tag] : rows) {
+            NSMenuItem* row =
+                menu_->addItemWithTitle_action_keyEquivalent(translated(title), CFSTR("prv_chooseSource:"), CFSTR(""));
+            row->setTag(tag);
+            row->setTarget(menuTarget_.get());
+        }
+    }
+    prv_updateMenuItemStates();
+    return menu_.get();
+}
+
+void CodeWindowMatrixToolbarItem_XB::prv_updateMenuItemStates()
+{
+    if (!menu_)
+        return;
+    for (NSInteger index = 0; index < menu_->numberOfItems(); ++index) {
+        NSMenuItem* row = menu_->itemAtIndex(index);
+        const bool marked = (row->tag() == 2) == m_useCodeWindowInsteadOfTimeline;
+        row->setState(marked ? NSControlStateValueOn : NSControlStateValueOff);
+    }
+}
+
+void CodeWindowMatrixToolbarItem_XB::prv_buttonClicked()
+{
+    performClick();
+}
+
+// ---- Actions ----
+
+_KQViewValidatingToolbarItem::_KQViewValidatingToolbarItem(CFStringRef identifier, NSView* view)
+    : NSToolbarItem(identifier), view_(CFRef<NSView*>::retain(view))
+{
+}
+
+_KQViewValidatingToolbarItem::~_KQViewValidatingToolbarItem()
+{
+    view_->removeFromSuperview();
+}
+
+void _KQViewValidatingToolbarItem::validate()
+{
+    setEnabled(!validator_ || validator_->validateToolbarItem(this));
+}
+
+_KQViewValidatingToolbarItem* XBMakeCodeWindowActionsItem(CFStringRef identifier, KQSegmentedControlDelegate* delegate,
+                                                          _KQViewValidatingToolbarItem::Validator* validator)
+{
+    const std::tuple<SInt32, const char*, const char*> entries[] = {
+        {CodeWindowActionEnterAll_XB, "icon-enter", "De-activate all"},
+        {CodeWindowActionClear_XB, "icon-clear", "Clear"},
+        {CodeWindowActionReset_XB, "icon-reset", "Reset"},
+    };
+    std::vector<KQSegment*> segments;
+    for (const auto& [tag, icon, tooltip] : entries)
+        segments.push_back(
+            KQSegment::segmentWithTag_icon_iconSelected_tooltip(tag, namedImage(icon), nullptr, translated(tooltip)));
+    const auto control = CFRef<KQSegmentedControl*>::adopt(
+        KQSegmentedControl::initWithSegments_trackingMode(segments, KQSegmentedControl::Momentary));
+    control->setControlTitle(CFSTR("Action SegmentedControl"));
+    control->setDelegate(delegate);
+    auto* item = new _KQViewValidatingToolbarItem(identifier, control.get());
+    item->setLabel(translated("Actions"));
+    item->setPaletteLabel(translated("Actions"));
+    item->setValidator(validator);
+    return item;
 }

@@ -114,6 +114,9 @@ public:
     virtual ~CodeWindowModeToolbarItemDelegate_XB() = default;
     // True when the window now shows the mode.
     virtual bool f_switchToCodeWindowMode(SInt32 mode) = 0;
+    // Whether the delegate exports the label tree (f_exportLabels); the label segment offers its
+    // menu only then.
+    virtual bool f_answersExportLabels() const { return false; }
     virtual void f_exportLabels() {}
 };
 
@@ -230,3 +233,80 @@ private:
     NSWindow* window_ = nullptr;
     std::function<void(float)> changed_;
 };
+
+// ---- Matrix ----
+
+class CodeWindowMatrixToolbarItem_XB;
+
+// The matrix button: the "icon-matrix" image with the menu triangle beside it. A click on the
+// image sends the item's action; a click on the triangle, or a right click, shows the item's menu.
+class CodeWindowMatrixButton_XB : public NSView {
+public:
+    static constexpr CGFloat kTriangleWidth = 8;
+    explicit CodeWindowMatrixButton_XB(CodeWindowMatrixToolbarItem_XB* item);
+    void drawRect(NSRect dirtyRect) override;
+    void mouseDown(const NSEvent* event) override;
+    void rightMouseDown(const NSEvent* event) override;
+    bool acceptsFirstMouse(const NSEvent*) const override { return true; }
+
+private:
+    CodeWindowMatrixToolbarItem_XB* item_;
+};
+
+class CodeWindowMatrixToolbarItem_XB : public NSToolbarItem {
+public:
+    // The creator holds one reference. Label "Matrix"; the timeline is the source.
+    explicit CodeWindowMatrixToolbarItem_XB(CFStringRef identifier);
+    ~CodeWindowMatrixToolbarItem_XB() override;
+    NSView* view() const { return m_view; }
+    bool p_useCodeWindowInsteadOfTimeline() const { return m_useCodeWindowInsteadOfTimeline; }
+    void setP_useCodeWindowInsteadOfTimeline(bool use);
+    // "Use Timeline codes and labels" (tag 1) and "Use Code Input codes and labels" (tag 2), the
+    // present choice marked. Not owned by the caller.
+    NSMenu* menu();
+    // A click on the button: the item's action to its target, the item as sender.
+    void prv_buttonClicked();
+
+private:
+    void prv_updateMenuItemStates();
+
+    bool m_useCodeWindowInsteadOfTimeline = false;
+    CodeWindowMatrixButton_XB* m_view;
+    CFRef<NSMenu*> menu_;
+    CFRef<NSResponder*> menuTarget_;
+};
+
+// ---- Actions ----
+
+// A toolbar item with a view, validated by its validator (not retained) on request.
+class _KQViewValidatingToolbarItem : public NSToolbarItem {
+public:
+    class Validator {
+    public:
+        virtual ~Validator() = default;
+        virtual bool validateToolbarItem(NSToolbarItem* item) = 0;
+    };
+    // The creator holds one reference; the view is retained.
+    _KQViewValidatingToolbarItem(CFStringRef identifier, NSView* view);
+    ~_KQViewValidatingToolbarItem() override;
+    NSView* view() const { return view_.get(); }
+    Validator* validator() const { return validator_; }
+    void setValidator(Validator* validator) { validator_ = validator; }
+    // Asks the validator; enabled when there is none.
+    void validate();
+
+private:
+    CFRef<NSView*> view_;
+    Validator* validator_ = nullptr;
+};
+
+// Tags of the actions control's segments, in their order: de-activate all, clear, reset.
+enum : SInt32 {
+    CodeWindowActionEnterAll_XB = 0,
+    CodeWindowActionReset_XB = 1,
+    CodeWindowActionClear_XB = 2,
+};
+// The actions item: a momentary segmented control ("icon-enter" "De-activate all", "icon-clear"
+// "Clear", "icon-reset" "Reset") with the delegate and validator given.
+_KQViewValidatingToolbarItem* XBMakeCodeWindowActionsItem(CFStringRef identifier, KQSegmentedControlDelegate* delegate,
+                                                          _KQViewValidatingToolbarItem::Validator* validator);
