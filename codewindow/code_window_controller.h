@@ -17,6 +17,7 @@
 // Main thread only.
 #pragma once
 
+#include "codewindow/code_window_settings_sheet.h"
 #include "codewindow/code_window_toolbar_items.h"
 #include "codewindow/coding_target.h"
 #include "objects/inspector_window.h"
@@ -81,7 +82,8 @@ class CodeWindowController_XB : public NSWindowController,
                                 public KQInspectorFocusResponder,
                                 public CodeWindowModeToolbarItemDelegate_XB,
                                 public KQSegmentedControlDelegate,
-                                public _KQViewValidatingToolbarItem::Validator {
+                                public _KQViewValidatingToolbarItem::Validator,
+                                public XBCodeWindowSettingsSheetControllerDelegate {
 public:
     // Edit mode, communication unblocked, mode switches affecting the timeline.
     CodeWindowController_XB();
@@ -180,6 +182,10 @@ public:
     // left corner when none is free), added through the bindings as one undo step and selected.
     // Nothing while coding.
     void prv_addNewButton(NSObject* sender);
+    // The settings sheet of the document runs on the window; released when it closes.
+    void prv_showSettingsSheet(NSObject* sender);
+    void codeWindowSettingsSheetDidClose(XBCodeWindowSettingsSheetController* controller) override;
+    XBCodeWindowSettingsSheetController* p_settingsSheet() const { return settingsSheet_.get(); }
     // The area becomes first responder of the key window and the inspector comes to the front.
     void prv_showInspector(NSObject* sender);
     // The sender must be the matrix item: a new matrix window of this window's buttons when the
@@ -236,6 +242,7 @@ private:
     CFRef<CodeWindowOpacityToolbarItem_XB*> opacityItem_;
     CFRef<CodeWindowMatrixToolbarItem_XB*> matrixItem_;
     CFRef<_KQViewValidatingToolbarItem*> actionsItem_;
+    CFRef<XBCodeWindowSettingsSheetController*> settingsSheet_;
     std::array<NSNotificationCenter::Token, 2> validationTokens_{};
     std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
 };

@@ -14,6 +14,7 @@
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/window.h"
@@ -40,6 +41,7 @@ constexpr ToolbarItem kItems[] = {
     {"newButton", "Code", "codeButton", "prv_addNewButton:", CWButtonType_Code},
     {"newLabelButton", "Label", "labelButton", "prv_addNewButton:", CWButtonType_Label},
     {"inspector", "Inspector", "icon-inspector", "prv_showInspector:", 0},
+    {"settings", "Settings", "icon-settings", "prv_showSettingsSheet:", 0},
     {"execute", "Execute", "icon-execute", "prv_executeScripts:", 0},
 };
 
@@ -207,6 +209,23 @@ void CodeWindowController_XB::prv_showInspector(NSObject*)
     NSWindow_makeFirstResponder(window(), area);
     window()->makeKeyWindow();
     KQInspectorWindow::sharedInspectorWindow()->orderFront();
+}
+
+void CodeWindowController_XB::prv_showSettingsSheet(NSObject*)
+{
+    CodeWindowDocument_XB* doc = document();
+    if (!doc || settingsSheet_)
+        return;
+    settingsSheet_ = CFRef<XBCodeWindowSettingsSheetController*>::adopt(XBCodeWindowSettingsSheetController::initWithDocument(doc));
+    settingsSheet_->setDelegate(this);
+    settingsSheet_->runSheetModalForWindow(window());
+}
+
+void CodeWindowController_XB::codeWindowSettingsSheetDidClose(XBCodeWindowSettingsSheetController* controller)
+{
+    if (controller == settingsSheet_.get())
+        dispatch_async_main([held = settingsSheet_] {});   // released after its action returns
+    settingsSheet_ = CFRef<XBCodeWindowSettingsSheetController*>();
 }
 
 void CodeWindowController_XB::prv_showMatrix(NSObject* sender)
