@@ -68,6 +68,15 @@ bool sameURL(CFURLRef a, CFURLRef b)
 
 }  // namespace
 
+CFStringRef XBNewTextOfFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.bad() ? nullptr : newTextOfBytes(bytes);
+}
+
 CFURLRef KQFindCSVURL(CFURLRef buttonURL, CFURLRef documentURL)
 {
     const fs::path own = pathOf(buttonURL);
@@ -101,11 +110,7 @@ CFArrayRef XBReadRenamesFile(CFURLRef url)
         XBLogWarning("names file too large or unreadable: %s", path.c_str());
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        return nullptr;
-    const auto text = CFRef<CFStringRef>::adopt(newTextOfBytes(bytes));
+    const auto text = CFRef<CFStringRef>::adopt(XBNewTextOfFile(path.string()));
     CFArrayRef nodes = text ? CWLabelsTreeNode::loadFromCSVLabelsTreeContents(text.get()) : nullptr;
     if (!nodes)
         XBLogWarning("names file is not a labels tree: %s", path.c_str());

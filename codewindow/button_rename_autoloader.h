@@ -30,6 +30,10 @@ inline constexpr long long kMaxRenamesFileBytes = 1 << 20;
 // user data folder; null when none (the caller releases it).
 CFURLRef KQFindCSVURL(CFURLRef buttonURL, CFURLRef documentURL);
 
+// The text of a file (the caller releases it) in the encoding its byte order mark names, else
+// UTF-8, else Windows Latin 1; null when it cannot be read.
+CFStringRef XBNewTextOfFile(const std::string& path);
+
 // The labels tree of a names file (the caller releases it); null when the file is not a regular
 // ".csv" file within the size limit, cannot be read or is not a labels tree.
 CFArrayRef XBReadRenamesFile(CFURLRef url);

@@ -576,6 +576,10 @@ bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* se
         prv_addNewButton(sender);
         return true;
     }
+    if (CFStringCompare(action, CFSTR("prv_massRenameButtons:"), 0) == kCFCompareEqualTo) {
+        prv_massRenameButtons(sender);
+        return true;
+    }
     if (CFStringCompare(action, CFSTR("prv_showSettingsSheet:"), 0) == kCFCompareEqualTo) {
         prv_showSettingsSheet(sender);
         return true;

@@ -182,6 +182,10 @@ public:
     // left corner when none is free), added through the bindings as one undo step and selected.
     // Nothing while coding.
     void prv_addNewButton(NSObject* sender);
+    // With Option held the rename settings are read again first. The rename sheet over the
+    // window's buttons runs on the window when there are settings and buttons; otherwise an alert
+    // says why.
+    void prv_massRenameButtons(NSObject* sender);
     // The settings sheet of the document runs on the window; released when it closes.
     void prv_showSettingsSheet(NSObject* sender);
     void codeWindowSettingsSheetDidClose(XBCodeWindowSettingsSheetController* controller) override;

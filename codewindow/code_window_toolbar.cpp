@@ -8,6 +8,7 @@
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/coding_target.h"
+#include "codewindow/mass_rename.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "objects/inspector_window.h"
@@ -16,8 +17,10 @@
 #include "platform/appkit/image.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 
 #include <cmath>
 #include <string>
@@ -42,6 +45,7 @@ constexpr ToolbarItem kItems[] = {
     {"newLabelButton", "Label", "labelButton", "prv_addNewButton:", CWButtonType_Label},
     {"inspector", "Inspector", "icon-inspector", "prv_showInspector:", 0},
     {"settings", "Settings", "icon-settings", "prv_showSettingsSheet:", 0},
+    {"massRename", "Batch Rename", "icon-batch-rename", "prv_massRenameButtons:", 0},
     {"execute", "Execute", "icon-execute", "prv_executeScripts:", 0},
 };
 
@@ -209,6 +213,30 @@ void CodeWindowController_XB::prv_showInspector(NSObject*)
     NSWindow_makeFirstResponder(window(), area);
     window()->makeKeyWindow();
     KQInspectorWindow::sharedInspectorWindow()->orderFront();
+}
+
+void CodeWindowController_XB::prv_massRenameButtons(NSObject*)
+{
+    if (GetCurrentKeyModifiers() & optionKey)
+        XBCodeWindowMassRenameSettings::reloadDefaultSettings();
+    CodeWindowDocument_XB* doc = document();
+    if (!doc)
+        return;
+    const char* problem = nullptr;
+    if (!XBCodeWindowMassRenameSettings::defaultSettings())
+        problem = "No button rename settings exist";
+    else if (doc->countOfP_codeButtons() == 0)
+        problem = "There are no buttons to rename";
+    if (problem) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(problem));
+        platform::prompts().runAlert({CFStringToUTF8(KQTranslate(text.get(), nullptr)), "", {},
+                                      platform::AlertStyle::informational, {}});
+        return;
+    }
+    const auto sheet = CFRef<XBCodeWindowButtonRenameSheetController*>::adopt(
+        XBCodeWindowButtonRenameSheetController::initWithCodeButtons(doc->p_codeButtons()));
+    if (sheet)
+        sheet->runModalForWindow(window());
 }
 
 void CodeWindowController_XB::prv_showSettingsSheet(NSObject*)
