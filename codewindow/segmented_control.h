@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+class NSColor;
 class NSImage;
 class NSMenu;
 class KQSegmentedControl;
