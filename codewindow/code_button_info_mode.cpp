@@ -21,6 +21,7 @@
 namespace {
 
 char KVO_CONTEXT_SELECTION_CHANGED_XB;
+char KVO_CONTEXT_RENAMES_CHANGED_XB;
 char KVO_CONTEXT_BUTTON_TYPE_CHANGED_XB;
 char KVO_CONTEXT_SELECTION_VALUE_XB;
 const CFStringRef kSelectionIndexesKey = CFSTR("selectionIndexes");
@@ -576,6 +577,40 @@ void CodeButtonInspectorMode_XB::prv_showScriptErrors()
     m_v_scriptErrorField->setStringValue(text.get());
 }
 
+NSView* CodeButtonInspectorMode_XB::prv_makeRenamesSection()
+{
+    NSView* section = newSection(kFixedWidth);
+    RowLayout rows(section);
+    auto* names = new NSTextField(NSMakeRect(0, 0, 100, 0));
+    names->setEditable(false);
+    names->setSelectable(true);
+    m_v_renamesField = rows.full(names, kMargin, 8 * kRowHeight);
+    NSButton* autoload = rows.check("Load automatically from file");
+    prv_bind(autoload, NSValueBinding, "p_autoloadRenames");
+    rows.next();
+    const auto button = [&](const char* title, const char* action, CGFloat x, CGFloat width) {
+        auto* made = new NSButton(NSMakeRect(x, rows.y(), width, kRowHeight));
+        made->setTitle(translated(title));
+        made->setTarget(this);
+        made->setAction(cfString(action).get());
+        section->addSubview(made);
+        made->release();
+        return made;
+    };
+    button("Choose File…", "f_chooseRenamesFile:", kMargin, 110);
+    auto* file = NSTextField::labelWithString(CFSTR(""));
+    file->setFrame(NSMakeRect(kMargin + 116, rows.y() + 3, kFixedWidth - 2 * kMargin - 116, kRowHeight - 4));
+    file->setAutoresizingMask(NSViewWidthSizable);
+    section->addSubview(file);
+    m_v_renamesFileField = file;
+    rows.next();
+    m_v_loadRenamesButton = button("Load CSV…", "f_loadRenamesFromFile:", kMargin, 110);
+    m_v_saveRenamesButton = button("Save CSV…", "f_saveRenamesToFile:", kMargin + 116, 110);
+    rows.next();
+    rows.finish();
+    return section;
+}
+
 KQTab* CodeButtonInspectorMode_XB::prv_makeTab(const char* iconName, const char* tooltip, const char* autosaveName,
                                                std::vector<std::pair<const char*, NSView*>> sections)
 {
@@ -605,16 +640,21 @@ void CodeButtonInspectorMode_XB::loadView()
     const auto appearance = CFRef<KQTab*>::adopt(
         prv_makeTab("appearance16px", "Appearance", "codeButtonInspector.appearanceTab",
                     {{"Appearance", prv_makeAppearanceSection()}}));
+    const auto renames = CFRef<KQTab*>::adopt(prv_makeTab("renames16px", "Alternate Names",
+                                                           "codeButtonInspector.renamesTab",
+                                                           {{"Alternate Names", prv_makeRenamesSection()}}));
     const auto script = CFRef<KQTab*>::adopt(
         prv_makeTab("script16px", "Script", "codeButtonInspector.scriptTab", {{"Script", prv_makeScriptSection()}}));
     m_tabView = CFRef<KQTabView*>::adopt(
-        new KQTabView(std::vector<KQTab*>{behaviour.get(), appearance.get(), script.get()}));
+        new KQTabView(std::vector<KQTab*>{behaviour.get(), appearance.get(), renames.get(), script.get()}));
     m_tabView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     m_tabView->setDelegate(this);
     m_fixedWidth = float(m_tabView->frame().size.width);
     setView(m_tabView.get());
     addObserver_forKeyPath_options_context(m_selection.get(), this, kButtonTypeKey, NSKeyValueObservingOptionInitial,
                                            &KVO_CONTEXT_BUTTON_TYPE_CHANGED_XB);
+    for (CFStringRef key : {CFSTR("p_renames"), CFSTR("p_autoloadRenames"), CFSTR("p_autoloadRenamesURL")})
+        addObserver_forKeyPath_options_context(m_selection.get(), this, key, 0, &KVO_CONTEXT_RENAMES_CHANGED_XB);
     prv_startObservingSelection();
     prv_updateForSelection();
 }
@@ -637,6 +677,8 @@ void CodeButtonInspectorMode_XB::observeValueForKeyPath_ofObject_change_context(
 {
     if (context == &KVO_CONTEXT_SELECTION_CHANGED_XB)
         prv_updateForSelection();
+    else if (context == &KVO_CONTEXT_RENAMES_CHANGED_XB)
+        prv_updateRenamesControls();
     else if (context == &KVO_CONTEXT_BUTTON_TYPE_CHANGED_XB)
         prv_showPageForType(valueForKey(m_selection.get(), kButtonTypeKey).get());
 }
@@ -665,6 +707,7 @@ void CodeButtonInspectorMode_XB::prv_updateForSelection()
     if (!m_hotkeyControl)
         return;
     prv_showScriptOfSelection();
+    prv_updateRenamesControls();
     const auto selected =
         CFRef<CFArrayRef>::adopt(m_buttonArrayController ? m_buttonArrayController->copySelectedObjects() : nullptr);
     m_hotkeyControl->setEnabled(selected && CFArrayGetCount(selected.get()) == 1);
@@ -729,6 +772,12 @@ bool CodeButtonInspectorMode_XB::tryToPerform_with(CFStringRef action, NSObject*
         f_editHotkeyFont(sender);
     else if (name == "f_editOutputFont:")
         f_editOutputFont(sender);
+    else if (name == "f_saveRenamesToFile:")
+        f_saveRenamesToFile(sender);
+    else if (name == "f_loadRenamesFromFile:")
+        f_loadRenamesFromFile(sender);
+    else if (name == "f_chooseRenamesFile:")
+        f_chooseRenamesFile(sender);
     else
         return KQInspectorMode::tryToPerform_with(action, sender);
     return true;

@@ -67,6 +67,22 @@ public:
     void f_editNameFont(NSObject* sender);
     void f_editHotkeyFont(NSObject* sender);
     void f_editOutputFont(NSObject* sender);
+
+    // ---- Alternate names (code_button_renames.cpp) ----
+    // Saving: the selection has names and does not load them from a file. Loading: some button is
+    // selected and none loads its names from a file (differing settings count as loading).
+    bool canSaveRenamesToCSV() const;
+    bool canLoadRenamesFromCSV() const;
+    // A save panel for a ".csv" file, written whole in UTF-8; a failed write is shown. A beep
+    // without names.
+    void f_saveRenamesToFile(NSObject* sender);
+    // An open panel for a ".csv" file; its labels tree becomes the names of every selected button.
+    // A file that cannot be read or is not a labels tree is shown and changes nothing.
+    void f_loadRenamesFromFile(NSObject* sender);
+    // An open panel: the chosen file becomes the selection's names file (p_autoloadRenamesURL).
+    void f_chooseRenamesFile(NSObject* sender);
+    // The Alternate Names controls follow the selection.
+    void prv_updateRenamesControls();
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
     // The pop-up lists: dictionaries of the shown (translated) text and the value, built once.
@@ -103,6 +119,10 @@ public:
     NSColorWell* bgColorPicker() const { return m_v_bgColorPicker; }
     NSColorWell* borderColorPicker() const { return m_v_borderColorPicker; }
     NSSlider* transparencySlider() const { return m_v_transparencySlider; }
+    // The Alternate Names tab: the names of the selection (one per line, children indented).
+    NSTextField* renamesField() const { return m_v_renamesField; }
+    NSButton* saveRenamesButton() const { return m_v_saveRenamesButton; }
+    NSButton* loadRenamesButton() const { return m_v_loadRenamesButton; }
     // The Script tab: the script of the one selected button, and the first error of its text.
     NSTextView* scriptView() const { return m_v_scriptView; }
     NSTextField* scriptErrorField() const { return m_v_scriptErrorField; }
@@ -127,6 +147,7 @@ private:
     NSView* prv_makeNamePage(CGFloat width, NSTextField** field, const char* label, NSPopUpButton** actionPopUp);
     NSView* prv_makeAppearanceSection();
     NSView* prv_makeScriptSection();
+    NSView* prv_makeRenamesSection();
     // The script view follows the selection: editable with the script of one selected button.
     void prv_showScriptOfSelection();
     // An edit of the script view: the button's script takes the text, which is checked at once.
@@ -145,6 +166,10 @@ private:
     bool m_observingSelection = false;
     NSTextView* m_v_scriptView = nullptr;
     NSTextField* m_v_scriptErrorField = nullptr;
+    NSButton* m_v_saveRenamesButton = nullptr;
+    NSButton* m_v_loadRenamesButton = nullptr;
+    NSTextField* m_v_renamesFileField = nullptr;
+    NSTextField* m_v_renamesField = nullptr;
     CFRef<script_data_WX*> m_shownScript;
 
     // Behaviour section.

@@ -34,7 +34,8 @@ constexpr UInt16 kKeyUpArrow = 126;
 constexpr CGFloat kContentWidth = 600;
 constexpr CGFloat kContentHeight = 420;
 constexpr CGFloat kStatusBarHeight = 24;   // the window's bottom border
-constexpr CGFloat kModesBarHeight = 32;
+constexpr CGFloat kModesBarHeight = 36;
+
 
 // Posted by the recorders, from any sender.
 const CFStringRef kRecorderDidStart = CFSTR("RECORDER_didStart_notification");
@@ -43,8 +44,12 @@ const CFStringRef kRecorderDidPause = CFSTR("RECORDER_didPause_notification");
 
 const CFStringRef kMergeKey = CFSTR("mergeInstancesDuringCoding");
 const CFStringRef kHoveredKey = CFSTR("p_buttonHoveredOver");
+const CFStringRef kLinkVisibilityKey = CFSTR("p_linkVisibilityMode");
+const CFStringRef kOpacityKey = CFSTR("p_windowOpacity");
 int kMergeContext;
 int kHoveredContext;
+int kLinkVisibilityContext;
+int kOpacityContext;
 
 bool rectsIntersect(const NSRect& a, const NSRect& b)
 {
@@ -131,6 +136,7 @@ CodeWindowController_XB::~CodeWindowController_XB()
         for (const CFRef<NSToolbarItem*>& item : window()->toolbar()->items())
             item->setTarget(nullptr);
     prv_stopObservingRecorders();
+    prv_stopObservingForValidation();
     setP_codeArea(nullptr);
     setDocument(nullptr);
     unbind(m_buttonArrayController, NSContentArrayBinding);
@@ -172,17 +178,23 @@ void CodeWindowController_XB::setDocument(NSDocument* newDocument)
         core::cocoa::assertionFailed("!document || [document isKindOfClass:[CodeWindowDocument_XB class]]");
         return;
     }
-    if (observedDocument_)
+    if (observedDocument_) {
         removeObserver_forKeyPath_context(observedDocument_, this, kMergeKey, &kMergeContext);
+        removeObserver_forKeyPath_context(observedDocument_, this, kLinkVisibilityKey, &kLinkVisibilityContext);
+        removeObserver_forKeyPath_context(observedDocument_, this, kOpacityKey, &kOpacityContext);
+    }
     {
         NSKeyValueChangeScope change(this, CFSTR("document"));
         NSWindowController::setDocument(newDocument);
     }
     observedDocument_ = codeDocument;
-    if (observedDocument_)
-        addObserver_forKeyPath_options_context(observedDocument_, this, kMergeKey,
-                                               NSKeyValueObservingOptionNew | NSKeyValueObservingOptionInitial,
-                                               &kMergeContext);
+    if (observedDocument_) {
+        const auto options = NSKeyValueObservingOptionNew | NSKeyValueObservingOptionInitial;
+        addObserver_forKeyPath_options_context(observedDocument_, this, kMergeKey, options, &kMergeContext);
+        addObserver_forKeyPath_options_context(observedDocument_, this, kLinkVisibilityKey, options,
+                                               &kLinkVisibilityContext);
+        addObserver_forKeyPath_options_context(observedDocument_, this, kOpacityKey, options, &kOpacityContext);
+    }
     if (isWindowLoaded())
         prv_bindArrayControllers();
 }
@@ -197,14 +209,11 @@ void CodeWindowController_XB::loadWindow()
     NSWindow_setContentView(window, content);
     content->release();
 
-    modesControl_ = new NSSegmentedControl(NSMakeRect(8, kContentHeight - kModesBarHeight + 4, 0, 24));
-    prv_addModeSegments(modesControl_);
-    modesControl_->setFrameSize(NSMakeSize(kContentWidth - 16, modesControl_->frame().size.height));
-    modesControl_->setAutoresizingMask(NSViewMinYMargin | NSViewWidthSizable);
-    modesControl_->setTarget(this);
-    modesControl_->setAction(CFSTR("f_modesControlChanged:"));
-    content->addSubview(modesControl_);
-    modesControl_->release();
+    auto* bar = new NSView(NSMakeRect(0, kContentHeight - kModesBarHeight, kContentWidth, kModesBarHeight));
+    bar->setAutoresizingMask(NSViewMinYMargin | NSViewWidthSizable);
+    content->addSubview(bar);
+    bar->release();
+    prv_makeViewItems(bar);
 
     scrollView_ = new NSScrollView(
         NSMakeRect(0, kStatusBarHeight, kContentWidth, kContentHeight - kStatusBarHeight - kModesBarHeight));
@@ -245,11 +254,16 @@ void CodeWindowController_XB::windowDidLoad()
             window->setFrame_display(remembered, false);
         window->setAlphaValue(doc->p_windowOpacity());
     }
+    if (opacityItem_)
+        opacityItem_->setWindow(window);
+    prv_bindViewItems();
     synchronizeWindowTitleWithDocumentName();
     setP_mode(document() && document()->p_isReadOnly() ? CodeWindowModeReport_XB : CodeWindowModeEdit_XB);
     prv_updateModesControl();
     static_cast<CodeWindow_XB*>(window)->setWindowType(CODE_WINDOW_2);
     prv_observeRecorders();
+    prv_observeForValidation();
+    prv_validateToolbarItems();
     if (g_CAPTURING_HD)
         switchToMode_affectFrontTimeline(CodeWindowModeCapture_XB, true);
     window->setNextResponder(this);
@@ -303,6 +317,7 @@ bool CodeWindowController_XB::windowShouldClose(NSWindow*)
 void CodeWindowController_XB::windowWillClose(NSWindow*)
 {
     prv_stopObservingRecorders();
+    prv_stopObservingForValidation();
     setP_codeArea(nullptr);
 }
 
@@ -341,6 +356,10 @@ void CodeWindowController_XB::setP_codeArea(CodeAreaControl_XB* area)
         m_codeArea->retain();
         prv_bindCodeArea();
     }
+    if (keysItem_)
+        keysItem_->setP_codeArea(m_codeArea);
+    if (m_codeArea && linkItem_)
+        m_codeArea->setP_highlighter(linkItem_->p_highlighter());
 }
 
 void CodeWindowController_XB::prv_bindCodeArea()
@@ -388,6 +407,10 @@ void CodeWindowController_XB::observeValueForKeyPath_ofObject_change_context(CFS
 {
     if (context == &kHoveredContext) {
         prv_updateStatusBarForHoveredButton();
+        return;
+    }
+    if (context == &kLinkVisibilityContext || context == &kOpacityContext) {
+        prv_bindViewItems();
         return;
     }
     if (context == &kMergeContext && m_codeArea) {
@@ -551,12 +574,16 @@ void CodeWindowController_XB::handleKeyDown_backwardCycleModes(NSObject*)
 
 bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    if (CFStringCompare(action, CFSTR("f_modesControlChanged:"), 0) == kCFCompareEqualTo) {
-        f_modesControlChanged(sender);
-        return true;
-    }
     if (CFStringCompare(action, CFSTR("prv_addNewButton:"), 0) == kCFCompareEqualTo) {
         prv_addNewButton(sender);
+        return true;
+    }
+    if (CFStringCompare(action, CFSTR("prv_massRenameButtons:"), 0) == kCFCompareEqualTo) {
+        prv_massRenameButtons(sender);
+        return true;
+    }
+    if (CFStringCompare(action, CFSTR("prv_showSettingsSheet:"), 0) == kCFCompareEqualTo) {
+        prv_showSettingsSheet(sender);
         return true;
     }
     if (CFStringCompare(action, CFSTR("prv_showInspector:"), 0) == kCFCompareEqualTo) {

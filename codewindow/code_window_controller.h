@@ -17,6 +17,8 @@
 // Main thread only.
 #pragma once
 
+#include "codewindow/code_window_settings_sheet.h"
+#include "codewindow/code_window_toolbar_items.h"
 #include "codewindow/coding_target.h"
 #include "objects/inspector_window.h"
 #include "platform/appkit/key_value_coding.h"
@@ -35,7 +37,6 @@ class NSArrayController;
 class NSDocument;
 class NSEvent;
 class NSScrollView;
-class NSSegmentedControl;
 class NSTextField;
 class Timeline_XB;
 class CWButton;
@@ -78,7 +79,11 @@ class CodeWindowController_XB : public NSWindowController,
                                 public NSKeyValueObserver,
                                 public NSKeyValueCoding,
                                 public CodeCodingModeDelegate_XB,
-                                public KQInspectorFocusResponder {
+                                public KQInspectorFocusResponder,
+                                public CodeWindowModeToolbarItemDelegate_XB,
+                                public KQSegmentedControlDelegate,
+                                public _KQViewValidatingToolbarItem::Validator,
+                                public XBCodeWindowSettingsSheetControllerDelegate {
 public:
     // Edit mode, communication unblocked, mode switches affecting the timeline.
     CodeWindowController_XB();
@@ -102,18 +107,16 @@ public:
     CodeWindowMode_XB p_mode() const { return m_mode; }
     void setP_mode(CodeWindowMode_XB mode);
     bool switchToMode_affectFrontTimeline(CodeWindowMode_XB mode, bool affectFrontTimeline);
-    bool f_switchToCodeWindowMode(CodeWindowMode_XB mode);
+    bool f_switchToCodeWindowMode(CodeWindowMode_XB mode) override;
     bool modeSwitchingAffectsTimeline() const { return modeSwitchingAffectsTimeline_; }
     void setModeSwitchingAffectsTimeline(bool affects) { modeSwitchingAffectsTimeline_ = affects; }
     bool switchingModesTemp() const { return switchingModesTemp_; }
     void setSwitchingModesTemp(bool temporary) { switchingModesTemp_ = temporary; }
     // Coding is on in every mode but edit mode.
     bool isCoding() const { return m_mode != CodeWindowModeEdit_XB; }
-    // The next (previous) mode of the modes control that may be entered now, wrapping round.
+    // The next (previous) mode of the modes item that may be entered now, wrapping round.
     void cycleToNextMode();
     void cycleToPreviousMode();
-    // The modes control's action: switches to the chosen mode, showing the mode in force after.
-    void f_modesControlChanged(NSObject* sender);
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
     // Buttons, for remote and script callers. No press is sent to other copies of the program, so
@@ -150,6 +153,23 @@ public:
                                                         void* context) override;
 
     // ---- Toolbar (code_window_toolbar.cpp) ----
+    // The items with views of their own; their views show in the item bar above the button area.
+    // Null before the window loads.
+    CodeWindowModeToolbarItem_XB* p_modeItem() const { return modeItem_.get(); }
+    CodeWindowLinkVisibilityToolbarItem_XB* p_linkVisibilityItem() const { return linkItem_.get(); }
+    CodeWindowKeysToolbarItem_XB* p_keysItem() const { return keysItem_.get(); }
+    CodeWindowOpacityToolbarItem_XB* p_opacityItem() const { return opacityItem_.get(); }
+    CodeWindowMatrixToolbarItem_XB* p_matrixItem() const { return matrixItem_.get(); }
+    _KQViewValidatingToolbarItem* p_actionsItem() const { return actionsItem_.get(); }
+    // Execute stays disabled from its click until the scripts have finished. The actions item:
+    // "De-activate all" and "Clear" while coding with active buttons, "Reset" while coding with a
+    // coding action to undo. Every other item is enabled.
+    bool validateToolbarItem(NSToolbarItem* item) override;
+    // Validates every item: after presses, mode switches, actions and finished scripts.
+    void prv_validateToolbarItems();
+    // The actions control: de-activate all (entering the active buttons), clear (no instances
+    // written) or reset (undoes the last coding action).
+    void segmentedControl_segmentClicked(KQSegmentedControl* control, KQSegment* segment) override;
     // Gives the window its toolbar: "Code" and "Label" add a new button of their kind to the area
     // (prv_addNewButton), "Inspector" shows the inspector (prv_showInspector), "Matrix" opens a
     // matrix of the front timeline (prv_showMatrix), "Execute" runs all scripts (prv_executeScripts).
@@ -162,11 +182,21 @@ public:
     // left corner when none is free), added through the bindings as one undo step and selected.
     // Nothing while coding.
     void prv_addNewButton(NSObject* sender);
+    // With Option held the rename settings are read again first. The rename sheet over the
+    // window's buttons runs on the window when there are settings and buttons; otherwise an alert
+    // says why.
+    void prv_massRenameButtons(NSObject* sender);
+    // The settings sheet of the document runs on the window; released when it closes.
+    void prv_showSettingsSheet(NSObject* sender);
+    void codeWindowSettingsSheetDidClose(XBCodeWindowSettingsSheetController* controller) override;
+    XBCodeWindowSettingsSheetController* p_settingsSheet() const { return settingsSheet_.get(); }
     // The area becomes first responder of the key window and the inspector comes to the front.
     void prv_showInspector(NSObject* sender);
-    // A new matrix window of the front timeline (an empty one when there is none).
+    // The sender must be the matrix item: a new matrix window of this window's buttons when the
+    // item says so, else of the front timeline (an empty one when there is none).
     void prv_showMatrix(NSObject* sender);
-    // Asks the script manager to run every script now, or right after the run in progress.
+    // Disables the item and asks the script manager to run every script now, or right after the
+    // run in progress.
     void prv_executeScripts(NSObject* sender);
 
 private:
@@ -194,8 +224,10 @@ private:
     void prv_bindCodeArea();
     void prv_unbindCodeArea();
     void prv_bindArrayControllers();
-    void prv_cycleMode(int direction);
-    void prv_addModeSegments(NSSegmentedControl* control);
+    void prv_makeViewItems(NSView* bar);
+    void prv_bindViewItems();
+    void prv_observeForValidation();
+    void prv_stopObservingForValidation();
 
     // The button history strip has no control yet: its place in the window stays empty.
     NSArrayController* m_buttonArrayController = nullptr;
@@ -208,6 +240,13 @@ private:
 
     CodeWindowDocument_XB* observedDocument_ = nullptr;
     NSScrollView* scrollView_ = nullptr;
-    NSSegmentedControl* modesControl_ = nullptr;
+    CFRef<CodeWindowModeToolbarItem_XB*> modeItem_;
+    CFRef<CodeWindowLinkVisibilityToolbarItem_XB*> linkItem_;
+    CFRef<CodeWindowKeysToolbarItem_XB*> keysItem_;
+    CFRef<CodeWindowOpacityToolbarItem_XB*> opacityItem_;
+    CFRef<CodeWindowMatrixToolbarItem_XB*> matrixItem_;
+    CFRef<_KQViewValidatingToolbarItem*> actionsItem_;
+    CFRef<XBCodeWindowSettingsSheetController*> settingsSheet_;
+    std::array<NSNotificationCenter::Token, 2> validationTokens_{};
     std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
 };

@@ -67,20 +67,6 @@ SInt32 XBLegacyCodingModeForCodeWindowMode(CodeWindowMode_XB mode)
 
 // ---- Switching ----
 
-namespace {
-
-// The modes in the order the modes control shows them.
-constexpr std::array<CodeWindowMode_XB, 5> kSegmentOrder{CodeWindowModeCapture_XB, CodeWindowModeCode_XB,
-                                                        CodeWindowModeLabel_XB, CodeWindowModeReport_XB,
-                                                        CodeWindowModeEdit_XB};
-
-bool codingAllowedDuringCapture()
-{
-    return movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("allow_coding"));
-}
-
-}  // namespace
-
 void CodeWindowController_XB::setP_mode(CodeWindowMode_XB mode)
 {
     switchToMode_affectFrontTimeline(mode, true);
@@ -175,7 +161,7 @@ bool CodeWindowController_XB::prv_startCaptureModeForOldMode(CodeWindowMode_XB)
 
 bool CodeWindowController_XB::prv_startCodeModeForOldMode(CodeWindowMode_XB)
 {
-    if (g_CAPTURING_HD && !codingAllowedDuringCapture())
+    if (g_CAPTURING_HD && !XBCodingAllowedDuringCapture())
         return false;
     prv_makeAndSetAndBeginCodeCodingTarget(false);
     prv_playMovies();
@@ -246,73 +232,25 @@ void CodeWindowController_XB::prv_playMovies()
         timeline->f_play();
 }
 
-// ---- The modes control ----
-
-namespace {
-
-bool canCycleToMode(CodeWindowMode_XB mode, bool canEnterEditMode)
-{
-    switch (mode) {
-    case CodeWindowModeCapture_XB:
-        return g_CAPTURING_HD != 0;
-    case CodeWindowModeCode_XB:
-        return !g_CAPTURING_HD || codingAllowedDuringCapture();
-    case CodeWindowModeEdit_XB:
-        return canEnterEditMode;
-    default:
-        return true;
-    }
-}
-
-std::size_t segmentOfMode(CodeWindowMode_XB mode)
-{
-    for (std::size_t i = 0; i < kSegmentOrder.size(); ++i)
-        if (kSegmentOrder[i] == mode)
-            return i;
-    return 0;
-}
-
-}  // namespace
-
-void CodeWindowController_XB::prv_cycleMode(int direction)
-{
-    const bool canEdit = !(document() && document()->p_isReadOnly());
-    const std::size_t count = kSegmentOrder.size();
-    std::size_t position = segmentOfMode(m_mode);
-    do
-        position = (position + (direction > 0 ? 1 : count - 1)) % count;
-    while (!canCycleToMode(kSegmentOrder[position], canEdit));
-    f_switchToCodeWindowMode(kSegmentOrder[position]);
-}
+// ---- The modes item ----
 
 void CodeWindowController_XB::cycleToNextMode()
 {
-    prv_cycleMode(1);
+    if (modeItem_)
+        modeItem_->cycleToNextMode();
 }
 
 void CodeWindowController_XB::cycleToPreviousMode()
 {
-    prv_cycleMode(-1);
+    if (modeItem_)
+        modeItem_->cycleToPreviousMode();
 }
 
 void CodeWindowController_XB::prv_updateModesControl()
 {
-    if (modesControl_)
-        modesControl_->setSelectedSegment(static_cast<NSInteger>(segmentOfMode(m_mode)));
-}
-
-void CodeWindowController_XB::f_modesControlChanged(NSObject*)
-{
-    const NSInteger segment = modesControl_->selectedSegment();
-    if (segment >= 0 && segment < static_cast<NSInteger>(kSegmentOrder.size()))
-        f_switchToCodeWindowMode(kSegmentOrder[static_cast<std::size_t>(segment)]);
-    prv_updateModesControl();
-}
-
-void CodeWindowController_XB::prv_addModeSegments(NSSegmentedControl* control)
-{
-    control->setSegmentCount(static_cast<NSInteger>(kSegmentOrder.size()));
-    for (std::size_t i = 0; i < kSegmentOrder.size(); ++i)
-        control->setLabel_forSegment(XBLocalizedNameForCodeWindowMode(kSegmentOrder[i]), static_cast<NSInteger>(i));
-    control->sizeToFit();
+    if (!modeItem_)
+        return;
+    modeItem_->setP_canEnterEditMode(!(document() && document()->p_isReadOnly()));
+    modeItem_->setP_codeWindowMode(m_mode);
+    prv_validateToolbarItems();
 }

@@ -1,18 +1,26 @@
 // The code window's toolbar: the items that add new code and label buttons to the button area,
-// the one that shows the inspector, the one that opens a matrix of the front timeline and the one
-// that runs all scripts.
+// the one that shows the inspector and the one that runs all scripts; the items
+// with views in the bar above the button area; validation and the items' actions.
 #include "codewindow/code_window_controller.h"
 
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/scripting/script_manager.h"
 #include "codewindow/code_area_control.h"
+#include "codewindow/code_window_document.h"
+#include "codewindow/coding_target.h"
+#include "codewindow/mass_rename.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "objects/inspector_window.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/toolbar.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 
 #include <cmath>
 #include <string>
@@ -20,6 +28,8 @@
 namespace {
 
 constexpr NSSize kNewButtonSize{100, 32};
+constexpr CGFloat kBarMargin = 8;
+constexpr CGFloat kBarGap = 12;
 constexpr CGFloat kFreePlaceStep = 10;
 
 struct ToolbarItem {
@@ -33,8 +43,9 @@ struct ToolbarItem {
 constexpr ToolbarItem kItems[] = {
     {"newButton", "Code", "codeButton", "prv_addNewButton:", CWButtonType_Code},
     {"newLabelButton", "Label", "labelButton", "prv_addNewButton:", CWButtonType_Label},
-    {"inspector", "Inspector", "icon-info", "prv_showInspector:", 0},
-    {"matrix", "Matrix", "icon-matrix", "prv_showMatrix:", 0},
+    {"inspector", "Inspector", "icon-inspector", "prv_showInspector:", 0},
+    {"settings", "Settings", "icon-settings", "prv_showSettingsSheet:", 0},
+    {"massRename", "Batch Rename", "icon-batch-rename", "prv_massRenameButtons:", 0},
     {"execute", "Execute", "icon-execute", "prv_executeScripts:", 0},
 };
 
@@ -77,6 +88,57 @@ CGPoint freePlace(CFArrayRef buttons, NSRect within, NSSize size)
 }
 
 }  // namespace
+
+void CodeWindowController_XB::prv_makeViewItems(NSView* bar)
+{
+    const auto identifier = [](const char* name) {
+        return cfString(std::string("CodeWindowController_XB.toolbar.") + name);
+    };
+    modeItem_ = CFRef<CodeWindowModeToolbarItem_XB*>::adopt(new CodeWindowModeToolbarItem_XB(identifier("modes").get()));
+    modeItem_->setP_delegate(this);
+    linkItem_ = CFRef<CodeWindowLinkVisibilityToolbarItem_XB*>::adopt(
+        new CodeWindowLinkVisibilityToolbarItem_XB(identifier("links").get()));
+    linkItem_->setModeChangedHandler([this](SInt32 mode, CodeAreaControlHighlighter_XB* highlighter) {
+        if (m_codeArea)
+            m_codeArea->setP_highlighter(highlighter);
+        if (CodeWindowDocument_XB* doc = document(); doc && doc->p_linkVisibilityMode() != mode)
+            doc->setP_linkVisibilityMode(mode);
+    });
+    keysItem_ = CFRef<CodeWindowKeysToolbarItem_XB*>::adopt(new CodeWindowKeysToolbarItem_XB(identifier("keys").get()));
+    actionsItem_ = CFRef<_KQViewValidatingToolbarItem*>::adopt(
+        XBMakeCodeWindowActionsItem(identifier("actions").get(), this, this));
+    matrixItem_ = CFRef<CodeWindowMatrixToolbarItem_XB*>::adopt(
+        new CodeWindowMatrixToolbarItem_XB(identifier("matrix").get()));
+    matrixItem_->setTarget(this);
+    matrixItem_->setAction(CFSTR("prv_showMatrix:"));
+    opacityItem_ = CFRef<CodeWindowOpacityToolbarItem_XB*>::adopt(
+        new CodeWindowOpacityToolbarItem_XB(identifier("opacity").get()));
+    opacityItem_->setOpacityChangedHandler([this](float opacity) {
+        if (CodeWindowDocument_XB* doc = document(); doc && doc->p_windowOpacity() != opacity)
+            doc->setP_windowOpacity(opacity);
+    });
+
+    CGFloat x = kBarMargin;
+    for (NSView* view : {static_cast<NSView*>(modeItem_->view()), static_cast<NSView*>(linkItem_->view()),
+                         actionsItem_->view(), keysItem_->view(), matrixItem_->view(), opacityItem_->view()}) {
+        const NSSize size = view->frame().size;
+        view->setFrameOrigin(NSMakePoint(x, std::floor((bar->frame().size.height - size.height) / 2)));
+        bar->addSubview(view);
+        x += size.width + kBarGap;
+    }
+}
+
+// The document's link mode and opacity reach their items.
+void CodeWindowController_XB::prv_bindViewItems()
+{
+    CodeWindowDocument_XB* doc = document();
+    if (!doc)
+        return;
+    if (linkItem_)
+        linkItem_->setP_linkVisibilityMode(doc->p_linkVisibilityMode());
+    if (opacityItem_)
+        opacityItem_->setP_windowOpacity(doc->p_windowOpacity());
+}
 
 void CodeWindowController_XB::prv_makeToolbar()
 {
@@ -153,12 +215,128 @@ void CodeWindowController_XB::prv_showInspector(NSObject*)
     KQInspectorWindow::sharedInspectorWindow()->orderFront();
 }
 
-void CodeWindowController_XB::prv_showMatrix(NSObject*)
+void CodeWindowController_XB::prv_massRenameButtons(NSObject*)
 {
-    MATRIX__create2(nullptr);
+    if (GetCurrentKeyModifiers() & optionKey)
+        XBCodeWindowMassRenameSettings::reloadDefaultSettings();
+    CodeWindowDocument_XB* doc = document();
+    if (!doc)
+        return;
+    const char* problem = nullptr;
+    if (!XBCodeWindowMassRenameSettings::defaultSettings())
+        problem = "No button rename settings exist";
+    else if (doc->countOfP_codeButtons() == 0)
+        problem = "There are no buttons to rename";
+    if (problem) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(problem));
+        platform::prompts().runAlert({CFStringToUTF8(KQTranslate(text.get(), nullptr)), "", {},
+                                      platform::AlertStyle::informational, {}});
+        return;
+    }
+    const auto sheet = CFRef<XBCodeWindowButtonRenameSheetController*>::adopt(
+        XBCodeWindowButtonRenameSheetController::initWithCodeButtons(doc->p_codeButtons()));
+    if (sheet)
+        sheet->runModalForWindow(window());
+}
+
+void CodeWindowController_XB::prv_showSettingsSheet(NSObject*)
+{
+    CodeWindowDocument_XB* doc = document();
+    if (!doc || settingsSheet_)
+        return;
+    settingsSheet_ = CFRef<XBCodeWindowSettingsSheetController*>::adopt(XBCodeWindowSettingsSheetController::initWithDocument(doc));
+    settingsSheet_->setDelegate(this);
+    settingsSheet_->runSheetModalForWindow(window());
+}
+
+void CodeWindowController_XB::codeWindowSettingsSheetDidClose(XBCodeWindowSettingsSheetController* controller)
+{
+    if (controller == settingsSheet_.get())
+        dispatch_async_main([held = settingsSheet_] {});   // released after its action returns
+    settingsSheet_ = CFRef<XBCodeWindowSettingsSheetController*>();
+}
+
+void CodeWindowController_XB::prv_showMatrix(NSObject* sender)
+{
+    auto* item = dynamic_cast<CodeWindowMatrixToolbarItem_XB*>(sender);
+    if (!item) {
+        core::cocoa::assertionFailed("[sender isKindOfClass:[CodeWindowMatrixToolbarItem_XB class]]");
+        return;
+    }
+    MATRIX__create2(item->p_useCodeWindowInsteadOfTimeline() ? window()->windowRef_() : nullptr);
 }
 
 void CodeWindowController_XB::prv_executeScripts(NSObject*)
 {
+    if (NSToolbarItem* item = window()->toolbar()->itemWithIdentifier(CFSTR("CodeWindowController_XB.toolbar.execute")))
+        item->setEnabled(false);
     script_controller_WX::sharedManager().execute_scripts();
+}
+
+// ---- Validation ----
+
+bool CodeWindowController_XB::validateToolbarItem(NSToolbarItem* item)
+{
+    if (CFStringCompare(item->itemIdentifier(), CFSTR("CodeWindowController_XB.toolbar.execute"), 0) == kCFCompareEqualTo)
+        return item->isEnabled() || !script_controller_WX::sharedManager().is_executing();
+    if (item == actionsItem_.get()) {
+        CodeAreaControl_XB* area = m_codeArea;
+        CodeAreaControlCodingTarget_XB* target = area && area->p_isCoding() ? area->p_codingTarget() : nullptr;
+        const bool active = target && target->f_hasActivatedButtons();
+        const bool undoable = target && target->f_canUndoLastEffectsProcessed();
+        auto* control = static_cast<KQSegmentedControl*>(actionsItem_->view());
+        for (const CFRef<KQSegment*>& segment : control->segments())
+            control->setEnabled_forSegment(segment->tag() == CodeWindowActionReset_XB ? undoable : active, segment.get());
+    }
+    return true;
+}
+
+void CodeWindowController_XB::prv_validateToolbarItems()
+{
+    if (!isWindowLoaded() || !window()->toolbar())
+        return;
+    for (const CFRef<NSToolbarItem*>& item : window()->toolbar()->items())
+        item->setEnabled(validateToolbarItem(item.get()));
+    if (actionsItem_)
+        actionsItem_->validate();
+}
+
+void CodeWindowController_XB::prv_observeForValidation()
+{
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const auto validate = [this](const NSNotification&) { prv_validateToolbarItems(); };
+    validationTokens_ = {
+        center->addObserver(UserToggledCodeButtonNotification_XB, nullptr, validate),
+        center->addObserver(scriptDidFinishNoticeName(), nullptr, validate),
+    };
+}
+
+void CodeWindowController_XB::prv_stopObservingForValidation()
+{
+    for (NSNotificationCenter::Token& token : validationTokens_) {
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+        token = 0;
+    }
+}
+
+void CodeWindowController_XB::segmentedControl_segmentClicked(KQSegmentedControl*, KQSegment* segment)
+{
+    CodeAreaControl_XB* area = p_codeArea();
+    switch (segment->tag()) {
+    case CodeWindowActionEnterAll_XB:
+        f_enterAllActiveCodeButtons(true);
+        break;
+    case CodeWindowActionClear_XB:
+        if (area)
+            area->f_clearAllActiveButtons();
+        break;
+    case CodeWindowActionReset_XB:
+        if (area)
+            area->f_undoLastCodingAction();
+        break;
+    default:
+        core::cocoa::assertionFailed("a tag of the actions control");
+        return;
+    }
+    prv_validateToolbarItems();
 }

@@ -117,6 +117,7 @@ TEST_F(CodeAreaLinks, AProposedLinkLeavesNoTrace)
 
 TEST_F(CodeAreaLinks, HighlightingLinksOfATypeRestoresTheFormerHighlighter)
 {
+    area_->setP_highlighter(nullptr);   // no link mode: the other links are left out
     auto activation = addLink(codeA, codeB, CWLinkType_Activation);
     auto exclusive = addLink(label, codeA, CWLinkType_Exclusive);
     const void* highlighted = codeA;

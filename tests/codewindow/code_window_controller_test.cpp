@@ -4,6 +4,7 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/segmented_control.h"
 #include "codewindow/coding_engine.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/front_coding_mode.h"
@@ -274,6 +275,38 @@ TEST_F(CodeWindowControllerTest, CodingModeIsAnsweredInTheLegacyNumbering)
     }
     EXPECT_EQ(CW2__coding_mode_for_window(nullptr), 0);
     EXPECT_EQ(CW2__coding_mode_for_window(NSWindow::fromWindowRef(window_)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CodeWindowControllerTest, TheActionSegmentsFollowTheCodingState)
+{
+    CWButton* button = addButton(CFSTR("Goal"));
+    auto* control = static_cast<KQSegmentedControl*>(controller_->p_actionsItem()->view());
+    const auto enabled = [&] {
+        std::vector<bool> states;
+        for (NSUInteger i = 0; i < 3; ++i)
+            states.push_back(control->isSegmentEnabled(i));
+        return states;
+    };
+    // Segments in order: de-activate all, clear, reset.
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false})) << "edit mode";
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false})) << "nothing active";
+
+    controller_->f_setActivated_forButton_sendCommsMessage(true, button, false);
+    controller_->prv_validateToolbarItems();
+    EXPECT_TRUE(enabled()[0] && enabled()[1]);
+
+    control->toggleSegment(0);
+    EXPECT_EQ(controller_->p_codeArea()->p_codingTarget()->f_hasActivatedButtons(), false);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true})) << "the entered code can be undone";
+
+    controller_->f_setActivated_forButton_sendCommsMessage(true, button, false);
+    control->toggleSegment(1);
+    EXPECT_FALSE(controller_->p_codeArea()->p_codingTarget()->f_hasActivatedButtons()) << "cleared";
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
-// The code window's toolbar items that add buttons: names, kinds, free places, one undo step each.
+// The code window's toolbar: the items that add buttons (names, kinds, free places, one undo step
+// each), the matrix item's source and the execute item's validation.
+#include "analysis/matrix/matrix_window.h"
+#include "analysis/scripting/script_manager.h"
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/toolbar.h"
+#include "support/environment.h"
 
 #include <string>
 
@@ -53,6 +59,41 @@ TEST_F(CodeWindowToolbar, NothingIsAddedWhileCoding)
     ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
     item("newButton")->performClick();
     EXPECT_EQ(document_->countOfP_codeButtons(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CodeWindowToolbar, TheMatrixItemRemembersItsSourceAndRefusesOtherSenders)
+{
+    CodeWindowMatrixToolbarItem_XB* matrix = controller_->p_matrixItem();
+    NSMenu* menu = matrix->menu();
+    ASSERT_EQ(menu->numberOfItems(), 2);
+    EXPECT_EQ(menu->itemAtIndex(0)->state(), NSControlStateValueOn);
+    ASSERT_TRUE(menu->itemAtIndex(1)->performAction());
+    EXPECT_TRUE(matrix->p_useCodeWindowInsteadOfTimeline());
+    EXPECT_EQ(menu->itemAtIndex(0)->state(), NSControlStateValueOff);
+    EXPECT_EQ(menu->itemAtIndex(1)->state(), NSControlStateValueOn);
+    ASSERT_TRUE(menu->itemAtIndex(1)->performAction());
+    EXPECT_TRUE(matrix->p_useCodeWindowInsteadOfTimeline()) << "choosing the marked row changes nothing";
+
+    const std::size_t before = MATRIX__windows().size();
+    controller_->prv_showMatrix(item("inspector"));
+    EXPECT_EQ(MATRIX__windows().size(), before) << "only the matrix item opens a matrix";
+}
+
+TEST_F(CodeWindowToolbar, ExecuteStaysDisabledUntilTheScriptsHaveFinished)
+{
+    NSToolbarItem* execute = item("execute");
+    ASSERT_TRUE(execute->performClick());
+    EXPECT_FALSE(execute->isEnabled()) << "disabled from the click";
+    if (script_controller_WX::sharedManager().is_executing()) {
+        controller_->prv_validateToolbarItems();
+        EXPECT_FALSE(execute->isEnabled()) << "validation keeps it disabled while scripts run";
+    }
+    EXPECT_TRUE(testsupport::runUntil([&] { return execute->isEnabled(); })) << "enabled again when the run's end is posted";
+    EXPECT_FALSE(script_controller_WX::sharedManager().is_executing());
 }
 
 }  // namespace
