@@ -1,8 +1,7 @@
 #include "platform/media/capture_library.h"
 
 #include "platform/media/ffmpeg_library.h"
-
-#include <dlfcn.h>
+#include "platform/media/shared_library.h"
 
 #include <optional>
 #include <string>
@@ -11,32 +10,20 @@ namespace platform::media {
 
 namespace {
 
-void* openLibrary(const std::string& soname)
-{
-    return dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);   // kept open for the run
-}
-
-template <typename Function>
-bool resolveFrom(void* library, const char* name, Function& function)
-{
-    function = library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
-    return function != nullptr;
-}
-
 std::optional<CaptureLibrary> openCaptureLibrary()
 {
     ffmpeg();   // libavformat and libavutil first, as libavdevice depends on them
-    void* device = openLibrary("libavdevice.so." + std::to_string(LIBAVDEVICE_VERSION_MAJOR));
-    void* format = openLibrary("libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR));
-    void* util = openLibrary("libavutil.so." + std::to_string(LIBAVUTIL_VERSION_MAJOR));
+    void* device = openSharedLibrary("libavdevice.so." + std::to_string(LIBAVDEVICE_VERSION_MAJOR));
+    void* format = openSharedLibrary("libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR));
+    void* util = openSharedLibrary("libavutil.so." + std::to_string(LIBAVUTIL_VERSION_MAJOR));
     CaptureLibrary f{};
-    const bool complete = resolveFrom(device, "avdevice_register_all", f.registerAll)
-                          && resolveFrom(device, "avdevice_list_input_sources", f.listInputSources)
-                          && resolveFrom(device, "avdevice_free_list_devices", f.freeListDevices)
-                          && resolveFrom(format, "av_find_input_format", f.findInputFormat)
-                          && resolveFrom(format, "avio_alloc_context", f.ioAllocContext)
-                          && resolveFrom(format, "avio_context_free", f.ioContextFree)
-                          && resolveFrom(util, "av_strerror", f.strerror);
+    const bool complete = resolveSymbol(device, "avdevice_register_all", f.registerAll)
+                          && resolveSymbol(device, "avdevice_list_input_sources", f.listInputSources)
+                          && resolveSymbol(device, "avdevice_free_list_devices", f.freeListDevices)
+                          && resolveSymbol(format, "av_find_input_format", f.findInputFormat)
+                          && resolveSymbol(format, "avio_alloc_context", f.ioAllocContext)
+                          && resolveSymbol(format, "avio_context_free", f.ioContextFree)
+                          && resolveSymbol(util, "av_strerror", f.strerror);
     if (!complete)
         return std::nullopt;
     f.registerAll();

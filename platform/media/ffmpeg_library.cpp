@@ -1,5 +1,7 @@
 #include "platform/media/ffmpeg_library.h"
 
+#include "platform/media/shared_library.h"
+
 #include <dlfcn.h>
 
 #include <array>
@@ -22,7 +24,7 @@ std::array<void*, 5> openLibraries()
         "libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR)};
     std::array<void*, 5> libraries{};
     for (size_t i = 0; i < sonames.size(); ++i) {
-        libraries[i] = dlopen(sonames[i].c_str(), RTLD_NOW | RTLD_LOCAL);
+        libraries[i] = openSharedLibrary(sonames[i]);
         if (!libraries[i]) {
             std::fprintf(stderr, "Quillmatch: cannot open %s: %s\n", sonames[i].c_str(), dlerror());
             std::abort();
@@ -35,7 +37,7 @@ template <typename Function>
 void resolve(const std::array<void*, 5>& libraries, const char* name, Function& function)
 {
     for (void* library : libraries)
-        if ((function = reinterpret_cast<Function>(dlsym(library, name))))
+        if (resolveSymbol(library, name, function))
             return;
     std::fprintf(stderr, "Quillmatch: the FFmpeg libraries lack %s\n", name);
     std::abort();
