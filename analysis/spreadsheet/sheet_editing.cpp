@@ -101,6 +101,8 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         Handle_Click_In_Ribbon(local, modifiers);
         return;
     }
+    if (Handle_Click_In_Scroll_Bars(local))
+        return;
     const bool copy = modifiers & optionKey;
     const bool menu = modifiers & controlKey;
     if (local.h < c_Row_Number_Width && local.v < Header_Bottom()) {

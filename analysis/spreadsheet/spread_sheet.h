@@ -33,6 +33,15 @@ enum : SInt32 {
     KQSpreadsheetType_Transcription = 245130,
 };
 
+// Parts of a scroll bar.
+enum : SInt16 {
+    kSheetScrollUpArrow = 20,
+    kSheetScrollDownArrow = 21,
+    kSheetScrollPageUp = 22,
+    kSheetScrollPageDown = 23,
+    kSheetScrollThumb = 129,
+};
+
 // The ribbon's Nest sort toggle.
 inline constexpr SInt32 kRibbonNestSort = 48;
 
@@ -236,6 +245,25 @@ public:
     void Scroll_LEFT_RIGHT(SInt32 left, SInt32 page);
     // Cell under a local point: column, row (0 for a title) and level; false when none.
     bool Get_Column_and_Row_at(Point where, SInt32& column, SInt32& row, SInt32& level) const;
+
+    // ---- Scroll bars (window-local pixels) ----
+    // The vertical bar right of the content below the ribbon, the horizontal bar under it; each
+    // has an arrow at both ends (15 pixels), the page areas and the thumb between them.
+    Rect Get_Rect_Vertical_scroll_bar() const;
+    Rect Get_Rect_Horizontal_scroll_bar() const;
+    // How far the grid can scroll (0 when everything fits) and how far it is scrolled now.
+    SInt32 Scroll_Bar_Maximum(bool vertical) const;
+    SInt32 Scroll_Bar_Value(bool vertical) const;
+    // Scrolls the grid to the value, kept within 0 and the maximum, and redraws.
+    void Set_Scroll_Bar_Value(bool vertical, SInt32 value);
+    // The part of a bar under the point (kSheetScroll...), 0 when none; vertical tells which bar.
+    SInt16 Scroll_Bar_Part_at(Point local, bool& vertical) const;
+    // The thumb's first pixel along the bar's track and its length.
+    void Scroll_Bar_Thumb(bool vertical, SInt32& start, SInt32& length) const;
+    void Draw_Scroll_Bars();
+    // A press on a bar: the arrows scroll by lines and the page areas by pages, repeating while
+    // the button is held over them; the thumb follows the mouse. False when no bar is there.
+    bool Handle_Click_In_Scroll_Bars(Point local);
 
     // ---- Ribbon ----
     // The ribbon buttons of the variation, laid out left to right 10 points apart.
@@ -514,6 +542,11 @@ private:
     };
 
     void makeCellText(SPREADSHEET_CELL_class__& cell) const;
+    void Track_Scroll_Bar(bool vertical, SInt16 part, Point local);
+    // The column numbers, titles, cells and row numbers in view.
+    void Draw_Grid();
+
+    UInt64 c_Resize_Observer = 0;
 
     WheelResponder wheel_{*this};
 };
