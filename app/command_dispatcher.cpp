@@ -33,6 +33,7 @@
 #include "movie/organiser/organiser_model.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/organiser_services.h"
+#include "movie/outputs/printing.h"
 #include "movie/outputs/text_window.h"
 #include "movie/quicktime_movie_helper.h"
 #include "timeline/label_edit_window.h"
@@ -248,7 +249,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {111, nullptr, "Movie proportions 16 x 9", nullptr, false},
     {112, nullptr, "Movie proportions 4 x 3", nullptr, false},
     {113, nullptr, "Movie proportions - native", nullptr, false},
-    {114, nullptr, "Print...", nullptr, false},
+    {114, nullptr, "Print...", DoMenu_Do_Print, false},
     {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
     {116, nullptr, "Save as standalone package...",
      [] { Save_as_STANDALONE_or_REFERENCE_package(kPackageCopyStandAlone); }, false},

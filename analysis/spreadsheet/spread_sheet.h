@@ -11,6 +11,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/printing.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/styled_text.h"
 #include "platform/toolbox/types.h"
@@ -307,6 +308,26 @@ public:
     // the front timeline's row names. 0.
     SInt32 Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 row);
 
+    // ---- Printing (rectangles in points: page is the printable area, paper the sheet) ----
+    // Pages run across the column bands first, then down the row bands; each repeats the column
+    // titles and the row numbers and carries its number. 0 for an empty sheet or once a column
+    // proved too wide ("Column **1** is too wide. ( **2** pixels )", c_Print_Error 34523).
+    SInt32 Get_Number_Of_Pages_To_Print(const PMRect& page);
+    SInt32 Get_Number_Of_Pages_To_Print_DOWN(const PMRect& page);
+    SInt32 Get_Number_Of_Pages_To_Print_ACROSS(const PMRect& page);
+    // The rows (columns) of band n: 0, or -1 with both 0 when there is no such band.
+    SInt32 Get_Top_and_Bottom_Rows_for_Nth_page_Down(const PMRect& page, long n, long& first_row, long& last_row);
+    SInt32 Get_Left_and_Right_for_Nth_page_ACROSS(const PMRect& page, long n, long& first_column, long& last_column);
+    void PRINTING__Get_Cells_for_Nth_Page(long n, const PMRect& page, long& first_column, long& last_column,
+                                          long& first_row, long& last_row, long& across, long& down);
+    // Draws page n into c_Print_Context (nothing without one). 0.
+    SInt32 PRINTING__Draw_page_for_Printer(long n, const PMRect& page, const PMRect& paper);
+    SInt32 PRINTING__Draw_Cells_for_Printing(const PMRect& page, const PMRect& paper, long first_column,
+                                             long last_column, long first_row, long last_row, long n);
+    // The cell's text through the text engine's own printing, when it is not a movie reference and
+    // has text. 0; -1 for a missing cell.
+    SInt32 Print_Cell(SInt32 column, SInt32 row);
+
     // ---- Drawing ----
     void Draw_Content_();
     void Draw_Ribbon();
@@ -522,6 +543,7 @@ public:
     double c_Last_Save_Check = 0;     // clock of the last auto-save look
     double c_Last_Change = 0;         // clock of the last change
     CGContextRef c_Print_Context = nullptr;
+    SInt32 c_Print_Error = 0;                        // 34523 once a column was too wide for the page
     INDEX_class c_Buttons;                           // the ribbon buttons, owned
     RGBColor c_Ribbon_Colour{59367, 59367, 59367};
 
