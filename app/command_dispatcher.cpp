@@ -1,6 +1,7 @@
 // The dispatch of one menu command and the ordered command table.
 #include "app/command_dispatcher.h"
 
+#include "analysis/find_text_window.h"
 #include "analysis/find_window.h"
 #include "analysis/spreadsheet/sheet_fill.h"
 #include "analysis/spreadsheet/sheet_text_files.h"
@@ -174,7 +175,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
     {42, nullptr, "Communication window", nullptr, false},
-    {43, nullptr, "Find", [] { Create_new_ns_FIND_Window(); }, false},
+    {43, nullptr, "Find",
+     [] { SPREAD_SHEET_class__::of(FrontNonFloatingWindow()) ? Create_new_Find_Text_Window() : Create_new_ns_FIND_Window(); },
+     false},
     {44, nullptr, "Equalize track times", nullptr, false},
     {45, nullptr, "Remove tracks except video and audio", nullptr, false},
     {46, nullptr, "Multiply audio", nullptr, false},

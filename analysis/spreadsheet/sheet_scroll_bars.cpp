@@ -2,9 +2,12 @@
 // drawn into the window's backing image and how a press on them scrolls.
 #include "analysis/spreadsheet/spread_sheet.h"
 
+#include "core/drawing_host.h"
 #include "core/time.h"
 #include "core/window_services.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 

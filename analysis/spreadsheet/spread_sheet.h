@@ -23,6 +23,7 @@
 #include <vector>
 
 class Time_Line__;
+struct Parsed_Words_class;
 
 // Kinds of sheet (c_Variation).
 enum : SInt32 {
@@ -307,6 +308,30 @@ public:
     // from the front timeline's markers, clearing, printing, the script, and on a Speaker column
     // the front timeline's row names. 0.
     SInt32 Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 row);
+
+    // ---- Finding (the sheet's side of the find text window) ----
+    // Every occurrence of the word in the cell (kCFCompareCaseInsensitive in options, or exact;
+    // whole words only when asked) coloured, and underlined and made bold when asked; each adds 1
+    // to the cell's c_Marked_For_Play. A cell excluded (-1) gets no marks. 0.
+    SInt32 Mark_Word_in_Cell(SInt32 column, SInt32 row, CFStringRef word, CFOptionFlags options, SInt32 whole_word,
+                             const RGBColor& colour, SInt32 underline, SInt32 bold);
+    // 1 when the cell holds the word (as a whole word when asked), else 0.
+    SInt32 Does_Cell_contain(SInt32 column, SInt32 row, CFStringRef word, CFOptionFlags options, SInt32 whole_word);
+    // Applies a parsed query to the searchable cells (not movie references): words joined by the
+    // "<AND>" keyword mark only cells holding all of them, a word after "<NOT>" keeps the cells
+    // holding it unmarked, other words mark the cells holding any. The words' states and groups
+    // are set here. 0.
+    SInt32 Find_and_Colour_Parsed_Text_and_mark_CELL_for_PLAY(long n, Parsed_Words_class* words, const RGBColor& colour,
+                                                               SInt32 ignore_case, SInt32 whole_word, SInt32 underline,
+                                                               SInt32 bold);
+    // Every row within `before` rows above and `after` rows below a marked row becomes marked in its
+    // first column (from the marks present before). 0.
+    SInt32 Expand_Rows_Marked_for_PLAYING(SInt32 before, SInt32 after);
+    // Focuses and shows the first marked cell after the focused one, row by row, else the first. 0.
+    SInt32 Scroll_into_view_next_Marked_for_play_cell_flagged_by_Find();
+    // The marks' colours back to the text's own, and their underline and bold off when asked, in
+    // the searchable columns. 0.
+    SInt32 Clear_Colour_Underline_etc_from_all_Cells(SInt32 remove_underline, SInt32 remove_bold);
 
     // ---- Printing (rectangles in points: page is the printable area, paper the sheet) ----
     // Pages run across the column bands first, then down the row bands; each repeats the column
@@ -618,5 +643,12 @@ SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef targ
 // The end of an Option-drag of a column number onto a sheet at a local x: the column is copied in
 // at the column under x (after the last when right of it). 0; -1 as the copy.
 SInt32 SPREADSHEET__Drop_Column_on_Sheet(WindowRef source, SInt32 column, WindowRef target, SInt16 local_h);
+// The word separators: tab, line feed, vertical tab, return, space and comma. 1 or 0.
+SInt32 Is_Char_a_Valid_Word_Separator(UInt8 character);
+// Whether text[start, end) stands as a whole word (a full stop ends a word unless a digit follows).
+SInt32 Does_this_look_like_a_whole_word(long start, long end, const std::u16string& text);
+// Appends every row of the sheet with a marked cell to the output sheet. 0.
+SInt32 SPREADSHEET__Copy_Rows_with_any_cell_marked_for_PLAYing_to_find_output(WindowRef sheet, WindowRef output);
+
 // The visible sheet window whose content holds the global point, front-most first; null when none.
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where);
