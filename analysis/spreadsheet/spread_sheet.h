@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class NSMenu;
 class Time_Line__;
 struct Parsed_Words_class;
 
@@ -119,6 +120,8 @@ public:
     SInt32 c_Cache_Valid = 0;
     TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
     SInt32 c_Paste_Undo_Flag = 0;            // the last paste into several cells wrote this cell
+    // Labels master lists: link ID, menu ID, link position, menu position.
+    std::array<SInt32, 4> c_Menu_Link{};
 };
 
 class SPREADSHEET_COLUMN_class__ {
@@ -308,6 +311,37 @@ public:
     // from the front timeline's markers, clearing, printing, the script, and on a Speaker column
     // the front timeline's row names. 0.
     SInt32 Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 row);
+
+    // ---- Labels master lists (rows: outer groups from column 1, the label last) ----
+    // Filled form: empty cells left of a row's first text take the text above them; indented
+    // form: a group repeated from the row above is left empty.
+    void LABELS_TREE__MASTER_LIST___Fill_Empty_Cells_with_values_Above_so_the_master_can_be_sorted();
+    void LABELS_TREE__MASTER_LIST___Remove_redundant_groups_from_Labels_Master_List();
+    void LABELS_TREE__MASTER_LIST___Remove_Contents_in_ROW_Up_and_including(SInt32 row, SInt32 last_column);
+    // The last column of the row with content, 0 when none.
+    SInt32 Get_Last_NON_Empty_Cell_in_Row(SInt32 row) const;
+    // The menu links of every cell: each group opens a submenu of the cells right of it, from its
+    // row down to the next group of its column; column 1 fills the root menu 10001.
+    void LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS();
+    void LABELS_TREE__MASTER_LIST___Clear_Hierarchical_Menu_setup_Links();
+    void MLL___Set_Menu_Item_LINK_ID_and_Position(SInt32 column);
+    // The front labels master list as a menu at the mouse; the label chosen is added to the cell,
+    // or removed when the cell holds it (Shift adds it again, Command empties the cell first). With
+    // the middle button in a Group column only that group stays in the root menu. 0; -1 when no
+    // menu was shown (after telling why).
+    SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Cell_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                     bool middle_button = false);
+    SInt32 LABELS_TREE__MASTER_LIST___Add_or_Subtract_xLabel_CF_to_CELL_as_necessary_y6(SInt32 column, SInt32 row,
+                                                                                        SInt32 level, CFStringRef label);
+    // The lines of the cell equal to the label, case ignored.
+    SInt32 LABELS_TREE__MASTER_LIST___Count_xLabel_CF_in_CELL_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                 CFStringRef label);
+    // Removes the first line equal to the label (case ignored). 0.
+    SInt32 LABELS_TREE__MASTER_LIST___Subtract_first_xLabel_CF_from_CELL_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                            CFStringRef label);
+    // The text as a label of the front labels master list (in the group of a Group column's title),
+    // added when missing. 0.
+    SInt32 LABELS_MASTER_LIST__Add_Text_To_front_Labels_Master_List_from_column(SInt32 column, CFStringRef text);
 
     // ---- Finding (the sheet's side of the find text window) ----
     // Every occurrence of the word in the cell (kCFCompareCaseInsensitive in options, or exact;
@@ -568,6 +602,7 @@ public:
     double c_Last_Save_Check = 0;     // clock of the last auto-save look
     double c_Last_Change = 0;         // clock of the last change
     CGContextRef c_Print_Context = nullptr;
+    SInt32 c_Next_Link_ID = 10001;                   // the next menu ID of a labels master list
     SInt32 c_Print_Error = 0;                        // 34523 once a column was too wide for the page
     INDEX_class c_Buttons;                           // the ribbon buttons, owned
     RGBColor c_Ribbon_Colour{59367, 59367, 59367};
@@ -649,6 +684,18 @@ SInt32 Is_Char_a_Valid_Word_Separator(UInt8 character);
 SInt32 Does_this_look_like_a_whole_word(long start, long end, const std::u16string& text);
 // Appends every row of the sheet with a marked cell to the output sheet. 0.
 SInt32 SPREADSHEET__Copy_Rows_with_any_cell_marked_for_PLAYing_to_find_output(WindowRef sheet, WindowRef output);
+
+// 1 when the labels array (label first, then its groups) has a label that is not only digits and
+// ":-+." (so not a number or a time), else 0.
+SInt32 LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(CFArrayRef labels);
+// The frontmost labels master list, visible or not; null when none.
+WindowRef LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(SInt32 unused);
+// -2 without a sheet, -3 for a sheet that is not a labels master list; else 0 with the links made.
+SInt32 LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(WindowRef window);
+// The root menu (new; the caller releases it) built from the links of the window's labels master
+// list, with every group's submenu; null when there is none. out is set to 0.
+NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_labels_list_window(WindowRef window,
+                                                                                                   SInt32& out);
 
 // The visible sheet window whose content holds the global point, front-most first; null when none.
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where);

@@ -38,7 +38,7 @@ std::string pdfText(const std::filesystem::path& pdf)
     return commandOutput("pdftotext -layout '" + pdf.string() + "' -");
 }
 
-// The print dialog answered with a PDF file; restored afterwards.
+// The print dialog answered with a PDF file; cancelled again afterwards, as the tests' own.
 class PrintToPdf {
 public:
     explicit PrintToPdf(std::filesystem::path file)
@@ -49,7 +49,10 @@ public:
             return true;
         });
     }
-    ~PrintToPdf() { platform::setPrintDialog({}); }
+    ~PrintToPdf()
+    {
+        platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });
+    }
     int shown = 0;
 };
 
