@@ -9,6 +9,7 @@
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/window_registry.h"
 
 namespace {
 

@@ -2,5 +2,6 @@
 #pragma once
 
 #include "platform/cf/base.h"
+#include "platform/cf/string.h"
 
 CFRef<CFStringRef> translatedMessage(CFStringRef english);
