@@ -1,10 +1,15 @@
-// The labels tree while no spreadsheet window exists, and what timelines add to it.
+// The labels tree of a timeline: a labels master list sheet holding the path of every label of its
+// instances, one row per path with its outer group in column 1 and the label last.
 #include "analysis/labels_tree.h"
 
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/error_log.h"
 #include "core/window_types.h"
+#include "timeline/instance.h"
+#include "timeline/labels.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
+#include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -16,22 +21,102 @@ bool hasPath(const xLabels_class__& label)
     return CFArrayGetCount(label.c_LABELS_mut_array.get()) > 0;
 }
 
-}  // namespace
+// Instances at or beyond this start are deleted ones.
+constexpr double kDeletedInstanceStart = 3.6e7;
 
-WindowRef LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(WindowRef)
+CFStringRef pathElement(CFArrayRef path, CFIndex i)
 {
-    return nullptr;
+    const auto value = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i));
+    return value && CFGetTypeID(value) == CFStringGetTypeID() ? value : CFSTR("");
 }
 
-void LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(WindowRef) {}
+}  // namespace
 
-SInt32 XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(WindowRef, CFArrayRef, SInt32)
+WindowRef LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(WindowRef window)
 {
+    Time_Line__* timeline = windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return nullptr;
+    const WindowRef list =
+        Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 1, 1, KQSpreadsheetType_LabelsList, 0);
+    if (!list)
+        return nullptr;
+    timeline->labels_tree_window = list;
+    for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n);
+            if (!record || record->start_time >= kDeletedInstanceStart)
+                continue;
+            for (const auto& label : record->labels) {
+                const CFArrayRef path = label->c_LABELS_mut_array.get();
+                if (LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(path) &&
+                    XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(list, path, 1) == 0)
+                    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(list, path, 0);
+            }
+        }
+    }
+    LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(list);
+    if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(list))
+        sheet->COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    return list;
+}
+
+void LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(WindowRef tree_window)
+{
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(tree_window);
+    if (!sheet)
+        return;
+    sheet->Delete_Rows_with_no_content();
+    sheet->LABELS_TREE__MASTER_LIST___Fill_Empty_Cells_with_values_Above_so_the_master_can_be_sorted();
+    for (SInt32 column = sheet->c_nu_Columns; column >= 1; --column)
+        sheet->Bubble_sort_all_rows_alphabetically(column, 0, 0, 0);
+    sheet->LABELS_TREE__MASTER_LIST___Remove_redundant_groups_from_Labels_Master_List();
+    sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+}
+
+SInt32 XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(WindowRef tree_window, CFArrayRef path,
+                                                                       SInt32 carry_down)
+{
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(tree_window);
+    const CFIndex count = path ? CFArrayGetCount(path) : 0;
+    if (!sheet || count < 1 || count > sheet->c_nu_Columns)
+        return 0;
+    // The row's texts, empty group cells carried down from the rows above when asked.
+    std::vector<std::u16string> carried(static_cast<std::size_t>(sheet->c_nu_Columns));
+    for (SInt32 row = 1; row <= sheet->c_nu_Rows; ++row) {
+        const SInt32 last = sheet->Get_Last_NON_Empty_Cell_in_Row(row);
+        for (SInt32 column = 1; column <= sheet->c_nu_Columns; ++column) {
+            const std::u16string& text = TXNText(sheet->Get_CELL_Ptr(column, row)->c_Text);
+            auto& kept = carried[static_cast<std::size_t>(column - 1)];
+            kept = !text.empty() || !carry_down || column >= last ? text : kept;
+        }
+        if (last != count)
+            continue;
+        bool same = true;
+        for (CFIndex i = 0; i < count && same; ++i)
+            same = carried[static_cast<std::size_t>(count - 1 - i)] == pathElement(path, i)->characters();
+        if (same)
+            return row;
+    }
     return 0;
 }
 
-SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef, CFArrayRef, SInt32)
+SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFArrayRef path, SInt32)
 {
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(tree_window);
+    const CFIndex count = path ? CFArrayGetCount(path) : 0;
+    if (!sheet || count < 1)
+        return 0;
+    while (sheet->c_nu_Columns < count)
+        sheet->Add_Column_of_Type(kColumnLabel);
+    SInt32 row = sheet->Get_First_Empty_Row();
+    if (row == 0) {
+        sheet->Add_Row_to_ALL_columns(1);
+        row = sheet->c_nu_Rows;
+    }
+    for (CFIndex i = 0; i < count; ++i)
+        sheet->Set_Cell_To_CFString(static_cast<SInt32>(count - i), row, pathElement(path, i));
+    sheet->c_Dirty = 1;
     return 0;
 }
 
@@ -90,4 +175,19 @@ SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowR
         LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(timeline->labels_tree_window);
     }
     return 0;
+}
+
+void LABELS_TREE__Show_for_front_Timeline()
+{
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return;
+    if (!SPREAD_SHEET_class__::of(timeline->labels_tree_window))
+        timeline->labels_tree_window =
+            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window);
+    if (timeline->labels_tree_window) {
+        ShowWindow(timeline->labels_tree_window);
+        SelectWindow(timeline->labels_tree_window);
+    }
 }

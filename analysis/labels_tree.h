@@ -1,16 +1,16 @@
-// The labels tree: the labels master list spreadsheet of a timeline, one row per label path, as
-// far as the timeline's labels use it. No labels tree spreadsheet can be made yet: creation
-// answers null, and the other calls change nothing. Main thread only.
+// The labels tree: the labels master list spreadsheet of a timeline, one row per label path (the
+// outer group in column 1, the label last; a group repeated from the row above left empty).
+// Main thread only.
 #pragma once
 
 #include "platform/cf/array.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
-// A new labels tree window holding the paths of the labels of every instance of the timeline or
-// organiser window, recorded as its labels tree; null when it cannot be made.
+// A new labels tree window holding the paths of the labels of every instance of the timeline
+// window (not numbers or times), recorded as its labels tree; null when it cannot be made.
 WindowRef LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(WindowRef window);
-// Drops empty rows, fills empty group cells and sorts the rows alphabetically.
+// Drops empty rows and sorts the rows alphabetically by their groups and then their labels.
 void LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(WindowRef tree_window);
 // The row whose cells (group cells carried down when asked) match the path, or 0.
 SInt32 XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(WindowRef tree_window, CFArrayRef path,
@@ -23,3 +23,5 @@ SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFA
 // tree: 0; -1 for a window that is no timeline window, a label without a path or no labels tree.
 SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowRef window, SInt32 row, SInt32 instance,
                                                                          SInt32 position);
+// "Show labels tree...": the front timeline's labels tree, made when it has none, in front.
+void LABELS_TREE__Show_for_front_Timeline();

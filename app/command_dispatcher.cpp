@@ -1,7 +1,9 @@
 // The dispatch of one menu command and the ordered command table.
 #include "app/command_dispatcher.h"
 
+#include "analysis/find_text_window.h"
 #include "analysis/find_window.h"
+#include "analysis/labels_tree.h"
 #include "analysis/spreadsheet/sheet_fill.h"
 #include "analysis/spreadsheet/sheet_text_files.h"
 #include "analysis/spreadsheet/spread_sheet.h"
@@ -33,6 +35,7 @@
 #include "movie/organiser/organiser_model.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/organiser_services.h"
+#include "movie/outputs/printing.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
 #include "timeline/label_edit_window.h"
@@ -169,11 +172,13 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {36, nullptr, "Cut", [] { DoMenu_Cut(); }, false},
     {37, nullptr, "Delete selected rows", [] { Do_Delete_Selected_Rows(); }, false},
     {38, nullptr, "Duplicate selected rows", Duplicate_Selected_Time_Line_Window_Rows, false},
-    {39, nullptr, "Show labels tree...", nullptr, false},
+    {39, nullptr, "Show labels tree...", LABELS_TREE__Show_for_front_Timeline, false},
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
     {42, nullptr, "Communication window", nullptr, false},
-    {43, nullptr, "Find", [] { Create_new_ns_FIND_Window(); }, false},
+    {43, nullptr, "Find",
+     [] { SPREAD_SHEET_class__::of(FrontNonFloatingWindow()) ? Create_new_Find_Text_Window() : Create_new_ns_FIND_Window(); },
+     false},
     {44, nullptr, "Equalize track times", nullptr, false},
     {45, nullptr, "Remove tracks except video and audio", nullptr, false},
     {46, nullptr, "Multiply audio", nullptr, false},
@@ -248,7 +253,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {111, nullptr, "Movie proportions 16 x 9", nullptr, false},
     {112, nullptr, "Movie proportions 4 x 3", nullptr, false},
     {113, nullptr, "Movie proportions - native", nullptr, false},
-    {114, nullptr, "Print...", nullptr, false},
+    {114, nullptr, "Print...", DoMenu_Do_Print, false},
     {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
     {116, nullptr, "Save as standalone package...",
      [] { Save_as_STANDALONE_or_REFERENCE_package(kPackageCopyStandAlone); }, false},

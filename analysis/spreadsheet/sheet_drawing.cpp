@@ -117,6 +117,13 @@ void SPREAD_SHEET_class__::Draw_Content_()
 {
     if (!window_ref || c_Drawing_Suspended || c_Print_Context)
         return;
+    Draw_Grid();
+    Draw_Scroll_Bars();
+    Flush_Window_Port(window_ref);
+}
+
+void SPREAD_SHEET_class__::Draw_Grid()
+{
     PortDrawing drawing(window_ref);
     CGContextRef context = drawing.context();
     if (!context)
@@ -186,5 +193,4 @@ void SPREAD_SHEET_class__::Draw_Content_()
     CGContextRestoreGState(context);
     drawing.paint({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, kNumberColour);
     drawing.frame({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, c_Grid_Colour);
-    Flush_Window_Port(window_ref);
 }

@@ -101,6 +101,8 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         Handle_Click_In_Ribbon(local, modifiers);
         return;
     }
+    if (Handle_Click_In_Scroll_Bars(local))
+        return;
     const bool copy = modifiers & optionKey;
     const bool menu = modifiers & controlKey;
     if (local.h < c_Row_Number_Width && local.v < Header_Bottom()) {
@@ -121,6 +123,14 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     }
     if (!Get_Column_and_Row_at(local, column, row, level))
         return;
+    const EventRef event = GetCurrentEvent();
+    const bool middle = event && event->mouseButton == kMiddleButtonNumber;
+    if ((copy || middle) && column > 0 && row > 0) {
+        Focus_Off();
+        Draw_Content_();
+        LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Cell_y6(column, row, level, middle);
+        return;
+    }
     if (menu && row > 0) {
         Focus_Off();
         Draw_Content_();

@@ -228,7 +228,7 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
         Clear_Cell(column, row);
         c_Dirty = 1;
     }, !col->c_Locked);
-    menu.item("Print cell", [] { notAvailable("Print cell"); });
+    menu.item("Print cell", [this, column, row] { Print_Cell(column, row); });
     if (c_Variation == KQSpreadsheetType_Statistical)
         menu.item("Edit script", [] { notAvailable("Edit script"); });
     if (col->c_Type == kColumnSpeaker) {

@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/organiser/organiser_popup.h"
+#include "movie/outputs/printing.h"
 #include "movie/player/movie_control.h"
 #include "platform/toolbox/events.h"
 #include "ui/command_not_available.h"
@@ -182,6 +183,7 @@ void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
 void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
 {
     switch (number) {
+    case 4: DoMenu_Do_Print(); return;
     case 5: Ribbon_Add_Column(); break;
     case 6: Ribbon_Add_Rows(modifiers & controlKey ? 100 : modifiers & optionKey ? 10 : 1); break;
     case 7:

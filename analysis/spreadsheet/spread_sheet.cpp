@@ -8,6 +8,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "platform/appkit/notification_center.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
@@ -129,6 +130,7 @@ SPREAD_SHEET_class__::SPREAD_SHEET_class__() : c_Unique_ID(newUniqueID())
 SPREAD_SHEET_class__::~SPREAD_SHEET_class__()
 {
     Delete_All_BUTTONv4s(c_Buttons);
+    NSNotificationCenter::defaultCenter()->removeObserver(c_Resize_Observer);
     c_Columns.clear();
     if (NSWindow* host = NSWindow::fromWindowRef(window_ref)) {
         host->setDelegate(nullptr);
@@ -158,6 +160,13 @@ bool SPREAD_SHEET_class__::Initialise(const Rect& bounds, SInt32 window_type, SI
     host->setDelegate(this);
     host->setNextResponder(&wheel_);
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, window_type);
+    // A window resized by the user lays out its grid and scroll bars again.
+    c_Resize_Observer = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("NSWindowDidResizeNotification"), host, [this](const NSNotification&) {
+            Update_Destination_and_View_rects_for_all_MLTE_objects(0, 1);
+            Draw_Ribbon();
+            Draw_Content_();
+        });
     Initialise_Buttons(variation);
     return true;
 }
@@ -171,6 +180,8 @@ void SPREAD_SHEET_class__::windowWillClose(NSWindow* window)
 {
     window->setDelegate(nullptr);
     window->setNextResponder(nullptr);
+    NSNotificationCenter::defaultCenter()->removeObserver(c_Resize_Observer);
+    c_Resize_Observer = 0;
     WINDOW_LIST_PRV__Remove_Window(window_ref);
     window_ref = nullptr;
     delete this;

@@ -11,6 +11,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/printing.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/styled_text.h"
 #include "platform/toolbox/types.h"
@@ -21,7 +22,9 @@
 #include <string>
 #include <vector>
 
+class NSMenu;
 class Time_Line__;
+struct Parsed_Words_class;
 
 // Kinds of sheet (c_Variation).
 enum : SInt32 {
@@ -31,6 +34,15 @@ enum : SInt32 {
     KQSpreadsheetType_ImportPreferences = 10,
     KQSpreadsheetType_SorterTemplate = 12,
     KQSpreadsheetType_Transcription = 245130,
+};
+
+// Parts of a scroll bar.
+enum : SInt16 {
+    kSheetScrollUpArrow = 20,
+    kSheetScrollDownArrow = 21,
+    kSheetScrollPageUp = 22,
+    kSheetScrollPageDown = 23,
+    kSheetScrollThumb = 129,
 };
 
 // The ribbon's Nest sort toggle.
@@ -108,6 +120,8 @@ public:
     SInt32 c_Cache_Valid = 0;
     TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
     SInt32 c_Paste_Undo_Flag = 0;            // the last paste into several cells wrote this cell
+    // Labels master lists: link ID, menu ID, link position, menu position.
+    std::array<SInt32, 4> c_Menu_Link{};
 };
 
 class SPREADSHEET_COLUMN_class__ {
@@ -237,6 +251,25 @@ public:
     // Cell under a local point: column, row (0 for a title) and level; false when none.
     bool Get_Column_and_Row_at(Point where, SInt32& column, SInt32& row, SInt32& level) const;
 
+    // ---- Scroll bars (window-local pixels) ----
+    // The vertical bar right of the content below the ribbon, the horizontal bar under it; each
+    // has an arrow at both ends (15 pixels), the page areas and the thumb between them.
+    Rect Get_Rect_Vertical_scroll_bar() const;
+    Rect Get_Rect_Horizontal_scroll_bar() const;
+    // How far the grid can scroll (0 when everything fits) and how far it is scrolled now.
+    SInt32 Scroll_Bar_Maximum(bool vertical) const;
+    SInt32 Scroll_Bar_Value(bool vertical) const;
+    // Scrolls the grid to the value, kept within 0 and the maximum, and redraws.
+    void Set_Scroll_Bar_Value(bool vertical, SInt32 value);
+    // The part of a bar under the point (kSheetScroll...), 0 when none; vertical tells which bar.
+    SInt16 Scroll_Bar_Part_at(Point local, bool& vertical) const;
+    // The thumb's first pixel along the bar's track and its length.
+    void Scroll_Bar_Thumb(bool vertical, SInt32& start, SInt32& length) const;
+    void Draw_Scroll_Bars();
+    // A press on a bar: the arrows scroll by lines and the page areas by pages, repeating while
+    // the button is held over them; the thumb follows the mouse. False when no bar is there.
+    bool Handle_Click_In_Scroll_Bars(Point local);
+
     // ---- Ribbon ----
     // The ribbon buttons of the variation, laid out left to right 10 points apart.
     void Initialise_Buttons(SInt32 variation);
@@ -278,6 +311,81 @@ public:
     // from the front timeline's markers, clearing, printing, the script, and on a Speaker column
     // the front timeline's row names. 0.
     SInt32 Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 row);
+
+    // ---- Labels master lists (rows: outer groups from column 1, the label last) ----
+    // Filled form: empty cells left of a row's first text take the text above them; indented
+    // form: a group repeated from the row above is left empty.
+    void LABELS_TREE__MASTER_LIST___Fill_Empty_Cells_with_values_Above_so_the_master_can_be_sorted();
+    void LABELS_TREE__MASTER_LIST___Remove_redundant_groups_from_Labels_Master_List();
+    void LABELS_TREE__MASTER_LIST___Remove_Contents_in_ROW_Up_and_including(SInt32 row, SInt32 last_column);
+    // The last column of the row with content, 0 when none.
+    SInt32 Get_Last_NON_Empty_Cell_in_Row(SInt32 row) const;
+    // The menu links of every cell: each group opens a submenu of the cells right of it, from its
+    // row down to the next group of its column; column 1 fills the root menu 10001.
+    void LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS();
+    void LABELS_TREE__MASTER_LIST___Clear_Hierarchical_Menu_setup_Links();
+    void MLL___Set_Menu_Item_LINK_ID_and_Position(SInt32 column);
+    // The front labels master list as a menu at the mouse; the label chosen is added to the cell,
+    // or removed when the cell holds it (Shift adds it again, Command empties the cell first). With
+    // the middle button in a Group column only that group stays in the root menu. 0; -1 when no
+    // menu was shown (after telling why).
+    SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Cell_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                     bool middle_button = false);
+    SInt32 LABELS_TREE__MASTER_LIST___Add_or_Subtract_xLabel_CF_to_CELL_as_necessary_y6(SInt32 column, SInt32 row,
+                                                                                        SInt32 level, CFStringRef label);
+    // The lines of the cell equal to the label, case ignored.
+    SInt32 LABELS_TREE__MASTER_LIST___Count_xLabel_CF_in_CELL_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                 CFStringRef label);
+    // Removes the first line equal to the label (case ignored). 0.
+    SInt32 LABELS_TREE__MASTER_LIST___Subtract_first_xLabel_CF_from_CELL_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                            CFStringRef label);
+    // The text as a label of the front labels master list (in the group of a Group column's title),
+    // added when missing. 0.
+    SInt32 LABELS_MASTER_LIST__Add_Text_To_front_Labels_Master_List_from_column(SInt32 column, CFStringRef text);
+
+    // ---- Finding (the sheet's side of the find text window) ----
+    // Every occurrence of the word in the cell (kCFCompareCaseInsensitive in options, or exact;
+    // whole words only when asked) coloured, and underlined and made bold when asked; each adds 1
+    // to the cell's c_Marked_For_Play. A cell excluded (-1) gets no marks. 0.
+    SInt32 Mark_Word_in_Cell(SInt32 column, SInt32 row, CFStringRef word, CFOptionFlags options, SInt32 whole_word,
+                             const RGBColor& colour, SInt32 underline, SInt32 bold);
+    // 1 when the cell holds the word (as a whole word when asked), else 0.
+    SInt32 Does_Cell_contain(SInt32 column, SInt32 row, CFStringRef word, CFOptionFlags options, SInt32 whole_word);
+    // Applies a parsed query to the searchable cells (not movie references): words joined by the
+    // "<AND>" keyword mark only cells holding all of them, a word after "<NOT>" keeps the cells
+    // holding it unmarked, other words mark the cells holding any. The words' states and groups
+    // are set here. 0.
+    SInt32 Find_and_Colour_Parsed_Text_and_mark_CELL_for_PLAY(long n, Parsed_Words_class* words, const RGBColor& colour,
+                                                               SInt32 ignore_case, SInt32 whole_word, SInt32 underline,
+                                                               SInt32 bold);
+    // Every row within `before` rows above and `after` rows below a marked row becomes marked in its
+    // first column (from the marks present before). 0.
+    SInt32 Expand_Rows_Marked_for_PLAYING(SInt32 before, SInt32 after);
+    // Focuses and shows the first marked cell after the focused one, row by row, else the first. 0.
+    SInt32 Scroll_into_view_next_Marked_for_play_cell_flagged_by_Find();
+    // The marks' colours back to the text's own, and their underline and bold off when asked, in
+    // the searchable columns. 0.
+    SInt32 Clear_Colour_Underline_etc_from_all_Cells(SInt32 remove_underline, SInt32 remove_bold);
+
+    // ---- Printing (rectangles in points: page is the printable area, paper the sheet) ----
+    // Pages run across the column bands first, then down the row bands; each repeats the column
+    // titles and the row numbers and carries its number. 0 for an empty sheet or once a column
+    // proved too wide ("Column **1** is too wide. ( **2** pixels )", c_Print_Error 34523).
+    SInt32 Get_Number_Of_Pages_To_Print(const PMRect& page);
+    SInt32 Get_Number_Of_Pages_To_Print_DOWN(const PMRect& page);
+    SInt32 Get_Number_Of_Pages_To_Print_ACROSS(const PMRect& page);
+    // The rows (columns) of band n: 0, or -1 with both 0 when there is no such band.
+    SInt32 Get_Top_and_Bottom_Rows_for_Nth_page_Down(const PMRect& page, long n, long& first_row, long& last_row);
+    SInt32 Get_Left_and_Right_for_Nth_page_ACROSS(const PMRect& page, long n, long& first_column, long& last_column);
+    void PRINTING__Get_Cells_for_Nth_Page(long n, const PMRect& page, long& first_column, long& last_column,
+                                          long& first_row, long& last_row, long& across, long& down);
+    // Draws page n into c_Print_Context (nothing without one). 0.
+    SInt32 PRINTING__Draw_page_for_Printer(long n, const PMRect& page, const PMRect& paper);
+    SInt32 PRINTING__Draw_Cells_for_Printing(const PMRect& page, const PMRect& paper, long first_column,
+                                             long last_column, long first_row, long last_row, long n);
+    // The cell's text through the text engine's own printing, when it is not a movie reference and
+    // has text. 0; -1 for a missing cell.
+    SInt32 Print_Cell(SInt32 column, SInt32 row);
 
     // ---- Drawing ----
     void Draw_Content_();
@@ -494,6 +602,8 @@ public:
     double c_Last_Save_Check = 0;     // clock of the last auto-save look
     double c_Last_Change = 0;         // clock of the last change
     CGContextRef c_Print_Context = nullptr;
+    SInt32 c_Next_Link_ID = 10001;                   // the next menu ID of a labels master list
+    SInt32 c_Print_Error = 0;                        // 34523 once a column was too wide for the page
     INDEX_class c_Buttons;                           // the ribbon buttons, owned
     RGBColor c_Ribbon_Colour{59367, 59367, 59367};
 
@@ -514,6 +624,11 @@ private:
     };
 
     void makeCellText(SPREADSHEET_CELL_class__& cell) const;
+    void Track_Scroll_Bar(bool vertical, SInt16 part, Point local);
+    // The column numbers, titles, cells and row numbers in view.
+    void Draw_Grid();
+
+    UInt64 c_Resize_Observer = 0;
 
     WheelResponder wheel_{*this};
 };
@@ -563,5 +678,24 @@ SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef targ
 // The end of an Option-drag of a column number onto a sheet at a local x: the column is copied in
 // at the column under x (after the last when right of it). 0; -1 as the copy.
 SInt32 SPREADSHEET__Drop_Column_on_Sheet(WindowRef source, SInt32 column, WindowRef target, SInt16 local_h);
+// The word separators: tab, line feed, vertical tab, return, space and comma. 1 or 0.
+SInt32 Is_Char_a_Valid_Word_Separator(UInt8 character);
+// Whether text[start, end) stands as a whole word (a full stop ends a word unless a digit follows).
+SInt32 Does_this_look_like_a_whole_word(long start, long end, const std::u16string& text);
+// Appends every row of the sheet with a marked cell to the output sheet. 0.
+SInt32 SPREADSHEET__Copy_Rows_with_any_cell_marked_for_PLAYing_to_find_output(WindowRef sheet, WindowRef output);
+
+// 1 when the labels array (label first, then its groups) has a label that is not only digits and
+// ":-+." (so not a number or a time), else 0.
+SInt32 LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(CFArrayRef labels);
+// The frontmost labels master list, visible or not; null when none.
+WindowRef LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(SInt32 unused);
+// -2 without a sheet, -3 for a sheet that is not a labels master list; else 0 with the links made.
+SInt32 LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(WindowRef window);
+// The root menu (new; the caller releases it) built from the links of the window's labels master
+// list, with every group's submenu; null when there is none. out is set to 0.
+NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_labels_list_window(WindowRef window,
+                                                                                                   SInt32& out);
+
 // The visible sheet window whose content holds the global point, front-most first; null when none.
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where);

@@ -7,9 +7,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
 #include <memory>
 
 class OpaqueTXNObject {
@@ -61,6 +63,7 @@ public:
     bool focused = false;
     long changes = 0;
     Rect view{0, 0, 0, 0};
+    std::vector<TXNRangeStyle> ranges;
 
 private:
     std::unique_ptr<QTextDocument> makeDocument() const
@@ -84,6 +87,19 @@ private:
             font.setItalic(face & kTXNFaceItalic);
             doc.setDefaultFont(font);
             doc.setPlainText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+            for (const TXNRangeStyle& range : ranges) {
+                QTextCursor cursor(&doc);
+                cursor.setPosition(static_cast<int>(range.start));
+                cursor.setPosition(static_cast<int>(range.end), QTextCursor::KeepAnchor);
+                QTextCharFormat format;
+                if (range.coloured)
+                    format.setForeground(platform::qd::toQColor(range.colour));
+                if (range.underline)
+                    format.setFontUnderline(true);
+                if (range.bold)
+                    format.setFontWeight(QFont::Bold);
+                cursor.mergeCharFormat(format);
+            }
             serial = serial_;
             laidWidth = -1;
         }
@@ -109,6 +125,7 @@ namespace {
 
 long liveObjects = 0;
 const std::u16string kNoText;
+const std::vector<TXNRangeStyle> kNoRanges;
 constexpr std::string_view kDocumentHeader = "Quillmatch styled text 1\n";
 
 bool canLayOut()
@@ -148,7 +165,40 @@ void TXNSetTextUTF16(TXNObject object, std::u16string text)
     if (!object || object->text == text)
         return;
     object->text = std::move(text);
+    object->ranges.clear();
     ++object->changes;
+    object->touched();
+}
+
+void TXNAddRangeStyle(TXNObject object, const TXNRangeStyle& style)
+{
+    if (!object)
+        return;
+    TXNRangeStyle range = style;
+    const long length = static_cast<long>(object->text.size());
+    range.start = std::clamp(range.start, 0L, length);
+    range.end = std::clamp(range.end, range.start, length);
+    if (range.start == range.end || (!range.coloured && !range.underline && !range.bold))
+        return;
+    object->ranges.push_back(range);
+    object->touched();
+}
+
+const std::vector<TXNRangeStyle>& TXNRangeStyles(TXNObject object)
+{
+    return object ? object->ranges : kNoRanges;
+}
+
+void TXNRemoveRangeStyles(TXNObject object, bool colour, bool underline, bool bold)
+{
+    if (!object || object->ranges.empty())
+        return;
+    for (TXNRangeStyle& range : object->ranges) {
+        range.coloured = range.coloured && !colour;
+        range.underline = range.underline && !underline;
+        range.bold = range.bold && !bold;
+    }
+    std::erase_if(object->ranges, [](const TXNRangeStyle& r) { return !r.coloured && !r.underline && !r.bold; });
     object->touched();
 }
 

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class OpaqueTXNObject;
 using TXNObject = OpaqueTXNObject*;
@@ -76,6 +77,23 @@ bool TXNHasFocus(TXNObject object);
 // The view rectangle (window coordinates) the object was last placed at.
 void TXNSetViewRect(TXNObject object, const Rect& view);
 Rect TXNGetViewRect(TXNObject object);
+
+// Styled ranges over the object's own colour and face (UTF-16 units, end exclusive): drawn in the
+// colour when `coloured`, and underlined or bold when set. Ranges go when the text is replaced.
+struct TXNRangeStyle {
+    long start = 0;
+    long end = 0;
+    bool coloured = false;
+    RGBColor colour{0, 0, 0};
+    bool underline = false;
+    bool bold = false;
+};
+// Adds a range, cut to the text; nothing for an empty one. A later range draws over an earlier one,
+// but does not take away its underline or bold.
+void TXNAddRangeStyle(TXNObject object, const TXNRangeStyle& style);
+const std::vector<TXNRangeStyle>& TXNRangeStyles(TXNObject object);
+// Takes the colour, the underline and the bold, as asked, off every range; a range left plain goes.
+void TXNRemoveRangeStyles(TXNObject object, bool colour, bool underline, bool bold);
 
 // Height in points of the text laid out at the width (the document is made here when needed).
 double TXNLaidOutHeight(TXNObject object, double width);

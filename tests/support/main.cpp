@@ -5,6 +5,7 @@
 #include "app/hooks.h"
 #include "platform/appkit/application.h"
 #include "platform/cf/base.h"
+#include "platform/toolbox/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
         NSApplication::sharedApplication();
         registerHooks();
         platform::setPrompts(&testsupport::scriptedPrompts());
+        // No test waits on the print dialog: it is cancelled unless a test answers it.
+        platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });
         testing::UnitTest::GetInstance()->listeners().Append(new EmptyPromptsBeforeEachTest);
         result = RUN_ALL_TESTS();
     }

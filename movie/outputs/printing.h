@@ -1,0 +1,24 @@
+// Printing the front printable window: the print dialog, then the window's pages drawn one by one
+// into the printing system's page contexts. Spreadsheet windows are the printable windows built so
+// far; they draw their own pages. Main thread only.
+#pragma once
+
+#include "platform/toolbox/printing.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// 1 for a visible window of a printable type, else 0.
+SInt32 Can_Window_Be_Printed(WindowRef window);
+// "Print...": the print dialog and the pages of the front printable window; nothing without one.
+void DoMenu_Do_Print();
+// The print dialog and, when it is accepted, the print loop. 0; 1 when no print session was made
+// ("Could not find a printer.").
+SInt32 Display_Print_Dialog_and_PRINT();
+// The pages of the front printable window within the session's range. 0; -1 when there is no
+// printable window, no page or the window's printing was cancelled; else the first error of the
+// printing system.
+OSStatus Do_Print_Loop(PMPrintSession session);
+// The pages the window prints in the print rectangle.
+SInt32 Get_Number_Of_Pages_To_Print(WindowRef window, const PMRect& print_rect);
+// The paper inset by min(height, width) / 18 on every side, each edge kept inside the page.
+PMRect Get_Adjusted_Printer_PAGE_rect(const PMRect& page, const PMRect& paper);

@@ -1,0 +1,258 @@
+// Print sessions on QPrinter: the system's printers through CUPS, or a PDF file.
+#include "platform/toolbox/printing.h"
+
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/graphics_qt.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+struct OpaquePMPrintSession {
+    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<platform::PaintContext> page;
+    UInt32 first = 1;
+    UInt32 last = 9999;
+    int pagesBegun = 0;
+    bool documentOpen = false;
+};
+
+namespace {
+
+std::function<bool(platform::PrintDialogChoice&)>& dialogReplacement()
+{
+    static std::function<bool(platform::PrintDialogChoice&)> dialog;
+    return dialog;
+}
+
+// The toolkit's dialog on the session's printer; the range it was given comes back narrowed.
+bool runToolkitDialog(QPrinter& printer, platform::PrintDialogChoice& choice)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(static_cast<int>(choice.firstPage), static_cast<int>(choice.lastPage));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        choice.firstPage = static_cast<UInt32>(printer.fromPage());
+        choice.lastPage = static_cast<UInt32>(std::max(printer.fromPage(), printer.toPage()));
+    }
+    return true;
+}
+
+PMRect toPMRect(const QRectF& r, const QPointF& origin)
+{
+    return {r.top() - origin.y(), r.left() - origin.x(), r.bottom() - origin.y(), r.right() - origin.x()};
+}
+
+}  // namespace
+
+OSStatus PMCreateSession(PMPrintSession* session)
+{
+    if (!session)
+        return kPMInvalidParameter;
+    *session = new OpaquePMPrintSession;
+    (*session)->printer.setFullPage(true);
+    return kPMNoError;
+}
+
+OSStatus PMRelease(PMPrintSession session)
+{
+    if (!session)
+        return kPMNoError;
+    if (session->page)
+        PMSessionEndPage(session);
+    if (session->documentOpen)
+        PMSessionEndDocument(session);
+    delete session;
+    return kPMNoError;
+}
+
+OSStatus PMSetPageRange(PMPrintSession session, UInt32 first, UInt32 last)
+{
+    if (!session || first < 1 || last < first)
+        return kPMInvalidParameter;
+    session->first = first;
+    session->last = last;
+    return kPMNoError;
+}
+
+OSStatus PMGetFirstPage(PMPrintSession session, UInt32* first)
+{
+    if (!session || !first)
+        return kPMInvalidParameter;
+    *first = session->first;
+    return kPMNoError;
+}
+
+OSStatus PMGetLastPage(PMPrintSession session, UInt32* last)
+{
+    if (!session || !last)
+        return kPMInvalidParameter;
+    *last = session->last;
+    return kPMNoError;
+}
+
+OSStatus PMSessionPrintDialog(PMPrintSession session, Boolean* accepted)
+{
+    if (!session || !accepted)
+        return kPMInvalidParameter;
+    platform::PrintDialogChoice choice{{}, session->first, session->last};
+    const auto& replacement = dialogReplacement();
+    *accepted = replacement ? replacement(choice) : runToolkitDialog(session->printer, choice);
+    if (!*accepted)
+        return kPMNoError;
+    if (!choice.pdfFile.empty()) {
+        session->printer.setOutputFormat(QPrinter::PdfFormat);
+        session->printer.setOutputFileName(QString::fromStdString(choice.pdfFile));
+    }
+    session->first = std::max<UInt32>(1, choice.firstPage);
+    session->last = std::max(session->first, choice.lastPage);
+    return kPMNoError;
+}
+
+OSStatus PMGetAdjustedPaperRect(PMPrintSession session, PMRect* paper)
+{
+    if (!session || !paper)
+        return kPMInvalidParameter;
+    const QPageLayout layout = session->printer.pageLayout();
+    *paper = toPMRect(layout.fullRectPoints(), layout.paintRectPoints().topLeft());
+    return kPMNoError;
+}
+
+OSStatus PMGetAdjustedPageRect(PMPrintSession session, PMRect* page)
+{
+    if (!session || !page)
+        return kPMInvalidParameter;
+    const QPageLayout layout = session->printer.pageLayout();
+    *page = toPMRect(layout.paintRectPoints(), layout.paintRectPoints().topLeft());
+    return kPMNoError;
+}
+
+OSStatus PMSessionBeginCGDocument(PMPrintSession session)
+{
+    if (!session)
+        return kPMInvalidParameter;
+    if (session->documentOpen)
+        return kPMOutOfScope;
+    session->documentOpen = true;
+    session->pagesBegun = 0;
+    return kPMNoError;
+}
+
+OSStatus PMSessionBeginPage(PMPrintSession session)
+{
+    if (!session)
+        return kPMInvalidParameter;
+    if (!session->documentOpen || session->page)
+        return kPMOutOfScope;
+    if (session->pagesBegun == 0) {
+        // The toolkit writes the document from its first painter on.
+        session->painter = std::make_unique<QPainter>();
+        if (!session->painter->begin(&session->printer)) {
+            session->painter.reset();
+            return kPMGeneralError;
+        }
+    } else if (!session->printer.newPage()) {
+        return kPMGeneralError;
+    }
+    ++session->pagesBegun;
+    QPainter& painter = *session->painter;
+    painter.resetTransform();
+    const double scale = session->printer.resolution() / 72.0;
+    painter.scale(scale, scale);
+    const double height = session->printer.pageLayout().fullRectPoints().height();
+    session->page = std::make_unique<platform::PaintContext>(&painter, height);
+    return kPMNoError;
+}
+
+OSStatus PMSessionGetCGGraphicsContext(PMPrintSession session, CGContext** context)
+{
+    if (!session || !context)
+        return kPMInvalidParameter;
+    *context = session->page ? session->page->CGContext() : nullptr;
+    return *context ? kPMNoError : kPMOutOfScope;
+}
+
+OSStatus PMSessionEndPage(PMPrintSession session)
+{
+    if (!session)
+        return kPMInvalidParameter;
+    if (!session->page)
+        return kPMOutOfScope;
+    session->page.reset();
+    return kPMNoError;
+}
+
+OSStatus PMSessionEndDocument(PMPrintSession session)
+{
+    if (!session)
+        return kPMInvalidParameter;
+    if (!session->documentOpen)
+        return kPMOutOfScope;
+    session->page.reset();
+    const bool written = !session->painter || session->painter->end();
+    session->painter.reset();
+    session->documentOpen = false;
+    return written ? kPMNoError : kPMGeneralError;
+}
+
+OSStatus TXNPrint(TXNObject object)
+{
+    if (!object)
+        return kPMInvalidParameter;
+    PMPrintSession session = nullptr;
+    PMCreateSession(&session);
+    Boolean accepted = false;
+    OSStatus status = PMSessionPrintDialog(session, &accepted);
+    if (status == kPMNoError && !accepted)
+        status = kPMCancel;
+    PMRect page{}, paper{};
+    if (status == kPMNoError)
+        status = PMGetAdjustedPageRect(session, &page);
+    if (status == kPMNoError)
+        status = PMGetAdjustedPaperRect(session, &paper);
+    if (status == kPMNoError)
+        status = PMSessionBeginCGDocument(session);
+    if (status != kPMNoError) {
+        PMRelease(session);
+        return status;
+    }
+    // The text laid out at the page's width, shown a page's height further up on each page.
+    const double width = page.right - page.left;
+    const double height = page.bottom - page.top;
+    const double text = std::max(1.0, TXNLaidOutHeight(object, width));
+    const UInt32 pages = static_cast<UInt32>(std::ceil(text / height));
+    UInt32 first = 1, last = 1;
+    PMGetFirstPage(session, &first);
+    PMGetLastPage(session, &last);
+    const double pageTop = paper.bottom - page.top;   // y up from the paper's lower edge
+    for (UInt32 n = first; n <= std::min(last, pages) && status == kPMNoError; ++n) {
+        status = PMSessionBeginPage(session);
+        CGContext* context = nullptr;
+        if (status == kPMNoError)
+            status = PMSessionGetCGGraphicsContext(session, &context);
+        if (status != kPMNoError)
+            break;
+        CGContextSaveGState(context);
+        CGContextClipToRect(context, CGRectMake(page.left - paper.left, pageTop - height, width, height));
+        const double shown = (n - 1) * height;
+        TXNDrawObject(object, context, CGRectMake(page.left - paper.left, pageTop + shown - text, width, text));
+        CGContextRestoreGState(context);
+        status = PMSessionEndPage(session);
+    }
+    const OSStatus ended = PMSessionEndDocument(session);
+    PMRelease(session);
+    return status != kPMNoError ? status : ended;
+}
+
+void platform::setPrintDialog(std::function<bool(PrintDialogChoice&)> dialog)
+{
+    dialogReplacement() = std::move(dialog);
+}
