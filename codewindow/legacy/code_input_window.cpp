@@ -2,6 +2,7 @@
 
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_file.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
@@ -63,6 +64,10 @@ public:
         const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
         const Point point{static_cast<SInt16>(bounds().size.height - at.y), static_cast<SInt16>(at.x)};
         const SInt32 mode = model_.c_coding_mode;
+        const SInt32 wasFocused = model_.c_lead_box_focused;
+        model_.c_lead_box_focused = NSPointInRect(at, leadBoxRect()) ? 1 : 0;
+        if (wasFocused != model_.c_lead_box_focused)
+            model_.announceChange();
         if (mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture)
             Handle_Click_in_Display_Area_While_CODING_or_CAPTURING(model_, point);
     }
@@ -74,6 +79,13 @@ private:
         const CGFloat left = r.left + model_.c_horizontal_offset;
         const CGFloat top = r.top + model_.c_vertical_offset + model_.c_ribbon_height;
         return CGRectMake(left, height - (top + (r.bottom - r.top)), r.right - r.left, r.bottom - r.top);
+    }
+
+    // The "Default lead" text with its value, in view coordinates.
+    CGRect leadBoxRect() const
+    {
+        const CGFloat height = bounds().size.height;
+        return CGRectMake(6, height - model_.c_ribbon_height + model_.c_bottom_bar_height + 2, 160, 20);
     }
 
     void drawRibbon(CGContextRef context, CGFloat height) const
@@ -89,6 +101,12 @@ private:
                                  model_.c_default_lead_time_text;
         CGContextShowTextAtPoint(context, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lead)).get(), style,
                                  CGPointMake(10, height - ribbon + model_.c_bottom_bar_height + 8));
+        if (model_.c_lead_box_focused) {
+            CGContextSetRGBStrokeColor(context, 0.2, 0.4, 0.9, 1);
+            CGContextSetLineWidth(context, 2);
+            CGContextStrokeRect(context, leadBoxRect());
+            CGContextSetRGBFillColor(context, 0.1, 0.1, 0.1, 1);
+        }
         CGContextShowTextAtPoint(context, modeText(), style, CGPointMake(10, height - 24));
     }
 
@@ -155,6 +173,8 @@ public:
     }
 
     Code_Input_class__& model() { return *model_; }
+
+    bool windowShouldClose(NSWindow*) override { return Dispose_Window_with_Save_Dialog_Check(*model_); }
 
     void windowWillClose(NSWindow*) override
     {
