@@ -1,5 +1,6 @@
 #include "codewindow/legacy/code_input_window.h"
 
+#include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_modes.h"
@@ -33,12 +34,6 @@ constexpr double kDefaultWidth = 600;
 constexpr double kDefaultHeight = 500;
 constexpr double kMinimumWidth = 100;
 constexpr double kMinimumHeight = 140;
-constexpr CGFloat kNameFontSize = 10;
-
-CGFloat unit(UInt16 component)
-{
-    return component / 65535.0;
-}
 
 // Draws the ribbon and the buttons; a click while coding presses the button under it.
 class CodeInputView : public NSView {
@@ -122,27 +117,7 @@ private:
 
     void drawButton(CGContextRef context, const Click_Object_class__& button, CGFloat height) const
     {
-        if (!button.c_visible)
-            return;
-        const CGRect r = toView(button.c_rect, height);
-        const RGBColor& c = button.c_overlay_colour;
-        const bool down = button.c_selection_State == 1;
-        const CGFloat shade = down ? 0.55 : 1.0;
-        CGContextSetRGBFillColor(context, unit(c.red) * shade, unit(c.green) * shade, unit(c.blue) * shade, 1);
-        CGContextFillRect(context, r);
-        CGContextSetLineWidth(context, down ? 3 : 1);
-        CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
-        CGContextStrokeRect(context, r);
-        if (!button.c_name_visible || !button.primaryName())
-            return;
-        const RGBColor& n = button.c_name_colour;
-        CGContextSetRGBFillColor(context, unit(n.red), unit(n.green), unit(n.blue), 1);
-        const CGTextStyle style{.fontSize = button.c_font_size > 0 ? CGFloat(button.c_font_size) : kNameFontSize};
-        const CGFloat textHeight = CGTextMeasure(button.primaryName(), style).height;
-        CGContextShowTextInRect(context, button.primaryName(), style,
-                                CGRectMake(r.origin.x + button.c_name_X_offset,
-                                           r.origin.y + (r.size.height - textHeight) / 2 - button.c_name_Y_offset,
-                                           r.size.width, textHeight));
+        CODE_INPUT__Draw_Button(context, button, toView(button.c_rect, height));
     }
 
     Code_Input_class__& model_;

@@ -1,6 +1,7 @@
 // The legacy code window: its buttons and hit test, the link walks, presses while coding and the
 // instances they make on a visible timeline, under a fake clock.
 #include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_links.h"
@@ -541,4 +542,58 @@ TEST_F(LegacyWindow, ClosingAsksToSaveOnlyUnsavedChanges)
     prompts.queueAnswer(1);   // No
     EXPECT_TRUE(Dispose_Window_with_Save_Dialog_Check(*window));
     EXPECT_EQ(prompts.shown().size(), asked + 2);
+}
+
+// ---- Drawing ----
+
+TEST_F(LegacyWindow, TypeMarksSitInTheCornerOfPlainButtonsAndInTheMiddleOfPictures)
+{
+    const CGRect r = CGRectMake(0, 0, 100, 40);   // y up: the top edge is at 40
+    struct Case {
+        const char* what;
+        SInt32 type, plain;
+        CGPoint centre;
+        CGFloat half;
+    };
+    const Case cases[] = {
+        {"plain code", kCodeButtonType, 1, {8, 32}, 8},
+        {"plain label", kLabelButtonType, 1, {93, 33}, 7},
+        {"plain inactive", kInactiveButtonType, 1, {92, 32}, 8},
+        {"pasted label", kLabelButtonType, 0, {50, 20}, 7},
+    };
+    const SInt32 n = add("B");
+    for (const Case& c : cases) {
+        Click_Object_class__& b = *window->button(n);
+        b.c_object_type = c.type;
+        b.c_old_button_flags = c.plain;
+        const CodeButtonTypeMark mark = CODE_INPUT__Type_Mark_Place(b, r);
+        EXPECT_EQ(mark.centre.x, c.centre.x) << c.what;
+        EXPECT_EQ(mark.centre.y, c.centre.y) << c.what;
+        EXPECT_EQ(mark.halfWidth, c.half) << c.what;
+    }
+    window->button(n)->c_old_button_flags = 0;
+    EXPECT_EQ(CODE_INPUT__Type_Mark_Place(*window->button(n), CGRectMake(0, 0, 6, 40)).halfWidth, 3) << "narrow";
+}
+
+TEST_F(LegacyWindow, TextLinesAreNameHotkeyAndOutput)
+{
+    const SInt32 n = add("Pass");
+    Click_Object_class__& b = *window->button(n);
+    const auto texts = [&] {
+        std::vector<std::string> found;
+        for (const CodeButtonTextLine& line : CODE_INPUT__Button_Text_Lines(b))
+            found.push_back(CFStringToUTF8(line.text.get()));
+        return found;
+    };
+    EXPECT_EQ(texts(), std::vector<std::string>{"Pass"}) << "no hotkey";
+    window->Assign_Key_Strokes_to_Click_Object(n, false, true, false, false, 'P', 35);
+    b.c_display_output_ON = 1;
+    const auto lines = texts();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], CFStringToUTF8(CODE_INPUT__Hotkey_Text(b).get()));
+    EXPECT_NE(lines[1].find('P'), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "?") << "an empty output shows a question mark";
+    b.c_object_type = kInactiveButtonType;
+    b.c_name_visible = 0;
+    EXPECT_EQ(texts(), std::vector<std::string>{"?"}) << "inactive buttons show no hotkey";
 }
