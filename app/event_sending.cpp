@@ -9,6 +9,8 @@
 #include "app/mouse_handling.h"
 #include "app/start_window.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/legacy/code_input_keys.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -123,6 +125,20 @@ bool droppedUntilAgreementAccepted(NSEvent* event)
            window->level() != NSModalPanelWindowLevel;
 }
 
+// Esc clears the buttons of the front legacy code window and goes on to the other windows; Option
+// with the up or down arrow in a legacy code window steps the coding mode of all of them.
+bool legacyCodeWindowKey(UInt8 character, UInt16 keyCode, UInt32 modifiers)
+{
+    constexpr UInt16 kUpArrowKeyCode = 126, kDownArrowKeyCode = 125;
+    if (character == kCodeInputEscapeCharacter)
+        CLEAR_All_Objects__to_Up_for_Front_CODE_INPUT_Window_with_ESC_KEY();
+    NSWindow* key = NSWindow::keyWindow();
+    if (!(modifiers & optionKey) || (keyCode != kUpArrowKeyCode && keyCode != kDownArrowKeyCode) || !key ||
+        !Code_Input_Object(key->windowRef_()))
+        return false;
+    return CODE_INPUT__Step_Coding_Mode(keyCode == kUpArrowKeyCode ? 1 : -1);
+}
+
 void keyDownPass()
 {
     if (g_do_not_do_Mouse_or_Key_Down_events)
@@ -130,7 +146,9 @@ void keyDownPass()
     g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
     const auto character = static_cast<SInt8>(g_TheEvent.message & 0xFF);
     const auto keyCode = static_cast<SInt16>((g_TheEvent.message >> 8) & 0xFF);
-    if (!g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr && Handle_Key_Down_for_CODE_INPUT_Window())
+    if (!g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr &&
+        (legacyCodeWindowKey(static_cast<UInt8>(character), static_cast<UInt16>(keyCode), g_TheEvent.modifiers) ||
+         Handle_Key_Down_for_CODE_INPUT_Window()))
         return;
     DO_KEY_DOWN__with_bail(character, keyCode);
 }

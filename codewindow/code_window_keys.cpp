@@ -2,6 +2,8 @@
 
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
+#include "codewindow/coding_engine.h"
+#include "codewindow/legacy/code_input_keys.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "platform/appkit/event.h"
@@ -36,19 +38,59 @@ bool ignoresCodeInput(NSWindow* key)
     return key && (key->level() == NSModalPanelWindowLevel || windowType_FB(key) == ROW_NAME_PANEL_WINDOW);
 }
 
-// The frontmost visible code window, or none when a movie display window lies in front of it.
+bool isCodeWindow(NSWindow* window)
+{
+    const SInt32 type = windowType_FB(window);
+    return type == CODE_WINDOW_2 || type == CODE_INPUT_WINDOW;
+}
+
+// The frontmost visible code window (either kind), or none when a movie display window lies in
+// front of it.
 NSWindow* frontCodeWindowForKeys()
 {
     for (NSWindow* window : NSWindow::orderedWindows()) {
         if (!window->isVisible())
             continue;
-        const SInt32 type = windowType_FB(window);
-        if (type == MOVIE_DISPLAY_WINDOW)
+        if (windowType_FB(window) == MOVIE_DISPLAY_WINDOW)
             return nullptr;
-        if (type == CODE_WINDOW_2)
+        if (isCodeWindow(window))
             return window;
     }
     return nullptr;
+}
+
+SInt32 codingModeOf(NSWindow* window)
+{
+    if (const Code_Input_class__* legacy = Code_Input_Object(window->windowRef_()))
+        return legacy->c_coding_mode;
+    return CW2__coding_mode_for_window(window);
+}
+
+// Tab releases the buttons of every code window; in label mode a code window 2 steps instead.
+SInt32 tabInCodeWindows(NSWindow* front, UInt32 modifiers)
+{
+    if (Code_Input_Object(front->windowRef_()))
+        CODE_INPUT__Do_TAB_All_Objects_Up(modifiers);
+    else if (CodeWindowController_XB* controller = KQCodeWindow2ControllerForWindow(front))
+        controller->handleTabKey();
+    return kCodeInputTabHandled;
+}
+
+// A hotkey, from the front window back: a code window 2 takes the key event first, a legacy
+// window presses (or in edit mode selects) its first button with the hotkey.
+SInt32 hotkeyInCodeWindows(EventRef record)
+{
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (!window->isVisible() || !isCodeWindow(window))
+            continue;
+        if (Code_Input_class__* legacy = Code_Input_Object(window->windowRef_())) {
+            if (const SInt32 number = CODE_INPUT__Handle_Hotkey(*legacy, record->keyCode, record->carbonModifiers))
+                return number;
+        } else if (CW2__handle_hotkey_event(NSEvent::eventWithEventRef(record), window)) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 bool holdsTwoOfCommandOptionControl(UInt32 modifiers)
@@ -134,16 +176,22 @@ SInt32 Handle_Key_Down_for_CODE_INPUT_Window()
     NSWindow* codeWindow = frontCodeWindowForKeys();
     if (!codeWindow)
         return 0;
+    const bool tab = record->keyCode == kCodeInputTabKeyCode;
     if (key != codeWindow) {
-        if (key && isTextWindow(key) && !holdsTwoOfCommandOptionControl(record->carbonModifiers))
+        if (codingModeOf(codeWindow) == kCodingModeEdit)
+            return 0;
+        if (key && isTextWindow(key) && !tab && !holdsTwoOfCommandOptionControl(record->carbonModifiers))
             return 0;
         if (!timelineWindowIsOpen())
             return 0;
     }
-    return CW2__handle_hotkey_event(NSEvent::eventWithEventRef(record), codeWindow) ? 1 : 0;
+    if (tab)
+        return tabInCodeWindows(codeWindow, record->carbonModifiers);
+    return hotkeyInCodeWindows(record);
 }
 
 void registerCodeWindowKeys()
 {
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
+    CODE_INPUT__Register_Window_Kind();
 }

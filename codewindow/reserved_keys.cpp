@@ -1,6 +1,7 @@
 #include "codewindow/reserved_keys.h"
 
 #include "core/translation.h"
+#include "movie/hooks.h"
 #include "platform/appkit/menu.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"
@@ -12,6 +13,13 @@ namespace {
 
 constexpr UInt16 kArrowKeyCodes[] = {123, 124, 125, 126};
 constexpr UInt16 kCommandShiftKeyCodes[] = {44, 46};
+// The digit keys 1 to 7 and 9, which the remote controller sends with Shift and Control.
+constexpr UInt16 kRemoteDigitKeyCodes[] = {18, 19, 20, 21, 22, 23, 25, 26};
+
+bool remoteControllerEnabled()
+{
+    return movieHooks().preferenceInteger(CFSTR("Fenwy_remote"), CFSTR("KQFenwyRemotePreferenceEnabled")) != 0;
+}
 
 struct Modifiers {
     bool command, shift, option, control;
@@ -70,6 +78,10 @@ bool isReserved(Modifiers modifiers, UInt16 keyCode)
             return true;
     if (modifiers.command && modifiers.shift)
         for (UInt16 code : kCommandShiftKeyCodes)
+            if (keyCode == code)
+                return true;
+    if (modifiers.shift && modifiers.control && remoteControllerEnabled())
+        for (UInt16 code : kRemoteDigitKeyCodes)
             if (keyCode == code)
                 return true;
     const UniChar character = layoutCharacter(keyCode);

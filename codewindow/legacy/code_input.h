@@ -185,6 +185,7 @@ public:
     SInt32 c_undo_button = 0;
     SInt16 c_vertical_offset = 0, c_horizontal_offset = 0;   // scroll offsets, 0 or negative
     SInt16 c_ribbon_height = kCodeInputRibbonHeight;
+    SInt32 c_lead_box_focused = 0;   // typed keys go to the "Default lead" box
     Rect c_window_rect{};   // the content area in global coordinates, as stored in the file
     double c_alpha = 1.0;
 
@@ -218,6 +219,18 @@ public:
     double Get_Default_lead_Time() const;
     // The topmost visible button under a point of the window (window coordinates, y down), or 0.
     SInt32 Get_Code_Object_POINT_is_over(Point point) const;
+
+    // Hotkeys (codewindow/legacy/code_input_keys.cpp); a bad number gives -1 and changes nothing.
+    SInt32 Assign_Key_Strokes_to_Click_Object(SInt32 number, bool command, bool shift, bool option, bool control,
+                                              SInt32 character, SInt32 keyCode);
+    SInt32 Clear_Key_Strokes_for_Click_Object(SInt32 number);
+    SInt32 Get_Key_Strokes_for_Click_Object(SInt32 number, UInt8& command, UInt8& shift, UInt8& option,
+                                            UInt8& control, SInt32& character, SInt32& keyCode) const;
+    // The first visible button with exactly that hotkey, or 0.
+    SInt32 Get_Object_with_key_Assignment(bool command, bool shift, bool option, bool control, SInt32 keyCode) const;
+    // The window's own keys: the "Default lead" box when it has the focus, else in edit mode
+    // Backspace deletes the selected buttons and the arrows move them (Option: 5 pixels).
+    void Do_Key_Down(UInt8 character, UInt16 keyCode, UInt32 modifiers);
 
     // The press history, newest first.
     void Update_Button_History_Data(SInt32 number);

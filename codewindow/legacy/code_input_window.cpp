@@ -1,7 +1,9 @@
 #include "codewindow/legacy/code_input_window.h"
 
+#include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_file.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
@@ -32,12 +34,6 @@ constexpr double kDefaultWidth = 600;
 constexpr double kDefaultHeight = 500;
 constexpr double kMinimumWidth = 100;
 constexpr double kMinimumHeight = 140;
-constexpr CGFloat kNameFontSize = 10;
-
-CGFloat unit(UInt16 component)
-{
-    return component / 65535.0;
-}
 
 // Draws the ribbon and the buttons; a click while coding presses the button under it.
 class CodeInputView : public NSView {
@@ -63,6 +59,10 @@ public:
         const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
         const Point point{static_cast<SInt16>(bounds().size.height - at.y), static_cast<SInt16>(at.x)};
         const SInt32 mode = model_.c_coding_mode;
+        const SInt32 wasFocused = model_.c_lead_box_focused;
+        model_.c_lead_box_focused = NSPointInRect(at, leadBoxRect()) ? 1 : 0;
+        if (wasFocused != model_.c_lead_box_focused)
+            model_.announceChange();
         if (mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture)
             Handle_Click_in_Display_Area_While_CODING_or_CAPTURING(model_, point);
     }
@@ -74,6 +74,13 @@ private:
         const CGFloat left = r.left + model_.c_horizontal_offset;
         const CGFloat top = r.top + model_.c_vertical_offset + model_.c_ribbon_height;
         return CGRectMake(left, height - (top + (r.bottom - r.top)), r.right - r.left, r.bottom - r.top);
+    }
+
+    // The "Default lead" text with its value, in view coordinates.
+    CGRect leadBoxRect() const
+    {
+        const CGFloat height = bounds().size.height;
+        return CGRectMake(6, height - model_.c_ribbon_height + model_.c_bottom_bar_height + 2, 160, 20);
     }
 
     void drawRibbon(CGContextRef context, CGFloat height) const
@@ -89,6 +96,12 @@ private:
                                  model_.c_default_lead_time_text;
         CGContextShowTextAtPoint(context, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lead)).get(), style,
                                  CGPointMake(10, height - ribbon + model_.c_bottom_bar_height + 8));
+        if (model_.c_lead_box_focused) {
+            CGContextSetRGBStrokeColor(context, 0.2, 0.4, 0.9, 1);
+            CGContextSetLineWidth(context, 2);
+            CGContextStrokeRect(context, leadBoxRect());
+            CGContextSetRGBFillColor(context, 0.1, 0.1, 0.1, 1);
+        }
         CGContextShowTextAtPoint(context, modeText(), style, CGPointMake(10, height - 24));
     }
 
@@ -104,27 +117,7 @@ private:
 
     void drawButton(CGContextRef context, const Click_Object_class__& button, CGFloat height) const
     {
-        if (!button.c_visible)
-            return;
-        const CGRect r = toView(button.c_rect, height);
-        const RGBColor& c = button.c_overlay_colour;
-        const bool down = button.c_selection_State == 1;
-        const CGFloat shade = down ? 0.55 : 1.0;
-        CGContextSetRGBFillColor(context, unit(c.red) * shade, unit(c.green) * shade, unit(c.blue) * shade, 1);
-        CGContextFillRect(context, r);
-        CGContextSetLineWidth(context, down ? 3 : 1);
-        CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
-        CGContextStrokeRect(context, r);
-        if (!button.c_name_visible || !button.primaryName())
-            return;
-        const RGBColor& n = button.c_name_colour;
-        CGContextSetRGBFillColor(context, unit(n.red), unit(n.green), unit(n.blue), 1);
-        const CGTextStyle style{.fontSize = button.c_font_size > 0 ? CGFloat(button.c_font_size) : kNameFontSize};
-        const CGFloat textHeight = CGTextMeasure(button.primaryName(), style).height;
-        CGContextShowTextInRect(context, button.primaryName(), style,
-                                CGRectMake(r.origin.x + button.c_name_X_offset,
-                                           r.origin.y + (r.size.height - textHeight) / 2 - button.c_name_Y_offset,
-                                           r.size.width, textHeight));
+        CODE_INPUT__Draw_Button(context, button, toView(button.c_rect, height));
     }
 
     Code_Input_class__& model_;
@@ -155,6 +148,8 @@ public:
     }
 
     Code_Input_class__& model() { return *model_; }
+
+    bool windowShouldClose(NSWindow*) override { return Dispose_Window_with_Save_Dialog_Check(*model_); }
 
     void windowWillClose(NSWindow*) override
     {

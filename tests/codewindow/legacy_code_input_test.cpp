@@ -1,8 +1,11 @@
 // The legacy code window: its buttons and hit test, the link walks, presses while coding and the
 // instances they make on a visible timeline, under a fake clock.
 #include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_links.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
@@ -365,3 +368,232 @@ TEST_F(LegacyWindow, NoTimelineMakesNoInstance)
 }
 
 }  // namespace
+
+// ---- Keys ----
+
+TEST_F(LegacyWindow, HotkeysMatchTheirExactModifiersOnTheFirstVisibleButton)
+{
+    const SInt32 hidden = add("Hidden"), first = add("First"), second = add("Second");
+    for (SInt32 n : {hidden, first, second})
+        window->Assign_Key_Strokes_to_Click_Object(n, false, true, false, false, 'A', 0);
+    window->button(hidden)->c_visible = 0;
+    struct Case {
+        const char* what;
+        UInt32 modifiers;
+        SInt32 button;
+    };
+    const Case cases[] = {
+        {"Shift", shiftKey, first},
+        {"Shift with Caps Lock", shiftKey | alphaLock, first},
+        {"no Shift", 0, 0},
+        {"Shift and Command", shiftKey | cmdKey, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CODE_INPUT__Button_for_Key(*window, 0, c.modifiers), c.button) << c.what;
+    EXPECT_EQ(window->Clear_Key_Strokes_for_Click_Object(first), 0);
+    EXPECT_EQ(CODE_INPUT__Button_for_Key(*window, 0, shiftKey), second);
+    EXPECT_EQ(window->Assign_Key_Strokes_to_Click_Object(99, true, false, false, false, 'x', 7), -1);
+}
+
+TEST_F(LegacyWindow, AHotkeySelectsInEditModeAndPressesWhileCoding)
+{
+    const SInt32 a = add("A");
+    window->Assign_Key_Strokes_to_Click_Object(a, false, false, false, false, 'a', 0);
+    window->c_coding_mode = kCodingModeEdit;
+    EXPECT_EQ(CODE_INPUT__Handle_Hotkey(*window, 0, 0), a);
+    EXPECT_EQ(window->button(a)->c_selection_State, 1);
+    EXPECT_EQ(CODE_INPUT__Handle_Hotkey(*window, 0, 0), a);
+    EXPECT_EQ(window->button(a)->c_selection_State, 0);
+    EXPECT_TRUE(instances("A").empty());
+
+    window->c_coding_mode = kCodingModeCode;
+    at(1.0);
+    EXPECT_EQ(CODE_INPUT__Handle_Hotkey(*window, 0, 0), a);
+    at(3.0);
+    EXPECT_EQ(CODE_INPUT__Handle_Hotkey(*window, 0, 0), a);
+    EXPECT_EQ(instances("A").size(), 1u);
+    EXPECT_EQ(CODE_INPUT__Handle_Hotkey(*window, 1, 0), 0) << "no button has the key";
+}
+
+TEST_F(LegacyWindow, TabReleasesMakingInstancesEscClearsWithout)
+{
+    const SInt32 a = add("A");
+    NSWindow::fromWindowRef(window->c_window)->orderFront();
+    at(1.0);
+    press(a);
+    EXPECT_EQ(CLEAR_All_Objects__to_Up_for_Front_CODE_INPUT_Window_with_ESC_KEY(), 1);
+    EXPECT_EQ(window->button(a)->c_selection_State, 0);
+    EXPECT_TRUE(instances("A").empty());
+
+    press(a);
+    at(2.0);
+    CODE_INPUT__Do_TAB_All_Objects_Up(controlKey);
+    EXPECT_EQ(window->button(a)->c_selection_State, 1) << "Control-Tab leaves the buttons";
+    CODE_INPUT__Do_TAB_All_Objects_Up(0);
+    EXPECT_EQ(window->button(a)->c_selection_State, 0);
+    EXPECT_EQ(instances("A").size(), 1u);
+}
+
+TEST_F(LegacyWindow, DefaultLeadBoxTakesDigitsAndOnePointUpTo300)
+{
+    struct Case {
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"12.555", "12.55"},   // a sixth character is dropped
+        {"1..2", "1.2"},       // a second point is dropped
+        {"301", "300"},
+        {"4a-x5", "45"},
+        {"12\b\b7", "7"},    // \b: Backspace
+    };
+    for (const Case& c : cases) {
+        window->c_default_lead_time_text.clear();
+        for (const char* k = c.typed; *k; ++k)
+            CODE_INPUT__Type_in_Default_Lead(*window, *k == '\\' ? (++k, UInt8(8)) : UInt8(*k), 0);
+        EXPECT_EQ(window->c_default_lead_time_text, c.text) << c.typed;
+    }
+    window->c_window_modified = 0;
+    EXPECT_FALSE(CODE_INPUT__Type_in_Default_Lead(*window, 'v', cmdKey));
+    EXPECT_FALSE(CODE_INPUT__Type_in_Default_Lead(*window, 13, 0));
+    EXPECT_EQ(window->c_window_modified, 0);
+}
+
+TEST_F(LegacyWindow, EditModeKeysMoveAndDeleteTheSelectedButtons)
+{
+    const SInt32 a = add("A", kCodeButtonType, {10, 10, 30, 60}), b = add("B", kCodeButtonType, {10, 100, 30, 150});
+    window->c_coding_mode = kCodingModeEdit;
+    window->button(a)->c_selection_State = 1;
+    window->Do_Key_Down(29, 124, 0);           // right
+    window->Do_Key_Down(31, 125, optionKey);   // down by 5
+    EXPECT_EQ(window->button(a)->c_rect.left, 11);
+    EXPECT_EQ(window->button(a)->c_rect.top, 15);
+    EXPECT_EQ(window->button(b)->c_rect.left, 100);
+    window->Do_Key_Down(28, 123, optionKey);   // left by 5
+    window->Do_Key_Down(28, 123, optionKey);
+    window->Do_Key_Down(28, 123, optionKey);
+    EXPECT_EQ(window->button(a)->c_rect.left, 0) << "buttons come back from the origin";
+    EXPECT_EQ(window->button(b)->c_rect.left, 104);
+    window->Do_Key_Down(8, 51, 0);
+    ASSERT_EQ(window->Nu_Objects(), 1);
+    EXPECT_EQ(window->Get_Button_number_from_Click_Object(window->button(1)), 1);
+    window->c_coding_mode = kCodingModeCode;
+    window->button(1)->c_selection_State = 1;
+    window->Do_Key_Down(8, 51, 0);
+    EXPECT_EQ(window->Nu_Objects(), 1) << "edit keys act in edit mode only";
+}
+
+// ---- Modes ----
+
+TEST_F(LegacyWindow, ModeStartsReleaseOrDropTheDownButtons)
+{
+    const SInt32 a = add("A"), gone = add("Gone");
+    window->button(gone)->c_visible = 0;
+    at(1.0);
+    press(a);
+    CODING_MODE__Start_LABEL_Mode_All();
+    EXPECT_EQ(window->c_coding_mode, kCodingModeLabel);
+    EXPECT_EQ(window->Nu_Objects(), 1) << "a hidden button goes for good";
+    EXPECT_EQ(window->button(a)->c_selection_State, 0);
+    EXPECT_TRUE(instances("A").empty()) << "label mode drops the down code";
+
+    CODING_MODE__Start_CODE_Mode_ALL(1);
+    EXPECT_EQ(window->c_coding_mode, kCodingModeLabel) << "kept";
+    CODING_MODE__Start_CODE_Mode_ALL(0);
+    EXPECT_EQ(window->c_coding_mode, kCodingModeCode);
+    at(2.0);
+    press(a);
+    at(4.0);
+    CODING_MODE__Start_EDIT_Mode_ALL();
+    EXPECT_EQ(window->c_coding_mode, kCodingModeEdit);
+    EXPECT_EQ(instances("A"), (std::vector<Times>{{2.0, 4.0}})) << "edit mode releases the down code";
+    CODING_MODE__Start_CODE_Mode_ALL(1);
+    EXPECT_EQ(window->c_coding_mode, kCodingModeCode) << "edit mode always becomes code";
+}
+
+TEST_F(LegacyWindow, OptionArrowsStepTheModeRound)
+{
+    NSWindow::fromWindowRef(window->c_window)->orderFront();
+    struct Case {
+        SInt32 from, step, to;
+    };
+    const Case cases[] = {
+        {kCodingModeCode, 1, kCodingModeLabel},  {kCodingModeLabel, 1, kCodingModeEdit},
+        {kCodingModeEdit, 1, kCodingModeCode},   {kCodingModeCode, -1, kCodingModeEdit},
+        {kCodingModeCapture, -1, kCodingModeCode},
+    };
+    for (const Case& c : cases) {
+        window->c_coding_mode = c.from;
+        EXPECT_TRUE(CODE_INPUT__Step_Coding_Mode(c.step));
+        EXPECT_EQ(window->c_coding_mode, c.to) << c.from << " " << c.step;
+        EXPECT_EQ(Front_CODE_INPUT_window_is_in_MODE(c.to), 1);
+    }
+}
+
+TEST_F(LegacyWindow, ClosingAsksToSaveOnlyUnsavedChanges)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    const std::size_t asked = prompts.shown().size();
+    EXPECT_TRUE(Dispose_Window_with_Save_Dialog_Check(*window));
+    EXPECT_EQ(prompts.shown().size(), asked) << "nothing unsaved: no question";
+    window->c_window_modified = 1;
+    prompts.queueAnswer(2);   // Cancel
+    EXPECT_FALSE(Dispose_Window_with_Save_Dialog_Check(*window));
+    prompts.queueAnswer(1);   // No
+    EXPECT_TRUE(Dispose_Window_with_Save_Dialog_Check(*window));
+    EXPECT_EQ(prompts.shown().size(), asked + 2);
+}
+
+// ---- Drawing ----
+
+TEST_F(LegacyWindow, TypeMarksSitInTheCornerOfPlainButtonsAndInTheMiddleOfPictures)
+{
+    const CGRect r = CGRectMake(0, 0, 100, 40);   // y up: the top edge is at 40
+    struct Case {
+        const char* what;
+        SInt32 type, plain;
+        CGPoint centre;
+        CGFloat half;
+    };
+    const Case cases[] = {
+        {"plain code", kCodeButtonType, 1, {8, 32}, 8},
+        {"plain label", kLabelButtonType, 1, {93, 33}, 7},
+        {"plain inactive", kInactiveButtonType, 1, {92, 32}, 8},
+        {"pasted label", kLabelButtonType, 0, {50, 20}, 7},
+    };
+    const SInt32 n = add("B");
+    for (const Case& c : cases) {
+        Click_Object_class__& b = *window->button(n);
+        b.c_object_type = c.type;
+        b.c_old_button_flags = c.plain;
+        const CodeButtonTypeMark mark = CODE_INPUT__Type_Mark_Place(b, r);
+        EXPECT_EQ(mark.centre.x, c.centre.x) << c.what;
+        EXPECT_EQ(mark.centre.y, c.centre.y) << c.what;
+        EXPECT_EQ(mark.halfWidth, c.half) << c.what;
+    }
+    window->button(n)->c_old_button_flags = 0;
+    EXPECT_EQ(CODE_INPUT__Type_Mark_Place(*window->button(n), CGRectMake(0, 0, 6, 40)).halfWidth, 3) << "narrow";
+}
+
+TEST_F(LegacyWindow, TextLinesAreNameHotkeyAndOutput)
+{
+    const SInt32 n = add("Pass");
+    Click_Object_class__& b = *window->button(n);
+    const auto texts = [&] {
+        std::vector<std::string> found;
+        for (const CodeButtonTextLine& line : CODE_INPUT__Button_Text_Lines(b))
+            found.push_back(CFStringToUTF8(line.text.get()));
+        return found;
+    };
+    EXPECT_EQ(texts(), std::vector<std::string>{"Pass"}) << "no hotkey";
+    window->Assign_Key_Strokes_to_Click_Object(n, false, true, false, false, 'P', 35);
+    b.c_display_output_ON = 1;
+    const auto lines = texts();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], CFStringToUTF8(CODE_INPUT__Hotkey_Text(b).get()));
+    EXPECT_NE(lines[1].find('P'), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "?") << "an empty output shows a question mark";
+    b.c_object_type = kInactiveButtonType;
+    b.c_name_visible = 0;
+    EXPECT_EQ(texts(), std::vector<std::string>{"?"}) << "inactive buttons show no hotkey";
+}

@@ -1,0 +1,34 @@
+// Drawing of one legacy code button in its window's graphics: its colour, the press pattern when
+// down, the lag marker, the after-the-fact and framed outlines, the small mark of its type, and up
+// to three centred lines of text (name, hotkey, display output). Rectangles are in view
+// coordinates (y up). Main thread only.
+#pragma once
+
+#include "codewindow/legacy/code_input.h"
+#include "platform/appkit/graphics.h"
+
+#include <vector>
+
+// The button's hotkey as the user reads it ("shift & command & A"); empty without a hotkey.
+CFRef<CFStringRef> CODE_INPUT__Hotkey_Text(const Click_Object_class__& button);
+
+// The lines of the text block, top to bottom, with the size each is drawn at; a line whose text is
+// missing is left out: the name (when visible), the hotkey (when shown and the button is not
+// inactive), the display output ("?" when empty).
+struct CodeButtonTextLine {
+    CFRef<CFStringRef> text;
+    CGFloat size = 0;
+    const RGBColor* colour = nullptr;
+};
+std::vector<CodeButtonTextLine> CODE_INPUT__Button_Text_Lines(const Click_Object_class__& button);
+
+// The centre and half sizes of the type mark in the button rectangle: corners for the plain
+// buttons the program makes (a code mark top left, a label or inactive mark top right), centred
+// for a pasted picture.
+struct CodeButtonTypeMark {
+    CGPoint centre;
+    CGFloat halfWidth = 0, halfHeight = 0;
+};
+CodeButtonTypeMark CODE_INPUT__Type_Mark_Place(const Click_Object_class__& button, CGRect rect);
+
+void CODE_INPUT__Draw_Button(CGContextRef context, const Click_Object_class__& button, CGRect rect);
