@@ -7,6 +7,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "ui/best_screen.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -284,6 +285,12 @@ void Open_Capture_Window()
     }
     auto* controller = new KQRecorderWindowController;
     controller->initWithWindow(nullptr);
-    if (NSWindow* window = controller->window())
-        window->makeKeyAndOrderFront();
+    NSWindow* window = controller->window();
+    if (!window)
+        return;
+    const NSRect screen = q_SCREEN__Get_Available_Screen_NSRect(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window));
+    const NSRect frame = window->frame();
+    window->setFrameOrigin(NSMakePoint(screen.origin.x + (screen.size.width - frame.size.width) / 2,
+                                       screen.origin.y + (screen.size.height - frame.size.height) / 2));
+    window->makeKeyAndOrderFront();
 }
