@@ -254,26 +254,23 @@ void KQRecorderWindowController::recorderManagerRecordingFinished(ZBRecorderMana
     onMain([](KQRecorderWindowController& window) { window.recordingEnded(); });
 }
 
+void KQRecorderWindowController::showPaused(bool paused)
+{
+    pauseButton_->setTitle(KQTranslate(paused ? CFSTR("Resume") : CFSTR("Pause"), CFSTR("capture window")));
+    pauseButton_->setEnabled(true);
+    updateButton_->setEnabled(!paused);
+    showStatus();
+    post(paused ? kRecorderDidPauseNotification : kRecorderDidResumeNotification, this);
+}
+
 void KQRecorderWindowController::recorderManagerPausingCompleted(ZBRecorderManager*)
 {
-    onMain([](KQRecorderWindowController& window) {
-        window.pauseButton_->setTitle(KQTranslate(CFSTR("Resume"), CFSTR("capture window")));
-        window.pauseButton_->setEnabled(true);
-        window.updateButton_->setEnabled(false);
-        window.showStatus();
-        post(kRecorderDidPauseNotification, &window);
-    });
+    onMain([](KQRecorderWindowController& window) { window.showPaused(true); });
 }
 
 void KQRecorderWindowController::recorderManagerResumingCompleted(ZBRecorderManager*)
 {
-    onMain([](KQRecorderWindowController& window) {
-        window.pauseButton_->setTitle(KQTranslate(CFSTR("Pause"), CFSTR("capture window")));
-        window.pauseButton_->setEnabled(true);
-        window.updateButton_->setEnabled(true);
-        window.showStatus();
-        post(kRecorderDidResumeNotification, &window);
-    });
+    onMain([](KQRecorderWindowController& window) { window.showPaused(false); });
 }
 
 void Open_Capture_Window()

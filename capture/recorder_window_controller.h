@@ -43,6 +43,7 @@ public:
 private:
     void showStatus();
     void recordingEnded();
+    void showPaused(bool paused);
     void windowWillClose();
     // Runs on the main queue with the open window, if it is still open.
     static void onMain(std::function<void(KQRecorderWindowController&)> work);
