@@ -1,9 +1,9 @@
 #include "app/start_window.h"
 
-#include "ui/command_not_available.h"
 #include "app/delegate_actions.h"
 #include "app/start_window_recent_items.h"
 #include "app/start_window_views.h"
+#include "capture/recorder_window_controller.h"
 #include "core/time.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
@@ -291,7 +291,7 @@ void KQIntroWindow::processButton(long tag)
         break;
     case kIntroCaptureTag:
         finishUpIntroWindow(false);
-        Command_Not_Available_Yet(KQTranslate(CFSTR("Capture"), nullptr), KQTranslate(CFSTR("Capture"), nullptr));
+        Open_Capture_Window();
         break;
     case kIntroPackageTag: sendToDelegate(CFSTR("createNewMoviePackage:")); break;
     default: break;

@@ -5,6 +5,7 @@
 #include "app/main_menu.h"
 #include "app/start_window.h"
 #include "app/window_menu_manager.h"
+#include "capture/recorder_window_controller.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
@@ -215,6 +216,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
+    // Open capture window opens the capture window.
+    ASSERT_NE(KQRecorderWindowController::current(), nullptr);
+    KQRecorderWindowController::current()->window()->close();
 }
 
 TEST_F(CommandMenus, RemoveDrawingsAnswersOnlyInATimelineWithASelectedInstance)

@@ -6,6 +6,7 @@
 #include "app/command_dispatcher.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "capture/recorder_window_controller.h"
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -259,6 +260,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
+    // Open capture window opens the capture window.
+    ASSERT_NE(KQRecorderWindowController::current(), nullptr);
+    KQRecorderWindowController::current()->window()->close();
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();

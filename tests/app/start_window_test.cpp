@@ -3,6 +3,7 @@
 #include "app/start_window.h"
 #include "app/start_window_recent_items.h"
 #include "app/start_window_views.h"
+#include "capture/recorder_window_controller.h"
 #include "platform/appkit/document.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/input_injection.h"
@@ -183,23 +184,28 @@ TEST_F(StartWindow, ButtonsReachTheDelegateActions)
         const char* command;   // named in the "not available yet" message; null: the open panel shows
         bool closes;
         bool newDocument = false;   // a new untitled document opens instead
+        bool capture = false;       // the capture window opens instead
     };
     auto* documents = NSDocumentController::sharedDocumentController();
     for (const Case& c : {Case{2, "Drawing window", true}, {3, nullptr, true, true}, {4, nullptr, true},
-                          {5, nullptr, true}, {6, "Capture", true}, {7, nullptr, false}}) {
+                          {5, nullptr, true}, {6, nullptr, true, false, true}, {7, nullptr, false}}) {
         KQIntroWindow* window = openFromMenu();
         ASSERT_NE(window, nullptr);
         auto& prompts = testsupport::scriptedPrompts();
         const std::size_t before = prompts.shown().size();
         const std::size_t panelsBefore = prompts.shownOpenPanels().size();
         const std::size_t documentsBefore = documents->documents().size();
-        if (!c.command && !c.newDocument)
+        if (!c.command && !c.newDocument && !c.capture)
             prompts.queueOpenPanelAnswer({});
         window->processButton(c.tag);
         if (c.newDocument) {
             EXPECT_EQ(prompts.shown().size(), before) << c.tag;
             ASSERT_EQ(documents->documents().size(), documentsBefore + 1) << c.tag;
             documents->documents().back()->close();
+        } else if (c.capture) {
+            EXPECT_EQ(prompts.shown().size(), before) << c.tag;
+            ASSERT_NE(KQRecorderWindowController::current(), nullptr) << c.tag;
+            KQRecorderWindowController::current()->window()->close();
         } else if (c.command) {
             EXPECT_EQ(prompts.shown().size(), before + 1) << c.tag;
             EXPECT_NE(lastMessage().find(c.command), std::string::npos) << c.tag << ": " << lastMessage();

@@ -1,0 +1,495 @@
+#include "capture/recorder_manager.h"
+
+#include "core/file_paths.h"
+#include "platform/appkit/clock.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/files.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+using platform::media::CaptureDeviceFormat;
+using platform::media::CaptureError;
+using platform::media::CaptureFrameRate;
+using platform::media::CaptureSession;
+using platform::media::CaptureSource;
+
+namespace {
+
+bool sameDevice(const ZBRecorderManager::Device& a, const ZBRecorderManager::Device& b)
+{
+    return a.source.format == b.source.format && a.source.device == b.source.device;
+}
+
+bool listed(const std::vector<ZBRecorderManager::Device>& devices, const ZBRecorderManager::Device& device)
+{
+    return std::any_of(devices.begin(), devices.end(), [&](const auto& each) { return sameDevice(each, device); });
+}
+
+bool sameRate(CaptureFrameRate a, CaptureFrameRate b)
+{
+    return SInt64(a.num) * b.den == SInt64(b.num) * a.den;
+}
+
+// FFmpeg's pixel format name of a video4linux2 four-character code, empty for the driver's default.
+std::string inputFormatOf(const std::string& fourCharacterCode)
+{
+    if (fourCharacterCode == "MJPG" || fourCharacterCode == "JPEG")
+        return "mjpeg";
+    if (fourCharacterCode == "YUYV")
+        return "yuyv422";
+    if (fourCharacterCode == "H264")
+        return "h264";
+    return {};
+}
+
+void releaseTimer(NSTimer*& timer)
+{
+    if (!timer)
+        return;
+    timer->invalidate();
+    timer->release();
+    timer = nullptr;
+}
+
+NSTimer* retainedTimer(double seconds, NSTimer::Callback callback)
+{
+    NSTimer* timer = NSTimer::scheduledTimerWithTimeInterval(std::max(seconds, 0.001), false, std::move(callback));
+    if (timer)
+        timer->retain();
+    return timer;
+}
+
+std::string documentsFolder()
+{
+    FSRef documents{};
+    if (FSFindFolder(kOnAppropriateDisk, kDocumentsFolderType, kCreateFolder, &documents) != noErr)
+        return {};
+    NSString* path = FILE__Copy_FSRef_to_NSString(&documents);
+    return path ? CFStringToUTF8(path) : std::string();
+}
+
+}  // namespace
+
+CaptureSource sourceWithFormat(const CaptureSource& source, const std::optional<CaptureDeviceFormat>& format,
+                               const std::optional<CaptureFrameRate>& rate)
+{
+    CaptureSource result = source;
+    if (source.format != "video4linux2" || !format)
+        return result;
+    std::erase_if(result.options, [](const auto& option) {
+        return option.first == "video_size" || option.first == "framerate" || option.first == "input_format";
+    });
+    if (format->width > 0 && format->height > 0)
+        result.options.emplace_back("video_size", std::to_string(format->width) + "x" + std::to_string(format->height));
+    if (rate && rate->num > 0 && rate->den > 0)
+        result.options.emplace_back("framerate", std::to_string(rate->num) + "/" + std::to_string(rate->den));
+    if (const std::string inputFormat = inputFormatOf(format->pixelFormat); !inputFormat.empty())
+        result.options.emplace_back("input_format", inputFormat);
+    return result;
+}
+
+ZBRecorderManager& ZBRecorderManager::defaultManager()
+{
+    static ZBRecorderManager* shared = new ZBRecorderManager;   // lives as long as the program
+    return *shared;
+}
+
+ZBRecorderManager::ZBRecorderManager() : deviceProvider_(platform::media::CaptureDevices) {}
+
+ZBRecorderManager::~ZBRecorderManager()
+{
+    delegate_ = nullptr;
+    clearTimers();
+    assetWriterManager_.reset();
+    session_.reset();
+}
+
+void ZBRecorderManager::setDeviceProvider(DeviceProvider provider)
+{
+    deviceProvider_ = provider ? std::move(provider) : DeviceProvider(platform::media::CaptureDevices);
+}
+
+bool ZBRecorderManager::setupSession(const std::string& outputURL, const Device* videoDevice, const Device* audioDevice)
+{
+    refreshDevices();
+    outputURL_ = outputURL.empty() ? uniqueOutputURLWithExtension(movieParts ? "TLcodes" : "mov") : outputURL;
+    selectedVideo_.reset();
+    selectedAudio_.reset();
+    videoFormat_.reset();
+    frameRate_.reset();
+    if (videoDevice)
+        selectedVideo_ = *videoDevice;
+    else if (!videoDevices_.empty())
+        selectedVideo_ = videoDevices_.front();
+    if (audioDevice && !selectedVideoDeviceProvidesAudio())
+        selectedAudio_ = *audioDevice;
+    commitConfiguration(selectedVideoDevice());
+    return true;
+}
+
+void ZBRecorderManager::startRunning()
+{
+    if (session_ && !session_->isRunning() && (selectedVideo_ || selectedAudio_))
+        session_->startRunning();
+}
+
+bool ZBRecorderManager::isRunning() const
+{
+    return session_ && session_->isRunning();
+}
+
+void ZBRecorderManager::stopSession()
+{
+    clearTimers();
+    if (session_)
+        session_->stopRunning();
+    selectedVideo_.reset();
+    selectedAudio_.reset();
+    videoDevices_.clear();
+    audioDevices_.clear();
+    assetWriterManager_.reset();
+    session_.reset();
+}
+
+void ZBRecorderManager::refreshDevices()
+{
+    std::vector<Device> cameras, muxed, sound;
+    for (Device& device : deviceProvider_()) {
+        if (device.hasVideo)
+            (device.hasAudio ? muxed : cameras).push_back(std::move(device));
+        else if (device.hasAudio)
+            sound.push_back(std::move(device));
+    }
+    cameras.insert(cameras.end(), std::make_move_iterator(muxed.begin()), std::make_move_iterator(muxed.end()));
+    videoDevices_ = std::move(cameras);
+    audioDevices_ = std::move(sound);
+    const bool videoGone = selectedVideo_ && !listed(videoDevices_, *selectedVideo_);
+    const bool audioGone = selectedAudio_ && !listed(audioDevices_, *selectedAudio_);
+    if (!videoGone && !audioGone)
+        return;
+    if (videoGone)
+        selectedVideo_.reset();
+    if (audioGone)
+        selectedAudio_.reset();
+    if (session_ && !isRecording())
+        commitConfiguration(nullptr);
+}
+
+UInt32 ZBRecorderManager::cameraCount() const
+{
+    return static_cast<UInt32>(std::count_if(videoDevices_.begin(), videoDevices_.end(),
+                                             [](const Device& device) { return !device.hasAudio; }));
+}
+
+bool ZBRecorderManager::selectedVideoDeviceProvidesAudio() const
+{
+    return selectedVideo_ && selectedVideo_->hasAudio;
+}
+
+bool ZBRecorderManager::devicesMayChange()
+{
+    if (!isRecording())
+        return true;
+    failed("The capture devices cannot change while recording.");
+    return false;
+}
+
+void ZBRecorderManager::setSelectedVideoDevice(const Device* device)
+{
+    if (!devicesMayChange())
+        return;
+    selectedVideo_.reset();
+    if (device)
+        selectedVideo_ = *device;
+    videoFormat_.reset();
+    frameRate_.reset();
+    if (selectedVideoDeviceProvidesAudio())
+        selectedAudio_.reset();
+    commitConfiguration(device);
+}
+
+void ZBRecorderManager::setSelectedAudioDevice(const Device* device)
+{
+    if (!devicesMayChange())
+        return;
+    selectedAudio_.reset();
+    if (device && !selectedVideoDeviceProvidesAudio())
+        selectedAudio_ = *device;
+    commitConfiguration(device);
+}
+
+std::vector<CaptureDeviceFormat> ZBRecorderManager::videoDeviceFormats() const
+{
+    return selectedVideo_ ? platform::media::CaptureDeviceFormats(selectedVideo_->source) : std::vector<CaptureDeviceFormat>();
+}
+
+void ZBRecorderManager::setVideoDeviceFormat(const CaptureDeviceFormat& format)
+{
+    if (!selectedVideo_ || !devicesMayChange())
+        return;
+    videoFormat_ = format;
+    if (frameRate_ && std::none_of(format.frameRates.begin(), format.frameRates.end(),
+                                   [&](CaptureFrameRate each) { return sameRate(each, *frameRate_); }))
+        frameRate_.reset();
+    commitConfiguration(selectedVideoDevice());
+}
+
+void ZBRecorderManager::setFrameRateRange(CaptureFrameRate rate)
+{
+    if (!videoFormat_ || std::none_of(videoFormat_->frameRates.begin(), videoFormat_->frameRates.end(),
+                                      [&](CaptureFrameRate each) { return sameRate(each, rate); }))
+        return;
+    if (!devicesMayChange())
+        return;
+    frameRate_ = rate;
+    commitConfiguration(selectedVideoDevice());
+}
+
+void ZBRecorderManager::commitConfiguration(const Device* changed)
+{
+    if (delegate_)
+        delegate_->recorderManager_deviceConfigurationWillChange(this, changed);
+    const bool wasRunning = isRunning();
+    assetWriterManager_.reset();
+    session_.reset();
+    session_ = std::make_unique<CaptureSession>();
+    std::string error;
+    if (selectedVideo_ && !session_->addInput(sourceWithFormat(selectedVideo_->source, videoFormat_, frameRate_), &error)) {
+        failed(selectedVideo_->name + ": " + error);
+        selectedVideo_.reset();
+    }
+    if (selectedAudio_ && !session_->addInput(selectedAudio_->source, &error)) {
+        failed(selectedAudio_->name + ": " + error);
+        selectedAudio_.reset();
+    }
+    assetWriterManager_ = std::make_unique<ZBRecorderAssetWritersManager>(*session_, outputURL_);
+    assetWriterManager_->setDelegate(this);
+    assetWriterManager_->setMoviePartDuration(moviePartDuration_);
+    assetWriterManager_->setMinimumMoviePartDuration(minimumMoviePartDuration_);
+    if (wasRunning && (selectedVideo_ || selectedAudio_))
+        session_->startRunning();
+    std::optional<Device> device;
+    if (changed)
+        device = *changed;
+    dispatch_async_main([this, device] {
+        if (delegate_)
+            delegate_->recorderManager_deviceConfigurationDidChange(this, device ? &*device : nullptr);
+    });
+}
+
+void ZBRecorderManager::failed(const std::string& description)
+{
+    if (delegate_)
+        delegate_->recorderManager_didFailWithError(this, CaptureError{0, description});
+}
+
+// Recording.
+
+void ZBRecorderManager::beginRecording()
+{
+    if (!assetWriterManager_)
+        return;
+    ++recordingGeneration_;
+    startRunning();
+    assetWriterManager_->startRecordingWithOrientation(orientation);
+}
+
+void ZBRecorderManager::startRecording()
+{
+    cancelRecordingDelay();
+    beginRecording();
+}
+
+void ZBRecorderManager::stopRecording()
+{
+    cancelRecordingDelay();
+    releaseTimer(stopTimer_);
+    endRecordingTime_.reset();
+    if (assetWriterManager_)
+        assetWriterManager_->stopRecording();
+}
+
+void ZBRecorderManager::startRecordingWithDelay(UInt32 delay, UInt32 duration)
+{
+    cancelRecordingDelay();
+    const double now = platform::clock().wallSecondsSince1970();
+    if (delay != 0)
+        startRecordingTime_ = now + delay;
+    endRecordingTime_ = now + delay + duration;
+    recordTimer_ = retainedTimer(delay, [this, duration](NSTimer*) {
+        startRecordingTime_.reset();
+        releaseTimer(recordTimer_);
+        beginRecording();
+        const UInt64 generation = recordingGeneration_;
+        releaseTimer(stopTimer_);
+        stopTimer_ = retainedTimer(duration, [this, generation](NSTimer*) {
+            releaseTimer(stopTimer_);
+            if (generation != recordingGeneration_)
+                return;   // that recording ended already and another began
+            endRecordingTime_.reset();
+            if (assetWriterManager_)
+                assetWriterManager_->stopRecording();
+        });
+    });
+}
+
+void ZBRecorderManager::cancelRecordingDelay()
+{
+    if (!recordTimer_)
+        return;   // a timed recording that has begun keeps its stop
+    startRecordingTime_.reset();
+    endRecordingTime_.reset();
+    releaseTimer(recordTimer_);
+}
+
+void ZBRecorderManager::clearTimers()
+{
+    releaseTimer(recordTimer_);
+    releaseTimer(stopTimer_);
+    startRecordingTime_.reset();
+    endRecordingTime_.reset();
+}
+
+bool ZBRecorderManager::isRecording() const
+{
+    return assetWriterManager_ && assetWriterManager_->isRecording();
+}
+
+bool ZBRecorderManager::isPaused() const
+{
+    return assetWriterManager_ && assetWriterManager_->isPaused();
+}
+
+void ZBRecorderManager::setPause(bool pause)
+{
+    if (assetWriterManager_)
+        assetWriterManager_->setPause(pause);
+}
+
+bool ZBRecorderManager::canPauseOrResumeRecording() const
+{
+    return assetWriterManager_ && assetWriterManager_->canPauseOrResumeRecording();
+}
+
+void ZBRecorderManager::update()
+{
+    if (assetWriterManager_)
+        assetWriterManager_->update();
+}
+
+bool ZBRecorderManager::updateAtMinimumDuration()
+{
+    return assetWriterManager_ && assetWriterManager_->updateAtMinimumDuration();
+}
+
+void ZBRecorderManager::updatePreviousMoviePartDuration(SInt64 duration)
+{
+    if (assetWriterManager_)
+        assetWriterManager_->updatePreviousMoviePartDuration(duration);
+}
+
+SInt64 ZBRecorderManager::recordedDuration() const
+{
+    return assetWriterManager_ ? assetWriterManager_->recordedDuration() : 0;
+}
+
+UInt32 ZBRecorderManager::droppedSamples() const
+{
+    return assetWriterManager_ ? assetWriterManager_->droppedSamples() : 0;
+}
+
+void ZBRecorderManager::setMoviePartDuration(double seconds)
+{
+    moviePartDuration_ = seconds;
+    if (assetWriterManager_)
+        assetWriterManager_->setMoviePartDuration(seconds);
+}
+
+void ZBRecorderManager::setMinimumMoviePartDuration(double seconds)
+{
+    minimumMoviePartDuration_ = seconds;
+    if (assetWriterManager_)
+        assetWriterManager_->setMinimumMoviePartDuration(seconds);
+}
+
+std::string ZBRecorderManager::uniqueOutputURLWithExtension(const std::string& extension)
+{
+    const std::time_t now = static_cast<std::time_t>(platform::clock().wallSecondsSince1970());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    return (std::filesystem::path(documentsFolder()) / ("output_" + std::string(stamp) + "." + extension)).string();
+}
+
+// The writer's events, forwarded on the thread that reports them.
+
+// The writer keeps the output of its making; the folder follows the output of this recording.
+std::string ZBRecorderManager::recorderAssetWritersManager_moviePartsFolder_index(ZBRecorderAssetWritersManager*,
+                                                                                const std::string&, UInt32 index)
+{
+    const std::string output = outputURL_;
+    return delegate_ ? delegate_->recorderManager_moviePartsFolder_index(this, output, index) : output;
+}
+
+std::string ZBRecorderManager::recorderAssetWritersManager_filenameForMoviePartIndex_folder_index(
+    ZBRecorderAssetWritersManager*, UInt32 number, const std::string& folder, UInt32 index)
+{
+    return delegate_ ? delegate_->recorderManager_filenameForMoviePartIndex_folder_index(this, number, folder, index) : std::string();
+}
+
+void ZBRecorderManager::recorderAssetWritersManagerRecordingDidBegin(ZBRecorderAssetWritersManager*)
+{
+    if (delegate_)
+        delegate_->recorderManagerRecordingBegan(this);
+}
+
+void ZBRecorderManager::recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager*)
+{
+    if (delegate_)
+        delegate_->recorderManagerRecordingFinished(this);
+}
+
+void ZBRecorderManager::recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager*)
+{
+    if (delegate_)
+        delegate_->recorderManagerPausingCompleted(this);
+}
+
+void ZBRecorderManager::recorderAssetWritersManagerResumingCompleted(ZBRecorderAssetWritersManager*)
+{
+    if (delegate_)
+        delegate_->recorderManagerResumingCompleted(this);
+}
+
+void ZBRecorderManager::recorderAssetWritersManagerWillUpdate(ZBRecorderAssetWritersManager*)
+{
+    if (delegate_)
+        delegate_->recorderManagerWillUpdate(this);
+}
+
+void ZBRecorderManager::recorderAssetWritersManager_didFailWithError(ZBRecorderAssetWritersManager*, const CaptureError& error)
+{
+    if (delegate_)
+        delegate_->recorderManager_didFailWithError(this, error);
+}
+
+void ZBRecorderManager::recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+    ZBRecorderAssetWritersManager*, const std::string& path, UInt32 missing, UInt32 count, SInt64 duration, UInt32 frame)
+{
+    if (delegate_)
+        delegate_->recorderManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(this, path, missing, count,
+                                                                                                   duration, frame);
+}
+
+void ZBRecorderManager::recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
+    ZBRecorderAssetWritersManager* manager, const std::string& path, UInt32 index, double start, UInt32 number)
+{
+    if (manager == assetWriterManager_.get() && delegate_)
+        delegate_->recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(this, path, index,
+                                                                                                               start, number);
+}

@@ -1,0 +1,198 @@
+// The recorder manager: the engine of the capture window. One shared manager owns the capture
+// session, the lists of cameras and microphones, the selected devices with their formats and frame
+// rates, and the movie part writer that records the session. It shows nothing: every event and
+// every failure goes to its delegate.
+//
+// A session reads its devices from the moment it runs, so a change of device, format or frame rate
+// makes a new session with the new inputs (and a new part writer), running again if the old one
+// ran. While recording the devices stay as they are: a change is refused with a failure.
+// Device hot-plug is not watched yet: refreshDevices() re-reads the lists when asked.
+// Main thread, except the writer's events, which are forwarded on the thread that reports them.
+#pragma once
+
+#include "capture/asset_writers_manager.h"
+#include "platform/media/capture_formats.h"
+#include "platform/media/capture_session.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class NSTimer;
+class ZBRecorderManager;
+
+// What the manager tells its owner. Only the folder is required.
+class ZBRecorderManagerDelegate {
+public:
+    virtual ~ZBRecorderManagerDelegate() = default;
+    // The folder of the movie parts of a recording into outputURL (the writer creates it).
+    virtual std::string recorderManager_moviePartsFolder_index(ZBRecorderManager* manager, const std::string& outputURL,
+                                                               UInt32 index) = 0;
+    // A plain file name for part number n; empty keeps the writer's default name.
+    virtual std::string recorderManager_filenameForMoviePartIndex_folder_index(ZBRecorderManager*, UInt32 /*number*/,
+                                                                               const std::string& /*folder*/, UInt32 /*index*/)
+    {
+        return {};
+    }
+    virtual void recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& /*error*/) {}
+    virtual void recorderManagerRecordingBegan(ZBRecorderManager*) {}
+    virtual void recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(
+        ZBRecorderManager*, const std::string& /*path*/, UInt32 /*index*/, double /*start*/, UInt32 /*number*/)
+    {
+    }
+    virtual void recorderManagerRecordingFinished(ZBRecorderManager*) {}
+    virtual void recorderManagerPausingCompleted(ZBRecorderManager*) {}
+    virtual void recorderManagerResumingCompleted(ZBRecorderManager*) {}
+    virtual void recorderManagerWillUpdate(ZBRecorderManager*) {}
+    // Around a change of device: before the new session is made, and after it, on the main queue.
+    virtual void recorderManager_deviceConfigurationWillChange(ZBRecorderManager*, const platform::media::CaptureDeviceInfo*) {}
+    virtual void recorderManager_deviceConfigurationDidChange(ZBRecorderManager*, const platform::media::CaptureDeviceInfo*) {}
+    virtual void recorderManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+        ZBRecorderManager*, const std::string& /*path*/, UInt32 /*missing*/, UInt32 /*count*/, SInt64 /*duration*/,
+        UInt32 /*frame*/)
+    {
+    }
+};
+
+class ZBRecorderManager final : private ZBRecorderAssetWritersManagerDelegate {
+public:
+    using Device = platform::media::CaptureDeviceInfo;
+    using DeviceProvider = std::function<std::vector<Device>()>;
+
+    // The shared manager, made on the first call.
+    static ZBRecorderManager& defaultManager();
+
+    ZBRecorderManager();
+    ~ZBRecorderManager() override;
+    ZBRecorderManager(const ZBRecorderManager&) = delete;
+    ZBRecorderManager& operator=(const ZBRecorderManager&) = delete;
+
+    // Where the device lists come from: the machine's devices unless a test gives others.
+    void setDeviceProvider(DeviceProvider provider);
+    void setDelegate(ZBRecorderManagerDelegate* delegate) { delegate_ = delegate; }
+    ZBRecorderManagerDelegate* delegate() const { return delegate_; }
+
+    // Reads the device lists and makes a session with the given devices (the first camera when
+    // none is given; no sound device when the camera brings its own sound) and its part writer.
+    // An empty output URL becomes uniqueOutputURLWithExtension ("TLcodes" for movie parts, else
+    // "mov"). The session does not run yet. Always true.
+    bool setupSession(const std::string& outputURL, const Device* videoDevice, const Device* audioDevice);
+    void startRunning();
+    bool isRunning() const;
+    // Stops the session (ending a recording with its last part finished) and forgets the devices.
+    void stopSession();
+    bool hasSession() const { return session_ != nullptr; }
+
+    // Devices.
+    void refreshDevices();
+    // Cameras and capture cards (those that bring sound last), and sound inputs.
+    const std::vector<Device>& videoDevices() const { return videoDevices_; }
+    const std::vector<Device>& audioDevices() const { return audioDevices_; }
+    UInt32 cameraCount() const;
+    UInt32 micCount() const { return static_cast<UInt32>(audioDevices_.size()); }
+    const Device* selectedVideoDevice() const { return selectedVideo_ ? &*selectedVideo_ : nullptr; }
+    const Device* selectedAudioDevice() const { return selectedAudio_ ? &*selectedAudio_ : nullptr; }
+    bool selectedVideoDeviceProvidesAudio() const;
+    void setSelectedVideoDevice(const Device* device);
+    void setSelectedAudioDevice(const Device* device);
+
+    // Formats and frame rates of the selected camera. The chosen format, or none for the device's own.
+    std::vector<platform::media::CaptureDeviceFormat> videoDeviceFormats() const;
+    const std::optional<platform::media::CaptureDeviceFormat>& videoDeviceFormat() const { return videoFormat_; }
+    void setVideoDeviceFormat(const platform::media::CaptureDeviceFormat& format);
+    std::optional<platform::media::CaptureFrameRate> frameRateRange() const { return frameRate_; }
+    // Ignored unless the chosen format offers the rate.
+    void setFrameRateRange(platform::media::CaptureFrameRate rate);
+
+    // Recording.
+    void startRecording();
+    void stopRecording();
+    // Starts delay seconds from now and stops duration seconds after that; only that recording.
+    void startRecordingWithDelay(UInt32 delay, UInt32 duration);
+    // Withdraws a planned start; a timed recording that has begun still stops at its time.
+    void cancelRecordingDelay();
+    // Wall-clock seconds since 1970 of a planned start and end.
+    std::optional<double> startRecordingTime() const { return startRecordingTime_; }
+    std::optional<double> endRecordingTime() const { return endRecordingTime_; }
+
+    bool isRecording() const;
+    bool isPaused() const;
+    void setPause(bool pause);
+    bool canPauseOrResumeRecording() const;
+    void update();
+    bool updateAtMinimumDuration();
+    void updatePreviousMoviePartDuration(SInt64 duration);
+    // Ticks of platform::media::kCaptureTimeScale; 0 without a writer.
+    SInt64 recordedDuration() const;
+    UInt32 droppedSamples() const;
+    double moviePartDuration() const { return moviePartDuration_; }
+    void setMoviePartDuration(double seconds);
+    void setMinimumMoviePartDuration(double seconds);
+
+    bool movieParts = false;
+    SInt32 orientation = 3;
+    const std::string& outputURL() const { return outputURL_; }
+    void setOutputURL(std::string url) { outputURL_ = std::move(url); }
+
+    // "output_yyyy-MM-dd_HH-mm-ss.<extension>" in the user's documents folder (local time).
+    static std::string uniqueOutputURLWithExtension(const std::string& extension);
+
+    platform::media::CaptureSession* session() const { return session_.get(); }
+    ZBRecorderAssetWritersManager* assetWriterManager() const { return assetWriterManager_.get(); }
+
+private:
+    // Makes the session anew with the selected devices, running again if it ran.
+    void commitConfiguration(const Device* changed);
+    bool devicesMayChange();
+    void failed(const std::string& description);
+    void beginRecording();
+    void clearTimers();
+
+    // The writer's events.
+    std::string recorderAssetWritersManager_moviePartsFolder_index(ZBRecorderAssetWritersManager* manager,
+                                                                 const std::string& outputFileURL, UInt32 index) override;
+    std::string recorderAssetWritersManager_filenameForMoviePartIndex_folder_index(ZBRecorderAssetWritersManager* manager,
+                                                                                  UInt32 number, const std::string& folder,
+                                                                                  UInt32 index) override;
+    void recorderAssetWritersManagerRecordingDidBegin(ZBRecorderAssetWritersManager* manager) override;
+    void recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager* manager) override;
+    void recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager* manager) override;
+    void recorderAssetWritersManagerResumingCompleted(ZBRecorderAssetWritersManager* manager) override;
+    void recorderAssetWritersManagerWillUpdate(ZBRecorderAssetWritersManager* manager) override;
+    void recorderAssetWritersManager_didFailWithError(ZBRecorderAssetWritersManager* manager,
+                                                      const platform::media::CaptureError& error) override;
+    void recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+        ZBRecorderAssetWritersManager* manager, const std::string& path, UInt32 missing, UInt32 count, SInt64 duration,
+        UInt32 frame) override;
+    void recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
+        ZBRecorderAssetWritersManager* manager, const std::string& path, UInt32 index, double start, UInt32 number) override;
+
+    DeviceProvider deviceProvider_;
+    ZBRecorderManagerDelegate* delegate_ = nullptr;
+    std::vector<Device> videoDevices_;
+    std::vector<Device> audioDevices_;
+    std::optional<Device> selectedVideo_;
+    std::optional<Device> selectedAudio_;
+    std::optional<platform::media::CaptureDeviceFormat> videoFormat_;
+    std::optional<platform::media::CaptureFrameRate> frameRate_;
+    std::string outputURL_;
+    double moviePartDuration_ = 10.0;
+    double minimumMoviePartDuration_ = 0;
+    std::unique_ptr<platform::media::CaptureSession> session_;
+    std::unique_ptr<ZBRecorderAssetWritersManager> assetWriterManager_;
+
+    NSTimer* recordTimer_ = nullptr;   // retained
+    NSTimer* stopTimer_ = nullptr;     // retained
+    UInt64 recordingGeneration_ = 0;   // counts recordings, so that a timed stop ends only its own
+    std::optional<double> startRecordingTime_;
+    std::optional<double> endRecordingTime_;
+};
+
+// The source that opens a device with a chosen format and frame rate (video4linux2 devices only;
+// other sources deliver their one format).
+platform::media::CaptureSource sourceWithFormat(const platform::media::CaptureSource& source,
+                                                const std::optional<platform::media::CaptureDeviceFormat>& format,
+                                                const std::optional<platform::media::CaptureFrameRate>& rate);
