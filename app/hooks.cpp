@@ -2,14 +2,12 @@
 
 #include "analysis/hooks.h"
 #include "analysis/spreadsheet/package_saving.h"
-#include "app/application_events.h"
 #include "app/document_commands.h"
 #include "app/event_pumping.h"
 #include "app/mouse_handling.h"
 #include "app/quitting.h"
 #include "app/script_runs.h"
 #include "app/start_window.h"
-#include "capture/hooks.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "movie/export/export_list_window.h"
@@ -47,12 +45,10 @@ void registerHooks()
     registerTimelineHooks();
     registerMovieHooks();
     registerAnalysisHooks();
-    registerCaptureHooks();
     registerCodeWindowKeys();
     registerScriptRuns();
 
     CoreHooks& core = coreHooks();
-    core.Create_QmEV_Event = Create_QmEV_Event;
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
 

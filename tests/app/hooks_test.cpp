@@ -150,9 +150,6 @@ TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
         {"WINDOW_LIST_PRV__Remove_NSWindow",
          coreHooks().WINDOW_LIST_PRV__Remove_NSWindow != core.WINDOW_LIST_PRV__Remove_NSWindow},
         {"Msg", coreHooks().Msg != core.Msg},
-        {"redrawTimelineWindow", coreHooks().redrawTimelineWindow != core.redrawTimelineWindow},
-        {"Uncollapse_Capture_Window", coreHooks().Uncollapse_Capture_Window != core.Uncollapse_Capture_Window},
-        {"Create_QmEV_Event", coreHooks().Create_QmEV_Event != core.Create_QmEV_Event},
         {"Handle_Pending_Events", coreHooks().Handle_Pending_Events != core.Handle_Pending_Events},
         {"Handle_Event__Get_and_Send_EVENT",
          coreHooks().Handle_Event__Get_and_Send_EVENT != core.Handle_Event__Get_and_Send_EVENT},
@@ -170,7 +167,6 @@ TEST(HooksIntoTheApplication, DefaultsAnswerSafely)
     const CoreHooks core;
     EXPECT_EQ(core.windowType_F(nullptr), 0);
     EXPECT_EQ(core.windowType_F_of_NSWindow(nullptr), 0);
-    EXPECT_EQ(core.Create_QmEV_Event(24, CFSTR("<WindowRef>1</WindowRef>")), -1);
     EXPECT_EQ(core.Handle_Event__Get_and_Send_EVENT(0.001), 0);
 }
 
