@@ -1,7 +1,7 @@
 #include "app/about_window.h"
 
 #include "app/application_version.h"
-#include "app/preferences_folder.h"
+#include "ui/preferences_folder.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/graphics.h"

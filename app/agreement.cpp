@@ -1,7 +1,7 @@
 #include "app/agreement.h"
 
 #include "app/agreement_window.h"
-#include "app/preferences_folder.h"
+#include "ui/preferences_folder.h"
 #include "app/stderr_filter.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/main_queue.h"

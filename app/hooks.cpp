@@ -2,21 +2,15 @@
 
 #include "analysis/hooks.h"
 #include "analysis/spreadsheet/package_saving.h"
-#include "analysis/spreadsheet/spreadsheet_hooks.h"
-#include "app/application_events.h"
 #include "app/document_commands.h"
 #include "app/event_pumping.h"
 #include "app/mouse_handling.h"
-#include "app/preference_store.h"
-#include "app/preferences_folder.h"
 #include "app/quitting.h"
 #include "app/script_runs.h"
 #include "app/start_window.h"
-#include "capture/hooks.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "movie/export/export_list_window.h"
-#include "movie/hooks.h"
 #include "movie/movie_saving.h"
 #include "movie/player/movie_control.h"
 #include "movie/registration.h"
@@ -51,28 +45,13 @@ void registerHooks()
     registerTimelineHooks();
     registerMovieHooks();
     registerAnalysisHooks();
-    registerCaptureHooks();
     registerCodeWindowKeys();
     registerScriptRuns();
 
-    MovieHooks& movie = movieHooks();
-    movie.preferenceBool = Quillmatch_Preferences::bool_forPane_withKey;
-    movie.preferenceInteger = Quillmatch_Preferences::integer_forPane_withKey;
-    movie.preferenceDouble = Quillmatch_Preferences::double_forPane_withKey;
-    movie.simpleSave = APPLICATION_PREFERENCES__Simple_Save__DEP;
-    movie.simpleLoad = APPLICATION_PREFERENCES__Simple_LOAD__DEP;
-
     CoreHooks& core = coreHooks();
-    core.Create_QmEV_Event = Create_QmEV_Event;
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
 
-    SpreadsheetHooks& sheets = spreadsheetHooks();
-    sheets.flaggingArray = [] { return static_cast<CFArrayRef>(Quillmatch_Preferences::sharedQuillmatch_Preferences()->flagging_array()); };
-    sheets.autoSave = [] { return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("auto_save_spreadsheet")); };
-    sheets.numberOfBackups = [] {
-        return static_cast<long>(Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups")));
-    };
     SPREADSHEET__Start_Auto_Save_Timer();
     observeWindowChanges();
 

@@ -1,7 +1,7 @@
 // Start-up registration: each subsystem registers its window kinds (ui/window_kind.h) and what else
 // it offers the folders below it through its own registration function; the application calls
-// them, sets the calls that core and the movie layer make into the application (core/hooks.h,
-// movie/hooks.h) and observes the window notifications of ui. The program does this at start-up,
+// them, sets the calls that core makes into the application (core/hooks.h) and observes the window
+// notifications of ui. The program does this at start-up,
 // and so does every test program.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "app/hotkey_recording.h"
 
-#include "app/preference_store.h"
+#include "ui/preference_store.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/appkit/menu.h"

@@ -3,7 +3,7 @@
 
 #include "app/application_delegate.h"
 #include "app/event_pumping.h"
-#include "app/preference_store.h"
+#include "ui/preference_store.h"
 #include "app/standard_preferences_file.h"
 #include "app/window_positions.h"
 #include "capture/legacy_capture_state.h"

@@ -2,11 +2,11 @@
 
 #include "analysis/scripting/script_manager.h"
 #include "analysis/scripting/script_timeline_snapshot.h"
-#include "app/preference_store.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
 #include "platform/appkit/notification_center.h"
 #include "timeline/timeline_change.h"
+#include "ui/preference_store.h"
 
 bool scriptsRunAfterCoding()
 {

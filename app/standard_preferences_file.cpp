@@ -1,7 +1,7 @@
 #include "app/standard_preferences_file.h"
 
-#include "app/preference_store.h"
-#include "app/preferences_folder.h"
+#include "ui/preference_store.h"
+#include "ui/preferences_folder.h"
 #include "core/flags.h"
 #include "ui/translation.h"
 

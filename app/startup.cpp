@@ -10,7 +10,7 @@
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
 #include "app/hooks.h"
-#include "app/preference_store.h"
+#include "ui/preference_store.h"
 #include "app/quitting.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"

@@ -1,11 +1,11 @@
 #include "app/window_positions.h"
 
-#include "app/preference_store.h"
-#include "app/preferences_folder.h"
+#include "ui/preference_store.h"
+#include "ui/preferences_folder.h"
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "timeline/multibyte_fields.h"
+#include "core/multibyte_fields.h"
 #include "ui/window_registry.h"
 
 #include <array>

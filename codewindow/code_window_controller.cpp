@@ -9,7 +9,6 @@
 #include "core/cocoa_support.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/player/movie_control.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/array_controller.h"
@@ -21,6 +20,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view.h"
+#include "ui/preference_store.h"
 
 namespace {
 
@@ -303,7 +303,7 @@ void CodeWindowController_XB::prv_captureDidFinish()
 
 void CodeWindowController_XB::prv_captureDidPause()
 {
-    if (movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("Close_code_for_pause_or_resume")))
+    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("Close_code_for_pause_or_resume")))
         f_enterAllActiveCodeButtons(true);
 }
 

@@ -6,7 +6,6 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_coding_target.h"
 #include "core/flags.h"
-#include "movie/hooks.h"
 #include "movie/player/movie_control.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/controls.h"

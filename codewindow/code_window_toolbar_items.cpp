@@ -6,7 +6,6 @@
 #include "core/cocoa_support.h"
 #include "core/flags.h"
 #include "core/translation.h"
-#include "movie/hooks.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
@@ -14,6 +13,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
+#include "ui/preference_store.h"
 
 #include <tuple>
 #include "ui/logging.h"
@@ -57,7 +57,7 @@ NSImage* namedImage(const char* name)
 
 bool XBCodingAllowedDuringCapture()
 {
-    return movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("allow_coding"));
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("allow_coding"));
 }
 
 // ---- Highlighters ----

@@ -3,9 +3,9 @@
 #include "codewindow/code_window_controller.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "ui/front_windows.h"
 #include "ui/logging.h"
+#include "ui/preference_store.h"
 
 SInt32 CW2__coding_mode_for_window(NSWindow* window)
 {
@@ -31,5 +31,5 @@ SInt32 CW2__coding_mode_of_front_code_window()
 
 bool Key__dont_merge_instances_during_coding()
 {
-    return !movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
+    return !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
 }

@@ -6,11 +6,11 @@
 #include "core/translation.h"
 #include "core/well_known_folders.h"
 #include "importers/csv_file.h"
-#include "movie/hooks.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "ui/cocoa_translation.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -271,7 +271,7 @@ void XBCodeWindowButtonRenameSheetController::rename(NSObject*)
 {
     for (const Rename& entry : _allExpectedRenames())
         entry.button->setP_primaryName(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(entry.newName)).get());
-    if (!movieHooks().preferenceBool(CFSTR("Scripts"), CFSTR("manuallyExecute")))
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute")))
         script_controller_WX::sharedManager().execute_scripts();
     prv_endSheet();
 }

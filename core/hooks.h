@@ -23,14 +23,7 @@ struct CoreHooks {
         return 0;
     };
 
-    // Redraws the timeline of a timeline window (timeline/).
-    void (*redrawTimelineWindow)(NSWindow* window) = [](NSWindow*) {};
-
-    // Brings back a collapsed capture window (capture/recorder_state.h).
-    SInt32 (*Uncollapse_Capture_Window)() = []() -> SInt32 { return 0; };
-
-    // The application's own events and event pumping (app/application_events.h, app/event_pumping.h).
-    SInt32 (*Create_QmEV_Event)(SInt32 kind, CFStringRef text) = [](SInt32, CFStringRef) -> SInt32 { return -1; };
+    // The application's event pumping (app/event_pumping.h).
     SInt32 (*Handle_Pending_Events)() = []() -> SInt32 { return 0; };
     SInt32 (*Handle_Event__Get_and_Send_EVENT)(double seconds) = runSourcesFor;
 

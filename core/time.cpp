@@ -53,12 +53,10 @@ double identifierTextNumber(double uniqueTime)
 
 // Waits until a mouse button is down or a mouse or key event has been taken, each wait at most
 // `slice` seconds long.
-void waitForUser(double slice, bool uncollapseCaptureWindow)
+void waitForUser(double slice)
 {
     platform::EventPump& pump = platform::eventPump();
     while (!pump.mouseButtons() && !pump.takeInputEvent(slice)) {
-        if (uncollapseCaptureWindow)
-            coreHooks().Uncollapse_Capture_Window();
     }
 }
 
@@ -134,14 +132,14 @@ SInt32 mDelay(SInt32)
 SInt32 Wait()
 {
     coreHooks().Handle_Pending_Events();
-    waitForUser(10 * kTick, false);
+    waitForUser(10 * kTick);
     return 0;
 }
 
 SInt32 Wait_for_Event()
 {
     coreHooks().Handle_Pending_Events();
-    waitForUser(kTick, true);
+    waitForUser(kTick);
     return 0;
 }
 

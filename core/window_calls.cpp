@@ -7,6 +7,8 @@
 #include "core/string_conversions.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
 
@@ -15,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+const CFStringRef KQWindowRedrawRequestedNotification = CFSTR("KQWindowRedrawRequestedNotification");
 
 namespace {
 
@@ -50,7 +54,7 @@ std::string requestText(std::string_view tag, const void* address)
 void postClose(std::string_view tag, const void* address)
 {
     const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(requestText(tag, address)));
-    coreHooks().Create_QmEV_Event(kQmEV_Close_Window, text.get());
+    dispatch_async_main([text] { WINDOW__Close_Window_using_CFString(text.get()); });
 }
 
 // The live window whose address stands in decimal between <tag> and </tag>; null when the text
@@ -411,10 +415,8 @@ SInt32 WINDOW__Redraw_NSWindow_using_CFString(CFStringRef text)
 {
     if (!text)
         return -1;
-    NSWindow* window = NSWindow::fromWindowRef(windowNamedIn(CFStringToUTF8(text), "NSWindow"));
-    if (!window || coreHooks().windowType_F_of_NSWindow(window) != TIMELINE_WINDOW)
-        return 0;
-    coreHooks().redrawTimelineWindow(window);
+    if (NSWindow* window = NSWindow::fromWindowRef(windowNamedIn(CFStringToUTF8(text), "NSWindow")))
+        NSNotificationCenter::defaultCenter()->postNotificationName(KQWindowRedrawRequestedNotification, window);
     return 0;
 }
 

@@ -86,9 +86,12 @@ SInt32 WINDOW__Close_Window_using_EVENT(NSWindow* nswindow, WindowRef ref);
 // Handles a close request: closes and disposes the named windows that still exist. -1 without a
 // text, else 0.
 SInt32 WINDOW__Close_Window_using_CFString(CFStringRef text);
-// Handles a redraw request: the named Cocoa window, when it still exists and is a timeline
-// window, is redrawn by its timeline. -1 without a text, else 0.
+// Handles a redraw request: when the named Cocoa window still exists, posts
+// KQWindowRedrawRequestedNotification for it, on which a timeline window is redrawn by its
+// timeline. -1 without a text, else 0.
 SInt32 WINDOW__Redraw_NSWindow_using_CFString(CFStringRef text);
+// Posted (object: the NSWindow) for each redraw request of a live window.
+extern const CFStringRef KQWindowRedrawRequestedNotification;
 // Closes the window (through its close button when it has one; its delegate may refuse). When it
 // is gone or was hidden by closing, its registry entries are removed and the variable is cleared.
 // -1 when there is no window or it no longer exists, else 0.

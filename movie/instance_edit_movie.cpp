@@ -7,7 +7,6 @@
 #include "core/time.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/layer/playing.h"
 #include "movie/movie_box.h"
 #include "movie/movie_handles.h"
@@ -28,6 +27,7 @@
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
+#include "ui/preference_store.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
@@ -253,7 +253,7 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
     setSeconds(start_Seconds);
     WINDOW__ShowWindow(host, window_Ref_QP);
     host->makeKeyAndOrderFront();
-    if (movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created")) && !g_FULL_SCREEN__MOVIES_ON)
+    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created")) && !g_FULL_SCREEN__MOVIES_ON)
         MOVIE__start_QT(qt_Movie_QP.get());
     PREFERENCE__save_HEIGHT_of_last_Movie(q_Movie_QP, window_Ref_QP);
     PREFERENCE__save_Position_of_last_Window_TYPE(host, window_Ref_QP);

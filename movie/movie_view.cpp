@@ -5,7 +5,6 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/layer/playing.h"
 #include "movie/player/keyboard_control.h"
 #include "movie/track_queries.h"
@@ -14,6 +13,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/cf/url.h"
 #include "ui/front_windows.h"
+#include "ui/preference_store.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
@@ -157,7 +157,7 @@ void QTMovieView__MD_AM_Y::rememberLastRate_rate(NSWindow* window, double rate)
 
 void QTMovieView__MD_AM_Y::tabToNextInstanceIfFullScreenMovieAndPlayingEditInstanceMovie_mov(NSWindow* window, QTMovie* movie)
 {
-    if (movieHooks().preferenceInteger(CFSTR("Windows"), CFSTR("EDIT_INSTANCE_MOVIE_SORTER__behaviour")) == 0 || !movie ||
+    if (Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Windows"), CFSTR("EDIT_INSTANCE_MOVIE_SORTER__behaviour")) == 0 || !movie ||
         movie->rate() != 0)
         return;
     MovieViewWindowObject* object = movieViewWindowObject(window, MOVIE_DISPLAY_WINDOW);

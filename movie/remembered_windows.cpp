@@ -4,9 +4,9 @@
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/movie_box.h"
 #include "ui/floating_dialog.h"
+#include "ui/preferences_folder.h"
 #include "ui/window_registry.h"
 
 #include <string>
@@ -42,14 +42,14 @@ SInt32 PREFERENCE__save_Position_of_last_Window_TYPE(NSWindow*, WindowRef window
         return 0;
     const Rect bounds = Port_Rect_Global(windowRef);
     const long values[] = {bounds.left, bounds.top, bounds.bottom, bounds.right};
-    movieHooks().simpleSave(positionKey(windowType_F(windowRef), variationOf(windowRef)).get(), values, 4);
+    APPLICATION_PREFERENCES__Simple_Save__DEP(positionKey(windowType_F(windowRef), variationOf(windowRef)).get(), values, 4);
     return 0;
 }
 
 SInt32 PREFERENCE__load_Position_of_last_Window_TYPE(SInt32 windowType, SInt32 variation)
 {
     long values[2] = {};
-    if (movieHooks().simpleLoad(positionKey(windowType, variation).get(), values, 2) != 0)
+    if (APPLICATION_PREFERENCES__Simple_LOAD__DEP(positionKey(windowType, variation).get(), values, 2) != 0)
         return 0;
     return static_cast<SInt32>((static_cast<UInt32>(values[0] & 0xFFFF) << 16) | static_cast<UInt32>(values[1] & 0xFFFF));
 }
@@ -68,14 +68,14 @@ SInt32 PREFERENCE__save_HEIGHT_of_last_Movie(Movie movie, WindowRef windowRef)
     Rect box{};
     GetMovieBox_(movie, &box);
     const long values[] = {box.bottom - box.top, 0};
-    movieHooks().simpleSave(heightKey(type).get(), values, 2);
+    APPLICATION_PREFERENCES__Simple_Save__DEP(heightKey(type).get(), values, 2);
     return 0;
 }
 
 SInt32 PREFERENCE__load_HEIGHT_of_last_Movie(SInt32 windowType)
 {
     long values[2] = {};
-    return movieHooks().simpleLoad(heightKey(windowType).get(), values, 2) == 0 ? static_cast<SInt32>(values[0]) : 0;
+    return APPLICATION_PREFERENCES__Simple_LOAD__DEP(heightKey(windowType).get(), values, 2) == 0 ? static_cast<SInt32>(values[0]) : 0;
 }
 
 SInt32 Adjust_Rect_so_it_is_closest_Height(Rect& rect, SInt32 height)

@@ -2,12 +2,12 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "platform/appkit/window.h"
 #include "timeline/saving.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -31,7 +31,7 @@ bool mayAutoSave(const Time_Line__& timeline, bool force)
 SInt32 Do_Time_Line_Windows_Auto_Save(long force, double lastUserEventSecs)
 {
     const double now = Secs();
-    if (!movieHooks().preferenceBool(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")))
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")))
         return 0;
     if (!force && (now - lastUserEventSecs < kQuietSeconds || now - sg_last_auto_save < kSecondsBetweenSaves))
         return 0;

@@ -1,6 +1,7 @@
 // Opening a timeline file with its movie into windows.
 #include "timeline/complete_opening.h"
 #include "timeline/button_activation.h"
+#include "ui/preference_store.h"
 
 #include "analysis/matrix/matrix_updates.h"
 #include "core/console.h"
@@ -9,7 +10,6 @@
 #include "core/file_paths.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
@@ -148,7 +148,7 @@ void placeWindows(Time_Line__& timeline)
     if (movie) {
         WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movie, nullptr);
         timeline.Initialise_Code_Instance_Attached_Movie_Times();
-        if (movieHooks().preferenceBool(CFSTR("Windows"), CFSTR("Default_timeline_and_movie_arrangement")) &&
+        if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Windows"), CFSTR("Default_timeline_and_movie_arrangement")) &&
             timeline.timeline_file.url_path_cf)
             REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline);
         KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMovieTimeToZero(&timeline);
@@ -261,7 +261,7 @@ void KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMov
         KQAssertionFailed("timeline", "complete_opening", __LINE__, __func__);
         return;
     }
-    if (!movieHooks().preferenceBool(CFSTR("Timeline"), CFSTR("Open_timelines_with_playhead_set_to_start")))
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("Open_timelines_with_playhead_set_to_start")))
         return;
     CFStringRef urlString = timeline->timeline_file.url_path_cf;
     if (!urlString)

@@ -1,6 +1,8 @@
 #include "timeline/hooks.h"
 
-#include "core/hooks.h"
+#include "core/window_calls.h"
+#include "core/window_types.h"
+#include "platform/appkit/notification_center.h"
 #include "timeline/instance_adjustments_dialog.h"
 #include "timeline/label_edit_undo.h"
 #include "timeline/time_line.h"
@@ -9,17 +11,34 @@
 #include "timeline/window_kinds.h"
 #include "ui/window_registry.h"
 
+namespace {
+
+// A redraw request of a timeline window redraws its timeline.
+void observeRedrawRequests()
+{
+    static const bool observing [[maybe_unused]] = [] {
+        NSNotificationCenter::defaultCenter()->addObserver(
+            KQWindowRedrawRequestedNotification, nullptr, [](const NSNotification& notice) {
+                auto* window = static_cast<NSWindow*>(const_cast<void*>(notice.object()));
+                if (windowType_F(window) != TIMELINE_WINDOW)
+                    return;
+                Time_Line__* timeline = nullptr;
+                Get_Window_Object_Ptr(window, &timeline);
+                if (timeline)
+                    timeline->Update_window();
+            });
+        return true;
+    }();
+}
+
+}  // namespace
+
 void registerTimelineHooks()
 {
     registerTimelineWindowClosing();
     registerInstanceAdjustmentsClosing();
     registerTimelineWindowKinds();
     TIMELINE_WINDOW__observe_timeline_changes();
-    coreHooks().redrawTimelineWindow = [](NSWindow* window) {
-        Time_Line__* timeline = nullptr;
-        Get_Window_Object_Ptr(window, &timeline);
-        if (timeline)
-            timeline->Update_window();
-    };
+    observeRedrawRequests();
     timeline::registerLabelUndo();
 }

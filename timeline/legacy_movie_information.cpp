@@ -8,7 +8,7 @@
 #include "platform/appkit/cursor.h"
 #include "platform/media/movie_files.h"
 #include "timeline/legacy_timeline_text.h"
-#include "timeline/text_file_primitives.h"
+#include "core/text_file_primitives.h"
 #include "ui/messages.h"
 
 #include <sys/stat.h>

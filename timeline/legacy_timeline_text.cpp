@@ -2,7 +2,7 @@
 
 #include "core/bytestrings.h"
 #include "core/error_log.h"
-#include "timeline/multibyte_fields.h"
+#include "core/multibyte_fields.h"
 #include "timeline/time_line.h"
 #include "ui/messages.h"
 

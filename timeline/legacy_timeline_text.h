@@ -16,7 +16,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
-#include "timeline/text_file_primitives.h"
+#include "core/text_file_primitives.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "timeline/legacy_timeline_text.h"
 #include "timeline/opening.h"
 #include "timeline/source_movie.h"
-#include "timeline/text_file_primitives.h"
+#include "core/text_file_primitives.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_change.h"
 #include "ui/file_failures.h"

@@ -2,7 +2,6 @@
 #include "timeline/window_groups.h"
 
 #include "core/flags.h"
-#include "movie/hooks.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -12,6 +11,7 @@
 #include "timeline/window_timeline.h"
 #include "ui/best_screen.h"
 #include "ui/play_head_line_window.h"
+#include "ui/preference_store.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
@@ -63,8 +63,7 @@ bool snaps(double d) { return d < 0 ? -d < kSnapLeftOfEdge : d < kSnapRightOfEdg
 
 bool PREFERENCE__Group_timeline_and_movie_windows()
 {
-    const auto read = movieHooks().preferenceBool;
-    return read && read(CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"));
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"));
 }
 
 SInt32 KQ_get_relative_order_number_of_source_window_to_timeline_403(NSWindow* a, NSWindow* b)

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr CFOptionFlags kLoose = kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive;
-
 template <typename Keep>
 SInt32 countWindows(Keep keep)
 {
@@ -240,7 +238,7 @@ void Close_dispose_ALL_Windows_with_Name_except(CFStringRef title, WindowRef kee
 {
     if (!title || CFStringGetLength(title) == 0)
         return;
-    closeEvery([&](WindowRef w) { return w != keep && windowTitleEquals(w, title, kLoose); });
+    closeEvery([&](WindowRef w) { return w != keep && windowTitleEquals(w, title, kLooseTitleCompare); });
 }
 
 SInt32 Delete_other_windows_of_the_same_TYPE_and_with_the_SAME_NAME(WindowRef window)

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr CFOptionFlags kLoose = kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive;
 constexpr int kUniqueNameLength = 31;
 constexpr int kUniqueNameStem = 26;
 constexpr int kUniqueNameLastNumber = 3000;
@@ -77,7 +76,7 @@ SInt32 Does_a_Window_Have_this_Name(ConstStr255Param title)
     if (!text || !FrontWindow())
         return 0;
     const WindowRef found = firstOfWindowList([&text](WindowRef window) {
-        return Our_Window(window) && windowTitleEquals(window, text.get(), kLoose);
+        return Our_Window(window) && windowTitleEquals(window, text.get(), kLooseTitleCompare);
     });
     return found ? 1 : 0;
 }

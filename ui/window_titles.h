@@ -8,6 +8,9 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+// The loose comparison of titles: case and diacritics ignored.
+inline constexpr CFOptionFlags kLooseTitleCompare = kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive;
+
 // Whether the window's title equals the text under the kCFCompare options; false for a null text.
 bool windowTitleEquals(WindowRef window, CFStringRef text, CFOptionFlags options);
 

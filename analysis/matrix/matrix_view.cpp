@@ -3,9 +3,9 @@
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/window_calls.h"
-#include "movie/hooks.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -112,7 +112,7 @@ void matrix::matrixLog(const char* format, ...)
 
 bool matrix::matrixPreference(const char* key)
 {
-    return movieHooks().preferenceBool(CFSTR("Matrix"), __CFStringMakeConstantString(key)) != 0;
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Matrix"), __CFStringMakeConstantString(key)) != 0;
 }
 
 MATRIX__View::MATRIX__View()

@@ -4,11 +4,11 @@
 #include "analysis/spreadsheet/package_scripts.h"
 #include "analysis/spreadsheet/package_texts.h"
 #include "analysis/spreadsheet/spread_sheet.h"
-#include "analysis/spreadsheet/spreadsheet_hooks.h"
 #include "core/time.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
 #include "ui/messages.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -234,7 +234,7 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
     for (const auto& [name, bytes] : files)
         fs::rename(folder / (kTempPrefix + name), folder / name, error);
     syncFolder(folder);
-    const long keep = spreadsheetHooks().numberOfBackups ? spreadsheetHooks().numberOfBackups() : 10;
+    const long keep = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
     FILE__Remove_older_packages_inside_directory(package, keep);
     if (cut > 0)
         SPREADSHEET__Message("A cell script holds a closing tag (such as \"</script>\") and will not be read back whole.");
@@ -281,7 +281,7 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
 
 SInt32 Auto_save(SPREAD_SHEET_class__& sheet)
 {
-    const bool allowed = spreadsheetHooks().autoSave ? spreadsheetHooks().autoSave() : true;
+    const bool allowed = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("auto_save_spreadsheet"));
     if (allowed && sheet.c_Dirty && !sheet.c_File_Path.empty())
         Save_As(sheet, 0);
     return 0;

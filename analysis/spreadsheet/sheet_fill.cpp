@@ -3,7 +3,6 @@
 
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
-#include "analysis/spreadsheet/spreadsheet_hooks.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/graphics.h"
@@ -14,6 +13,7 @@
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/preference_store.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 
@@ -109,7 +109,7 @@ SInt32 INSTANCE_FLAGGING__Copy_Label_with_flag_to_this(SPREAD_SHEET_class__& she
     while (!joined.empty() && (joined.front() == u'\n' || joined.front() == u' '))
         joined.erase(0, 1);
     sheet.Set_Cell_To_CFString(column, row, SPREADSHEET__String(joined).get());
-    const CFArrayRef flags = spreadsheetHooks().flaggingArray ? spreadsheetHooks().flaggingArray() : nullptr;
+    const CFArrayRef flags = Quillmatch_Preferences::sharedQuillmatch_Preferences()->flagging_array();
     for (CFIndex i = 0; flags && i < CFArrayGetCount(flags); ++i) {
         const void* entry = CFArrayGetValueAtIndex(flags, i);
         if (!entry || CFGetTypeID(entry) != CFDictionaryGetTypeID())

@@ -2,7 +2,6 @@
 #include "ui/ribbon_buttons.h"
 
 #include "analysis/spreadsheet/package_saving.h"
-#include "analysis/spreadsheet/spreadsheet_hooks.h"
 
 #include "core/time.h"
 #include "core/translated_message.h"
@@ -741,12 +740,6 @@ WindowRef SPREADSHEET__Get_front_Window_of_Variation(SInt32 variation)
             return window;
     }
     return nullptr;
-}
-
-SpreadsheetHooks& spreadsheetHooks()
-{
-    static SpreadsheetHooks hooks;
-    return hooks;
 }
 
 WindowRef SPREADSHEET__Front_Visible_Window()

@@ -7,7 +7,6 @@
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_step.h"
 #include "core/console.h"
-#include "movie/hooks.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/beep.h"
@@ -15,6 +14,7 @@
 #include "platform/cf/array.h"
 #include "timeline/coding_step.h"
 #include "timeline/time_line.h"
+#include "ui/preference_store.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
@@ -112,8 +112,7 @@ CFRef<CFStringRef> cleanedFreeText(CFStringRef text)
 
 bool mergesOverlappingInstances()
 {
-    const auto preference = movieHooks().preferenceBool;
-    return preference && preference(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("merge_overlapping_instances"));
 }
 
 // The instance of the row that surrounds the button's last instance, or null.

@@ -4,7 +4,7 @@
 #include "core/console.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/data.h"
-#include "timeline/multibyte_fields.h"
+#include "core/multibyte_fields.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,13 +7,13 @@
 #include "core/flags.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_handles.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_info.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -312,9 +312,8 @@ SInt32 MOVIE__Set_Play_Hints_for_Preferences(QTMovie* qtMovie, Movie movie)
 {
     if (!qtMovie && !movie)
         return 0;
-    const MovieHooks& hooks = movieHooks();
-    const Boolean singleField = hooks.preferenceBool(CFSTR("Movies"), CFSTR("use_single_field"));
-    const Boolean deinterlace = hooks.preferenceBool(CFSTR("Movies"), CFSTR("deinterlace"));
+    const Boolean singleField = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("use_single_field"));
+    const Boolean deinterlace = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("deinterlace"));
     if (movie) {
         Set_Play_Hints_Single_Field(movie, singleField);
         Set_Play_Hints(movie, deinterlace, hintsDeinterlaceFields);

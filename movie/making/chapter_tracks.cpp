@@ -3,11 +3,11 @@
 #include "movie/making/chapter_tracks.h"
 
 #include "core/cf_strings.h"
-#include "movie/hooks.h"
 #include "movie/making/chapter_records.h"
 #include "movie/making/text_tracks.h"
 #include "movie/making/track_offsets.h"
 #include "movie/prep_items.h"
+#include "ui/preference_store.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -124,9 +124,9 @@ TimeValue chapterEnd(Movie made, const PREP_Item___ITEM_class& first, bool last)
 void limitTitle(CFMutableStringRef title)
 {
     const CFStringRef pane = CFSTR("Movies");
-    if (!movieHooks().preferenceBool(pane, CFSTR("Limit_chapter_track_text_to_enabled")))
+    if (!Quillmatch_Preferences::bool_forPane_withKey(pane, CFSTR("Limit_chapter_track_text_to_enabled")))
         return;
-    const long most = movieHooks().preferenceInteger(pane, CFSTR("Limit_chapter_track_text_to_amount"));
+    const long most = Quillmatch_Preferences::integer_forPane_withKey(pane, CFSTR("Limit_chapter_track_text_to_amount"));
     if (most >= 0 && CFStringGetLength(title) > most)
         CFString__Limit_cfMut_Length(title, most, CFSTR("..."));
 }

@@ -6,7 +6,6 @@
 #include "core/input_state.h"
 #include "core/window_calls.h"
 #include "diagnostics/activity_log.h"
-#include "movie/hooks.h"
 #include "movie/making/chapter_tracks.h"
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/presenting.h"
@@ -21,6 +20,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 #include <fcntl.h>
@@ -156,9 +156,9 @@ Frames framesFor(const PREP_ITEM__Super_Class__& list, SInt32 option, Movie made
     for (SInt32 n = 1; n <= list.Nu_Items(); ++n)
         frames.list.items.push_back(frameItemOf(*list.Item(n)));
     frames.list.makeMovieOption = option;
-    if (const long most = movieHooks().preferenceInteger(CFSTR("Movies"), CFSTR("maximum_number_of_pictures_in_titles_frame")))
+    if (const long most = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Movies"), CFSTR("maximum_number_of_pictures_in_titles_frame")))
         frames.list.maxPictures = static_cast<SInt32>(most);
-    if (const double seconds = movieHooks().preferenceDouble(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances")); seconds > 0)
+    if (const double seconds = Quillmatch_Preferences::double_forPane_withKey(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances")); seconds > 0)
         frames.list.frameSeconds = seconds;
     std::string mini = madeFile;
     if (PREP_ITEM__Create_EMPTY_mini_STATIC_TEXT_movie_(made, &mini) == 0)

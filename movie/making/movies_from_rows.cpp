@@ -8,7 +8,6 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/layer/playing.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/making/text_movie.h"
@@ -26,6 +25,7 @@
 #include "timeline/time_line.h"
 #include "ui/ns_progress_window.h"
 #include "ui/port_accessors.h"
+#include "ui/preference_store.h"
 #include "ui/translation.h"
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
@@ -487,7 +487,7 @@ OSErr Make_Text_Movie_From_Instances(Time_Line__& timeline, Movie made, WindowRe
                              static_cast<SInt16>(request.sourceBox.right - request.sourceBox.left)};
     request.sourceFolder = fs::path(sourcePath).parent_path().string();
     request.sourceTitle = fs::path(sourcePath).filename().string();
-    request.stillSeconds = movieHooks().preferenceDouble(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances"));
+    request.stillSeconds = Quillmatch_Preferences::double_forPane_withKey(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances"));
     request.progress = textMovieProgress;
     const double factor = slowMotionFactor(timeline);
     SInt32 visible = 0;
@@ -555,7 +555,7 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     else
         appendInSelectionOrder(build);
 
-    const long kept = movieHooks().preferenceInteger(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"));
+    const long kept = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"));
     Dispose_last_Movie_Display_window_if_there_are_more_than(static_cast<SInt32>(kept) - 1);
     NSWindow* host = nullptr;
     WindowRef ref = nullptr;
@@ -617,7 +617,7 @@ SInt32 makeMovieWithText(Time_Line__& timeline, WindowRef& window, Movie& movie)
     }
     SetMovieTimeValue(movie, 0);
     Set_Movie_Window_Layer_and_control_hilight(window);
-    if (movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created")))
+    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created")))
         StartMovie_with_PreRoll(movie);
     return 0;
 }
@@ -691,7 +691,7 @@ Movie MAKE_MOVIE_from_TL_row_Instances_STAGE_1(Time_Line__& timeline, SInt32 ins
         movie = nullptr;
         g_make_text_movie_just_cancelled = 0;
     } else if (movie && !noAutoPlay && !(instance == 0 && option == 3) &&
-               movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created"))) {
+               Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created"))) {
         StartMovie_with_PreRoll(movie);
     }
     if (movie)

@@ -4,22 +4,22 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
-#include "movie/hooks.h"
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_cache.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/text_tracks.h"
 #include "movie/making/track_offsets.h"
-#include "movie/remembered_windows.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
+#include "movie/remembered_windows.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/timer.h"
-#include "platform/toolbox/events.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
+#include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
+#include "ui/preference_store.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void tidyAndStart(WindowRef windowRef)
     if (!Shift_Key_Real_Time())
         MOVIE_DISPLAY___Dispose_BOTTOM_Movie_Display_window_with_the_same_Movie_PROFILE(windowRef);
     Dispose_last_Movie_Display_window_if_there_are_more_than(
-        static_cast<SInt32>(movieHooks().preferenceInteger(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"))));
+        static_cast<SInt32>(Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"))));
     Movie_Display_Class__* display = Movie_Display_Object(windowRef);
     if (display && display->qt_Movie_MD && !display->dont_Auto_Play)
         display->qt_Movie_MD->play();
@@ -192,7 +192,7 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     logStep(CFSTR("MO00040 kick movie"));
     qtMovie->gotoEnd();
     qtMovie->gotoBeginning();
-    const bool autoPlay = movieHooks().preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created"));
+    const bool autoPlay = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created"));
     buildEnd = GetCurrentEventTime();
 
     logStep(CFSTR("MO00060 set alphas"));

@@ -5,9 +5,9 @@
 #include "core/file_paths.h"
 #include "core/time.h"
 #include "diagnostics/activity_log.h"
-#include "movie/hooks.h"
 #include "movie/organiser/organiser_window.h"
 #include "platform/toolbox/events.h"
+#include "ui/preference_store.h"
 
 #include <cstring>
 
@@ -51,7 +51,7 @@ CFRef<CFMutableStringRef> mutableCopyOf(CFStringRef text)
 
 double Organiser_Picture_Time_Preference()
 {
-    return movieHooks().preferenceDouble(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances"));
+    return Quillmatch_Preferences::double_forPane_withKey(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances"));
 }
 
 SInt32 Movie_Organiser_Window__::PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(SInt32 useSelection)

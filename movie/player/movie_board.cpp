@@ -2,9 +2,9 @@
 #include "movie/player/movie_board.h"
 
 #include "core/time.h"
-#include "movie/hooks.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_controller_additions.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,11 +97,10 @@ void KQMovieBoard::setRate(float rate)
 
 float KQMovieBoard::noSoundRate() const
 {
-    const MovieHooks& hooks = movieHooks();
-    if (!hooks.preferenceBool(CFSTR("Movies"), CFSTR("Dont_play_sound_if_movie_playback_speed_is_greater_than_enabled")))
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("Dont_play_sound_if_movie_playback_speed_is_greater_than_enabled")))
         return std::numeric_limits<float>::max();
     return static_cast<float>(
-               hooks.preferenceInteger(CFSTR("Movies"),
+               Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Movies"),
                                        CFSTR("Dont_play_sound_if_movie_playback_speed_is_greater_than_percent"))) /
            100.0f;
 }

@@ -83,7 +83,7 @@ TEST_F(Counting, RangeIsStrictAndTotalsFollowTheTotalLabelsSetting)
     for (const Range& r : ranges) {
         for (bool worker : {true, false}) {
             SCOPED_TRACE(testing::Message() << r.start << "-" << r.end << (worker ? " worker" : " main thread"));
-            Preferences::total_labels = r.totalLabels;
+            preferences.total_labels.setBool(r.totalLabels);
             MATRIX__View matrix;
             link(matrix, {"Attack", "Defence"});
             matrix.start_selected_time = r.start;

@@ -7,11 +7,11 @@
 #pragma once
 
 #include "analysis/matrix/matrix_view.h"
-#include "movie/hooks.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
 
@@ -63,20 +63,11 @@ inline CFRef<CFMutableArrayRef> column(std::initializer_list<Term> terms)
 
 inline std::string utf8(CFStringRef s) { return CFStringToUTF8(s); }
 
-// The preferences that counting reads, set per test.
+// The preferences that counting reads, off unless a test sets them.
 struct Preferences {
-    static inline bool total_labels = false;
-    static inline bool ignore_groups = false;
-    Preferences()
-    {
-        total_labels = false;
-        ignore_groups = false;
-        movieHooks().preferenceBool = [](CFStringRef, CFStringRef key) -> Boolean {
-            const std::string name = CFStringToUTF8(key);
-            return name == "total_labels" ? total_labels : name == "Ignore_groups_for_new_matrix" ? ignore_groups : false;
-        };
-    }
-    ~Preferences() { movieHooks() = MovieHooks{}; }
+    const ScopedPreference total_labels{CFSTR("Matrix"), CFSTR("total_labels"), false};
+    const ScopedPreference ignore_groups{CFSTR("Matrix"), CFSTR("Ignore_groups_for_new_matrix"), false};
+    const ScopedPreference columns_sort_group{CFSTR("Matrix"), CFSTR("columns_sort_group"), false};
 };
 
 class MatrixTest : public testing::Test {

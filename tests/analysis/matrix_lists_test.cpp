@@ -73,7 +73,7 @@ TEST_F(Lists, ColumnsAndRowsFromTheTimeline)
 {
     buildFixture();
     for (bool ignoreGroups : {false, true}) {
-        Preferences::ignore_groups = ignoreGroups;
+        preferences.ignore_groups.setBool(ignoreGroups);
         MATRIX__View matrix;
         matrix.timeline_number = timeline.window_unique_number;
         matrix.collect_all_labels_and_rows_from_timeline();

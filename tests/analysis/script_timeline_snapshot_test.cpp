@@ -2,7 +2,7 @@
 // thread, and a button's script counts its instances on a worker.
 #include "analysis/scripting/script_manager.h"
 #include "analysis/scripting/script_timeline_snapshot.h"
-#include "app/preference_store.h"
+#include "ui/preference_store.h"
 #include "codewindow/code_button.h"
 #include "platform/appkit/notification_center.h"
 #include "tests/analysis/matrix_fixture.h"

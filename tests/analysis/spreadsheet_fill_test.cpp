@@ -3,18 +3,33 @@
 // on the reference takes the timeline's markers to the instance and selects it.
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/sheet_fill.h"
-#include "analysis/spreadsheet/spreadsheet_hooks.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "spreadsheet_fixture.h"
 #include "timeline/instance.h"
 #include "timeline/labels.h"
 #include "timeline/time_line.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 #include <vector>
 
 namespace {
+
+// One entry added to the flagging list of the preference store for the life of the object.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(CFDictionaryRef entry)
+        : flags_(Quillmatch_Preferences::sharedQuillmatch_Preferences()->flagging_array()), at_(CFArrayGetCount(flags_))
+    {
+        CFArrayAppendValue(flags_, entry);
+    }
+    ~ScopedFlag() { CFArrayRemoveValueAtIndex(flags_, at_); }
+
+private:
+    CFMutableArrayRef flags_;
+    CFIndex at_;
+};
 
 class FillTest : public SheetTest {
 protected:
@@ -28,7 +43,6 @@ protected:
     }
     ~FillTest() override
     {
-        spreadsheetHooks() = SpreadsheetHooks{};
         DisposeWindow(window_->windowRef_());
     }
 
@@ -64,28 +78,19 @@ TEST_F(FillTest, SelectedInstancesBecomeRowsWithTheirLabelsByGroup)
     add(3, 30, 31, true, {{"C", "Player"}});
     timeline_.Set_Row_Name_cf(2, CFSTR("Attack"), 1);
     timeline_.Set_Row_Name_cf(3, CFSTR("Defence"), 1);
-    spreadsheetHooks().flaggingArray = [] {
-        static CFMutableArrayRef flags = [] {
-            CFMutableArrayRef list = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-            CFMutableDictionaryRef colour = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                                      &kCFTypeDictionaryValueCallBacks);
-            const double one = 1, zero = 0;
-            const auto a = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &one));
-            const auto b = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &zero));
-            CFDictionarySetValue(colour, CFSTR("red"), a.get());
-            CFDictionarySetValue(colour, CFSTR("green"), b.get());
-            CFDictionarySetValue(colour, CFSTR("blue"), b.get());
-            CFMutableDictionaryRef entry = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                                     &kCFTypeDictionaryValueCallBacks);
-            CFDictionarySetValue(entry, CFSTR("flag"), CFSTR("Red"));
-            CFDictionarySetValue(entry, CFSTR("color"), colour);
-            CFArrayAppendValue(list, entry);
-            CFRelease(entry);
-            CFRelease(colour);
-            return list;
-        }();
-        return static_cast<CFArrayRef>(flags);
-    };
+    const auto colour = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const double one = 1, zero = 0;
+    const auto a = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &one));
+    const auto b = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &zero));
+    CFDictionarySetValue(colour.get(), CFSTR("red"), a.get());
+    CFDictionarySetValue(colour.get(), CFSTR("green"), b.get());
+    CFDictionarySetValue(colour.get(), CFSTR("blue"), b.get());
+    const auto entry = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(entry.get(), CFSTR("flag"), CFSTR("Red"));
+    CFDictionarySetValue(entry.get(), CFSTR("color"), colour.get());
+    const ScopedFlag red(entry.get());
 
     ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
                   timeline_.window_ref, 0, false),

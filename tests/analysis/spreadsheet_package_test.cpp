@@ -5,8 +5,8 @@
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/package_scripts.h"
 #include "analysis/spreadsheet/package_texts.h"
-#include "analysis/spreadsheet/spreadsheet_hooks.h"
 #include "spreadsheet_fixture.h"
+#include "support/scoped_preference.h"
 
 #include <fstream>
 #include <sstream>
@@ -259,10 +259,10 @@ TEST_F(PackageTest, SavingAgainMovesThePreviousFilesIntoOneBackup)
 {
     SPREAD_SHEET_class__& sheet = sample();
     const fs::path package = folder_ / "Twice.MCtxt";
-    spreadsheetHooks().numberOfBackups = [] { return 10L; };
+    const ScopedPreference kept(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
+    kept.setInteger(10);
     ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
     ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
-    spreadsheetHooks().numberOfBackups = nullptr;
     std::vector<fs::path> backups;
     for (const fs::directory_entry& entry : fs::directory_iterator(package))
         if (BACKUP__Is_Backup_Name("Twice.MCtxt", entry.path().filename().string()))

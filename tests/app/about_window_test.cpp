@@ -2,7 +2,7 @@
 // the check box stored when it closes.
 #include "app/about_window.h"
 #include "app/delegate_actions.h"
-#include "app/preferences_folder.h"
+#include "ui/preferences_folder.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/graphics.h"

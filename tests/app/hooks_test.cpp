@@ -1,15 +1,13 @@
 // Every member of every hook. The subsystems register one window kind per window type
 // (ui/window_kind.h): each kind answers the members it implements itself and leaves every other
-// member to the default kind, which answers safely and counts its runs. The calls that core and the
-// movie layer make into the application are set by registerHooks, which the program and the test
+// member to the default kind, which answers safely and counts its runs. The calls that core makes
+// into the application are set by registerHooks, which the program and the test
 // main both call; their defaults are safe without it. So are the quit steps of other subsystems
 // that the application sets; those of subsystems not built yet stay empty.
 #include "analysis/matrix/matrix_window.h"
-#include "analysis/spreadsheet/spreadsheet_hooks.h"
 #include "app/quitting.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
 #include "ui/window_kind.h"
@@ -142,7 +140,6 @@ TEST_F(Hooks, TheDefaultKindAnswersEveryMemberSafelyAndCountsItsRuns)
 TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
 {
     const CoreHooks core;
-    const MovieHooks movie;
     const struct {
         const char* name;
         bool set;
@@ -153,20 +150,9 @@ TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
         {"WINDOW_LIST_PRV__Remove_NSWindow",
          coreHooks().WINDOW_LIST_PRV__Remove_NSWindow != core.WINDOW_LIST_PRV__Remove_NSWindow},
         {"Msg", coreHooks().Msg != core.Msg},
-        {"redrawTimelineWindow", coreHooks().redrawTimelineWindow != core.redrawTimelineWindow},
-        {"Uncollapse_Capture_Window", coreHooks().Uncollapse_Capture_Window != core.Uncollapse_Capture_Window},
-        {"Create_QmEV_Event", coreHooks().Create_QmEV_Event != core.Create_QmEV_Event},
         {"Handle_Pending_Events", coreHooks().Handle_Pending_Events != core.Handle_Pending_Events},
         {"Handle_Event__Get_and_Send_EVENT",
          coreHooks().Handle_Event__Get_and_Send_EVENT != core.Handle_Event__Get_and_Send_EVENT},
-        {"preferenceBool", movieHooks().preferenceBool != movie.preferenceBool},
-        {"preferenceInteger", movieHooks().preferenceInteger != movie.preferenceInteger},
-        {"preferenceDouble", movieHooks().preferenceDouble != movie.preferenceDouble},
-        {"simpleSave", movieHooks().simpleSave != movie.simpleSave},
-        {"simpleLoad", movieHooks().simpleLoad != movie.simpleLoad},
-        {"flaggingArray", static_cast<bool>(spreadsheetHooks().flaggingArray)},
-        {"autoSave", static_cast<bool>(spreadsheetHooks().autoSave)},
-        {"numberOfBackups", static_cast<bool>(spreadsheetHooks().numberOfBackups)},
         {"reviewUnsavedDocuments", static_cast<bool>(KQTermination_Steps().reviewUnsavedDocuments)},
         {"stopAllMovies", static_cast<bool>(KQTermination_Steps().stopAllMovies)},
         {"closeDocumentWindows", static_cast<bool>(KQTermination_Steps().closeDocumentWindows)},
@@ -181,12 +167,7 @@ TEST(HooksIntoTheApplication, DefaultsAnswerSafely)
     const CoreHooks core;
     EXPECT_EQ(core.windowType_F(nullptr), 0);
     EXPECT_EQ(core.windowType_F_of_NSWindow(nullptr), 0);
-    EXPECT_EQ(core.Create_QmEV_Event(24, CFSTR("<WindowRef>1</WindowRef>")), -1);
     EXPECT_EQ(core.Handle_Event__Get_and_Send_EVENT(0.001), 0);
-    const MovieHooks movie;
-    EXPECT_EQ(movie.preferenceBool(CFSTR("Movies"), CFSTR("auto_play_movies_created")), 0);
-    long values[2] = {};
-    EXPECT_EQ(movie.simpleLoad(CFSTR("any"), values, 2), -1);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // menu shortcuts and of combinations already used, and the availability test.
 #include "app/command_dispatcher.h"
 #include "app/hotkey_recording.h"
-#include "app/preference_store.h"
+#include "ui/preference_store.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"

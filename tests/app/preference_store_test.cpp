@@ -1,7 +1,7 @@
 // The preference store over a private preferences folder and an in-memory keychain: first start,
 // reading back, damaged files, migrations, the password and the preferences window's buttons.
-#include "app/preference_panes.h"
-#include "app/preference_store.h"
+#include "ui/preference_panes.h"
+#include "ui/preference_store.h"
 #include "app/remote_command_access.h"
 #include "core/files_test_folder.h"
 #include "platform/appkit/bindings.h"

@@ -1,6 +1,6 @@
 // Small files of the preferences folder: number lists, memory blocks with a value, whole texts,
 // value lists, their limits, and writes that replace a file whole.
-#include "app/preferences_folder.h"
+#include "ui/preferences_folder.h"
 #include "core/files_test_folder.h"
 #include "platform/appkit/user_defaults.h"
 

@@ -1,7 +1,7 @@
 // The standard preferences file: its form as written, a round trip, and the reader's rules on
 // short, damaged and altered files.
-#include "app/preference_store.h"
-#include "app/preferences_folder.h"
+#include "ui/preference_store.h"
+#include "ui/preferences_folder.h"
 #include "app/standard_preferences_file.h"
 #include "core/files_test_folder.h"
 #include "ui/translation.h"

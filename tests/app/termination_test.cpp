@@ -1,8 +1,8 @@
 // Termination: the refusal checks, the order of the quit work, a cancelled save question refusing
 // the quit, and the clean-up of temporary files in the home folder.
 #include "app/application_delegate.h"
-#include "app/preference_store.h"
-#include "app/preferences_folder.h"
+#include "ui/preference_store.h"
+#include "ui/preferences_folder.h"
 #include "app/quitting.h"
 #include "app/window_positions.h"
 #include "capture/legacy_capture_state.h"

@@ -1,7 +1,7 @@
 // Saved window positions: the table of 20 entries as windows are stored, duplicates, lookups, and
 // the "Window positions" file written at quit and read back at start (round trip, damaged files).
-#include "app/preference_store.h"
-#include "app/preferences_folder.h"
+#include "ui/preference_store.h"
+#include "ui/preferences_folder.h"
 #include "app/window_positions.h"
 #include "core/files_test_folder.h"
 #include "core/time.h"

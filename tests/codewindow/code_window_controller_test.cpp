@@ -10,7 +10,7 @@
 #include "codewindow/front_coding_mode.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "movie/hooks.h"
+#include "support/scoped_preference.h"
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/controls.h"
@@ -145,8 +145,8 @@ TEST_F(CodeWindowControllerTest, ModesMakeAndDropTheirCodingTargets)
         {"edit again", CodeWindowModeEdit_XB, 0, true, CodeWindowModeEdit_XB, false, false},
     };
     addButton(CFSTR("Goal"));
-    const auto savedPreference = movieHooks().preferenceBool;
-    movieHooks().preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return false; };
+    const ScopedPreference allowCoding(CFSTR("Capture"), CFSTR("allow_coding"), false);
+    const ScopedPreference closeCode(CFSTR("Capture"), CFSTR("Close_code_for_pause_or_resume"), false);
     for (const Case& c : cases) {
         g_CAPTURING_HD = c.capturing;
         EXPECT_EQ(controller_->switchToMode_affectFrontTimeline(c.mode, false), c.switched) << c.what;
@@ -156,7 +156,6 @@ TEST_F(CodeWindowControllerTest, ModesMakeAndDropTheirCodingTargets)
         if (codeTarget())
             EXPECT_EQ(codeTarget()->p_useCaptureTimeInsteadOfTimelineTime(), c.captureTime) << c.what;
     }
-    movieHooks().preferenceBool = savedPreference;
 }
 
 TEST_F(CodeWindowControllerTest, TheStatusBarDescribesTheButtonUnderThePointer)

@@ -4,7 +4,7 @@
 #include "codewindow/document_data.h"
 #include "codewindow/shown_code_window.h"
 #include "core/flags.h"
-#include "movie/hooks.h"
+#include "support/scoped_preference.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/hotkeys.h"
@@ -75,11 +75,10 @@ TEST_F(CodeWindowToolbarItems, CyclingSkipsModesThatCannotBeEntered)
         {"backward from code wraps over capture to edit", 0, true, true, CodeWindowModeCode_XB, -1, CodeWindowModeEdit_XB},
         {"capture without allow_coding skips code", 1, false, true, CodeWindowModeCapture_XB, 1, CodeWindowModeLabel_XB},
     };
+    const ScopedPreference allowCoding(CFSTR("Capture"), CFSTR("allow_coding"));
     for (const Case& c : cases) {
         g_CAPTURING_HD = c.capturing;
-        static bool allow;
-        allow = c.allowCoding;
-        movieHooks().preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return allow; };
+        allowCoding.setBool(c.allowCoding);
         modes()->setP_canEnterEditMode(c.canEdit);
         modes()->setP_codeWindowMode(c.from);
         CodeWindowModeToolbarItem_XB* item = modes();
@@ -99,7 +98,6 @@ TEST_F(CodeWindowToolbarItems, CyclingSkipsModesThatCannotBeEntered)
         item->setP_delegate(controller_);
         EXPECT_EQ(delegate.asked, c.expected) << c.what;
     }
-    movieHooks().preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return false; };
 }
 
 TEST_F(CodeWindowToolbarItems, AReadOnlyWindowShowsEditingRefused)
@@ -117,7 +115,7 @@ TEST_F(CodeWindowToolbarItems, AReadOnlyWindowShowsEditingRefused)
 
 TEST_F(CodeWindowToolbarItems, TheCodeSegmentFollowsTheRecorders)
 {
-    movieHooks().preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return false; };
+    const ScopedPreference allowCoding(CFSTR("Capture"), CFSTR("allow_coding"), false);
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("RECORDER_didStart_notification"), nullptr);
     EXPECT_FALSE(modes()->view()->isSegmentEnabled(1)) << "recording without allow_coding";
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("RECORDER_didStop_notification"), nullptr);

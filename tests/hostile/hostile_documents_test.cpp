@@ -9,8 +9,8 @@
 // (HOSTILE_RUN_KNOWN_FAILING=1 runs them too; HOSTILE_ONLY=<part of an id> runs only those that
 // match).
 #include "app/delegate_actions.h"
-#include "app/preference_store.h"
-#include "app/preferences_folder.h"
+#include "ui/preference_store.h"
+#include "ui/preferences_folder.h"
 #include "app/standard_preferences_file.h"
 #include "movie/export/export_options.h"
 #include "platform/appkit/document_controller.h"

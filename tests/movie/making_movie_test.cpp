@@ -3,7 +3,7 @@
 #include "making_fixture.h"
 
 #include "core/flags.h"
-#include "movie/hooks.h"
+#include "ui/preferences_folder.h"
 #include "movie/making/chapter_tracks.h"
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_from_list.h"
@@ -23,6 +23,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 
 #include <sys/stat.h>
 
@@ -325,29 +326,24 @@ TEST_F(MakingMovieTest, AMovieWiderThanItsScreenIsHalvedUntilItFits)
 
 TEST_F(MakingMovieTest, PresentingTakesTheRememberedHeightAndRemembersWhereTheWindowWent)
 {
-    static std::vector<std::string> saved;
-    const MovieHooks kept = movieHooks();
-    movieHooks().simpleLoad = [](CFStringRef name, long* values, SInt32 count) -> SInt32 {
-        if (CFStringToUTF8(name) != "movie height Type 5" || count < 1)
-            return -1;
-        values[0] = 60;
-        return 0;
-    };
-    movieHooks().simpleSave = [](CFStringRef name, const long*, SInt32) -> SInt32 {
-        saved.push_back(CFStringToUTF8(name));
-        return 0;
-    };
+    const CFStringRef position = CFSTR("window pos T_5_0");
+    const CFStringRef height = CFSTR("movie height Type 5");
+    const long remembered[] = {60, 0};
+    APPLICATION_PREFERENCES___Delete_File(position);
+    APPLICATION_PREFERENCES__Simple_Save__DEP(height, remembered, 2);
     PREP_ITEM__Super_Class__ list;
     add(list, {{1, 3}});
     Movie_Display_Class__* made = build(list, kPrepListOrder);
-    movieHooks() = kept;
+    const bool positionSaved = APPLICATION_PREFERENCES___Does_File_Exist__DEP(position);
+    APPLICATION_PREFERENCES___Delete_File(position);
+    APPLICATION_PREFERENCES___Delete_File(height);
     ASSERT_NE(made, nullptr);
     Rect box{}, natural{};
     GetMovieBox(made->q_Movie_MD, &box);
     GetMovieNaturalBoundsRect(made->q_Movie_MD, &natural);
     EXPECT_EQ(box.bottom - box.top, natural.bottom / 2);   // the picture and its band, halved
     EXPECT_EQ(box.right - box.left, 80);
-    EXPECT_EQ(saved, std::vector<std::string>{"window pos T_5_0"});
+    EXPECT_TRUE(positionSaved);
 }
 
 TEST_F(MakingMovieTest, PresentingFillsTheScreenAboveTheOtherWindowsUntilEscape)
@@ -512,18 +508,14 @@ TEST_F(MakingChaptersTest, TheDataTracksCarryEachChaptersRecordsStartAndRate)
 
 TEST_F(MakingChaptersTest, LongTitlesAreCutWhenThePreferenceLimitsThem)
 {
-    const MovieHooks saved = movieHooks();
-    movieHooks().preferenceBool = [](CFStringRef, CFStringRef key) -> Boolean {
-        return CFStringCompare(key, CFSTR("Limit_chapter_track_text_to_enabled"), 0) == kCFCompareEqualTo;
-    };
-    movieHooks().preferenceInteger = [](CFStringRef, CFStringRef key) -> long {
-        return CFStringCompare(key, CFSTR("Limit_chapter_track_text_to_amount"), 0) == kCFCompareEqualTo ? 8 : 0;
-    };
+    const ScopedPreference limited(CFSTR("Movies"), CFSTR("Limit_chapter_track_text_to_enabled"), true);
+    const ScopedPreference amount(CFSTR("Movies"), CFSTR("Limit_chapter_track_text_to_amount"));
+    amount.setInteger(8);
+    const ScopedPreference autoPlay(CFSTR("Movies"), CFSTR("auto_play_movies_created"), false);
     PREP_ITEM__Super_Class__ list;
     add(list, {{0, 1}, {2, 3}});
     name(list, {CFSTR("Counter attack"), CFSTR("Shot")});
     Movie_Display_Class__* display = build(list, kPrepListOrder);
-    movieHooks() = saved;
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(textsAtChapters(display->q_Movie_MD, kTextLayerChapter),
               (std::vector<std::string>{"1. Count...", "2. Shot"}));

@@ -6,11 +6,12 @@
 #include "movie/making/movies_from_rows.h"
 #include "movie/player/movie_display.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "core/hooks.h"
-#include "movie/hooks.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "ui/ns_progress_window.h"
 #include "ui/port_accessors.h"
 #include "timeline/instance.h"
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -49,13 +51,23 @@ protected:
     }
     ~MakingRowsTest() override
     {
-        movieHooks() = savedMovieHooks_;
         coreHooks() = savedCoreHooks_;
         std::filesystem::remove_all(folder_ / "Instance F");
     }
 
-    const MovieHooks savedMovieHooks_ = movieHooks();
+    const ScopedPreference stillSeconds_{CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances")};
     const CoreHooks savedCoreHooks_ = coreHooks();
+
+    // Deletes every remembered window position and movie height.
+    static void forgetRememberedWindows()
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(platform::preferencesFolder(), error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("window pos T_") || name.starts_with("movie height Type "))
+                std::filesystem::remove(entry.path(), error);
+        }
+    }
 
     static SInt32 openMovieWindows()
     {
@@ -164,9 +176,7 @@ TEST_F(MakingRowsTest, EntryFollowsTheCreateOption)
 
 TEST_F(MakingRowsTest, OptionThreePutsAStillWithTheTextBeforeEachClip)
 {
-    movieHooks().preferenceDouble = [](CFStringRef, CFStringRef key) -> double {
-        return CFEqual(key, CFSTR("duration_of_text_movies_for_instances")) ? 1.0 : 0.0;
-    };
+    stillSeconds_.setDouble(1.0);
     timeline.changed_since_save = 1;
     WindowRef window = nullptr;
     Movie movie = nullptr;
@@ -187,7 +197,7 @@ TEST_F(MakingRowsTest, OptionThreePutsAStillWithTheTextBeforeEachClip)
 
 TEST_F(MakingRowsTest, CancellingTheTextLeavesNoWindow)
 {
-    movieHooks().preferenceDouble = [](CFStringRef, CFStringRef) -> double { return 1.0; };
+    stillSeconds_.setDouble(1.0);
     coreHooks().Handle_Pending_Events = []() -> SInt32 {
         if (g_progress_cl_create_text_movie)
             g_progress_cl_create_text_movie->controller()->cancelButton()->performClick();
@@ -203,8 +213,9 @@ TEST_F(MakingRowsTest, CancellingTheTextLeavesNoWindow)
 
 TEST_F(MakingRowsTest, InstanceMoviesOpenTopRightThenStepLeftAndDown)
 {
-    movieHooks().preferenceInteger = [](CFStringRef, CFStringRef) -> long { return 10; };
-    movieHooks().simpleLoad = [](CFStringRef, long*, SInt32) -> SInt32 { return -1; };
+    const ScopedPreference kept(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"));
+    kept.setInteger(10);
+    forgetRememberedWindows();
     WindowRef first = nullptr, second = nullptr;
     Movie movie = nullptr;
     ASSERT_EQ(MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 1, 1, kRowMovieOneRow, 0, first, movie), 0);

@@ -3,13 +3,13 @@
 #include "movie/movie_view.h"
 
 #include "core/window_types.h"
-#include "movie/hooks.h"
 #include "movie/movie_fixture.h"
 #include "movie/player/movie_display.h"
 #include "movie/registration.h"
 #include "platform/media/movie_model.h"
 #include "platform/appkit/event.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,6 @@ protected:
                 return found == objects_.end() ? nullptr : found->second;
             });
         movieViewHooks() = MovieViewHooks{};
-        preferences_ = movieHooks();
     }
     void TearDown() override
     {
@@ -89,7 +88,6 @@ protected:
         setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, nullptr);
         setMovieViewWindowObjectLookup(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, nullptr);
         movieViewHooks() = MovieViewHooks{};
-        movieHooks() = preferences_;
     }
 
     NSWindow* openWindow(SInt32 type, RecordingObject* object)
@@ -119,7 +117,6 @@ protected:
     CFRef<QTMovie*> movie_;
     std::vector<NSWindow*> windows_;
     std::map<const NSWindow*, RecordingObject*> objects_;
-    MovieHooks preferences_;
 };
 
 TEST_F(MovieViewTest, SingleClickPausesDoubleClickAtTheEndPlaysFromTheStartAtTheToolbarSpeed)
@@ -199,9 +196,8 @@ TEST_F(MovieViewTest, FullScreenInstanceMovieTabsOnWhenItStopsByItself)
     RecordingObject popup;
     openWindow(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, &popup);
     display_.full = true;
-    movieHooks().preferenceInteger = [](CFStringRef pane, CFStringRef key) -> long {
-        return CFStringToUTF8(pane) == "Windows" && CFStringToUTF8(key) == "EDIT_INSTANCE_MOVIE_SORTER__behaviour";
-    };
+    const ScopedPreference sorter(CFSTR("Windows"), CFSTR("EDIT_INSTANCE_MOVIE_SORTER__behaviour"));
+    sorter.setInteger(1);
     // Stopping a stopped movie does not tab, and leaves later tabs possible.
     movie_.get()->stop();
     EXPECT_FALSE(display_.tabbing);

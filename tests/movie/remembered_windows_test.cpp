@@ -1,22 +1,14 @@
 // Remembered window positions and movie heights, and scaling a rectangle to a remembered height.
-#include "movie/hooks.h"
 #include "movie/remembered_windows.h"
 
 #include "platform/cf/string.h"
+#include "ui/preferences_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
-
-std::map<std::string, std::vector<long>>& store()
-{
-    static std::map<std::string, std::vector<long>> values;
-    return values;
-}
 
 TEST(RememberedWindows, ClosestHeightTakesThePowerOfTwoScaleNearestTheHeight)
 {
@@ -44,24 +36,22 @@ TEST(RememberedWindows, ClosestHeightTakesThePowerOfTwoScaleNearestTheHeight)
 
 TEST(RememberedWindows, PositionAndHeightReadBackFromTheirKeys)
 {
-    MovieHooks& hooks = movieHooks();
-    const MovieHooks saved = hooks;
-    hooks.simpleLoad = [](CFStringRef name, long* values, SInt32 count) -> SInt32 {
-        const auto found = store().find(CFStringToUTF8(name));
-        if (found == store().end() || SInt32(found->second.size()) < count)
-            return -1;
-        std::copy_n(found->second.begin(), count, values);
-        return 0;
-    };
+    const CFStringRef position = CFSTR("window pos T_5_0");
+    const CFStringRef height = CFSTR("movie height Type 5");
+    APPLICATION_PREFERENCES___Delete_File(position);
+    APPLICATION_PREFERENCES___Delete_File(height);
     EXPECT_EQ(PREFERENCE__load_Position_of_last_Window_TYPE(5, 0), 0);
     EXPECT_EQ(PREFERENCE__load_HEIGHT_of_last_Movie(5), 0);
-    store()["window pos T_5_0"] = {100, 60, 400, 500};
-    store()["movie height Type 5"] = {288, 0};
+    const long bounds[] = {100, 60, 400, 500};
+    const long heights[] = {288, 0};
+    APPLICATION_PREFERENCES__Simple_Save__DEP(position, bounds, 4);
+    APPLICATION_PREFERENCES__Simple_Save__DEP(height, heights, 2);
     const SInt32 packed = PREFERENCE__load_Position_of_last_Window_TYPE(5, 0);
     EXPECT_EQ(Remembered_Left(packed), 100);
     EXPECT_EQ(Remembered_Top(packed), 60);
     EXPECT_EQ(PREFERENCE__load_HEIGHT_of_last_Movie(5), 288);
-    hooks = saved;
+    APPLICATION_PREFERENCES___Delete_File(position);
+    APPLICATION_PREFERENCES___Delete_File(height);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "core/hooks.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
-#include "movie/hooks.h"
+#include "support/scoped_preference.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
@@ -50,14 +50,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The preferences the opening reads, as a test sets them.
-std::map<std::string, bool> g_preferences;
-
-Boolean preference(CFStringRef pane, CFStringRef key)
-{
-    return g_preferences[CFStringToUTF8(pane) + "/" + CFStringToUTF8(key)];
-}
 
 CFRef<CFStringRef> text(const std::string& utf8)
 {
@@ -106,8 +98,6 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         platform::setScreenService(&screens_);
-        g_preferences.clear();
-        movieHooks().preferenceBool = preference;
         NSDocumentController::sharedDocumentController()->clearRecentDocuments();
         CFRelease(Make_Blank_Movie(movie_, 6000));   // 10 s
     }
@@ -116,7 +106,6 @@ protected:
     {
         for (Time_Line__* timeline : timelines())
             delete timeline;
-        movieHooks().preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return 0; };
         NSDocumentController::sharedDocumentController()->clearRecentDocuments();
         platform::setScreenService(nullptr);
         fs::remove_all(folder_);
@@ -166,6 +155,11 @@ protected:
     }
 
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)}}};
+    // The preferences the opening reads, off unless a test sets them.
+    const ScopedPreference startAtZero_{CFSTR("Timeline"), CFSTR("Open_timelines_with_playhead_set_to_start"), false};
+    const ScopedPreference arrangement_{CFSTR("Windows"), CFSTR("Default_timeline_and_movie_arrangement"), false};
+    const ScopedPreference autoSave_{CFSTR("Timeline"), CFSTR("auto_save_timeline_data"), false};
+    const ScopedPreference grouping_{CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"), false};
     fs::path folder_;
     fs::path movie_ = fs::temp_directory_path() / ("qm_complete_open_movie_" + std::to_string(getpid()) + ".mov");
 };
@@ -184,7 +178,7 @@ TEST_F(CompleteOpening, TheMovieStartsWhereTheAnalystLeftItOrAtTheStartWhenAsked
         double end;
     };
     for (const Case& c : {Case{false, false, 2, 5, 8}, Case{true, false, 0, 0, 10}, Case{true, true, 2, 5, 8}}) {
-        g_preferences["Timeline/Open_timelines_with_playhead_set_to_start"] = c.startAtZero;
+        startAtZero_.setBool(c.startAtZero);
         if (c.recent)
             NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(fileURL(file).get());
         Time_Line__* timeline = open(file);
@@ -253,7 +247,7 @@ TEST_F(CompleteOpening, TheDefaultArrangementPutsTheTimelineBelowItsMovieAtHalfS
         movieAsOpened = movie->contentRectForFrameRect(movie->frame());
         delete timeline;
     }
-    g_preferences["Windows/Default_timeline_and_movie_arrangement"] = true;
+    arrangement_.setBool(true);
     Time_Line__* timeline = open(file);
     ASSERT_NE(timeline, nullptr);
     NSWindow* movie = timeline->Get_Source_Movie_Class()->ns_window;
@@ -696,7 +690,7 @@ TEST_F(CompleteOpening, AttachingAMovieStripsItsTextTracksInMemoryOnly)
 
 TEST_F(CompleteOpening, AutoSaveLeavesATimelineReadOnlyInPartAlone)
 {
-    g_preferences["Timeline/auto_save_timeline_data"] = true;
+    autoSave_.setBool(true);
     for (const bool inPart : {true, false}) {
         const fs::path file = timelineFile("Auto.TLcodes", false);
         Time_Line__* timeline = open(file);

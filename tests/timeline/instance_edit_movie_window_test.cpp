@@ -3,7 +3,7 @@
 // QUILL_SCREENSHOT set the window's picture is written there.
 #include "movie_timeline_fixture.h"
 
-#include "movie/hooks.h"
+#include "ui/preferences_folder.h"
 #include "movie/instance_edit_movie.h"
 #include "movie/movie_handles.h"
 #include "support/environment.h"
@@ -49,7 +49,7 @@ protected:
         timeline.Add_Instance(1, 1, 3, 0, 0);
         // The window opens at the height remembered from the last one: the movie's own here.
         const long height[] = {180, 0};
-        movieHooks().simpleSave(CFSTR("movie height Type 114"), height, 2);
+        APPLICATION_PREFERENCES__Simple_Save__DEP(CFSTR("movie height Type 114"), height, 2);
     }
     ~InstanceEditMovieWindow() override
     {

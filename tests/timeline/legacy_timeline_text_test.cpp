@@ -3,8 +3,8 @@
 #include "platform/toolbox/files.h"
 #include "timeline/legacy_label_texts.h"
 #include "timeline/legacy_timeline_text.h"
-#include "timeline/multibyte_fields.h"
-#include "timeline/text_file_primitives.h"
+#include "core/multibyte_fields.h"
+#include "core/text_file_primitives.h"
 #include "timeline_fixture.h"
 
 #include <gtest/gtest.h>

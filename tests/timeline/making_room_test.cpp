@@ -1,7 +1,7 @@
 #include "timeline_fixture.h"
 
 #include "codewindow/coding_engine.h"
-#include "movie/hooks.h"
+#include "support/scoped_preference.h"
 #include "timeline/making_room.h"
 #include "ui/undo_flags.h"
 
@@ -161,15 +161,10 @@ TEST_F(MakingRoom, ALateNewInstanceLeavesTheDeletedInstancesAlone)
 
 TEST(DontMergeDuringCoding, FollowsTheCapturePreference)
 {
-    MovieHooks& hooks = movieHooks();
-    const auto saved = hooks.preferenceBool;
-    hooks.preferenceBool = [](CFStringRef pane, CFStringRef key) -> Boolean {
-        return CFEqual(pane, CFSTR("Capture")) && CFEqual(key, CFSTR("merge_overlapping_instances"));
-    };
+    const ScopedPreference merge(CFSTR("Capture"), CFSTR("merge_overlapping_instances"), true);
     EXPECT_FALSE(Key__dont_merge_instances_during_coding());
-    hooks.preferenceBool = [](CFStringRef, CFStringRef) -> Boolean { return 0; };
+    merge.setBool(false);
     EXPECT_TRUE(Key__dont_merge_instances_during_coding());
-    hooks.preferenceBool = saved;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // window is put beside its timeline.
 #include "shown_timeline_fixture.h"
 
-#include "movie/hooks.h"
+#include "support/scoped_preference.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
 #include "timeline/source_movie_window.h"
@@ -45,11 +45,6 @@ class WindowGroups : public ShownTimelineTest {
 protected:
     WindowGroups()
     {
-        saved_ = movieHooks().preferenceBool;
-        movieHooks().preferenceBool = [](CFStringRef pane, CFStringRef key) -> Boolean {
-            return grouping_ && CFEqual(pane, CFSTR("Timeline")) &&
-                   CFEqual(key, CFSTR("Group_timeline_and_movie_windows_v2"));
-        };
         MoveWindow(window_, 100, 400, false);   // room above the timeline for its movie
         Create_new_Source_Movie_Class_Window(movieRef_, movie_);
         movie_->setFrame_display(NSMakeRect(100, 600, 320, 240), false);
@@ -59,8 +54,6 @@ protected:
     ~WindowGroups() override
     {
         movie_->close();
-        movieHooks().preferenceBool = saved_;
-        grouping_ = true;
     }
     NSPoint movieOrigin() const { return movie_->frame().origin; }
     void moveTimelineBy(CGFloat dx)
@@ -78,8 +71,7 @@ protected:
         platform::recordInputEvent(press);
     }
 
-    static inline bool grouping_ = true;
-    decltype(MovieHooks::preferenceBool) saved_;
+    const ScopedPreference grouping_{CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"), true};
     WindowRef movieRef_ = nullptr;
     NSWindow* movie_ = nullptr;
 };
@@ -104,7 +96,7 @@ TEST_F(WindowGroups, TheMovieMovesWithItsTimelineUntilShiftClickTakesItOut)
     WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(movieRef_);
     EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window);
 
-    grouping_ = false;   // with the preference off a click ungroups
+    grouping_.setBool(false);   // with the preference off a click ungroups
     WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window_);
     EXPECT_EQ(movie_->parentWindow(), nullptr);
 }
@@ -124,7 +116,7 @@ TEST_F(WindowGroups, SeparatingPutsAnOverlappingMovieOnTheTimelineAndGroupsThem)
 
 TEST_F(WindowGroups, ChoosingTheMovieFromTheWindowsMenuBringsItsTimelineUpBehindIt)
 {
-    grouping_ = false;
+    grouping_.setBool(false);
     auto* other = new NSWindow(200, 100);
     other->orderFront();   // in front of both
     SetWindowTitleWithCFString(movieRef_, CFSTR("Match movie"));

@@ -1,4 +1,4 @@
-#include "timeline/multibyte_fields.h"
+#include "core/multibyte_fields.h"
 
 #include "core/error_log.h"
 

@@ -1,7 +1,7 @@
 // The preference store: panes, their files, typed access and the preferences window's buttons.
-#include "app/preference_store.h"
+#include "ui/preference_store.h"
 
-#include "app/preference_panes.h"
+#include "ui/preference_panes.h"
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "platform/appkit/color_archiving.h"

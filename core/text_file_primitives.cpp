@@ -1,4 +1,4 @@
-#include "timeline/text_file_primitives.h"
+#include "core/text_file_primitives.h"
 
 #include "core/error_log.h"
 #include "core/numbers_text.h"

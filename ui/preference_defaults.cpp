@@ -1,5 +1,5 @@
 // The built-in defaults of every preference pane, as one table per pane.
-#include "app/preference_panes.h"
+#include "ui/preference_panes.h"
 
 #include "platform/appkit/color_archiving.h"
 #include "platform/appkit/user_defaults.h"

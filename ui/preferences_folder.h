@@ -4,7 +4,7 @@
 // through a fresh file renamed over the old one; a list that cannot be read counts as empty.
 // Every file here is written whole to a fresh file that is then renamed over the old one, so an
 // interrupted write leaves the previous file. Files are read field by field with the bounded
-// readers of timeline/text_file_primitives.h (a number field ends at TAB, CR or LF, at most 99
+// readers of core/text_file_primitives.h (a number field ends at TAB, CR or LF, at most 99
 // bytes); a file over kPreferencesFileMaxBytes is not read.
 // Nothing here shows anything to the user. Main thread only.
 #pragma once
@@ -13,7 +13,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/types.h"
-#include "timeline/text_file_primitives.h"
+#include "core/text_file_primitives.h"
 
 #include <functional>
 #include <string>
@@ -59,7 +59,7 @@ SInt32 Save_Handle_data_and_Handle_Size_in_Preferences_as(CFStringRef name, Hand
 // makes no block and returns 1. The caller owns the block.
 SInt32 Read_Handle_data_and_Handle_Size_in_Preferences(CFStringRef name, Handle& block, long& size);
 
-// Whole texts in the multibyte form (timeline/multibyte_fields.h), with no terminator. Reading
+// Whole texts in the multibyte form (core/multibyte_fields.h), with no terminator. Reading
 // does nothing (0) for an empty or null name or when text is already set; otherwise text becomes a
 // new string the caller releases, or stays null with the open's code.
 SInt32 APPLICATION_PREFERENCES___Read_cfMut__707(CFStringRef name, CFMutableStringRef& text);

@@ -2,14 +2,14 @@
 // encoding (for the Unicode encoding: a byte-order mark, then UTF-16 in this machine's order),
 // every byte equal to the terminator T preceded by EOT (4), four NUL bytes after a final EOT, then
 // T (nothing for T = 0). The reader undoes exactly that. Both work at the current position of an
-// open file (timeline/text_file_primitives.h), report failures on the developer log only and
+// open file (core/text_file_primitives.h), report failures on the developer log only and
 // return 0; a string whose terminator never comes is read to the end of the file, so a reader
 // never takes more bytes than the file holds.
 #pragma once
 
 #include "platform/cf/encoding.h"
 #include "platform/cf/string.h"
-#include "timeline/text_file_primitives.h"
+#include "core/text_file_primitives.h"
 
 inline constexpr unsigned char kEscapedStringTerminator = 3;   // ETX
 inline constexpr unsigned char kEscapeByte = 4;                // EOT

@@ -1,10 +1,10 @@
-#include "app/preferences_folder.h"
+#include "ui/preferences_folder.h"
 
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/media/replacement_file.h"
-#include "timeline/multibyte_fields.h"
+#include "core/multibyte_fields.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,4 +1,0 @@
-#pragma once
-
-// Sets the core hooks that the recorders implement.
-void registerCaptureHooks();

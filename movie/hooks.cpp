@@ -1,7 +1,0 @@
-#include "movie/hooks.h"
-
-MovieHooks& movieHooks()
-{
-    static MovieHooks hooks;
-    return hooks;
-}
