@@ -1,10 +1,10 @@
 #include "codewindow/reserved_keys.h"
 
 #include "core/translation.h"
-#include "movie/hooks.h"
 #include "platform/appkit/menu.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"
+#include "ui/preference_store.h"
 
 #include <cwctype>
 #include <string_view>
@@ -18,7 +18,7 @@ constexpr UInt16 kRemoteDigitKeyCodes[] = {18, 19, 20, 21, 22, 23, 25, 26};
 
 bool remoteControllerEnabled()
 {
-    return movieHooks().preferenceInteger(CFSTR("Fenwy_remote"), CFSTR("KQFenwyRemotePreferenceEnabled")) != 0;
+    return Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Fenwy_remote"), CFSTR("KQFenwyRemotePreferenceEnabled")) != 0;
 }
 
 struct Modifiers {

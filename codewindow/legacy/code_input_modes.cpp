@@ -4,11 +4,11 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
-#include "movie/hooks.h"
 #include "movie/player/movie_control.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/window.h"
 #include "ui/messages.h"
+#include "ui/preference_store.h"
 
 #include <array>
 
@@ -35,7 +35,7 @@ void commonStart(Code_Input_class__& window)
 bool recordingWithoutCoding()
 {
     return (g_CAPTURING || g_CAPTURING_HD) &&
-           !movieHooks().preferenceBool(CFSTR("Capture"), CFSTR("allow_coding"));
+           !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("allow_coding"));
 }
 
 void startFrontTimelineMovie()

@@ -4,9 +4,9 @@
 #include "codewindow/code_button.h"
 #include "codewindow/reserved_keys.h"
 #include "core/cocoa_extensions.h"
-#include "movie/hooks.h"
 #include "platform/appkit/menu.h"
 #include "platform/toolbox/events.h"
+#include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
 
@@ -68,16 +68,14 @@ TEST(ReservedKeys, FixedCombinations)
 
 TEST(ReservedKeys, ShiftControlDigitsAreReservedWhileTheRemoteControllerIsOn)
 {
-    const MovieHooks saved = movieHooks();
+    const ScopedPreference remote(CFSTR("Fenwy_remote"), CFSTR("KQFenwyRemotePreferenceEnabled"));
     for (const long enabled : {0L, 1L}) {
-        movieHooks().preferenceInteger = enabled ? [](CFStringRef, CFStringRef) -> long { return 1; }
-                                                 : [](CFStringRef, CFStringRef) -> long { return 0; };
+        remote.setInteger(enabled);
         EXPECT_EQ(reserved(18, kShift | kCtrl), enabled == 1) << "Shift-Ctrl-1, remote " << enabled;
         EXPECT_EQ(reserved(25, kShift | kCtrl), enabled == 1) << "Shift-Ctrl-9, remote " << enabled;
         EXPECT_FALSE(reserved(28, kShift | kCtrl)) << "Shift-Ctrl-8 is free, remote " << enabled;
         EXPECT_FALSE(reserved(18, kCtrl)) << "Ctrl-1 is free, remote " << enabled;
     }
-    movieHooks() = saved;
 }
 
 TEST(ReservedKeys, MenuKeyEquivalentsAreReserved)
