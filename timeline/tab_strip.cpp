@@ -268,10 +268,11 @@ namespace {
 
 void announceMarkersDragged(const Time_Line__& timeline)
 {
-    if (!NSWindow::isLive(timeline.ns_window))
+    NSWindow* window = NSWindow::fromWindowRef(timeline.window_ref);
+    if (!NSWindow::isLive(window))
         return;
     TimelineChange change;
-    change.window = timeline.ns_window;
+    change.window = window;
     change.timeline = timeline.window_unique_number;
     change.kinds = kTimelineChangeMarkersDragged;
     postTimelineChange(change);

@@ -204,7 +204,7 @@ TEST_F(TabStrip, ADraggedMarkerIsAnnouncedOncePerStepAndOnRelease)
     ASSERT_EQ(announced.seen.size(), 2u);
     for (const TimelineChange& change : announced.seen) {
         EXPECT_EQ(change.kinds, kTimelineChangeMarkersDragged);
-        EXPECT_EQ(change.window, timeline.ns_window);
+        EXPECT_EQ(change.window, NSWindow::fromWindowRef(timeline.window_ref));
         EXPECT_EQ(change.timeline, timeline.window_unique_number);
     }
 }
