@@ -3,7 +3,6 @@
 #include "timeline/button_activation.h"
 #include "ui/preference_store.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/console.h"
 #include "core/flags.h"
 #include "core/file_existence.h"
@@ -140,6 +139,18 @@ void postTimelineCreated(Time_Line__& timeline)
                                                                 info.get());
 }
 
+// The matrices of the timeline recount as after a change of its rows, and every list of timelines
+// is built again.
+void announceOpened(const Time_Line__& timeline, NSWindow* host)
+{
+    TimelineChange change;
+    change.window = host;
+    change.timeline = timeline.window_unique_number;
+    change.kinds = kTimelineChangeRows;
+    postTimelineChange(change);
+    postTimelineListChange();
+}
+
 // Steps of the open once the file has been read, up to the movie window on its screen.
 void placeWindows(Time_Line__& timeline)
 {
@@ -243,8 +254,7 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
     if (!showTimeline(*timeline, window))
         return 0;
     groupWithMovie(*timeline);
-    MATRIX__timeline_changed(window);
-    MATRIX__timelines_changed();
+    announceOpened(*timeline, host);
     postTimelineCreated(*timeline);
     TIMELINE_Open_Timeline_file___update_movie_to_avoid_it_showing_black(host);
     timeline->c_opening_in_progress = 0;

@@ -3,7 +3,6 @@
 #include "timeline/timeline_toolbar.h"
 
 #include "analysis/labels_tree.h"
-#include "analysis/matrix/matrix_updates.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
@@ -16,6 +15,7 @@
 #include "platform/cf/null.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
+#include "timeline/dictionary_values.h"
 #include "timeline/row_instances_copy.h"
 #include "timeline/source_movie.h"
 #include "timeline/source_movie_window.h"
@@ -38,6 +38,15 @@
 
 SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
 
+using timeline::arrayValue;
+using timeline::dictionaryAt;
+using timeline::dictionaryValue;
+using timeline::flagValue;
+using timeline::integerValue;
+using timeline::realValue;
+using timeline::storedRect;
+using timeline::stringValue;
+
 namespace {
 
 constexpr SInt32 kLowestTransformRefused = 6;
@@ -47,68 +56,6 @@ constexpr CFIndex kShortestSearchedMoviePath = 6;
 // A stored window rectangle narrower or lower than this is not applied.
 constexpr SInt16 kSmallestStoredWindowSide = 20;
 constexpr double kShortestFakeDuration = 1.0;
-
-// ---- Typed values: a value of another type counts as missing ----
-
-const void* valueOfType(CFDictionaryRef dictionary, CFStringRef key, CFTypeID type)
-{
-    const void* value = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
-    return value && CFGetTypeID(value) == type ? value : nullptr;
-}
-
-CFStringRef stringValue(CFDictionaryRef dictionary, CFStringRef key)
-{
-    return static_cast<CFStringRef>(valueOfType(dictionary, key, CFStringGetTypeID()));
-}
-
-CFArrayRef arrayValue(CFDictionaryRef dictionary, CFStringRef key)
-{
-    return static_cast<CFArrayRef>(valueOfType(dictionary, key, CFArrayGetTypeID()));
-}
-
-CFDictionaryRef dictionaryValue(CFDictionaryRef dictionary, CFStringRef key)
-{
-    return static_cast<CFDictionaryRef>(valueOfType(dictionary, key, CFDictionaryGetTypeID()));
-}
-
-CFDictionaryRef dictionaryAt(CFArrayRef array, CFIndex n)
-{
-    const void* value = CFArrayGetValueAtIndex(array, n);
-    return value && CFGetTypeID(value) == CFDictionaryGetTypeID() ? static_cast<CFDictionaryRef>(value) : nullptr;
-}
-
-double realValue(CFDictionaryRef dictionary, CFStringRef key, double missing = 0)
-{
-    const auto number = static_cast<CFNumberRef>(valueOfType(dictionary, key, CFNumberGetTypeID()));
-    double value = missing;
-    if (number)
-        CFNumberGetValue(number, kCFNumberDoubleType, &value);
-    return value;
-}
-
-// Integers are kept to the SInt32 range; reals are truncated.
-SInt64 integerValue(CFDictionaryRef dictionary, CFStringRef key, SInt64 missing = 0)
-{
-    const auto number = static_cast<CFNumberRef>(valueOfType(dictionary, key, CFNumberGetTypeID()));
-    if (!number)
-        return missing;
-    if (CFNumberIsFloatType(number)) {
-        double real = 0;
-        CFNumberGetValue(number, kCFNumberDoubleType, &real);
-        return std::isfinite(real) ? static_cast<SInt64>(std::clamp(real, -2147483648.0, 2147483647.0)) : missing;
-    }
-    SInt64 value = 0;
-    CFNumberGetValue(number, kCFNumberSInt64Type, &value);
-    return std::clamp<SInt64>(value, INT32_MIN, INT32_MAX);
-}
-
-bool flagValue(CFDictionaryRef dictionary, CFStringRef key)
-{
-    const void* value = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
-    if (value && CFGetTypeID(value) == CFBooleanGetTypeID())
-        return CFBooleanGetValue(static_cast<CFBooleanRef>(value));
-    return integerValue(dictionary, key) != 0;
-}
 
 // An id as a byte string of at most 255 bytes.
 void copyUniqueID(CFStringRef text, Str255 out)
@@ -505,15 +452,6 @@ CFRef<CFMutableArrayRef> takeRows(CFRef<CFDictionaryRef>& dictionary)
     return taken;
 }
 
-// A stored rectangle's sides, each held within 16 bits.
-Rect storedRect(CFDictionaryRef stored)
-{
-    const auto side = [&](CFStringRef key) {
-        return static_cast<SInt16>(std::clamp<SInt64>(integerValue(stored, key), -32768, 32767));
-    };
-    return Rect{side(CFSTR("top")), side(CFSTR("left")), side(CFSTR("bottom")), side(CFSTR("right"))};
-}
-
 // Everything that takes the timeline's own values; the file reference and the movie are the caller's.
 // Each row is let go of once it is built.
 void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArrayRef rows)
@@ -584,7 +522,7 @@ void finishReading(Time_Line__& timeline)
     timeline.changed_since_save = 0;
     timeline.instances_changed = 0;
     if (!g_QUICK_OPEN_TIMELINES_for_SEARCH)
-        MATRIX__quickly_update_all_windows();
+        postTimelinesReread();
 }
 
 // Tells the user why the file (named when known) cannot be opened.
@@ -740,21 +678,6 @@ SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(NSWindow* wind
     return timeline ? TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(*timeline, dictionary) : 0;
 }
 
-SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary)
-{
-    CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
-    // Files written before the note was kept have neither key: no note.
-    if (CFStringRef note = stringValue(dictionary, CFSTR("timeline_note")))
-        timeline.c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note));
-    if (CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_note")))
-        timeline.c_note_window_rect = storedRect(stored);
-    for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
-        if (CFDictionaryRef row = dictionaryAt(rows, r))
-            timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
-    }
-    return 0;
-}
-
 SInt32 TIMELINE_DICTIONARY__Add_LABELS_TREE(NSWindow* window, WindowRef windowRef, CFDictionaryRef dictionary)
 {
     CFArrayRef rows = arrayValue(dictionaryValue(dictionary, CFSTR("labels_tree")), CFSTR("rows"));
@@ -833,20 +756,6 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
 }
 
 namespace timeline {
-
-CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
-{
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes, nullptr,
-                                                                                           platform::propertyListMayStartWith));
-    if (!data)
-        return nullptr;
-    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
-    if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
-        CFRelease(plist);
-        return nullptr;
-    }
-    return static_cast<CFDictionaryRef>(plist);
-}
 
 SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictionary)
 {

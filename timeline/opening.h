@@ -16,6 +16,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "timeline/timeline_dictionary.h"
 
 #include <string>
 
@@ -48,9 +49,9 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
 
 // Adds every row of the dictionary's "rows" array. 0, also for a null dictionary or a window that
 // is no timeline window (nothing happens then). The timeline form serves timelines without a window.
+// The timeline form is in timeline/timeline_dictionary.h.
 SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(NSWindow* window, WindowRef windowRef,
                                                                   CFDictionaryRef dictionary);
-SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary);
 // Adds the rows of "labels_tree" to the timeline's labels tree sheet when it has one. 0.
 SInt32 TIMELINE_DICTIONARY__Add_LABELS_TREE(NSWindow* window, WindowRef windowRef, CFDictionaryRef dictionary);
 // Restores "controls": control states, instance-notes lines (at least 1), time offset and display
@@ -66,10 +67,6 @@ SInt32 TIMELINE_Open_Timeline_file___update_movie_to_avoid_it_showing_black(NSWi
 SInt32 KQGetCategoryWidth(CFDictionaryRef dictionary);
 
 namespace timeline {
-
-// The timeline dictionary held in the file: a new dictionary (the caller releases it), or null
-// when the file cannot be read, is larger than a property list may be, or holds no dictionary.
-CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path);
 
 // Whether the dictionary's rows, instances and labels stay within the bounds above (so that a file
 // holding it is not refused for its size).

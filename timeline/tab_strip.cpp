@@ -4,7 +4,6 @@
 #include "timeline/all_timelines.h"
 #include "timeline/window_mouse.h"
 
-#include "analysis/matrix/matrix_updates.h"
 #include "core/drawing_host.h"
 #include "core/input_state.h"
 #include "core/window_types.h"
@@ -265,6 +264,22 @@ SInt32 Time_Line__::TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point where, SInt32&
     return 0;
 }
 
+namespace {
+
+void announceMarkersDragged(const Time_Line__& timeline)
+{
+    NSWindow* window = NSWindow::fromWindowRef(timeline.window_ref);
+    if (!NSWindow::isLive(window))
+        return;
+    TimelineChange change;
+    change.window = window;
+    change.timeline = timeline.window_unique_number;
+    change.kinds = kTimelineChangeMarkersDragged;
+    postTimelineChange(change);
+}
+
+}  // namespace
+
 SInt32 Time_Line__::TAB_STRIP___Handle_click_in___MARKERS(Point where)
 {
     sortMarkers(*this);
@@ -282,7 +297,7 @@ SInt32 Time_Line__::TAB_STRIP___Handle_click_in___MARKERS(Point where)
             MoviesTask(movie, 0);
         if (now.h != last.h || now.v != last.v) {
             last = now;
-            MATRIX__timeline_changed(window_ref);
+            announceMarkersDragged(*this);
             const double t = Get_Time_on_TimeBar_for_Point(now);
             if (kind == 1) {
                 (end == 1 ? c_instance_marker_a_secs : c_instance_marker_b_secs) = t;
@@ -315,7 +330,7 @@ SInt32 Time_Line__::TAB_STRIP___Handle_click_in___MARKERS(Point where)
         c_instance_marker_b_secs = std::max(c_instance_marker_b_secs, c_loop_marker_b_secs);
     }
     TAB_STRIP___Draw();
-    MATRIX__timeline_changed(window_ref);
+    announceMarkersDragged(*this);
     return kind;
 }
 

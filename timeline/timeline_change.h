@@ -25,6 +25,9 @@ enum TimelineChangeKind : UInt32 {
     kTimelineChangeTimeAxis = 1u << 3,    // the time axis of a timeline without movie grew
     kTimelineChangeRowLook = 1u << 4,     // the colour of the rows
     kTimelineChangeMarkers = 1u << 5,     // the tab strip's markers
+    // The tab strip's markers dragged with the mouse: the matrices of the timeline count again; the
+    // strip draws itself.
+    kTimelineChangeMarkersDragged = 1u << 6,
 };
 
 struct TimelineChange {

@@ -1,14 +1,14 @@
 // The timeline dictionary builders and the reading of a timeline file's dictionary.
 #include "timeline/timeline_dictionary.h"
-#include "timeline/timeline_toolbar.h"
 
 #include "core/console.h"
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
-#include "timeline/opening.h"
-#include "timeline/source_movie_window.h"
+#include "platform/appkit/file_data.h"
+#include "platform/cf/plist.h"
+#include "timeline/dictionary_values.h"
 #include "timeline/time_line.h"
 #include "timeline/window_timeline.h"
 #include "ui/application_version.h"
@@ -71,6 +71,17 @@ void setUniqueID(CFMutableDictionaryRef dictionary, CFStringRef key, ConstStr255
 {
     CFStringRef text = CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingUTF8);
     setNew(dictionary, key, text ? text : CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
+}
+
+TimelineWindowStateOf& windowStateSource()
+{
+    static TimelineWindowStateOf source = nullptr;
+    return source;
+}
+
+TimelineWindowState windowStateOf(const Time_Line__& timeline)
+{
+    return windowStateSource() ? windowStateSource()(timeline) : TimelineWindowState{};
 }
 
 Time_Line__* timelineWindowObject(NSWindow* window, WindowRef windowRef)
@@ -199,13 +210,12 @@ void setNote(CFMutableDictionaryRef d, const Time_Line__& timeline)
 
 // The source movie window's rectangle and, with its movie, the view: play-head, segment, the row
 // name column's width and looping.
-void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline)
+void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline, const TimelineWindowState& state)
 {
-    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
-    if (!source || !NSWindow::isLive(source->ns_window))
+    if (!state.movie_window)
         return;
-    CFDictionarySetValue(d, CFSTR("window_rectangle_movie"), rectangleDictionary(source->window_ref).get());
-    if (!source->qt_movie)
+    CFDictionarySetValue(d, CFSTR("window_rectangle_movie"), rectangleDictionary(state.movie_window).get());
+    if (!state.movie_attached)
         return;
     double start = 0;
     double play = 0;
@@ -215,7 +225,7 @@ void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline)
     setInteger(d, CFSTR("category_width"), timeline.row_name_column_width_setting);
     setReal(d, CFSTR("movie_view_start_time"), start);
     setReal(d, CFSTR("movie_view_end_time"), end);
-    setBoolean(d, CFSTR("movie_view_loop"), source->qt_movie.get()->loops());
+    setBoolean(d, CFSTR("movie_view_loop"), state.movie_loops);
 }
 
 // The attached movie's file, or else the movie the document named: a movie that was not found
@@ -396,9 +406,10 @@ CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, TimelineDictionaryRo
     if (timeline->kept_labels_tree && !IsValidWindowPtr(timeline->labels_tree_window))
         CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree.get());
     setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
-    setMovieView(d, *timeline);
+    const TimelineWindowState state = windowStateOf(*timeline);
+    setMovieView(d, *timeline, state);
     setNote(d, *timeline);
-    if (CFURLRef recent = timeline->window_companion ? timeline->window_companion->recentMatrixQuickOpenURL() : nullptr)
+    if (CFURLRef recent = state.recent_matrix)
         setNew(d, CFSTR("KQTimelineRecentMatrixQuickOpenPath"), CFURLCopyFileSystemPath(recent, kCFURLPOSIXPathStyle));
 
     g_Show_disabled = consoleWas;
@@ -406,6 +417,26 @@ CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, TimelineDictionaryRo
 }
 
 }  // namespace
+
+SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    CFArrayRef rows = timeline::arrayValue(dictionary, CFSTR("rows"));
+    // Files written before the note was kept have neither key: no note.
+    if (CFStringRef note = timeline::stringValue(dictionary, CFSTR("timeline_note")))
+        timeline.c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note));
+    if (CFDictionaryRef stored = timeline::dictionaryValue(dictionary, CFSTR("window_rectangle_note")))
+        timeline.c_note_window_rect = timeline::storedRect(stored);
+    for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
+        if (CFDictionaryRef row = timeline::dictionaryAt(rows, r))
+            timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
+    }
+    return 0;
+}
+
+void setTimelineWindowStateSource(TimelineWindowStateOf source)
+{
+    windowStateSource() = source;
+}
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline)
 {
@@ -467,3 +498,21 @@ void TIMELINE_DICTIONARY__Show(CFDictionaryRef dictionary, CFStringRef text)
     if (dictionary)
         Show_(CFRef<CFStringRef>::adopt(CFCopyDescription(dictionary)).get(), 1);
 }
+
+namespace timeline {
+
+CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
+{
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes, nullptr,
+                                                                                           platform::propertyListMayStartWith));
+    if (!data)
+        return nullptr;
+    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
+    if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
+        CFRelease(plist);
+        return nullptr;
+    }
+    return static_cast<CFDictionaryRef>(plist);
+}
+
+}  // namespace timeline

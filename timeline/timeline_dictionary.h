@@ -19,11 +19,24 @@
 #include "timeline/row_instances_copy.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 class NSWindow;
 class Time_Line__;
 struct row_struct;
+
+// What the windows of a timeline add to its whole dictionary, as they see it now.
+struct TimelineWindowState {
+    WindowRef movie_window = nullptr;    // the live source movie window; null: none
+    bool movie_attached = false;         // the movie window holds a movie
+    bool movie_loops = false;
+    CFURLRef recent_matrix = nullptr;    // the matrix last quick-opened from the timeline window; not retained
+};
+// The window side registers where the state is read, on making its first window of a timeline;
+// before that every timeline has none.
+using TimelineWindowStateOf = TimelineWindowState (*)(const Time_Line__& timeline);
+void setTimelineWindowStateSource(TimelineWindowStateOf source);
 
 // The instances of a timeline's rows as last copied (timeline/row_instances_copy.h), each with its
 // row's revision then (row_struct::revision). Building with it, a row whose revision and free
@@ -91,3 +104,15 @@ CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url);
 
 // Prints the text and the dictionary's description on the developer console.
 void TIMELINE_DICTIONARY__Show(CFDictionaryRef dictionary, CFStringRef text);
+
+// Adds every row of the dictionary's "rows" array to the timeline, with the timeline's note and its
+// window's rectangle when the dictionary holds them. 0, also for a null dictionary.
+SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary);
+
+namespace timeline {
+
+// The timeline dictionary held in the file: a new dictionary (the caller releases it), or null
+// when the file cannot be read, is larger than a property list may be, or holds no dictionary.
+CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path);
+
+}  // namespace timeline

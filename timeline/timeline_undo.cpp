@@ -6,7 +6,6 @@
 #include "core/time.h"
 #include "platform/appkit/beep.h"
 #include "platform/cf/number.h"
-#include "timeline/opening.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_dictionary.h"
 #include "ui/messages.h"

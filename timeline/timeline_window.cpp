@@ -13,6 +13,7 @@
 #include "timeline/time_line.h"
 #include "timeline/opening.h"
 #include "timeline/timeline_change.h"
+#include "timeline/source_movie_window.h"
 #include "timeline/timeline_toolbar.h"
 #include "ui/port_accessors.h"
 #include "ui/window_placement.h"
@@ -176,6 +177,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
     if (title)
         CFRelease(title);
+    registerTimelineWindowState();
     timeline->window_companion = new Window_Super__Timeline__;
     timeline->window_companion->setup_and_load_nib(host);
     KQTimelineButtonActivation::activateButtonsOnOpen(host);

@@ -62,7 +62,7 @@ void followRecording(NSWindow* window)
 void answer(const NSNotification& notice)
 {
     TimelineChange change;
-    if (!timelineChangeOf(notice, change))
+    if (!timelineChangeOf(notice, change) || change.kinds == kTimelineChangeMarkersDragged)
         return;
     Time_Line__* timeline = timelineOfWindow(change.window);
     if (!timeline)

@@ -1,12 +1,18 @@
 #include "timeline/window_timeline.h"
 
 #include "core/error_log.h"
-#include "timeline/label_edit_window.h"
-#include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
 #include "ui/window_registry.h"
 
+#include <map>
+
 namespace {
+
+std::map<SInt32, PartnerTimelineOf>& partners()
+{
+    static std::map<SInt32, PartnerTimelineOf> registered;
+    return registered;
+}
 
 Time_Line__* unlessClosing(void* object)
 {
@@ -22,18 +28,19 @@ Time_Line__* timelineByKind(Window window, SInt32 type, TimelineReach reach)
         return unlessClosing(Object_Ptr(window, TIMELINE_WINDOW));
     if (reach != TimelineReach::partners)
         return nullptr;
-    if (type == SOURCE_MOVIE_WINDOW) {
-        const auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
-        return source ? timelineOfWindow(source->timeline_window) : nullptr;
-    }
-    if (type == BW_XLABELS_EDIT_WINDOW) {
-        const auto* editor = static_cast<XLabels_Edit_List_DClass__*>(Object_Ptr(window, BW_XLABELS_EDIT_WINDOW));
-        return editor ? editor->linkedTimeline() : nullptr;
-    }
-    return nullptr;
+    const auto partner = partners().find(type);
+    if (partner == partners().end())
+        return nullptr;
+    void* object = Object_Ptr(window, type);
+    return object ? partner->second(object) : nullptr;
 }
 
 }  // namespace
+
+void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner)
+{
+    partners()[windowType] = partner;
+}
 
 Time_Line__* timelineOfWindow(WindowRef window, TimelineReach reach)
 {

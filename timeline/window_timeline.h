@@ -26,6 +26,11 @@ Time_Line__* timelineOfWindow(NSWindow* window, TimelineReach reach = TimelineRe
 // The Cocoa window's when one is given, else the reference's.
 Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef, TimelineReach reach = TimelineReach::own);
 
+// How a window of a partner kind leads to its timeline, from the window's object; registered by
+// the window side when it makes its first object of the kind (a kind not registered answers null).
+using PartnerTimelineOf = Time_Line__* (*)(void* windowObject);
+void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner);
+
 // The timeline object of a timeline window, closing or not; a null window is logged and answers
 // null, a window of another type is reported (Do_Death_Message) and answers null.
 Time_Line__* Class_TiLi(WindowRef window);

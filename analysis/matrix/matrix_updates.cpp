@@ -144,7 +144,7 @@ void followTimelineChange(const NSNotification& notice)
         if (const row_struct* row = timeline->Get_Handle_to_row_struct(change.rows.front()))
             MATRIX__update_row_name(window, change.old_name.get(), row->name_cf.get(), row->unique_ID);
     }
-    if (change.kinds & (kTimelineChangeRows | kTimelineChangeRowName)) {
+    if (change.kinds & (kTimelineChangeRows | kTimelineChangeRowName | kTimelineChangeMarkersDragged)) {
         MATRIX__timeline_changed(window);
         return;
     }

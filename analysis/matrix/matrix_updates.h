@@ -21,8 +21,8 @@ void MATRIX__quickly_update_all_windows();
 // The matrices follow their timelines' changes ("timeline_modified", timeline/timeline_change.h):
 // a change of named rows' instances recounts the matrices of the timeline from those rows (they
 // are marked changed); a change of any row's instances reads every row again; added, removed or
-// renamed rows rename the row in the matrices and recount them as MATRIX__timeline_changed; a
-// grown time axis adjusts the live code matrices. Every matrix rebuilds its timeline menu on
+// renamed rows and dragged tab-strip markers recount them as MATRIX__timeline_changed (a renamed
+// row is renamed in the matrices first); a grown time axis adjusts the live code matrices. Every matrix rebuilds its timeline menu on
 // "timeline_changed" and reads every row again on "timelines_reread". Once per process (later
 // calls do nothing).
 void MATRIX__observe_timeline_changes();

@@ -222,6 +222,23 @@ TEST_F(MatrixUpdates, RowRenamesAndTimelineChangesReachTheLinkedMatrices)
     EXPECT_TRUE(testsupport::runUntil([&] { return settled(m); }));
 }
 
+// Markers dragged in the tab strip: the matrices of the timeline count again, as after a change of
+// its rows (the timeline's number is learnt on the way).
+TEST_F(MatrixUpdates, DraggedMarkersRecountTheLinkedMatrices)
+{
+    MATRIX__View& m = open();
+    Unique_ID_if_0(timeline.unique_ID);
+    std::copy(timeline.unique_ID, timeline.unique_ID + 256, m.timeline_id);
+    m.timeline_number = 0;
+    TimelineChange change;
+    change.window = window_;
+    change.timeline = timeline.window_unique_number;
+    change.kinds = kTimelineChangeMarkersDragged;
+    postTimelineChange(change);
+    EXPECT_EQ(m.timeline_number, timeline.window_unique_number);
+    EXPECT_TRUE(testsupport::runUntil([&] { return settled(m); }));
+}
+
 TEST_F(MatrixUpdates, FinishedExportReplacesTheTargetInOneStep)
 {
     const std::string page = folder() + "/page.html";

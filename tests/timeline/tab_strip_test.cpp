@@ -5,6 +5,7 @@
 
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
+#include "support/timeline_changes.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/tab_strip.h"
 
@@ -190,4 +191,20 @@ TEST_F(TabStrip, NearerMarkersWinAndTheBlackStartWinsATie)
     EXPECT_EQ(end, 2);
     timeline.TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point{kStripTop + 1, static_cast<SInt16>(143.5 + 200)}, kind, end);
     EXPECT_EQ(kind, 0);
+}
+
+// A marker dragged with the mouse is announced once per step of the drag and once when it is let go,
+// each time with the timeline's window and number.
+TEST_F(TabStrip, ADraggedMarkerIsAnnouncedOncePerStepAndOnRelease)
+{
+    link(700);
+    markers(100, 300, 100, 101);
+    testsupport::TimelineChanges announced;
+    EXPECT_EQ(timeline.TAB_STRIP___Handle_click_in___MARKERS(Point{kStripTop + 1, static_cast<SInt16>(143.5 + 300)}), 1);
+    ASSERT_EQ(announced.seen.size(), 2u);
+    for (const TimelineChange& change : announced.seen) {
+        EXPECT_EQ(change.kinds, kTimelineChangeMarkersDragged);
+        EXPECT_EQ(change.window, NSWindow::fromWindowRef(timeline.window_ref));
+        EXPECT_EQ(change.timeline, timeline.window_unique_number);
+    }
 }
