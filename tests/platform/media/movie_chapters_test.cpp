@@ -24,7 +24,7 @@ TEST_F(MovieChaptersTest, ChaptersAreWrittenAsTheFilesChaptersAndReadBackWhenOpe
     const long tracks = GetMovieTrackCount(movie.get());
 
     const std::string written = (folder_ / "written.mov").string();
-    ASSERT_EQ(FlattenMovieToPath(movie.get(), written), noErr);
+    ASSERT_EQ(platform::media::FlattenMovieToPath(movie.get(), written), noErr);
     MovieHolder reopened = media_test::open(written);
     EXPECT_EQ(GetMovieChapters(reopened.get()), chapters);
     EXPECT_EQ(GetMovieTrackCount(reopened.get()), tracks) << "the file's chapter list is no second text track";
