@@ -1,6 +1,7 @@
 // The custom controller bar of a movie display window.
 #include "movie/player/controller_window.h"
 
+#include "movie/player/chapter_popup.h"
 #include "movie/player/controller_slider.h"
 #include "movie/player/movie_display.h"
 #include "platform/appkit/event.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr CGFloat kButtonWidth = 22;
 constexpr CGFloat kTrackRightMargin = 8;
+constexpr CGFloat kWidestChapterPopUp = 140;
 constexpr CGFloat kCutShadeFactor = 0.9;
 constexpr int kCutStripLines = 6;
 constexpr CGFloat kCutStripTopY = 10;
@@ -58,8 +60,40 @@ Movie_Display_Class__* KQMovieControllerView::display() const
 NSRect KQMovieControllerView::getInsideControllerRect() const
 {
     const NSRect bounds = this->bounds();
-    return NSMakeRect(kButtonWidth, 0, std::max<CGFloat>(0, bounds.size.width - kButtonWidth - kTrackRightMargin),
+    const CGFloat popUp = chapterPopUp_ ? chapterPopUp_->frame().size.width : 0;
+    return NSMakeRect(kButtonWidth, 0,
+                      std::max<CGFloat>(0, bounds.size.width - kButtonWidth - kTrackRightMargin - popUp),
                       bounds.size.height);
+}
+
+void KQMovieControllerView::updateChapterPopUp()
+{
+    Movie_Display_Class__* movieDisplay = display();
+    Movie movie = movieDisplay ? movieDisplay->q_Movie_MD : nullptr;
+    if (chapterPopUp_) {
+        chapterPopUp_->removeFromSuperview();
+        chapterPopUp_ = {};
+    }
+    if (movie && !GetMovieChapters(movie).empty()) {
+        chapterPopUp_ = CFRef<KQChapterPopUpButton*>::adopt(
+            KQChapterPopUpButton::initWithFrame_movie(NSMakeRect(0, 0, 1, kMovieControllerBarHeight), movie));
+        addSubview(chapterPopUp_.get());
+        placeChapterPopUp();
+    }
+    setNeedsDisplay(true);
+}
+
+void KQMovieControllerView::placeChapterPopUp()
+{
+    const CGFloat width = std::min(chapterPopUp_->sizeToFitWidth(), kWidestChapterPopUp);
+    chapterPopUp_->setFrame(
+        NSMakeRect(bounds().size.width - width, 0, width, kMovieControllerBarHeight));
+}
+
+void KQMovieControllerView::updateChapterSelection()
+{
+    if (chapterPopUp_)
+        chapterPopUp_->updateChapterSelection();
 }
 
 void KQMovieControllerView::drawRect(NSRect)
@@ -199,17 +233,18 @@ void KQMovieControllerOverlayNSWindow::updatePosition()
         return;
     content->addSubview(view_.get());   // frontmost
     view_->setFrame(NSMakeRect(0, 0, content->bounds().size.width, kMovieControllerBarHeight));
-    view_->setNeedsDisplay(true);
+    view_->updateChapterPopUp();
 }
 
 void KQMovieControllerOverlayNSWindow::positionThumb()
 {
+    view_->updateChapterSelection();
     view_->setNeedsDisplay(true);
 }
 
 void KQMovieControllerOverlayNSWindow::redrawChapters()
 {
-    view_->setNeedsDisplay(true);
+    view_->updateChapterPopUp();
 }
 
 NSRect KQMovieControllerOverlayNSWindow::getInsideControllerRect() const

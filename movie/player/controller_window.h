@@ -11,6 +11,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 
+class KQChapterPopUpButton;
 class Movie_Display_Class__;
 
 class KQMovieControllerView : public NSView {
@@ -26,12 +27,20 @@ public:
     void drawChapterMarkers(CGContextRef context, NSRect track);
     void drawCutPastCopyStrip(CGContextRef context, NSRect track);
     void fillCutPastCopyStrip(CGContextRef context, NSRect rect);
+    // The chapter popup at the right end of the bar, made anew from the movie's chapters; none
+    // for a movie without chapters.
+    void updateChapterPopUp();
+    // The popup follows the chapter the movie is in.
+    void updateChapterSelection();
+    KQChapterPopUpButton* chapterPopUp() const { return chapterPopUp_.get(); }
 
 private:
     Movie_Display_Class__* display() const;
     void moveToPoint(NSPoint inWindow);
+    void placeChapterPopUp();
 
     NSInteger hostNumber_;
+    CFRef<KQChapterPopUpButton*> chapterPopUp_;
 };
 
 class KQMovieControllerOverlayNSWindow {

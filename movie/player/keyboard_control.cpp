@@ -233,6 +233,13 @@ SInt32 KEYDOWN__Handle_Movie_control_from_keyboard(SInt8 key, SInt16, UInt32)
         if (movie)
             SetMovieTimeValue(movie, GetMovieDuration(movie));
         break;
+    case kTab:
+        if (Movie_Display_Class__* display = Movie_Display_Object(window)) {
+            display->Tab_To_Next_Marker_Time_In_Movie_Display_Window(Shift_Key_Real_Time());
+            sg_handling_key = false;
+            return 1;
+        }
+        break;
     case kLeft:
     case kRight:
         if ((key == kLeft ? KQHandleLeftArrowKeyDownForMovieControlFromKeyBoard()

@@ -116,6 +116,10 @@ public:
     Rect Get_Rect_Icon_for_Zoom_out_Pic();
     void Update_window();
     void drawCustomMovieControllerWithChapterMarkersAndThumb();
+    // Tab: the movie moves to the next chapter start (backwards: Shift+Tab, the one before) and a
+    // playing movie plays on from there unless that is within a tenth of a second of the end.
+    // Without chapters the movie goes, a tenth of a second later, to its end (backwards: to 10 s).
+    void Tab_To_Next_Marker_Time_In_Movie_Display_Window(bool backwards);
     // The instance markers as proportions of the movie (entries 1 … marker_Count).
     void setMarkerProportions(std::vector<double> proportions);
     const std::vector<double>& markerProportions() const { return c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW; }

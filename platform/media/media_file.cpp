@@ -117,13 +117,36 @@ void timecodeRateOf(const AVStream* stream, SInt32* num, SInt32* den)
     *den = stream->avg_frame_rate.den;
 }
 
+std::vector<MediaChapter> chaptersOf(const AVFormatContext* context)
+{
+    constexpr AVRational kMilliseconds{1, 1000};
+    std::vector<MediaChapter> chapters;
+    for (unsigned i = 0; i < context->nb_chapters; ++i) {
+        const AVChapter* chapter = context->chapters[i];
+        if (chapter->time_base.num <= 0 || chapter->time_base.den <= 0)
+            continue;
+        MediaChapter found;
+        found.startMs = ffmpeg().av_rescale_q(chapter->start, chapter->time_base, kMilliseconds);
+        found.endMs = ffmpeg().av_rescale_q(chapter->end, chapter->time_base, kMilliseconds);
+        if (found.startMs < 0 || found.endMs < found.startMs)
+            continue;
+        if (const AVDictionaryEntry* title = ffmpeg().av_dict_get(chapter->metadata, "title", nullptr, 0))
+            found.title = title->value;
+        chapters.push_back(std::move(found));
+    }
+    std::stable_sort(chapters.begin(), chapters.end(),
+                     [](const MediaChapter& a, const MediaChapter& b) { return a.startMs < b.startMs; });
+    return chapters;
+}
+
 std::vector<MediaStream> streamsOf(const AVFormatContext* context)
 {
     std::vector<MediaStream> streams;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];
         OSType type = mediaTypeOf(stream);
-        if (type == 0 || stream->time_base.num <= 0 || stream->time_base.den <= 0)
+        // A stream the demuxer discards (a chapter list) is read as the file's chapters.
+        if (type == 0 || stream->discard == AVDISCARD_ALL || stream->time_base.num <= 0 || stream->time_base.den <= 0)
             continue;
         MediaStream info;
         info.index = static_cast<SInt32>(i);
@@ -185,8 +208,8 @@ void passBuildGate(const MediaFile& file)
 
 }  // namespace
 
-MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams)
-    : path_(std::move(path)), streams_(std::move(streams)), indexes_(new IndexSlot[streams_.size()])
+MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams, std::vector<MediaChapter> chapters)
+    : path_(std::move(path)), streams_(std::move(streams)), chapters_(std::move(chapters)), indexes_(new IndexSlot[streams_.size()])
 {
 }
 
@@ -210,7 +233,7 @@ std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
     FormatInput input = openFormatInput(key);
     if (!input)
         return nullptr;
-    std::shared_ptr<MediaFile> file(new MediaFile(key, streamsOf(input.get())));
+    std::shared_ptr<MediaFile> file(new MediaFile(key, streamsOf(input.get()), chaptersOf(input.get())));
     input.reset();
     return publish(key, std::move(file));
 }

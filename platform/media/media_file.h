@@ -48,6 +48,13 @@ struct MediaStream {
     SInt32 frameRateDen = 0;
 };
 
+// One chapter of a media file: its span in milliseconds and its title (UTF-8, may be empty).
+struct MediaChapter {
+    SInt64 startMs = 0;
+    SInt64 endMs = 0;
+    std::string title;
+};
+
 class MediaFile {
 public:
     // The shared record of the file at path (made absolute and canonical); null when the file does
@@ -63,6 +70,8 @@ public:
     const std::vector<MediaStream>& streams() const { return streams_; }
     // The stream with that file index; null when the file has no playable stream of that index.
     const MediaStream* stream(SInt32 index) const;
+    // The file's chapters in ascending start order; chapters with a negative or reversed span left out.
+    const std::vector<MediaChapter>& chapters() const { return chapters_; }
     // The frame index of the stream with that file index, built on first use (the callers of the
     // same stream wait for it) and shared by every player of the file; null when the stream is not
     // playable or has no frame.
@@ -90,10 +99,11 @@ private:
         bool started = false;   // guarded by buildersLock_
     };
 
-    MediaFile(std::string path, std::vector<MediaStream> streams);
+    MediaFile(std::string path, std::vector<MediaStream> streams, std::vector<MediaChapter> chapters);
 
     std::string path_;
     std::vector<MediaStream> streams_;
+    std::vector<MediaChapter> chapters_;
     std::unique_ptr<IndexSlot[]> indexes_;   // one per stream of streams_
     std::atomic<bool> closing_{false};
     mutable std::mutex buildersLock_;

@@ -2,6 +2,7 @@
 #include "platform/media/movie_model.h"
 
 #include "platform/media/ffmpeg_library.h"
+#include "platform/media/movie_chapters.h"
 #include "platform/media/reference_movie.h"
 
 #include "platform/media/ffmpeg.h"
@@ -15,6 +16,7 @@
 #include <tuple>
 
 using platform::media::Edit;
+using platform::media::MediaChapter;
 using platform::media::MediaFile;
 using platform::media::ffmpeg;
 using platform::media::UserDataEntry;
@@ -231,6 +233,13 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
                               static_cast<SInt16>(std::clamp(stream.width, 0, INT16_MAX))};
         movie->tracks.push_back(std::move(track));
     }
+    std::vector<MovieChapter> chapters;
+    for (const MediaChapter& chapter : file->chapters()) {
+        const SInt64 start = ffmpeg().av_rescale(chapter.startMs, movie->timeScale, 1000);
+        const SInt64 end = ffmpeg().av_rescale(chapter.endMs, movie->timeScale, 1000);
+        chapters.push_back({clampToTimeValue(start), clampToTimeValue(end - start), chapter.title});
+    }
+    AddMovieChapterTrack(movie, chapters);
     return movie;
 }
 

@@ -745,12 +745,21 @@ OSErr copyPackets(std::vector<std::unique_ptr<PacketSource>>& tracks, AVFormatCo
 }
 
 
-// The enabled text tracks as timed text streams, and the chapter track as the file's chapters.
-OSErr addTextTracks(const MovieRecord& movie, AVFormatContext* output, std::vector<std::unique_ptr<PacketSource>>& tracks)
+// The chapter track, when the movie has one, as the file's chapters.
+OSErr addChapterTrack(const MovieRecord& movie, AVFormatContext* output)
 {
     const TrackRecord* chapters = chapterTrackOf(movie);
     if (chapters && !addChapters(output, timedTextsOf(*chapters, movie.timeScale), movie.timeScale))
         return memFullErr;
+    return noErr;
+}
+
+// The enabled text tracks as timed text streams, and the chapter track as the file's chapters.
+OSErr addTextTracks(const MovieRecord& movie, AVFormatContext* output, std::vector<std::unique_ptr<PacketSource>>& tracks)
+{
+    if (OSErr added = addChapterTrack(movie, output); added != noErr)
+        return added;
+    const TrackRecord* chapters = chapterTrackOf(movie);
     for (const auto& track : movie.tracks) {
         if (track.get() == chapters || track->mediaType != TextMediaType || !track->enabled)
             continue;
@@ -817,6 +826,8 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
     if (settings) {
         if (OSErr added = addTextTracks(*movie, output.get(), tracks); added != noErr)
             return added;
+    } else if (OSErr added = addChapterTrack(*movie, output.get()); added != noErr) {
+        return added;
     }
 
     ReplacementFile file(path);

@@ -1,6 +1,7 @@
 // Flattening: a self-contained movie file written from a movie's edit lists with libavformat, by
 // copying the packets of the media files (no decoding, no encoding). Each enabled video and sound
-// track that plays a stream becomes one stream of the file; text tracks are left out, and the
+// track that plays a stream becomes one stream of the file; the text track that the video tracks
+// name as their chapters becomes the file's chapters, other text tracks are left out, and the
 // movie's timecode at its start becomes a timecode track that the video streams refer to.
 // A stream copy is possible when every segment of a track plays the same kind of stream (codec,
 // picture size, sample rate and channels) at rate 1, and every video segment starts on a key frame

@@ -22,7 +22,7 @@ namespace {
 
 using String = CFRef<CFStringRef>;
 
-String cf(const std::string& text) { return String::adopt(CFStringCreateWithUTF8(text)); }
+String utf8String(const std::string& text) { return String::adopt(CFStringCreateWithUTF8(text)); }
 
 std::string utf8(CFStringRef text) { return text ? CFStringToUTF8(text) : std::string("<none>"); }
 
@@ -47,7 +47,7 @@ protected:
         instance_STRUCT& record = *timeline.Get_instance_struct_Handle(row, n);
         record.selected = selected;
         if (text)
-            record.free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cf(text).get()));
+            record.free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, utf8String(text).get()));
         return record;
     }
 
@@ -109,12 +109,12 @@ TEST_F(InstanceTextWindowTest, AnEqualTextLeavesTheInstanceAlone)
     MLTE_Edit_INSTANCE_class__* edit = open();
     ASSERT_NE(edit, nullptr);
     CFMutableStringRef before = noted.free_text.get();
-    edit->textView()->setString(cf("Ab").get());
+    edit->textView()->setString(utf8String("Ab").get());
     EXPECT_EQ(edit->Copy_TXNObject_to_Linked_Instance_CFString(), 0);
     EXPECT_EQ(noted.free_text.get(), before);
     EXPECT_EQ(timeline.changed_since_save, 0);
 
-    edit->textView()->setString(cf("ab").get());
+    edit->textView()->setString(utf8String("ab").get());
     EXPECT_EQ(edit->Copy_TXNObject_to_Linked_Instance_CFString(), 0);
     EXPECT_EQ(utf8(noted.free_text.get()), "ab");
     EXPECT_EQ(timeline.changed_since_save, 1);

@@ -5,6 +5,7 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/movie_box.h"
+#include "movie/player/chapter_popup.h"
 #include "movie/player/controller_slider.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
@@ -15,6 +16,8 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/media/media_file.h"
+#include "platform/media/movie_chapters.h"
+#include "platform/media/movie_flatten.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/reference_movie.h"
@@ -532,6 +535,45 @@ TEST_F(MovieDisplay, ClicksOnTheControllerPlayStopAndMoveTheMovie)
 
     ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {track.origin.x + 0.75 * track.size.width, 7}), 0));
     EXPECT_NEAR(KQCurrentProportionThroughMovieV2(movie), 0.75, 0.02);
+}
+
+TEST_F(MovieDisplay, TheChapterPopUpListsFollowsAndPicksTheChaptersOfTheMovieFileAndTabMovesBetweenThem)
+{
+    Movie clip = nullptr;
+    ASSERT_EQ(NewMovieFromPath((folder_ / "clip.mov").string(), &clip), noErr);   // 240 units
+    ASSERT_EQ(AddMovieChapterTrack(clip, {{0, 80, "One"}, {80, 80, "Two"}, {160, 80, "Three"}}), noErr);
+    ASSERT_EQ(platform::media::FlattenMovieToPath(clip, (folder_ / "chapters.mov").string()), noErr);
+    DisposeMovie(clip);
+    QTMovie* movie = openMovie("chapters.mov");
+    ASSERT_NE(movie, nullptr);
+    Movie_Display_Class__* object = displayOf(movie);
+    ASSERT_NE(object, nullptr);
+    KQMovieControllerView* controller = object->c_controller_Overlay_Window->controllerView();
+    KQChapterPopUpButton* popUp = controller->chapterPopUp();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_EQ(popUp->numberOfItems(), 3);
+    EXPECT_EQ(CFStringToUTF8(popUp->menu()->itemAtIndex(2)->title()), "Three");
+    const NSRect track = controller->getInsideControllerRect();
+    EXPECT_LE(track.origin.x + track.size.width, popUp->frame().origin.x) << "the track ends before it";
+
+    SetMovieTimeValue(object->q_Movie_MD, 200);
+    object->c_controller_Overlay_Window->positionThumb();
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 2);
+    popUp->selectItemAtIndex(1);
+    ASSERT_TRUE(popUp->performClick());
+    EXPECT_EQ(GetMovieTime(object->q_Movie_MD, nullptr), 80);
+
+    object->Tab_To_Next_Marker_Time_In_Movie_Display_Window(false);
+    EXPECT_EQ(GetMovieTime(object->q_Movie_MD, nullptr), 160);
+    EXPECT_EQ(object->tab_Target_Time, 160);
+    object->Tab_To_Next_Marker_Time_In_Movie_Display_Window(true);
+    EXPECT_EQ(GetMovieTime(object->q_Movie_MD, nullptr), 80);
+    EXPECT_EQ(KQChapterPopUpButton::initWithFrame_movie(NSMakeRect(0, 0, 1, 1), nullptr), nullptr);
+
+    const Made plain = create();
+    EXPECT_EQ(plain.object->c_controller_Overlay_Window->controllerView()->chapterPopUp(), nullptr);
+    delete plain.object;
+    delete object;
 }
 
 TEST(MovieTimes, SecondsAndMovieTimes)

@@ -11,10 +11,6 @@ namespace {
 
 using namespace platform::media;
 
-struct MovieDeleter {
-    void operator()(Movie movie) const { DisposeMovie(movie); }
-};
-
 class SoundMixerTest : public media_test::MediaFolderTest {
 protected:
     // The loudest sample of `seconds` of the movie's mix from movie time `from`.
@@ -37,7 +33,7 @@ TEST_F(SoundMixerTest, MixesAtMovieAndTrackVolumeWithSilenceWhereNothingPlays)
     ASSERT_TRUE(movie("tone.mov", {96, 64, 25, 50, TestVideoCodec::Mpeg4, TestContainer::QuickTime, 0, TestSound::SinePcm}));
     Movie opened = nullptr;
     ASSERT_EQ(NewMovieFromPath((folder_ / "tone.mov").string(), &opened), noErr);
-    std::unique_ptr<MovieRecord, MovieDeleter> movie(opened);
+    media_test::MovieHolder movie(opened);
     Track sound = nullptr;
     for (long index = 1; index <= GetMovieTrackCount(opened); ++index)
         if (GetTrackMediaType(GetMovieIndTrack(opened, index)) == SoundMediaType)
@@ -66,7 +62,7 @@ TEST_F(SoundMixerTest, PlayingAtARateChangesThePitchAsOnTape)
     ASSERT_TRUE(movie("tone.mov", {96, 64, 25, 50, TestVideoCodec::Mpeg4, TestContainer::QuickTime, 0, TestSound::SinePcm, 440}));
     Movie opened = nullptr;
     ASSERT_EQ(NewMovieFromPath((folder_ / "tone.mov").string(), &opened), noErr);
-    std::unique_ptr<MovieRecord, MovieDeleter> movie(opened);
+    media_test::MovieHolder movie(opened);
     for (double rate : {0.5, 1.0, 2.0}) {
         SCOPED_TRACE(rate);
         SoundMixer mixer;
