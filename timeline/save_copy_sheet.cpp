@@ -5,6 +5,7 @@
 #include "core/string_conversions.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "movie/organiser/organiser_file.h"
 #include "platform/appkit/view.h"
 #include "timeline/saving.h"
 #include "timeline/time_line.h"
@@ -219,10 +220,12 @@ void saveTimelineCopyWindowController::buttonSaveInPackage(NSObject*)
         MSG_trans(PSTR("The file name is too short."));
         return;
     }
+    if (!KQDoUnwantedCharatersInFileNameMessageIfNecessary(savePathTextField->stringValue()))
+        return;
     if (!endsWith(name, kExtension))
         name += kExtension;
     const std::string folder = copy ? folderPath(copy->timeline_file.url_parent_PATH_cf) : std::string();
-    if (!folder.empty() && name.find('/') == std::string::npos) {
+    if (!folder.empty()) {
         const std::filesystem::path target = std::filesystem::path(folder) / name;
         std::error_code error;
         if (std::filesystem::exists(target, error) &&

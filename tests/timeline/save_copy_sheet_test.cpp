@@ -116,6 +116,12 @@ TEST_F(SaveCopySheet, AnEmptyNameOrARefusedReplacementKeepsTheSheet)
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown().back().alert.messageText, "The file name is too short.");
 
+    prompts.queueAnswer(0);
+    name(CFSTR("../Outside"));
+    controller()->buttonSaveInPackage(nullptr);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_FALSE(fs::exists(temp.path() / "Outside.TLcodes"));
+
     name(CFSTR("Taken"));
     prompts.queueAnswer(kNo);
     controller()->buttonSaveInPackage(nullptr);
