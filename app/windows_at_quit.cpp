@@ -5,6 +5,7 @@
 #include "app/delegate_actions.h"
 #include "app/event_pumping.h"
 #include "app/quitting.h"
+#include "codewindow/legacy/code_input.h"
 #include "core/flags.h"
 #include "core/input_state.h"
 #include "core/window_types.h"
@@ -97,8 +98,10 @@ CFURLRef FILE__get_NSURL_for_WINDOW(NSWindow* window)
         const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(ref);
         return sheet ? urlOfPath(sheet->c_File_Path) : nullptr;
     }
-    case CODE_INPUT_WINDOW:
-        return nullptr;
+    case CODE_INPUT_WINDOW: {
+        const Code_Input_class__* codes = Code_Input_Object(ref);
+        return codes ? urlOfPath(codes->c_file_path) : nullptr;
+    }
     default:
         platform::developerLog(platform::LogLevel::Note, "app/windows_at_quit",
                                "unknown window type for -FILE__get_NSURL_for_WINDOW -");

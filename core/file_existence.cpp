@@ -1,14 +1,13 @@
 // Existence and folder tests, folder creation, dates, sizes and property-list values.
 #include "core/file_existence.h"
 
+#include "core/dictionary_files.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/scripts_urls.h"
 #include "core/string_conversions.h"
-#include "platform/appkit/file_data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "platform/cf/plist.h"
 #include "platform/toolbox/text_utils.h"
 
 #include <sys/stat.h>
@@ -93,21 +92,6 @@ double secondsSince1970(const struct timespec& t)
 bool sameName(ConstStr255Param a, ConstStr255Param b)
 {
     return platform::text::macRomanEqualIgnoringCaseAndMarks({a + 1, a[0]}, {b + 1, b[0]});
-}
-
-// The dictionary in a property-list file, read whole when it is not larger than a property list
-// may be.
-CFRef<CFDictionaryRef> readDictionary(const std::string& path)
-{
-    CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes));
-    if (!data)
-        return {};
-    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr);
-    if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
-        CFRelease(plist);
-        plist = nullptr;
-    }
-    return CFRef<CFDictionaryRef>::adopt(static_cast<CFDictionaryRef>(plist));
 }
 
 }  // namespace
@@ -339,7 +323,7 @@ SInt32 PLIST__Get_value_for_Name_and_Key(const FSRef* folder, CFStringRef fileNa
     std::optional<std::string> path = core::files::utf8Path(fileURL.get());
     if (!path)
         return -1;
-    CFRef<CFDictionaryRef> dictionary = readDictionary(*path);
+    CFRef<CFDictionaryRef> dictionary = FILE__DICTIONARY__read_path(*path);
     const void* entry = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
     if (!entry || CFGetTypeID(entry) != CFNumberGetTypeID())
         return -1;

@@ -15,6 +15,8 @@ extern SInt32 g_LONG_FILE_NAMES___allow;
 
 // Non-zero while the program quits; clearing it cancels the quit.
 extern SInt32 g_Done_so_QUIT;
+// Non-zero: the last save question was cancelled.
+extern SInt32 g_Cancel_Button_clicked;
 
 // Non-zero while an HD capture records: the HD capture sets it when it starts and clears it when
 // it completes; others only read it.

@@ -9,6 +9,7 @@
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_control.h"
 #include "platform/appkit/window.h"
+#include "timeline/save_copy_sheet.h"
 #include "timeline/saving.h"
 #include "ui/alerts.h"
 #include "ui/window_registry.h"
@@ -38,7 +39,8 @@ SInt32 Do_Save_and_Save_As(long saveAs, bool option)
         g_MSG_position_centre_in_this_Window = windowRef;
         if (type == MOVIE_DISPLAY_WINDOW)
             Save_As_MOVIE_Dialog__v3__1107(window, windowRef);
-        else if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
+        else if ((type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW) &&
+                 !KQHandleCreatedByCopyingTimelineSave(window, 0))
             TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, windowRef, saveAs, option);
         else if (type == MOVIE_ORGANISER_WINDOW)
             Save_As_Movie_Organiser_Nav_Serv(windowRef, static_cast<SInt32>(saveAs));

@@ -19,7 +19,8 @@ double sg_last_auto_save = 0;
 
 bool mayAutoSave(const Time_Line__& timeline, bool force)
 {
-    if (timeline.suppress_change_notices || timeline.quick_open || timeline.opened_in_part)
+    // A copy's file is still its source's: it is saved only when the user chooses where.
+    if (timeline.suppress_change_notices || timeline.quick_open || timeline.opened_in_part || timeline.created_by_copying)
         return false;
     if (!force && !timeline.instances_changed)
         return false;

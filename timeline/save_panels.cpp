@@ -1,7 +1,11 @@
 // The save panels.
 #include "timeline/save_panels.h"
 
+#include "core/file_paths.h"
+#include "core/translation.h"
 #include "movie/organiser/organiser_file.h"
+#include "timeline/time_line.h"
+#include "timeline/window_timeline.h"
 
 #include <filesystem>
 
@@ -85,4 +89,42 @@ std::string FILE__SAVE_PANEL__Generic__1103(CFStringRef name, CFStringRef title,
 {
     platform::SavePanelRequest panel;
     return KQRunSavePanel(panel, name, title, message, fileType, confirmed);
+}
+
+void KQSaveAsTimelineAccessory::addTo(platform::SavePanelRequest& panel) const
+{
+    if (!hasCheckBox_)
+        return;
+    panel.checkboxTitle = CFStringToUTF8(KQTranslate(CFSTR("Save without links to the timeline and movie files"), nullptr));
+    panel.checkboxEnabled = enabled_;
+    panel.checkboxState = state_ != 0;
+}
+
+void KQSaveAsTimelineAccessory::takeFrom(const platform::SavePanelAnswer& answer)
+{
+    state_ = answer.checkboxState ? 1 : 0;
+}
+
+std::string FILE__SAVE_PANEL__Timeline__1107(NSWindow* window, CFStringRef name, CFStringRef title, CFStringRef message,
+                                             CFStringRef fileType, SInt32* confirmed, SInt32* linkChoice,
+                                             const KQSaveAsTimelineAccessory& shown)
+{
+    if (linkChoice)
+        *linkChoice = -1;
+    KQSaveAsTimelineAccessory accessory = shown;
+    platform::SavePanelRequest panel;
+    if (const Time_Line__* timeline = timelineOfWindow(window)) {
+        const CFStringRef movie = timeline->c_file_ref__linked_Movie.url_path_cf;
+        accessory.setEnabled(movie && CFStringGetLength(movie) > 2);
+        if (const CFStringRef folder = timeline->timeline_file.url_parent_PATH_cf)
+            panel.directory = CFStringToUTF8(FILE__copy_CFURLString_to_NSString(folder));
+    }
+    accessory.set_saveWithLinkToMovie(0);
+    accessory.addTo(panel);
+    platform::SavePanelAnswer answer;
+    std::string path = KQRunSavePanel(panel, name, title, message, fileType, confirmed, &answer);
+    accessory.takeFrom(answer);
+    if (linkChoice)
+        *linkChoice = accessory.get_saveWithLinkToMovie();
+    return path;
 }

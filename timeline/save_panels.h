@@ -9,6 +9,8 @@
 
 #include <string>
 
+class NSWindow;
+
 // Runs the panel with the proposed name (null keeps the panel's) until it is cancelled or confirmed
 // with an acceptable name; each refused name is told to the user, and the panel opens again on it,
 // in the folder and with the accessory values the user left. 1 confirmed, 0 cancelled; *answer
@@ -26,3 +28,30 @@ std::string FILE__SAVE_PANEL__Generic__1103(CFStringRef name, CFStringRef title,
 // (may be null) is 1 only with a path; *answer (may be null) is the panel's last answer.
 std::string KQRunSavePanel(platform::SavePanelRequest& panel, CFStringRef name, CFStringRef title, CFStringRef message,
                            CFStringRef fileType, SInt32* confirmed, platform::SavePanelAnswer* answer = nullptr);
+
+// The accessory of the timeline save panel: one check box, ticked to save without the links to the
+// timeline and movie files.
+class KQSaveAsTimelineAccessory {
+public:
+    // Without a check box when withCheckBox is false.
+    explicit KQSaveAsTimelineAccessory(bool withCheckBox = true) : hasCheckBox_(withCheckBox) {}
+    void set_saveWithLinkToMovie(SInt32 state) { state_ = state ? 1 : 0; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // The check box state; -1 when there is no check box.
+    SInt32 get_saveWithLinkToMovie() const { return hasCheckBox_ ? state_ : -1; }
+    // Puts the check box on the panel; takes its state back from the panel's answer.
+    void addTo(platform::SavePanelRequest& panel) const;
+    void takeFrom(const platform::SavePanelAnswer& answer);
+
+private:
+    bool hasCheckBox_;
+    bool enabled_ = true;
+    SInt32 state_ = 0;
+};
+
+// The timeline save panel of the timeline window: opens in the timeline's folder with the
+// accessory, unticked, and disabled when the timeline has no linked movie file. As KQRunSavePanel;
+// *linkChoice (may be null) is the accessory's state, also after a cancel.
+std::string FILE__SAVE_PANEL__Timeline__1107(NSWindow* window, CFStringRef name, CFStringRef title, CFStringRef message,
+                                             CFStringRef fileType, SInt32* confirmed, SInt32* linkChoice,
+                                             const KQSaveAsTimelineAccessory& accessory = KQSaveAsTimelineAccessory());

@@ -85,13 +85,9 @@ bool targetKnown(const Time_Line__& timeline)
            !parent.empty() && std::filesystem::is_directory(parent, error);
 }
 
-std::string translated(CFStringRef english)
-{
-    return CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english)).get());
-}
+}  // namespace
 
-// The chosen file becomes the timeline's file reference.
-void adoptChosenFile(Time_Line__& timeline, const std::string& path)
+void TIMELINE__Set_File_Path(Time_Line__& timeline, const std::string& path)
 {
     const std::filesystem::path chosen(path);
     const auto parentPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen.parent_path().string()));
@@ -111,6 +107,8 @@ void adoptChosenFile(Time_Line__& timeline, const std::string& path)
     timeline.file_spec.vRefNum = 1;   // the file's location is known from now on
 }
 
+namespace {
+
 // The save panel; false when it was cancelled or the window has no title to offer.
 bool runSavePanel(Time_Line__& timeline, WindowRef windowRef)
 {
@@ -120,23 +118,18 @@ bool runSavePanel(Time_Line__& timeline, WindowRef windowRef)
         return false;
     const auto proposedName = CFRef<CFStringRef>::adopt(proposed);
     timeline.write_without_paths = 0;
-
-    platform::SavePanelRequest request;
-    request.title = translated(CFSTR("Save Timeline"));
-    request.message = translated(CFSTR("Type the name of the TimeLine to be saved, then click 'Save'."));
-    request.proposedName = CFStringToUTF8(proposedName.get());
-    request.directory = posixPath(timeline.timeline_file.url_parent_PATH_cf);
-    request.requiredExtension = "TLcodes";
-    request.checkboxTitle = translated(CFSTR("Save without links to the timeline and movie files"));
-    request.checkboxEnabled = CFStringGetLength(timeline.c_file_ref__linked_Movie.url_path_cf
-                                                    ? timeline.c_file_ref__linked_Movie.url_path_cf
-                                                    : CFSTR("")) > 2;
-    platform::SavePanelAnswer answer;
-    if (KQSaveRunModal(request, nullptr, &answer) != 1)
+    const auto title = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Save Timeline")));
+    const auto message = CFRef<CFStringRef>::adopt(
+        TRANSLATE_v2__MESSAGE(CFSTR("Type the name of the TimeLine to be saved, then click 'Save'.")));
+    SInt32 confirmed = 0;
+    SInt32 withoutLinks = -1;
+    const std::string path = FILE__SAVE_PANEL__Timeline__1107(timeline.ns_window, proposedName.get(), title.get(),
+                                                              message.get(), CFSTR("TLcodes"), &confirmed, &withoutLinks);
+    if (!confirmed)
         return false;
-    if (answer.checkboxState)
+    if (withoutLinks == 1)
         timeline.write_without_paths = 1;
-    adoptChosenFile(timeline, answer.path);
+    TIMELINE__Set_File_Path(timeline, path);
     return true;
 }
 

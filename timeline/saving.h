@@ -22,6 +22,7 @@
 #include <string>
 
 class NSWindow;
+class Time_Line__;
 
 // While g_SKIP_WHEN_COMBINING_TIMELINES is set and this is not, save requests do nothing.
 extern SInt32 g_SKIP_the_SKIP;
@@ -35,6 +36,9 @@ SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef wi
 SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(WindowRef windowRef, long saveAs);
 // Writes the program's creator code (whatever creator is given) and the type code on the file. 0.
 SInt32 Reset_File_Creator_and_Type(const FSRef* file, OSType creator, OSType type);
+// The timeline's file becomes the file at path (it may not exist yet); the next save writes there
+// without the save panel.
+void TIMELINE__Set_File_Path(Time_Line__& timeline, const std::string& path);
 // The front timeline window; -1 when there is none.
 SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(long saveAs);
 // The former text save: only tells the user that timelines are saved in the XML format. 0.

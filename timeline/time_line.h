@@ -155,6 +155,10 @@ public:
     void Begin_Change();
     void End_Change();
     UInt8 created_by_copying = 0;
+    // For a copy made of a timeline inside a movie package: that timeline's name and the package's
+    // name, each without extension (timeline/save_copy_sheet.h); null otherwise.
+    CFRef<CFStringRef> copied_from_timeline_name;
+    CFRef<CFStringRef> copied_from_package_name;
     UInt8 quick_open = 0;
     UInt8 is_closing = 0;                // set first by destruction
     UInt8 opened_in_part = 0;            // read only in part from its file: never saved over it unasked

@@ -7,6 +7,7 @@
 #include "timeline/window_timeline.h"
 #include "ui/cocoa_translation.h"
 #include "ui/messages.h"
+#include "ui/named_actions.h"
 #include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"
 
@@ -270,8 +271,7 @@ void Timeline__Settings__::button_OK(NSObject*)
 
 bool Timeline__Settings__::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    using Action = void (Timeline__Settings__::*)(NSObject*);
-    static const std::pair<const char*, Action> kActions[] = {
+    static const NamedAction<Timeline__Settings__> kActions[] = {
         {"button_action_MERGE_ROWS:", &Timeline__Settings__::button_action_MERGE_ROWS},
         {"button_action_SEQUENTIAL_ROWS:", &Timeline__Settings__::button_action_SEQUENTIAL_ROWS},
         {"button_action_SELECTION_ORDER:", &Timeline__Settings__::button_action_SELECTION_ORDER},
@@ -282,12 +282,6 @@ bool Timeline__Settings__::tryToPerform_with(CFStringRef action, NSObject* sende
         {"popup_button_action_instance_NOTES_LINES:", &Timeline__Settings__::popup_button_action_instance_NOTES_LINES},
         {"button_OK:", &Timeline__Settings__::button_OK},
     };
-    const std::string name = CFStringToUTF8(action);
-    for (const auto& [selector, method] : kActions) {
-        if (name == selector) {
-            (this->*method)(sender);
-            return true;
-        }
-    }
-    return NSWindowController::tryToPerform_with(action, sender);
+    return performNamedAction<Timeline__Settings__>(this, kActions, action, sender) ||
+           NSWindowController::tryToPerform_with(action, sender);
 }

@@ -8,6 +8,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/auto_save.h"
 #include "timeline/row_name_panel.h"
+#include "timeline/save_copy_sheet.h"
 #include "timeline/saving.h"
 #include "timeline/source_movie_window.h"
 #include "timeline/time_line.h"
@@ -54,6 +55,10 @@ SInt32 Time_Line__::Dispose_Time_Line_Window_With_Save_Dialog_Check()
         g_Done_so_QUIT = 1;
         if (changed_since_save) {
             g_MSG_position_centre_in_this_Window = window_ref;
+            g_Done_so_QUIT = quitting;   // the sheet keeps the quit's own state
+            if (KQHandleCreatedByCopyingTimelineSave(ns_window, 1))
+                return 0;
+            g_Done_so_QUIT = 1;
             const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(NSWindow::isLive(ns_window) ? ns_window->title() : nullptr);
             if (answer == kSaveChangesCancel) {
                 g_Done_so_QUIT = 0;

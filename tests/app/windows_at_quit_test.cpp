@@ -3,6 +3,8 @@
 #include "app/windows_at_quit.h"
 #include "documents/folder_timelines.h"
 
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/file_paths.h"
 #include "core/files_test_folder.h"
 #include "core/window_types.h"
@@ -115,6 +117,25 @@ TEST_F(DocumentWindowsTest, VisibleTimelinesAreRememberedAndOpenAgainAtStart)
     ASSERT_EQ(reopened.size(), 1u);
     EXPECT_NE(CFStringToUTF8(reopened[0]->timeline_file.url_path_cf).find("two.TLcodes"), std::string::npos);
     EXPECT_EQ(recorded(), expected);   // the record stays
+}
+
+TEST_F(DocumentWindowsTest, LegacyCodeWindowsAreRememberedByTheirFile)
+{
+    const fs::path file = folder_.path() / "Match buttons.CWcode";
+    std::ofstream(file) << "kept";
+    Code_Input_class__* saved = Create_New_Code_Input_Window(false);
+    Code_Input_class__* unsaved = Create_New_Code_Input_Window(false);
+    ASSERT_TRUE(saved && unsaved);
+    saved->c_file_path = file.string();
+    NSWindow::fromWindowRef(saved->c_window)->orderFront();   // front-most first
+
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("NSQuitAlwaysKeepsWindows"));
+    USER_DEFAULTS__Save_Open_Windows_details_on_QUIT();
+    const std::vector<std::pair<std::string, SInt32>> expected{{file.string(), CODE_INPUT_WINDOW},
+                                                               {"-", CODE_INPUT_WINDOW}};
+    EXPECT_EQ(recorded(), expected);
+    for (Code_Input_class__* window : {saved, unsaved})
+        NSWindow::fromWindowRef(window->c_window)->close();
 }
 
 TEST_F(DocumentWindowsTest, OpenAllTimelinesSkipsBackupsAndLinks)
