@@ -1,6 +1,7 @@
 #include "app/hooks.h"
 
 #include "analysis/hooks.h"
+#include "analysis/spreadsheet/linked_cells.h"
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/spreadsheet_hooks.h"
 #include "app/application_events.h"
@@ -61,6 +62,7 @@ void registerHooks()
     movie.preferenceDouble = Quillmatch_Preferences::double_forPane_withKey;
     movie.simpleSave = APPLICATION_PREFERENCES__Simple_Save__DEP;
     movie.simpleLoad = APPLICATION_PREFERENCES__Simple_LOAD__DEP;
+    movie.followLinkedCells = SPREADSHEET__Handle_Update_Linked__Cells;
 
     CoreHooks& core = coreHooks();
     core.Create_QmEV_Event = Create_QmEV_Event;

@@ -2,6 +2,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
 
 // Calls from the movie subsystem into the application above it, set at start-up
 // (registerHooks, app/hooks.h). Until then every preference reads as off or 0. Main thread only.
@@ -19,6 +20,8 @@ struct MovieHooks {
     SInt32 (*simpleLoad)(CFStringRef name, long* values, SInt32 count) = [](CFStringRef, long*, SInt32) -> SInt32 {
         return -1;
     };
+    // Follows the ID text track of a movie display's movie into the sheet rows it names.
+    SInt32 (*followLinkedCells)(WindowRef movieWindow) = [](WindowRef) -> SInt32 { return 0; };
 };
 
 // The hooks of this process.

@@ -196,6 +196,14 @@ public:
     SInt32 Get_First_Column_with_Title(CFStringRef title) const;
     // The first row whose cells are all empty, or 0.
     SInt32 Get_First_Empty_Row() const;
+    // By unique ID (compared exactly). Get_cell_with_ID searches column by column, the unique-ID
+    // form row by row; (0, 0) when none. The linked-sorter form leaves the outputs alone when none.
+    // The movie-reference form searches the movie-reference cells from c_Reference_Lookup_Row
+    // to the end, then from row 1 to it, and remembers the row found: 0, or 1 when none ((0, 0)).
+    SInt32 Get_cell_with_ID(const std::string& id, SInt32& column, SInt32& row) const;
+    SInt32 Get_cell_with_ID_Linked_sorter(const std::string& id, SInt32& column, SInt32& row) const;
+    void UNIQUE_ID__get_cell_with_unique_ID(const std::string& id, SInt32& column, SInt32& row) const;
+    SInt32 UNIQUE_ID__Get_movie_reference_cell_with_unique_ID(const std::string& id, SInt32& column, SInt32& row);
 
     // ---- Cell texts ----
     CFStringRef Get_Cell_as_cfString(SInt32 column, SInt32 row) const;   // new, or null
@@ -596,6 +604,7 @@ public:
     SInt32 c_Undo_Deleted_Row = 0;
     SInt32 c_Dirty = 0;
     SInt32 c_Nest_Sort_Stage = 1;     // the "Nest sort" button: 2 when on
+    SInt32 c_Reference_Lookup_Row = 0;   // the row of the last movie reference found by unique ID
     SInt32 c_Menu_Open = 0;           // 1 while a menu of the sheet is shown: presses are ignored
     SInt32 c_Vertical_Offset = 0;     // 0 or negative
     SInt32 c_Horizontal_Offset = 0;   // 0 or negative

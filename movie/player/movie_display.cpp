@@ -7,6 +7,7 @@
 #include "core/file_paths.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "movie/hooks.h"
 #include "movie/layer/time_box.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_info.h"
@@ -270,6 +271,7 @@ SInt32 Movie_Display_Class__::Timer_Start_timer_update_movie_time_403()
             if (!object)
                 return;
             object->drawCustomMovieControllerWithChapterMarkersAndThumb();
+            movieHooks().followLinkedCells(window->windowRef_());
             Rect box{};
             Draw_Time(window, kTimeBoxPlace, GetMovieTime_Seconds(object->q_Movie_MD), box, 0, kTimeBoxFontOption,
                       object->time_Display_Offset);
