@@ -293,6 +293,15 @@ public:
     void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
     // The Size button's menu of point sizes, applied with Set_Text_Size.
     void Do_Text_Size_Popup();
+    // The Color button's colour boxes: the box the mouse comes up over colours the text
+    // (Set_Text_Colour); elsewhere nothing changes.
+    void Do_Text_Colour_Popup();
+    // Colour boxes beside the mouse, the one nearest to the cell's (or row's first cell's)
+    // background preselected. While the mouse is held, and once after, the box under it (the
+    // preselected one outside the boxes) colours the cell, or the row and every row with a
+    // selected cell. -1 for a position outside the grid, else 0.
+    SInt32 Edit_Cell_Colour_POPup_box(SInt32 column, SInt32 row);
+    SInt32 Edit_Row_Colour_POPup_Box(SInt32 row);
     // Styling: of the focused text, else of the whole text of every selected cell; rows fit their
     // new text. Set_Text_Style toggles the style bits over the selection: the first selected cell
     // with text decides whether they are added or removed. The callers redraw and mark the sheet.
@@ -604,6 +613,7 @@ public:
     SInt32 c_Undo_Deleted_Row = 0;
     SInt32 c_Dirty = 0;
     SInt32 c_Nest_Sort_Stage = 1;     // the "Nest sort" button: 2 when on
+    SInt32 c_Row_Colour_Popup_Open = 0;   // 1 while the row colour boxes track: selections are not drawn
     SInt32 c_Reference_Lookup_Row = 0;   // the row of the last movie reference found by unique ID
     SInt32 c_Menu_Open = 0;           // 1 while a menu of the sheet is shown: presses are ignored
     SInt32 c_Vertical_Offset = 0;     // 0 or negative
