@@ -11,19 +11,18 @@
 #include <string>
 
 // The front spreadsheet window whose sheet has the unique ID; null when none.
-WindowRef SPREADSHEET___Get_window_with_unique_ID(const std::string &sheet_id);
+WindowRef SPREADSHEET___Get_window_with_unique_ID(const std::string& sheet_id);
 
 // The raw text of the sample of the text track at the track time (a negative
 // time counts as 0). 0, with text empty beyond the track; the reading error;
 // -89734 for a text of 256 bytes or more.
 constexpr OSErr kLinkedCellTextTooLong = -89734;
-OSErr MOVIE_TRACK___Get_pStr_from_Text_Track(Track track, TimeValue track_time,
-                                             std::string &text);
+OSErr MOVIE_TRACK___Get_pStr_from_Text_Track(Track track, TimeValue track_time, std::string& text);
 
 // Acts on one ID text ("<CID>column/row/sheet/cell/"): the named sheet's
 // highlights are cleared and the row of the cell with the ID highlighted and
 // scrolled into view. A text equal to the last one acted on does nothing. 0.
-SInt32 SPREADSHEET__Follow_Linked_Cell_Text(const std::string &text);
+SInt32 SPREADSHEET__Follow_Linked_Cell_Text(const std::string& text);
 
 // For the front movie display: reads its ID text track (layer 12288) at the
 // current time and follows it; does nothing within 0.05 s of the last time. 0,

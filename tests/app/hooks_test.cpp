@@ -164,6 +164,7 @@ TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
         {"preferenceDouble", movieHooks().preferenceDouble != movie.preferenceDouble},
         {"simpleSave", movieHooks().simpleSave != movie.simpleSave},
         {"simpleLoad", movieHooks().simpleLoad != movie.simpleLoad},
+        {"followLinkedCells", movieHooks().followLinkedCells != movie.followLinkedCells},
         {"flaggingArray", static_cast<bool>(spreadsheetHooks().flaggingArray)},
         {"autoSave", static_cast<bool>(spreadsheetHooks().autoSave)},
         {"numberOfBackups", static_cast<bool>(spreadsheetHooks().numberOfBackups)},
