@@ -80,7 +80,8 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
     };
     CGContextSetRGBFillColor(context, cell->c_Private_Colour.red / 65535.0, cell->c_Private_Colour.green / 65535.0,
                              cell->c_Private_Colour.blue / 65535.0, 1);
-    if (cell->c_Selected)
+    const bool selected = cell->c_Selected && !c_Row_Colour_Popup_Open;
+    if (selected)
         CGContextSetRGBFillColor(context, kSelectedColour.red / 65535.0, kSelectedColour.green / 65535.0,
                                  kSelectedColour.blue / 65535.0, 1);
     if (cell->c_Error_Flag)
@@ -97,8 +98,8 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
         CGContextFillRect(context, CGRectMake(view.left, height - (r.top + c_Text_Inset_V + 12), 8, 9));
     } else if (!isEmpty(view)) {
         const RGBColor background = TXNGetBackground(cell->c_Text);
-        if (cell->c_Selected || cell->c_Error_Flag)
-            TXNSetBackground(cell->c_Text, cell->c_Selected ? kSelectedColour : kErrorColour);
+        if (selected || cell->c_Error_Flag)
+            TXNSetBackground(cell->c_Text, selected ? kSelectedColour : kErrorColour);
         TXNDrawObject(cell->c_Text, context, box(view));
         TXNSetBackground(cell->c_Text, background);
     }
@@ -184,7 +185,7 @@ void SPREAD_SHEET_class__::Draw_Grid()
         for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
             const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
             linked = linked || cell->c_Movie_Link_Focus;
-            selected = selected || cell->c_Selected;
+            selected = selected || (cell->c_Selected && !c_Row_Colour_Popup_Open);
         }
         drawing.paint(r, selected ? kSelectedColour : linked ? c_Link_Row_Number_Colour : kNumberColour);
         drawing.frame(r, c_Grid_Colour);

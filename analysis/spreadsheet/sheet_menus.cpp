@@ -115,7 +115,7 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_in_Row_Number(SInt32 row)
     if (row < 1 || row > c_nu_Rows || c_nu_Columns == 0)
         return 0;
     ContextMenu menu;
-    menu.item("Edit row color", [] { notAvailable("Edit row color"); });
+    menu.item("Edit row color", [this, row] { Edit_Row_Colour_POPup_Box(row); });
     menu.separator();
     menu.add(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(CFStringToUTF8(translated("Delete row").get()) + " " +
                                                               std::to_string(row))),
@@ -196,7 +196,7 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
     const std::string quoted = " '" + CFStringToUTF8(owned_title.get()) + "'";
 
     ContextMenu menu;
-    menu.item("Edit cell color", [] { notAvailable("Edit cell color"); });
+    menu.item("Edit cell color", [this, column, row] { Edit_Cell_Colour_POPup_box(column, row); });
     menu.separator();
     if (cell->c_Movie_Reference) {
         const std::string path = SPREADSHEET__Local_Movie_Path(cell->c_Movie_Path);

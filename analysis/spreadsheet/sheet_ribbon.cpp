@@ -78,6 +78,7 @@ constexpr SInt32 kButtonGap = 10;
 constexpr SInt32 kImageCentre = 19;
 constexpr SInt32 kTitleBelowImage = 13;
 constexpr SInt32 kAddColumnUndo = 40;
+constexpr SInt32 kColorButton = 9;
 constexpr SInt32 kSizeButton = 10;
 constexpr std::array kTextSizes{7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 48, 56};
 
@@ -160,6 +161,10 @@ void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
         return;
     if (button->kind == kPopup && number == kSizeButton) {
         Do_Text_Size_Popup();
+        return;
+    }
+    if (button->kind == kPopup && number == kColorButton) {
+        Do_Text_Colour_Popup();
         return;
     }
     if (button->kind != kPopup) {

@@ -196,6 +196,14 @@ public:
     SInt32 Get_First_Column_with_Title(CFStringRef title) const;
     // The first row whose cells are all empty, or 0.
     SInt32 Get_First_Empty_Row() const;
+    // By unique ID (compared exactly). Get_cell_with_ID searches column by column, the unique-ID
+    // form row by row; (0, 0) when none. The linked-sorter form leaves the outputs alone when none.
+    // The movie-reference form searches the movie-reference cells from c_Reference_Lookup_Row
+    // to the end, then from row 1 to it, and remembers the row found: 0, or 1 when none ((0, 0)).
+    SInt32 Get_cell_with_ID(const std::string& id, SInt32& column, SInt32& row) const;
+    SInt32 Get_cell_with_ID_Linked_sorter(const std::string& id, SInt32& column, SInt32& row) const;
+    void UNIQUE_ID__get_cell_with_unique_ID(const std::string& id, SInt32& column, SInt32& row) const;
+    SInt32 UNIQUE_ID__Get_movie_reference_cell_with_unique_ID(const std::string& id, SInt32& column, SInt32& row);
 
     // ---- Cell texts ----
     CFStringRef Get_Cell_as_cfString(SInt32 column, SInt32 row) const;   // new, or null
@@ -285,6 +293,15 @@ public:
     void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
     // The Size button's menu of point sizes, applied with Set_Text_Size.
     void Do_Text_Size_Popup();
+    // The Color button's colour boxes: the box the mouse comes up over colours the text
+    // (Set_Text_Colour); elsewhere nothing changes.
+    void Do_Text_Colour_Popup();
+    // Colour boxes beside the mouse, the one nearest to the cell's (or row's first cell's)
+    // background preselected. While the mouse is held, and once after, the box under it (the
+    // preselected one outside the boxes) colours the cell, or the row and every row with a
+    // selected cell. -1 for a position outside the grid, else 0.
+    SInt32 Edit_Cell_Colour_POPup_box(SInt32 column, SInt32 row);
+    SInt32 Edit_Row_Colour_POPup_Box(SInt32 row);
     // Styling: of the focused text, else of the whole text of every selected cell; rows fit their
     // new text. Set_Text_Style toggles the style bits over the selection: the first selected cell
     // with text decides whether they are added or removed. The callers redraw and mark the sheet.
@@ -596,6 +613,8 @@ public:
     SInt32 c_Undo_Deleted_Row = 0;
     SInt32 c_Dirty = 0;
     SInt32 c_Nest_Sort_Stage = 1;     // the "Nest sort" button: 2 when on
+    SInt32 c_Row_Colour_Popup_Open = 0;   // 1 while the row colour boxes track: selections are not drawn
+    SInt32 c_Reference_Lookup_Row = 0;   // the row of the last movie reference found by unique ID
     SInt32 c_Menu_Open = 0;           // 1 while a menu of the sheet is shown: presses are ignored
     SInt32 c_Vertical_Offset = 0;     // 0 or negative
     SInt32 c_Horizontal_Offset = 0;   // 0 or negative

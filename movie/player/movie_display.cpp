@@ -10,6 +10,7 @@
 #include "movie/layer/time_box.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_info.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
@@ -24,6 +25,8 @@
 SInt16 g_MOVIE_DISPLAY_RIBBON_HEIGHT = 20;
 bool g_MOVIE_DISPLAY_uses_QTMovies = false;
 SInt32 g_OVERLAY_TEXT_block_access = 0;
+
+const CFStringRef KQMovieDisplayTimeTickNotification = CFSTR("KQMovieDisplayTimeTickNotification");
 
 namespace {
 
@@ -270,6 +273,7 @@ SInt32 Movie_Display_Class__::Timer_Start_timer_update_movie_time_403()
             if (!object)
                 return;
             object->drawCustomMovieControllerWithChapterMarkersAndThumb();
+            NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieDisplayTimeTickNotification, window);
             Rect box{};
             Draw_Time(window, kTimeBoxPlace, GetMovieTime_Seconds(object->q_Movie_MD), box, 0, kTimeBoxFontOption,
                       object->time_Display_Offset);
