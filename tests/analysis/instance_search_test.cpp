@@ -1,8 +1,11 @@
+#include "analysis/find_window.h"
 #include "analysis/search/instance_search.h"
+#include "analysis/search/search_results_view.h"
 #include "core/cocoa_extensions.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/cf/dictionary.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +176,38 @@ TEST_F(InstanceSearchInTimeline, AClosedTimelineEndsItsWalk)
     ASSERT_TRUE(search->f_nextObject(&matched));
     closeWindow();
     EXPECT_EQ(search->f_nextObject(&matched), nullptr);
+}
+
+TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)
+{
+    ShowWindow(window_);
+    const auto closeFind = [] {
+        for (NSWindow* window : NSWindow::windows())
+            if (CFStringToUTF8(window->title()) == "Find")
+                window->close();
+    };
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    EXPECT_EQ(Find_Window_Mode(), 0);
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    EXPECT_EQ(CFStringToUTF8(static_cast<TimelineInstance_XB*>(Find_Window_Results()->p_allResults()[0])->p_code()), "Goal");
+    closeFind();
+
+    Create_new_ns_FIND_Window();
+    EXPECT_EQ(Find_Window_Mode(), 0) << "the mode of the last window";
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u) << "the search of the last window";
+
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
+
+    ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
+    EXPECT_EQ(Find_Window_Mode(), 2);
+    EXPECT_TRUE(Find_Window_Results()->hasNoResults()) << "switching modes clears the results";
+    closeFind();
 }
