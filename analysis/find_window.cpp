@@ -659,6 +659,8 @@ private:
 
         instanceModeButton_ = button(NSMakeRect(kInset, kHeight - kInset - 28, 100, 28), "Instances", kInstanceModeAction);
         replaceModeButton_ = button(NSMakeRect(kInset + 104, kHeight - kInset - 28, 100, 28), "Replace", kReplaceModeAction);
+        for (NSButton* modeButton : {instanceModeButton_, replaceModeButton_})
+            modeButton->setButtonType(NSButtonTypePushOnPushOff);
         const CGFloat top = kHeight - kInset - 26 - 36;
         collecting_ = &instanceControls_;
         buildInstanceMode(top);
