@@ -3,6 +3,7 @@
 #include "analysis/search/async_search.h"
 #include "analysis/search/instance_search.h"
 #include "analysis/search/replace_search.h"
+#include "analysis/search/saved_searches.h"
 #include "analysis/search/search_results_view.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -42,6 +43,8 @@ const CFStringRef kMinimiseScopeAction = CFSTR("f_minimiseScope:");
 const CFStringRef kResetOptionsAction = CFSTR("f_resetOptionsToDefault:");
 const CFStringRef kInstanceModeAction = CFSTR("f_switchToInstanceMode:");
 const CFStringRef kReplaceModeAction = CFSTR("f_switchToReplaceMode:");
+const CFStringRef kSaveSearchAction = CFSTR("f_saveCurrentSearch:");
+const CFStringRef kChooseSearchAction = CFSTR("f_searchWasActivated:");
 
 // The modes, by their index in the mode bar (the text mode, 1, is not offered).
 enum FindWindowMode : int { kInstanceMode = 0, kReplaceMode = 2 };
@@ -101,6 +104,8 @@ CFRef<CFStringRef> translated(const char* english)
 
 constexpr const char* kLastReplaceSearchFile = "SearchLastReplace.plist";
 constexpr const char* kLastInstanceSearchFile = "SearchLastInstance.plist";
+constexpr const char* kSavedSearchesFile = "SearchesSaved.plist";
+constexpr const char* kRecentSearchesFile = "SearchesRecent.plist";
 constexpr CFIndex kLastSearchMaxBytes = 1 << 20;
 
 // The file of the settings folder; "" without a settings folder.
@@ -163,6 +168,9 @@ public:
         f_loadLastSearch();
         f_loadLastInstanceSearch();
         f_switchToMode(lastViewMode());
+        saved_ = f_readSavedSearches(settingsFile(kSavedSearchesFile));
+        recent_ = f_readSavedSearches(settingsFile(kRecentSearchesFile));
+        refreshSearchesPopup();
         results_->setP_delegate(this);
         current = this;
     }
@@ -174,6 +182,26 @@ public:
     bool isSearching() const { return runner_->p_isRunning(); }
 
     int mode() const { return mode_; }
+
+    std::vector<std::string> searchTitles() const
+    {
+        std::vector<std::string> titles;
+        for (NSInteger k = 1; k < searchesPopup_->numberOfItems(); ++k) {
+            searchesPopup_->selectItemAtIndex(k);
+            titles.push_back(utf8(searchesPopup_->titleOfSelectedItem()));
+        }
+        searchesPopup_->selectItemAtIndex(0);
+        return titles;
+    }
+
+    bool chooseSearch(int index)
+    {
+        if (index < 0 || index + 1 >= searchesPopup_->numberOfItems())
+            return false;
+        searchesPopup_->selectItemAtIndex(index + 1);
+        f_searchWasActivated();
+        return true;
+    }
 
     void setCriteria(CFStringRef text, SInt32 source, bool ignoreCase, bool wholeWord)
     {
@@ -219,6 +247,8 @@ public:
             {kResetOptionsAction, &FindWindowController_XB::f_resetOptionsToDefault},
             {kInstanceModeAction, &FindWindowController_XB::f_switchToInstanceMode},
             {kReplaceModeAction, &FindWindowController_XB::f_switchToReplaceMode},
+            {kSaveSearchAction, &FindWindowController_XB::f_saveCurrentSearch},
+            {kChooseSearchAction, &FindWindowController_XB::f_searchWasActivated},
         };
         for (const auto& [name, method] : actions)
             if (action && CFEqual(action, name)) {
@@ -241,8 +271,14 @@ public:
         found_.push_back(CFRef<NSObject*>::retain(object));
     }
 
-    void f_searchDidEnd(AsynchSearch_XB*, bool) override
+    void f_searchDidEnd(AsynchSearch_XB*, bool cancelled) override
     {
+        if (!cancelled && running_) {
+            f_addRecentSearch(recent_, running_.get());
+            f_writeSavedSearches(settingsFile(kRecentSearchesFile), recent_);
+            refreshSearchesPopup();
+        }
+        running_ = {};
         std::vector<NSObject*> all;
         for (const auto& object : found_)
             all.push_back(object.get());
@@ -363,8 +399,76 @@ private:
             auto made = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
             search = CFRef<Search_XB*>::adopt(made->copy());
         }
-        if (search)
-            runner_->f_startSearch(search.get(), this);
+        if (search && runner_->f_startSearch(search.get(), this))
+            running_ = search;
+    }
+
+    // The search the controls of the mode on show describe; the caller releases it.
+    Search_XB* newCurrentSearch() const
+    {
+        if (mode_ == kInstanceMode)
+            return newInstanceSearch();
+        return newSearch();
+    }
+
+    // The popup's first item is its title; the saved searches follow, then the recent ones.
+    void refreshSearchesPopup()
+    {
+        searchesPopup_->removeAllItems();
+        searchesPopup_->addItemWithTitle(translated("Saved and recent searches").get());
+        for (const auto& entry : saved_)
+            searchesPopup_->addItemWithTitle(entry->p_name());
+        const auto recentFormat = translated("Recent: %@");
+        for (const auto& entry : recent_) {
+            auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, recentFormat.get(), entry->p_name()));
+            searchesPopup_->addItemWithTitle(title.get());
+        }
+        searchesPopup_->selectItemAtIndex(0);
+    }
+
+    void f_searchWasActivated()
+    {
+        const NSInteger chosen = searchesPopup_->indexOfSelectedItem() - 1;
+        const auto count = [](const SavedSearchList_XB& list) { return static_cast<NSInteger>(list.size()); };
+        if (chosen >= 0 && chosen < count(saved_))
+            f_loadSearch(saved_[static_cast<std::size_t>(chosen)]->p_object());
+        else if (chosen >= count(saved_) && chosen < count(saved_) + count(recent_))
+            f_loadSearch(recent_[static_cast<std::size_t>(chosen - count(saved_))]->p_object());
+        searchesPopup_->selectItemAtIndex(0);
+    }
+
+    // Shows the search in the mode that can represent it.
+    void f_loadSearch(Search_XB* search)
+    {
+        if (auto* instance = dynamic_cast<InstanceSearch_XB*>(search)) {
+            f_switchToMode(kInstanceMode);
+            showInstanceSearch(*instance);
+        } else if (auto* replace = dynamic_cast<ReplaceSearch_XB*>(search)) {
+            showReplaceSearch(*replace);
+        } else {
+            XBLogWarning("Don't have a view mode to handle searches of class %s", search ? search->classNameForKeyedArchiver() : "nil");
+        }
+    }
+
+    // Saves the search on show under a name the user gives.
+    void f_saveCurrentSearch()
+    {
+        platform::Alert ask{utf8(translated("Save Search").get()),
+                            utf8(translated("The name of the saved search:").get()),
+                            {utf8(translated("Save").get()), utf8(translated("Cancel").get())},
+                            platform::AlertStyle::informational};
+        platform::AccessoryControl name;
+        name.kind = platform::AccessoryControl::Kind::textField;
+        name.label = utf8(translated("Name:").get());
+        ask.accessory.push_back(name);
+        const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(ask);
+        if (answer.button != 0 || answer.accessory.empty() || answer.accessory[0].text.empty())
+            return;
+        const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.accessory[0].text));
+        const auto search = CFRef<Search_XB*>::adopt(newCurrentSearch());
+        saved_.push_back(CFRef<SavedSearchObject_XB*>::adopt(SavedSearchObject_XB::initWithName_object(title.get(), search.get())));
+        f_writeSavedSearches(settingsFile(kSavedSearchesFile), saved_);
+        refreshSearchesPopup();
     }
 
     // The mode on show when the last find window closed; an index past the modes gives the first.
@@ -447,12 +551,15 @@ private:
     // or it cannot be read.
     void f_loadLastSearch()
     {
-        auto* search = lastSearch<ReplaceSearch_XB>(kLastReplaceSearchFile);
-        if (!search)
-            return;
-        setCriteria(search->p_searchString(), search->p_searchSource(), search->p_ignoreCase(), search->p_matchWholeWord());
-        setReplacement(search->p_replaceString());
-        setScope(search->p_scopeFlags());
+        if (auto* search = lastSearch<ReplaceSearch_XB>(kLastReplaceSearchFile))
+            showReplaceSearch(*search);
+    }
+
+    void showReplaceSearch(const ReplaceSearch_XB& search)
+    {
+        setCriteria(search.p_searchString(), search.p_searchSource(), search.p_ignoreCase(), search.p_matchWholeWord());
+        setReplacement(search.p_replaceString());
+        setScope(search.p_scopeFlags());
     }
 
     void f_saveLastSearch() const
@@ -661,6 +768,10 @@ private:
         replaceModeButton_ = button(NSMakeRect(kInset + 104, kHeight - kInset - 28, 100, 28), "Replace", kReplaceModeAction);
         for (NSButton* modeButton : {instanceModeButton_, replaceModeButton_})
             modeButton->setButtonType(NSButtonTypePushOnPushOff);
+        searchesPopup_ = popup(NSMakeRect(kInset + 220, kHeight - kInset - 28, 300, 26), {});
+        searchesPopup_->setTarget(this);
+        searchesPopup_->setAction(kChooseSearchAction);
+        button(NSMakeRect(kInset + 526, kHeight - kInset - 28, 120, 28), "Save Search...", kSaveSearchAction);
         const CGFloat top = kHeight - kInset - 26 - 36;
         collecting_ = &instanceControls_;
         buildInstanceMode(top);
@@ -695,6 +806,10 @@ private:
     }
 
     int mode_ = kReplaceMode;
+    SavedSearchList_XB saved_;
+    SavedSearchList_XB recent_;
+    CFRef<Search_XB*> running_;   // the search the runner walks a copy of
+    NSPopUpButton* searchesPopup_ = nullptr;
     std::vector<NSView*>* collecting_ = nullptr;   // while building: the list of the mode's controls
     std::vector<NSView*> instanceControls_;
     std::vector<NSView*> replaceControls_;
@@ -792,4 +907,14 @@ bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison
 int Find_Window_Mode()
 {
     return FindWindowController_XB::current ? FindWindowController_XB::current->mode() : -1;
+}
+
+std::vector<std::string> Find_Window_Search_Titles()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->searchTitles() : std::vector<std::string>{};
+}
+
+bool Find_Window_Choose_Search(int index)
+{
+    return FindWindowController_XB::current && FindWindowController_XB::current->chooseSearch(index);
 }

@@ -7,6 +7,10 @@
 // options ignore case, ignore white space, wildcards and only selected rows; it shows the search
 // it had when the last window closed ("SearchLastInstance.plist").
 //
+// A popup lists the saved searches, then the recent ones (every search that ended uncancelled,
+// newest first); choosing one shows it in its mode. "Save Search..." saves the search on show under
+// a name the user gives.
+//
 // The replace mode: a search text found in the names and
 // texts of the open timelines (labels, label groups, row names, instance notes), movie organisers
 // (labels, groups, row titles) and code windows (button names and label groups); the windows to
@@ -26,6 +30,9 @@
 
 #include "platform/toolbox/types.h"
 
+#include <string>
+#include <vector>
+
 class SearchResultsViewController_XB;
 
 // Brings the find window to the front, making one when there is none.
@@ -42,6 +49,11 @@ bool Find_Window_Is_Searching();
 // comparison 0 contains, 1 is, 2 begins with, 3 ends with, 4 is like; source 1 to 5. False when no
 // find window is open.
 bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison, int source);
+// The titles of the saved searches, then of the recent ones ("Recent: " and the search), as the
+// searches popup lists them; empty when no find window is open.
+std::vector<std::string> Find_Window_Search_Titles();
+// Shows the search of that index in those titles, as choosing it in the popup does.
+bool Find_Window_Choose_Search(int index);
 // The index of the mode on show (0 instances, 2 replace), -1 when no find window is open.
 int Find_Window_Mode();
 // Sets the search and replacement texts, source and options as the user does with the controls.
@@ -49,6 +61,7 @@ int Find_Window_Mode();
 bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement, int source,
                                       bool ignoreCase = false, bool wholeWord = true);
 // Sends an action of the window's buttons ("startOrStopSearch:", "f_switchToInstanceMode:",
+// "f_saveCurrentSearch:",
 // "f_switchToReplaceMode:", "f_performReplace:", "f_swapSearchAndReplaceText:",
 // "f_maximiseScope:", "f_minimiseScope:", "f_resetOptionsToDefault:"); false when none is open.
 bool Find_Window_Perform(const char* action);

@@ -6,6 +6,8 @@
 #include "objects/timeline_fixture.h"
 #include "platform/cf/dictionary.h"
 #include "support/environment.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
 
 #include <gtest/gtest.h>
 
@@ -209,5 +211,52 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
     EXPECT_EQ(Find_Window_Mode(), 2);
     EXPECT_TRUE(Find_Window_Results()->hasNoResults()) << "switching modes clears the results";
+    closeFind();
+}
+
+TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
+{
+    ShowWindow(window_);
+    const auto closeFind = [] {
+        for (NSWindow* window : NSWindow::windows())
+            if (CFStringToUTF8(window->title()) == "Find")
+                window->close();
+    };
+    const auto search = [] {
+        EXPECT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+        EXPECT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    };
+    for (const char* file : {"SearchesSaved.plist", "SearchesRecent.plist"})
+        std::filesystem::remove(std::filesystem::path(platform::preferencesFolder()) / file);
+    Create_new_ns_FIND_Window();
+    EXPECT_TRUE(Find_Window_Search_Titles().empty());
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    search();
+    search();
+    ASSERT_EQ(Find_Window_Search_Titles().size(), 1u) << "the same search is recent once";
+
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueAnswer(0);
+    platform::AccessoryControl name;
+    name.kind = platform::AccessoryControl::Kind::textField;
+    name.text = "Long balls";
+    prompts.queueAccessoryValues({name});
+    ASSERT_TRUE(Find_Window_Perform("f_saveCurrentSearch:"));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
+    search();
+    closeFind();
+
+    Create_new_ns_FIND_Window();
+    const std::vector<std::string> titles = Find_Window_Search_Titles();
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[0], "Long balls");
+    EXPECT_EQ(titles[1].rfind("Recent: ", 0), 0u);
+    ASSERT_TRUE(Find_Window_Choose_Search(0));
+    search();
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    EXPECT_EQ(CFStringToUTF8(static_cast<TimelineInstance_XB*>(Find_Window_Results()->p_allResults()[0])->p_code()), "Goal")
+        << "the saved search opens again";
+    ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
     closeFind();
 }
