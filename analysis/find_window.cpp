@@ -768,10 +768,10 @@ private:
         replaceModeButton_ = button(NSMakeRect(kInset + 104, kHeight - kInset - 28, 100, 28), "Replace", kReplaceModeAction);
         for (NSButton* modeButton : {instanceModeButton_, replaceModeButton_})
             modeButton->setButtonType(NSButtonTypePushOnPushOff);
-        searchesPopup_ = popup(NSMakeRect(kInset + 220, kHeight - kInset - 28, 300, 26), {});
+        searchesPopup_ = popup(NSMakeRect(kInset + 212, kHeight - kInset - 28, 220, 26), {});
         searchesPopup_->setTarget(this);
         searchesPopup_->setAction(kChooseSearchAction);
-        button(NSMakeRect(kInset + 526, kHeight - kInset - 28, 120, 28), "Save Search...", kSaveSearchAction);
+        button(NSMakeRect(kInset + 438, kHeight - kInset - 28, 120, 28), "Save Search...", kSaveSearchAction);
         const CGFloat top = kHeight - kInset - 26 - 36;
         collecting_ = &instanceControls_;
         buildInstanceMode(top);
