@@ -1,7 +1,9 @@
 #include "analysis/find_window.h"
 
 #include "analysis/search/async_search.h"
+#include "analysis/search/instance_search.h"
 #include "analysis/search/replace_search.h"
+#include "analysis/search/saved_searches.h"
 #include "analysis/search/search_results_view.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -11,6 +13,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
@@ -26,9 +29,9 @@
 namespace {
 
 constexpr CGFloat kWidth = 840;
-constexpr CGFloat kHeight = 500;
+constexpr CGFloat kHeight = 540;
 constexpr CGFloat kInset = 12;
-constexpr CGFloat kControlsHeight = 118;
+constexpr CGFloat kControlsHeight = 150;
 constexpr CGFloat kScopeWidth = 200;
 constexpr CGFloat kScopeRowHeight = 19;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
@@ -38,6 +41,29 @@ const CFStringRef kSwapAction = CFSTR("f_swapSearchAndReplaceText:");
 const CFStringRef kMaximiseScopeAction = CFSTR("f_maximiseScope:");
 const CFStringRef kMinimiseScopeAction = CFSTR("f_minimiseScope:");
 const CFStringRef kResetOptionsAction = CFSTR("f_resetOptionsToDefault:");
+const CFStringRef kInstanceModeAction = CFSTR("f_switchToInstanceMode:");
+const CFStringRef kReplaceModeAction = CFSTR("f_switchToReplaceMode:");
+const CFStringRef kSaveSearchAction = CFSTR("f_saveCurrentSearch:");
+const CFStringRef kChooseSearchAction = CFSTR("f_searchWasActivated:");
+
+// The modes, by their index in the mode bar (the text mode, 1, is not offered).
+enum FindWindowMode : int { kInstanceMode = 0, kReplaceMode = 2 };
+const CFStringRef kLastViewModeKey = CFSTR("LAST_VIEW_MODE_INDEX_KEY");
+
+// What the instance mode's condition reads, and how it compares, in the order of its popups.
+const std::pair<const char*, CFStringRef> kInstanceKeys[] = {
+    {"Label", CFSTR("p_allLabels.name")},
+    {"Label group", CFSTR("p_allLabels.group")},
+    {"Code", CFSTR("p_code")},
+    {"Note", CFSTR("p_instanceNote")},
+};
+const std::pair<const char*, NSPredicateOperatorType> kInstanceOperators[] = {
+    {"contains", NSContainsPredicateOperatorType},
+    {"is", NSEqualToPredicateOperatorType},
+    {"begins with", NSBeginsWithPredicateOperatorType},
+    {"ends with", NSEndsWithPredicateOperatorType},
+    {"is like", NSLikePredicateOperatorType},
+};
 
 // The kinds of names a replacement may touch, in the order shown: each group's leading flag
 // first, its kinds indented under it.
@@ -77,6 +103,9 @@ CFRef<CFStringRef> translated(const char* english)
 }
 
 constexpr const char* kLastReplaceSearchFile = "SearchLastReplace.plist";
+constexpr const char* kLastInstanceSearchFile = "SearchLastInstance.plist";
+constexpr const char* kSavedSearchesFile = "SearchesSaved.plist";
+constexpr const char* kRecentSearchesFile = "SearchesRecent.plist";
 constexpr CFIndex kLastSearchMaxBytes = 1 << 20;
 
 // The file of the settings folder; "" without a settings folder.
@@ -137,6 +166,11 @@ public:
     {
         build();
         f_loadLastSearch();
+        f_loadLastInstanceSearch();
+        f_switchToMode(lastViewMode());
+        saved_ = f_readSavedSearches(settingsFile(kSavedSearchesFile));
+        recent_ = f_readSavedSearches(settingsFile(kRecentSearchesFile));
+        refreshSearchesPopup();
         results_->setP_delegate(this);
         current = this;
     }
@@ -147,14 +181,45 @@ public:
     SearchResultsViewController_XB* results() const { return results_.get(); }
     bool isSearching() const { return runner_->p_isRunning(); }
 
+    int mode() const { return mode_; }
+
+    std::vector<std::string> searchTitles() const
+    {
+        std::vector<std::string> titles;
+        for (NSInteger k = 1; k < searchesPopup_->numberOfItems(); ++k) {
+            searchesPopup_->selectItemAtIndex(k);
+            titles.push_back(utf8(searchesPopup_->titleOfSelectedItem()));
+        }
+        searchesPopup_->selectItemAtIndex(0);
+        return titles;
+    }
+
+    bool chooseSearch(int index)
+    {
+        if (index < 0 || index + 1 >= searchesPopup_->numberOfItems())
+            return false;
+        searchesPopup_->selectItemAtIndex(index + 1);
+        f_searchWasActivated();
+        return true;
+    }
+
     void setCriteria(CFStringRef text, SInt32 source, bool ignoreCase, bool wholeWord)
     {
+        f_switchToMode(kReplaceMode);
         field_->setStringValue(text);
         sourcePopup_->selectItemAtIndex(source - 1);
         ignoreCase_->setState(ignoreCase ? NSOnState : NSOffState);
         wholeWord_->setState(wholeWord ? NSOnState : NSOffState);
     }
     void start() { startOrStop(); }
+    void setInstanceCriteria(CFStringRef text, int key, int comparison, SInt32 source)
+    {
+        f_switchToMode(kInstanceMode);
+        instanceField_->setStringValue(text);
+        keyPopup_->selectItemAtIndex(key);
+        operatorPopup_->selectItemAtIndex(comparison);
+        instanceSource_->selectItemAtIndex(source - 1);
+    }
     void setReplacement(CFStringRef text) { replaceField_->setStringValue(text); }
     ReplaceSearchScope scope() const
     {
@@ -180,6 +245,10 @@ public:
             {kMaximiseScopeAction, &FindWindowController_XB::f_maximiseScope},
             {kMinimiseScopeAction, &FindWindowController_XB::f_minimiseScope},
             {kResetOptionsAction, &FindWindowController_XB::f_resetOptionsToDefault},
+            {kInstanceModeAction, &FindWindowController_XB::f_switchToInstanceMode},
+            {kReplaceModeAction, &FindWindowController_XB::f_switchToReplaceMode},
+            {kSaveSearchAction, &FindWindowController_XB::f_saveCurrentSearch},
+            {kChooseSearchAction, &FindWindowController_XB::f_searchWasActivated},
         };
         for (const auto& [name, method] : actions)
             if (action && CFEqual(action, name)) {
@@ -202,8 +271,14 @@ public:
         found_.push_back(CFRef<NSObject*>::retain(object));
     }
 
-    void f_searchDidEnd(AsynchSearch_XB*, bool) override
+    void f_searchDidEnd(AsynchSearch_XB*, bool cancelled) override
     {
+        if (!cancelled && running_) {
+            f_addRecentSearch(recent_, running_.get());
+            f_writeSavedSearches(settingsFile(kRecentSearchesFile), recent_);
+            refreshSearchesPopup();
+        }
+        running_ = {};
         std::vector<NSObject*> all;
         for (const auto& object : found_)
             all.push_back(object.get());
@@ -234,6 +309,12 @@ public:
     void windowWillClose(NSWindow*) override
     {
         f_saveLastSearch();
+        f_saveLastInstanceSearch();
+        NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+        const int index = mode_;
+        auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &index));
+        defaults->setObject_forKey(number.get(), kLastViewModeKey);
+        defaults->synchronize();
         runner_->setP_delegate(nullptr);
         runner_->f_cancel();
         results_->setP_delegate(nullptr);
@@ -256,47 +337,235 @@ private:
         return search;
     }
 
+    // The instance search that the instance mode's controls describe; the caller releases it.
+    InstanceSearch_XB* newInstanceSearch() const
+    {
+        InstanceSearch_XB* search = InstanceSearch_XB::init();
+        const auto& [keyTitle, keyPath] = kInstanceKeys[std::max<NSInteger>(keyPopup_->indexOfSelectedItem(), 0)];
+        const auto& [operatorTitle, type] = kInstanceOperators[std::max<NSInteger>(operatorPopup_->indexOfSelectedItem(), 0)];
+        auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(keyPath));
+        auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(instanceField_->stringValue()));
+        const bool labels = CFStringHasPrefix(keyPath, CFSTR("p_allLabels."));
+        auto condition = CFRef<NSComparisonPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
+            left.get(), right.get(), labels ? NSAnyPredicateModifier : NSDirectPredicateModifier, type, 0));
+        auto filter = CFRef<NSCompoundPredicate*>::adopt(
+            NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {condition.get()}));
+        search->setP_filter(filter.get());
+        search->setP_searchSource(static_cast<SInt32>(instanceSource_->indexOfSelectedItem() + 1));
+        search->setP_ignoreCase(instanceIgnoreCase_->state() == NSOnState);
+        search->setP_ignoreWhitespace(instanceIgnoreWhitespace_->state() == NSOnState);
+        search->setP_useWildcards(instanceWildcards_->state() == NSOnState);
+        search->setP_onlySearchSelectedCategories(instanceOnlySelected_->state() == NSOnState);
+        return search;
+    }
+
+    // The instance mode's controls show the search (its first condition when it is one the
+    // controls can show).
+    void showInstanceSearch(const InstanceSearch_XB& search)
+    {
+        instanceSource_->selectItemAtIndex(search.p_searchSource() - 1);
+        instanceIgnoreCase_->setState(search.p_ignoreCase() ? NSOnState : NSOffState);
+        instanceIgnoreWhitespace_->setState(search.p_ignoreWhitespace() ? NSOnState : NSOffState);
+        instanceWildcards_->setState(search.p_useWildcards() ? NSOnState : NSOffState);
+        instanceOnlySelected_->setState(search.p_onlySearchSelectedCategories() ? NSOnState : NSOffState);
+        auto* compound = dynamic_cast<NSCompoundPredicate*>(search.p_filter());
+        NSPredicate* first = compound && !compound->subpredicates().empty() ? compound->subpredicates().front().get()
+                                                                            : search.p_filter();
+        auto* condition = dynamic_cast<NSComparisonPredicate*>(first);
+        if (!condition || condition->leftExpression()->expressionType() != NSKeyPathExpressionType)
+            return;
+        for (std::size_t k = 0; k < std::size(kInstanceKeys); ++k)
+            if (CFEqual(kInstanceKeys[k].second, condition->leftExpression()->keyPath()))
+                keyPopup_->selectItemAtIndex(static_cast<NSInteger>(k));
+        for (std::size_t k = 0; k < std::size(kInstanceOperators); ++k)
+            if (kInstanceOperators[k].second == condition->predicateOperatorType())
+                operatorPopup_->selectItemAtIndex(static_cast<NSInteger>(k));
+        CFTypeRef value = condition->rightExpression()->constantValue();
+        if (value && CFGetTypeID(value) == CFStringGetTypeID())
+            instanceField_->setStringValue(static_cast<CFStringRef>(value));
+    }
+
     void startOrStop()
     {
         if (runner_->p_isRunning()) {
             runner_->f_cancel();
             return;
         }
-        auto made = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
-        auto search = CFRef<Search_XB*>::adopt(made->copy());
-        if (search)
-            runner_->f_startSearch(search.get(), this);
+        CFRef<Search_XB*> search;
+        if (mode_ == kInstanceMode) {
+            auto made = CFRef<InstanceSearch_XB*>::adopt(newInstanceSearch());
+            search = CFRef<Search_XB*>::adopt(made->copy());
+        } else {
+            auto made = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
+            search = CFRef<Search_XB*>::adopt(made->copy());
+        }
+        if (search && runner_->f_startSearch(search.get(), this))
+            running_ = search;
+    }
+
+    // The search the controls of the mode on show describe; the caller releases it.
+    Search_XB* newCurrentSearch() const
+    {
+        if (mode_ == kInstanceMode)
+            return newInstanceSearch();
+        return newSearch();
+    }
+
+    // The popup's first item is its title; the saved searches follow, then the recent ones.
+    void refreshSearchesPopup()
+    {
+        searchesPopup_->removeAllItems();
+        searchesPopup_->addItemWithTitle(translated("Saved and recent searches").get());
+        for (const auto& entry : saved_)
+            searchesPopup_->addItemWithTitle(entry->p_name());
+        const auto recentFormat = translated("Recent: %@");
+        for (const auto& entry : recent_) {
+            auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, recentFormat.get(), entry->p_name()));
+            searchesPopup_->addItemWithTitle(title.get());
+        }
+        searchesPopup_->selectItemAtIndex(0);
+    }
+
+    void f_searchWasActivated()
+    {
+        const NSInteger chosen = searchesPopup_->indexOfSelectedItem() - 1;
+        const auto count = [](const SavedSearchList_XB& list) { return static_cast<NSInteger>(list.size()); };
+        if (chosen >= 0 && chosen < count(saved_))
+            f_loadSearch(saved_[static_cast<std::size_t>(chosen)]->p_object());
+        else if (chosen >= count(saved_) && chosen < count(saved_) + count(recent_))
+            f_loadSearch(recent_[static_cast<std::size_t>(chosen - count(saved_))]->p_object());
+        searchesPopup_->selectItemAtIndex(0);
+    }
+
+    // Shows the search in the mode that can represent it.
+    void f_loadSearch(Search_XB* search)
+    {
+        if (auto* instance = dynamic_cast<InstanceSearch_XB*>(search)) {
+            f_switchToMode(kInstanceMode);
+            showInstanceSearch(*instance);
+        } else if (auto* replace = dynamic_cast<ReplaceSearch_XB*>(search)) {
+            showReplaceSearch(*replace);
+        } else {
+            XBLogWarning("Don't have a view mode to handle searches of class %s", search ? search->classNameForKeyedArchiver() : "nil");
+        }
+    }
+
+    // Saves the search on show under a name the user gives.
+    void f_saveCurrentSearch()
+    {
+        platform::Alert ask{utf8(translated("Save Search").get()),
+                            utf8(translated("The name of the saved search:").get()),
+                            {utf8(translated("Save").get()), utf8(translated("Cancel").get())},
+                            platform::AlertStyle::informational};
+        platform::AccessoryControl name;
+        name.kind = platform::AccessoryControl::Kind::textField;
+        name.label = utf8(translated("Name:").get());
+        ask.accessory.push_back(name);
+        const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(ask);
+        if (answer.button != 0 || answer.accessory.empty() || answer.accessory[0].text.empty())
+            return;
+        const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.accessory[0].text));
+        const auto search = CFRef<Search_XB*>::adopt(newCurrentSearch());
+        saved_.push_back(CFRef<SavedSearchObject_XB*>::adopt(SavedSearchObject_XB::initWithName_object(title.get(), search.get())));
+        f_writeSavedSearches(settingsFile(kSavedSearchesFile), saved_);
+        refreshSearchesPopup();
+    }
+
+    // The mode on show when the last find window closed; an index past the modes gives the first.
+    static int lastViewMode()
+    {
+        int index = kInstanceMode;
+        auto* number = static_cast<CFNumberRef>(NSUserDefaults::standardUserDefaults()->objectForKey(kLastViewModeKey));
+        if (number && CFGetTypeID(number) == CFNumberGetTypeID())
+            CFNumberGetValue(number, kCFNumberIntType, &index);
+        if (index != kInstanceMode && index != kReplaceMode) {
+            XBLogWarning("Last view mode was %i out of %i", index + 1, 3);
+            index = kInstanceMode;
+        }
+        return index;
+    }
+
+    void f_switchToInstanceMode() { f_switchToMode(kInstanceMode); }
+    void f_switchToReplaceMode() { f_switchToMode(kReplaceMode); }
+
+    // Shows the mode's controls and hides the other's; the results are cleared on a change.
+    void f_switchToMode(int mode)
+    {
+        instanceModeButton_->setState(mode == kInstanceMode ? NSOnState : NSOffState);
+        replaceModeButton_->setState(mode == kReplaceMode ? NSOnState : NSOffState);
+        if (mode == mode_)
+            return;
+        if (runner_->p_isRunning())
+            runner_->f_cancel();
+        mode_ = mode;
+        clearResults();
+        for (NSView* control : instanceControls_)
+            control->setHidden(mode != kInstanceMode);
+        for (NSView* control : replaceControls_)
+            control->setHidden(mode != kReplaceMode);
+        NSView* list = results_->view();
+        const CGFloat listWidth = kWidth - 2 * kInset - (mode == kReplaceMode ? kScopeWidth + kInset : 0);
+        list->setFrame(NSMakeRect(kInset, kInset, listWidth, kHeight - kControlsHeight - kInset));
+    }
+
+    void f_loadLastInstanceSearch()
+    {
+        if (auto* search = lastSearch<InstanceSearch_XB>(kLastInstanceSearchFile))
+            showInstanceSearch(*search);
+    }
+
+    void f_saveLastInstanceSearch() const
+    {
+        const auto search = CFRef<InstanceSearch_XB*>::adopt(newInstanceSearch());
+        saveLastSearch(search.get(), kLastInstanceSearchFile);
+    }
+
+    // The search kept in the settings file (autoreleased), or nil when there is none or it
+    // cannot be read.
+    template <class Search>
+    static Search* lastSearch(const char* file)
+    {
+        const std::string path = settingsFile(file);
+        if (path.empty())
+            return nullptr;
+        platform::FileReadFailure failure = platform::FileReadFailure::none;
+        const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLastSearchMaxBytes, &failure));
+        if (!data)
+            return nullptr;
+        auto* search = dynamic_cast<Search*>(
+            NSKeyedUnarchiver::unarchivedObjectOfClasses({&Search::archiveClass()}, data.get(), nullptr));
+        if (!search)
+            XBLogWarning("The last search %s cannot be read", path.c_str());
+        return search;
+    }
+
+    static void saveLastSearch(const Search_XB* search, const char* file)
+    {
+        const std::string path = settingsFile(file);
+        const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(search, nullptr));
+        if (path.empty() || !platform::writeDataToFileAtomically(data.get(), path))
+            XBLogWarning("The last search cannot be written to %s", path.c_str());
     }
 
     // The controls show the search of the last find window, or the defaults when there is none
     // or it cannot be read.
     void f_loadLastSearch()
     {
-        const std::string path = settingsFile(kLastReplaceSearchFile);
-        if (path.empty())
-            return;
-        platform::FileReadFailure failure = platform::FileReadFailure::none;
-        const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLastSearchMaxBytes, &failure));
-        if (!data)
-            return;
-        auto* search = dynamic_cast<ReplaceSearch_XB*>(
-            NSKeyedUnarchiver::unarchivedObjectOfClasses({&ReplaceSearch_XB::archiveClass()}, data.get(), nullptr));
-        if (!search) {
-            XBLogWarning("The last replace search %s cannot be read", path.c_str());
-            return;
-        }
-        setCriteria(search->p_searchString(), search->p_searchSource(), search->p_ignoreCase(), search->p_matchWholeWord());
-        setReplacement(search->p_replaceString());
-        setScope(search->p_scopeFlags());
+        if (auto* search = lastSearch<ReplaceSearch_XB>(kLastReplaceSearchFile))
+            showReplaceSearch(*search);
+    }
+
+    void showReplaceSearch(const ReplaceSearch_XB& search)
+    {
+        setCriteria(search.p_searchString(), search.p_searchSource(), search.p_ignoreCase(), search.p_matchWholeWord());
+        setReplacement(search.p_replaceString());
+        setScope(search.p_scopeFlags());
     }
 
     void f_saveLastSearch() const
     {
-        const std::string path = settingsFile(kLastReplaceSearchFile);
         const auto search = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
-        const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(search.get(), nullptr));
-        if (path.empty() || !platform::writeDataToFileAtomically(data.get(), path))
-            XBLogWarning("The last replace search cannot be written to %s", path.c_str());
+        saveLastSearch(search.get(), kLastReplaceSearchFile);
     }
 
     void removeSelected() { results_->f_removeResults(results_->p_selectedResults()); }
@@ -395,6 +664,8 @@ private:
     Control* add(Control* control)
     {
         content_->addSubview(control);
+        if (collecting_)
+            collecting_->push_back(control);
         control->release();
         return control;
     }
@@ -447,6 +718,33 @@ private:
         button(NSMakeRect(left + 2 * (width + 4), y, width, 28), "Defaults", kResetOptionsAction);
     }
 
+    // The instance mode: one condition (what, how, the text), the windows searched and the options.
+    void buildInstanceMode(CGFloat top)
+    {
+        const auto defaults = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+        label(NSMakeRect(kInset, top, 90, 22), "Find where:");
+        keyPopup_ = popup(NSMakeRect(kInset + 94, top, 130, 26), {});
+        for (const auto& [title, keyPath] : kInstanceKeys)
+            keyPopup_->addItemWithTitle(translated(title).get());
+        operatorPopup_ = popup(NSMakeRect(kInset + 230, top, 120, 26), {});
+        for (const auto& [title, type] : kInstanceOperators)
+            operatorPopup_->addItemWithTitle(translated(title).get());
+        instanceField_ = add(new FindTextField(NSMakeRect(kInset + 356, top, 250, 24), [this] { clearResults(); }));
+        instanceField_->setTarget(this);
+        instanceField_->setAction(kStartStopAction);
+        label(NSMakeRect(kInset, top - 32, 90, 22), "Search in:");
+        instanceSource_ = popup(NSMakeRect(kInset + 94, top - 32, 256, 26),
+                                {"the front timeline", "all open timelines", "the front window", "all open windows",
+                                 "open timelines in the home folder"});
+        instanceSource_->selectItemAtIndex(defaults->p_searchSource() - 1);
+        instanceIgnoreCase_ = checkBox(NSMakeRect(kInset + 304, top - 66, 110, 22), "Ignore case", defaults->p_ignoreCase());
+        instanceIgnoreWhitespace_ = checkBox(NSMakeRect(kInset + 418, top - 66, 160, 22), "Ignore white space",
+                                             defaults->p_ignoreWhitespace());
+        instanceWildcards_ = checkBox(NSMakeRect(kInset + 582, top - 66, 130, 22), "Use wildcards", defaults->p_useWildcards());
+        instanceOnlySelected_ = checkBox(NSMakeRect(kInset + 356, top - 32, 220, 22), "Only selected rows",
+                                         defaults->p_onlySearchSelectedCategories());
+    }
+
     NSPopUpButton* popup(NSRect frame, std::initializer_list<const char*> titles)
     {
         auto* control = add(new NSPopUpButton(frame, false));
@@ -466,7 +764,18 @@ private:
         NSWindow_setContentView(window_, content_);
         content_->release();
 
-        const CGFloat top = kHeight - kInset - 26;
+        instanceModeButton_ = button(NSMakeRect(kInset, kHeight - kInset - 28, 100, 28), "Instances", kInstanceModeAction);
+        replaceModeButton_ = button(NSMakeRect(kInset + 104, kHeight - kInset - 28, 100, 28), "Replace", kReplaceModeAction);
+        for (NSButton* modeButton : {instanceModeButton_, replaceModeButton_})
+            modeButton->setButtonType(NSButtonTypePushOnPushOff);
+        searchesPopup_ = popup(NSMakeRect(kInset + 212, kHeight - kInset - 28, 220, 26), {});
+        searchesPopup_->setTarget(this);
+        searchesPopup_->setAction(kChooseSearchAction);
+        button(NSMakeRect(kInset + 438, kHeight - kInset - 28, 120, 28), "Save Search...", kSaveSearchAction);
+        const CGFloat top = kHeight - kInset - 26 - 36;
+        collecting_ = &instanceControls_;
+        buildInstanceMode(top);
+        collecting_ = &replaceControls_;
         label(NSMakeRect(kInset, top, 90, 22), "Find:");
         field_ = add(new FindTextField(NSMakeRect(kInset + 94, top, 250, 24), [this] { clearResults(); }));
         field_->setTarget(this);
@@ -480,10 +789,15 @@ private:
         ignoreCase_ = checkBox(NSMakeRect(kInset + 304, top - 66, 120, 22), "Ignore case", defaults->p_ignoreCase());
         wholeWord_ = checkBox(NSMakeRect(kInset + 428, top - 66, 170, 22), "Match whole word",
                               defaults->p_matchWholeWord());
+        collecting_ = nullptr;
         startStop_ = button(NSMakeRect(kInset, top - 68, 90, 30), "Search", kStartStopAction);
         status_ = label(NSMakeRect(kInset + 100, top - 66, 200, 22), "");
+        collecting_ = &replaceControls_;
         status_->setStringValue(CFSTR(""));
         buildScope(defaults->p_scopeFlags());
+        collecting_ = nullptr;
+        for (NSView* control : instanceControls_)
+            control->setHidden(true);
 
         NSView* list = results_->view();
         list->setFrame(NSMakeRect(kInset, kInset, kWidth - kScopeWidth - 3 * kInset, kHeight - kControlsHeight - kInset));
@@ -491,6 +805,24 @@ private:
         WINDOW_LIST_PRV__Add_Window(window_, FIND_WINDOW, this, FIND_WINDOW);
     }
 
+    int mode_ = kReplaceMode;
+    SavedSearchList_XB saved_;
+    SavedSearchList_XB recent_;
+    CFRef<Search_XB*> running_;   // the search the runner walks a copy of
+    NSPopUpButton* searchesPopup_ = nullptr;
+    std::vector<NSView*>* collecting_ = nullptr;   // while building: the list of the mode's controls
+    std::vector<NSView*> instanceControls_;
+    std::vector<NSView*> replaceControls_;
+    NSButton* instanceModeButton_ = nullptr;
+    NSButton* replaceModeButton_ = nullptr;
+    NSPopUpButton* keyPopup_ = nullptr;
+    NSPopUpButton* operatorPopup_ = nullptr;
+    NSTextField* instanceField_ = nullptr;
+    NSPopUpButton* instanceSource_ = nullptr;
+    NSButton* instanceIgnoreCase_ = nullptr;
+    NSButton* instanceIgnoreWhitespace_ = nullptr;
+    NSButton* instanceWildcards_ = nullptr;
+    NSButton* instanceOnlySelected_ = nullptr;
     NSWindow* window_ = nullptr;   // released when closed
     NSView* content_ = nullptr;
     NSTextField* field_ = nullptr;
@@ -561,4 +893,28 @@ UInt64 Find_Window_Scope()
 bool Find_Window_Is_Searching()
 {
     return FindWindowController_XB::current && FindWindowController_XB::current->isSearching();
+}
+
+bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison, int source)
+{
+    if (!FindWindowController_XB::current)
+        return false;
+    auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    FindWindowController_XB::current->setInstanceCriteria(value.get(), key, comparison, source);
+    return true;
+}
+
+int Find_Window_Mode()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->mode() : -1;
+}
+
+std::vector<std::string> Find_Window_Search_Titles()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->searchTitles() : std::vector<std::string>{};
+}
+
+bool Find_Window_Choose_Search(int index)
+{
+    return FindWindowController_XB::current && FindWindowController_XB::current->chooseSearch(index);
 }

@@ -1,4 +1,17 @@
-// The find window (window type 158) in its replace mode: a search text found in the names and
+// The find window (window type 158) in two modes, chosen in its mode bar and remembered across
+// windows ("LAST_VIEW_MODE_INDEX_KEY"): instances (index 0) and replace (index 2).
+//
+// The instance mode finds the timeline instances whose label, label group, code or note
+// contains, is, begins with, ends with or is like a text, in the front timeline, every open
+// timeline, the front window, every window, or the open timelines in the home folder, under the
+// options ignore case, ignore white space, wildcards and only selected rows; it shows the search
+// it had when the last window closed ("SearchLastInstance.plist").
+//
+// A popup lists the saved searches, then the recent ones (every search that ended uncancelled,
+// newest first); choosing one shows it in its mode. "Save Search..." saves the search on show under
+// a name the user gives.
+//
+// The replace mode: a search text found in the names and
 // texts of the open timelines (labels, label groups, row names, instance notes), movie organisers
 // (labels, groups, row titles) and code windows (button names and label groups); the windows to
 // search (the front one or all); the options "Ignore case" (starts off) and "Match whole word"
@@ -17,6 +30,9 @@
 
 #include "platform/toolbox/types.h"
 
+#include <string>
+#include <vector>
+
 class SearchResultsViewController_XB;
 
 // Brings the find window to the front, making one when there is none.
@@ -24,16 +40,29 @@ void Create_new_ns_FIND_Window();
 
 // The open find window's results list, or null (for tests and the window's own commands).
 SearchResultsViewController_XB* Find_Window_Results();
-// Sets the search text, source (1 front, 2 all) and options and starts a search in the open find
-// window, as the user does with its controls. False when none is open.
+// Shows the replace mode, sets the search text, source (1 front, 2 all) and options and starts a
+// search in the open find window, as the user does with its controls. False when none is open.
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);
 // Whether the open find window has a search running.
 bool Find_Window_Is_Searching();
+// Shows the instance mode with one condition: key 0 label, 1 label group, 2 code, 3 note;
+// comparison 0 contains, 1 is, 2 begins with, 3 ends with, 4 is like; source 1 to 5. False when no
+// find window is open.
+bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison, int source);
+// The titles of the saved searches, then of the recent ones ("Recent: " and the search), as the
+// searches popup lists them; empty when no find window is open.
+std::vector<std::string> Find_Window_Search_Titles();
+// Shows the search of that index in those titles, as choosing it in the popup does.
+bool Find_Window_Choose_Search(int index);
+// The index of the mode on show (0 instances, 2 replace), -1 when no find window is open.
+int Find_Window_Mode();
 // Sets the search and replacement texts, source and options as the user does with the controls.
 // False when no find window is open.
 bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement, int source,
                                       bool ignoreCase = false, bool wholeWord = true);
-// Sends an action of the window's buttons ("f_performReplace:", "f_swapSearchAndReplaceText:",
+// Sends an action of the window's buttons ("startOrStopSearch:", "f_switchToInstanceMode:",
+// "f_saveCurrentSearch:",
+// "f_switchToReplaceMode:", "f_performReplace:", "f_swapSearchAndReplaceText:",
 // "f_maximiseScope:", "f_minimiseScope:", "f_resetOptionsToDefault:"); false when none is open.
 bool Find_Window_Perform(const char* action);
 // The scope flags the check boxes show (0 when no find window is open).

@@ -249,11 +249,9 @@ void ReplaceSearch_XB::f_doReplaceInResults(CFArrayRef results) const
 
 ReplaceSearch_XB* ReplaceSearch_XB::copy() const
 {
-    const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(this, nullptr));
-    auto* copy = static_cast<ReplaceSearch_XB*>(NSKeyedUnarchiver::unarchivedObjectOfClasses({&archiveClass()}, data.get(), nullptr));
+    auto* copy = f_copyThroughArchive(this);
     if (!copy)
         return nullptr;
-    copy->retain();
     copy->useRegex_ = useRegex_;
     return copy;
 }

@@ -27,3 +27,15 @@ public:
 const NSObject* f_removeWhitespaceForSearch(const NSObject* object);
 // Leading and trailing spaces and tabs removed; line breaks stay.
 const NSObject* f_trimWhitespaceForSearch(const NSObject* object);
+
+// A copy of the search made through its keyed archive (so it starts idle), or null when it does
+// not decode; the caller releases it.
+template <class Search>
+Search* f_copyThroughArchive(const Search* search)
+{
+    const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(search, nullptr));
+    auto* copy = static_cast<Search*>(NSKeyedUnarchiver::unarchivedObjectOfClasses({&Search::archiveClass()}, data.get(), nullptr));
+    if (copy)
+        copy->retain();
+    return copy;
+}

@@ -1,5 +1,7 @@
 #include "analysis/search/text_search.h"
 
+#include "analysis/search/search_options.h"
+
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
@@ -28,8 +30,6 @@ const CFStringRef kColorKey = CFSTR("TextSearch_XB.CODING_COLOR_KEY");
 
 const CFStringRef kCellTextKeyPath = CFSTR("p_cellText");
 const CFStringRef kCellScriptKeyPath = CFSTR("p_cellScript");
-const CFStringRef kRemoveWhitespaceFunction = CFSTR("f_removeWhitespaceForSearch");
-const CFStringRef kTrimWhitespaceFunction = CFSTR("f_trimWhitespaceForSearch");
 
 // The white-space-and-newline set of highlighting.
 const CFStringRef kWhitespaceAndNewlines =
@@ -38,53 +38,6 @@ const CFStringRef kWhitespaceAndNewlines =
 bool isWhitespace(char16_t c)
 {
     return kWhitespaceAndNewlines->characters().find(c) != std::u16string::npos;
-}
-
-CFTypeRef removeWhitespace(CFTypeRef value)
-{
-    return value ? f_removeWhitespaceForSearch(static_cast<const NSObject*>(value)) : nullptr;
-}
-
-CFTypeRef trimWhitespace(CFTypeRef value)
-{
-    return value ? f_trimWhitespaceForSearch(static_cast<const NSObject*>(value)) : nullptr;
-}
-
-void registerSearchFunctions()
-{
-    static const bool registered = [] {
-        NSExpression::registerFunction(kRemoveWhitespaceFunction, removeWhitespace);
-        NSExpression::registerFunction(kTrimWhitespaceFunction, trimWhitespace);
-        return true;
-    }();
-    (void)registered;
-}
-
-bool hasWildcardCharacters(CFStringRef text)
-{
-    const std::u16string& chars = text->characters();
-    return chars.find(u'*') != std::u16string::npos || chars.find(u'?') != std::u16string::npos;
-}
-
-// A backslash inserted before each character of the set.
-NSString* escaped(CFStringRef text, const std::u16string& set)
-{
-    std::u16string out;
-    for (char16_t c : text->characters()) {
-        if (set.find(c) != std::u16string::npos)
-            out += u'\\';
-        out += c;
-    }
-    return NSString::stringWithCharacters(out);
-}
-
-NSString* withWildcards(CFStringRef text, bool before, bool after)
-{
-    std::u16string out = before ? u"*" : u"";
-    out += text->characters();
-    if (after)
-        out += u'*';
-    return NSString::stringWithCharacters(out);
 }
 
 void onMainThread(std::function<void()> work)
@@ -139,7 +92,7 @@ CFComparisonResult PersistantSpreasheetSort_XB(const Spreadsheet_XB* a, const Sp
 
 TextSearch_XB::TextSearch_XB()
 {
-    registerSearchFunctions();
+    f_registerSearchFunctions();
     f_resetToDefault();
 }
 
@@ -268,11 +221,7 @@ const NSKeyedArchiveClass& TextSearch_XB::archiveClass()
 
 TextSearch_XB* TextSearch_XB::copy() const
 {
-    const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(this, nullptr));
-    auto* copy = static_cast<TextSearch_XB*>(NSKeyedUnarchiver::unarchivedObjectOfClasses({&archiveClass()}, data.get(), nullptr));
-    if (copy)
-        copy->retain();
-    return copy;
+    return f_copyThroughArchive(this);
 }
 
 bool TextSearch_XB::isEqual(const NSObject* other) const
@@ -321,27 +270,17 @@ NSPredicate* TextSearch_XB::copyAndApplySearchOptions_hasNotAncestor(NSPredicate
     }
     if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate))
         return rebuildComparison(comparison, hasNotAncestor);
-    auto description = CFRef<NSString*>::adopt(predicate->copyDescription());
-    const CFStringRef format = description.get();
-    if (!CFEqual(format, CFSTR("TRUEPREDICATE")) && !CFEqual(format, CFSTR("FALSEPREDICATE")))
-        XBLogWarning("doesn't handle %@ = %@", CFSTR("NSPredicate"), format);
-    predicate->retain();
-    return predicate;
+    return f_copyUnhandledPredicateForSearch(predicate);
 }
 
 NSPredicate* TextSearch_XB::rebuildComparison(NSComparisonPredicate* comparison, bool negated)
 {
-    NSComparisonPredicateOptions options = comparison->options();
-    options = ignoreCase_ ? (options | NSCaseInsensitivePredicateOption) : (options & ~NSCaseInsensitivePredicateOption);
-
     NSExpression* left = comparison->leftExpression();
     NSExpression* right = comparison->rightExpression();
     CFStringRef text = nullptr;
     if (right->expressionType() == NSConstantValueExpressionType && right->constantValue() &&
         CFGetTypeID(right->constantValue()) == CFStringGetTypeID())
         text = static_cast<CFStringRef>(right->constantValue());
-    const bool wildcardText = text && hasWildcardCharacters(text);
-
     if (left->expressionType() == NSKeyPathExpressionType && CFEqual(left->keyPath(), kCellScriptKeyPath)) {
         searchingScripts_ = true;
         negated = true;
@@ -349,48 +288,7 @@ NSPredicate* TextSearch_XB::rebuildComparison(NSComparisonPredicate* comparison,
     if (text && CFStringGetLength(text) > 0 && !negated)
         searchStrings_.push_back(CFRef<CFStringRef>::retain(text));
 
-    CFStringRef working = text;
-    if (text && ignoreWhitespace_)
-        working = static_cast<CFStringRef>(f_removeWhitespaceForSearch(text));
-    else if (text && trimWhitespace_)
-        working = static_cast<CFStringRef>(f_trimWhitespaceForSearch(text));
-
-    NSPredicateOperatorType type = comparison->predicateOperatorType();
-    CFStringRef likeText = nullptr;   // the right side of a rewritten like, before escaping
-    bool escapeWildcards = false;
-    const bool isEqualOrLike = type == NSEqualToPredicateOperatorType || type == NSLikePredicateOperatorType;
-    if (isEqualOrLike && text && ignoreCase_) {
-        type = NSLikePredicateOperatorType;
-        escapeWildcards = !useWildcards_ && wildcardText;
-        likeText = escapeWildcards ? working : text;
-    } else if (type == NSEqualToPredicateOperatorType && text && useWildcards_ && wildcardText) {
-        type = NSLikePredicateOperatorType;
-        likeText = text;
-    } else if (type == NSLikePredicateOperatorType && text) {
-        if (useWildcards_ && wildcardText)
-            likeText = text;
-        else
-            type = NSEqualToPredicateOperatorType;
-    } else if (text && useWildcards_ && wildcardText &&
-               (type == NSBeginsWithPredicateOperatorType || type == NSEndsWithPredicateOperatorType ||
-                type == NSContainsPredicateOperatorType)) {
-        likeText = withWildcards(working, type != NSBeginsWithPredicateOperatorType, type != NSEndsWithPredicateOperatorType);
-        type = NSLikePredicateOperatorType;
-    }
-
-    CFRef<NSExpression*> newRight = CFRef<NSExpression*>::retain(right);
-    if (likeText) {
-        NSString* pattern = escapeWildcards ? escaped(escaped(likeText, u"\\"), u"*?") : escaped(likeText, u"\\");
-        newRight = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(pattern));
-    }
-    CFRef<NSExpression*> newLeft = CFRef<NSExpression*>::retain(left);
-    if (ignoreWhitespace_ || trimWhitespace_) {
-        const CFStringRef function = ignoreWhitespace_ ? kRemoveWhitespaceFunction : kTrimWhitespaceFunction;
-        newLeft = CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(function, newLeft.get()));
-        newRight = CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(function, newRight.get()));
-    }
-    return NSComparisonPredicate::initWithLeftExpression(newLeft.get(), newRight.get(),
-                                                         comparison->comparisonPredicateModifier(), type, options);
+    return f_copyComparisonApplyingSearchOptions(comparison, {ignoreCase_, ignoreWhitespace_, trimWhitespace_, useWildcards_});
 }
 
 // ---- Highlighting
@@ -438,7 +336,7 @@ CFRange TextSearch_XB::f_adjustRangeUsingSearchOptions_withOriginalString(CFRang
 std::vector<CFRange> TextSearch_XB::f_foundTextRangesInString(CFStringRef cellText) const
 {
     std::vector<CFRange> ranges;
-    if (!cellText || (useWildcards_ && hasWildcardCharacters(cellText)))
+    if (!cellText || (useWildcards_ && f_hasWildcardCharacters(cellText)))
         return ranges;
     CFStringRef processed = f_applySearchOptionsToString(cellText);
     const CFIndex length = CFStringGetLength(processed);

@@ -1,0 +1,366 @@
+#include "analysis/search/instance_search.h"
+
+#include "core/cocoa_extensions.h"
+#include "core/cocoa_support.h"
+#include "core/main_thread.h"
+#include "objects/instance_label.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "ui/logging.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr CFTypeID kInstanceSearchTypeID = 0x494E5343;   // 'INSC'
+
+const CFStringRef kInstanceSourceKey = CFSTR("InstanceSearch_XB.p_searchSource");
+const CFStringRef kInstanceFilterKey = CFSTR("InstanceSearch_XB.p_filter");
+const CFStringRef kInstancePathKey = CFSTR("InstanceSearch_XB.p_searchPath");
+const CFStringRef kInstanceIgnoreCaseKey = CFSTR("InstanceSearch_XB.p_ignoreCase");
+const CFStringRef kInstanceIgnoreWhitespaceKey = CFSTR("InstanceSearch_XB.p_ignoreWhitespace");
+const CFStringRef kInstanceUseWildcardsKey = CFSTR("InstanceSearch_XB.p_useWildcards");
+const CFStringRef kInstanceTrimWhitespaceKey = CFSTR("InstanceSearch_XB.p_trimWhitespace");
+const CFStringRef kInstanceOnlySelectedKey = CFSTR("InstanceSearch_XB.p_onlySearchSelectedCategories");
+
+std::string instanceSearchHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+void setInstanceNumber(CFMutableDictionaryRef values, CFStringRef key, double value)
+{
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
+    CFDictionarySetValue(values, key, number.get());
+}
+
+// A timeline can be searched when it is open whole in a visible window, or opened from its file only.
+bool searchableTimeline(Timeline_XB* timeline)
+{
+    if (!timeline || !timeline->p_isAlive())
+        return false;
+    if (!timeline->p_isFullyOpen())
+        return true;
+    CarbonWindow_XB* window = timeline->p_window();
+    return window && window->p_visible();
+}
+
+// Whether the file lies inside the folder.
+bool fileLiesInFolder(const std::string& file, const std::string& folder)
+{
+    if (folder.empty() || file.empty())
+        return false;
+    const auto relative = std::filesystem::path(file).lexically_normal().lexically_relative(
+        std::filesystem::path(folder).lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+// ---- TimelineInstanceSearchableWindow_XB
+
+TimelineInstanceSearchableWindow_XB::TimelineInstanceSearchableWindow_XB(Timeline_XB* timeline, bool onlySelectedRows)
+    : timeline_(CFRef<Timeline_XB*>::retain(timeline)), onlySelectedRows_(onlySelectedRows)
+{
+}
+
+TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_nextInstance()
+{
+    if (!timeline_) {
+        XBLogError("m_timeline was nil");
+        return nullptr;
+    }
+    if (!timeline_->p_isAlive())
+        return nullptr;
+    while (currentRow_ < timeline_->p_numRows()) {
+        TimelineRow_XB* row = timeline_->f_rowAtIndex(currentRow_);
+        if (!row || currentInstance_ >= row->p_numInstances() || (onlySelectedRows_ && !row->p_selected())) {
+            ++currentRow_;
+            currentInstance_ = 0;
+            continue;
+        }
+        if (TimelineInstance_XB* instance = row->f_instanceAtIndex(currentInstance_++))
+            return instance;
+    }
+    return nullptr;
+}
+
+CFDictionaryRef f_copyInstanceSearchValues(const TimelineInstance_XB* instance)
+{
+    CFMutableDictionaryRef values =
+        CFDictionaryCreateMutable(nullptr, 7, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    auto names = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    auto groups = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (UInt32 i = 0; i < instance->p_numLabels(); ++i) {
+        const KQInstanceLabel* label = instance->f_labelAtIndex(i);
+        if (!label)
+            continue;
+        CFArrayAppendValue(names.get(), label->name() ? label->name() : CFSTR(""));
+        CFArrayAppendValue(groups.get(), label->group() ? label->group() : CFSTR(""));
+    }
+    CFDictionarySetValue(values, CFSTR("p_allLabels.name"), names.get());
+    CFDictionarySetValue(values, CFSTR("p_allLabels.group"), groups.get());
+    if (NSString* code = instance->p_code())
+        CFDictionarySetValue(values, CFSTR("p_code"), code);
+    if (NSString* note = instance->p_instanceNote())
+        CFDictionarySetValue(values, CFSTR("p_instanceNote"), note);
+    setInstanceNumber(values, CFSTR("p_startTime"), instance->p_startTime());
+    setInstanceNumber(values, CFSTR("p_endTime"), instance->p_endTime());
+    setInstanceNumber(values, CFSTR("p_duration"), instance->p_duration());
+    return values;
+}
+
+// ---- InstanceSearch_XB: making, options, archive
+
+InstanceSearch_XB::InstanceSearch_XB()
+    : filter_(CFRef<NSPredicate*>::adopt(f_defaultFilter())), searchPath_(instanceSearchHomeFolder())
+{
+    f_registerSearchFunctions();
+}
+
+InstanceSearch_XB* InstanceSearch_XB::init()
+{
+    auto* search = new InstanceSearch_XB;
+    search->f_updateRealFilter();
+    return search;
+}
+
+NSPredicate* InstanceSearch_XB::f_defaultFilter()
+{
+    f_registerSearchFunctions();
+    auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("p_allLabels.name")));
+    auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(CFSTR("")));
+    auto contains = CFRef<NSComparisonPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
+        left.get(), right.get(), NSAnyPredicateModifier, NSContainsPredicateOperatorType, 0));
+    return NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {contains.get()});
+}
+
+void InstanceSearch_XB::setP_filter(NSPredicate* filter)
+{
+    filter_ = filter ? CFRef<NSPredicate*>::retain(filter) : CFRef<NSPredicate*>::adopt(f_defaultFilter());
+    f_updateRealFilter();
+}
+
+void InstanceSearch_XB::setP_searchSource(SInt32 source)
+{
+    if (source < InstanceSearchSourceFrontTimeline || source > InstanceSearchSourceFolder) {
+        XBLogWarning("unrecognised search source (%i). ignoring.", static_cast<int>(source));
+        return;
+    }
+    searchSource_ = source;
+}
+
+void InstanceSearch_XB::setP_searchPath(const std::string& path)
+{
+    searchPath_.clear();
+    if (path.empty())
+        return;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        XBLogWarning("no file/folder at path \"%s\". setting to nil.", path.c_str());
+    else if (!std::filesystem::is_directory(status))
+        XBLogWarning("there is a file at path \"%s\" when expecting a folder. setting to nil.", path.c_str());
+    else
+        searchPath_ = path;
+}
+
+void InstanceSearch_XB::setP_ignoreCase(bool value)
+{
+    options_.ignoreCase = value;
+    f_updateRealFilter();
+}
+
+void InstanceSearch_XB::setP_ignoreWhitespace(bool value)
+{
+    options_.ignoreWhitespace = value;
+    f_updateRealFilter();
+}
+
+void InstanceSearch_XB::setP_trimWhitespace(bool value)
+{
+    options_.trimWhitespace = value;
+    f_updateRealFilter();
+}
+
+void InstanceSearch_XB::setP_useWildcards(bool value)
+{
+    options_.useWildcards = value;
+    f_updateRealFilter();
+}
+
+void InstanceSearch_XB::encodeWithCoder(NSCoder* coder) const
+{
+    if (!coder->allowsKeyedCoding()) {
+        XBLogError("only supports keyed archivers");
+        return;
+    }
+    coder->encodeInt64_forKey(searchSource_, kInstanceSourceKey);
+    coder->encodeObject_forKey(filter_.get(), kInstanceFilterKey);
+    auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(searchPath_));
+    coder->encodeObject_forKey(searchPath_.empty() ? nullptr : static_cast<const NSObject*>(static_cast<const void*>(path.get())),
+                               kInstancePathKey);
+    coder->encodeBool_forKey(options_.ignoreCase, kInstanceIgnoreCaseKey);
+    coder->encodeBool_forKey(options_.ignoreWhitespace, kInstanceIgnoreWhitespaceKey);
+    coder->encodeBool_forKey(options_.useWildcards, kInstanceUseWildcardsKey);
+    coder->encodeBool_forKey(options_.trimWhitespace, kInstanceTrimWhitespaceKey);
+    coder->encodeBool_forKey(onlySelectedRows_, kInstanceOnlySelectedKey);
+}
+
+NSObject* InstanceSearch_XB::decode(NSCoder* decoder)
+{
+    if (!decoder->allowsKeyedCoding()) {
+        XBLogError("only supports keyed archivers");
+        return nullptr;
+    }
+    auto* search = new InstanceSearch_XB;
+    search->setP_searchSource(static_cast<SInt32>(decoder->decodeInt64ForKey(kInstanceSourceKey)));
+    search->filter_ = CFRef<NSPredicate*>::retain(NSPredicate::decodePredicate(decoder, kInstanceFilterKey));
+    if (!search->filter_)
+        search->filter_ = CFRef<NSPredicate*>::adopt(f_defaultFilter());
+    auto* path = static_cast<const NSObject*>(decoder->decodeObjectOfClass_forKey(kNSStringArchiveClass, kInstancePathKey));
+    search->setP_searchPath(path ? CFStringToUTF8(static_cast<CFStringRef>(static_cast<const void*>(path))) : std::string());
+    search->options_.ignoreCase = decoder->decodeBoolForKey(kInstanceIgnoreCaseKey);
+    search->options_.ignoreWhitespace = decoder->decodeBoolForKey(kInstanceIgnoreWhitespaceKey);
+    search->options_.useWildcards = decoder->decodeBoolForKey(kInstanceUseWildcardsKey);
+    search->options_.trimWhitespace = decoder->decodeBoolForKey(kInstanceTrimWhitespaceKey);
+    search->onlySelectedRows_ = decoder->decodeBoolForKey(kInstanceOnlySelectedKey);
+    search->f_updateRealFilter();
+    return search;
+}
+
+const NSKeyedArchiveClass& InstanceSearch_XB::archiveClass()
+{
+    static const NSKeyedArchiveClass searchClass{"InstanceSearch_XB", &InstanceSearch_XB::decode};
+    return searchClass;
+}
+
+InstanceSearch_XB* InstanceSearch_XB::copy() const
+{
+    return f_copyThroughArchive(this);
+}
+
+bool InstanceSearch_XB::isEqual(const NSObject* other) const
+{
+    auto* search = dynamic_cast<const InstanceSearch_XB*>(other);
+    return search && !searchPath_.empty() && search->searchSource_ == searchSource_ &&
+           search->filter_->isEqual(filter_.get()) && search->searchPath_ == searchPath_ &&
+           search->options_.ignoreCase == options_.ignoreCase &&
+           search->options_.ignoreWhitespace == options_.ignoreWhitespace &&
+           search->options_.useWildcards == options_.useWildcards &&
+           search->options_.trimWhitespace == options_.trimWhitespace && search->onlySelectedRows_ == onlySelectedRows_;
+}
+
+NSString* InstanceSearch_XB::copyDescription() const
+{
+    return realFilter_ ? realFilter_->copyDescription()
+                       : const_cast<NSString*>(static_cast<const NSString*>(CFStringCreateWithUTF8("")));
+}
+
+CFTypeID InstanceSearch_XB::typeID() const
+{
+    return kInstanceSearchTypeID;
+}
+
+// ---- The evaluated predicate
+
+void InstanceSearch_XB::f_updateRealFilter()
+{
+    realFilter_ = CFRef<NSPredicate*>::adopt(copyAndApplySearchOptions(filter_.get()));
+}
+
+NSPredicate* InstanceSearch_XB::copyAndApplySearchOptions(NSPredicate* predicate) const
+{
+    if (!predicate)
+        return nullptr;
+    if (auto* compound = dynamic_cast<NSCompoundPredicate*>(predicate)) {
+        std::vector<CFRef<NSPredicate*>> rebuilt;
+        std::vector<NSPredicate*> subpredicates;
+        for (const auto& sub : compound->subpredicates()) {
+            rebuilt.push_back(CFRef<NSPredicate*>::adopt(copyAndApplySearchOptions(sub.get())));
+            subpredicates.push_back(rebuilt.back().get());
+        }
+        return NSCompoundPredicate::initWithType_subpredicates(compound->compoundPredicateType(), subpredicates);
+    }
+    if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate))
+        return f_copyComparisonApplyingSearchOptions(comparison, options_);
+    return f_copyUnhandledPredicateForSearch(predicate);
+}
+
+// ---- The walk
+
+std::vector<Timeline_XB*> InstanceSearch_XB::f_timelinesToSearch() const
+{
+    std::vector<Timeline_XB*> timelines;
+    if (searchSource_ == InstanceSearchSourceFrontTimeline) {
+        if (Timeline_XB* front = Timeline_XB::f_timelineAtFront(); searchableTimeline(front))
+            timelines.push_back(front);
+        return timelines;
+    }
+    NSArray* open = Timeline_XB::f_allOpenTimelines();
+    for (CFIndex i = 0; open && i < CFArrayGetCount(open); ++i) {
+        auto* timeline = static_cast<Timeline_XB*>(const_cast<void*>(CFArrayGetValueAtIndex(open, i)));
+        if (!searchableTimeline(timeline))
+            continue;
+        if (searchSource_ == InstanceSearchSourceFolder) {
+            NSString* file = timeline->p_filePath();
+            if (!file || !fileLiesInFolder(CFStringToUTF8(file), searchPath_))
+                continue;
+        }
+        timelines.push_back(timeline);
+        if (searchSource_ == InstanceSearchSourceFrontWindow)
+            break;
+    }
+    return timelines;
+}
+
+void InstanceSearch_XB::f_rewind()
+{
+    listed_ = false;
+    windows_.clear();
+    nextInstance_ = {};
+    nextValues_ = {};
+}
+
+void InstanceSearch_XB::f_takeNextInstance()
+{
+    NSAutoreleasePool pool;
+    nextInstance_ = {};
+    nextValues_ = {};
+    if (!listed_) {
+        listed_ = true;
+        for (Timeline_XB* timeline : f_timelinesToSearch())
+            windows_.emplace_back(timeline, onlySelectedRows_);
+    }
+    while (!windows_.empty()) {
+        if (TimelineInstance_XB* instance = windows_.front().f_nextInstance()) {
+            nextInstance_ = CFRef<TimelineInstance_XB*>::retain(instance);
+            nextValues_ = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
+            return;
+        }
+        windows_.erase(windows_.begin());
+    }
+}
+
+NSObject* InstanceSearch_XB::f_nextObject(bool* found)
+{
+    if (found)
+        *found = false;
+    if (!realFilter_) {
+        core::cocoa::assertionFailed("m_realFilter");
+        return nullptr;
+    }
+    if (core::isMainThread())
+        f_takeNextInstance();
+    else
+        dispatch_sync_main([this] { f_takeNextInstance(); });
+    if (!nextInstance_)
+        return nullptr;
+    if (found)
+        *found = realFilter_->evaluateWithObject(nextValues_.get());
+    return nextInstance_.get();
+}

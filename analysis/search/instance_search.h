@@ -1,0 +1,115 @@
+// InstanceSearch_XB: finds the timeline instances that satisfy a predicate, in the front timeline,
+// every open timeline, the front searchable window, every searchable window, or the open
+// timelines whose file lies in a folder. The predicate the analyst built (p_filter) is rebuilt
+// into the evaluated one (p_realFilter) under the options each time the filter or an option
+// changes; the source, the folder and "only selected rows" choose what is walked.
+//
+// A walk lists its windows on the main thread at its first step, then takes one instance per
+// step: the instance and a dictionary of its values (p_code, p_allLabels.name, p_allLabels.group,
+// p_instanceNote, p_startTime, p_endTime, p_duration) are read on the main thread, and the
+// predicate is evaluated on the caller's thread. A timeline that closes mid-walk ends its part of
+// the walk. Walk from one thread at a time; the asynchronous runner walks a copy().
+//
+// Keyed archive (class "InstanceSearch_XB"): the source, filter, folder and the five options.
+#pragma once
+
+#include "analysis/search/search_base.h"
+#include "analysis/search/search_options.h"
+#include "objects/older_timeline.h"
+
+#include <string>
+#include <vector>
+
+enum InstanceSearchSource_XB : SInt32 {
+    InstanceSearchSourceFrontTimeline = 1,
+    InstanceSearchSourceAllTimelines = 2,
+    InstanceSearchSourceFrontWindow = 3,
+    InstanceSearchSourceAllWindows = 4,
+    InstanceSearchSourceFolder = 5,
+};
+
+// One timeline's instances, rows in order and the instances of a row in order; rows that are
+// not selected are skipped when asked. Main thread only.
+class TimelineInstanceSearchableWindow_XB {
+public:
+    TimelineInstanceSearchableWindow_XB(Timeline_XB* timeline, bool onlySelectedRows);
+    // The next instance (autoreleased), or nil at the end or when the timeline has closed.
+    TimelineInstance_XB* f_nextInstance();
+    Timeline_XB* p_timeline() const { return timeline_.get(); }
+
+private:
+    CFRef<Timeline_XB*> timeline_;
+    bool onlySelectedRows_;
+    UInt32 currentRow_ = 0;
+    UInt32 currentInstance_ = 0;
+};
+
+// The values a predicate may read of an instance (a new dictionary; the caller releases it).
+CFDictionaryRef f_copyInstanceSearchValues(const TimelineInstance_XB* instance);
+
+class InstanceSearch_XB : public Search_XB {
+public:
+    // A new search with the defaults; the caller releases it.
+    static InstanceSearch_XB* init();
+    static const NSKeyedArchiveClass& archiveClass();
+    // ANY p_allLabels.name CONTAINS "" inside an OR; the caller releases it.
+    static NSPredicate* f_defaultFilter();
+
+    NSPredicate* p_filter() const { return filter_.get(); }
+    // Null stores the default filter.
+    void setP_filter(NSPredicate* filter);
+    SInt32 p_searchSource() const { return searchSource_; }
+    // Only 1 to 5; anything else is ignored with a warning.
+    void setP_searchSource(SInt32 source);
+    const std::string& p_searchPath() const { return searchPath_; }
+    // An empty path, a missing one or a file leaves the path empty (the last two with a warning).
+    void setP_searchPath(const std::string& path);
+    bool p_ignoreCase() const { return options_.ignoreCase; }
+    void setP_ignoreCase(bool value);
+    bool p_ignoreWhitespace() const { return options_.ignoreWhitespace; }
+    void setP_ignoreWhitespace(bool value);
+    bool p_trimWhitespace() const { return options_.trimWhitespace; }
+    void setP_trimWhitespace(bool value);
+    bool p_useWildcards() const { return options_.useWildcards; }
+    void setP_useWildcards(bool value);
+    bool p_onlySearchSelectedCategories() const { return onlySelectedRows_; }
+    void setP_onlySearchSelectedCategories(bool value) { onlySelectedRows_ = value; }
+
+    NSPredicate* p_realFilter() const { return realFilter_.get(); }
+    // The predicate rebuilt under the options (the caller releases it); null for null.
+    NSPredicate* copyAndApplySearchOptions(NSPredicate* predicate) const;
+
+    // The timelines of the source, in walk order (main thread).
+    std::vector<Timeline_XB*> f_timelinesToSearch() const;
+
+    void f_rewind() override;
+    NSObject* f_nextObject(bool* found) override;
+
+    // A copy through the archive, idle; the caller releases it.
+    InstanceSearch_XB* copy() const;
+
+    bool isEqual(const NSObject* other) const override;
+    NSString* copyDescription() const override;
+    CFTypeID typeID() const override;
+    const char* classNameForKeyedArchiver() const override { return "InstanceSearch_XB"; }
+    void encodeWithCoder(NSCoder* coder) const override;
+
+private:
+    InstanceSearch_XB();
+    static NSObject* decode(NSCoder* decoder);
+    void f_updateRealFilter();
+    // The next instance of the walk and its values, on the main thread.
+    void f_takeNextInstance();
+
+    CFRef<NSPredicate*> filter_;
+    CFRef<NSPredicate*> realFilter_;
+    SInt32 searchSource_ = InstanceSearchSourceFrontWindow;
+    std::string searchPath_;
+    SearchOptions_XB options_;
+    bool onlySelectedRows_ = false;
+
+    bool listed_ = false;
+    std::vector<TimelineInstanceSearchableWindow_XB> windows_;   // front first; the current one first
+    CFRef<TimelineInstance_XB*> nextInstance_;
+    CFRef<CFDictionaryRef> nextValues_;
+};

@@ -1,0 +1,262 @@
+#include "analysis/find_window.h"
+#include "analysis/search/instance_search.h"
+#include "analysis/search/search_results_view.h"
+#include "core/cocoa_extensions.h"
+#include "objects/instance_label.h"
+#include "objects/timeline_fixture.h"
+#include "platform/cf/dictionary.h"
+#include "support/environment.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+CFRef<CFStringRef> cf(const std::string& value)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value));
+}
+
+CFRef<NSPredicate*> codeIs(NSPredicateOperatorType type, const std::string& value)
+{
+    auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("p_code")));
+    auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(cf(value).get()));
+    return CFRef<NSPredicate*>::adopt(
+        NSComparisonPredicate::initWithLeftExpression(left.get(), right.get(), NSDirectPredicateModifier, type, 0));
+}
+
+bool matchesCode(const InstanceSearch_XB* search, const std::string& code)
+{
+    auto values = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(values.get(), CFSTR("p_code"), cf(code).get());
+    return search->p_realFilter()->evaluateWithObject(values.get());
+}
+
+NSPredicateOperatorType realOperator(const InstanceSearch_XB* search)
+{
+    return dynamic_cast<NSComparisonPredicate*>(search->p_realFilter())->predicateOperatorType();
+}
+
+}  // namespace
+
+TEST(InstanceSearch, TheRealFilterFollowsTheOptions)
+{
+    struct Case {
+        const char* name;
+        bool ignoreCase, ignoreWhitespace, useWildcards;
+        NSPredicateOperatorType type;
+        const char* value;
+        NSPredicateOperatorType expected;
+        std::vector<std::pair<const char*, bool>> codes;
+    };
+    const std::vector<Case> cases = {
+        {"a literal asterisk under ignore case", true, false, false, NSEqualToPredicateOperatorType, "a*b",
+         NSLikePredicateOperatorType, {{"A*B", true}, {"aXb", false}}},
+        {"wildcards in contains", false, false, true, NSContainsPredicateOperatorType, "a?c",
+         NSLikePredicateOperatorType, {{"xxabcxx", true}, {"xxacxx", false}}},
+        {"contains without a wildcard", false, false, true, NSContainsPredicateOperatorType, "abc",
+         NSContainsPredicateOperatorType, {{"xabcx", true}}},
+        {"like without wildcards is equality", false, false, false, NSLikePredicateOperatorType, "a*",
+         NSEqualToPredicateOperatorType, {{"a*", true}, {"ab", false}}},
+        {"like of plain text is equality", false, false, false, NSLikePredicateOperatorType, "abc",
+         NSEqualToPredicateOperatorType, {{"abc", true}, {"ABC", false}}},
+        {"white space ignored", false, true, false, NSEqualToPredicateOperatorType, "a b",
+         NSEqualToPredicateOperatorType, {{"ab", true}, {"a  b", true}, {"a c", false}}},
+        {"a backslash stays literal", true, false, true, NSEqualToPredicateOperatorType, "a\\*",
+         NSLikePredicateOperatorType, {{"a\\xyz", true}, {"ab", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+        search->setP_ignoreCase(c.ignoreCase);
+        search->setP_ignoreWhitespace(c.ignoreWhitespace);
+        search->setP_trimWhitespace(false);
+        search->setP_useWildcards(c.useWildcards);
+        search->setP_filter(codeIs(c.type, c.value).get());
+        EXPECT_EQ(realOperator(search.get()), c.expected);
+        for (const auto& [code, expected] : c.codes)
+            EXPECT_EQ(matchesCode(search.get(), code), expected) << code;
+    }
+}
+
+TEST(InstanceSearch, SourcesAndPathsAreValidatedAndTheArchiveKeepsTheSettings)
+{
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    EXPECT_EQ(search->p_searchSource(), InstanceSearchSourceFrontWindow);
+    search->setP_searchSource(9);
+    EXPECT_EQ(search->p_searchSource(), InstanceSearchSourceFrontWindow);
+    search->setP_searchSource(InstanceSearchSourceAllTimelines);
+
+    const auto folder = std::filesystem::temp_directory_path() / "instance_search_test";
+    std::filesystem::create_directories(folder);
+    search->setP_searchPath((folder / "missing").string());
+    EXPECT_EQ(search->p_searchPath(), "");
+    search->setP_searchPath(folder.string());
+    EXPECT_EQ(search->p_searchPath(), folder.string());
+    search->setP_useWildcards(true);
+    search->setP_onlySearchSelectedCategories(true);
+    search->setP_filter(codeIs(NSContainsPredicateOperatorType, "a?c").get());
+
+    auto copy = CFRef<InstanceSearch_XB*>::adopt(search->copy());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->isEqual(search.get()));
+    EXPECT_EQ(realOperator(copy.get()), NSLikePredicateOperatorType);
+    copy->setP_ignoreCase(false);
+    EXPECT_FALSE(copy->isEqual(search.get()));
+
+    std::filesystem::remove_all(folder);
+    auto stale = CFRef<InstanceSearch_XB*>::adopt(search->copy());
+    EXPECT_EQ(stale->p_searchPath(), "");
+    EXPECT_FALSE(stale->isEqual(search.get()));
+}
+
+// The fixture's rows "Goal", "Shot", "Goal": one instance each on the first two rows.
+class InstanceSearchInTimeline : public WrappedTimeline {
+protected:
+    InstanceSearchInTimeline() : older_(Timeline_XB::f_timelineWithUnderlyingTimeline(timeline_))
+    {
+        TimelineInstance_XB* goal = older_->f_rowAtIndex(0)->f_addInstanceWithStartTime_andEndTime_makeRoom(1, 2, false);
+        goal->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Long pass"), CFSTR("Pass")));
+        older_->f_rowAtIndex(1)->f_addInstanceWithStartTime_andEndTime_makeRoom(3, 4, false);
+        older_->p_window()->setP_visible(true);
+    }
+
+    // The codes of the instances the walk found, and how many it walked.
+    std::pair<std::vector<std::string>, int> walk(InstanceSearch_XB* search)
+    {
+        std::vector<std::string> found;
+        int walked = 0;
+        search->f_rewind();
+        bool matched = false;
+        while (NSObject* object = search->f_nextObject(&matched)) {
+            ++walked;
+            if (matched)
+                found.push_back(CFStringToUTF8(static_cast<TimelineInstance_XB*>(object)->p_code()));
+        }
+        return {found, walked};
+    }
+
+    NSAutoreleasePool pool_;
+    Timeline_XB* older_;
+};
+
+TEST_F(InstanceSearchInTimeline, WalksEveryInstanceAndMatchesLabelsAndCodes)
+{
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    search->setP_searchSource(InstanceSearchSourceAllTimelines);
+    // The default filter finds the instances that carry a label.
+    EXPECT_EQ(walk(search.get()), (std::pair<std::vector<std::string>, int>{{"Goal"}, 2}));
+
+    auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("p_allLabels.name")));
+    auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(CFSTR("long")));
+    auto label = CFRef<NSPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
+        left.get(), right.get(), NSAnyPredicateModifier, NSContainsPredicateOperatorType, 0));
+    search->setP_filter(label.get());
+    EXPECT_EQ(walk(search.get()).first, std::vector<std::string>{"Goal"});
+
+    search->setP_filter(codeIs(NSEqualToPredicateOperatorType, "shot").get());
+    EXPECT_EQ(walk(search.get()).first, std::vector<std::string>{"Shot"});
+
+    search->setP_filter(CFRef<NSPredicate*>::adopt(NSPredicate::predicateWithValue(true)).get());
+    older_->f_rowAtIndex(1)->setP_selected(true);
+    search->setP_onlySearchSelectedCategories(true);
+    EXPECT_EQ(walk(search.get()), (std::pair<std::vector<std::string>, int>{{"Shot"}, 1}));
+}
+
+TEST_F(InstanceSearchInTimeline, AClosedTimelineEndsItsWalk)
+{
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    search->setP_searchSource(InstanceSearchSourceFrontTimeline);
+    search->f_rewind();
+    bool matched = false;
+    ASSERT_TRUE(search->f_nextObject(&matched));
+    closeWindow();
+    EXPECT_EQ(search->f_nextObject(&matched), nullptr);
+}
+
+TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)
+{
+    ShowWindow(window_);
+    const auto closeFind = [] {
+        for (NSWindow* window : NSWindow::windows())
+            if (CFStringToUTF8(window->title()) == "Find")
+                window->close();
+    };
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    EXPECT_EQ(Find_Window_Mode(), 0);
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    EXPECT_EQ(CFStringToUTF8(static_cast<TimelineInstance_XB*>(Find_Window_Results()->p_allResults()[0])->p_code()), "Goal");
+    closeFind();
+
+    Create_new_ns_FIND_Window();
+    EXPECT_EQ(Find_Window_Mode(), 0) << "the mode of the last window";
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u) << "the search of the last window";
+
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
+
+    ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
+    EXPECT_EQ(Find_Window_Mode(), 2);
+    EXPECT_TRUE(Find_Window_Results()->hasNoResults()) << "switching modes clears the results";
+    closeFind();
+}
+
+TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
+{
+    ShowWindow(window_);
+    const auto closeFind = [] {
+        for (NSWindow* window : NSWindow::windows())
+            if (CFStringToUTF8(window->title()) == "Find")
+                window->close();
+    };
+    const auto search = [] {
+        EXPECT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+        EXPECT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    };
+    for (const char* file : {"SearchesSaved.plist", "SearchesRecent.plist"})
+        std::filesystem::remove(std::filesystem::path(platform::preferencesFolder()) / file);
+    Create_new_ns_FIND_Window();
+    EXPECT_TRUE(Find_Window_Search_Titles().empty());
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    search();
+    search();
+    ASSERT_EQ(Find_Window_Search_Titles().size(), 1u) << "the same search is recent once";
+
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueAnswer(0);
+    platform::AccessoryControl name;
+    name.kind = platform::AccessoryControl::Kind::textField;
+    name.text = "Long balls";
+    prompts.queueAccessoryValues({name});
+    ASSERT_TRUE(Find_Window_Perform("f_saveCurrentSearch:"));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
+    search();
+    closeFind();
+
+    Create_new_ns_FIND_Window();
+    const std::vector<std::string> titles = Find_Window_Search_Titles();
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[0], "Long balls");
+    EXPECT_EQ(titles[1].rfind("Recent: ", 0), 0u);
+    ASSERT_TRUE(Find_Window_Choose_Search(0));
+    search();
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    EXPECT_EQ(CFStringToUTF8(static_cast<TimelineInstance_XB*>(Find_Window_Results()->p_allResults()[0])->p_code()), "Goal")
+        << "the saved search opens again";
+    ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
+    closeFind();
+}

@@ -1,0 +1,68 @@
+#include "analysis/search/instance_search.h"
+#include "analysis/search/replace_search.h"
+#include "analysis/search/saved_searches.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+CFRef<InstanceSearch_XB*> instanceSearch(SInt32 source, bool wildcards)
+{
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    search->setP_searchSource(source);
+    search->setP_useWildcards(wildcards);
+    return search;
+}
+
+}  // namespace
+
+TEST(SavedSearches, AFileKeepsNamedInstanceAndReplaceSearchesAndRefusesDamage)
+{
+    NSAutoreleasePool pool;
+    const auto path = (std::filesystem::temp_directory_path() / "saved_searches_test.plist").string();
+    const auto instance = instanceSearch(InstanceSearchSourceAllTimelines, true);
+    const auto replace = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
+    replace->setP_searchString(CFSTR("Goal"));
+    SavedSearchList_XB saved;
+    saved.push_back(CFRef<SavedSearchObject_XB*>::adopt(SavedSearchObject_XB::initWithName_object(CFSTR("Wide"), instance.get())));
+    saved.push_back(CFRef<SavedSearchObject_XB*>::adopt(SavedSearchObject_XB::initWithName_object(CFSTR("Goals"), replace.get())));
+    ASSERT_TRUE(f_writeSavedSearches(path, saved));
+
+    const SavedSearchList_XB read = f_readSavedSearches(path);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(CFStringToUTF8(read[0]->p_name()), "Wide");
+    EXPECT_TRUE(read[0]->p_object()->isEqual(instance.get()));
+    auto* readReplace = dynamic_cast<ReplaceSearch_XB*>(read[1]->p_object());
+    ASSERT_TRUE(readReplace);
+    EXPECT_EQ(CFStringToUTF8(readReplace->p_searchString()), "Goal");
+
+    std::ofstream(path, std::ios::binary) << "not a list of searches";
+    EXPECT_TRUE(f_readSavedSearches(path).empty());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(f_readSavedSearches(path).empty());
+}
+
+TEST(SavedSearches, RecentSearchesKeepTheNewestTwentyOnceEach)
+{
+    NSAutoreleasePool pool;
+    SavedSearchList_XB recent;
+    for (SInt32 source = 1; source <= 5; ++source)
+        for (bool wildcards : {false, true})
+            f_addRecentSearch(recent, instanceSearch(source, wildcards).get());
+    EXPECT_EQ(recent.size(), 10u);
+    f_addRecentSearch(recent, instanceSearch(1, false).get());
+    ASSERT_EQ(recent.size(), 10u) << "an equal search moves to the front";
+    EXPECT_TRUE(recent[0]->p_object()->isEqual(instanceSearch(1, false).get()));
+    for (int round = 0; round < 3; ++round)
+        for (SInt32 source = 1; source <= 5; ++source) {
+            auto search = instanceSearch(source, true);
+            search->setP_ignoreCase(round % 2 == 0);
+            search->setP_onlySearchSelectedCategories(round > 0);
+            f_addRecentSearch(recent, search.get());
+        }
+    EXPECT_EQ(recent.size(), kMaxRecentSearches);
+}
