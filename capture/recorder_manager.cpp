@@ -423,7 +423,12 @@ std::string ZBRecorderManager::uniqueOutputURLWithExtension(const std::string& e
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    return (std::filesystem::path(documentsFolder()) / ("output_" + std::string(stamp) + "." + extension)).string();
+    // Two recordings within one second get different names: the later one is numbered.
+    const std::filesystem::path folder = documentsFolder();
+    std::filesystem::path path = folder / ("output_" + std::string(stamp) + "." + extension);
+    for (int number = 2; std::filesystem::exists(path); ++number)
+        path = folder / ("output_" + std::string(stamp) + "_" + std::to_string(number) + "." + extension);
+    return path.string();
 }
 
 // The writer's events, forwarded on the thread that reports them.

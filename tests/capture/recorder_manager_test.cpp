@@ -103,6 +103,17 @@ TEST_F(RecorderManagerTest, WithoutDevicesTheSessionIsMadeEmptyAndTheOutputIsACo
     EXPECT_EQ(manager_.recordedDuration(), 0);
 }
 
+TEST_F(RecorderManagerTest, ASecondRecordingWithinTheSameSecondGetsItsOwnOutput)
+{
+    const fs::path first = ZBRecorderManager::uniqueOutputURLWithExtension("TLcodes");
+    fs::create_directories(first);
+    const fs::path second = ZBRecorderManager::uniqueOutputURLWithExtension("TLcodes");
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_EQ(second.extension(), ".TLcodes");
+    fs::remove_all(first);
+}
+
 TEST_F(RecorderManagerTest, CamerasComeBeforeDevicesWithSoundAndSuchADeviceTakesThePlaceOfTheMicrophone)
 {
     const auto card = device("lavfi", "testsrc2=size=160x120:rate=25[out0];sine[out1]", true, true);
