@@ -332,8 +332,11 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         recordingStatus_ = kZBRecordingStopping;
         stopPending_ = false;
         displayAdjustedMissingSamples_ = false;
-        output_.stopRecording();
         stopTimers();
+        if (!output_.stopRecording()) {   // an empty part is dropped unreported: the recording ends here
+            recordingStatus_ = kZBRecordingFinished;
+            finishRecording();
+        }
         return;
     }
     const bool gapDetecting = recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingPauseRequested
@@ -348,8 +351,12 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
     if (recordingStatus_ == kZBRecordingPauseRequested) {
         displayAdjustedMissingSamples_ = false;
         recordingStatus_ = kZBRecordingPausing;
-        output_.stopRecording();
         stopTimers();
+        if (!output_.stopRecording()) {   // an empty part is dropped unreported: the pause is complete
+            recordingStatus_ = kZBRecordingPaused;
+            if (delegate_)
+                delegate_->recorderAssetWritersManagerPausingCompleted(this);
+        }
         return;
     }
     if (recordingStatus_ == kZBRecordingResumeRequested) {

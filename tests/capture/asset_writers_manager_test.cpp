@@ -49,6 +49,11 @@ public:
     void recorderAssetWritersManagerRecordingDidBegin(ZBRecorderAssetWritersManager*) override { note([this] { ++begun; }); }
     void recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager*) override { note([this] { ++finished; }); }
     void recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager*) override { note([this] { ++paused; }); }
+    void recorderAssetWritersManagerResumingCompleted(ZBRecorderAssetWritersManager*) override
+    {
+        if (onResumed)
+            onResumed();
+    }
     void recorderAssetWritersManager_didFailWithError(ZBRecorderAssetWritersManager*, const CaptureError& error) override
     {
         note([this, error] { errors.push_back(error); });
@@ -78,6 +83,7 @@ public:
     int begun = 0;
     int finished = 0;
     int paused = 0;
+    std::function<void()> onResumed;   // called on the recording thread
     std::vector<CaptureError> errors;
     std::vector<std::pair<std::string, UInt32>> parts;
     struct MissingReport {
@@ -274,6 +280,21 @@ TEST_F(PartWriterTest, PauseClosesThePartAndResumeGoesOnInTheNextWithoutCounting
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[1].second, 2u);
     EXPECT_NEAR(videoTicks(parts[0].first) + videoTicks(parts[1].first), manager_.recordedDuration(), kFrameTicks);
+}
+
+// A stop asked the moment a resumed part opens, before it may hold a sample, still ends the recording.
+TEST_F(PartWriterTest, AStopAskedAsAResumedPartOpensEndsTheRecording)
+{
+    manager_.setMoviePartDuration(0);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(0.5);
+    manager_.setPause(true);
+    ASSERT_TRUE(log_.waitFor([this] { return log_.paused == 1; }));
+    log_.onResumed = [this] { manager_.stopRecording(); };
+    manager_.setPause(false);
+    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+    EXPECT_FALSE(manager_.isRecording());
 }
 
 // Whatever the first part holds by then is kept; a part with no sample yet leaves no file.

@@ -77,11 +77,15 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     window->toggleRecording(nullptr);
     EXPECT_TRUE(window->isRecording());
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Stop"; }, 60));
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    ASSERT_TRUE(testsupport::runUntil([&] { return manager.canPauseOrResumeRecording(); }, 60));
     window->togglePausing(nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->pauseButton()->title()) == "Resume"; }, 60));
     EXPECT_FALSE(window->updateButton()->isEnabled());
     window->togglePausing(nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->pauseButton()->title()) == "Pause"; }, 60));
+    const SInt64 resumedAt = manager.recordedDuration();
+    ASSERT_TRUE(testsupport::runUntil([&] { return manager.recordedDuration() > resumedAt; }, 60));
     window->updateMoviePart(nullptr);
     window->toggleRecording(nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Record"; }, 60));
