@@ -205,10 +205,13 @@ CutMarkers markersOf(const Movie_Display_Class__& display)
     return {display.cut_Marker_1, display.cut_Marker_2};
 }
 
+// New markers, and the controller and window drawn again around the edited movie.
 void setMarkers(Movie_Display_Class__& display, const CutMarkers& markers)
 {
     display.cut_Marker_1 = markers.first;
     display.cut_Marker_2 = markers.second;
+    display.drawCustomMovieControllerWithChapterMarkersAndThumb();
+    display.Update_window();
 }
 
 bool markersMeet(const Movie_Display_Class__& display)
