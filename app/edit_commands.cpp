@@ -2,6 +2,7 @@
 
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/window_calls.h"
+#include "movie/player/movie_segments.h"
 #include "platform/appkit/window.h"
 #include "ui/window_existence.h"
 
@@ -25,15 +26,21 @@ SInt32 perform(void (SPREAD_SHEET_class__::*sheetCommand)())
 
 SInt32 DoMenu_Copy()
 {
+    if (Movie_Segment_Copy(targetWindow()))
+        return 0;
     return perform(&SPREAD_SHEET_class__::Do_Copy);
 }
 
 SInt32 DoMenu_Cut()
 {
+    if (Movie_Segment_Cut(targetWindow()))
+        return 0;
     return perform(&SPREAD_SHEET_class__::Do_Cut);
 }
 
 SInt32 DoMenu_Paste()
 {
+    if (Movie_Segment_Paste(targetWindow()))
+        return 0;
     return perform(&SPREAD_SHEET_class__::Do_Paste);
 }

@@ -3,6 +3,7 @@
 #include "movie/instance_edit_movie.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/organiser/organiser_window.h"
+#include "movie/player/movie_segments.h"
 #include "movie/window_kinds.h"
 #include "platform/appkit/window.h"
 #include "timeline/movie_request.h"
@@ -12,6 +13,7 @@ void registerMovieHooks()
     registerMovieWindowKinds();
     registerOrganiserWindows();
     registerInstanceEditMovieUndo();
+    registerMovieSegmentUndo();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

@@ -10,6 +10,7 @@
 #include "movie/layer/time_box.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_info.h"
+#include "movie/player/movie_segments.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/timer.h"
@@ -100,6 +101,7 @@ public:
     bool fullScreen() const override { return display_.full_Screen; }
     bool tabbingToNextInstance() const override { return display_.tabbing_To_Next_Instance; }
     void setTabbingToNextInstance(bool tabbing) override { display_.tabbing_To_Next_Instance = tabbing; }
+    void insertMovie(QTMovie* inserted) override { ::insertMovie(display_, inserted); }
 
 private:
     Movie_Display_Class__& display_;

@@ -1,6 +1,7 @@
 // The movie display window: creation, lookup and destruction, the zoom and layout of an attached
 // movie, the controller's conversions and marker places, and opening files into such windows.
 #include "app/delegate_actions.h"
+#include "app/edit_commands.h"
 #include "app/startup.h"
 #include "core/file_paths.h"
 #include "core/window_types.h"
@@ -10,6 +11,7 @@
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_opening.h"
+#include "movie/player/movie_segments.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
@@ -25,6 +27,7 @@
 #include "platform/media/video_frame_source.h"
 #include "support/environment.h"
 #include "ui/port_accessors.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -706,6 +709,30 @@ TEST_F(MovieDisplay, FilesThatAreNoMoviesAreToldAndOpenNoWindow)
         EXPECT_NE(prompts.shown().back().alert.messageText.find(name), std::string::npos)
             << prompts.shown().back().alert.messageText;
     }
+}
+
+TEST_F(MovieDisplay, EditMenuCutsTheMarkedSectionOfTheKeyMovieWindowAndUndoPutsItBack)
+{
+    registerMovieSegmentUndo();
+    QTMovie* movie = openMovie("clip.mov");
+    Movie_Display_Class__* display = displayOf(movie);
+    ASSERT_NE(display, nullptr);
+    display->c_ns_Window_MD->makeKeyAndOrderFront();
+    const TimeValue whole = movie->duration().timeValue;
+    display->cut_Marker_1 = 0.6;
+    display->cut_Marker_2 = 0.2;
+
+    EXPECT_EQ(DoMenu_Cut(), 0);
+    EXPECT_LT(movie->duration().timeValue, whole);
+    EXPECT_EQ(g_last_undo_action, 33);
+    EXPECT_EQ(g_last_undo_Window, display->window_Ref_MD);
+    EXPECT_DOUBLE_EQ(display->cut_Marker_1, display->cut_Marker_2);
+
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_EQ(movie->duration().timeValue, whole);
+    EXPECT_NEAR(display->cut_Marker_1, 0.2, 0.01);
+    EXPECT_NEAR(display->cut_Marker_2, 0.6, 0.01);
+    putMovieOnScrap(nullptr);
 }
 
 }  // namespace
