@@ -1,5 +1,6 @@
 // The audio codec catalogue over scripted encoder answers, and over this machine's FFmpeg.
 #include "capture/export_audio.h"
+#include "capture/recorder_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,36 @@ TEST(ExportAudioTest, ThisMachineEncodesStereoAacAt128kWithAStereoLayout)
     EXPECT_EQ(layout->size(), 12u + 2 * 20u);
     EXPECT_EQ(audio.bestNumberOfChannelsWithCodec(kLPCM, 5), 5u);  // PCM takes any count
     EXPECT_EQ(audio.audioCodecInformationForCodec(fourCharacterID("aach")), nullptr);
+}
+
+TEST(RecorderAudioSettingsTest, SettingsAreFittedToWhatTheirEncoderAccepts)
+{
+    ScriptedQueries queries;
+    queries.ids = {{kAAC, kMP3}};
+    queries.channels[kAAC] = {1, 2, 6};
+    queries.channels[kMP3] = {1, 2};
+    queries.bitRates[kAAC] = {{64000, 64000}, {128000, 128000}, {160000, 160000}, {320000, 320000}};
+    queries.bitRates[kMP3] = {{96000, 96000}, {192000, 192000}};
+    queries.layoutTags[kAAC] = {kStereo, 121u << 16 | 6};
+    const ZBExportAudio audio(queries);
+    const std::vector<std::uint8_t> stereo{101, 2}, surround{121, 6};
+
+    struct Case {
+        const char* name;
+        ZBRecorderAudioSettings settings;
+        UInt32 sampleChannels;
+        ZBRecorderAudioSettings fixed;
+    };
+    const Case cases[] = {
+        {"nothing given", {}, 0, {kAAC, 0, 2, 128000, {}, stereo, {}}},
+        {"the sample settings' channels", {.encoderAudioQuality = 96}, 6, {kAAC, 0, 6, 320000, {}, surround, {}}},
+        {"per channel", {kMP3, 48000, 1, 0, 96000, stereo, {}}, 2, {kMP3, 48000, 1, 96000, {}, {}, {}}},
+        {"the total first", {kAAC, 0, 2, 150000, 10, {}, {}}, 0, {kAAC, 0, 2, 160000, {}, stereo, {}}},
+        {"not encodable", {fourCharacterID("zzzz"), 0, 3, 0, {}, stereo, 64}, 0,
+         {fourCharacterID("zzzz"), 0, 3, 0, {}, {}, {}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fixedAudioSettings(c.settings, c.sampleChannels, audio), c.fixed) << c.name;
 }
 
 }  // namespace
