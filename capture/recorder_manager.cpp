@@ -498,3 +498,25 @@ void ZBRecorderManager::recorderAssetWritersManager_moviePartDidComplete_forInde
         delegate_->recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(this, path, index,
                                                                                                                start, number);
 }
+
+ZBRecorderAudioSettings fixedAudioSettings(const ZBRecorderAudioSettings& settings, UInt32 sampleSettingsChannels,
+                                           const ZBExportAudio& audio)
+{
+    ZBRecorderAudioSettings fixed = settings;
+    const UInt32 codec = fixed.formatID.value_or(platform::media::fourCharacterID("aac "));
+    fixed.formatID = codec;
+    const UInt32 deviceChannels = settings.numberOfChannels   ? settings.numberOfChannels
+                                  : sampleSettingsChannels ? sampleSettingsChannels
+                                                           : 2;
+    const UInt32 channels = audio.bestNumberOfChannelsWithCodec(codec, deviceChannels);
+    if (channels != 0)
+        fixed.numberOfChannels = channels;
+    const double wanted = settings.encoderBitRate != 0
+                              ? settings.encoderBitRate
+                              : channels * settings.encoderBitRatePerChannel.value_or(64000);
+    fixed.encoderBitRate = audio.bestAudioEncodeBitRateWithCodec(codec, wanted);
+    fixed.encoderBitRatePerChannel.reset();
+    fixed.channelLayout = audio.bestAudioEncodeChannelLayoutsWithCodec(codec, channels);
+    fixed.encoderAudioQuality.reset();
+    return fixed;
+}

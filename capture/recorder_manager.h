@@ -11,6 +11,7 @@
 #pragma once
 
 #include "capture/asset_writers_manager.h"
+#include "capture/export_audio.h"
 #include "platform/media/capture_formats.h"
 #include "platform/media/capture_session.h"
 
@@ -23,6 +24,26 @@
 
 class NSTimer;
 class ZBRecorderManager;
+
+// The audio compression settings of an export; a value of 0 or an absent entry is not given.
+struct ZBRecorderAudioSettings {
+    std::optional<UInt32> formatID;            // AVFormatIDKey
+    double sampleRate = 0;                     // AVSampleRateKey
+    UInt32 numberOfChannels = 0;               // AVNumberOfChannelsKey
+    double encoderBitRate = 0;                 // AVEncoderBitRateKey, in total
+    std::optional<double> encoderBitRatePerChannel;       // AVEncoderBitRatePerChannelKey
+    std::optional<std::vector<std::uint8_t>> channelLayout;  // AVChannelLayoutKey
+    std::optional<int> encoderAudioQuality;    // AVEncoderAudioQualityKey
+
+    bool operator==(const ZBRecorderAudioSettings&) const = default;
+};
+
+// The settings fitted to what their encoder accepts: AAC when no format is named; the channel
+// count the codec takes best for the device's count (the settings' own, else the sample settings',
+// else 2); the offered total bit rate nearest the one asked (the total, else per channel × the
+// channels, else 64 kbit/s × the channels); the codec's first layout for the channels; no quality.
+ZBRecorderAudioSettings fixedAudioSettings(const ZBRecorderAudioSettings& settings, UInt32 sampleSettingsChannels,
+                                           const ZBExportAudio& audio = ZBExportAudio::defaultManager());
 
 // What the manager tells its owner. Only the folder is required.
 class ZBRecorderManagerDelegate {
