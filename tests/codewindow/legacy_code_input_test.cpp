@@ -203,6 +203,28 @@ TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
     EXPECT_EQ((std::vector<Times>{{1.0, 2.0}}), instances("Goal"));
 }
 
+TEST_F(LegacyLabelMode, TabSelectsTheNextInstanceAndReleasesNoButton)
+{
+    const SInt32 code = add("Goal");
+    window->c_coding_mode = kCodingModeCode;
+    at(1.0);
+    press(code);
+    window->c_coding_mode = kCodingModeLabel;
+    instanceOn(2, 10.0, false);
+    KQTimelineInstanceWrapper* later = instanceOn(2, 20.0, false);
+    timeline_->Set_Instance_Selection(2, 1, 1);
+    at(10.0);   // the play-head on the selected instance
+    OpaqueEventRef tab;
+    tab.eventClass = kEventClassKeyboard;
+    tab.eventKind = kEventRawKeyDown;
+    platform::recordInputEvent(tab);
+    CODE_INPUT__Do_TAB_All_Objects_Up(0);
+    EXPECT_EQ(0, timeline_->Get_Instance_Selection(2, 1));
+    EXPECT_EQ(1, timeline_->Get_Instance_Selection(later->rowNum(), later->instanceNum()));
+    EXPECT_EQ(1, window->button(code)->c_selection_State);
+    EXPECT_TRUE(instances("Goal").empty());
+}
+
 TEST(LegacyStoredLabels, GroupTypeFirstThenByTimeAndLinkedWhenPressedTogether)
 {
     Click_Object_class__ button;
