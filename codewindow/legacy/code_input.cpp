@@ -10,6 +10,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,6 +61,23 @@ void Click_Object_class__::Memorise_button_details__when_coding()
     c_memo_lag_extended = c_lag_extended;
     c_memo_last_instance_end = c_last_instance_end;
     c_labels_memo_index = c_labels_index;
+}
+
+SInt32 Click_Object_class__::Bubble_Sort_Label_CIW_Type_to_top(SInt32 type)
+{
+    std::ranges::stable_partition(c_labels_index, [type](const auto& l) { return l.c_label_type == type; });
+    std::ranges::stable_sort(c_labels_index, {}, &Object_Label_Group_class_CIW::c_label_time);
+    return 0;
+}
+
+SInt32 Click_Object_class__::Set_flags___Link_with_next_label()
+{
+    for (size_t i = 0; i < c_labels_index.size(); ++i)
+        c_labels_index[i].c_linked_to_next =
+            i + 1 < c_labels_index.size() &&
+            std::abs(c_labels_index[i + 1].c_label_time - c_labels_index[i].c_label_time) <
+                MIN_TIME_DIFFERENCE_TO_LINK_LABELS;
+    return 0;
 }
 
 void Click_Object_class__::UNDO___ALL_button_details__when_coding()

@@ -157,6 +157,11 @@ public:
     void Memorise_button_details__when_coding();
     void UNDO___ALL_button_details__when_coding();
     void Clear_Labels_stored_in_click_Object() { c_labels_index.clear(); }
+    // Stored labels of the type first, then by time; equal entries keep their order. 0.
+    SInt32 Bubble_Sort_Label_CIW_Type_to_top(SInt32 type);
+    // c_linked_to_next: 1 when the next stored label's time is less than
+    // MIN_TIME_DIFFERENCE_TO_LINK_LABELS away, else 0 (the last one 0). 0.
+    SInt32 Set_flags___Link_with_next_label();
 };
 
 class Code_Input_class__ {

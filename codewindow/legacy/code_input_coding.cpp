@@ -53,7 +53,9 @@ CFRef<CFMutableArrayRef> labelPath(const Click_Object_class__& label)
     return path;
 }
 
-void storeLabel(Click_Object_class__& code, const Click_Object_class__& label, SInt32 labelNumber, double time)
+}  // namespace
+
+void Store_Label_on_Button(Click_Object_class__& code, const Click_Object_class__& label, SInt32 labelNumber, double time)
 {
     Object_Label_Group_class_CIW stored;
     stored.label = label.c_alternate_names[0].name;
@@ -66,6 +68,8 @@ void storeLabel(Click_Object_class__& code, const Click_Object_class__& label, S
     code.c_labels_index.push_back(std::move(stored));
 }
 
+namespace {
+
 bool isDownVisibleCode(const Click_Object_class__* button)
 {
     return button && button->c_visible && button->isCode() && button->c_selection_State == 1;
@@ -77,26 +81,11 @@ NSColor* colourOf(const RGBColor& colour)
                                                         colour.blue / 65535.0, 1.0);
 }
 
-// Group labels first (order kept otherwise), and which labels were pressed together.
-void orderStoredLabels(std::vector<Object_Label_Group_class_CIW>& labels)
-{
-    std::ranges::stable_partition(labels, [](const auto& l) { return l.c_label_type == kGroupLabelButtonType; });
-    for (size_t i = 0; i < labels.size(); ++i)
-        labels[i].c_linked_to_next =
-            i + 1 < labels.size() && std::abs(labels[i + 1].c_label_time - labels[i].c_label_time) <
-                                         MIN_TIME_DIFFERENCE_TO_LINK_LABELS;
-}
-
 void addStoredLabelsToInstance(const Click_Object_class__& code, KQTimelineInstanceWrapper* instance)
 {
-    for (const Object_Label_Group_class_CIW& stored : code.c_labels_index) {
-        const Click_Object_class__* label = Get_Ptr_to_Code_Input_object(stored.c_label_window, stored.c_label_button);
-        if (!label)
-            continue;
-        const auto path = labelPath(*label);
-        if (CFArrayGetCount(path.get()) > 0)
+    for (const Object_Label_Group_class_CIW& stored : code.c_labels_index)
+        if (const auto path = Stored_Label_Path(stored))
             instance->appendLabel(KQInstanceLabel::labelFromArray(path.get()));
-    }
 }
 
 // The free text without returns, line feeds, tabs and zero characters.
@@ -251,7 +240,7 @@ SInt32 Add_this_Label_to_DOWN_CODE_buttons(Code_Input_class__& window, SInt32 la
             continue;
         if (code->c_BLOCK_LABELS_UNLESS_LAST_DOWN__is_ON && (latest == 0 || code->c_real_secondsN_FIRST_DOWN != latest))
             continue;
-        storeLabel(*code, *label, labelNumber, time);
+        Store_Label_on_Button(*code, *label, labelNumber, time);
     }
     return 0;
 }
@@ -265,7 +254,7 @@ SInt32 Add_this_Label_to_LINKED_DOWN_CODE_buttons(Code_Input_class__& window, SI
     Get_List_of_direct_and_Indirect_EXCLUSIVE_LINKED_Button_Objects(window, labelNumber, reached);
     for (SInt32 i : reached)
         if (i != labelNumber && isDownVisibleCode(window.button(i)))
-            storeLabel(*window.button(i), *label, labelNumber, time);
+            Store_Label_on_Button(*window.button(i), *label, labelNumber, time);
     return 0;
 }
 
@@ -277,6 +266,15 @@ SInt32 Add_this_Label_to_AFTER_THE_FACT_code_button(Code_Input_class__& window, 
 SInt32 Add_this_Label_to_LINKED_AFTER_THE_FACT_code_button(Code_Input_class__& window, SInt32 label)
 {
     return addLabelToAfterTheFactButton(window, label, true);
+}
+
+CFRef<CFMutableArrayRef> Stored_Label_Path(const Object_Label_Group_class_CIW& stored)
+{
+    const Click_Object_class__* label = Get_Ptr_to_Code_Input_object(stored.c_label_window, stored.c_label_button);
+    if (!label)
+        return {};
+    auto path = labelPath(*label);
+    return CFArrayGetCount(path.get()) > 0 ? path : CFRef<CFMutableArrayRef>{};
 }
 
 // ---- The instance ----
@@ -360,7 +358,8 @@ SInt32 ADD_CODE_OBJECT_DATA_to_Front_Timeline_window(Code_Input_class__& window,
             own.finish(true);
     }
     row->setColor(colourOf(button->c_overlay_colour));
-    orderStoredLabels(button->c_labels_index);
+    button->Bubble_Sort_Label_CIW_Type_to_top(kGroupLabelButtonType);
+    button->Set_flags___Link_with_next_label();
     if (KQTimelineInstanceWrapper* instance = added > 0 ? row->instanceAtIndex(static_cast<NSUInteger>(added - 1)) : nullptr) {
         addStoredLabelsToInstance(*button, instance);
         if (button->c_intance_free_text_cfStr)

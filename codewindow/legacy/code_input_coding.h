@@ -13,6 +13,7 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
+#include "platform/cf/array.h"
 
 class KQTimelineWrapper;
 
@@ -83,6 +84,15 @@ SInt32 Add_this_Label_to_DOWN_CODE_buttons(Code_Input_class__& window, SInt32 la
 SInt32 Add_this_Label_to_LINKED_DOWN_CODE_buttons(Code_Input_class__& window, SInt32 label, double time);
 SInt32 Add_this_Label_to_AFTER_THE_FACT_code_button(Code_Input_class__& window, SInt32 label);
 SInt32 Add_this_Label_to_LINKED_AFTER_THE_FACT_code_button(Code_Input_class__& window, SInt32 label);
+// Appends to the button a stored label for the label button of that number, at the time.
+void Store_Label_on_Button(Click_Object_class__& button, const Click_Object_class__& label, SInt32 labelNumber,
+                           double time);
+// The label path of a stored label: the names in use of its label button; null when that button
+// is gone or has no name.
+CFRef<CFMutableArrayRef> Stored_Label_Path(const Object_Label_Group_class_CIW& stored);
+// The down label buttons of the window go up 0.2 s after a press, or once the mouse button that
+// pressed is released.
+void Pop_Up_Labels_After_Press(WindowRef window);
 
 // The timeline that coding writes to for the mode (autoreleased), or null.
 KQTimelineWrapper* CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(SInt32 codingMode);

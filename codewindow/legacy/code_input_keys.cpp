@@ -6,6 +6,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/window_kind.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -34,6 +35,15 @@ KeyModifiers modifiersOf(UInt32 modifiers)
 bool codes(SInt32 mode)
 {
     return mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture;
+}
+
+constexpr UInt8 kTabCharacter = 9;
+
+// Label mode's Tab: the front timeline window takes it and tabs to its next instance.
+void tabInFrontTimeline(UInt32 modifiers)
+{
+    if (WindowRef timeline = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW))
+        WINDOW__Kind(windowType_F(timeline)).keyDown(timeline, kTabCharacter, kCodeInputTabKeyCode, modifiers);
 }
 
 // Tab in one window: coding windows release their buttons making instances, others clear them.
@@ -196,9 +206,14 @@ SInt32 CODE_INPUT__Handle_Hotkey(Code_Input_class__& window, UInt16 keyCode, UIn
 
 void CODE_INPUT__Do_TAB_All_Objects_Up(UInt32 modifiers)
 {
+    const auto windows = CODE_INPUT__All_Windows();
+    if (!windows.empty() && windows.front()->c_coding_mode == kCodingModeLabel) {
+        tabInFrontTimeline(modifiers);
+        return;
+    }
     if (modifiers & controlKey)
         return;
-    for (Code_Input_class__* window : CODE_INPUT__All_Windows())
+    for (Code_Input_class__* window : windows)
         releaseForTab(*window);
 }
 

@@ -3,6 +3,7 @@
 #include "capture/legacy_capture_state.h"
 #include "capture/recorder_state.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_label_mode.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_step.h"
 #include "core/flags.h"
@@ -118,17 +119,6 @@ bool codeReleasedButton(Code_Input_class__& window, SInt32 number)
     return true;
 }
 
-// Label buttons pop up again a short while after a press.
-void scheduleLabelPopUp(WindowRef windowRef)
-{
-    if (!windowRef)
-        return;
-    NSTimer::scheduledTimerWithTimeInterval(kLabelPopUpSeconds, false, [windowRef](NSTimer*) {
-        if (Code_Input_class__* window = Code_Input_Object(windowRef); window && Set_All_Labels_To_Up(*window))
-            window->announceChange();
-    });
-}
-
 bool isStopped(const Code_Input_class__& window)
 {
     KQTimelineWrapper* timeline = CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(window.c_coding_mode);
@@ -162,6 +152,23 @@ double REAL_Time_for_CODING()
 void REAL_Time_for_CODING__Reset()
 {
     sg_clock = {};
+}
+
+// ---- Label buttons after a press ----
+
+void Pop_Up_Labels_After_Press(WindowRef windowRef)
+{
+    if (!windowRef)
+        return;
+    const bool byMouse = GetCurrentButtonState() & 1;
+    NSTimer::scheduledTimerWithTimeInterval(kLabelPopUpSeconds, false, [windowRef, byMouse](NSTimer*) {
+        if (byMouse && (GetCurrentButtonState() & 1)) {
+            Pop_Up_Labels_After_Press(windowRef);
+            return;
+        }
+        if (Code_Input_class__* window = Code_Input_Object(windowRef); window && Set_All_Labels_To_Up(*window))
+            window->announceChange();
+    });
 }
 
 // ---- Process types ----
@@ -207,7 +214,7 @@ SInt32 Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(Code_Input_clas
     if (!button || !button->c_visible || button->c_object_type == kInactiveButtonType)
         return 0;
     if (window.c_coding_mode == kCodingModeLabel)
-        return 0;   // label mode puts labels on selected instances instead
+        return Handle_Click_or_Key_for_OBJECT_in_LABEL_Mode__with_Activation_LINKS(window, number);
     const double rememberedLag = button->c_lag_time_secs;
     button->c_lag_released_by_timer = 0;
     const double t = REAL_Time_for_CODING();
@@ -259,7 +266,7 @@ SInt32 Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(Code_Input_clas
         return 0;
     if (!button->c_quiet_release) {
         if (labelsWentDown || button->isLabel())
-            scheduleLabelPopUp(window.c_window);
+            Pop_Up_Labels_After_Press(window.c_window);
         window.announceChange();
     }
     button->c_lag_time_secs = rememberedLag;

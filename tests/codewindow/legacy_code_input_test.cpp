@@ -4,6 +4,7 @@
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
+#include "codewindow/legacy/code_input_label_mode.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_window.h"
@@ -13,6 +14,7 @@
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "timeline/label_edit_undo.h"
 #include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,119 @@ TEST_F(LegacyWindow, HitTestTakesTheTopmostVisibleButtonBelowTheRibbon)
     window->c_vertical_offset = -20;
     EXPECT_EQ(1, at(80, kCodeInputRibbonHeight + 0));
     EXPECT_EQ(0, at(80, kCodeInputRibbonHeight + 25));
+}
+
+// ---- Label mode ----
+
+class LegacyLabelMode : public LegacyWindow {
+protected:
+    LegacyLabelMode() { window->c_coding_mode = kCodingModeLabel; }
+
+    // An instance of the row, selected or not; deleted ones are selected.
+    KQTimelineInstanceWrapper* instanceOn(SInt32 rowNumber, double start, bool selected, bool deleted = false)
+    {
+        KQTimelineInstanceWrapper* instance = row(rowNumber)->addInstanceWithStartTime_endTime_makeRoom(start, start + 1, false);
+        if (deleted)
+            instance->makeDeleted();
+        timeline_->Set_Instance_Selection(instance->rowNum(), instance->instanceNum(), selected || deleted ? 1 : 0);
+        return instance;
+    }
+    static std::vector<std::string> labelsOf(const KQTimelineInstanceWrapper* instance)
+    {
+        std::vector<std::string> names;
+        NSArray* labels = instance->labels();
+        for (CFIndex i = 0; labels && i < CFArrayGetCount(labels); ++i)
+            names.push_back(CFStringToUTF8(static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(labels, i))->name()));
+        return names;
+    }
+};
+
+TEST_F(LegacyLabelMode, ALabelPressPutsTheActivatedLabelsGroupFirstOnTheSelectedInstances)
+{
+    const SInt32 left = add("Left", kLabelButtonType), half = add("First half", kLabelButtonType),
+                 zone = add("Zone", kGroupLabelButtonType);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(left), zone);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(left), half);
+    KQTimelineInstanceWrapper* first = instanceOn(1, 1.0, true);
+    KQTimelineInstanceWrapper* unselected = instanceOn(1, 3.0, false);
+    KQTimelineInstanceWrapper* other = instanceOn(2, 1.0, true);
+    KQTimelineInstanceWrapper* deleted = instanceOn(2, 5.0, true, true);
+
+    press(left);
+    const std::vector<std::string> expected{"Zone", "Left", "First half"};
+    EXPECT_EQ(expected, labelsOf(first));
+    EXPECT_EQ(expected, labelsOf(other));
+    EXPECT_TRUE(labelsOf(unselected).empty());
+    EXPECT_TRUE(labelsOf(deleted).empty());
+    EXPECT_TRUE(window->button(left)->c_labels_index.empty());
+    for (SInt32 label : {left, half, zone})
+        EXPECT_EQ(1, window->button(label)->c_selection_State);   // shown down until they pop up
+    EXPECT_TRUE(Set_All_Labels_To_Up(*window));
+    EXPECT_EQ(timeline::kUndoLabelAdded, g_last_undo_action);
+    EXPECT_EQ(window_, g_last_undo_Window);
+
+    // A label pressed alone adds itself once more.
+    press(half);
+    EXPECT_EQ((std::vector<std::string>{"Zone", "Left", "First half", "First half"}), labelsOf(first));
+}
+
+TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
+{
+    const SInt32 code = add("Goal"), label = add("Left", kLabelButtonType);
+    KQTimelineInstanceWrapper* instance = instanceOn(1, 1.0, true);
+    press(code);
+    EXPECT_EQ(0, window->button(code)->c_selection_State);
+    EXPECT_TRUE(labelsOf(instance).empty());
+
+    Zero_flag_for_Undo();
+    timeline_->Set_Instance_Selection(instance->rowNum(), instance->instanceNum(), 0);
+    press(label);
+    EXPECT_TRUE(labelsOf(instance).empty());
+    EXPECT_EQ(timeline::kUndoLabelAdded, g_last_undo_action);   // recorded all the same
+    EXPECT_EQ((std::vector<Times>{{1.0, 2.0}}), instances("Goal"));
+}
+
+TEST_F(LegacyLabelMode, TabSelectsTheNextInstanceAndReleasesNoButton)
+{
+    const SInt32 code = add("Goal");
+    window->c_coding_mode = kCodingModeCode;
+    at(1.0);
+    press(code);
+    window->c_coding_mode = kCodingModeLabel;
+    instanceOn(2, 10.0, false);
+    KQTimelineInstanceWrapper* later = instanceOn(2, 20.0, false);
+    timeline_->Set_Instance_Selection(2, 1, 1);
+    at(10.0);   // the play-head on the selected instance
+    OpaqueEventRef tab;
+    tab.eventClass = kEventClassKeyboard;
+    tab.eventKind = kEventRawKeyDown;
+    platform::recordInputEvent(tab);
+    CODE_INPUT__Do_TAB_All_Objects_Up(0);
+    EXPECT_EQ(0, timeline_->Get_Instance_Selection(2, 1));
+    EXPECT_EQ(1, timeline_->Get_Instance_Selection(later->rowNum(), later->instanceNum()));
+    EXPECT_EQ(1, window->button(code)->c_selection_State);
+    EXPECT_TRUE(instances("Goal").empty());
+}
+
+TEST(LegacyStoredLabels, GroupTypeFirstThenByTimeAndLinkedWhenPressedTogether)
+{
+    Click_Object_class__ button;
+    const auto stored = [](SInt32 type, double time) {
+        Object_Label_Group_class_CIW label;
+        label.c_label_type = type;
+        label.c_label_time = time;
+        return label;
+    };
+    for (const auto& [type, time] : std::vector<std::pair<SInt32, double>>{
+             {kLabelButtonType, 2.0}, {kGroupLabelButtonType, 3.0}, {kLabelButtonType, 1.0}, {kGroupLabelButtonType, 1.0}})
+        button.c_labels_index.push_back(stored(type, time));
+    button.Bubble_Sort_Label_CIW_Type_to_top(kGroupLabelButtonType);
+    button.Set_flags___Link_with_next_label();
+    std::vector<std::pair<double, SInt32>> order;
+    for (const auto& label : button.c_labels_index)
+        order.emplace_back(label.c_label_time, label.c_linked_to_next);
+    EXPECT_EQ((std::vector<std::pair<double, SInt32>>{{1.0, 1}, {1.0, 0}, {2.0, 0}, {3.0, 0}}), order);
+    EXPECT_EQ(kGroupLabelButtonType, button.c_labels_index[0].c_label_type);
 }
 
 // ---- Links ----

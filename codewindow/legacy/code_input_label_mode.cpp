@@ -1,0 +1,108 @@
+#include "codewindow/legacy/code_input_label_mode.h"
+
+#include "codewindow/legacy/code_input_coding.h"
+#include "objects/timeline_wrappers.h"
+#include "timeline/instance.h"
+#include "timeline/label_edit_undo.h"
+#include "timeline/label_edit_window.h"
+#include "timeline/time_line.h"
+#include "timeline/timeline_change.h"
+#include "timeline/window_timeline.h"
+#include "ui/undo_dispatcher.h"
+
+#include <limits>
+
+namespace {
+
+// The visible down label button with the smallest activation number not below the bound, or 0.
+SInt32 nextDownLabelInActivationOrder(const Code_Input_class__& window, SInt32 bound)
+{
+    SInt32 found = 0;
+    SInt32 order = std::numeric_limits<SInt32>::max();
+    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i) {
+        const Click_Object_class__* button = window.button(i);
+        if (button->c_visible && button->isLabel() && button->c_selection_State == 1 &&
+            button->c_FIRE_ORDER_Flag__f >= bound && button->c_FIRE_ORDER_Flag__f < order) {
+            found = i;
+            order = button->c_FIRE_ORDER_Flag__f;
+        }
+    }
+    return found;
+}
+
+// Adds the stored labels to one instance, undoable; whether any was added.
+bool labelInstance(Time_Line__& timeline, SInt32 row, SInt32 instance, const Click_Object_class__& button)
+{
+    bool added = false;
+    for (const Object_Label_Group_class_CIW& stored : button.c_labels_index)
+        if (const auto path = Stored_Label_Path(stored))
+            added = timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 1, path.get()) > 0 || added;
+    return added;
+}
+
+}  // namespace
+
+SInt32 Handle_Click_or_Key_for_OBJECT_in_LABEL_Mode__with_Activation_LINKS(Code_Input_class__& window, SInt32 number)
+{
+    KQTimelineWrapper* front = CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(kCodingModeLabel);
+    Click_Object_class__* button = window.button(number);
+    if (!front || !button || !button->isLabel())
+        return 0;
+    button->c_selection_State = 1;
+    const double t = REAL_Time_for_CODING();
+    Mark_ACTIVATE_LINKED_buttons(window, number, t);
+    Set_Valid_LABELS_to_DOWN_that_were_Activated(window, number, t);
+    Add_Down_ORDERED_LABELS_to_Button__in_LABEL_MODE(window, number, t);
+    button->Bubble_Sort_Label_CIW_Type_to_top(kGroupLabelButtonType);
+    button->Set_flags___Link_with_next_label();
+    LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(front->timeline()->window_ref, *button);
+    button->Clear_Labels_stored_in_click_Object();
+    Pop_Up_Labels_After_Press(window.c_window);
+    window.announceChange();
+    return 0;
+}
+
+SInt32 Handle_Click_or_Key_for_OBJECT_in_LABEL_Mode(Code_Input_class__& window, SInt32 number)
+{
+    return Handle_Click_or_Key_for_OBJECT_in_LABEL_Mode__with_Activation_LINKS(window, number);
+}
+
+SInt32 Add_Down_ORDERED_LABELS_to_Button__in_LABEL_MODE(Code_Input_class__& window, SInt32 number, double time)
+{
+    Click_Object_class__* button = window.button(number);
+    if (!button)
+        return -1;
+    for (SInt32 bound = 1, label = 0; (label = nextDownLabelInActivationOrder(window, bound)) != 0;) {
+        Store_Label_on_Button(*button, *window.button(label), label, time);
+        bound = window.button(label)->c_FIRE_ORDER_Flag__f + 1;
+    }
+    return 0;
+}
+
+SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(WindowRef timelineWindow,
+                                                                               const Click_Object_class__& button)
+{
+    Time_Line__* timeline = timelineOfWindow(timelineWindow);
+    if (!timeline)
+        return -1;
+    Prepare_Undo(timeline::kUndoLabelAdded, timelineWindow);
+    bool labelled = false;
+    for (SInt32 row = 1; row <= timeline->Get_Number_of_rows(); ++row) {
+        bool rowLabelled = false;
+        for (SInt32 i = 1; i <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+            const instance_STRUCT* instance = timeline->Get_instance_struct_Handle(row, i);
+            if (!instance)
+                break;
+            if (timeline->Get_Instance_Selection(row, i) == 1 && !instance->is_deleted())
+                rowLabelled = labelInstance(*timeline, row, i, button) || rowLabelled;
+        }
+        if (rowLabelled) {
+            timeline->changed_since_save = 1;
+            timeline->Note_Change(kTimelineChangeInstances, row);
+            labelled = true;
+        }
+    }
+    if (labelled)
+        Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
+    return 0;
+}
