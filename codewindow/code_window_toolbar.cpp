@@ -43,7 +43,7 @@ struct ToolbarItem {
 constexpr ToolbarItem kItems[] = {
     {"newButton", "Code", "codeButton", "prv_addNewButton:", CWButtonType_Code},
     {"newLabelButton", "Label", "labelButton", "prv_addNewButton:", CWButtonType_Label},
-    {"inspector", "Inspector", "icon-inspector", "prv_showInspector:", 0},
+    {"inspector", "Inspector", "icon-info", "prv_showInspector:", 0},
     {"settings", "Settings", "icon-settings", "prv_showSettingsSheet:", 0},
     {"massRename", "Batch Rename", "icon-batch-rename", "prv_massRenameButtons:", 0},
     {"execute", "Execute", "icon-execute", "prv_executeScripts:", 0},

@@ -29,6 +29,7 @@
 #include "timeline/timeline_settings_sheet.h"
 #include "timeline/window_timeline.h"
 #include "ui/alerts.h"
+#include "ui/named_actions.h"
 #include "ui/port_accessors.h"
 #include "ui/screen_updates.h"
 
@@ -336,8 +337,7 @@ void Window_Super__Timeline__::setRecentMatrixQuickOpenURL(CFURLRef url)
 
 bool Window_Super__Timeline__::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    using Action = void (Window_Super__Timeline__::*)(NSObject*);
-    static const std::pair<const char*, Action> kActions[] = {
+    static const NamedAction<Window_Super__Timeline__> kActions[] = {
         {"Button_responder:", &Window_Super__Timeline__::Button_responder},
         {"button_NEW_TIMELINE:", &Window_Super__Timeline__::button_NEW_TIMELINE},
         {"button_SETTINGS:", &Window_Super__Timeline__::button_SETTINGS},
@@ -362,14 +362,7 @@ bool Window_Super__Timeline__::tryToPerform_with(CFStringRef action, NSObject* s
         {"button_LABELS:", &Window_Super__Timeline__::button_LABELS},
         {"button_GRAPH:", &Window_Super__Timeline__::button_GRAPH},
     };
-    const std::string name = CFStringToUTF8(action);
-    for (const auto& [actionName, method] : kActions) {
-        if (name == actionName) {
-            (this->*method)(sender);
-            return true;
-        }
-    }
-    return false;
+    return performNamedAction<Window_Super__Timeline__>(this, kActions, action, sender);
 }
 
 // ---- Actions ----
