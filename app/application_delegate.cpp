@@ -8,7 +8,7 @@
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
-#include "timeline/time_line.h"
+#include "timeline/model/time_line.h"
 #include "ui/keyboard_focus.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"

@@ -3,7 +3,7 @@
 #include "app/application_delegate.h"
 #include "app/event_sending.h"
 #include "codewindow/legacy/code_input_coding.h"
-#include "timeline/auto_save.h"
+#include "timeline/documents/auto_save.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"

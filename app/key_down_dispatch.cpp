@@ -6,7 +6,7 @@
 #include "movie/player/keyboard_control.h"
 #include "movie/player/movie_control.h"
 #include "platform/appkit/window.h"
-#include "timeline/instance_tabbing.h"
+#include "timeline/window/instance_tabbing.h"
 #include "ui/command_targets.h"
 #include "ui/front_windows.h"
 #include "ui/window_kind.h"

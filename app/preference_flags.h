@@ -6,7 +6,7 @@
 #include "core/flags.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
-#include "timeline/instance_adjustments_dialog.h"
+#include "timeline/window/instance_adjustments_dialog.h"
 
 extern SInt32 g_PREFERENCE_options_SHOW_TIMELINE_WINDOW_BUTTON_INFO;
 extern SInt32 g_PREFERENCE_options_SHOW_INSTANCE_TEXT_INFO;

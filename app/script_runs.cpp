@@ -5,7 +5,7 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
 #include "platform/appkit/notification_center.h"
-#include "timeline/timeline_change.h"
+#include "timeline/model/timeline_change.h"
 #include "ui/preference_store.h"
 
 bool scriptsRunAfterCoding()

@@ -1,9 +1,9 @@
 // Combining ten timelines of 10,000 instances (20 rows, 2 labels each) into one, each appended
 // after the latest end so far. The reference is a bare merge of the same records: rows joined by
 // name in a hash map, instances appended shifted, with copies of their label names.
-#include "timeline/combining.h"
-#include "timeline/instance.h"
-#include "timeline/time_line.h"
+#include "timeline/documents/combining.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/time_line.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // written as the bytes of its file, and read back and imported into a new timeline. The references
 // are a bare QXmlStreamWriter writing the same records (already gathered as Qt strings) into UTF-16,
 // and a bare QXmlStreamReader reading them back into plain records.
-#include "timeline/edit_list_xml.h"
-#include "timeline/instance.h"
-#include "timeline/time_line.h"
+#include "timeline/documents/edit_list_xml.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/time_line.h"
 
 #include <benchmark/benchmark.h>
 

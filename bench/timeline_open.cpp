@@ -12,11 +12,11 @@
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
-#include "timeline/complete_opening.h"
-#include "timeline/opening.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_dictionary.h"
-#include "timeline/timeline_file.h"
+#include "timeline/documents/complete_opening.h"
+#include "timeline/documents/opening.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_dictionary.h"
+#include "timeline/documents/timeline_file.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
-#include "timeline/opening.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_dictionary.h"
+#include "timeline/documents/opening.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_dictionary.h"
 
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>

@@ -14,7 +14,7 @@
 #include "objects/older_timeline.h"
 #include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
-#include "timeline/time_line.h"
+#include "timeline/model/time_line.h"
 #include "ui/logging.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_control.h"
 #include "platform/appkit/window.h"
-#include "timeline/save_copy_sheet.h"
-#include "timeline/saving.h"
+#include "timeline/documents/save_copy_sheet.h"
+#include "timeline/documents/saving.h"
 #include "ui/alerts.h"
 #include "ui/window_registry.h"
 

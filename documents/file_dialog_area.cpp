@@ -5,7 +5,7 @@
 #include "core/translation.h"
 #include "movie/media_info.h"
 #include "platform/toolbox/volumes.h"
-#include "timeline/volume_checks.h"
+#include "timeline/documents/volume_checks.h"
 
 #include <algorithm>
 #include <cmath>

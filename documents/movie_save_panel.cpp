@@ -4,7 +4,7 @@
 #include "documents/file_dialog_area.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
-#include "timeline/save_panels.h"
+#include "timeline/documents/save_panels.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "movie/organiser/organiser_model.h"
-#include "timeline/time_line.h"
+#include "timeline/model/time_line.h"
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
 

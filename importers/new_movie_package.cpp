@@ -5,7 +5,7 @@
 #include "importers/movie_package_creation.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/prompt.h"
-#include "timeline/complete_opening.h"
+#include "timeline/documents/complete_opening.h"
 #include "ui/translation.h"
 
 #include <filesystem>

@@ -14,7 +14,7 @@
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/number.h"
-#include "timeline/movie_reference_file.h"
+#include "timeline/documents/movie_reference_file.h"
 #include "ui/ns_progress_window.h"
 
 #include <algorithm>

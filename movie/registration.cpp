@@ -6,7 +6,7 @@
 #include "movie/player/movie_segments.h"
 #include "movie/window_kinds.h"
 #include "platform/appkit/window.h"
-#include "timeline/movie_request.h"
+#include "timeline/window/movie_request.h"
 
 void registerMovieHooks()
 {

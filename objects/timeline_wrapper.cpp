@@ -8,12 +8,12 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/url.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_change.h"
-#include "timeline/timeline_dictionary.h"
-#include "timeline/timeline_undo.h"
-#include "timeline/timeline_window.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
+#include "timeline/model/timeline_dictionary.h"
+#include "timeline/model/timeline_undo.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/window_registry.h"
 
 #include <cmath>

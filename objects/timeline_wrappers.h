@@ -34,7 +34,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
-#include "timeline/timeline_change.h"
+#include "timeline/model/timeline_change.h"
 
 #include <functional>
 

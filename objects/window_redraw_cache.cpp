@@ -5,7 +5,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/main_queue.h"
-#include "timeline/time_line.h"
+#include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 #include <unordered_set>

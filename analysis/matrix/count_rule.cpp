@@ -2,8 +2,8 @@
 
 #include "analysis/matrix/plist_values.h"
 #include "analysis/matrix/matrix_view.h"
-#include "timeline/rows.h"
-#include "timeline/time_line.h"
+#include "timeline/model/rows.h"
+#include "timeline/model/time_line.h"
 
 #include <algorithm>
 #include <limits>

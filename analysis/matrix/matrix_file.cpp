@@ -9,14 +9,14 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/plist.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/application_version.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
-#include "timeline/time_line.h"
+#include "timeline/model/time_line.h"
 
 #include <algorithm>
 #include <cmath>

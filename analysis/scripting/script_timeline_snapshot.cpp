@@ -6,10 +6,10 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/window.h"
-#include "timeline/instance.h"
-#include "timeline/rows.h"
-#include "timeline/time_line.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/rows.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/toolbox/events.h"
-#include "timeline/time_line.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 
 #include <algorithm>

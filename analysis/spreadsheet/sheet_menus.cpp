@@ -5,8 +5,8 @@
 
 #include "core/window_types.h"
 #include "movie/organiser/organiser_popup.h"
-#include "timeline/time_line.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/command_not_available.h"
 #include "ui/front_windows.h"
 #include "ui/translation.h"

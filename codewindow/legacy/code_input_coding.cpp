@@ -12,8 +12,8 @@
 #include "platform/appkit/beep.h"
 #include "platform/appkit/color.h"
 #include "platform/cf/array.h"
-#include "timeline/coding_step.h"
-#include "timeline/time_line.h"
+#include "timeline/model/coding_step.h"
+#include "timeline/model/time_line.h"
 #include "ui/preference_store.h"
 #include "ui/undo_dispatcher.h"
 

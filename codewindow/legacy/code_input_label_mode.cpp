@@ -2,12 +2,12 @@
 
 #include "codewindow/legacy/code_input_coding.h"
 #include "objects/timeline_wrappers.h"
-#include "timeline/instance.h"
-#include "timeline/label_edit_undo.h"
-#include "timeline/label_edit_window.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_change.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/instance.h"
+#include "timeline/window/label_edit_undo.h"
+#include "timeline/window/label_edit_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 
 #include <limits>

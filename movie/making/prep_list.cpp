@@ -4,8 +4,8 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/making/track_offsets.h"
-#include "timeline/time_line.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -9,8 +9,8 @@
 #include "movie/track_queries.h"
 #include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"
-#include "timeline/time_line.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -8,7 +8,7 @@
 #include "core/translation.h"
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_window.h"
-#include "timeline/label_paths.h"
+#include "timeline/model/label_paths.h"
 #include "ui/drawing_helpers.h"
 #include "ui/port_drawing.h"
 #include "ui/ribbon_buttons.h"

@@ -17,7 +17,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-#include "timeline/labels.h"
+#include "timeline/model/labels.h"
 #include "ui/list_organiser.h"
 #include "ui/window_object_type.h"
 

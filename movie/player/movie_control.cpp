@@ -11,8 +11,8 @@
 #include "movie/instance_edit_movie.h"
 #include "movie/movie_box.h"
 #include "movie/player/movie_display.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
 #include "ui/floating_dialog.h"
 #include "ui/window_registry.h"
 

@@ -4,8 +4,8 @@
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 QTTimeRange QTMovie_KQMovieControllerAdditions::kq_activeSegment(QTMovie* self)

@@ -6,9 +6,9 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "spreadsheet_fixture.h"
-#include "timeline/instance.h"
-#include "timeline/labels.h"
-#include "timeline/time_line.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/labels.h"
+#include "timeline/model/time_line.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 

@@ -5,7 +5,7 @@
 #include "analysis/spreadsheet/movie_reference.h"
 #include "spreadsheet_fixture.h"
 #include "platform/toolbox/events.h"
-#include "timeline/time_line.h"
+#include "timeline/model/time_line.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 

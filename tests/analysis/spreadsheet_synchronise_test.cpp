@@ -2,10 +2,10 @@
 // times, fitting between neighbours, labels, flags and notes, one undo step and one notice.
 #include "analysis/spreadsheet/movie_reference.h"
 #include "spreadsheet_fixture.h"
-#include "timeline/instance.h"
-#include "timeline/labels.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_change.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/labels.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
 #include "ui/window_registry.h"
 
 #include <vector>

@@ -13,9 +13,9 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window_controller.h"
 #include "support/environment.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_window.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

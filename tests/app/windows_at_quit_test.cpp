@@ -14,10 +14,10 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
-#include "timeline/complete_opening.h"
+#include "timeline/documents/complete_opening.h"
 #include "timeline/open_timelines.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_dictionary.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_dictionary.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/timeline_changes.h"
-#include "timeline/timeline_dictionary.h"
-#include "timeline/timeline_undo.h"
+#include "timeline/model/timeline_dictionary.h"
+#include "timeline/model/timeline_undo.h"
 #include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>

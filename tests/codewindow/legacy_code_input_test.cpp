@@ -14,7 +14,7 @@
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
-#include "timeline/label_edit_undo.h"
+#include "timeline/window/label_edit_undo.h"
 #include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>

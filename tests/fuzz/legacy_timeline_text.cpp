@@ -1,8 +1,8 @@
 // Legacy timeline texts from outside: any bytes are read or refused cleanly, and what is read
 // builds into a timeline.
 #include "platform/cf/base.h"
-#include "timeline/legacy_timeline_text.h"
-#include "timeline/time_line.h"
+#include "timeline/documents/legacy_timeline_text.h"
+#include "timeline/model/time_line.h"
 
 #include <cstddef>
 #include <cstdint>

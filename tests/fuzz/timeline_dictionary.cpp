@@ -2,8 +2,8 @@
 // timeline (or is refused) or are left to the legacy reader; nothing waits on a message.
 #include "platform/appkit/prompt.h"
 #include "platform/cf/cf.h"
-#include "timeline/opening.h"
-#include "timeline/time_line.h"
+#include "timeline/documents/opening.h"
+#include "timeline/model/time_line.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // a new timeline twice (the second time replacing its own instances); nothing waits on a message.
 #include "platform/appkit/prompt.h"
 #include "platform/cf/cf.h"
-#include "timeline/edit_list_xml.h"
-#include "timeline/time_line.h"
+#include "timeline/documents/edit_list_xml.h"
+#include "timeline/model/time_line.h"
 
 #include <cstddef>
 #include <cstdint>

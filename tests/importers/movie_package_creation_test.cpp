@@ -10,8 +10,8 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_file.h"
+#include "timeline/model/time_line.h"
+#include "timeline/documents/timeline_file.h"
 
 namespace {
 

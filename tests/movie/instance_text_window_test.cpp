@@ -8,8 +8,8 @@
 #include "platform/appkit/prompt.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
-#include "timeline/instance.h"
-#include "timeline/time_line.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/time_line.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

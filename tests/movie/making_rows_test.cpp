@@ -14,9 +14,9 @@
 #include "support/scoped_preference.h"
 #include "ui/ns_progress_window.h"
 #include "ui/port_accessors.h"
-#include "timeline/instance.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
+#include "timeline/model/instance.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 #include <sys/stat.h>

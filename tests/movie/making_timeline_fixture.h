@@ -9,9 +9,9 @@
 #include "movie/making/movie_from_list.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/instance.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
+#include "timeline/model/instance.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 inline CFRef<CFStringRef> cf(const std::string& text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); }

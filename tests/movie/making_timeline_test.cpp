@@ -9,9 +9,9 @@
 #include "movie/prep_items.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/movie_request.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
+#include "timeline/window/movie_request.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 #include <vector>

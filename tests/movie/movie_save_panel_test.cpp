@@ -6,7 +6,7 @@
 #include "movie_windows_fixture.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/media/reference_movie.h"
-#include "timeline/save_panels.h"
+#include "timeline/documents/save_panels.h"
 
 #include <gtest/gtest.h>
 

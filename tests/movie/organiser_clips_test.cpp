@@ -6,9 +6,9 @@
 #include "movie/organiser_services.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
-#include "timeline/rows.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
+#include "timeline/model/rows.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_controller_additions.h"
 #include "movie_windows_fixture.h"
-#include "timeline/source_movie_window.h"
+#include "timeline/window/source_movie_window.h"
 #include "ui/select_all.h"
 #include "ui/window_registry.h"
 

@@ -3,8 +3,8 @@
 #include "core/cocoa_extensions.h"
 #include "core/window_types.h"
 #include "platform/cf/plist.h"
-#include "timeline/instance.h"
-#include "timeline/timeline_dictionary.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/timeline_dictionary.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/screen_service.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_window.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "platform/appkit/notification_center.h"
 #include "movie/player/movie_board.h"
 #include "timeline/blank_movie.h"
-#include "timeline/instance.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/labels.h"
-#include "timeline/timeline_undo.h"
-#include "timeline/window_timeline.h"
+#include "timeline/model/instance.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/labels.h"
+#include "timeline/model/timeline_undo.h"
+#include "timeline/model/window_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/add_row_dialog.h"
+#include "timeline/window/add_row_dialog.h"
 #include "ui/undo_dispatcher.h"
 
 #include <deque>

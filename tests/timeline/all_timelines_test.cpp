@@ -1,7 +1,7 @@
 // Operations over every open timeline window, and the match of an instance by its times.
 #include "shown_timeline_fixture.h"
 
-#include "timeline/all_timelines.h"
+#include "timeline/window/all_timelines.h"
 
 class AllTimelines : public ShownTimelineTest {
 protected:

@@ -8,10 +8,10 @@
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
-#include "timeline/capture_share_file.h"
-#include "timeline/shared_capture_following.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
+#include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/shared_capture_following.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Opening a timeline file with its movie into windows: where the movie starts, the windows' places
 // on their screens, the notice that a timeline arrived, a movie that cannot be found, and the
 // routes from File > Open, New > Timeline, Save and Save As.
-#include "timeline/complete_opening.h"
-#include "timeline/timeline_toolbar.h"
+#include "timeline/documents/complete_opening.h"
+#include "timeline/window/timeline_toolbar.h"
 
 #include "app/command_dispatcher.h"
 #include "app/delegate_actions.h"
@@ -21,16 +21,16 @@
 #include "platform/cf/plist.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
-#include "timeline/auto_save.h"
-#include "timeline/new_timeline.h"
-#include "timeline/saving.h"
-#include "timeline/source_movie.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_dictionary.h"
-#include "timeline/timeline_file.h"
-#include "timeline/timeline_window.h"
-#include "timeline/window_timeline.h"
+#include "timeline/documents/auto_save.h"
+#include "timeline/documents/new_timeline.h"
+#include "timeline/documents/saving.h"
+#include "timeline/documents/source_movie.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_dictionary.h"
+#include "timeline/documents/timeline_file.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -10,8 +10,8 @@
 #include "platform/media/movie_timecode.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/blank_movie.h"
-#include "timeline/csv_timecode_log.h"
-#include "timeline/source_movie_window.h"
+#include "timeline/documents/csv_timecode_log.h"
+#include "timeline/window/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 

@@ -1,6 +1,6 @@
 // New empty movie packages made through their save panel, and the new database commands on them.
-#include "timeline/empty_package.h"
-#include "timeline/new_database.h"
+#include "timeline/documents/empty_package.h"
+#include "timeline/documents/new_database.h"
 
 #include "core/files_test_folder.h"
 #include "movie/making/database_extras.h"
@@ -9,7 +9,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "support/environment.h"
 #include "timeline/open_timelines.h"
-#include "timeline/time_line.h"
+#include "timeline/model/time_line.h"
 
 #include <gtest/gtest.h>
 

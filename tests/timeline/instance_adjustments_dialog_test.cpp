@@ -2,7 +2,7 @@
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/instance_adjustments_dialog.h"
+#include "timeline/window/instance_adjustments_dialog.h"
 #include "ui/undo_dispatcher.h"
 
 #include <string>

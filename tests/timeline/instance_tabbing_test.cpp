@@ -3,7 +3,7 @@
 
 #include "movie/layer/playing.h"
 #include "platform/toolbox/events.h"
-#include "timeline/instance_tabbing.h"
+#include "timeline/window/instance_tabbing.h"
 
 #include <tuple>
 

@@ -4,7 +4,7 @@
 
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
-#include "timeline/timeline_commands.h"
+#include "timeline/window/timeline_commands.h"
 
 #include <string>
 #include <utility>

@@ -6,8 +6,8 @@
 #include "core/flags.h"
 #include "platform/media/reference_movie.h"
 #include "support/environment.h"
-#include "timeline/legacy_movie_information.h"
-#include "timeline/movie_reference_file.h"
+#include "timeline/documents/legacy_movie_information.h"
+#include "timeline/documents/movie_reference_file.h"
 
 #include <gtest/gtest.h>
 

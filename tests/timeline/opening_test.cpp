@@ -1,17 +1,17 @@
 // Opening timeline files: a dictionary written by the model opens to the same timeline, a legacy
 // text opens, damaged files are refused with a message and leave no timeline, and a timeline that
 // opened only in part is not saved over its file without asking.
-#include "timeline/opening.h"
-#include "timeline/timeline_file.h"
+#include "timeline/documents/opening.h"
+#include "timeline/documents/timeline_file.h"
 
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "timeline/saving.h"
-#include "timeline/time_transform.h"
-#include "timeline/timeline_dictionary.h"
+#include "timeline/documents/saving.h"
+#include "timeline/model/time_transform.h"
+#include "timeline/model/timeline_dictionary.h"
 #include "timeline_fixture.h"
 #include "ui/window_registry.h"
 

@@ -1,8 +1,8 @@
 // Movie packages made from an open timeline and its movie: placing the pair in a package beside
 // the movie, and stand-alone and reference copies in a package the user names, with the space
 // figures of the copy.
-#include "timeline/package_copies.h"
-#include "timeline/package_placing.h"
+#include "timeline/documents/package_copies.h"
+#include "timeline/documents/package_placing.h"
 
 #include "core/files_test_folder.h"
 #include "core/file_paths.h"
@@ -11,10 +11,10 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
-#include "timeline/complete_opening.h"
+#include "timeline/documents/complete_opening.h"
 #include "timeline/open_timelines.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_dictionary.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_dictionary.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/timeline_commands.h"
+#include "timeline/window/timeline_commands.h"
 #include "ui/undo_dispatcher.h"
 
 #include <string>

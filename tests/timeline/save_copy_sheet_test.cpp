@@ -1,15 +1,15 @@
 // The save-copy sheet of a timeline copied from a package: it opens only for a copy that knows
 // where it came from, saves into the package under the chosen name (asking before it replaces a
 // file), discards, cancels, and keeps a quit from going on while it is open.
-#include "timeline/save_copy_sheet.h"
+#include "timeline/documents/save_copy_sheet.h"
 
 #include "core/files_test_folder.h"
 #include "core/flags.h"
 #include "shown_timeline_fixture.h"
 #include "support/environment.h"
-#include "timeline/save_panels.h"
-#include "timeline/saving.h"
-#include "timeline/window_closing.h"
+#include "timeline/documents/save_panels.h"
+#include "timeline/documents/saving.h"
+#include "timeline/window/window_closing.h"
 
 #include <gtest/gtest.h>
 

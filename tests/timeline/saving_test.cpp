@@ -1,13 +1,13 @@
 // Saving a timeline window: the panel for a new timeline, the file and its package copy, backups,
 // and failures that keep the previous file and the change flags and tell the user.
-#include "timeline/saving.h"
+#include "timeline/documents/saving.h"
 
 #include "core/files_test_folder.h"
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
-#include "timeline/opening.h"
-#include "timeline/timeline_dictionary.h"
+#include "timeline/documents/opening.h"
+#include "timeline/model/timeline_dictionary.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 

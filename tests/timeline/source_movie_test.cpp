@@ -1,7 +1,7 @@
 // Finding a timeline's source movie around its file and attaching it: the stored place, a moved
 // timeline and movie, packages named like the timeline, a movie that is nowhere (the user is asked),
 // and documents that name anything but a local file.
-#include "timeline/source_movie.h"
+#include "timeline/documents/source_movie.h"
 
 #include "core/file_paths.h"
 #include "core/window_types.h"
@@ -10,7 +10,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
-#include "timeline/source_movie_window.h"
+#include "timeline/window/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 

@@ -6,8 +6,8 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
 #include "support/timeline_changes.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/tab_strip.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/window/tab_strip.h"
 
 #include <unistd.h>
 

@@ -5,8 +5,8 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/number.h"
-#include "timeline/input_trackers.h"
-#include "timeline/time_range_slider.h"
+#include "timeline/window/input_trackers.h"
+#include "timeline/window/time_range_slider.h"
 
 #include <cfloat>
 #include <string>

@@ -1,4 +1,4 @@
-#include "timeline/time_transform.h"
+#include "timeline/model/time_transform.h"
 
 #include <gtest/gtest.h>
 

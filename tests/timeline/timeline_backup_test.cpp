@@ -1,6 +1,6 @@
 // Backups of timeline files: whole copies or none, and nothing left behind by a copy that failed
 // or by a process that was killed while copying.
-#include "timeline/timeline_backup.h"
+#include "timeline/documents/timeline_backup.h"
 
 #include "core/files_test_folder.h"
 

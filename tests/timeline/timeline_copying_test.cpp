@@ -4,8 +4,8 @@
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/timeline_copying.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/window/timeline_copying.h"
 #include "ui/front_windows.h"
 
 #include <unistd.h>

@@ -1,12 +1,12 @@
 // The timeline dictionary: keys and value types that stored files rely on, exact times, ids,
 // what is left out, the single-row form and reading a file back.
-#include "timeline/timeline_dictionary.h"
+#include "timeline/model/timeline_dictionary.h"
 
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "timeline/opening.h"
+#include "timeline/documents/opening.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/application_version.h"
 #include "ui/window_registry.h"

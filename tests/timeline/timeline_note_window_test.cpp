@@ -3,7 +3,7 @@
 #include "shown_timeline_fixture.h"
 
 #include "core/window_types.h"
-#include "timeline/timeline_note_window.h"
+#include "timeline/window/timeline_note_window.h"
 #include "ui/front_windows.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "tests/support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "ui/play_head_line_window.h"
-#include "timeline/timeline_settings_sheet.h"
+#include "timeline/window/timeline_settings_sheet.h"
 
 #include <functional>
 

@@ -6,12 +6,12 @@
 #include "platform/media/qtmovie.h"
 #include "blank_movie.h"
 #include "support/environment.h"
-#include "timeline/button_activation.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
-#include "timeline/timeline_toolbar.h"
-#include "timeline/timeline_window.h"
-#include "timeline/window_timeline.h"
+#include "timeline/window/button_activation.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

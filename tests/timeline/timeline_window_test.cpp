@@ -1,14 +1,14 @@
 // Making timeline windows: their place, type and object, and a timeline file opened into one.
-#include "timeline/timeline_window.h"
+#include "timeline/window/timeline_window.h"
 
 #include "app/delegate_actions.h"
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/quickdraw.h"
-#include "timeline/complete_opening.h"
-#include "timeline/time_line.h"
-#include "timeline/window_timeline.h"
+#include "timeline/documents/complete_opening.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "support/environment.h"

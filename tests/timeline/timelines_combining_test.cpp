@@ -1,10 +1,10 @@
 // Combining timelines: rows joined by name, instances shifted by the combined duration so far,
 // colours and labels carried over; entries without a timeline passed over.
-#include "timeline/combining.h"
+#include "timeline/documents/combining.h"
 
 #include "core/files_test_folder.h"
 #include "platform/cf/plist.h"
-#include "timeline/timeline_dictionary.h"
+#include "timeline/model/timeline_dictionary.h"
 #include "timeline/timeline_fixture.h"
 
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "core/volume_space.h"
 #include "platform/toolbox/volumes.h"
 #include "support/environment.h"
-#include "timeline/volume_checks.h"
+#include "timeline/documents/volume_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The wheel over a timeline window scrolls by its larger delta only.
 #include "platform/appkit/event.h"
 #include "shown_timeline_fixture.h"
-#include "timeline/timeline_toolbar.h"
+#include "timeline/window/timeline_toolbar.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/window_services.h"
 #include "shown_timeline_fixture.h"
 #include "support/environment.h"
-#include "timeline/window_closing.h"
-#include "timeline/window_timeline.h"
+#include "timeline/window/window_closing.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/front_window_closing.h"
 

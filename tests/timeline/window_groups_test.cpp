@@ -5,8 +5,8 @@
 #include "support/scoped_preference.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/window_groups.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/window/window_groups.h"
 
 TEST(WindowGroupSeparation, AnOverlappingMovieGoesOnTopOfTheTimelineOrAtItsLeft)
 {

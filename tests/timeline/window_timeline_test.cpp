@@ -1,9 +1,9 @@
-#include "timeline/window_timeline.h"
+#include "timeline/model/window_timeline.h"
 
 #include "core/window_services.h"
 #include "shown_timeline_fixture.h"
-#include "timeline/label_edit_window.h"
-#include "timeline/source_movie_window.h"
+#include "timeline/window/label_edit_window.h"
+#include "timeline/window/source_movie_window.h"
 
 #include <gtest/gtest.h>
 

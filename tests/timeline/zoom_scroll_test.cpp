@@ -3,8 +3,8 @@
 #include "blank_movie.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
 
 #include <gtest/gtest.h>
 

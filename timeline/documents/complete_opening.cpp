@@ -1,0 +1,389 @@
+// Opening a timeline file with its movie into windows.
+#include "timeline/documents/complete_opening.h"
+#include "timeline/window/button_activation.h"
+#include "ui/preference_store.h"
+
+#include "core/console.h"
+#include "core/flags.h"
+#include "core/file_existence.h"
+#include "core/file_paths.h"
+#include "core/hooks.h"
+#include "core/window_types.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/dictionary.h"
+#include "timeline/documents/opening.h"
+#include "timeline/documents/source_movie.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/documents/timeline_file.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/window/window_groups.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/best_screen.h"
+#include "ui/display_screens.h"
+#include "ui/messages.h"
+#include "ui/play_head_line_window.h"
+#include "ui/port_accessors.h"
+#include "ui/window_existence.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+WindowRef g_last_windowRef_opened_from_disk = nullptr;
+
+namespace {
+
+// Size steps of the fitting loop, and the room it leaves beside the movie window.
+constexpr int kMostReductions = 8;
+constexpr CGFloat kScreenMargin = 20;
+constexpr Rect kNewMovieRectangle{0, 0, 240, 320};
+// The width a timeline window is given by its default rectangle, screens allowing.
+constexpr SInt32 kZoomedTimelineWidth = 1600;
+
+// The last component of the file's path, also for a file that does not exist.
+CFRef<CFStringRef> fileName(const FSRef* file)
+{
+    NSString* path = file ? FILE__Copy_FSRef_to_NSString(file) : nullptr;
+    const std::string name = path ? std::filesystem::path(CFStringToUTF8(path)).filename().string() : std::string();
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+}
+
+NSWindow* movieWindowOf(const Time_Line__& timeline)
+{
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    return source && NSWindow::isLive(source->ns_window) ? source->ns_window : nullptr;
+}
+
+void receiveEvents(double seconds)
+{
+    coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
+}
+
+// The timeline window, its play-head line and its movie window.
+void KQ_Set_Alpha_of_Timeline_and_Children(Time_Line__& timeline, CGFloat alpha)
+{
+    for (NSWindow* window : {timeline.ns_window, static_cast<NSWindow*>(timeline.c_LINE_CURSOR__ns_Window),
+                             movieWindowOf(timeline)}) {
+        if (NSWindow::isLive(window))
+            window->setAlphaValue(alpha);
+    }
+}
+
+// Same left edge, its top at the movie window's bottom, its size unchanged.
+void placeTimelineBelowMovie(Time_Line__& timeline, NSWindow* movie)
+{
+    if (!NSWindow::isLive(timeline.ns_window) || !movie)
+        return;
+    const NSRect below = movie->frame();
+    timeline.ns_window->setFrameOrigin(
+        NSPoint{below.origin.x, below.origin.y - timeline.ns_window->frame().size.height});
+}
+
+// The timeline below its movie, the movie at half size.
+void REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(Time_Line__& timeline)
+{
+    NSWindow* movie = movieWindowOf(timeline);
+    if (!movie)
+        return;
+    MOVIE_RESIZE__Double_or_Halve_Movie_Size(movie->windowRef_(), -1);
+    placeTimelineBelowMovie(timeline, movie);
+}
+
+std::string pathOf(CFURLRef url)
+{
+    const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    return path ? CFStringToUTF8(path.get()) : std::string();
+}
+
+bool isRecentDocument(CFURLRef url)
+{
+    const std::string path = pathOf(url);
+    const auto recent = CFRef<CFArrayRef>::adopt(NSDocumentController::sharedDocumentController()->recentDocumentURLs());
+    for (CFIndex n = 0; recent && n < CFArrayGetCount(recent.get()); ++n) {
+        if (pathOf(static_cast<CFURLRef>(CFArrayGetValueAtIndex(recent.get(), n))) == path)
+            return true;
+    }
+    return false;
+}
+
+// The remembered view of the file: its segment start, current time and end (a remembered end of 0
+// keeps the movie's present end).
+void restoreRememberedView(Time_Line__& timeline)
+{
+    if (timeline.remembered_view_current < 0)
+        return;
+    double start = 0;
+    double play = 0;
+    double end = 0;
+    timeline.Get_Movie_Times(start, play, end);
+    if (timeline.remembered_view_end > 0)
+        end = timeline.remembered_view_end;
+    start = timeline.remembered_view_start;
+    play = timeline.remembered_view_current;
+    timeline.Set_Movie_Times(start, play, end, 0);
+}
+
+void postTimelineCreated(Time_Line__& timeline)
+{
+    NSWindow* movie = movieWindowOf(timeline);
+    if (!movie)
+        return;
+    const auto info = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(info.get(), CFSTR("KQTimelineCreatedMovieWindow"), movie);
+    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineCreated"), timeline.ns_window,
+                                                                info.get());
+}
+
+// The matrices of the timeline recount as after a change of its rows, and every list of timelines
+// is built again.
+void announceOpened(const Time_Line__& timeline, NSWindow* host)
+{
+    TimelineChange change;
+    change.window = host;
+    change.timeline = timeline.window_unique_number;
+    change.kinds = kTimelineChangeRows;
+    postTimelineChange(change);
+    postTimelineListChange();
+}
+
+// Steps of the open once the file has been read, up to the movie window on its screen.
+void placeWindows(Time_Line__& timeline)
+{
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(timeline.ns_window, timeline.window_ref);
+    NSWindow* movie = movieWindowOf(timeline);
+    if (movie) {
+        WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movie, nullptr);
+        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Windows"), CFSTR("Default_timeline_and_movie_arrangement")) &&
+            timeline.timeline_file.url_path_cf)
+            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline);
+        KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMovieTimeToZero(&timeline);
+        restoreRememberedView(timeline);
+    } else {
+        double start = 0;
+        double play = 0;
+        double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+        timeline.Set_Movie_Times(start, play, end, 0);
+    }
+    timeline.c_suspend_drawing = 0;
+    if (movie) {
+        movie->makeKeyAndOrderFront();
+        KQMoveTimelineMovieOnScreenAndResizeIfTooBig(movie);
+    }
+    if (KQIsWindowTooBigForScreenItIsOn(timeline.ns_window)) {
+        if (movie)
+            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline);
+        else
+            timeline.positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached();
+    }
+}
+
+// Moves the movie window off its timeline window when they overlap and groups the two.
+void groupWithMovie(const Time_Line__& timeline)
+{
+    if (NSWindow* movie = TIMELINE_Get_Source_Movie_NSWPtr(timeline.ns_window))
+        WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(movie, NSZeroRect, 1, 0);
+}
+
+// Shows and draws the timeline window; false when it went away meanwhile.
+bool showTimeline(Time_Line__& timeline, WindowRef window)
+{
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    receiveEvents(0.04);
+    if (!Exists(window))
+        return false;
+    ShowWindow(window);
+    SelectWindow(window);
+    receiveEvents(0.01);
+    if (!Exists(window))
+        return false;
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    timeline.Update_window();
+    timeline.show_number_of_instances_in_timeline();
+    KQTimelineButtonActivation::activateButtonsOnOpen(timeline.ns_window);
+    return true;
+}
+
+}  // namespace
+
+SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long option)
+{
+    return Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, option, nullptr);
+}
+
+SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long option, NSWindow** opened)
+{
+    if (opened)
+        *opened = nullptr;
+    NSWindow* host = nullptr;
+    const WindowRef window = Create_new_TIMELINE_Window(0, host);
+    if (!window) {
+        Msg(PSTR("Out of memory."));
+        return -1;
+    }
+    Time_Line__* timeline = Class_TiLi(window);
+    if (!timeline)
+        return -1;
+    timeline->c_opening_in_progress = 1;
+    timeline->c_suspend_drawing = 1;
+    timeline->dont_show_windows = 1;
+    KQ_Set_Alpha_of_Timeline_and_Children(*timeline, 0);
+
+    timeline->c_loading = 1;
+    const SInt32 read = Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(host, window, file, 0, 0, option);
+    timeline->c_loading = 0;
+    timeline->dont_show_windows = 0;
+    if (read != 0) {
+        Show_cStr(option ? "Open_A_Complete_TIMELINE_and_MOVIE_from_FILE: the timeline file was not read ((( MESSAGE "
+                           "SUPPRESSED )))"
+                         : "Open_A_Complete_TIMELINE_and_MOVIE_from_FILE: the timeline file was not read",
+                  1);
+        timeline->c_opening_in_progress = 0;
+        delete timeline;
+        return kTimelineFileNotRead;
+    }
+    g_last_windowRef_opened_from_disk = window;
+    KQ_Set_Alpha_of_Timeline_and_Children(*timeline, 0);
+    placeWindows(*timeline);
+    if (!showTimeline(*timeline, window))
+        return 0;
+    groupWithMovie(*timeline);
+    announceOpened(*timeline, host);
+    postTimelineCreated(*timeline);
+    TIMELINE_Open_Timeline_file___update_movie_to_avoid_it_showing_black(host);
+    timeline->c_opening_in_progress = 0;
+    KQ_Set_Alpha_of_Timeline_and_Children(*timeline, 1);
+    KQEnsurePlayHeadIsAtTheCorrectPosition(host);
+    if (opened)
+        *opened = host;
+    return 0;
+}
+
+void KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMovieTimeToZero(Time_Line__* timeline)
+{
+    if (!timeline) {
+        KQAssertionFailed("timeline", "complete_opening", __LINE__, __func__);
+        return;
+    }
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("Open_timelines_with_playhead_set_to_start")))
+        return;
+    CFStringRef urlString = timeline->timeline_file.url_path_cf;
+    if (!urlString)
+        return;
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, urlString, nullptr));
+    if (!url || isRecentDocument(url.get()))
+        return;
+    double start = 0;
+    double play = 0;
+    double end = 0;
+    timeline->Get_Movie_Times(start, play, end);
+    play = 0;
+    timeline->Set_Movie_Times(start, play, end, 0);
+    timeline->remembered_view_current = -1;
+}
+
+void Time_Line__::positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached()
+{
+    for (int pass = 0; pass < 2 && Exists(window_ref); ++pass) {
+        Rect zoom{};
+        Get_Zoom_Rect_for_Time_Line_Window(zoom);
+        MoveWindow(window_ref, zoom.left, zoom.top, false);
+        SizeWindow(window_ref, static_cast<SInt16>(zoom.right - zoom.left), static_cast<SInt16>(zoom.bottom - zoom.top),
+                   false);
+        ShowWindow(window_ref);
+        receiveEvents(0.1);
+    }
+}
+
+SInt32 Time_Line__::Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const
+{
+    GetWindowBounds(window_ref, kWindowContentRgn, &r);
+    const SInt32 screen = std::max<SInt32>(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(ns_window), 0);
+    const Rect area = Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(screen));
+    if (area.right <= area.left)
+        return 0;
+    SInt32 smallest = area.right - area.left;
+    for (UInt32 n = 0; n < static_cast<UInt32>(Get_Number_of_Non_Mirrored_Screens()); ++n) {
+        const Rect other = Get_Available_Window_Position_Rect_For_DisplayID(n);
+        smallest = std::min<SInt32>(smallest, other.right - other.left);
+    }
+    const SInt32 width = std::min<SInt32>(std::max<SInt32>(r.right - r.left, kZoomedTimelineWidth), smallest - 10);
+    r.left = static_cast<SInt16>(area.left + 2);
+    r.right = static_cast<SInt16>(std::min<SInt32>(r.left + width, area.right));
+    r.top = std::max(r.top, area.top);
+    r.bottom = static_cast<SInt16>(std::min<SInt32>(r.bottom, area.bottom - 10));
+    r.top = static_cast<SInt16>(std::min<SInt32>(r.top, r.bottom - (time_bar_height + header_height + row_height)));
+    return 0;
+}
+
+SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow)
+{
+    if (windowType_FB(movieWindow) != SOURCE_MOVIE_WINDOW || !timelineOfWindow(movieWindow, TimelineReach::partners))
+        return 0;
+    const SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(movieWindow);
+    const CGFloat room = q_SCREEN__Get_Available_Screen_NSRect(screen).size.width - kScreenMargin;
+    for (int step = 0; step < kMostReductions && movieWindow->frame().size.width > room; ++step) {
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(movieWindow->windowRef_(), -1);
+        receiveEvents(0.05);
+    }
+    const bool moved = WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movieWindow, nullptr) != 0;
+    receiveEvents(0.05);
+    // Placed once the window system has settled the movie window; the timeline is looked up again,
+    // as it may have closed meanwhile.
+    if (Time_Line__* timeline = moved ? timelineOfWindow(movieWindow, TimelineReach::partners) : nullptr)
+        placeTimelineBelowMovie(*timeline, movieWindow);
+    return 0;
+}
+
+void KQEnsurePlayHeadIsAtTheCorrectPosition(NSWindow* window)
+{
+    Time_Line__* timeline = timelineOfWindow(window);
+    if (!timeline || !timeline->c_LINE_CURSOR__ns_Window)
+        return;
+    timeline->c_last_playhead_x = -1;
+    timeline->c_playhead_placed_once = false;
+    timeline->PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition();
+}
+
+SInt32 QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(const FSRef* movie, WindowRef timelineWindow, long show)
+{
+    Time_Line__* timeline = Exists(timelineWindow) ? Class_TiLi(timelineWindow) : nullptr;
+    if (!timeline)
+        return -1;
+    const bool exists = movie && Does_File_or_Folder_Exist(movie);
+    if (!exists)
+        Msg(PSTR("Movie file does not exist."));
+    WindowRef movieWindow = nullptr;
+    const UInt8 hidden = timeline->dont_show_windows;
+    timeline->dont_show_windows = 1;
+    SInt32 attached = exists ? SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(
+                                   timeline->ns_window, timelineWindow, movie, &movieWindow, kNewMovieRectangle)
+                             : -1;
+    timeline->dont_show_windows = hidden;
+    if (attached != 0) {
+        const auto name = fileName(movie);
+        Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name && CFStringGetLength(name.get()) > 0 ? name.get()
+                                                                                            : CFSTR("<unknown movie>"));
+        Msg(PSTR("Cannot find '**1**'.  Please locate it."));
+        if (Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(timelineWindow, kNewMovieRectangle, &movieWindow) != 0)
+            return 1;
+    }
+    NSWindow* movieNSWindow = NSWindow::fromWindowRef(movieWindow);
+    if (!movieNSWindow || !Object_Ptr(movieNSWindow, SOURCE_MOVIE_WINDOW))
+        return -1;
+    if (show && !TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening) {
+        MoveWindow(movieWindow, 40, 40, false);
+        ShowWindow(movieWindow);
+        SendBehind(movieWindow, timelineWindow);
+    }
+    Link_Timeline_and_Source_Movie_Windows(timelineWindow, movieWindow, 1);
+    if (Time_Line__* timeline = Class_TiLi(timelineWindow))
+        groupWithMovie(*timeline);
+    return 0;
+}

@@ -1,0 +1,222 @@
+// The edit list commands of the main menu.
+#include "timeline/documents/edit_list_commands.h"
+
+#include "core/window_types.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/data.h"
+#include "platform/cf/url.h"
+#include "platform/toolbox/window.h"
+#include "timeline/documents/edit_list_tsv.h"
+#include "timeline/documents/edit_list_xml.h"
+#include "timeline/documents/new_timeline.h"
+#include "timeline/documents/save_panels.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/translation.h"
+#include "ui/window_existence.h"
+#include "ui/window_registry.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr SInt16 kTimelineHeightAfterImport = 300;
+
+std::string panelText(CFStringRef english)
+{
+    return CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english)).get());
+}
+
+bool writeWhole(const std::string& bytes, const std::string& path)
+{
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    return platform::writeDataToFileAtomically(data.get(), path);
+}
+
+Time_Line__* frontTimeline()
+{
+    return timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW));
+}
+
+// The chosen path of a save panel, or empty when cancelled.
+std::string chooseFile(CFStringRef title, CFStringRef name, const char* extension)
+{
+    platform::SavePanelRequest request;
+    request.title = panelText(title);
+    request.proposedName = panelText(name);
+    request.requiredExtension = extension;
+    platform::SavePanelAnswer answer;
+    return KQSaveRunModal(request, nullptr, &answer) == 1 ? answer.path : std::string();
+}
+
+void setInsert(CFMutableStringRef& slot, const std::string& text)
+{
+    Set_Message_Insert(slot, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+}
+
+// Asks for a file name and writes the front timeline's list there; the user hears of a failure.
+void exportFrontTimeline(CFStringRef title, CFStringRef name, const char* extension,
+                         bool (*write)(Time_Line__&, const std::string&))
+{
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline)
+        return;
+    const std::string path = chooseFile(title, name, extension);
+    if (!path.empty() && !write(*timeline, path))
+        Msg(PSTR("An error occurred while saving this file."));
+}
+
+// Whether imported instances merge with those they overlap (on unless the user turned it off).
+SInt32 mergeInstancesSetting()
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    return defaults->objectForKey(CFSTR("XML_IMPORTS__merge_instances")) == nullptr ||
+                   defaults->boolForKey(CFSTR("XML_IMPORTS__merge_instances"))
+               ? 1
+               : 0;
+}
+
+CFRef<CFStringRef> fileURLString(const std::string& path)
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+    return url ? CFRef<CFStringRef>::retain(CFURLGetString(url.get())) : CFRef<CFStringRef>();
+}
+
+}  // namespace
+
+bool Read_XML_Edit_List_File(const std::string& path, EditList& list)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::string bytes;
+    if (platform::readRegularFile(path, kMaximumEditListBytes, bytes) != platform::FileReadFailure::none) {
+        setInsert(g_Msg_REPLACE_1_cfMut, name);
+        Msg(PSTR("The XML edit list \"**1**\" could not be read."));
+        return false;
+    }
+    EditListFailure failure;
+    if (!Read_XML_Edit_List(bytes, list, failure)) {
+        setInsert(g_Msg_REPLACE_1_cfMut, name);
+        setInsert(g_Msg_REPLACE_2_cfMut, std::to_string(failure.line));
+        setInsert(g_Msg_REPLACE_3_cfMut, failure.reason);
+        Msg(PSTR("The XML edit list \"**1**\" cannot be imported: line **2**: **3**. Nothing was imported."));
+        return false;
+    }
+    return true;
+}
+
+bool Write_Edit_List_File(const Time_Line__& timeline, const std::string& path)
+{
+    return writeWhole(EDIT_LIST__Edit_List_Bytes(timeline), path);
+}
+
+bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path)
+{
+    const bool written = writeWhole(XML_Edit_List_File_Bytes(timeline), path);
+    timeline.time_transform_selector = 0;
+    return written;
+}
+
+void DoMenu_Export_Edit_or_Data_List()
+{
+    exportFrontTimeline(CFSTR("Save Edit list"), CFSTR("Edit list"), "",
+                        [](Time_Line__& timeline, const std::string& path) { return Write_Edit_List_File(timeline, path); });
+}
+
+void XML__DoMenu_Export_List_to_file()
+{
+    exportFrontTimeline(CFSTR("Save XML Edit list as"), CFSTR("XML Edit list"), "xml", Write_XML_Edit_List_File);
+}
+
+SInt32 XML_Import__Populate_Timeline_with_XML_file__810(Time_Line__& timeline, const std::string& path,
+                                                        SInt32& instances_changed, SInt32& rows_changed, SInt32 ask,
+                                                        SInt32 merge)
+{
+    instances_changed = rows_changed = 0;
+    EditList list;
+    if (!Read_XML_Edit_List_File(path, list))
+        return -1;
+    const SInt32 imported = KQImportXML(list, timeline, fileURLString(path).get(), ask, merge, instances_changed,
+                                        rows_changed);
+    timeline.time_transform_selector = 0;
+    return imported ? 0 : 1;
+}
+
+void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SInt32 rows_changed)
+{
+    if (instances_changed) {
+        timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
+        if (timeline.movie_duration <= 0) {
+            timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+            timeline.view_start = 0;
+            timeline.view_end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+        }
+        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    }
+    if (instances_changed || rows_changed) {
+        timeline.changed_since_save = 1;
+        timeline.Update_window();
+    }
+    // A timeline without a movie grows upward to show its rows.
+    Rect content{};
+    if (timeline.movie_duration <= 0 && Exists(timeline.window_ref) &&
+        GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content) == noErr &&
+        content.bottom - content.top < kTimelineHeightAfterImport) {
+        MoveWindow(timeline.window_ref, content.left, static_cast<SInt16>(content.bottom - kTimelineHeightAfterImport),
+                   false);
+        SizeWindow(timeline.window_ref, static_cast<SInt16>(content.right - content.left), kTimelineHeightAfterImport,
+                   true);
+        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        timeline.Update_window();
+    }
+}
+
+SInt32 KQOpenXML(const std::string& path)
+{
+    EditList list;
+    if (!Read_XML_Edit_List_File(path, list))
+        return 0;
+    NSWindow* window = Do_new_Time_Line_Window_from_menu(true, true);
+    Time_Line__* timeline = timelineOfWindow(window);
+    if (!timeline) {
+        Msg(PSTR("Could not create a timeline."));
+        return 0;
+    }
+    SInt32 instances = 0, rows = 0;
+    if (KQImportXML(list, *timeline, fileURLString(path).get(), 0, mergeInstancesSetting(), instances, rows))
+        KQTidyUpAfterXMLImport(*timeline, instances, rows);
+    timeline->time_transform_selector = 0;
+    return 0;
+}
+
+void XML__DoMenu_Import_file_to_TL()
+{
+    platform::OpenPanelRequest request;
+    request.title = panelText(CFSTR("Import XML edit list"));
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    EditList list;
+    if (!answer.confirmed || answer.path.empty() || !Read_XML_Edit_List_File(answer.path, list))
+        return;
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline) {
+        NSWindow* host = nullptr;
+        const WindowRef window = Create_new_TIMELINE_Window(0, host);
+        timeline = timelineOfWindow(window);
+        if (!timeline) {
+            Msg(PSTR("Could not find a Timeline window."));
+            return;
+        }
+        ShowWindow(window);
+        SelectWindow(window);
+    }
+    SInt32 instances = 0, rows = 0;
+    if (KQImportXML(list, *timeline, fileURLString(answer.path).get(), 1, mergeInstancesSetting(), instances, rows))
+        KQTidyUpAfterXMLImport(*timeline, instances, rows);
+    timeline->time_transform_selector = 0;
+}

@@ -1,0 +1,96 @@
+#include "timeline/documents/new_timeline.h"
+
+#include "core/cf_strings.h"
+#include "core/file_paths.h"
+#include "core/input_state.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "movie/player/movie_control.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/window.h"
+#include "timeline/documents/complete_opening.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/alerts.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+// A timeline that has never been saved and holds no instance loses nothing when it closes.
+bool isNewAndEmpty(const Time_Line__& timeline)
+{
+    return !timeline.timeline_file.url_path_cf && timeline.count_number_of_instances_in_timeline() == 0;
+}
+
+bool replacesLinkedMovie()
+{
+    const auto question = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(
+        CFSTR("There is already a movie linked to this Timeline window.   Do you wish to link this Timeline window to a "
+              "new movie?")));
+    return Msg_cf(kMsgKindYesNo, question.get()) == 1;
+}
+
+}  // namespace
+
+SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(NSWindow* window, long& skipPackage,
+                                                                               bool keepWindow)
+{
+    skipPackage = 1;
+    if (!window)
+        window = NSWindow::fromWindowRef(Front_Window_Of_Type(TIMELINE_WINDOW));
+    if (!window) {
+        Msg(PSTR("Please create a new Timeline or open an existing Timeline."));
+        return 0;
+    }
+    Time_Line__* timeline = timelineOfWindow(window);
+    if (!timeline)
+        return 0;
+    if (timeline->Get_Source_Movie_Class() && !replacesLinkedMovie())
+        return 0;
+    MOVIE__Stop_All_Movies();
+    platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Link movie to timeline"))).get());
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    FSRef movie{};
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
+    if (answer.confirmed && FILE__Copy_NSString_to_FSRef(path.get(), &movie) == 0) {
+        if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref, 1) == 0) {
+            timeline->changed_since_save = 1;
+            timeline->Initialise_Code_Instance_Attached_Movie_Times();   // the whole movie in view
+        }
+        timeline->Update_window();
+        return 0;
+    }
+    if (!keepWindow && !Option_Key() && isNewAndEmpty(*timeline)) {
+        timeline->c_timeline_modified = 0;
+        delete timeline;
+    }
+    return 0;
+}
+
+NSWindow* Do_new_Time_Line_Window_from_menu(bool noFirstRow, bool keepWindow)
+{
+    NSWindow* host = nullptr;
+    const WindowRef window = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return nullptr;
+    ShowWindow(window);
+    SelectWindow(window);
+    if (!noFirstRow && !Option_Key())
+        timeline->Add_Row();
+    timeline->changed_since_save = 1;
+    timeline->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    timeline->Update_window();
+    long skipPackage = 0;
+    SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(host, skipPackage, keepWindow);
+    return NSWindow::fromWindowRef(Front_Window_Of_Type(TIMELINE_WINDOW));
+}
+
+NSWindow* Do_new_Time_Line_Window_from_menu(bool noFirstRow)
+{
+    return Do_new_Time_Line_Window_from_menu(noFirstRow, false);
+}

@@ -1,0 +1,455 @@
+#include "timeline/documents/shared_capture_following.h"
+
+#include "core/capture_package.h"
+#include "movie/layer/front_movie_start.h"
+#include "movie/user_data_text.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/file_watch.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/timer.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/data.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
+#include "platform/cf/url.h"
+#include "platform/media/movie.h"
+#include "platform/media/movie_editing.h"
+#include "platform/media/qtmovie.h"
+#include "platform/toolbox/window.h"
+#include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/source_movie.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/window_existence.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kIncompleteRetrySeconds = 20.0 / 60.0;
+constexpr double kSameInstanceSeconds = 0.0001;
+constexpr const char* kMovieRefsFolderName = "Timeline_share_movie_refs";
+
+bool sg_dont_recurse_TL_share_update = false;
+bool sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = false;
+
+// The share files watched: of followers (by their timeline window) and of files waiting to be
+// complete before they open (by path). Kept to the end of the process: the watches go before the
+// application, never after it.
+std::map<WindowRef, std::unique_ptr<platform::FileWatch>>& followerWatches()
+{
+    static auto* watches = new std::map<WindowRef, std::unique_ptr<platform::FileWatch>>;
+    return *watches;
+}
+std::map<std::string, std::unique_ptr<platform::FileWatch>>& pendingOpenings()
+{
+    static auto* watches = new std::map<std::string, std::unique_ptr<platform::FileWatch>>;
+    return *watches;
+}
+
+// Stops watching for timelines whose windows have gone.
+void forgetClosedFollowers()
+{
+    std::erase_if(followerWatches(), [](const auto& entry) { return !Exists(entry.first) || !timelineOfWindow(entry.first); });
+}
+
+std::string shareFilePath(const FSRef* ref)
+{
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, ref));
+    const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
+    return path ? CFStringToUTF8(path.get()) : std::string();
+}
+
+std::string pathOfURLString(CFStringRef urlString)
+{
+    const auto url = CFRef<CFURLRef>::adopt(urlString ? CFURLCreateWithString(nullptr, urlString, nullptr) : nullptr);
+    const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
+    return path ? CFStringToUTF8(path.get()) : std::string();
+}
+
+CFRef<CFStringRef> cfString(std::u16string_view text)
+{
+    return CFRef<CFStringRef>::adopt(
+        CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));
+}
+
+enum class ShareRead { unreadable, not_share, incomplete, complete };
+
+ShareRead readShare(const std::string& path, CaptureShare& share)
+{
+    std::string bytes;
+    if (path.empty() || platform::readRegularFile(path, kMaximumCaptureShareBytes, bytes) != platform::FileReadFailure::none)
+        return ShareRead::unreadable;
+    switch (Read_Capture_Share_Text(Capture_Share_Text_from_Bytes(bytes), share)) {
+    case CaptureShareText::not_share: return ShareRead::not_share;
+    case CaptureShareText::incomplete: return ShareRead::incomplete;
+    case CaptureShareText::complete: break;
+    }
+    return ShareRead::complete;
+}
+
+// The file URLs of the listed parts inside the package's own movie data folder; empty when the
+// folder is missing.
+std::vector<CFRef<CFURLRef>> partURLs(const fs::path& package, const CaptureShare& share)
+{
+    std::vector<CFRef<CFURLRef>> urls;
+    const fs::path folder = package / CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_folder_name());
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return urls;
+    for (const std::u16string& name : share.part_names) {
+        // A listed name is one percent-escaped file name: it never reaches outside the folder.
+        const auto unescaped = CFRef<CFStringRef>::adopt(
+            CFURLCreateStringByReplacingPercentEscapes(nullptr, cfString(name).get(), CFSTR("")));
+        const std::string plain = unescaped ? CFStringToUTF8(unescaped.get()) : std::string();
+        if (plain.empty() || plain == "." || plain == ".." || plain.find('/') != std::string::npos)
+            break;
+        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder / plain).string()));
+        urls.push_back(CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false)));
+    }
+    return urls;
+}
+
+double cutSeconds(const CaptureShare& share, std::size_t part)
+{
+    if (part >= share.cuts.size())
+        return 0;
+    const double value = std::strtod(CFStringToUTF8(cfString(share.cuts[part]).get()).c_str(), nullptr);
+    return std::isfinite(value) && value > 0 ? value : 0;
+}
+
+// Appends parts first, first + 1, ... (from 0) to the movie, each shortened by the cut listed with
+// the part after it, until a part is missing or empty. The number (from 1) of the last part added;
+// 0 when none was.
+SInt32 appendParts(QTMovie* movie, const std::vector<CFRef<CFURLRef>>& urls, const CaptureShare& share, std::size_t first)
+{
+    SInt32 last = 0;
+    for (std::size_t part = first; part < urls.size(); ++part) {
+        QTMovie* source = QTMovie::movieWithURL(urls[part].get());
+        if (!source)
+            break;
+        const QTTime duration = source->duration();
+        if (duration.timeValue <= 0 || duration.timeScale <= 0)
+            break;
+        const auto cut = static_cast<long long>(std::llround(cutSeconds(share, part + 1) * duration.timeScale));
+        const long long length = std::max(0LL, duration.timeValue - cut);
+        movie->insertSegmentOfMovie_timeRange_atTime(
+            source, QTMakeTimeRange(QTMakeTime(0, duration.timeScale), QTMakeTime(length, duration.timeScale)),
+            movie->duration());
+        last = static_cast<SInt32>(part + 1);
+    }
+    return last;
+}
+
+// A new name "Share movie N.mov" not yet taken in the folder.
+fs::path indexedMoviePath(const fs::path& folder)
+{
+    std::error_code error;
+    for (int index = 1;; ++index) {
+        fs::path candidate = folder / ("Share movie " + std::to_string(index) + ".mov");
+        if (!fs::exists(candidate, error))
+            return candidate;
+    }
+}
+
+SInt32 existingRowSlot(Time_Line__& timeline, SInt32 row, double start, double end)
+{
+    for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
+        const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
+        if (record && record->is_visible() && std::fabs(record->start_time - start) < kSameInstanceSeconds &&
+            std::fabs(record->end_time - end) < kSameInstanceSeconds)
+            return slot;
+    }
+    return 0;
+}
+
+// Orders the rows by colour, rows of one colour by name; ties keep their order.
+void sortRowsByNameThenColour(Time_Line__& timeline)
+{
+    struct Key {
+        RGBColor colour;
+        CFRef<CFStringRef> name;
+        const row_struct* row;
+    };
+    std::vector<Key> keys;
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
+        Key key{{}, CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row)), timeline.Get_Handle_to_row_struct(row)};
+        timeline.Get_Row_Colour_v2(row, key.colour);
+        keys.push_back(std::move(key));
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.colour.red != b.colour.red || a.colour.green != b.colour.green || a.colour.blue != b.colour.blue)
+            return std::tie(a.colour.red, a.colour.green, a.colour.blue) < std::tie(b.colour.red, b.colour.green, b.colour.blue);
+        if (!a.name || !b.name)
+            return a.name && !b.name;
+        return CFStringCompare(a.name.get(), b.name.get(), kCFCompareCaseInsensitive) == kCFCompareLessThan;
+    });
+    for (SInt32 place = 1; place <= static_cast<SInt32>(keys.size()); ++place)
+        timeline.Move_Row_To(timeline.rowNumberOf(keys[static_cast<std::size_t>(place - 1)].row), place);
+}
+
+// Replaces the timeline's instances with those of the share: rows found or added by name (an
+// unnamed row by the default name of its place), given the file's colours.
+void replaceInstances(Time_Line__& timeline, const CaptureShare& share)
+{
+    const SInt32 quiet = timeline.suppress_change_notices;
+    timeline.suppress_change_notices = 1;
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
+        timeline.Instance__Delete_All_Instances_from_memory_in_Row(row);
+    SInt32 place = 0;
+    for (const CaptureShareRow& shared : share.rows) {
+        ++place;
+        const auto name = shared.has_name ? cfString(shared.name)
+                                          : CFRef<CFStringRef>::adopt(timeline.Get_NEW_Row_Name_cfStr(place));
+        const SInt32 row = timeline.Get_or_Add_row_with_Name_cf(name.get());
+        if (row == 0)
+            continue;
+        timeline.Set_Row_Colour_v2(row, shared.colour);
+        for (const CaptureShareInstance& instance : shared.instances) {
+            if (existingRowSlot(timeline, row, instance.start, instance.end) != 0)
+                continue;
+            const SInt32 slot = timeline.Add_Instance(row, instance.start, instance.end, 0, 0);
+            if (slot == 0)
+                continue;
+            for (const auto& texts : instance.labels) {
+                const auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+                for (const std::u16string& text : texts)
+                    CFArrayAppendValue(array.get(), cfString(text).get());
+                timeline.XLABEL__Add_CF_Array(row, slot, nullptr, 1, 14, 0, array.get(), false);
+            }
+            if (!instance.free_text.empty())
+                timeline.Get_instance_struct_Handle(row, slot)->free_text =
+                    CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfString(instance.free_text).get()));
+        }
+    }
+    sortRowsByNameThenColour(timeline);
+    timeline.suppress_change_notices = quiet;
+}
+
+void announce(Time_Line__& timeline)
+{
+    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
+    timeline.changed_since_save = 0;
+}
+
+// Brings the follower of the window up to date; a window that has gone stops being followed. A
+// file still being written is read once more after a third of a second, and after that only when
+// it changes again.
+void updateFollower(WindowRef window, bool retryIfIncomplete)
+{
+    Time_Line__* timeline = Exists(window) ? timelineOfWindow(window) : nullptr;
+    if (!timeline) {
+        followerWatches().erase(window);
+        return;
+    }
+    if (timeline->TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709() == kCaptureShareIncomplete &&
+        retryIfIncomplete)
+        NSTimer::scheduledTimerWithTimeInterval(kIncompleteRetrySeconds, false,
+                                                [window](NSTimer*) { updateFollower(window, false); });
+}
+
+void follow(WindowRef window, const std::string& path)
+{
+    forgetClosedFollowers();
+    followerWatches()[window] = std::make_unique<platform::FileWatch>(
+        path, [window] { dispatch_async_main([window] { updateFollower(window, true); }); });
+}
+
+// Opens the share file when it next changes and is complete.
+void openWhenComplete(const std::string& path)
+{
+    auto& pending = pendingOpenings();
+    if (pending.count(path))
+        return;
+    pending[path] = std::make_unique<platform::FileWatch>(path, [path] {
+        dispatch_async_main([path] {
+            CaptureShare share;
+            const ShareRead read = readShare(path, share);
+            if (read == ShareRead::incomplete)
+                return;
+            pendingOpenings().erase(path);
+            const auto cfPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+            const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfPath.get(), kCFURLPOSIXPathStyle, false));
+            FSRef file{};
+            if (read == ShareRead::complete && url && CFURLGetFSRef(url.get(), &file))
+                TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file);
+        });
+    });
+}
+
+// Builds the follower's windows for a complete share. 0, or -1.
+SInt32 openFollower(const FSRef* shareFile, const std::string& path, const CaptureShare& share)
+{
+    const fs::path package = fs::path(path).parent_path();
+    const std::vector<CFRef<CFURLRef>> urls = partURLs(package, share);
+    if (urls.empty())
+        return 0;
+    std::error_code error;
+    const fs::path refs = package / kMovieRefsFolderName;
+    fs::create_directories(refs, error);
+    const fs::path moviePath = indexedMoviePath(refs);
+    const auto cfMoviePath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(moviePath.string()));
+    auto movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfMoviePath.get()));
+    if (!movie)
+        return -1;
+    const SInt32 last = appendParts(movie.get(), urls, share, 0);
+    USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(
+        movie.get(), movie->quickTimeMovie(), share.rect.right - share.rect.left, share.rect.bottom - share.rect.top);
+    if (!movie->updateMovieFile())
+        return -1;
+    movie = CFRef<QTMovie*>();
+
+    NSWindow* host = nullptr;
+    const WindowRef window = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return -1;
+    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfMoviePath.get(), kCFURLPOSIXPathStyle, false));
+    FSRef movieFile{};
+    WindowRef movieWindow = nullptr;
+    if (!movieURL || !CFURLGetFSRef(movieURL.get(), &movieFile) ||
+        SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(host, window, &movieFile, &movieWindow, share.rect) != 0) {
+        DisposeWindow_(window);
+        return -1;
+    }
+    if (NSWindow* movieHost = NSWindow::fromWindowRef(movieWindow))
+        movieHost->setTitle(CFSTR("Share"));
+    timeline->follows_share_file = 1;
+    timeline->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
+    replaceInstances(*timeline, share);
+    timeline->shared_file.Fill_in_File_Reference_class_using__fsRef(shareFile);
+    ShowWindow(window);
+    SelectWindow(window);
+    timeline->Update_window();
+    announce(*timeline);
+    follow(window, path);
+    return 0;
+}
+
+}  // namespace
+
+SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* share_file)
+{
+    const std::string path = share_file ? shareFilePath(share_file) : std::string();
+    std::error_code error;
+    if (path.empty() || !fs::is_directory(fs::path(path).parent_path(), error))
+        return fnfErr;
+    if (sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709)
+        return 0;
+    sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = true;
+    CaptureShare share;
+    SInt32 result = 0;
+    switch (readShare(path, share)) {
+    case ShareRead::incomplete: openWhenComplete(path); break;
+    case ShareRead::complete: result = openFollower(share_file, path, share); break;
+    case ShareRead::unreadable:
+    case ShareRead::not_share: break;
+    }
+    sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = false;
+    return result;
+}
+
+SInt32 TIMELINE_SHARE__Number_of_followers()
+{
+    forgetClosedFollowers();
+    return static_cast<SInt32>(followerWatches().size());
+}
+
+SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709()
+{
+    Source_Movie_Class__* source = Get_Source_Movie_Class();
+    if (sg_dont_recurse_TL_share_update || is_closing || !follows_share_file || !source || !source->qt_movie ||
+        !shared_file.url_path_cf)
+        return 0;
+    const std::string path = pathOfURLString(shared_file.url_path_cf);
+    std::error_code error;
+    if (path.empty() || !fs::is_directory(fs::path(path).parent_path(), error))
+        return fnfErr;
+    sg_dont_recurse_TL_share_update = true;
+    QTMovie* movie = source->qt_movie.get();
+    const bool playing = movie->rate() != 0;
+    CaptureShare share;
+    const ShareRead read = readShare(path, share);
+    if (read != ShareRead::complete) {
+        sg_dont_recurse_TL_share_update = false;
+        return read == ShareRead::incomplete ? kCaptureShareIncomplete : 0;
+    }
+    const std::vector<CFRef<CFURLRef>> urls = partURLs(fs::path(path).parent_path(), share);
+    if (!urls.empty()) {
+        const auto N = static_cast<std::size_t>(std::max<SInt32>(0, c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline));
+        OSErr made = noErr;
+        const auto none = CFRef<CFDictionaryRef>::adopt(
+            CFDictionaryCreate(nullptr, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        auto added = CFRef<QTMovie*>::adopt(QTMovie::initWithAttributes_error(none.get(), &made));
+        const SInt32 last = added ? appendParts(added.get(), urls, share, N) : 0;
+        if (last > 0) {
+            c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
+            const QTTime length = movie->duration();
+            const auto cut = static_cast<TimeValue>(std::llround(cutSeconds(share, N) * length.timeScale));
+            movie->setEditable(true);
+            if (cut > 0 && cut <= length.timeValue)
+                DeleteMovieSegment(movie->quickTimeMovie(), static_cast<TimeValue>(length.timeValue - cut), cut);
+            const bool closeToEnd = MOVIE__Is_Movie_Close_To_end(movie->quickTimeMovie(), 1) != 0;
+            const QTTime addedLength = added->duration();
+            movie->insertSegmentOfMovie_timeRange_atTime(added.get(), QTMakeTimeRange(QTMakeTime(0, addedLength.timeScale), addedLength),
+                                                         movie->duration());
+            double start = 0, play = 0, end = 0;
+            Get_Movie_Times(start, play, end);
+            const QTTime grown = movie->duration();
+            movie_duration = grown.timeScale > 0 ? static_cast<double>(grown.timeValue) / grown.timeScale : 0;
+            end = movie_duration;
+            Set_Movie_Times(start, play, end, 1);
+            if (closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie->quickTimeMovie(), 1))
+                movie->play();
+        }
+        replaceInstances(*this, share);
+    }
+    Update_window();
+    if (window_ref)
+        ShowWindow(window_ref);
+    if (source->window_ref)
+        ShowWindow(source->window_ref);
+    if (playing || c_stopped_at_end_while_playing)
+        movie->play();
+    announce(*this);
+    sg_dont_recurse_TL_share_update = false;
+    return 0;
+}
+
+bool TIMELINE_SHARE__Open_Package_Being_Recorded(const FSRef* package)
+{
+    const std::string folder = package ? shareFilePath(package) : std::string();
+    std::string bytes;
+    if (folder.empty() || platform::readRegularFile(folder + "/timeline_share_information.plist", 1 << 20, bytes) !=
+                              platform::FileReadFailure::none)
+        return false;
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    const auto plist = CFRef<CFPropertyListRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
+    if (!plist || CFGetTypeID(plist.get()) != CFDictionaryGetTypeID())
+        return false;
+    const auto completed = CFDictionaryGetValue(static_cast<CFDictionaryRef>(plist.get()), CFSTR("capture_completed"));
+    SInt32 value = 1;
+    if (!completed || CFGetTypeID(completed) != CFNumberGetTypeID() ||
+        !CFNumberGetValue(static_cast<CFNumberRef>(completed), kCFNumberSInt32Type, &value) || value != 0)
+        return false;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".TLshare")
+            continue;
+        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(entry.path().string()));
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+        FSRef file{};
+        if (url && CFURLGetFSRef(url.get(), &file))
+            TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file);
+    }
+    return true;
+}

@@ -1,0 +1,219 @@
+// The instance record, the one road by which instances are created, their lookup and soft removal,
+// and the counts over the whole timeline.
+#include "timeline/model/instance.h"
+
+#include "core/console.h"
+#include "core/error_log.h"
+#include "core/event_count.h"
+#include "core/time.h"
+#include "platform/appkit/window.h"
+#include "timeline/model/time_line.h"
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr SInt32 kMostLoggedTooShortRefusals = 20;
+
+SInt32 sg_too_short_refusals = 0;
+
+// Blocks of record slots, never given back; free slots are kept in a list, the lowest address
+// first after a new block.
+class RecordPool {
+public:
+    void* take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_)
+            grow();
+        Slot* slot = free_;
+        if (slot)
+            free_ = slot->next;
+        return slot;
+    }
+
+    void give(void* record)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto* slot = static_cast<Slot*>(record);
+        slot->next = free_;
+        free_ = slot;
+    }
+
+private:
+    static constexpr std::size_t kSlotsPerBlock = 1024;
+    union Slot {
+        Slot* next;
+        alignas(instance_STRUCT) unsigned char bytes[sizeof(instance_STRUCT)];
+    };
+
+    void grow()
+    {
+        auto block = std::unique_ptr<Slot[]>(new (std::nothrow) Slot[kSlotsPerBlock]);
+        if (!block)
+            return;
+        for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
+            block[i].next = free_;
+            free_ = &block[i];
+        }
+        blocks_.push_back(std::move(block));
+    }
+
+    std::mutex mutex_;
+    Slot* free_ = nullptr;
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+};
+
+// Never destroyed: records may outlive static destruction at exit.
+RecordPool& recordPool()
+{
+    static auto* pool = new RecordPool;
+    return *pool;
+}
+
+// A new record with its empty texts; null when memory runs out.
+std::unique_ptr<instance_STRUCT> newRecord()
+{
+    auto record = std::unique_ptr<instance_STRUCT>(new (std::nothrow) instance_STRUCT);
+    if (!record)
+        return nullptr;
+    record->note_text = NewHandle(0);
+    record->note_text_undo = NewHandle(0);
+    if (!record->note_text || !record->note_text_undo)
+        return nullptr;
+    return record;
+}
+
+}  // namespace
+
+void* instance_STRUCT::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return size == sizeof(instance_STRUCT) ? recordPool().take() : nullptr;
+}
+
+void instance_STRUCT::operator delete(void* record) noexcept
+{
+    if (record)
+        recordPool().give(record);
+}
+
+instance_STRUCT::~instance_STRUCT()
+{
+    DisposeHandle(note_text);
+    DisposeHandle(note_text_undo);
+}
+
+SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 undoable, SInt32 limit_to_movie)
+{
+    if (row < 1 || row > Number_Code_Rows()) {
+        Bug(PSTR("Add Instance - row # error"), row);
+        return 0;
+    }
+    if (!std::isfinite(start) || !std::isfinite(end)) {
+        Bug(PSTR("Add Instance - time is not a number"));
+        return 0;
+    }
+    // Without a movie the times pass unchanged.
+    if (limit_to_movie && movie_duration > 0)
+        Limit_to_valid_Instance_time(start, end);
+    if (start > end)
+        std::swap(start, end);
+    changed_since_save = 1;
+    instances_changed = 1;
+    if (end - start < kMinimumInstanceLength) {
+        if (++sg_too_short_refusals <= kMostLoggedTooShortRefusals)
+            Bug(PSTR("Add Instance - instance too short"));
+        return 0;
+    }
+
+    row_struct& record_row = *rows_[row - 1];
+    std::unique_ptr<instance_STRUCT> record;
+    try {
+        record = newRecord();
+        if (!record) {
+            Bug(PSTR("Cannot allocate instance."));
+            return 0;
+        }
+        record->start_time = record->requested_start_time = start;
+        record->end_time = record->requested_end_time = end;
+        record->undo_start_time = undoable == 1 ? kInstanceDeletedTime : start;
+        record->undo_end_time = undoable == 1 ? kInstanceNewForUndoEndTime : end;
+        record->creation_time = Secs_();
+        record->event_count = EVENT__Current_Event_Count();
+        record_row.append(std::move(record));
+    } catch (const std::bad_alloc&) {
+        Bug(PSTR("Cannot allocate instance."));
+        return 0;
+    }
+
+    Note_Change(kTimelineChangeInstances, row);
+    return record_row.c_nu_instances();
+}
+
+instance_STRUCT* Time_Line__::Get_instance_struct_Handle(SInt32 row, SInt32 instance) const
+{
+    if (row < 1 || instance < 1)
+        return nullptr;
+    if (row > Number_Code_Rows()) {
+        Bug(PSTR("Get_instance_struct_Handle row ++ :"), row);
+        return nullptr;
+    }
+    return rows_[row - 1]->instance(instance);
+}
+
+SInt32 Time_Line__::Remove_Instance(SInt32 row, SInt32 instance)
+{
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return 0;
+    record->start_time = kInstanceDeletedTime;
+    record->end_time += kInstanceDeletedEndTime;
+    record->undo_start_time = kInstanceDeletedTime;
+    record->undo_end_time = kInstanceDeletedEndTime;
+    record->changed();
+    return 1;
+}
+
+SInt32 Time_Line__::count_number_of_instances_in_timeline() const
+{
+    SInt32 count = 0;
+    for (const auto& row : rows_)
+        count += row->c_nu_instances();
+    return count;
+}
+
+SInt32 Time_Line__::count_number_of_VISIBLE_instances_in_timeline() const
+{
+    return Get_Number_Of_Visible_Instances_in_all_rows();
+}
+
+void Time_Line__::get_Nth_Visible_instance(SInt32 n, SInt32& row, SInt32& instance) const
+{
+    row = 0;
+    instance = n;
+    if (n < 1)
+        return;
+    // The visible instances come first in a sorted row, so the n-th lies in the row where the
+    // running count reaches n; beyond the total, the last row gets the remainder.
+    SInt32 before = 0;
+    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
+        row = r;
+        const SInt32 visible = Get_Number_of_VISIBLE_Instances_In_row(r);
+        if (before + visible >= n || r == Number_Code_Rows())
+            break;
+        before += visible;
+    }
+    instance = n - before;
+}
+
+void Time_Line__::show_number_of_instances_in_timeline() const
+{
+    if (NSWindow::isLive(ns_window))
+        Show(ns_window->title(), 1);
+    Show(count_number_of_instances_in_timeline(), -1);
+}

@@ -1,0 +1,126 @@
+// Copies of instances with their content, within a timeline.
+#include "timeline/model/instance_copying.h"
+
+#include "core/console.h"
+#include "timeline/model/labels.h"
+#include "timeline/model/time_line.h"
+
+#include <algorithm>
+#include <string>
+
+namespace timeline {
+
+void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target)
+{
+    if (!source.free_text)
+        return;
+    if (target.free_text) {
+        CFStringAppend(target.free_text.get(), CFSTR(" \r"));
+        CFStringAppend(target.free_text.get(), source.free_text.get());
+        return;
+    }
+    target.free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.free_text.get()));
+}
+
+void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
+{
+    appendVisibleLabels(source, target, false);
+    appendFreeText(source, target);
+    target.movie_part_file = source.movie_part_file;
+    target.movie_part_time = source.movie_part_time;
+    target.first_movie_part = source.first_movie_part;
+    target.last_movie_part = source.last_movie_part;
+}
+
+void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
+                      SInt32 destination_row, double offset, SInt32 selected_only)
+{
+    const SInt32 notices = destination.suppress_change_notices;
+    destination.suppress_change_notices = 1;
+    // With one row for both, only the instances there before the copy are copied.
+    const SInt32 count = source.Get_Number_Of_Instances_In_row_Abs(source_row);
+    for (SInt32 i = 1; i <= count; ++i) {
+        const instance_STRUCT* from = source.Get_instance_struct_Handle(source_row, i);
+        if (!from || !from->is_visible() || (selected_only && !from->selected))
+            continue;
+        const double start = std::max(from->start_time + offset, 0.0);
+        const double end = std::max(from->end_time + offset, 0.0);
+        if (const SInt32 added = destination.Add_Instance(destination_row, start, end, 0, 0))
+            copyInstanceContent(*source.Get_instance_struct_Handle(source_row, i),
+                                *destination.Get_instance_struct_Handle(destination_row, added));
+    }
+    destination.suppress_change_notices = notices;
+}
+
+}  // namespace timeline
+
+SInt32 Time_Line__::Copy_Instances_Info(SInt32 source_row, SInt32 destination_row, double offset, SInt32 selected_only)
+{
+    const SInt32 rows = Number_Code_Rows();
+    if (source_row < 1 || source_row > rows || destination_row < 1 || destination_row > rows)
+        return -1;
+    Begin_Change();
+    timeline::copyRowInstances(*this, source_row, *this, destination_row, offset, selected_only);
+    End_Change();
+    return 0;
+}
+
+namespace {
+
+constexpr Size kMostSourceTextBytes = 30000;
+constexpr SInt32 kHeadingMarker = 24;
+constexpr SInt32 kTextLabelType = 1;
+
+void appendBytes(Handle text, std::string_view bytes)
+{
+    const Size before = GetHandleSize(text);
+    SetHandleSize(text, before + static_cast<Size>(bytes.size()));
+    if (GetHandleSize(text) == before + static_cast<Size>(bytes.size()))
+        std::copy(bytes.begin(), bytes.end(), *text + before);
+}
+
+}  // namespace
+
+SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_instances(SInt32 target)
+{
+    const SInt32 rows = Number_Code_Rows();
+    if (target < 1 || target > rows)
+        return -1;
+    Begin_Change();
+    for (SInt32 row = 1; row <= rows; ++row) {
+        char name[256] = {};
+        Get_Row_Name_cStr_DEP(row, name);
+        const SInt32 count = Get_Number_Of_Instances_In_row_Abs(row);
+        for (SInt32 i = 1; i <= count; ++i) {
+            const instance_STRUCT* source = Get_instance_struct_Handle(row, i);
+            if (!source || !source->selected)
+                continue;
+            const SInt32 added = Add_Instance(target, source->start_time, source->end_time, 0, 0);
+            instance_STRUCT* copy = added ? Get_instance_struct_Handle(target, added) : nullptr;
+            if (!copy)
+                continue;
+            source = Get_instance_struct_Handle(row, i);
+            const std::string heading = std::string(name) + " : " + std::to_string(i);
+            if (source->note_text && copy->note_text) {
+                appendBytes(copy->note_text, std::string(name) + "  :" + std::to_string(i) + "\a");
+                appendBytes(copy->note_text,
+                            std::string_view(*source->note_text,
+                                             static_cast<std::size_t>(std::min(GetHandleSize(source->note_text), kMostSourceTextBytes))));
+            } else {
+                Show_cStr("Copying instance text.", 0);
+            }
+            if (Get_Number_of_Visible_XLabels_of_Type(target, added, kTextLabelType) == 0) {
+                const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(heading));
+                const SInt32 position = XLABEL__Add_CF_Array(target, added, text.get(), kTextLabelType, 0, 0, nullptr);
+                if (position > 0)
+                    Set_XLabel_Special_marker_AbsPos(target, added, position, kHeadingMarker);
+            }
+            timeline::appendVisibleLabels(*source, *copy, false);
+        }
+    }
+    Sort_Row_Instances_by_start_time(target);
+    Rationalise_Redundant_Overlapping_Instances(target, 0);
+    End_Change();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Copying what an instance carries besides its times, between records of any timelines.
+#pragma once
+
+#include "timeline/model/instance.h"
+
+class Time_Line__;
+
+namespace timeline {
+
+// Appends the source's free text to the target's, " " and a carriage return between them; a
+// target without a free text takes a copy.
+void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target);
+// What a copy of an instance takes from its source: the visible labels, the free text and the
+// fields of the movie part it was recorded in.
+void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target);
+// For each visible instance of the source row (only the selected ones with selected_only) adds an
+// instance of its unlimited times plus the offset (a negative result becomes 0) to the destination
+// row, not undoable, and copies the content into it. An instance the destination refuses is
+// skipped. The rows may be one. The destination posts no notice meanwhile. Rows must exist.
+void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
+                      SInt32 destination_row, double offset, SInt32 selected_only);
+
+}  // namespace timeline

@@ -1,0 +1,145 @@
+// Adding rows: an empty row below the selection, a row made from the selected instances, and the
+// width of the longest row name.
+#include "timeline/window/adding_rows.h"
+
+#include "core/window_types.h"
+#include "platform/appkit/graphics.h"
+#include "platform/toolbox/events.h"
+#include "timeline/window/row_name_panel.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/undo_dispatcher.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr CGFloat kRowNameTextSize = 12;
+
+// The timeline of the front timeline window; the message when there is none.
+Time_Line__* frontTimelineOrMessage()
+{
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        Msg(PSTR("There is no Timeline window available."));
+    return timeline;
+}
+
+SInt32 firstSelectedRow(const Time_Line__& timeline)
+{
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
+        if (timeline.Get_Handle_to_row_struct(row)->selected)
+            return row;
+    return 0;
+}
+
+}  // namespace
+
+SInt32 Time_Line__::Get_Length_Longest_Category_name() const
+{
+    CGFloat widest = 0;
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(Get_Row_Name_cfStr(row));
+        widest = std::max(widest, CGTextMeasure(name.get(), CGTextStyle{kRowNameTextSize}).width);
+    }
+    return static_cast<SInt32>(std::ceil(widest));
+}
+
+SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
+{
+    // Option alone splits partly overlapping copies; Option with Shift breaks them into pieces.
+    const UInt32 modifiers = GetCurrentKeyModifiers();
+    const bool option = modifiers & optionKey;
+    const bool breakOverlaps = option && (modifiers & shiftKey);
+    const bool splitPartly = option && !(modifiers & (shiftKey | controlKey | cmdKey));
+    const SInt32 row = Add_Row();
+    if (row == 0)
+        return 0;
+    Reposition_Scroll_Bars();
+    Draw_TimeLine_CodeWindow_Area(0);
+    Scroll_Row_into_View_as_required(row);
+    for (SInt32 source = 1; source < row; ++source)
+        Copy_Instances_Info(source, row, 0, 1);
+    if (breakOverlaps) {
+        breakOverlappingInstances(row);
+        Rationalise_Redundant_Overlapping_Instances(row, 0);
+    }
+    Separate_instances_by_min_gap_if_not_already_overlapping_910(row);
+    if (splitPartly)
+        INSTANCES__Separate__PARTIALLY_overlapping_instances__1011(row);
+    for (int round = 0; round < 2; ++round) {
+        Sort_Row_Instances_by_start_time(row);
+        Rationalise_Redundant_Overlapping_Instances(row, 0);
+    }
+    Draw_TimeLine_CodeWindow_Area(0);
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    Note_Change(kTimelineChangeRows);
+    return 0;
+}
+
+SInt32 Time_Line__::Add_Empty_Row_below_Selection()
+{
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
+    const SInt32 below = firstSelectedRow(*this);
+    SInt32 row = Add_Row();
+    if (row == 0)
+        return 0;
+    Select_CodeW_Row(0, 0, 1);
+    Deselect_all_instances(0);
+    if (below)
+        row = Move_last_Row_To(below + 1);
+    Select_CodeW_Row(row, 0, 1);
+    Reposition_Scroll_Bars();
+    Draw_TimeLine_CodeWindow_Area(0);
+    Scroll_Row_into_View_as_required(row);
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(ns_window, window_ref, row);
+    Note_Change(kTimelineChangeRows);
+    return row;
+}
+
+SInt32 Time_Line__::Add_Row_from_Selected_Instances()
+{
+    adding_row_plus = 1;
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
+    const SInt32 before = Number_Code_Rows();
+    Copy_All_Selected_instances_to_new_Row();
+    const SInt32 row = Number_Code_Rows();
+    if (row > before) {
+        Select_CodeW_Row(row, 0, 1);
+        Draw_TimeLine_CodeWindow_Area(0);
+        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(ns_window, window_ref, row);
+    }
+    adding_row_plus = 0;
+    return row > before ? row : 0;
+}
+
+void Do_Add_Empty_Row_from_Menu()
+{
+    if (Time_Line__* timeline = frontTimelineOrMessage())
+        timeline->Add_Empty_Row_below_Selection();
+}
+
+void Do_Add_ROW_PLUS_from_Menu()
+{
+    if (Time_Line__* timeline = frontTimelineOrMessage())
+        timeline->Add_Row_from_Selected_Instances();
+}
+
+SInt32 Add_Row_To_Code_Instance_Window(WindowRef window)
+{
+    Time_Line__* timeline = timelineOfWindow(window);
+    if (!timeline)
+        return 0;
+    timeline->Add_Row();
+    timeline->Reposition_Scroll_Bars();
+    timeline->Draw_TimeLine_CodeWindow_Area(0);
+    return 1;
+}

@@ -1,0 +1,102 @@
+// Operations over all timeline windows, and the match of an instance by its times.
+#include "timeline/window/all_timelines.h"
+
+#include "core/main_thread.h"
+#include "timeline/window/source_movie_window.h"
+#include "ui/window_order.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr SInt32 kMostSendings = 4991;
+constexpr double kDeletedTime = 36'000'000;
+constexpr double kSameTime = 0.0001;
+
+// The first timeline window with a source movie in front of the window, or null.
+Time_Line__* timelineInFrontOf(WindowRef window)
+{
+    for (WindowRef w = GetWindowList(); w && w != window; w = GetNextWindow(w)) {
+        if (windowType_F(w) != TIMELINE_WINDOW)
+            continue;
+        Time_Line__* timeline = Class_TiLi(w);
+        if (timeline && timeline->Get_Source_Movie_Class())
+            return timeline;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SInt32 Deselect_All_Instances_in_ALL_TIMELINES()
+{
+    For_Each_Timeline([](Time_Line__& timeline) { timeline.Deselect_all_instances(1); });
+    return 0;
+}
+
+SInt32 Completely_Sort_out_All_instances_with_Rationalisation_ALL_Timelines_if_FLAG_is_set(SInt32 redraw)
+{
+    if (!core::isMainThread())
+        return 0;
+    For_Each_Timeline([redraw](Time_Line__& timeline) {
+        bool sorted = false;
+        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+            if (timeline.Is_Row_Sorted_Out(row))
+                continue;
+            timeline.Sort_Row_Instances_by_start_time(row);
+            timeline.Rationalise_Redundant_Overlapping_Instances(row, 0);
+            sorted = true;
+        }
+        if (sorted && redraw)
+            timeline.Draw_Visible_Code_Rows_and_Categories();
+    });
+    return 0;
+}
+
+SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window)
+{
+    for (SInt32 pass = 0; pass < kMostSendings; ++pass) {
+        Time_Line__* timeline = timelineInFrontOf(window);
+        if (!timeline)
+            return 0;
+        if (const Source_Movie_Class__* source = timeline->Get_Source_Movie_Class(); source && source->window_ref)
+            SendBehind(source->window_ref, window);
+        SendBehind(timeline->window_ref, window);
+    }
+    std::fputs("Send_All_Timelines_with_source_movies_behind_this_window: gave up\n", stderr);
+    return -1;
+}
+
+SInt32 Time_Line__::Does_an_instance_match_times(SInt32 row, double start, double end) const
+{
+    for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+        const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+        if (record && record->start_time < kDeletedTime && record->start_time > start - kSameTime &&
+            record->start_time < start + kSameTime && record->end_time > end - kSameTime &&
+            record->end_time < end + kSameTime)
+            return i;
+    }
+    return 0;
+}
+
+void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window)
+{
+    window = nullptr;
+    if (number == 0 || !FrontWindow())
+        return;
+    window = firstOfWindowList([number](WindowRef w) {
+        const Time_Line__* timeline =
+            windowType_BASE(w) == TIMELINE_WINDOW ? static_cast<Time_Line__*>(Object_Ptr(w, TIMELINE_WINDOW)) : nullptr;
+        return timeline && timeline->window_unique_number == number;
+    });
+}
+
+SInt32 Show_All_Timelines()
+{
+    For_Each_Timeline([](Time_Line__& timeline) {
+        ShowWindow(timeline.window_ref);
+        if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
+            ShowWindow(source->window_ref);
+    });
+    return 0;
+}

@@ -1,0 +1,36 @@
+// One timeline operation applied to every open timeline window, front to back, for callers outside
+// the timeline window.
+#pragma once
+
+#include "core/window_types.h"
+#include "platform/toolbox/window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/window_registry.h"
+
+// Calls each with the timeline of every timeline window of the window list, front to back, hidden
+// ones included; windows without a timeline are skipped.
+template <typename Each>
+void For_Each_Timeline(Each each)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        if (windowType_F(window) != TIMELINE_WINDOW)
+            continue;
+        if (Time_Line__* timeline = Class_TiLi(window))
+            each(*timeline);
+    }
+}
+
+// window receives the first timeline window whose timeline was made with that creation number;
+// null for the number 0, when none matches or when no window is in front.
+void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window);
+// Shows every timeline window with its source movie window when it has one. 0.
+SInt32 Show_All_Timelines();
+// Deselects every instance of every timeline. 0.
+SInt32 Deselect_All_Instances_in_ALL_TIMELINES();
+// Sorts out every row that needs it in every timeline (main thread only); with redraw, a timeline
+// that changed redraws its rows. 0.
+SInt32 Completely_Sort_out_All_instances_with_Rationalisation_ALL_Timelines_if_FLAG_is_set(SInt32 redraw);
+// Sends every timeline with a source movie that lies in front of the window, with its movie window,
+// behind it: 0, or -1 when it kept finding one.
+SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window);

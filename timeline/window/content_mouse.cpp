@@ -1,0 +1,515 @@
+// Mouse presses in the content of a timeline window: the dispatch by area, the row-name column's
+// width, and the instance area (select, toggle, drag to another row, drag an edge), each edit one
+// step of the timeline's undo.
+#include "timeline/model/time_line.h"
+
+#include "capture/legacy_capture_state.h"
+#include "core/window_types.h"
+#include "movie/instance_text_window.h"
+#include "platform/toolbox/events.h"
+#include "timeline/window/row_name_panel.h"
+#include "timeline/window/label_edit_window.h"
+#include "timeline/window/window_mouse.h"
+#include "ui/front_windows.h"
+#include "ui/port_accessors.h"
+#include "ui/undo_dispatcher.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+enum : SInt32 {
+    kAreaTimeBar = 1,
+    kAreaInstances = 5,
+    kAreaDivider = 6,
+    kAreaZoomControl = 7,
+    kAreaRowNames = 3,
+    kAreaTabStrip = 8,
+};
+
+constexpr SInt32 kDefaultRowNameColumnWidth = 134;
+
+bool held(UInt32 modifiers, UInt32 keys)
+{
+    return (modifiers & keys) == keys;
+}
+
+// The time the minimum instance length away from t (towards direction -1 or 1) such that the
+// length computed back from the two stored times is not shorter, which rounding could make it.
+double minimumLengthFrom(double t, double direction)
+{
+    double other = t + direction * kMinimumInstanceLength;
+    while (std::abs(t - other) < kMinimumInstanceLength)
+        other = std::nextafter(other, direction * std::numeric_limits<double>::infinity());
+    return other;
+}
+
+bool differs(Point a, Point b)
+{
+    return a.h != b.h || a.v != b.v;
+}
+
+bool alive(const Time_Line__& timeline)
+{
+    return IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing;
+}
+
+// Calls step with each new local mouse point while the button is held; the last point. The loop
+// ends early when the timeline starts closing or its window goes.
+template <typename Step>
+Point trackMouse(const Time_Line__& timeline, Point from, Step step)
+{
+    Point last = from;
+    while (Button_OSX() && alive(timeline)) {
+        const Point now = timelineWindowMouse(timeline.window_ref);
+        if (!differs(now, last))
+            continue;
+        last = now;
+        step(now);
+    }
+    return last;
+}
+
+}  // namespace
+
+// ---- Dispatch ----
+
+void Time_Line__::Handle_Click_In_Content(Point where)
+{
+    if (is_closing || !window_ref)
+        return;
+    c_clicked_instance = 0;
+    c_clicked_row = 0;
+    Rect content{};
+    GetWindowBounds(window_ref, kWindowContentRgn, &content);
+    const Point local{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
+    if (Handle_Click_In_Scroll_Bars(local))
+        return;
+    switch (Get_the_Content_Area_Point_Is_In(local)) {
+    case kAreaTimeBar:
+        Handle_Click_In_Time_Bar(local);
+        break;
+    case kAreaInstances:
+        Handle_Click_In_Code_Area(local);
+        break;
+    case kAreaDivider:
+        Handle_Click_Adjust_Category_List_Width();
+        break;
+    case kAreaZoomControl:
+        Handle_Click_In_Bottom_Zoom_Control_Area(local);
+        break;
+    case kAreaTabStrip:
+        TAB_STRIP___Handle_click_in(local);
+        break;
+    case kAreaRowNames: {   // moves an open row name panel to the row clicked, else selects rows
+        SInt32 row = 0;
+        SInt32 part = 0;
+        SInt32 below = 0;
+        Get_Row_Point_Is_In(local, row, part, below);
+        if (row < 1 || row > Number_Code_Rows())
+            break;
+        if (Edit_Row_Name_Panel_Open()) {
+            Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Window_and_ROW(ns_window, window_ref, row);
+            break;
+        }
+        Select_ROWS_given_Modifiers(row);
+        Draw_Visible_Code_Rows_and_Categories();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- Row-name column width ----
+
+void Time_Line__::Handle_Click_Adjust_Category_List_Width()
+{
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    const auto limit = static_cast<SInt32>(port.right * 0.7);
+    SInt32 drawn = row_name_column_width_setting;
+    while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
+        SInt32 width = timelineWindowMouse(window_ref).h;
+        if (!(GetCurrentKeyModifiers() & optionKey))
+            width = std::max(width, kDefaultRowNameColumnWidth);
+        width = std::clamp(width, 0, std::max(limit, 0));
+        if (width == drawn)
+            continue;
+        row_name_column_width_setting = width;
+        drawn = width;
+        c_timeline_modified = 1;
+        Update_window();
+    }
+}
+
+// ---- Selection ----
+
+void Time_Line__::Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value)
+{
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return;
+    record->selected = value;
+    if (value)
+        record->selection_sequence = ++selection_sequence_counter_;
+}
+
+void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw)
+{
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        if (row == except)
+            continue;
+        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i)
+            Set_Instance_Selection(row, i, 0);
+    }
+    if (redraw)
+        Draw_Visible_Code_Rows_and_Categories();
+}
+
+void Time_Line__::Deselect_all_instances(SInt32 redraw)
+{
+    Deselect_all_instances_except_row(0, redraw);
+}
+
+void Time_Line__::Select_CodeW_Row(SInt32 row, SInt32 keep_others, SInt32 no_redraw)
+{
+    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
+        row_struct* record = Get_Handle_to_row_struct(r);
+        if (r == row)
+            record->selected = 1;
+        else if (!keep_others)
+            record->selected = 0;
+    }
+    if (!no_redraw)
+        Draw_Visible_Code_Rows_and_Categories();
+}
+
+// ---- Instance area ----
+
+void Time_Line__::Handle_Click_In_Code_Area(Point where)
+{
+    c_clicked_instance = 0;
+    c_clicked_row = 0;
+    SInt32 row = 0;
+    SInt32 part = 0;
+    SInt32 below = 0;
+    Get_Row_Point_Is_In(where, row, part, below);
+    if (row < 1 || row > Number_Code_Rows()) {
+        Drag_SELECTION_Area(where);
+        return;
+    }
+    const UInt32 modifiers = GetCurrentKeyModifiers();
+    const bool command = modifiers & cmdKey;
+    const bool option = modifiers & optionKey;
+    if (!command || option)
+        Select_CodeW_Row(0, 0, 1);
+    Scroll_Row_into_View_as_required(row);
+    if (!command && !option)
+        Deselect_all_instances(0);
+    else if (option && !command)
+        Deselect_all_instances_except_row(row, 0);
+
+    if (held(modifiers, cmdKey | optionKey) && (modifiers & controlKey)) {
+        Select_CodeW_Row(row, 0, 1);
+        Handle_Click_In_Time_Bar(where);
+        return;
+    }
+    if (held(modifiers, cmdKey | optionKey)) {
+        SInt32 instance = 0;
+        SInt32 zone = 0;
+        Get_Instance_Clicked_In_Approximately(row, where, instance, zone);
+        Draw_Visible_Code_Rows_and_Categories_row_First(row);
+        if (instance)
+            Handle_Drag_Instance_Edge(where, row, instance, zone);
+        return;
+    }
+
+    SInt32 instance = 0;
+    Get_Instance_Clicked_In(row, where, instance);
+    if (instance) {
+        c_clicked_instance = instance;
+        c_clicked_row = row;
+        Set_Instance_Selection(row, instance, Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
+        Draw_Visible_Code_Rows_and_Categories_row_First(row);
+        labelWindowsFollowSelection(row, instance);
+        if (Get_Instance_Selection(row, instance) == 1)
+            FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
+        if (option && !(modifiers & (controlKey | shiftKey)))
+            Handle_Drag_Instance_to_new_Row(row, instance, where);
+        return;
+    }
+    Drag_SELECTION_Area(where);
+    Draw_Visible_Code_Rows_and_Categories_row_First(row);
+    labelWindowsFollowSelection(0, 0);
+}
+
+void Time_Line__::labelWindowsFollowSelection(SInt32 row, SInt32 instance)
+{
+    if (!Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
+        return;
+    if (instance > 0 && Get_Instance_Selection(row, instance) == 1)
+        XLABELS__Switch_Front_Edit_Window_To(ns_window, row, instance);
+    else
+        Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
+}
+
+// ---- Rubber band ----
+
+void Time_Line__::Drag_SELECTION_Area(Point where)
+{
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    std::vector<std::pair<instance_STRUCT*, SInt32>> before;   // each visible instance and its selection
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+            instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+            if (record->is_visible())
+                before.emplace_back(record, record->selected);
+        }
+    }
+    trackMouse(*this, where, [&](Point now) {
+        const Rect band{std::min(where.v, now.v), std::min(where.h, now.h), static_cast<SInt16>(std::max(where.v, now.v) + 1),
+                        static_cast<SInt16>(std::max(where.h, now.h) + 1)};
+        for (const auto& [record, selected] : before) {
+            const SInt32 row = rowNumberOf(record->row_);
+            Rect box{};
+            Get_Instance_rect(row, record->slot_, box);
+            const bool covered = box.left < band.right && band.left < box.right && box.top < band.bottom &&
+                                 band.top < box.bottom;
+            Set_Instance_Selection(row, record->slot_, covered ? 1 : selected);
+        }
+        Draw_Visible_Code_Rows_and_Categories();
+    });
+    running = false;
+}
+
+// ---- Time bar: scrubbing and inserting ----
+
+void Time_Line__::Handle_Click_In_Time_Bar(Point where)
+{
+    if (!Get_Source_QuickTime_Movie())
+        return;
+    c_insert_row = 0;
+    const auto step = [this](Point at) {
+        Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(at);
+        const double t = Get_Time_on_TimeBar_for_Point(at);
+        Move_Play_Head_To(t);
+        Do_Insert_instance_with_CommandKey(t);
+    };
+    step(where);
+    const Point last = trackMouse(*this, where, step);
+    if (!alive(*this))
+        return;
+    Move_Play_Head_To(Get_Time_on_TimeBar_for_Point(last));
+    Insert_Any_New_Instances_Permanently();
+}
+
+void Time_Line__::Move_Play_Head_To(double t)
+{
+    double start = 0;
+    double play = 0;
+    double end = 0;
+    Get_Movie_Times(start, play, end);
+    play = t;
+    Set_Movie_Times(start, play, end, 1);
+}
+
+void Time_Line__::Do_Insert_instance_with_CommandKey(double t)
+{
+    if (!held(GetCurrentKeyModifiers(), cmdKey | optionKey)) {
+        Insert_Any_New_Instances_Permanently();
+        return;
+    }
+    if (c_insert_row != 0) {
+        c_insert_end_secs = t;
+        Draw_Row(c_insert_row, 0);
+        return;
+    }
+    c_insert_row = 0;
+    for (SInt32 row = 1; row <= Number_Code_Rows() && c_insert_row == 0; ++row) {
+        if (Get_Handle_to_row_struct(row)->selected)
+            c_insert_row = row;
+    }
+    if (c_insert_row == 0)
+        return;
+    c_insert_start_secs = t;
+    c_insert_end_secs = t;
+    Scroll_Row_into_View_as_required(c_insert_row);
+    Deselect_all_instances(0);
+    Draw_Visible_Code_Rows_and_Categories();
+}
+
+SInt32 Time_Line__::Insert_Any_New_Instances_Permanently()
+{
+    const SInt32 row = c_insert_row;
+    if (row == 0)
+        return 0;
+    c_insert_row = 0;
+    double start = std::min(c_insert_start_secs, c_insert_end_secs);
+    double end = std::max(c_insert_start_secs, c_insert_end_secs);
+    if (end - start < kMinimumInstanceLength) {
+        Draw_Row(row, 0);
+        return 0;
+    }
+    Remember_Row_Edit(row);
+    Begin_Change();
+    // Times are not limited to the movie while the older capture records.
+    const SInt32 added = Add_Instance_by_making_room(row, start, end, 0, g_CAPTURING == 0);
+    if (added) {
+        Sort_Row_Instances_by_start_time(row);
+        c_timeline_modified = 1;
+    }
+    End_Change();
+    Draw_Row(row, 0);
+    return added;
+}
+
+// ---- Edge drag ----
+
+void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 instance, SInt32 zone)
+{
+    const instance_STRUCT* dragged = Get_instance_struct_Handle(row, instance);
+    if (!dragged || (zone != 1 && zone != 2))
+        return;
+    const double start = dragged->start_time;
+    const double end = dragged->end_time;
+    // The neighbours bound the edge: the latest end before the instance, the earliest start after it.
+    double low = 0;
+    double high = std::numeric_limits<double>::max();
+    for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+        const instance_STRUCT* other = Get_instance_struct_Handle(row, i);
+        if (i == instance || !other->is_visible())
+            continue;
+        if (other->end_time <= start)
+            low = std::max(low, other->end_time);
+        if (other->start_time >= end)
+            high = std::min(high, other->start_time);
+    }
+    if (movie_duration > 0)
+        high = std::min(high, movie_duration);
+    Remember_Row_Edit(row);
+    Set_Instance_Selection(row, instance, 1);
+
+    trackMouse(*this, where, [&](Point now) {
+        const double t = Get_Time_on_TimeBar_for_Point(now);
+        if (zone == 1)
+            Set_Instance_Times(row, instance, std::clamp(t, low, minimumLengthFrom(end, -1)), end, 1);
+        else
+            Set_Instance_Times(row, instance, start, std::clamp(t, minimumLengthFrom(start, 1), high), 1);
+        Draw_Row(row, 0);
+    });
+    if (!alive(*this))
+        return;
+    const instance_STRUCT* moved = Get_instance_struct_Handle(row, instance);
+    if (moved->start_time == start && moved->end_time == end)
+        return;
+    Sort_Row_Instances_by_start_time(row);
+    changed_since_save = 1;
+    c_timeline_modified = 1;
+    Draw_Visible_Code_Rows_and_Categories_row_First(row);
+    Note_Change(kTimelineChangeInstances, row);
+}
+
+// ---- Drag to another row ----
+
+void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, Point where)
+{
+    c_moving_instances = 1;
+    c_moved_row = row;
+    c_moved_instance = instance;
+    c_move_start_y = where.v;
+    c_move_current_y = where.v;
+    c_move_target_row = row;
+    SInt32 target = row;
+    while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
+        const Point now = timelineWindowMouse(window_ref);
+        if (now.v == c_move_current_y)
+            continue;
+        c_move_current_y = now.v;
+        c_move_draw_offset = now.v - c_move_start_y;
+        SInt32 part = 0;
+        SInt32 below = 0;
+        Get_Row_Point_Is_In(now, target, part, below);
+        c_move_target_row = target;
+        Draw_Visible_Code_Rows_and_Categories();
+    }
+    c_moving_instances = 0;
+    c_move_draw_offset = 0;
+    c_move_target_row = 0;
+    if (!IsValidWindowPtr(window_ref) || is_closing)
+        return;
+    if (target < 1 || target > Number_Code_Rows() || target == row) {
+        Draw_Visible_Code_Rows_and_Categories();
+        return;
+    }
+    std::vector<const instance_STRUCT*> dragged;
+    for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+        const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+        if (record->selected && record->is_visible())
+            dragged.push_back(record);
+    }
+    if (dragged.empty()) {
+        Draw_Visible_Code_Rows_and_Categories();
+        return;
+    }
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
+    for (const instance_STRUCT* record : dragged)
+        moveRecordToRow(record, target);
+    Sort_Row_Instances_by_start_time(row);
+    Sort_Row_Instances_by_start_time(target);
+    changed_since_save = 1;
+    c_timeline_modified = 1;
+    Draw_Visible_Code_Rows_and_Categories();
+    Begin_Change();
+    Note_Change(kTimelineChangeInstances, row);
+    Note_Change(kTimelineChangeInstances, target);
+    End_Change();
+}
+
+// ---- Undo ----
+
+void Time_Line__::Remember_Row_Edit(SInt32 row)
+{
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Single_Row(row, 1);
+}
+
+SInt32 Time_Line__::moveRecordToRow(const instance_STRUCT* record, SInt32 row)
+{
+    if (row < 1 || row > Number_Code_Rows())
+        return 0;
+    for (auto& source : rows_) {
+        auto& slots = source->instances_;
+        const auto found = std::ranges::find_if(slots, [record](const auto& r) { return r.get() == record; });
+        if (found == slots.end())
+            continue;
+        if (source.get() == rows_[row - 1].get())
+            return static_cast<SInt32>(found - slots.begin()) + 1;
+        std::unique_ptr<instance_STRUCT> taken = std::move(*found);
+        std::vector<std::unique_ptr<instance_STRUCT>> rest;
+        for (auto& slot : slots) {
+            if (slot)
+                rest.push_back(std::move(slot));
+        }
+        source->setOrder(std::move(rest));
+        rows_[row - 1]->append(std::move(taken));
+        return rows_[row - 1]->c_nu_instances();
+    }
+    return 0;
+}
+
+Point timelineWindowMouse(WindowRef window)
+{
+    Point where{};
+    GetGlobalMouse(&where);
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    return Point{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
+}

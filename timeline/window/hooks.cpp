@@ -1,0 +1,44 @@
+#include "timeline/window/hooks.h"
+
+#include "core/window_calls.h"
+#include "core/window_types.h"
+#include "platform/appkit/notification_center.h"
+#include "timeline/window/instance_adjustments_dialog.h"
+#include "timeline/window/label_edit_undo.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/window_change_observer.h"
+#include "timeline/window/window_closing.h"
+#include "timeline/window/window_kinds.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+// A redraw request of a timeline window redraws its timeline.
+void observeRedrawRequests()
+{
+    static const bool observing [[maybe_unused]] = [] {
+        NSNotificationCenter::defaultCenter()->addObserver(
+            KQWindowRedrawRequestedNotification, nullptr, [](const NSNotification& notice) {
+                auto* window = static_cast<NSWindow*>(const_cast<void*>(notice.object()));
+                if (windowType_F(window) != TIMELINE_WINDOW)
+                    return;
+                Time_Line__* timeline = nullptr;
+                Get_Window_Object_Ptr(window, &timeline);
+                if (timeline)
+                    timeline->Update_window();
+            });
+        return true;
+    }();
+}
+
+}  // namespace
+
+void registerTimelineHooks()
+{
+    registerTimelineWindowClosing();
+    registerInstanceAdjustmentsClosing();
+    registerTimelineWindowKinds();
+    TIMELINE_WINDOW__observe_timeline_changes();
+    observeRedrawRequests();
+    timeline::registerLabelUndo();
+}

@@ -1,0 +1,205 @@
+// One instance of a timeline row drawn as a box: framed, filled with a shade of its row's colour,
+// hatched when it has no movie to play, and labelled with its number, selection order, labels and
+// free text.
+#include "timeline/model/time_line.h"
+
+#include "core/drawing_host.h"
+#include "core/error_log.h"
+#include "core/row_colours.h"
+#include "platform/cf/string.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// The line height of the last text size seen: the height of "Ag" at that size.
+double sg_remembered_font_size = -1;
+double sg_line_height = 0;
+
+CGFloat lineHeightFor(double size)
+{
+    if (size != sg_remembered_font_size) {
+        sg_remembered_font_size = size;
+        sg_line_height = CGTextMeasure(CFSTR("Ag"), CGTextStyle{size, false}).height;
+    }
+    return sg_line_height;
+}
+
+// Prints the text with its baseline at (x, baseline) in port coordinates; answers the pen's new x.
+double printText(CGContextRef context, CGFloat H, const std::string& text, double size, double x, double baseline)
+{
+    const auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
+    return x + CGContextShowTextAtPoint(context, string.get(), CGTextStyle{size, false}, CGPointMake(x, H - baseline));
+}
+
+// The part of a that lies in b (empty when they do not meet).
+Rect_double intersection(const Rect_double& a, const Rect_double& b)
+{
+    Rect_double r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+                  std::min(a.right, b.right)};
+    r.bottom = std::max(r.bottom, r.top);
+    r.right = std::max(r.right, r.left);
+    return r;
+}
+
+// Diagonal strokes every 8 pixels over the box, in a shade of the fill that stands out from it.
+void drawAnInstanceInactive(const Rect_double& box, const RGBColor& fill, CGContextRef context, CGFloat H)
+{
+    if (box.right - box.left < 8)
+        return;
+    RGBColor colour;
+    if (SInt32{fill.red} + fill.green + fill.blue >= 98303)
+        Get_RGB_Darker_Colour_by_fraction(0.4, fill, colour);
+    else
+        Get_RGB_Lighter_Colour_by_fraction(0.4, fill, colour);
+    // Drawn opaque in the colour that 40 % of it over the fill gives: the same pixels as blending
+    // over the box, but a solid fill, which the raster engine does without handing spans to threads.
+    const auto over = [](unsigned short line, unsigned short under) {
+        return static_cast<unsigned short>(std::lround(0.4 * line + 0.6 * under));
+    };
+    QDX_RGBForeColor(RGBColor{over(colour.red, fill.red), over(colour.green, fill.green), over(colour.blue, fill.blue)},
+                     context);
+    // Each stroke, one pixel wide at 45 degrees, is filled as the band it covers, sqrt(2) wide
+    // across: no outline to work out.
+    const double h = (box.bottom - box.top) * 0.5;
+    const double w = std::sqrt(2.0) / 2;
+    CGContextBeginPath(context);
+    for (double x = box.left; x <= box.right + h * 0.5; x += 8) {
+        CGContextMoveToPoint(context, x + h - w, H - box.top);
+        CGContextAddLineToPoint(context, x + h + w, H - box.top);
+        CGContextAddLineToPoint(context, x - h + w, H - box.bottom);
+        CGContextAddLineToPoint(context, x - h - w, H - box.bottom);
+        CGContextClosePath(context);
+    }
+    CGContextFillPath(context);
+}
+
+}  // namespace
+
+double Time_Line__::View_Culling_Margin() const
+{
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    const double half = (view_end - view_start) * 0.5;
+    const double w = area.right - area.left;
+    return w > c_playhead_width ? half * w / (w - c_playhead_width) - half : 0;
+}
+
+bool Time_Line__::Is_Instance_Outside_View(const instance_STRUCT& record, double margin) const
+{
+    return record.start_time > view_end + margin || record.end_time < view_start - margin;
+}
+
+void Time_Line__::Draw_An_Instance(SInt32 row, SInt32 instance, SInt32 force)
+{
+    Draw_An_Instance_NS(row, instance, force);
+}
+
+void Time_Line__::Draw_An_Instance_NS(SInt32 row, SInt32 instance, SInt32 force)
+{
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context) {
+        Bug(CFSTR("Draw_An_Instance_NS: window is nil"), row);
+        return;
+    }
+    Draw_An_Instance_NS___Level_2(row, instance, force, context);
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SInt32 force, CGContextRef context)
+{
+    const CGFloat lineHeight = lineHeightFor(c_font_size);
+    if (row < 1 || row > Number_Code_Rows() || !context || !window_ref)
+        return;
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record) {
+        Bug(CFSTR("Draw_An_Instance: no instance"), instance);
+        return;
+    }
+    const CGFloat H = c_pass_flip_height;
+    const bool fixedTop = c_use_special_offset_for_row_rect >= 0;
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+
+    if (!force && !fixedTop && Is_Instance_Outside_View(*record, View_Culling_Margin()))
+        return;
+
+    Rect box16;
+    Rect_double box;
+    Get_Instance_Rect_from_Times(row, record->start_time, record->end_time, box16, box);
+    // Drawn on whole pixels, as the box is hit.
+    box = {static_cast<double>(box16.top), static_cast<double>(box16.left), static_cast<double>(box16.bottom),
+           static_cast<double>(box16.right)};
+    if (fixedTop) {
+        const double height = std::trunc(box.bottom - box.top);
+        box.top = c_use_special_offset_for_row_rect + 1;
+        box.bottom = box.top + height;
+    }
+    Rect strip;
+    Get_Line_Rect_Instances(row, strip);
+    const Rect_double clip{static_cast<double>(area.top), strip.left + 1.0, static_cast<double>(area.bottom),
+                           strip.right - 1.0};
+    box.top += c_move_draw_offset;
+    box.bottom += c_move_draw_offset;
+
+    const bool selected = record->selected == 1;
+    RGBColor rowColour{};
+    Get_Row_Colour_v2(row, rowColour);
+    RGBColor fill;
+    if (selected)
+        Get_RGB_Darker_Colour_by_fraction(0.4, rowColour, fill);
+    else
+        Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour, fill);
+    const RGBColor frame = Is_Row_Colour_Dark(row) ? RGBColor{65535, 65535, 65535} : RGBColor{0, 0, 0};
+
+    // Unless forced or at a fixed top, the box is drawn only inside the clip rectangle.
+    const bool clipped = !force && !fixedTop;
+    const auto cgRect = [H](const Rect_double& r) {
+        return CGRectMake(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
+    };
+    QDX_RGBForeColor(frame, context);
+    CGContextFillRect(context, cgRect(clipped ? intersection(box, clip) : box));
+    Rect_double inner = box;
+    InsetRect_(inner, 1, 1);
+    QDX_RGBForeColor(fill, context);
+    CGContextFillRect(context, cgRect(clipped ? intersection(inner, clip) : inner));
+
+    // The text inside the box.
+    const double height = inner.bottom - inner.top;
+    const double width = inner.right - inner.left;
+    const bool inactive = !Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs != 0 && !is_capturing();
+    if (height > 5 && width > 7) {
+        Rect_double text = inner;
+        if (!force) {
+            text.top = std::max(text.top, clip.top);
+            text.left = std::max(text.left, clip.left);
+            text.bottom = std::min(text.bottom, clip.bottom);
+            text.right = std::min(text.right, clip.right);
+        }
+        text.right -= 1;
+        if (text.bottom - text.top > 5 && text.right - text.left > 5) {
+            const double offset = (static_cast<SInt32>(lineHeight) / 2 + height) * 0.5;
+            double pen = inner.left + 3;
+            const double baseline = inner.top + offset - 1;
+            const bool withOrder = selected && (movie_making_mode == 3 || movie_making_mode == 4);
+            CGContextSaveGState(context);
+            CGContextClipToRect(context, cgRect(text));
+            if (!force || width > 0) {
+                QDX_RGBForeColor(selected ? RGBColor{65535, 65535, 65535} : RGBColor{0, 0, 0}, context);
+                if (withOrder) {
+                    pen = printText(context, H, "[" + std::to_string(record->selection_order) + "]", c_font_size,
+                                    pen, baseline);
+                    pen = printText(context, H, "  ", c_font_size, pen, baseline);
+                }
+                pen = printText(context, H, std::to_string(instance), c_font_size, pen, baseline);
+                Draw_Visible_labels_and_FREE_text_in_instance(pen, baseline, row, instance, inner.top, inner.bottom,
+                                                              width, selected, false, context);
+                if (inactive)
+                    drawAnInstanceInactive(inner, fill, context, H);
+            }
+            CGContextRestoreGState(context);
+        }
+    }
+}

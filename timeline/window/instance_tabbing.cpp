@@ -1,0 +1,290 @@
+// Tabbing from instance to instance: the Tab key of a timeline window selects the next instance
+// after the play-head (Shift: the one before), moves the play-head there and plays it up to the
+// green tab marker at its end.
+#include "timeline/window/instance_tabbing.h"
+
+#include "capture/legacy_capture_state.h"
+#include "core/window_types.h"
+#include "movie/instance_text_window.h"
+#include "movie/layer/playing.h"
+#include "movie/player/movie_control.h"
+#include "platform/toolbox/events.h"
+#include "timeline/window/label_edit_window.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/window_groups.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+
+namespace {
+
+constexpr double kNoInstanceAfter = kInstanceDeletedTime;
+constexpr double kTabGap = 0.01;          // starts this close to the play-head are not tabbed to
+constexpr double kGreenMarkerReach = 0.08;
+constexpr double kMarkersHidden = -100000;
+constexpr SInt32 kNoteWindowTabSource = 129;   // a note window tabs without raising the timeline
+
+bool live(const instance_STRUCT* record) { return record && !record->is_deleted(); }
+
+}  // namespace
+
+double Time_Line__::INSTANCE_SELECTED__with_Smallest_START_time_312(SInt32& instance, SInt32& row) const
+{
+    instance = row = 0;
+    double best = 0;
+    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
+        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = Get_instance_struct_Handle(r, i);
+            if (!live(record) || !record->selected || (instance && record->start_time > best))
+                continue;
+            best = record->start_time;   // equal starts: the last found wins
+            instance = i;
+            row = r;
+        }
+    }
+    return best;
+}
+
+double Time_Line__::INSTANCE__get_next_instance_AFTER_instance_312(SInt32 instance, SInt32 row, SInt32& out_instance,
+                                                                   SInt32& out_row) const
+{
+    out_instance = out_row = 0;
+    if (Number_Code_Rows() == 0)
+        return kNoInstanceAfter;
+    const instance_STRUCT* reference = Get_instance_struct_Handle(row, instance);
+    if (!reference)
+        return 0;
+    const double b = reference->start_time;
+    double best = kNoInstanceAfter;
+    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
+        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = Get_instance_struct_Handle(r, i);
+            if (!live(record))
+                continue;
+            if (r > row && record->start_time == b) {
+                out_instance = i;
+                out_row = r;
+                return b;
+            }
+            if (record->start_time > b && record->start_time < best) {
+                best = record->start_time;
+                out_instance = i;
+                out_row = r;
+            }
+        }
+    }
+    return best;
+}
+
+double Time_Line__::INSTANCE__get_next_instance_BEFORE_instance_312(SInt32 instance, SInt32 row, SInt32& out_instance,
+                                                                    SInt32& out_row) const
+{
+    out_instance = out_row = 0;
+    const instance_STRUCT* reference = Get_instance_struct_Handle(row, instance);
+    if (!reference)
+        return 0;
+    const double b = reference->start_time;
+    double best = 0;
+    for (SInt32 r = Number_Code_Rows(); r >= 1; --r) {
+        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = Get_instance_struct_Handle(r, i);
+            if (!live(record))
+                continue;
+            if (r < row && record->start_time == b) {
+                out_instance = i;
+                out_row = r;
+                return b;
+            }
+            if (record->start_time < b && record->start_time > best) {
+                best = record->start_time;
+                out_instance = i;
+                out_row = r;
+            }
+        }
+    }
+    return best;
+}
+
+bool Time_Line__::isTimeCloseToStartOfInstance(double time, SInt32 row, SInt32 instance) const
+{
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return false;
+    const double into = time - record->start_time;
+    return into < 1 && into < 0.5 * (record->end_time - record->start_time);
+}
+
+// The live instance with the smallest start at or after from (forward), or the greatest start at
+// or before from and above 0 (backward); ties keep the first found.
+static void nearestInstanceFrom(const Time_Line__& timeline, double from, bool backward, SInt32& row,
+                                SInt32& instance)
+{
+    row = instance = 0;
+    double best = 0;
+    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
+        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
+            if (!live(record))
+                continue;
+            const double s = record->start_time;
+            const bool fits = backward ? s <= from && s > 0 : s >= from;
+            const bool better = !instance || (backward ? s > best : s < best);
+            if (fits && better) {
+                best = s;
+                row = r;
+                instance = i;
+            }
+        }
+    }
+}
+
+SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(long backward, SInt32& instance,
+                                                                                   SInt32& row, double& start)
+{
+    instance = row = 0;
+    start = -1;
+    double viewStart = 0, t = 0, viewEnd = 0;
+    Get_Movie_Times(viewStart, t, viewEnd);
+
+    SInt32 selected = 0, selectedRow = 0;
+    const double first = INSTANCE_SELECTED__with_Smallest_START_time_312(selected, selectedRow);
+    if (selected) {
+        if (!backward && first > t) {
+            instance = selected;
+            row = selectedRow;
+        } else if (!backward) {
+            INSTANCE__get_next_instance_AFTER_instance_312(selected, selectedRow, instance, row);
+        } else if (isTimeCloseToStartOfInstance(t, selectedRow, selected)) {
+            INSTANCE__get_next_instance_BEFORE_instance_312(selected, selectedRow, instance, row);
+        } else {
+            instance = selected;
+            row = selectedRow;
+        }
+    }
+    if (!instance) {
+        nearestInstanceFrom(*this, backward ? t - kTabGap : t + kTabGap, backward != 0, row, instance);
+        if (instance && backward && isTimeCloseToStartOfInstance(t, row, instance)) {
+            SInt32 earlierRow = 0, earlier = 0;
+            nearestInstanceFrom(*this, Get_instance_struct_Handle(row, instance)->start_time - kTabGap, true,
+                                earlierRow, earlier);
+            if (earlier) {
+                row = earlierRow;
+                instance = earlier;
+            }
+        }
+    }
+    const instance_STRUCT* chosen = instance ? Get_instance_struct_Handle(row, instance) : nullptr;
+    if (!chosen) {
+        instance = row = 0;
+        return 0;
+    }
+    c_instance_marker_a_secs = c_instance_marker_b_secs = kMarkersHidden;
+    c_loop_marker_a_secs = c_loop_marker_b_secs = kMarkersHidden;
+    green_tab_marker_secs = chosen->end_time;
+    start = chosen->start_time;
+    double play = start;
+    Set_Movie_Times(viewStart, play, viewEnd, 1);
+    return 0;
+}
+
+SInt32 Time_Line__::handleGreenTabMarker()
+{
+    if (green_tab_marker_secs <= 0)
+        return 0;
+    double viewStart = 0, play = 0, viewEnd = 0;
+    Get_Movie_Times(viewStart, play, viewEnd);
+    if (play < green_tab_marker_secs - kGreenMarkerReach)
+        return 1;
+    const double marker = green_tab_marker_secs;
+    green_tab_marker_secs = 0;
+    // A play-head put past the marker while the movie stands (a click, a step) stays where it was put.
+    if (!Is_Timeline_source_Movie_Playing())
+        return 0;
+    if (Source_Movie_Class__* source = Get_Source_Movie_Class(); source && source->qt_movie)
+        QTMovie_play::kqSetRateOrPlay(source->qt_movie.get(), 0);
+    play = marker;
+    Set_Movie_Times(viewStart, play, viewEnd, 1);
+    return 1;
+}
+
+SInt32 Time_Line__::Do_Key_Down__TAB()
+{
+    if (!Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
+        tabToNextInstanceAndPlay(0);
+    return 0;
+}
+
+SInt32 Time_Line__::tabToNextInstanceAndPlay(SInt32 source)
+{
+    const EventRef event = GetCurrentEvent();
+    if (!event || GetEventClass(event) != kEventClassKeyboard || GetEventKind(event) == kEventRawKeyUp)
+        return 0;
+    const bool backward = (event->carbonModifiers & shiftKey) != 0;
+    SInt32 row = 0, instance = 0;
+    double start = 0;
+    tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(backward, instance, row, start);
+    if (row == 0 || instance == 0)
+        return 0;
+    Deselect_all_instances(0);
+    Set_Instance_Selection(row, instance, 1);
+    Scroll_Instance_Into_View_if_Necessary(row, instance);
+    if (Source_Movie_Class__* movie = Get_Source_Movie_Class(); movie && movie->qt_movie)
+        QTMovie_play::kqSetRateOrPlay(movie->qt_movie.get(), 1.0f);
+    Draw_Visible_Code_Rows_and_Categories();
+    updateEditorsForInstanceSwitch(row, instance, source);
+    return 0;
+}
+
+void Time_Line__::updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SInt32 source)
+{
+    if (Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
+        XLABELS__Switch_Front_Edit_Window_To(ns_window, row, instance);
+    FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
+    if (source != kNoteWindowTabSource && ns_window && !ns_window->isKeyWindow()) {
+        ns_window->makeKeyAndOrderFront();
+        WINDOW_GROUPS__reorderTimelineChildWindows(ns_window);   // the line and movie stay in front
+    }
+}
+
+// The selected visible instance with the smallest start after from (forward) or the greatest start
+// before it; a start of exactly 0 counts as none found yet, ties keep the first found.
+static double nearestSelectedStart(const Time_Line__& timeline, double from, bool backward)
+{
+    double best = 0;
+    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
+        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
+            if (!record || !record->selected || !record->is_visible())
+                continue;
+            const double s = record->start_time;
+            const bool fits = backward ? s < from : s > from;
+            if (fits && (best == 0 || (backward ? s > best : s < best)))
+                best = s;
+        }
+    }
+    return best;
+}
+
+bool Tab_To_Next_Selected_Instance()
+{
+    if (g_CAPTURING)
+        return false;
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return false;
+    g_suspend_Stop_Movie = 100;
+    double viewStart = 0, play = 0, viewEnd = 0;
+    timeline->Get_Movie_Times(viewStart, play, viewEnd);
+    const EventRef event = GetCurrentEvent();
+    const bool backward = event && (event->carbonModifiers & shiftKey);
+    const double start = nearestSelectedStart(*timeline, backward ? play - kTabGap : play + kTabGap, backward);
+    if (start != 0) {
+        play = start;
+        timeline->Set_Movie_Times(viewStart, play, viewEnd, 1);
+        timeline->PLAY_HEAD__Draw_TIME_bar_with_Times();
+        timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    }
+    g_suspend_Stop_Movie = 0;
+    return start != 0;
+}

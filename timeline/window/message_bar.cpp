@@ -1,0 +1,288 @@
+// The message bar of a timeline window: what lies under the mouse, recomputed as the mouse moves,
+// and the cursor over the divider and the rows.
+#include "timeline/model/time_line.h"
+#include "timeline/window/window_mouse.h"
+
+#include "core/drawing_host.h"
+#include "core/numbers_text.h"
+#include "platform/appkit/cursor.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/events.h"
+#include "ui/drawing_helpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+enum : SInt32 {
+    kAreaTimeBar = 1,
+    kAreaRibbon = 2,
+    kAreaInstances = 5,
+    kAreaDivider = 6,
+};
+enum : SInt32 { kNewText = 1, kNothing = 2, kUnchanged = 3 };
+
+constexpr double kMessageSize = 10;
+constexpr double kTimeSize = 9;
+
+CFRef<CFStringRef> cfText(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
+}
+
+double textWidth(CFStringRef text, double size)
+{
+    return CGTextMeasure(text, CGTextStyle{size}).width;
+}
+
+// The number between the tags, or nothing.
+std::optional<SInt32> tagged(const std::string& text, std::string_view tag)
+{
+    const std::string open = "<" + std::string(tag) + ">";
+    const std::size_t at = text.find(open);
+    if (at == std::string::npos)
+        return std::nullopt;
+    SInt32 value = 0;
+    const char* first = text.data() + at + open.size();
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    const std::string close = "</" + std::string(tag) + ">";
+    if (error != std::errc() || text.compare(static_cast<std::size_t>(end - text.data()), close.size(), close) != 0)
+        return std::nullopt;
+    return value;
+}
+
+std::string instanceText(SInt32 row, SInt32 instance)
+{
+    return "<row>" + std::to_string(row) + "</row><instance>" + std::to_string(instance) + "</instance>";
+}
+
+CGImageRef messageBackground()
+{
+    static CGImageRef picture = CG__Get_CGImageRef_from_RESOURCE(CFSTR("background-message.png"));
+    return picture;
+}
+
+}  // namespace
+
+// ---- What lies under the mouse ----
+
+SInt32 Time_Line__::Handle_Cursor_Over_timeline__Window_Feedback___(long clear)
+{
+    if (is_closing || !window_ref)
+        return 0;
+    const Point where = timelineWindowMouse(window_ref);
+    const SInt32 area = Get_the_Content_Area_Point_Is_In(where);
+    std::string text;
+    SInt32 x = 0;
+    SInt32 result = kNothing;
+    if (area == kAreaInstances)
+        result = Handle_Cursor_Over_Row_Codes_Feedback(where, text, x);
+    else if (area == kAreaRibbon)
+        result = Handle_Cursor_Over_Ribbon_Feedback(where, text, x);
+    else if (area == kAreaTimeBar)
+        result = Handle_Cursor_Over_Time_Bar_Feedback(where, text, x);
+    if (result == kUnchanged || (text.empty() && c_message_text.empty()))
+        return 0;
+    c_feedback_kind = area;
+    c_message_text = clear ? std::string() : text;
+    c_message_x = x;
+    Draw_Message_v2(0);
+    return 1;
+}
+
+SInt32 Time_Line__::Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::string& text, SInt32& x)
+{
+    SInt32 row = 0, part = 0, below = 0;
+    Get_Row_Point_Is_In(where, row, part, below);
+    SInt32 instance = 0;
+    if (row >= 1)
+        Get_Instance_Clicked_In(row, where, instance);
+    const WindowRef front = FrontWindow();
+    if (c_feedback_kind == kAreaInstances && c_feedback_item == row && c_feedback_subitem == instance &&
+        c_feedback_front_window == front)
+        return kUnchanged;
+    c_feedback_kind = kAreaInstances;
+    c_feedback_item = row;
+    c_feedback_subitem = instance;
+    c_feedback_front_window = front;
+    text.clear();
+    if (instance) {
+        Rect box;
+        Get_Instance_rect(row, instance, box);
+        x = box.left;
+        text = instanceText(row, instance);
+    }
+    return kNewText;
+}
+
+// The timeline windows have no ribbon buttons: there is never a button to tell of.
+SInt32 Time_Line__::Handle_Cursor_Over_Ribbon_Feedback(Point, std::string& text, SInt32&)
+{
+    text.clear();
+    c_feedback_kind = kAreaRibbon;
+    c_feedback_front_window = FrontWindow();
+    return kNothing;
+}
+
+SInt32 Time_Line__::Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::string& text, SInt32& x)
+{
+    const WindowRef front = FrontWindow();
+    if (c_feedback_kind == kAreaTimeBar && c_feedback_item == where.h && c_feedback_subitem == where.v &&
+        c_feedback_front_window == front)
+        return kUnchanged;
+    c_feedback_kind = kAreaTimeBar;
+    c_feedback_item = where.h;
+    c_feedback_subitem = where.v;
+    c_feedback_front_window = front;
+    text.clear();
+    if (!Get_Source_Movie_Class())
+        return kNewText;
+    Str255 time{};
+    Get_Time_pString_from_seconds(Get_Time_on_TimeBar_for_Point(where), time, 0);
+    text.assign(reinterpret_cast<const char*>(time + 1), time[0]);
+    const double width = textWidth(cfText(text).get(), kTimeSize);
+    x = where.h - static_cast<SInt32>(std::trunc(width / 2 - 1.5));
+    x = std::max(x, static_cast<SInt32>(row_name_column_width() - textWidth(CFSTR("00:"), kTimeSize)));
+    if (x <= 4)
+        x = 5;
+    return kNewText;
+}
+
+void Time_Line__::Force_Message_Bar_To_Recalculate()
+{
+    c_feedback_kind = -1;
+}
+
+void Time_Line__::UpdateTheMessageStripToShowTheTimePointedToByTheCursor()
+{
+    Force_Message_Bar_To_Recalculate();
+    Handle_Cursor_Over_timeline__Window_Feedback___(0);
+    Draw_Message_v2(1);
+}
+
+// ---- Drawing ----
+
+void Time_Line__::Draw_Message_v2(SInt32 force)
+{
+    if (!force && (c_message_text == c_message_drawn_text))
+        return;
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    c_message_drawn_text = c_message_text;
+    Rect bar;
+    Get_Code_Wind_Message_Rect(bar);
+    CGContextSaveGState(context);
+    QDX_ClipRect(bar, context, c_pass_flip_height);
+    Draw_Message_Erase_background(context);
+    Break_up_message_String_and_draw_instance_labels_for_message_bar(context, c_message_text);
+    CGContextRestoreGState(context);
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_Message_Erase_background(CGContextRef context)
+{
+    const CGFloat H = c_pass_flip_height;
+    Rect bar;
+    Get_Code_Wind_Message_Rect(bar);
+    const CGRect area = CGRectMake(bar.left, H - bar.bottom, bar.right - bar.left, bar.bottom - bar.top);
+    if (CGImageRef picture = messageBackground()) {
+        CGContextDrawImage(context, area, picture);
+    } else {
+        CGContextSetRGBFillColor(context, 0.93, 0.93, 0.93, 1);
+        CGContextFillRect(context, area);
+    }
+    CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextBeginPath(context);
+    CGContextMoveToPoint(context, 0, H - bar.bottom + 0.5);
+    CGContextAddLineToPoint(context, bar.right, H - bar.bottom + 0.5);
+    CGContextStrokePath(context);
+}
+
+void Time_Line__::Break_up_message_String_and_draw_instance_labels_for_message_bar(CGContextRef context,
+                                                                                  const std::string& text)
+{
+    if (text.empty())
+        return;
+    const CGFloat H = c_pass_flip_height;
+    Rect bar;
+    Get_Code_Wind_Message_Rect(bar);
+    const double baseline = bar.bottom - 4;
+    const double right = bar.right - 5;
+    const CGTextStyle style{kMessageSize};
+    QDX_RGBForeColor(RGBColor{0, 0, 0}, context);
+    const std::optional<SInt32> row = tagged(text, "row");
+    const std::optional<SInt32> instance = tagged(text, "instance");
+    if (!row || *row <= 0) {
+        const CFRef<CFStringRef> plain = cfText(text);
+        double x = c_message_x - 4;
+        x -= std::max(0.0, x + textWidth(plain.get(), kMessageSize) - right);
+        CGContextShowTextAtPoint(context, plain.get(), style, CGPointMake(x, H - (baseline + 1)));
+        return;
+    }
+    if (!instance || *instance <= 0 || *row > Number_Code_Rows() || *instance > Get_Number_Of_Instances_In_row_Abs(*row))
+        return;
+    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(Get_Row_Name_cfStr(*row));
+    if (!name)
+        return;
+    Rect box;
+    Get_Instance_rect(*row, *instance, box);
+    const auto drawFrom = [&](double start) {
+        double x = start;
+        const CFRef<CFStringRef> number = cfText(" #" + std::to_string(*instance));
+        for (CFStringRef part : {name.get(), number.get()})
+            x += CGContextShowTextAtPoint(context, part, style, CGPointMake(x, H - baseline));
+        x = std::clamp(x, 4.0, 4000.0);
+        Draw_Visible_labels_and_FREE_text_in_instance(x, baseline, *row, *instance, bar.top, bar.bottom, 0, false, true,
+                                                      context);
+        return x;
+    };
+    const double start = std::max<double>(box.left, 4);
+    const double end = drawFrom(start);
+    if (end > right) {
+        Draw_Message_Erase_background(context);
+        QDX_RGBForeColor(RGBColor{0, 0, 0}, context);
+        drawFrom(std::max(4.0, start - (end - right)));
+    }
+}
+
+// ---- Cursor ----
+
+SInt32 Time_Line__::Handle_over_Time_Line_Window_Cursor_Shape(Point where)
+{
+    const SInt32 area = Get_the_Content_Area_Point_Is_In(where);
+    if (area == kAreaDivider) {
+        NSCursor::resizeLeftRightCursor()->set();
+        return 1;
+    }
+    if (area != kAreaInstances)
+        return 0;
+    const UInt32 keys = GetCurrentKeyModifiers();
+    const auto held = [keys](UInt32 k) { return (keys & k) != 0; };
+    if (held(controlKey) && !held(cmdKey) && !held(shiftKey)) {
+        NSCursor::pointingHandCursor()->set();
+        return 1;
+    }
+    SInt32 row = 0, part = 0, below = 0;
+    Get_Row_Point_Is_In(where, row, part, below);
+    if (row < 1)
+        return 0;
+    if (held(optionKey) && held(cmdKey) && !held(controlKey)) {
+        SInt32 instance = 0, zone = 0;
+        Get_Instance_Clicked_In_Approximately(row, where, instance, zone);
+        if (instance && (zone == 1 || zone == 2)) {
+            NSCursor::resizeLeftRightCursor()->set();
+            return 1;
+        }
+    }
+    SInt32 instance = 0;
+    Get_Instance_Clicked_In(row, where, instance);
+    if (!instance)
+        return 0;
+    NSCursor::pointingHandCursor()->set();
+    return 1;
+}

@@ -1,0 +1,48 @@
+// The make-movie request: refused while capturing and while another request runs.
+#include "timeline/window/movie_request.h"
+
+#include "core/drawing_host.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/timeline_toolbar.h"
+
+#include <utility>
+
+namespace {
+
+constexpr UInt16 kMouseEvents = 0x0006;   // mouse-down and mouse-up
+
+timeline::MovieMaker& movieMaker()
+{
+    static timeline::MovieMaker maker;
+    return maker;
+}
+
+bool sg_making_movie = false;
+
+}  // namespace
+
+void timeline::setMovieMaker(MovieMaker maker)
+{
+    movieMaker() = std::move(maker);
+}
+
+NSWindow* Time_Line__::Handle_Click_in_MAKE_MOVIE_button(CFStringRef analytics_source)
+{
+    if (is_capturing() || sg_making_movie)
+        return nullptr;
+    sg_making_movie = true;
+    FlushEvents_(kMouseEvents, 0);
+    NSWindow* shown = nullptr;
+    if (movieMaker())
+        shown = movieMaker()(*this, analytics_source);
+    else
+        Timeline_Command_Not_Available_Yet(CFSTR("Make Movie"));
+    sg_making_movie = false;
+    return shown;
+}
+
+SInt32 Time_Line__::Handle_Click_in_MAKE_MOVIE_button()
+{
+    Handle_Click_in_MAKE_MOVIE_button(nullptr);
+    return 0;
+}

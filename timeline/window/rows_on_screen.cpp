@@ -1,0 +1,402 @@
+// Where the rows and instances of a timeline lie in its window, which instance a point hits, and
+// the order in which rows and their instances are painted.
+#include "timeline/model/time_line.h"
+
+#include "core/drawing_host.h"
+#include "core/error_log.h"
+#include "core/row_colours.h"
+#include "timeline/window/row_name_column.h"
+#include "ui/port_accessors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kFarthestX = 30000;
+
+}  // namespace
+
+// ---- Geometry ----
+
+void Time_Line__::Get_Line_Rect_Instances(SInt32 row, Rect& r) const
+{
+    r = {0, 0, 0, 0};
+    if (row < 1 || row > Number_Code_Rows())
+        return;
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    r.left = area.left;
+    r.right = area.right;
+    r.top = static_cast<SInt16>(area.top + (row - 1) * row_height + c_vert_scroll_offset);
+    r.bottom = static_cast<SInt16>(area.top + row * row_height + c_vert_scroll_offset);
+}
+
+Rect Time_Line__::Get_Full_Row_Rect(SInt32 row) const
+{
+    Rect r;
+    Get_Line_Rect_Instances(row, r);
+    if (r.bottom == 0 && r.top == 0)
+        return r;
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    r.left = 0;
+    r.right = static_cast<SInt16>(port.right - port.left);
+    return r;
+}
+
+void Time_Line__::Get_Line_Rect_for_Category(SInt32 row, Rect& r) const
+{
+    r = {0, 0, 0, 0};
+    if (row < 1 || row > Number_Code_Rows())
+        return;
+    Rect column;
+    Get_Category_List_Rect(column);
+    r.left = column.left;
+    r.right = column.right;
+    if (c_use_special_offset_for_row_rect >= 0) {
+        r.top = static_cast<SInt16>(c_use_special_offset_for_row_rect);
+    } else {
+        r.top = static_cast<SInt16>(column.top + (row - 1) * row_height + c_vert_scroll_offset);
+    }
+    r.bottom = static_cast<SInt16>(r.top + row_height);
+}
+
+void Time_Line__::ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const
+{
+    Get_Line_Rect_for_Category(row, r);
+    r.left = 0;
+    r.right = static_cast<SInt16>(c_row_name_indent);
+}
+
+void Time_Line__::Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const
+{
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    if (row_height <= 0) {
+        first = 1;
+        last = 0;
+        return;
+    }
+    first = 1 - c_vert_scroll_offset / row_height;
+    last = std::min((area.bottom - area.top - c_vert_scroll_offset) / row_height + 1, Number_Code_Rows());
+}
+
+void Time_Line__::Get_Instance_Rect_from_Times(SInt32 row, double start, double end, Rect& r, Rect_double& rd) const
+{
+    r = {0, 0, 0, 0};
+    rd = {0, 0, 0, 0};
+    if (start == 0 && end == 0)
+        return;
+    if (row >= 1 && row <= Number_Code_Rows()) {
+        Rect area;
+        Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+        rd.top = static_cast<SInt16>(area.top + (row - 1) * row_height + c_vert_scroll_offset) + 1;
+        rd.bottom = static_cast<SInt16>(area.top + row * row_height + c_vert_scroll_offset) - 2;
+    } else {
+        rd.top = 1;
+        rd.bottom = -2;
+    }
+    double fraction = 0;
+    rd.left = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(start, fraction), -kFarthestX, kFarthestX);
+    rd.right = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(end, fraction) + 1, -kFarthestX, kFarthestX);
+    if (rd.right < rd.left + 1)
+        rd.right = rd.left + 1;
+    r = {static_cast<SInt16>(rd.top), static_cast<SInt16>(rd.left), static_cast<SInt16>(rd.bottom),
+         static_cast<SInt16>(rd.right)};
+}
+
+void Time_Line__::Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const
+{
+    r = {0, 0, 0, 0};
+    if (row < 1 || row > Number_Code_Rows())
+        return;
+    double start = 0;
+    double end = 0;
+    if (const instance_STRUCT* record = Get_instance_struct_Handle(row, instance)) {
+        start = record->start_time;
+        end = record->end_time;
+    } else {
+        Bug(CFSTR("Get_Instance_rect: no instance"), instance);
+    }
+    Rect_double rd;
+    Get_Instance_Rect_from_Times(row, start, end, r, rd);
+}
+
+// ---- Hits ----
+
+void Time_Line__::Get_Instance_Clicked_In(SInt32 row, Point where, SInt32& instance) const
+{
+    instance = 0;
+    if (row < 1 || row > Number_Code_Rows())
+        return;
+    for (SInt32 i = Get_Number_Of_Instances_In_row_Abs(row); i >= 1; --i) {
+        Rect r;
+        Get_Instance_rect(row, i, r);
+        if (PtInRect__64(where, r)) {
+            instance = i;
+            return;
+        }
+    }
+}
+
+void Time_Line__::Get_Instance_Clicked_In_Approximately(SInt32 row, Point where, SInt32& instance, SInt32& zone) const
+{
+    instance = 0;
+    zone = 0;
+    if (row < 1 || row > Number_Code_Rows())
+        return;
+    const SInt32 n = Get_Number_of_VISIBLE_Instances_In_row(row);
+    Rect previous{};
+    Rect current{};
+    if (n >= 1)
+        Get_Instance_rect(row, 1, current);
+    for (SInt32 i = 1; i <= n; ++i) {
+        Rect next{};
+        if (i < n)
+            Get_Instance_rect(row, i + 1, next);
+        SInt32 leftMargin = 2;
+        if (i > 1) {
+            leftMargin = current.left - (previous.right + current.left) / 2;
+            if (leftMargin >= 3)
+                leftMargin = 2;
+        }
+        SInt32 rightMargin = 2;
+        if (i < n) {
+            rightMargin = (current.right + next.left) / 2 - current.right;
+            if (rightMargin >= 3)
+                rightMargin = 2;
+        }
+        Rect widened = current;
+        widened.left = static_cast<SInt16>(current.left - leftMargin);
+        widened.right = static_cast<SInt16>(current.right + rightMargin);
+        if (PtInRect__64(where, widened)) {
+            instance = i;
+            const double edge = std::min((current.right - current.left) / 10.0, 5.0);
+            zone = 3;
+            if (where.h < current.left + edge)
+                zone = 1;
+            if (where.h > current.right - edge)
+                zone = 2;
+            return;
+        }
+        previous = current;
+        current = next;
+    }
+}
+
+SInt32 Time_Line__::Get_Instance_Selection(SInt32 row, SInt32 instance) const
+{
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record) {
+        Bug(CFSTR("Get_Instance_Selection: no instance"), instance);
+        return 0;
+    }
+    return record->selected;
+}
+
+bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
+{
+    const SInt32 rows = Number_Code_Rows();
+    if (rows == 0)
+        return false;
+    row = std::clamp(row, 1, rows);
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    bool scrolled = false;
+    if ((row - 1) * row_height + c_vert_scroll_offset < 0) {
+        c_vert_scroll_offset = -(row - 1) * row_height;
+        scrolled = true;
+    } else if (area.top + row * row_height + c_vert_scroll_offset > area.bottom) {
+        c_vert_scroll_offset -= area.top + row * row_height + c_vert_scroll_offset - area.bottom;
+        scrolled = true;
+    }
+    c_vert_scroll_offset = std::clamp(c_vert_scroll_offset, -row_height * (rows - 1), 0);
+    if (scrolled)
+        Draw_TimeLine_CodeWindow_Area(0);
+    return scrolled;
+}
+
+// ---- Drawing ----
+
+void Time_Line__::Draw_TimeLine_CodeWindow_Area(long)
+{
+    if (!Begin_Drawing_Pass())
+        return;
+    Draw_Visible_Code_Rows_and_Categories();
+    Draw_Darker_Area_Below_Rows();
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_Visible_Code_Rows_and_Categories()
+{
+    Draw_Visible_Code_Rows_and_Categories_row_First(0);
+}
+
+void Time_Line__::Draw_Visible_Code_Rows_and_Categories_row_First(SInt32 row)
+{
+    if (!Begin_Drawing_Pass())
+        return;
+    SInt32 first = 0;
+    SInt32 last = 0;
+    Get_Visible_Code_Instances_Rows(first, last);
+    const bool rowFirst = row >= first && row <= last;
+    const auto draw = [this](SInt32 r) {
+        Draw_Category(*this, r);
+        Draw_Row(r, 0);
+    };
+    if (rowFirst)
+        draw(row);
+    for (SInt32 r = first; r <= last; ++r)
+        if (!rowFirst || r != row)
+            draw(r);
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_Rows_on_Screen(const std::vector<SInt32>& rows)
+{
+    SInt32 first = 0;
+    SInt32 last = 0;
+    Get_Visible_Code_Instances_Rows(first, last);
+    const bool shown = std::ranges::any_of(rows, [&](SInt32 row) { return row >= first && row <= last; });
+    if (!shown || !Begin_Drawing_Pass())
+        return;
+    for (const SInt32 row : rows)
+        if (row >= first && row <= last)
+            Draw_Row(row, 0);
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
+{
+    row_struct* record = Get_Handle_to_row_struct(row);
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!record || !context) {
+        if (context)
+            End_Drawing_Pass();
+        return;
+    }
+    Rect strip;
+    Get_Line_Rect_Instances(row, strip);
+    if (c_use_special_offset_for_row_rect >= 0) {
+        strip.bottom = static_cast<SInt16>(c_use_special_offset_for_row_rect + strip.bottom - strip.top);
+        strip.top = static_cast<SInt16>(c_use_special_offset_for_row_rect);
+    }
+    Draw_Row_or_Category_Inside_Background(*this, row, strip, record->selected, 0);
+
+    if (view_start != 0 || view_end != 0)
+        Draw_Row_Instances(row);
+    if (row == c_insert_row)
+        Draw_Any_Instance_Being_Inserted(row);
+    if (record->foreground_row == row && record->foreground_instance != 0)
+        Draw_An_Instance(row, record->foreground_instance, 0);
+    else if (extra_instance != 0)
+        Draw_An_Instance(row, extra_instance, 0);
+    Draw_Move_INSTANCEs_Blended_if_necessary();
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_Row_Instances(SInt32 row)
+{
+    // Instances outside the view are passed over here, without a drawing call each. In a row
+    // sorted by start, the slots before the first whose latest end reaches the view all end
+    // before it, and the slots after one that starts beyond the view all start beyond it.
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record)
+        return;
+    const bool culled = c_use_special_offset_for_row_rect < 0;
+    const double margin = View_Culling_Margin();
+    const std::vector<double>* latestEnds = culled ? record->latest_ends() : nullptr;
+    SInt32 first = 1;
+    if (latestEnds)
+        first += static_cast<SInt32>(std::ranges::lower_bound(*latestEnds, view_start - margin) - latestEnds->begin());
+    for (SInt32 i = first; i <= record->c_nu_instances(); ++i) {
+        const instance_STRUCT& instance = *record->instance(i);
+        if (latestEnds && instance.start_time > view_end + margin)
+            break;
+        if (culled && Is_Instance_Outside_View(instance, margin))
+            continue;
+        Draw_An_Instance(row, i, 0);
+    }
+}
+
+void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
+{
+    if (row != c_insert_row)
+        return;
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    Rect box;
+    Rect_double unused;
+    Get_Instance_Rect_from_Times(row, std::min(c_insert_start_secs, c_insert_end_secs),
+                                 std::max(c_insert_start_secs, c_insert_end_secs), box, unused);
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    box.left = std::max(box.left, area.left);
+    box.right = std::min(box.right, area.right);
+    if (box.right > box.left && box.bottom > box.top) {
+        const RGBColor black{0, 0, 0};
+        QDX_RGBForeColor(black, context, 0.8);
+        CG_FrameRect(box, context, c_pass_flip_height);
+        RGBColor fill;
+        Get_RGB_Lighter_Colour_by_fraction(0.5, insertion_colour, fill);
+        QDX_RGBForeColor(fill, context, 0.8);
+        Rect inner{static_cast<SInt16>(box.top + 1), static_cast<SInt16>(box.left + 1),
+                   static_cast<SInt16>(box.bottom - 1), static_cast<SInt16>(box.right - 1)};
+        QDX_PaintRect(inner, context, c_pass_flip_height);
+    }
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_Move_INSTANCEs_Blended_if_necessary()
+{
+    const SInt32 rows = Number_Code_Rows();
+    if (rows == 0 || !c_moving_instances)
+        return;
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    c_move_draw_offset = c_move_current_y - c_move_start_y - c_vert_scroll_offset;
+    Rect dragged;
+    Get_Instance_rect(c_moved_row, c_moved_instance, dragged);
+    if (dragged.top + c_move_draw_offset <= area.top)
+        c_move_draw_offset = area.top + 1 - dragged.top;
+    if (dragged.bottom + c_move_draw_offset >= area.bottom)
+        c_move_draw_offset = area.bottom - 1 - dragged.bottom;
+    const SInt32 lastRowBottom = area.top + rows * row_height + c_vert_scroll_offset;
+    if (dragged.bottom + c_move_draw_offset > lastRowBottom - 2)
+        c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
+
+    Draw_An_Instance(c_moved_row, c_moved_instance, 0);
+    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(c_moved_row);
+    for (SInt32 i = 1; i <= count; ++i)
+        if (i != c_moved_instance && Get_Instance_Selection(c_moved_row, i) == 1)
+            Draw_An_Instance(c_moved_row, i, 0);
+    c_move_draw_offset = 0;
+
+    SInt32 target = 0;
+    SInt32 part = 0;
+    SInt32 below = 0;
+    Get_Row_Point_Is_In(Point{c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
+    if (below)
+        target = rows;
+    c_move_target_row = std::max(target, 1);
+}
+
+void Time_Line__::Draw_Darker_Area_Below_Rows()
+{
+    Rect area;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    const SInt32 lastRowBottom = area.top + Number_Code_Rows() * row_height + c_vert_scroll_offset;
+    if (lastRowBottom >= area.bottom)
+        return;
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    RGBColor darker;
+    Get_RGB_Darker_Colour_by_fraction(0.85, background_colour, darker);
+    QDX_RGBForeColor(darker, context);
+    const Rect below{static_cast<SInt16>(std::max<SInt32>(lastRowBottom, area.top)), 0, area.bottom, area.right};
+    QDX_PaintRect(below, context, c_pass_flip_height);
+    End_Drawing_Pass();
+}

@@ -1,0 +1,373 @@
+// The zoom slider and the two scroll bars of a timeline window: where they lie, what they show for
+// the view, how presses and the wheel on them change the view or the rows' offset.
+#include "timeline/model/time_line.h"
+#include "timeline/window/window_mouse.h"
+
+#include "core/console.h"
+#include "core/drawing_host.h"
+#include "platform/toolbox/events.h"
+#include "ui/port_accessors.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr SInt32 kButtonWidth = 30;
+constexpr SInt32 kSliderWidth = 80;
+constexpr SInt32 kThumbWidth = 15;
+constexpr SInt32 kBarThickness = 15;
+constexpr double kSmallestKnob = 16;
+
+CGRect scrollerCGRect(const Rect& r, CGFloat H)
+{
+    return CGRectMake(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
+}
+
+// The knob's first pixel and length along a track of the given length.
+std::pair<double, double> scrollerKnobSpan(double track, double proportion, double value)
+{
+    const double length = std::min(track, std::max(kSmallestKnob, track * proportion));
+    return {(track - length) * value, length};
+}
+
+}  // namespace
+
+// ---- Zoom control ----
+
+SInt32 Time_Line__::Set_Zoom_Control_and_buttons_width()
+{
+    if (c_horizontal_scroll_bar_left > 1)
+        return c_horizontal_scroll_bar_left;
+    c_horizontal_scroll_bar_left = kButtonWidth + kSliderWidth + kButtonWidth;
+    return c_horizontal_scroll_bar_left;
+}
+
+SInt32 Time_Line__::Set_Zoom_Control_Rect()
+{
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    const SInt32 B = port.bottom - port.top;
+    const SInt32 p = kButtonWidth + 2;
+    const SInt32 m = kButtonWidth + 2;
+    c_zoom_control_rect = {static_cast<SInt16>(B - 14), 0, static_cast<SInt16>(B), static_cast<SInt16>(p + kSliderWidth + m)};
+    c_zoom_slider_rect = {static_cast<SInt16>(B - 15), static_cast<SInt16>(p - 2), static_cast<SInt16>(B + 1),
+                          static_cast<SInt16>(p + kSliderWidth - 2)};
+    return 1;
+}
+
+double Time_Line__::Get_0_1_ZOOM_control_value_bottom()
+{
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    const double longest = Get_Source_Movie_or_Fake_Duration_secs();
+    const double range = longest - minimum_view_span;
+    const double v = range > 0 ? std::clamp((end - start - minimum_view_span) / range, 0.0, 1.0) : 1.0;
+    return std::clamp(std::sqrt(v), 0.0, 1.0);
+}
+
+SInt32 Time_Line__::Zoom_Slider_Thumb_Left()
+{
+    const SInt32 width = c_zoom_slider_rect.right - c_zoom_slider_rect.left;
+    return c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom()) + 4;
+}
+
+void Time_Line__::Draw_Sliding_Part_Zoom_Control()
+{
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    const CGFloat H = c_pass_flip_height;
+    Set_Zoom_Control_Rect();
+    const bool hasMovie = Get_Source_Movie_Class() != nullptr;
+    const double alpha = hasMovie ? 1 : 0.5;
+    CGContextSetRGBFillColor(context, 0.85, 0.85, 0.85, 1);
+    CGContextFillRect(context, scrollerCGRect(c_zoom_control_rect, H));
+    const Rect& s = c_zoom_slider_rect;
+    const double mid = (s.top + s.bottom) / 2.0;
+    CGContextSetRGBFillColor(context, 0.45, 0.45, 0.45, alpha);
+    CGContextFillRect(context, CGRectMake(s.left + 4, H - (mid + 1.5), s.right - s.left - 8, 3));
+    if (hasMovie) {
+        const SInt32 left = Zoom_Slider_Thumb_Left();
+        CGContextSetRGBFillColor(context, 0.25, 0.25, 0.3, 1);
+        CGContextFillRect(context, CGRectMake(left, H - (s.bottom - 3), kThumbWidth, s.bottom - s.top - 5));
+    }
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Track_Zoom_Control_from_click(Point where)
+{
+    SInt32 passes = 0;
+    Point at = where;
+    do {
+        const double width = c_zoom_slider_rect.right - c_zoom_slider_rect.left;
+        const double target = std::clamp((at.h - c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
+        const double current = Get_0_1_ZOOM_control_value_bottom();
+        const double factor = (target - current) * (target - current) + 1;
+        if (target > current + 0.02)
+            Zoom_Time_Bar(0, factor, 1);
+        else if (target < current - 0.02)
+            Zoom_Time_Bar(1, factor, 1);
+        if (target <= 0)
+            Zoom_Time_Bar(1, 1.01, 1);
+        else if (target >= 1)
+            Zoom_Time_Bar(0, 1.03, 1);
+        if (++passes % 51 == 0 || !Button_OSX())
+            Zoom_Time_Bar(0, 1, 0);
+        at = timelineWindowMouse(window_ref);
+    } while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing);
+}
+
+void Time_Line__::Handle_Click_In_Bottom_Zoom_Control_Area(Point where)
+{
+    if (!Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs == 0)
+        return;
+    if (PtInRect__64(where, c_zoom_slider_rect))
+        Track_Zoom_Control_from_click(where);
+}
+
+SInt32 Time_Line__::ZOOM_VIEW__Zoom_out_fully()
+{
+    if (!Get_Source_QuickTime_Movie())
+        return 0;
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    start = 0;
+    end = Get_Source_Movie_or_Fake_Duration_secs();
+    Set_Movie_Times(start, play, end, 0);
+    Update_window();
+    return 1;
+}
+
+// ---- Scroll bars ----
+
+void Time_Line__::Horizontal_Scroller_Knob(double& proportion, double& value)
+{
+    proportion = 1;
+    value = 0;
+    const double D = Get_Source_Movie_or_Fake_Duration_secs();
+    if (!(D > 0))
+        return;
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    const double span = end - start;
+    proportion = span / D;
+    if (proportion > 0.999999999)
+        proportion = 1;
+    proportion = std::max(proportion, 0.0);
+    value = D - span > 0 ? std::clamp(start / (D - span), 0.0, 1.0) : 0;
+}
+
+void Time_Line__::Vertical_Scroller_Knob(double& proportion, double& value)
+{
+    const double total = Get_Overall_Height_of_Output_Display();
+    const double visible = Get_Height_of_Content_Display_Rect();
+    proportion = total > visible ? visible / total : 1;
+    value = total > visible ? std::clamp(-c_vert_scroll_offset / (total - visible), 0.0, 1.0) : 0;
+}
+
+void Time_Line__::Draw_Scroll_Bars()
+{
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    const CGFloat H = c_pass_flip_height;
+    Set_Zoom_Control_and_buttons_width();
+    Rect vertical, horizontal;
+    Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
+    const auto draw = [&](const Rect& bar, double proportion, double value, bool across) {
+        CGContextSetRGBFillColor(context, 0.93, 0.93, 0.93, 1);
+        CGContextFillRect(context, scrollerCGRect(bar, H));
+        if (proportion >= 1 && value == 0)
+            return;   // everything is in view: no knob
+        const double track = across ? bar.right - bar.left : bar.bottom - bar.top;
+        const auto [first, length] = scrollerKnobSpan(track, proportion, value);
+        CGContextSetRGBFillColor(context, 0.55, 0.55, 0.58, 1);
+        if (across)
+            CGContextFillRect(context, CGRectMake(bar.left + first, H - (bar.bottom - 3), length, bar.bottom - bar.top - 5));
+        else
+            CGContextFillRect(context, CGRectMake(bar.left + 3, H - (bar.top + first + length), bar.right - bar.left - 5, length));
+    };
+    double k = 1, v = 0;
+    Horizontal_Scroller_Knob(k, v);
+    draw(horizontal, k, v, true);
+    Vertical_Scroller_Knob(k, v);
+    draw(vertical, k, v, false);
+    End_Drawing_Pass();
+}
+
+void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(double value)
+{
+    double proportion = 1, old = 0;
+    Horizontal_Scroller_Knob(proportion, old);
+    const double D = Get_Source_Movie_or_Fake_Duration_secs();
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    const double span = end - start;
+    start = std::max((D - span) * std::clamp(value, 0.0, 1.0), 0.0);
+    end = std::min(start + span, D);
+    play = std::clamp(play, start, end);
+    Set_Movie_Times(start, play, end, 1);
+    Update_window();
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+}
+
+void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(double value)
+{
+    const SInt32 excess = Get_Overall_Height_of_Output_Display() - Get_Height_of_Content_Display_Rect();
+    c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0, 1.0) * excess) : 0;
+    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
+}
+
+SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
+                                                                      long no_movie_update)
+{
+    if (!Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs == 0)
+        return 0;
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    const double before = start;
+    const double width = end - start;
+    double step = whole_page ? width : width / 100 * amount;
+    // With a movie the step is a whole number of its units, so steps there and back cancel out.
+    if (const double scale = c_movie_time_scale; Get_Source_QuickTime_Movie() && scale > 0)
+        step = std::round(step * scale) / scale;
+    start += right ? step : -step;
+    end = start + width;
+    const UInt8 keep = c_dont_move_movie;
+    if (no_movie_update)
+        c_dont_move_movie = 1;
+    Set_Movie_Times(start, play, end, 1);
+    c_dont_move_movie = keep;
+    Update_window();
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    return start != before;
+}
+
+void Time_Line__::Limit_Vertical_Scroll_Offset_to_Rows()
+{
+    const SInt32 rows = Number_Code_Rows();
+    c_vert_scroll_offset = rows == 0 ? 0 : std::clamp(c_vert_scroll_offset, -row_height * (rows - 1), 0);
+    const SInt32 gap = Get_Gap_Between_Bottom_Row_and_Bottom_of_Content();
+    if (gap > 0)
+        c_vert_scroll_offset = std::min(c_vert_scroll_offset + gap, 0);
+}
+
+SInt32 Time_Line__::Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page)
+{
+    const SInt32 before = c_vert_scroll_offset;
+    const double step = page ? Get_Height_of_Content_Display_Rect() : row_height;
+    c_vert_scroll_offset = std::min(static_cast<SInt32>(c_vert_scroll_offset + step * amount), 0);
+    Limit_Vertical_Scroll_Offset_to_Rows();
+    if (c_vert_scroll_offset != before) {
+        PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+        Update_window();
+    }
+    return c_vert_scroll_offset - before;
+}
+
+SInt32 Time_Line__::Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 instance)
+{
+    Scroll_Row_into_View_as_required(row);
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return -1;
+    if (!record->is_visible()) {
+        Show_cStr("can't scroll instance into view because it is past MAX_INSTANCE_TIME", 1);
+        return -1;
+    }
+    const double s = record->start_time;
+    const double e = record->end_time;
+    double a = 0, play = 0, b = 0;
+    Get_Movie_Times(a, play, b);
+    const double width = b - a;
+    const bool inside = e - s < width && s > a && e < b;
+    if (!inside && e - s < width && s >= a) {
+        a = e - width;
+        b = e;
+    } else if (!inside) {
+        a = s;
+        b = s + width;
+    }
+    play = s;
+    Set_Movie_Times(a, play, b, 1);
+    if (!inside)
+        Update_window();
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    return 0;
+}
+
+SInt32 Time_Line__::Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where)
+{
+    Rect bar;
+    Get_Time_Bar_Rect(bar);
+    double beyond = 0;
+    if (where.h > bar.right)
+        beyond = where.h - bar.right;
+    else if (where.h < bar.left)
+        beyond = where.h - bar.left;
+    else
+        return 0;
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    // Up to 2.5 % of the view per call, more the farther the mouse is.
+    const double step = (end - start) / 100 * std::clamp(beyond, -50.0, 50.0) / 20;
+    start += step;
+    play += step;
+    end += step;
+    Set_Movie_Times(start, play, end, 0);
+    Update_window();
+    return 1;
+}
+
+void Time_Line__::NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(double horizontal, double vertical)
+{
+    if (vertical != 0 && (GetCurrentKeyModifiers() & optionKey))
+        std::swap(horizontal, vertical);
+    if (vertical != 0)
+        Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(vertical / 3, 0);
+    if (horizontal != 0)
+        Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(horizontal < 0, std::max(std::fabs(horizontal), 1.0), 0, 1);
+}
+
+bool Time_Line__::Handle_Click_In_Scroll_Bars(Point where)
+{
+    Rect vertical, horizontal;
+    Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
+    const bool across = PtInRect__64(where, horizontal);
+    if (!across && !PtInRect__64(where, vertical))
+        return false;
+    double k = 1, v = 0;
+    if (across)
+        Horizontal_Scroller_Knob(k, v);
+    else
+        Vertical_Scroller_Knob(k, v);
+    const Rect& bar = across ? horizontal : vertical;
+    const double origin = across ? bar.left : bar.top;
+    const double track = across ? bar.right - bar.left : bar.bottom - bar.top;
+    const auto [first, length] = scrollerKnobSpan(track, k, v);
+    const double pressed = (across ? where.h : where.v) - origin;
+    if (pressed >= first && pressed < first + length) {
+        // The knob follows the mouse until the button is released.
+        const double grip = pressed - first;
+        Point last = where;
+        do {
+            const double along = (across ? last.h : last.v) - origin - grip;
+            const double value = track > length ? along / (track - length) : 0;
+            if (across)
+                NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(value);
+            else
+                NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(value);
+            last = timelineWindowMouse(window_ref);
+        } while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing);
+        return true;
+    }
+    const bool forward = pressed >= first + length;
+    if (across)
+        Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(forward, 1, 1, 1);
+    else
+        Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(forward ? -1 : 1, 1);
+    return true;
+}

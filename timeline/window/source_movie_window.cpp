@@ -1,0 +1,186 @@
+// The source movie window: its creation, registration, attached movie and link to a timeline.
+#include "timeline/window/source_movie_window.h"
+
+#include "core/window_calls.h"
+#include "core/window_types.h"
+#include "movie/movie_view.h"
+#include "movie/track_queries.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_dictionary.h"
+#include "timeline/window/timeline_toolbar.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
+#include "ui/window_titles.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = false;
+
+namespace {
+
+constexpr double kDefaultWidth = 320;
+constexpr double kDefaultHeight = 240;
+// A movie window is never made narrower than this by a size step.
+constexpr double kNarrowestMovieWindow = 50;
+
+Source_Movie_Class__* sourceMovie(WindowRef window)
+{
+    Source_Movie_Class__* source = nullptr;
+    return window && Get_Window_Object_Ptr(window, &source) ? source : nullptr;
+}
+
+// The movie view's side of a source movie window.
+class SourceMovieViewObject : public MovieViewWindowObject {
+public:
+    explicit SourceMovieViewObject(const Source_Movie_Class__& source) : source_(source) {}
+    QTMovie* qtMovie() const override { return source_.qt_movie.get(); }
+
+private:
+    const Source_Movie_Class__& source_;
+};
+
+// What the movie view asks of source movie windows.
+void registerWindowTypeServices()
+{
+    setMovieViewWindowObjectLookup(SOURCE_MOVIE_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
+        Source_Movie_Class__* source = window ? sourceMovie(window->windowRef_()) : nullptr;
+        return source ? source->movieViewObject() : nullptr;
+    });
+}
+
+double durationSeconds(const QTMovie* movie)
+{
+    double seconds = 0;
+    return movie && QTGetTimeInterval(movie->duration(), &seconds) ? seconds : 0;
+}
+
+}  // namespace
+
+SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, CFStringRef title, Rect rect)
+{
+    if (!qtMovie)
+        return -1;
+    // Text tracks and empty tracks leave the movie in memory only: its file stays as it is.
+    KQQTTrackRemoveTracksOfType(qtMovie, TextMediaType);
+    Dispose_Tracks_with_zero_duration(qtMovie->quickTimeMovie());
+    qtMovie->setEditable(false);
+    qt_movie = CFRef<QTMovie*>::retain(qtMovie);
+    SetWindowTitleWithCFString(window_ref, title ? title : CFSTR(""));
+    if (rect.right > rect.left && rect.bottom > rect.top)
+        SizeWindow(window_ref, static_cast<SInt16>(rect.right - rect.left), static_cast<SInt16>(rect.bottom - rect.top),
+                   false);
+    const NSRect content = ns_window->contentRectForFrameRect(ns_window->frame());
+    const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(
+        new QTMovieView__MD_AM_Y(NSMakeRect(0, 0, content.size.width, content.size.height)));
+    NSWindow_setContentView(ns_window, view.get());
+    view->setMovie(qtMovie);
+    view->Add_movie_notifications(qtMovie);
+    movie_view = view.get();
+    return 0;
+}
+
+void registerTimelineWindowState()
+{
+    setTimelineWindowStateSource([](const Time_Line__& timeline) {
+        TimelineWindowState state;
+        if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class(); source && NSWindow::isLive(source->ns_window)) {
+            state.movie_window = source->window_ref;
+            state.movie_attached = static_cast<bool>(source->qt_movie);
+            state.movie_loops = state.movie_attached && source->qt_movie.get()->loops();
+        }
+        if (timeline.window_companion)
+            state.recent_matrix = timeline.window_companion->recentMatrixQuickOpenURL();
+        return state;
+    });
+}
+
+Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique<SourceMovieViewObject>(*this))
+{
+    registerTimelineWindowState();
+    registerPartnerTimeline(SOURCE_MOVIE_WINDOW, [](void* object) {
+        return timelineOfWindow(static_cast<Source_Movie_Class__*>(object)->timeline_window);
+    });
+}
+
+Source_Movie_Class__::~Source_Movie_Class__() = default;
+
+void Source_Movie_Class__::windowWillClose(NSWindow*)
+{
+    if (movie_view) {
+        movie_view->Remove_movie_notifications();
+        movie_view->setMovie(nullptr);
+    }
+    delete this;
+}
+
+SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWindow)
+{
+    window = nullptr;
+    nsWindow = new NSWindow(kDefaultWidth, kDefaultHeight);
+    registerWindowTypeServices();
+    auto* source = new Source_Movie_Class__;
+    source->ns_window = nsWindow;
+    source->window_ref = nsWindow->windowRef_();
+    nsWindow->setDelegate(source);
+    if (WINDOW_LIST_PRV__Add_Window(nsWindow, SOURCE_MOVIE_WINDOW, source, SOURCE_MOVIE_WINDOW) != 1) {
+        nsWindow->close();
+        nsWindow = nullptr;
+        return -1;
+    }
+    window = nsWindow->windowRef_();
+    Str255 name{};
+    Create_Unique_Window_Document_Name(name);
+    SetWTitle_(window, name);
+    return 0;
+}
+
+SInt32 Source_Movie_Class__::Do_Key_Down(UInt8 character, UInt16 key_code)
+{
+    constexpr UInt8 kTab = 9;
+    constexpr UInt16 kTabKeyCode = 48;
+    if (character == kTab && key_code == kTabKeyCode) {
+        if (Time_Line__* timeline = timelineOfWindow(window_ref, TimelineReach::partners))
+            timeline->Do_Key_Down_in_TimeLine_Window(static_cast<SInt8>(character));
+    }
+    return 0;
+}
+
+SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRef movieWindow, SInt32)
+{
+    Time_Line__* timeline = timelineWindow ? Class_TiLi(timelineWindow) : nullptr;
+    Source_Movie_Class__* source = sourceMovie(movieWindow);
+    if (!timeline || !source)
+        return -1;
+    if (timeline->source_movie_window != movieWindow) {
+        if (Source_Movie_Class__* previous = sourceMovie(timeline->source_movie_window))
+            previous->ns_window->close();
+    }
+    timeline->source_movie_window = movieWindow;
+    source->timeline_window = timelineWindow;
+    timeline->movie_duration = durationSeconds(source->qt_movie.get());
+    return 0;
+}
+
+SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef movieWindow, SInt32 step)
+{
+    NSWindow* window = NSWindow::fromWindowRef(movieWindow);
+    if (!window || step == 0 || !sourceMovie(movieWindow))
+        return -1;
+    const NSRect frame = window->frame();
+    NSRect content = window->contentRectForFrameRect(frame);
+    const double scale = step < 0 ? 0.5 : 2.0;
+    const double width = std::max(content.size.width * scale, kNarrowestMovieWindow);
+    content.size.height = std::round(content.size.height * width / content.size.width);
+    content.size.width = width;
+    NSRect resized = window->frameRectForContentRect(content);
+    resized.origin.y = frame.origin.y + frame.size.height - resized.size.height;   // the top stays
+    window->setFrame_display(resized, true);
+    return 0;
+}
+
+SInt32 Reduce_Increase_Front_source_Movie_Size(SInt32 step)
+{
+    return MOVIE_RESIZE__Double_or_Halve_Movie_Size(Front_Window_Of_Type(SOURCE_MOVIE_WINDOW), step);
+}

@@ -1,0 +1,171 @@
+// The time bar above the rows: its shaded background, its ticks and its time labels for the view.
+#include "timeline/model/time_line.h"
+
+#include "capture/legacy_capture_state.h"
+#include "core/drawing_host.h"
+#include "core/flags.h"
+#include "core/main_thread.h"
+#include "core/numbers_text.h"
+#include "platform/cf/string.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<double, 38> kLabelIntervals{
+    0.01, 0.02, 0.04, 0.05, 0.1,  0.2,  0.25, 0.5,  1,    2,    2.5,   3,     4,     5,      6,      10,     12,  15, 20,
+    30,   60,   75,   90,   120,  180,  240,  300,  600,  720,  900,   1200,  1500,  3000,   6000,   9000,   12000, 60000,
+    240000};
+constexpr std::int64_t kMostTicks = 10000;
+const CGTextStyle kLabelStyle{11, false, false};
+
+double timeBarTextWidth(CFStringRef text)
+{
+    return CGTextMeasure(text, kLabelStyle).width;
+}
+
+// The label template's width: " 00:00:00.00 " plus ".000".
+double timeBarLabelWidth()
+{
+    static const double width = timeBarTextWidth(CFSTR(" 00:00:00.00 ")) + timeBarTextWidth(CFSTR(".000"));
+    return width;
+}
+
+CGRect timeBarCGRect(const Rect& r, CGFloat H)
+{
+    return CGRectMake(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
+}
+
+void timeBarGradient(CGContextRef context, CGRect band, double alpha, bool darkAtTop)
+{
+    const CGFloat components[] = {0, 0, 0, alpha, 1, 1, 1, alpha};
+    const CGFloat locations[] = {0, 1};
+    CGGradientRef gradient = CGGradientCreateWithColorComponents(components, locations, 2);
+    const CGFloat top = band.origin.y + band.size.height;
+    const CGFloat bottom = band.origin.y;
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, band);
+    CGContextDrawLinearGradient(context, gradient, CGPointMake(0, darkAtTop ? top : bottom),
+                                CGPointMake(0, darkAtTop ? bottom : top), 0);
+    CGContextRestoreGState(context);
+    CGGradientRelease(gradient);
+}
+
+}  // namespace
+
+TimeBarScale Time_Bar_Scale(double start, double end, double usable)
+{
+    TimeBarScale scale;
+    const double needed = (end - start) / (usable / timeBarLabelWidth());
+    const auto found = std::find_if(kLabelIntervals.begin(), kLabelIntervals.end(), [&](double u) { return u >= needed; });
+    scale.label = found == kLabelIntervals.end() ? kLabelIntervals.back() : *found;
+    scale.tick = scale.label * 0.125;
+    // Ticks are counted from a whole multiple of the tick step, so no error builds up along the bar.
+    scale.firstTick = static_cast<std::int64_t>(std::trunc(start / scale.label)) * 8;
+    scale.lastTick = static_cast<std::int64_t>(std::trunc(end / scale.label)) * 8 + 16;
+    return scale;
+}
+
+SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, double H, bool grey)
+{
+    const CGRect whole = timeBarCGRect(r, H);
+    if (grey) {
+        CGContextSetRGBFillColor(context, 0.8, 0.8, 0.8, 1);
+        CGContextFillRect(context, whole);
+        return 0;
+    }
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, whole);
+    const double h = r.bottom - r.top;
+    const CGRect upper = CGRectMake(whole.origin.x, H - (r.top + h / 2.5), whole.size.width, h / 2.5);
+    const CGRect lower = CGRectMake(whole.origin.x, H - r.bottom, whole.size.width, h - h / 1.5);
+    timeBarGradient(context, upper, 0.15, true);
+    timeBarGradient(context, lower, 0.35, false);
+    return 0;
+}
+
+SInt32 Time_Line__::PLAY_HEAD__Draw_TIME_bar_with_Times()
+{
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return 0;
+    const CGFloat H = c_pass_flip_height;
+    Rect bar;
+    Get_Time_Bar_Rect(bar);
+    TIMEBAR__Draw_shaded_background(context, bar, H, Get_Source_Movie_Class() == nullptr);
+    QDX_RGBForeColor(RGBColor{32767, 32767, 32767}, context);
+    QDX_MoveTo(bar.left, static_cast<SInt16>(bar.bottom - 1), context, H);
+    QDX_LineTo(static_cast<SInt16>(bar.right - 1), static_cast<SInt16>(bar.bottom - 1), context, H);
+    QDX_Stroke(context);
+    PLAY_HEAD__Draw_timebar_marks_and_times(bar);
+    TAB_STRIP___Draw();
+    End_Drawing_Pass();
+    return 0;
+}
+
+void Time_Line__::PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar)
+{
+    if (!core::isMainThread())
+        return;
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    const CGFloat H = c_pass_flip_height;
+    const bool hasMovie = Get_Source_Movie_Class() != nullptr;
+    const bool hasTimes = hasMovie || c_FAKE_Source_Movie_DURATION_secs != 0;
+    double S = 0, play = 0, E = 0.055;
+    if (hasTimes)
+        Get_Movie_Times(S, play, E);
+    const double L = bar.left;
+    const double U = (bar.right - bar.left) - c_playhead_width;
+    const TimeBarScale scale = Time_Bar_Scale(S, E, U);
+    if (scale.tick <= 0 || scale.lastTick - scale.firstTick > kMostTicks || !(E - S > 0)) {
+        End_Drawing_Pass();
+        return;
+    }
+    const auto X = [&](double t) {
+        return std::clamp((t - S) * U / (E - S) + c_playhead_width * 0.5 + L, -100000.0, 100000.0);
+    };
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, timeBarCGRect(bar, H));
+
+    CGContextSetRGBStrokeColor(context, 0.5, 0.5, 0.6, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextBeginPath(context);
+    SInt32 count = 0;
+    for (std::int64_t i = scale.firstTick; i <= scale.lastTick; ++i) {
+        const double t = static_cast<double>(i) * scale.tick;
+        const double x = std::trunc(X(t)) + 0.5;
+        const bool longTick = count > 3 || i == 0;
+        count = longTick ? 1 : count + 1;
+        CGContextMoveToPoint(context, x, H - (bar.top + 2));
+        CGContextAddLineToPoint(context, x, H - (bar.top + (longTick ? 8 : 4)));
+    }
+    CGContextStrokePath(context);
+
+    const double alpha = (hasMovie || is_capturing()) ? 1 : 0.5;
+    CGContextSetRGBFillColor(context, 0, 0, 0, alpha);
+    const double halfLabel = timeBarTextWidth(CFSTR(" 00:00:00.00 ")) / 2;
+    const double boxTop = bar.bottom - 3 - 12;
+    const double ascent = CGTextMeasure(CFSTR("0"), kLabelStyle).ascent;
+    for (std::int64_t i = scale.firstTick; i <= scale.lastTick; i += 8) {
+        const double t = static_cast<double>(i) * scale.tick;
+        const double x = std::trunc(X(t));
+        Str255 text{};
+        Get_Time_pString_from_seconds(hasTimes ? t : 0, text, 0);
+        const auto label = i == 0 ? CFRef<CFStringRef>::retain(CFSTR("0"))
+                                  : CFRef<CFStringRef>::adopt(
+                                        CFStringCreateWithPascalString(nullptr, text, kCFStringEncodingMacRoman));
+        const double left = i == 0 ? x - timeBarTextWidth(CFSTR("0")) / 2 + 1 : x - halfLabel + 0.5;
+        CGContextShowTextAtPoint(context, label.get(), kLabelStyle, CGPointMake(left, H - (boxTop + ascent)));
+    }
+    CGContextRestoreGState(context);
+    End_Drawing_Pass();
+}
+
+bool Time_Line__::is_capturing() const
+{
+    return g_CAPTURING != 0 || g_CAPTURING_HD != 0;
+}

@@ -1,0 +1,37 @@
+// One zoom step of the timeline's view about its play-head.
+#include "timeline/model/time_line.h"
+
+namespace {
+
+constexpr double kDefaultZoomFactor = 1.03;
+
+}  // namespace
+
+SInt32 Time_Line__::Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw)
+{
+    c_user_has_zoomed = 1;
+    const bool hasMovie = Get_Source_Movie_Class() != nullptr;
+    if (!hasMovie && c_FAKE_Source_Movie_DURATION_secs == 0)
+        return 0;
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    if (!hasMovie)
+        play = (start + end) / 2;
+    const double width = end - start;
+    if (!(width > 0))
+        return 0;
+    // The play-head keeps nearly its place on screen, drifting a tenth of the way to the middle.
+    double f = (play - start) / width;
+    f += (0.5 - f) / 10;
+    const double step = factor == 0 ? kDefaultZoomFactor : factor;
+    const double newWidth = zoom_in ? width / step : width * step;
+    double newStart = play - f * newWidth;
+    newStart -= (newStart + newWidth / 2 - play) / 10;
+    double newEnd = newStart + newWidth;
+    const SInt32 result = Set_Movie_Times(newStart, play, newEnd, 0);
+    if (!no_redraw) {
+        Update_window();
+        PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    }
+    return result;
+}

@@ -1,0 +1,104 @@
+// The window side of the timeline object: closing it with everything linked to its window, and
+// the view geometry its window asks for.
+#include "timeline/model/time_line.h"
+
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "timeline/window/label_edit_window.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/timeline_change.h"
+#include "timeline/window/timeline_toolbar.h"
+#include "timeline/model/timeline_undo.h"
+#include "ui/ribbon_buttons.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+
+Time_Line__::~Time_Line__()
+{
+    is_closing = 1;
+    // Objects that keep a reference to the timeline let go of it; the number is never reused.
+    const SInt64 number = window_unique_number;
+    auto value = CFRef<CFNumberRef>::adopt(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &number));
+    const void* key = CFSTR("KQTimeline");
+    const void* item = value.get();
+    auto userInfo = CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(kCFAllocatorDefault, &key, &item, 1,
+                                                                     &kCFTypeDictionaryKeyCallBacks,
+                                                                     &kCFTypeDictionaryValueCallBacks));
+    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineWillCloseNotification"), nullptr,
+                                                                userInfo.get());
+    Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
+    if (Source_Movie_Class__* source = Get_Source_Movie_Class()) {
+        source->timeline_window = nullptr;
+        source->ns_window->close();
+    }
+    PLAY_HEAD__Dispose_LINE_Window();
+    WINDOW_LIST_PRV__Remove_Window(ns_window);
+    WINDOW_LIST_PRV__Remove_Window(window_ref);
+    Delete_All_BUTTONv4s(buttons_v4);
+    Dispose_Rows();
+    Release_Window_Controls();
+    // Disposing closes the window and lets go of the reference its creator holds.
+    if (NSWindow::isLive(ns_window))
+        DisposeWindow(ns_window->windowRef_());
+    else if (IsValidWindowPtr(window_ref))
+        DisposeWindow(window_ref);
+    postTimelineListChange();
+}
+
+SInt32 Time_Line__::row_name_column_width() const
+{
+    return std::max(row_name_column_width_setting, kMinimumRowNameColumnWidth);
+}
+
+void Time_Line__::Get_Content_Display_Rect(Rect& r) const
+{
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
+}
+
+SInt32 Time_Line__::Get_Width_of_Content_Display_Rect() const
+{
+    Rect r;
+    Get_Content_Display_Rect(r);
+    return r.right - r.left;
+}
+
+void Time_Line__::Get_Code_Instance_Dividor_Rect(Rect& r) const
+{
+    r.left = static_cast<SInt16>(row_name_column_width() - 3);
+    r.right = static_cast<SInt16>(row_name_column_width() + 3);
+    r.top = static_cast<SInt16>(ribbon_height + header_height);
+    r.bottom = static_cast<SInt16>(r.top + time_bar_height);
+}
+
+void Time_Line__::UpdateOffsetContentOfCodeArea()
+{
+    if (c_vert_scroll_offset >= 0) {
+        c_vert_scroll_offset = 0;
+        return;
+    }
+    Rect content;
+    Get_Content_Display_Rect(content);
+    const SInt32 visible = content.bottom - content.top;
+    const auto total = static_cast<SInt32>(row_height * (Number_Code_Rows() + 0.75));
+    // Scrolled past the last row: scroll back until the last row ends at the bottom, or to the top.
+    if (total < visible - c_vert_scroll_offset)
+        c_vert_scroll_offset = std::min(visible - total, 0);
+}
+
+void Time_Line__::Release_Window_Controls()
+{
+    for (NSButton_timeline** button : {&c_zoom_button_in, &c_zoom_button_out}) {
+        if (*button) {
+            (*button)->setTarget(nullptr);
+            (*button)->release();
+            *button = nullptr;
+        }
+    }
+    if (window_companion) {
+        window_companion->release();
+        window_companion = nullptr;
+    }
+}

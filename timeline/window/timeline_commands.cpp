@@ -1,0 +1,244 @@
+// Row and instance commands on the front timeline window.
+#include "timeline/window/timeline_commands.h"
+
+#include "core/time.h"
+#include "core/window_types.h"
+#include "platform/toolbox/events.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/undo_dispatcher.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace {
+
+constexpr double kTicksPerSecond = 60;
+constexpr double kConsecutiveNudgeTicks = 10;
+constexpr double kFirstNudge = 0.002;
+constexpr double kNudgeGrowth = 0.01;
+constexpr double kLargestNudge = 5;
+
+double sg_last_nudge_tick = -kConsecutiveNudgeTicks;
+SInt32 sg_consecutive_nudges = 0;
+
+Time_Line__* frontTimeline()
+{
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    return window ? Class_TiLi(window) : nullptr;
+}
+
+// Remembers the whole timeline as one undo step before a command changes it.
+void rememberForUndo(Time_Line__& timeline)
+{
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    timeline.UNDO__Remember_Whole_Timeline(1);
+}
+
+double playHead(Time_Line__& timeline)
+{
+    double start = 0, play = 0, end = 0;
+    timeline.Get_Movie_Times(start, play, end);
+    return play;
+}
+
+// Shifts the instances starting at or after the play-head by the amount the gap gives (the play-head
+// and the first such instance's start); one undo step. 0 without a source movie, -1 without such
+// an instance.
+template <typename Amount>
+SInt32 shiftRightOfPlayHead(Amount amount)
+{
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline || !timeline->Get_Source_QuickTime_Movie())
+        return 0;
+    rememberForUndo(*timeline);
+    const double t = playHead(*timeline);
+    SInt32 instance = 0, row = 0;
+    timeline->INSTANCE__Get_First_instance_After_Time(t, 0, instance, row);
+    if (!instance)
+        return -1;
+    const double shift = amount(timeline->Get_instance_struct_Handle(row, instance)->start_time - t);
+    if (shift != 0)
+        timeline->INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(t, shift, 0);
+    timeline->changed_since_save = 1;
+    timeline->Note_Change(kTimelineChangeInstances);
+    timeline->Draw_Visible_Code_Rows_and_Categories();
+    return 0;
+}
+
+// The timeline of the front window when it is a timeline window or a source movie window.
+Time_Line__* frontTimelineOrItsMovie()
+{
+    SInt32 which = 0;
+    return timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW, SOURCE_MOVIE_WINDOW, which), TimelineReach::partners);
+}
+
+// Runs the sort on the front timeline as one undo step, reversed with Option held.
+template <typename Sort>
+void sortRowsCommand(Sort sort)
+{
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline)
+        return;
+    rememberForUndo(*timeline);
+    sort(*timeline);
+    if (GetCurrentKeyModifiers() & optionKey)
+        timeline->Sort_TiLi_Rows_Reverse_Order();
+    timeline->Draw_Visible_Code_Rows_and_Categories();
+    timeline->changed_since_save = 1;
+}
+
+void nudgeAll(double sign)
+{
+    const double step = Get_Nudge_Increment();
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline || !timeline->Does_TimeLine_Have_Any_visible_Instance())
+        return;
+    rememberForUndo(*timeline);
+    timeline->Shuffle_all_codes_left_right(sign * step);
+    timeline->Note_Change(kTimelineChangeInstances);
+}
+
+}  // namespace
+
+double Get_Nudge_Increment()
+{
+    const double now = Secs() * kTicksPerSecond;
+    const double since = now - sg_last_nudge_tick;
+    sg_consecutive_nudges = since >= 0 && since < kConsecutiveNudgeTicks ? sg_consecutive_nudges + 1 : 0;
+    sg_last_nudge_tick = now;
+    return std::min(kLargestNudge, kFirstNudge + kNudgeGrowth * sg_consecutive_nudges);
+}
+
+void Nudge_all_codes_left()
+{
+    nudgeAll(-1);
+}
+
+void Nudge_all_codes_right()
+{
+    nudgeAll(1);
+}
+
+void Duplicate_Selected_Time_Line_Window_Rows()
+{
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline)
+        return;
+    const auto rows = std::views::iota(SInt32{1}, timeline->Number_Code_Rows() + 1);
+    const bool anySelected = std::ranges::any_of(
+        rows, [timeline](SInt32 row) { return timeline->Get_Handle_to_row_struct(row)->selected != 0; });
+    if (!anySelected) {
+        Msg(PSTR("Select the rows to duplicate first."));
+        return;
+    }
+    rememberForUndo(*timeline);
+    timeline->Duplicate_Selected_Time_Line_Window_Rows_Now();
+    timeline->Note_Change(kTimelineChangeRows);
+}
+
+SInt32 Nudge_all_instances_on_the_right_of_the_playhead_to_the_right()
+{
+    const double step = Get_Nudge_Increment();
+    return shiftRightOfPlayHead([step](double) { return step; });
+}
+
+SInt32 Remove_unused_instance_time_to_the_right_of_playhead()
+{
+    return shiftRightOfPlayHead([](double gap) { return -gap; });
+}
+
+SInt32 Delete_Selected_Time_Line_Window_Rows(WindowRef window)
+{
+    Time_Line__* timeline = Class_TiLi(window);
+    if (!timeline)
+        return -1;
+    rememberForUndo(*timeline);
+    timeline->Delete_Selected_Rows();
+    return 0;
+}
+
+SInt32 Strip_Selected_Instance_Contents(WindowRef window)
+{
+    Time_Line__* timeline = Class_TiLi(window);
+    if (!timeline)
+        return -1;
+    timeline->Handle_Delete_Selected_Instances_with_control_key_Option(1);
+    return 0;
+}
+
+SInt32 Trim()
+{
+    if (Time_Line__* timeline = frontTimelineOrItsMovie())
+        timeline->Trim_single_selected_instance();
+    return 0;
+}
+
+SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline__y702()
+{
+    return Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707();
+}
+
+SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707()
+{
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline) {
+        Msg(PSTR("Could not find a Timeline window."));
+        return -1;
+    }
+    if (!timeline->Get_Source_QuickTime_Movie())
+        return -1;
+    SInt32 row = 0, instance = 0;
+    timeline->INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+    if (!instance) {
+        Msg(PSTR("Please select an instance in a Timeline."));
+        return -1;
+    }
+    timeline->Deselect_all_instances(0);
+    timeline->Set_Instance_Selection(row, instance, 1);
+    timeline->Draw_Visible_Code_Rows_and_Categories();
+    const double t = playHead(*timeline);
+    const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, instance);
+    if (t <= record->start_time || t >= record->end_time) {
+        Msg(PSTR("Please place the Timeline cursor over the selected instance."));
+        return -1;
+    }
+    rememberForUndo(*timeline);
+    timeline->Split_Instance_at_time(row, instance, t);
+    timeline->Sort_out_Row_with_Rationalisation(row, 0);
+    timeline->changed_since_save = 1;
+    timeline->Note_Change(kTimelineChangeInstances, row);
+    timeline->Draw_Visible_Code_Rows_and_Categories();
+    return 0;
+}
+
+void DoMenu_Sort_TiLi_Rows_by_Color()
+{
+    sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_by_Color(); });
+}
+
+void DoMenu_Sort_TiLi_Rows_by_NAME_and_then_by_COLOR()
+{
+    sortRowsCommand([](Time_Line__& timeline) {
+        timeline.Sort_TiLi_Rows_by_Name();
+        timeline.Sort_TiLi_Rows_by_Color();
+    });
+}
+
+void DoMenu_Sort_TiLi_Rows_by_Name()
+{
+    sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_by_Name(); });
+}
+
+void DoMenu_Sort_TiLi_Rows_by_Number_Of_Instances()
+{
+    sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_by_Number_of_Instances(); });
+}
+
+void DoMenu_Reverse_Sort_TiLi_Rows()
+{
+    sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_Reverse_Order(); });
+}

@@ -1,0 +1,240 @@
+// Copies between timeline windows: instances, rows, whole timelines, a timeline with its movie,
+// the files of a timeline package, and the merge of timeline windows.
+
+#include "timeline/window/timeline_copying.h"
+#include "core/file_copying.h"
+#include "core/flags.h"
+#include "core/window_types.h"
+#include "movie/making/segment_insertion.h"
+#include "platform/media/movie.h"
+#include "timeline/model/instance_copying.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr RGBColor kUnreadableRowColour{30000, 30000, 30000};
+
+bool rowExists(const Time_Line__& timeline, SInt32 row)
+{
+    return row >= 1 && row <= timeline.Number_Code_Rows();
+}
+
+void announceNewInstances(Time_Line__& timeline)
+{
+    timeline.Note_Change(kTimelineChangeInstances);
+}
+
+// The destination row named like the source row, made at the end when there is none; 0 for a
+// source row without a name.
+SInt32 rowNamedLike(const Time_Line__& source, SInt32 row, Time_Line__& destination)
+{
+    const CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
+    if (!name || CFStringGetLength(name) == 0)
+        return 0;
+    if (const SInt32 found = destination.Get_Row_with_category_Name_cf(name))
+        return found;
+    const SInt32 added = destination.Add_Row();
+    if (added)
+        destination.Set_Row_Name_cf(added, name, 1);
+    return added;
+}
+
+double movieSeconds(Movie movie)
+{
+    const TimeScale scale = GetMovieTimeScale(movie);
+    return scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
+}
+
+QTMovie* movieOf(const Source_Movie_Class__* window)
+{
+    return window ? window->qt_movie.get() : nullptr;
+}
+
+}  // namespace
+
+SInt32 TIMELINE__Copy_Instances_Info_SINGLE_Instance__ROOT__707(WindowRef source, SInt32 source_row,
+                                                               SInt32 source_instance, WindowRef destination,
+                                                               SInt32 destination_row, SInt32 destination_instance)
+{
+    const Time_Line__* from = timelineOfWindow(source);
+    const Time_Line__* to = timelineOfWindow(destination);
+    const instance_STRUCT* original = from ? from->Get_instance_struct_Handle(source_row, source_instance) : nullptr;
+    instance_STRUCT* copy = to ? to->Get_instance_struct_Handle(destination_row, destination_instance) : nullptr;
+    if (original && copy)
+        timeline::copyInstanceContent(*original, *copy);
+    return 0;
+}
+
+SInt32 Copy_Instances_Info(WindowRef source, SInt32 source_row, WindowRef destination, SInt32 destination_row,
+                           double offset, SInt32 selected_only)
+{
+    const Time_Line__* from = timelineOfWindow(source);
+    Time_Line__* to = timelineOfWindow(destination);
+    if (!from || !to || !rowExists(*from, source_row) || !rowExists(*to, destination_row))
+        return -1;
+    timeline::copyRowInstances(*from, source_row, *to, destination_row, offset, selected_only);
+    announceNewInstances(*to);
+    return 0;
+}
+
+SInt32 Time_Line__::Export_Instances(SInt32 source_row, WindowRef destination, SInt32 destination_row, double offset,
+                                     SInt32 selected_only)
+{
+    Time_Line__* to = timelineOfWindow(destination);
+    if (!rowExists(*this, source_row) || !to || !rowExists(*to, destination_row))
+        return 1;
+    if (selected_only != 1)
+        return 0;
+    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(source_row);
+    for (SInt32 i = 1; i <= count; ++i) {
+        const instance_STRUCT* from = Get_instance_struct_Handle(source_row, i);
+        if (!from->is_visible() || !from->selected)
+            continue;
+        double start = from->start_time;
+        double end = from->end_time;
+        Limit_to_valid_Instance_time(start, end);
+        const SInt32 added = to->Add_Instance(destination_row, start + offset, end + offset, 0, 0);
+        if (!added)
+            continue;
+        instance_STRUCT& copy = *to->Get_instance_struct_Handle(destination_row, added);
+        timeline::appendVisibleLabels(*from, copy, false);
+        timeline::appendFreeText(*from, copy);
+        copy.padded = from->padded;
+    }
+    return 0;
+}
+
+SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(WindowRef source, WindowRef destination,
+                                                         SInt32 selected_only)
+{
+    if (!source || !IsValidWindowPtr(source))
+        return kCopyNoSourceWindow;
+    if (!destination || !IsValidWindowPtr(destination))
+        return kCopyNoDestinationWindow;
+    Time_Line__* from = Class_TiLi(source);
+    if (!from)
+        return kCopyNoSourceTimeline;
+    Time_Line__* to = Class_TiLi(destination);
+    if (!to)
+        return kCopyNoDestinationTimeline;
+    from->Trim_instances_to_movie_length();
+    to->Trim_instances_to_movie_length();
+    for (SInt32 row = 1; row <= from->Number_Code_Rows(); ++row) {
+        if (selected_only && from->Get_Number_Of_Selected_Instances_in_row(row) == 0)
+            continue;
+        const SInt32 target = rowNamedLike(*from, row, *to);
+        if (!target)
+            continue;
+        Copy_Instances_Info(source, row, destination, target, from->append_time_offset, selected_only);
+        RGBColor colour = kUnreadableRowColour;
+        if (from->Get_Row_Colour_v2(row, colour) != 0)
+            colour = kUnreadableRowColour;
+        to->Set_Row_Colour_v2(target, colour);
+    }
+    return 0;
+}
+
+SInt32 TIMELINE__Append_timeline_to_timeline(WindowRef source, WindowRef destination)
+{
+    if (!source || !IsValidWindowPtr(source))
+        return -3;
+    if (!destination || !IsValidWindowPtr(destination))
+        return -4;
+    Time_Line__* from = Class_TiLi(source);
+    if (!from)
+        return -6;
+    Time_Line__* to = Class_TiLi(destination);
+    if (!to)
+        return -7;
+    const Source_Movie_Class__* fromWindow = from->Get_Source_Movie_Class();
+    const Source_Movie_Class__* toWindow = to->Get_Source_Movie_Class();
+    if (!fromWindow)
+        return -8;
+    if (!toWindow)
+        return -9;
+    QTMovie* fromMovie = movieOf(fromWindow);
+    QTMovie* toMovie = movieOf(toWindow);
+    if (!fromMovie)
+        return -10;
+    if (!toMovie)
+        return -11;
+    Movie appended = fromMovie->quickTimeMovie();
+    Movie extended = toMovie->quickTimeMovie();
+    if (GetMovieDuration(appended) <= 0)
+        return -1;
+    const double before = to->Get_Source_Movie_or_Fake_Duration_secs();
+    QTMOVIE__InsertMovieSegment_(fromMovie, toMovie, 0, GetMovieDuration(appended), GetMovieDuration(extended));
+    Delete_Zero_duration_Tracks(extended);
+    to->movie_duration = movieSeconds(extended);
+    from->append_time_offset = before;
+    const SInt32 result = TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(source, destination, 0);
+    from->append_time_offset = 0;
+    return result;
+}
+
+SInt32 PACKAGE__TIMELINE__Copy_plist_and_text_files_from_to_timeline_packages(WindowRef source,
+                                                                             WindowRef destination)
+{
+    if (!source || !IsValidWindowPtr(source))
+        return kCopyNoSourceWindow;
+    if (!destination || !IsValidWindowPtr(destination))
+        return kCopyNoDestinationWindow;
+    const Time_Line__* from = Class_TiLi(source);
+    if (!from)
+        return kCopyNoSourceTimeline;
+    const Time_Line__* to = Class_TiLi(destination);
+    if (!to)
+        return kCopyNoDestinationTimeline;
+    const CFStringRef fromFolder = from->timeline_file.url_parent_PATH_cf;
+    const CFStringRef toFolder = to->timeline_file.url_parent_PATH_cf;
+    if (!fromFolder || !toFolder)
+        return 0;
+    FILE__Copy_files_ending_with_from_source_to_destination__1008(fromFolder, toFolder, CFSTR(".plist"));
+    FILE__Copy_files_ending_with_from_source_to_destination__1008(fromFolder, toFolder, CFSTR(".txt"));
+    return 0;
+}
+
+SInt32 Merge_timeline_windows()
+{
+    const WindowRef first = Front_Window_Of_Type(TIMELINE_WINDOW);
+    if (!first) {
+        Msg(PSTR("At least one Timeline window need to be open for this procedure."));
+        return -1;
+    }
+    bool anySelected = false;
+    for (WindowRef window = first; window && !anySelected; window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW)) {
+        const Time_Line__* timeline = Class_TiLi(window);
+        anySelected = timeline && timeline->Get_Number_Of_Selected_Instances() > 0;
+    }
+    if (!anySelected) {
+        Msg(PSTR("At least one instance needs to be selected."));
+        return -2;
+    }
+    NSWindow* host = nullptr;
+    const WindowRef merged = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* timeline = merged ? Class_TiLi(merged) : nullptr;
+    if (!timeline)
+        return 0;
+    ShowWindow(merged);
+    SelectWindow(merged);
+    for (WindowRef window = first; window; window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW)) {
+        if (window != merged)
+            TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(window, merged, 1);
+    }
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
+    // Without a movie the view runs to the latest instance end.
+    timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    timeline->view_start = 0;
+    timeline->view_end = timeline->c_FAKE_Source_Movie_DURATION_secs;
+    timeline->Update_window();
+    return 0;
+}

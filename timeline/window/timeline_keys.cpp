@@ -1,0 +1,32 @@
+// The keys that a timeline window handles itself.
+#include "platform/appkit/window.h"
+#include "timeline/model/time_line.h"
+
+namespace {
+
+constexpr SInt8 kBackspace = 8;   // the Delete key
+constexpr SInt8 kTab = 9;
+constexpr SInt8 kEscape = 27;
+
+}  // namespace
+
+SInt32 Time_Line__::Do_Key_Down_in_TimeLine_Window(SInt8 key)
+{
+    if (!ns_window)
+        return 0;
+    switch (key) {
+    case kEscape:
+        Select_CodeW_Row(0, 0, 1);
+        Deselect_all_instances(1);
+        return 1;
+    case kTab:
+        Do_Key_Down__TAB();
+        return 0;
+    case kBackspace:
+        if (ns_window->isKeyWindow())
+            Handle_Delete_Selected_Instances_with_control_key_Option(0);
+        return 1;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,252 @@
+#include "timeline/window/timeline_note_window.h"
+
+#include "core/translated_message.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/number.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/view.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/best_screen.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/window_existence.h"
+#include "ui/window_registry.h"
+
+#include <vector>
+
+namespace {
+
+constexpr SInt16 kDefaultSide = 400;
+constexpr SInt16 kScreenInset = 40;
+constexpr SInt16 kBelowToolbar = 23;
+constexpr CGFloat kPictureX = 10;
+constexpr CGFloat kPictureSide = 20;
+
+// The ribbon: its background, the note picture, "Text for:  " and the timeline's title in bold,
+// and a line along its bottom.
+class NoteRibbonView : public NSView {
+public:
+    NoteRibbonView(NSRect frame, Edit_Time_Line_Note_DClass& note) : NSView(frame), note_(note) {}
+
+    void drawRect(NSRect) override
+    {
+        NSGraphicsContext* current = NSGraphicsContext::currentContext();
+        CGContextRef context = current ? current->CGContext() : nullptr;
+        const NSRect all = bounds();
+        CGContextSetRGBFillColor(context, 0.86, 0.86, 0.86, 1);
+        CGContextFillRect(context, all);
+        drawPicture(context, (all.size.height - kPictureSide) / 2);
+        const CGTextStyle plain{10, false, false};
+        const CGTextStyle bold{10, false, true};
+        const CGFloat baseline = all.size.height / 2 - 4;
+        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
+        CGFloat x = kPictureX + kPictureSide + 12;
+        const CFRef<CFStringRef> label = CFRef<CFStringRef>::adopt(
+            CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@:  "), translatedMessage(CFSTR("Text for")).get()));
+        x += CGContextShowTextAtPoint(context, label.get(), plain, CGPointMake(x, baseline));
+        const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(note_.ribbonTitle());
+        CGContextShowTextAtPoint(context, title.get(), bold, CGPointMake(x, baseline));
+        CGContextSetRGBFillColor(context, 0.45, 0.45, 0.45, 1);
+        CGContextFillRect(context, CGRectMake(0, 0, all.size.width, 1));
+    }
+
+private:
+    // A page with a folded corner and three lines of writing.
+    static void drawPicture(CGContextRef context, CGFloat y)
+    {
+        CGContextSetRGBFillColor(context, 1.0, 0.93, 0.55, 1);
+        CGContextFillRect(context, CGRectMake(kPictureX, y, kPictureSide - 4, kPictureSide));
+        CGContextSetRGBStrokeColor(context, 0.55, 0.45, 0.1, 1);
+        CGContextStrokeRect(context, CGRectMake(kPictureX + 0.5, y + 0.5, kPictureSide - 5, kPictureSide - 1));
+        CGContextSetRGBFillColor(context, 0.4, 0.35, 0.2, 1);
+        for (int line = 0; line < 3; ++line)
+            CGContextFillRect(context, CGRectMake(kPictureX + 3, y + 5 + 4.0 * line, kPictureSide - 10, 1));
+    }
+
+    Edit_Time_Line_Note_DClass& note_;
+};
+
+// The rectangle of a new note window: the remembered one when there is one, else 400 × 400 at the
+// top left of the main screen's usable area; a side of 49 px or less is widened to 60, lowered to 40.
+Rect noteWindowBounds(const Time_Line__& timeline)
+{
+    Rect r = timeline.c_note_window_rect;
+    if (r.left == r.right) {
+        const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
+        const auto left = static_cast<SInt16>(area.origin.x + kScreenInset);
+        const auto top = static_cast<SInt16>(platform::mainScreenHeight() - (area.origin.y + area.size.height) + kBelowToolbar);
+        r = Rect{top, left, static_cast<SInt16>(top + kDefaultSide), static_cast<SInt16>(left + kDefaultSide)};
+    }
+    if (r.right - r.left <= 49)
+        r.right = static_cast<SInt16>(r.left + 60);
+    if (r.bottom - r.top <= 49)
+        r.bottom = static_cast<SInt16>(r.top + 40);
+    return r;
+}
+
+}  // namespace
+
+Edit_Time_Line_Note_DClass::Edit_Time_Line_Note_DClass(Time_Line__& timeline, const Rect& bounds)
+{
+    if (!Exists(timeline.window_ref))
+        return;
+    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &c_window);
+    NSWindow* host = NSWindow::fromWindowRef(c_window);
+    if (!host) {
+        c_window = nullptr;
+        return;
+    }
+    host->setDelegate(this);
+    WINDOW_LIST_PRV__Add_Window(c_window, BASE_TEXT_WINDOW, this, BTW_EDIT_TL_NOTE_WINDOW);
+    SetWindowTitleWithCFString(c_window, translatedMessage(CFSTR("Timeline Note")).get());
+
+    const CGFloat width = bounds.right - bounds.left;
+    const CGFloat height = bounds.bottom - bounds.top;
+    const auto content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, width, height)));
+    content->setAutoresizesSubviews(true);
+    c_ribbon = CFRef<NSView*>::adopt(new NoteRibbonView(NSMakeRect(0, height - c_ribbon_height, width, c_ribbon_height), *this));
+    c_ribbon->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
+    content->addSubview(c_ribbon.get());
+    c_text_view = CFRef<NSTextView*>::adopt(new NSTextView(NSMakeRect(0, 0, width, std::max<CGFloat>(height - c_ribbon_height, 0))));
+    c_text_view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    c_text_view->setTextDidChange([this] { Copy_Text_To_Time_Line(); });
+    content->addSubview(c_text_view.get());
+    NSWindow_setContentView(host, content.get());
+
+    c_linked_timeline_window = timeline.window_ref;
+    timeline.c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = c_window;
+    observeTimelineClosing(timeline.window_unique_number);
+    Copy_Text_Time_Line_Window_Store_TO_Edit_Note_Window();
+}
+
+void Edit_Time_Line_Note_DClass::observeTimelineClosing(SInt32 timelineNumber)
+{
+    c_closing_observer = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("KQTimelineWillCloseNotification"), nullptr, [this, timelineNumber](const NSNotification& notification) {
+            const auto* closing = notification.userInfo()
+                                      ? static_cast<CFNumberRef>(CFDictionaryGetValue(notification.userInfo(), CFSTR("KQTimeline")))
+                                      : nullptr;
+            SInt64 closingNumber = 0;
+            if (closing && CFNumberGetValue(closing, kCFNumberSInt64Type, &closingNumber) && closingNumber == timelineNumber &&
+                c_window)
+                NSWindow::fromWindowRef(c_window)->close();
+        });
+}
+
+Edit_Time_Line_Note_DClass::~Edit_Time_Line_Note_DClass()
+{
+    NSNotificationCenter::defaultCenter()->removeObserver(c_closing_observer);
+    unlink();
+    WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
+}
+
+void Edit_Time_Line_Note_DClass::unlink()
+{
+    if (Time_Line__* linked = timeline())
+        if (linked->c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 == c_window)
+            linked->c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
+}
+
+Edit_Time_Line_Note_DClass* Edit_Time_Line_Note_DClass::of(WindowRef window)
+{
+    if (!Exists(window) || windowType_F(window) != BTW_EDIT_TL_NOTE_WINDOW)
+        return nullptr;
+    return static_cast<Edit_Time_Line_Note_DClass*>(Object_Ptr(window, BTW_EDIT_TL_NOTE_WINDOW));
+}
+
+Time_Line__* Edit_Time_Line_Note_DClass::timeline() const
+{
+    return timelineOfWindow(c_linked_timeline_window);
+}
+
+SInt32 Edit_Time_Line_Note_DClass::Copy_Text_Time_Line_Window_Store_TO_Edit_Note_Window()
+{
+    const Time_Line__* linked = timeline();
+    if (!linked) {
+        Msg(translatedMessage(CFSTR("Could not find the Timeline window.")).get());
+        return 1;
+    }
+    c_text_view->setString(linked->c_note_text ? linked->c_note_text.get() : CFSTR(""));
+    return 0;
+}
+
+void Edit_Time_Line_Note_DClass::Copy_Text_To_Time_Line()
+{
+    Time_Line__* linked = timeline();
+    if (!linked)
+        return;
+    CFStringRef text = c_text_view->string();
+    CFStringRef note = linked->c_note_text ? linked->c_note_text.get() : CFSTR("");
+    if (CFStringCompare(note, text, 0) == kCFCompareEqualTo)
+        return;
+    linked->c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
+    linked->changed_since_save = 1;
+    c_edited = true;
+}
+
+void Edit_Time_Line_Note_DClass::Draw_Ribbon()
+{
+    if (c_ribbon)
+        c_ribbon->setNeedsDisplay(true);
+}
+
+CFStringRef Edit_Time_Line_Note_DClass::ribbonTitle() const
+{
+    NSWindow* host = Exists(c_linked_timeline_window) ? NSWindow::fromWindowRef(c_linked_timeline_window) : nullptr;
+    return CFStringCreateCopy(nullptr, host && host->title() ? host->title() : CFSTR(""));
+}
+
+void Edit_Time_Line_Note_DClass::windowWillClose(NSWindow* window)
+{
+    Copy_Text_To_Time_Line();
+    if (Time_Line__* linked = timeline(); linked && c_edited)
+        GetWindowBounds(c_window, kWindowContentRgn, &linked->c_note_window_rect);
+    unlink();
+    WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
+    delete this;
+}
+
+// ---- The timeline's side ----
+
+SInt32 Time_Line__::Create_new_Edit_Time_Line_Note_DClass_Window()
+{
+    auto* note = new Edit_Time_Line_Note_DClass(*this, noteWindowBounds(*this));
+    if (!note->window()) {
+        delete note;
+        return 0;
+    }
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(nullptr, note->window());
+    ShowWindow(note->window());
+    SelectWindow(note->window());
+    NSWindow_makeFirstResponder(NSWindow::fromWindowRef(note->window()), note->textView());
+    return 0;
+}
+
+SInt32 Time_Line__::Show_Time_Line_Notes()
+{
+    if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29)) {
+        SelectWindow(open->window());
+        return 0;
+    }
+    c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
+    return Create_new_Edit_Time_Line_Note_DClass_Window();
+}
+
+void Time_Line__::Invalidate_Edit_Time_Line_Note_Ribbon()
+{
+    if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29))
+        open->Draw_Ribbon();
+}
+
+SInt32 Show_Time_Line_Notes()
+{
+    Time_Line__* timeline = timelineOfWindow(Front_NSWindow_Of_Type(TIMELINE_WINDOW));
+    if (!timeline)
+        return -1;
+    return timeline->Show_Time_Line_Notes();
+}

@@ -1,0 +1,357 @@
+// The view of a timeline window (start, play-head and end in seconds), its conversions between
+// times and pixels, the layout of the window's areas and the hit test over them.
+#include "timeline/model/time_line.h"
+
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/window/tab_strip.h"
+#include "ui/port_accessors.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+Rect rect(SInt32 top, SInt32 left, SInt32 bottom, SInt32 right)
+{
+    return {static_cast<SInt16>(top), static_cast<SInt16>(left), static_cast<SInt16>(bottom),
+            static_cast<SInt16>(right)};
+}
+
+// Floor division: points above a row's top belong to the row above.
+SInt32 floorDiv(SInt32 a, SInt32 b)
+{
+    return static_cast<SInt32>(std::floor(static_cast<double>(a) / b));
+}
+
+// Seconds to movie units, rounded to the nearest unit (in 64 bits, then held inside the 32-bit
+// range of movie times).
+SInt32 toUnits(double seconds, double scale)
+{
+    const double units = std::clamp(std::round(seconds * scale), 0.0, 2147483647.0);
+    return static_cast<SInt32>(static_cast<std::int64_t>(units));
+}
+
+}  // namespace
+
+Source_Movie_Class__* Time_Line__::Get_Source_Movie_Class() const
+{
+    Source_Movie_Class__* object = nullptr;
+    if (source_movie_window)
+        Get_Window_Object_Ptr(source_movie_window, &object);
+    return object;
+}
+
+Movie Time_Line__::Get_Source_QuickTime_Movie() const
+{
+    const Source_Movie_Class__* source = Get_Source_Movie_Class();
+    return source && source->qt_movie ? source->qt_movie.get()->quickTimeMovie() : nullptr;
+}
+
+// ---- Reading and setting the view ----
+
+void Time_Line__::MOVIE__Reset_Active_Movie_Segment_if_required()
+{
+    Movie movie = Get_Source_QuickTime_Movie();
+    if (!movie)
+        return;
+    TimeValue start = 0;
+    TimeValue duration = 0;
+    GetMovieActiveSegment(movie, &start, &duration);
+    const TimeValue movieDuration = GetMovieDuration(movie);
+    if (start < 0) {   // no segment set: the whole movie
+        start = 0;
+        duration = movieDuration;
+    }
+    const TimeValue expected = std::min<TimeValue>(movieDuration - start, c_active_segment_duration);
+    if (start != c_active_segment_start || expected != duration)
+        SetMovieActiveSegment(movie, c_active_segment_start, c_active_segment_duration);
+}
+
+SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
+{
+    Movie movie = Get_Source_QuickTime_Movie();
+    if (!Get_Source_Movie_Class()) {
+        start = play = view_start;
+        end = view_end;
+        return -1;
+    }
+    MOVIE__Reset_Active_Movie_Segment_if_required();
+    if (c_movie_time_scale <= 0) {
+        start = play = end = 0;
+        return 0;
+    }
+    const double scale = c_movie_time_scale;
+    play = movie ? GetMovieTime(movie, nullptr) / scale : 0;
+    start = c_active_segment_start / scale;
+    end = (static_cast<double>(c_active_segment_start) + c_active_segment_duration) / scale;
+    return 0;
+}
+
+SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span)
+{
+    const bool hasSource = Get_Source_Movie_Class() != nullptr;
+    Movie movie = hasSource ? Get_Source_QuickTime_Movie() : nullptr;
+
+    // 1. The length the view may reach.
+    double duration = c_FAKE_Source_Movie_DURATION_secs;
+    double scale = 1;
+    if (hasSource) {
+        duration = 0;
+        if (movie) {
+            scale = GetMovieTimeScale(movie);
+            duration = scale > 0 ? GetMovieDuration(movie) / scale : 0;
+            c_movie_time_scale = static_cast<SInt32>(scale);
+        }
+    }
+    const double limit = std::max(duration, c_FAKE_Source_Movie_DURATION_secs);
+
+    // 2 to 5. Shifted right of 0, at least the minimum span, inside the limit.
+    if (start < 0) {
+        end -= start;
+        start = 0;
+    }
+    end = std::max(end, minimum_view_span);
+    if (!keep_span && end - start < minimum_view_span) {
+        const double missing = minimum_view_span - (end - start);
+        start -= missing * 0.5;
+        end += missing * 0.5;
+        start = std::max(start, 0.0);
+    }
+    if (end > limit) {
+        start -= end - limit;
+        end = limit;
+        start = std::max(start, 0.0);
+        end = std::min(end, limit);
+    }
+
+    if (hasSource) {
+        // 6. The play-head inside the view.
+        play = std::max(std::min(play, end), start);
+        if (Tab_Strip_Loop_Holds_Play_Head(*this)) {
+            double lower = 0, upper = 0;
+            Tab_Strip_Loop_Limits(*this, start, end, lower, upper);
+            if (play > upper)
+                play = upper;
+            else if (play < lower)
+                play = lower;
+        }
+        if (movie && scale > 0) {
+            // 7, 8. The movie follows unless told not to.
+            // The length is rounded on its own, so that a view moved sideways keeps its width.
+            c_active_segment_start = toUnits(start, scale);
+            c_active_segment_duration =
+                std::max(0, std::min(toUnits(end - start, scale), GetMovieDuration(movie) - c_active_segment_start));
+            if (!c_dont_move_movie) {
+                if (c_active_segment_duration >= GetMovieDuration(movie) && c_active_segment_start <= 0)
+                    SetMovieActiveSegment(movie, -1, 0);
+                else
+                    SetMovieActiveSegment(movie, c_active_segment_start, c_active_segment_duration);
+                // After the segment, which holds the movie's time inside it: a play-head outside the
+                // old view reaches the movie. Rounded, not truncated: seconds read back from units
+                // and set again keep their unit, so repeated zooms and scrolls never creep backwards.
+                SetMovieTimeValue(movie, toUnits(play, scale));
+            }
+        }
+    }
+    // 9.
+    view_start = start;
+    view_end = end;
+    return 1;
+}
+
+void Time_Line__::Initialise_Code_Instance_Attached_Movie_Times()
+{
+    Movie movie = Get_Source_QuickTime_Movie();
+    if (!movie)
+        return;
+    const TimeScale scale = GetMovieTimeScale(movie);
+    movie_duration = scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
+    double start = 0;
+    double play = 0;
+    double end = movie_duration;
+    Set_Movie_Times(start, play, end, 0);
+}
+
+// ---- Times and pixels ----
+
+double Time_Line__::Get_Timeline_Cursor_X_Position_given_Time(double time, double& fraction) const
+{
+    const SInt32 W = row_name_column_width();
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    const double span = view_end - view_start;
+    fraction = span > 0 ? (time - view_start) / span : 0;
+    const double usable = (port.right - port.left - 15) - (W + 1) - c_playhead_width;
+    const double x = view_end == 0 ? W : (W + 1) + usable * fraction;
+    return x + c_playhead_width * 0.5;
+}
+
+double Time_Line__::Get_Time_on_TimeBar_for_Point(Point where) const
+{
+    const SInt32 W = row_name_column_width();
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    const double usable = (port.right - port.left - 15) - (W + 1) - c_playhead_width;
+    double fraction = usable > 0 ? (where.h - (c_playhead_width * 0.5 + W + 1)) / usable : 0;
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    return view_start + (view_end - view_start) * fraction;
+}
+
+// ---- Layout ----
+
+namespace {
+
+struct Bands {
+    SInt32 R, B, W, ribbon, message, timeBar, rowsTop;
+};
+
+Bands bandsOf(const Time_Line__& t)
+{
+    Rect port{};
+    GetWindowPortBounds(t.window_ref, &port);
+    Bands b{};
+    b.R = port.right - port.left;
+    b.B = port.bottom - port.top;
+    b.W = t.row_name_column_width();
+    b.ribbon = t.ribbon_height;
+    b.message = b.ribbon + t.header_height + t.message_strip_height;
+    b.timeBar = b.message + t.time_bar_height;
+    b.rowsTop = b.timeBar + t.c_tab_strip_height + 1;
+    return b;
+}
+
+}  // namespace
+
+void Time_Line__::Get_Code_Wind_Ribbon_Rect(Rect& r) const
+{
+    const Bands b = bandsOf(*this);
+    r = rect(0, 0, b.ribbon, b.R);
+}
+
+void Time_Line__::Get_Code_Wind_Message_Rect(Rect& r) const
+{
+    const Bands b = bandsOf(*this);
+    r = rect(b.ribbon + 1, 0, b.message, b.R);
+}
+
+void Time_Line__::Get_Category_List_Header_Rect(Rect& r) const
+{
+    const Bands b = bandsOf(*this);
+    r = rect(b.message + 1, 0, b.timeBar, b.W);
+}
+
+void Time_Line__::Get_Time_Bar_Rect(Rect& r) const
+{
+    const Bands b = bandsOf(*this);
+    r = rect(b.message + 1, b.W + 1, b.timeBar, b.R - 15);
+}
+
+void Time_Line__::Get_Tab_Strip_Rect(Rect& r) const
+{
+    const Bands b = bandsOf(*this);
+    r = rect(b.timeBar + 1, 0, b.timeBar + c_tab_strip_height, b.R - 15);
+}
+
+void Time_Line__::Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(Rect& r) const
+{
+    const Bands b = bandsOf(*this);
+    r = rect(b.rowsTop, b.W + 1, b.B - 15, b.R - 15);
+}
+
+void Time_Line__::Get_Category_List_Rect(Rect& r) const
+{
+    const Bands b = bandsOf(*this);
+    r = rect(b.rowsTop, 0, b.B - c_zoom_control_area_height + 1, b.W + 1);
+}
+
+void Time_Line__::Get_Category_List_and_Code_rows_Rect(Rect& r) const
+{
+    const Bands b = bandsOf(*this);
+    r = rect(b.rowsTop, 0, b.B - c_zoom_control_area_height + 1, b.R);
+}
+
+void Time_Line__::Get_Vertical_Horizontal_scroll_bar_Rects(Rect& vertical, Rect& horizontal) const
+{
+    const Bands b = bandsOf(*this);
+    vertical = rect(b.message + 1, b.R - 15, b.B - 14, b.R + 1);
+    horizontal = rect(b.B - 15, c_horizontal_scroll_bar_left, b.B + 1, b.R - 14);
+}
+
+SInt32 Time_Line__::Get_Overall_Height_of_Output_Display() const
+{
+    return static_cast<SInt32>(row_height * 0.75 + static_cast<double>(row_height) * Number_Code_Rows());
+}
+
+SInt32 Time_Line__::Get_Height_of_Content_Display_Rect() const
+{
+    Rect r;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
+    return r.bottom - r.top;
+}
+
+SInt32 Time_Line__::Get_Gap_Between_Bottom_Row_and_Bottom_of_Content()
+{
+    if (Number_Code_Rows() == 0)
+        c_vert_scroll_offset = 0;
+    return Get_Height_of_Content_Display_Rect() - Get_Overall_Height_of_Output_Display() - c_vert_scroll_offset;
+}
+
+void Time_Line__::Limit_Minimum_Vertical_Scroll_Offset()
+{
+    const SInt32 rows = Number_Code_Rows();
+    c_vert_scroll_offset = rows == 0 ? 0 : std::max(c_vert_scroll_offset, -row_height * (rows - 1));
+}
+
+// ---- Hit tests ----
+
+void Time_Line__::Get_Row_Point_Is_In(Point where, SInt32& row, SInt32& part, SInt32& below) const
+{
+    const Bands b = bandsOf(*this);
+    below = 0;
+    row = row_height > 0 ? floorDiv(where.v - c_vert_scroll_offset - b.rowsTop, row_height) + 1 : 0;
+    if (row <= 0) {
+        row = 0;
+    } else if (row > Number_Code_Rows()) {
+        row = 0;
+        below = 1;
+    }
+    if (where.h >= 0 && where.h < c_row_name_indent)
+        part = 1;
+    else if (where.h >= c_row_name_indent && where.h <= b.W)
+        part = 2;
+    else
+        part = 3;
+}
+
+SInt32 Time_Line__::Get_the_Content_Area_Point_Is_In(Point where) const
+{
+    Rect r;
+    Get_Code_Instance_Dividor_Rect(r);
+    if (PtInRect__64(where, r))
+        return 6;
+    Get_Code_Wind_Ribbon_Rect(r);
+    if (PtInRect__64(where, r))
+        return 2;
+    Get_Time_Bar_Rect(r);
+    if (PtInRect__64(where, r))
+        return 1;
+    Get_Category_List_Rect(r);
+    if (PtInRect__64(where, r))
+        return 3;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
+    if (PtInRect__64(where, r))
+        return 5;
+    Get_Category_List_Header_Rect(r);
+    if (PtInRect__64(where, r))
+        return 4;
+    if (PtInRect__64(where, c_zoom_control_rect))
+        return 7;
+    Get_Tab_Strip_Rect(r);
+    if (c_tab_strip_height != 0 && PtInRect__64(where, r))
+        return 8;
+    return 0;
+}

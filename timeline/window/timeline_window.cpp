@@ -1,0 +1,192 @@
+// The timeline window: its creation with its timeline object, its drawing passes and its redraws.
+// Drawing goes into the window's port image as it happens; only the rectangles drawn reach the
+// screen.
+#include "timeline/window/timeline_window.h"
+
+#include "core/drawing_host.h"
+#include "core/error_log.h"
+#include "core/main_thread.h"
+#include "core/row_colours.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "timeline/window/button_activation.h"
+#include "timeline/model/time_line.h"
+#include "timeline/documents/opening.h"
+#include "timeline/model/timeline_change.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/window/timeline_toolbar.h"
+#include "ui/port_accessors.h"
+#include "ui/window_placement.h"
+#include "ui/window_registry.h"
+#include "ui/window_titles.h"
+
+#include <algorithm>
+
+// ---- Drawing passes ----
+
+CGContextRef Time_Line__::Begin_Drawing_Pass()
+{
+    if (pass_depth_ > 0) {
+        ++pass_depth_;
+        return pass_context_;
+    }
+    if (is_closing || !IsValidWindowPtr(window_ref))
+        return nullptr;
+    CGContextRef context = nullptr;
+    CGFloat H = 0;
+    QDX_CTX__Start_Contexts_for_Window(nullptr, window_ref, pass_ns_context_, context, H);
+    if (!context)
+        return nullptr;
+    pass_context_ = context;
+    c_pass_flip_height = H;
+    pass_depth_ = 1;
+    return context;
+}
+
+void Time_Line__::End_Drawing_Pass()
+{
+    if (pass_depth_ == 0 || --pass_depth_ > 0)
+        return;
+    QDX_CTX__End_Contexts_for_Window(nullptr, window_ref, pass_ns_context_, pass_context_);
+    pass_context_ = nullptr;
+    pass_ns_context_ = nullptr;
+}
+
+// ---- Redraws ----
+
+void Time_Line__::Update_window()
+{
+    if (!core::isMainThread() || c_suspend_drawing || !Begin_Drawing_Pass())
+        return;
+    Limit_Vertical_Scroll_Offset_to_Rows();   // the window may have grown since the rows were scrolled
+    Draw_Message_v2(1);
+    Draw_Category_Header();
+    Draw_TimeLine_CodeWindow_Area(0);
+    Draw_Sliding_Part_Zoom_Control();
+    Draw_Scroll_Bars();
+    Draw_category_list_dividor_Line();
+    PLAY_HEAD__Draw_TIME_bar_with_Times();
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Fast_Draw_Code_Instance_Window(SInt32)
+{
+    if (c_loading || !Begin_Drawing_Pass())
+        return;
+    Draw_category_list_dividor_Line();
+    Draw_Category_Header();
+    Draw_TimeLine_CodeWindow_Area(0);
+    Draw_Sliding_Part_Zoom_Control();
+    Draw_Scroll_Bars();
+    PLAY_HEAD__Draw_TIME_bar_with_Times();
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_Category_Header()
+{
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    const CGFloat H = c_pass_flip_height;
+    Rect header;
+    Get_Category_List_Header_Rect(header);
+    QDX_RGBForeColor(header_colour, context);
+    QDX_PaintRect(header, context, H);
+    const SInt32 W = row_name_column_width();
+    const SInt16 message = static_cast<SInt16>(ribbon_height + header_height + message_strip_height);
+    const RGBColor grey{32767, 32767, 32767};
+    QDX_RGBForeColor(grey, context);
+    QDX_MoveTo(0, static_cast<SInt16>(message + time_bar_height), context, H);
+    QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + time_bar_height), context, H);
+    QDX_Stroke(context);
+    RGBColor light;
+    Get_RGB_Lighter_Colour_by_fraction(0.6, header_colour, light);
+    QDX_RGBForeColor(light, context);
+    QDX_MoveTo(0, static_cast<SInt16>(message + 1), context, H);
+    QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + 1), context, H);
+    QDX_Stroke(context);
+    End_Drawing_Pass();
+}
+
+void Time_Line__::Draw_category_list_dividor_Line()
+{
+    if (is_closing)
+        return;
+    CGContextRef context = Begin_Drawing_Pass();
+    if (!context)
+        return;
+    const SInt16 W = static_cast<SInt16>(row_name_column_width());
+    const SInt16 top = static_cast<SInt16>(ribbon_height + header_height + message_strip_height + 1);
+    QDX_RGBForeColor(RGBColor{0, 0, 0}, context);
+    QDX_MoveTo(W, top, context, c_pass_flip_height);
+    QDX_LineTo(W, static_cast<SInt16>(top + time_bar_height - 2), context, c_pass_flip_height);
+    QDX_Stroke(context);
+    End_Drawing_Pass();
+}
+
+// ---- Scroll bars and resizing ----
+
+void Time_Line__::Reposition_Scroll_Bars()
+{
+    if (Number_Code_Rows() == 0)
+        c_vert_scroll_offset = 0;
+}
+
+void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()
+{
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    const auto limit = static_cast<SInt32>((port.right - port.left) * 0.7);
+    row_name_column_width_setting = std::min(row_name_column_width_setting, limit);
+    Reposition_Scroll_Bars();
+    Set_Zoom_Control_and_buttons_width();
+    Set_Zoom_Control_Rect();
+    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    // The time area changed width: the play-head's x with it.
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+}
+
+// ---- Creation ----
+
+WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
+{
+    host = nullptr;
+    Rect place = Get_Available_Window_Position_Rect_Main_Screen();
+    place = {static_cast<SInt16>(place.top + 10), static_cast<SInt16>(place.left + 10),
+             static_cast<SInt16>(place.bottom - 10), static_cast<SInt16>(place.right - 10)};
+    place.top = static_cast<SInt16>(place.bottom - 90);
+    place.right = std::min<SInt16>(place.right, 800);
+
+    auto* timeline = new Time_Line__;
+    WindowRef window = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &place, &window);
+    host = window ? NSWindow::fromWindowRef(window) : nullptr;
+    if (!window || !host) {
+        Bug(CFSTR("Failed to create Timeline window:"));
+        delete timeline;
+        host = nullptr;
+        return nullptr;
+    }
+    timeline->window_ref = window;
+    timeline->ns_window = host;
+    host->setContentMinSize(Host_Window_Minimum_Content_Size(TIMELINE_WINDOW));
+    WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, timeline, TIMELINE_WINDOW);
+    CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("Document"));
+    Create_Unique_Window_Name(title);
+    SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
+    if (title)
+        CFRelease(title);
+    registerTimelineWindowState();
+    timeline->window_companion = new Window_Super__Timeline__;
+    timeline->window_companion->setup_and_load_nib(host);
+    KQTimelineButtonActivation::activateButtonsOnOpen(host);
+    if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
+        timeline->c_quick_open_for_search = 1;
+        return window;
+    }
+    timeline->c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
+    timeline->PLAY_HEAD__Create_LINE_Window();
+    postTimelineListChange();
+    return window;
+}

@@ -1,0 +1,171 @@
+// The timeline window's view following the playing movie: the idle follow of every timeline
+// window, the play-head's place, and paging, looping or stopping at the end of the view.
+#include "timeline/model/time_line.h"
+
+#include "core/window_types.h"
+#include "movie/player/movie_controller_additions.h"
+#include "platform/appkit/clock.h"
+#include "platform/appkit/timer.h"
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/window/tab_strip.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr SInt32 kStoppedCallsBeforeIdle = 10;
+constexpr SInt32 kStoppedCountLimit = 100;
+constexpr SInt32 kFinished = 1000;
+constexpr double kPageDelaySeconds = 0.010;
+
+UInt32 gLastIdleFollowTick = 0;
+
+QTMovie* sourceQTMovie(const Time_Line__& timeline)
+{
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    return source ? source->qt_movie.get() : nullptr;
+}
+
+// Pages the timeline of the window one view width to the right without moving its movie, then
+// plays on when asked. The window is looked up again: the timeline may have closed meanwhile.
+void pageRightLater(WindowRef window, bool playOn)
+{
+    NSTimer::scheduledTimerWithTimeInterval(kPageDelaySeconds, false, [window, playOn](NSTimer*) {
+        Time_Line__* timeline = timelineOfWindow(window);
+        Movie movie = timeline ? timeline->Get_Source_QuickTime_Movie() : nullptr;
+        if (!movie)
+            return;
+        double start = 0, play = 0, end = 0;
+        timeline->Get_Movie_Times(start, play, end);
+        const double width = end - start;
+        start = end;
+        end += width;
+        timeline->Set_Movie_Times(start, play, end, 1);
+        timeline->Update_window();
+        timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(timeline->Get_Position_of_time_line_Cursor(play));
+        if (playOn)
+            StartMovie(movie);
+    });
+}
+
+}  // namespace
+
+// The view follows a recording once the timeline window draws one; until then there is no view to move.
+void Time_Line__::MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32) {}
+
+bool Time_Line__::Is_Timeline_source_Movie_Playing() const
+{
+    Movie movie = is_closing ? nullptr : Get_Source_QuickTime_Movie();
+    return movie && GetMovieRate(movie) != 0;
+}
+
+SInt32 Time_Line__::Get_Position_of_time_line_Cursor(double& fraction)
+{
+    fraction = 0;
+    if (is_closing || !Get_Source_QuickTime_Movie())
+        return 0;
+    const bool greenMarker = handleGreenTabMarker() != 0;
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
+    if (!greenMarker && Tab_Strip_Loop_Holds_Play_Head(*this)) {
+        double low = c_loop_marker_a_secs, high = c_loop_marker_b_secs;
+        if (low > high)
+            std::swap(low, high);
+        if (play > high || play < low) {
+            play = std::clamp(play, low, high);
+            TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+        }
+    }
+    return static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(play, fraction));
+}
+
+SInt32 Time_Line__::Scroll_right_if_playing_or_Stop_if_finished(double fraction)
+{
+    static bool guard = false;
+    if (c_instance_play_stop_secs != 0)
+        return 0;
+    if (fraction == c_follow_last_proportion)
+        return 0;
+    c_follow_last_proportion = fraction;
+    QTMovie* qtMovie = sourceQTMovie(*this);
+    Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
+    if (guard || !movie)
+        return 0;
+
+    const bool wasPlaying = GetMovieRate(movie) != 0;
+    if (wasPlaying) {
+        c_follow_stopped_count = 0;
+        c_follow_saw_playing = 1;
+    } else if (c_follow_stopped_count < kFinished) {
+        c_follow_stopped_count = std::min(c_follow_stopped_count + 1, kStoppedCountLimit);
+        if (c_follow_stopped_count > kStoppedCallsBeforeIdle)
+            return 0;
+    } else {
+        return 0;
+    }
+
+    TimeValue segmentStart = 0, segmentDuration = 0;
+    GetMovieActiveSegment(movie, &segmentStart, &segmentDuration);
+    if (segmentStart < 0) {
+        segmentStart = 0;
+        segmentDuration = GetMovieDuration(movie);
+    }
+    if (GetMovieTime(movie, nullptr) != static_cast<SInt64>(segmentStart) + segmentDuration)
+        return 0;
+
+    double start = 0, play = 0, end = 0;
+    if (QTMovie_KQMovieControllerAdditions::kq_movieLoop(qtMovie)) {
+        guard = true;
+        StopMovie(movie);
+        Get_Movie_Times(start, play, end);
+        play = start;
+        Set_Movie_Times(start, play, end, 1);
+        PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+        StartMovie(movie);
+        guard = false;
+        c_follow_saw_playing = 1;
+        c_stopped_at_end_while_playing = 0;
+        return 1;
+    }
+
+    guard = true;
+    StopMovie(movie);
+    PLAY_HEAD__Position_Timeline_Cursor_window(Get_Position_of_time_line_Cursor(fraction));
+    Get_Movie_Times(start, play, end);
+    const double duration = Get_Source_Movie_or_Fake_Duration_secs();
+    const bool moreToPlay = duration > end || duration > play;
+    if (!moreToPlay)
+        c_follow_stopped_count = kFinished;
+    pageRightLater(window_ref, moreToPlay && !is_capturing());
+    guard = false;
+    if (c_follow_saw_playing)
+        c_stopped_at_end_while_playing = 1;
+    c_follow_saw_playing = 0;
+    return 0;
+}
+
+void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now)
+{
+    if (now != 0 && now - gLastIdleFollowTick < 2)
+        return;
+    gLastIdleFollowTick = platform::clock().ticks();
+    for (WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW); window;
+         window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW)) {
+        Time_Line__* timeline = Class_TiLi(window);
+        Movie movie = timeline ? timeline->Get_Source_QuickTime_Movie() : nullptr;
+        if (!movie)
+            continue;
+        const TimeValue time = GetMovieTime(movie, nullptr);
+        if (time == timeline->c_last_idle_movie_time && timeline->c_playhead_placed_once)
+            continue;
+        timeline->c_last_idle_movie_time = time;
+        timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);
+    }
+}

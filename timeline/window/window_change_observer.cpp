@@ -1,0 +1,99 @@
+#include "timeline/window/window_change_observer.h"
+
+#include "core/event_count.h"
+#include "core/flags.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
+#include "timeline/window/button_activation.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr UInt32 kWholeAreaKinds = kTimelineChangeRows | kTimelineChangeRowName | kTimelineChangeTimeAxis;
+
+struct PendingRedraw {
+    bool whole = false;
+    std::vector<SInt32> rows;
+};
+
+std::map<NSWindow*, PendingRedraw>& pendingRedraws()
+{
+    static auto* pending = new std::map<NSWindow*, PendingRedraw>;
+    return *pending;
+}
+
+void markForRedraw(const TimelineChange& change)
+{
+    auto& pending = pendingRedraws();
+    if (pending.empty())
+        dispatch_async_main(TIMELINE_WINDOW__redraw_changed_rows);
+    PendingRedraw& redraw = pending[change.window];
+    redraw.whole = redraw.whole || change.anyRow() || (change.kinds & kWholeAreaKinds);
+    for (SInt32 row : change.rows) {
+        if (std::ranges::find(redraw.rows, row) == redraw.rows.end())
+            redraw.rows.push_back(row);
+    }
+}
+
+// While the HD recorder records, once per user event, the view follows the recording.
+void followRecording(NSWindow* window)
+{
+    static SInt32 lastFollowedEvent = -1;
+    if (g_CAPTURING_HD == 0)
+        return;
+    const SInt32 event = EVENT__Current_Event_Count();
+    if (event == lastFollowedEvent)
+        return;
+    lastFollowedEvent = event;
+    // The timeline may close before the work runs: only its window travels, looked up again.
+    dispatch_async_main([window] {
+        if (Time_Line__* timeline = timelineOfWindow(window))
+            timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+    });
+}
+
+void answer(const NSNotification& notice)
+{
+    TimelineChange change;
+    if (!timelineChangeOf(notice, change) || change.kinds == kTimelineChangeMarkersDragged)
+        return;
+    Time_Line__* timeline = timelineOfWindow(change.window);
+    if (!timeline)
+        return;
+    markForRedraw(change);
+    KQTimelineButtonActivation::update_timeline_buttons_if_new_event(timeline);
+    if (change.kinds & kTimelineChangeInstances)
+        followRecording(change.window);
+}
+
+}  // namespace
+
+void TIMELINE_WINDOW__observe_timeline_changes()
+{
+    static const bool observing [[maybe_unused]] =
+        NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr, answer) != 0;
+}
+
+void TIMELINE_WINDOW__redraw_changed_rows()
+{
+    const std::map<NSWindow*, PendingRedraw> pending = std::move(pendingRedraws());
+    pendingRedraws().clear();
+    for (const auto& [window, redraw] : pending) {
+        Time_Line__* timeline = timelineOfWindow(window);
+        if (!timeline)
+            continue;
+        if (redraw.whole) {
+            timeline->Draw_TimeLine_CodeWindow_Area(1);
+            timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+        } else {
+            timeline->Draw_Rows_on_Screen(redraw.rows);
+        }
+    }
+}

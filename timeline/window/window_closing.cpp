@@ -1,0 +1,164 @@
+#include "timeline/window/window_closing.h"
+
+#include "analysis/matrix/matrix_window.h"
+#include "core/flags.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
+#include "movie/player/movie_control.h"
+#include "platform/appkit/window.h"
+#include "timeline/documents/auto_save.h"
+#include "timeline/window/row_name_panel.h"
+#include "timeline/documents/save_copy_sheet.h"
+#include "timeline/documents/saving.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/alerts.h"
+#include "ui/messages.h"
+#include "ui/window_registry.h"
+#include "ui/window_type_lookups.h"
+
+namespace {
+
+constexpr int kMostQuitPasses = 3000;
+
+bool sg_checking = false;
+
+// Clears the guard on every way out of the check.
+struct CheckGuard {
+    CheckGuard() { sg_checking = true; }
+    ~CheckGuard() { sg_checking = false; }
+};
+
+// The row name panel, when it edits a row of this timeline's window, closes.
+void closeRowNamePanelOf(NSWindow* window)
+{
+    NSPanel__Edit_Row_Name_Y* panel = Edit_Row_Name_Panel_Open();
+    if (panel && panel->c_linked_nsWind___ == window && NSWindow::isLive(panel->nsWindow_nib))
+        panel->nsWindow_nib->close();
+}
+
+}  // namespace
+
+SInt32 Time_Line__::Dispose_Time_Line_Window_With_Save_Dialog_Check()
+{
+    if (c_file_dirty_ON_CLOSE)
+        changed_since_save = 1;
+    if (c_opening_in_progress || sg_checking)
+        return 0;
+    const CheckGuard guard;
+    if (Movie movie = Get_Source_QuickTime_Movie())
+        MOVIE__Stop(movie);
+    if (changed_since_save) {
+        Do_Time_Line_Windows_Auto_Save(1);
+        const SInt32 quitting = g_Done_so_QUIT;
+        g_Done_so_QUIT = 1;
+        if (changed_since_save) {
+            g_MSG_position_centre_in_this_Window = window_ref;
+            g_Done_so_QUIT = quitting;   // the sheet keeps the quit's own state
+            if (KQHandleCreatedByCopyingTimelineSave(ns_window, 1))
+                return 0;
+            g_Done_so_QUIT = 1;
+            const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(NSWindow::isLive(ns_window) ? ns_window->title() : nullptr);
+            if (answer == kSaveChangesCancel) {
+                g_Done_so_QUIT = 0;
+                return 0;
+            }
+            if (answer == kSaveChangesYes)
+                TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(ns_window, window_ref, 0);
+        }
+        if (!g_Done_so_QUIT)
+            return 0;
+        g_Done_so_QUIT = quitting;
+    }
+    closeRowNamePanelOf(ns_window);
+    return 1;
+}
+
+WindowRef TIMELINE__Window_of_Source_Movie_Window(WindowRef window)
+{
+    Source_Movie_Class__* source = nullptr;
+    if (windowType_F(window) != SOURCE_MOVIE_WINDOW || !Get_Window_Object_Ptr(window, &source) || !source ||
+        !IsValidWindowPtr(source->timeline_window))
+        return nullptr;
+    return Class_TiLi(source->timeline_window) ? source->timeline_window : nullptr;
+}
+
+SInt32 TIMELINE__Close_Window_with_Save_Check(WindowRef window)
+{
+    Time_Line__* timeline = Class_TiLi(window);
+    if (!timeline)
+        return -1;
+    if (timeline->Dispose_Time_Line_Window_With_Save_Dialog_Check() != 1)
+        return 0;
+    delete timeline;
+    return 1;
+}
+
+SInt32 NSApp_terminate___Close_Window(NSWindow* window)
+{
+    if (!NSWindow::isLive(window))
+        return 0;
+    const WindowRef ref = window->windowRef_();
+    const SInt32 type = windowType_FB(window);
+    if (type == PREFERENCES_WINDOW) {
+        WINDOW_LIST_PRV__Remove_Window(window);
+        window->close();
+        return 0;
+    }
+    if (type == NO_WINDOW_TYPE)
+        return 0;
+    switch (type) {
+    case MOVIE_DISPLAY_WINDOW:
+        WINDOW__Close_Dispose_Window(window);
+        break;
+    case TIMELINE_WINDOW:
+        TIMELINE__Close_Window_with_Save_Check(ref);
+        break;
+    case SOURCE_MOVIE_WINDOW:
+        if (WindowRef timeline = TIMELINE__Window_of_Source_Movie_Window(ref)) {
+            window->sendBehind(NSWindow::fromWindowRef(timeline));
+            TIMELINE__Close_Window_with_Save_Check(timeline);
+        }
+        break;
+    case RTC_BUTTON_CODE_WINDOW:
+        break;
+    case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
+        if (!MATRIX__quit(ref))
+            g_Done_so_QUIT = 0;
+        return 0;
+    default:
+        // A window that refuses its close and stays in sight keeps the program running: its owner
+        // asked a question that was cancelled.
+        if (WINDOW__Close_Dispose_Window_from_Close_Box(window) == 0 && NSWindow::isLive(window) && window->isVisible())
+            g_Done_so_QUIT = 0;
+        break;
+    }
+    return g_Done_so_QUIT ? 0 : 1;
+}
+
+SInt32 NSApp_terminate___Save_Handle_Files_At_Quit_Message__v2_1010()
+{
+    for (int pass = 0; pass < kMostQuitPasses; ++pass) {
+        NSWindow* window = WINDOW_LIST__Get_Front_Visible_NSWindow();
+        if (!window)
+            return 0;
+        if (const SInt32 cancelled = NSApp_terminate___Close_Window(window))
+            return cancelled;
+        if (!g_Done_so_QUIT)
+            return 0;
+        if (NSWindow::isLive(window) && window->isVisible())
+            window->orderOut();
+    }
+    return 0;
+}
+
+SInt32 NSApp_terminate___Save_Handle_Files_At_Quit_Message()
+{
+    return NSApp_terminate___Save_Handle_Files_At_Quit_Message__v2_1010();
+}
+
+void registerTimelineWindowClosing()
+{
+    WINDOW__Set_Type_Closer(TIMELINE_WINDOW, TIMELINE__Close_Window_with_Save_Check);
+}

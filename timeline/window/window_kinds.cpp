@@ -1,0 +1,126 @@
+#include "timeline/window/window_kinds.h"
+
+#include "core/window_types.h"
+#include "movie/movie_view.h"
+#include "movie/instance_edit_movie.h"
+#include "timeline/window/label_edit_window.h"
+#include "timeline/window/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/window_closing.h"
+#include "timeline/window/window_groups.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/window_kind.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+class TimelineWindowKind : public WindowKind {
+public:
+    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
+    {
+        if (Time_Line__* timeline = Class_TiLi(window)) {
+            WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window);
+            timeline->Handle_Click_In_Content(where);
+            Switch_Instance_Edit_movie_to_Timeline_Selection(*timeline);
+        }
+        return true;
+    }
+    void keyDown(WindowRef window, UInt8 character, UInt16, UInt32) override
+    {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            timeline->Do_Key_Down_in_TimeLine_Window(static_cast<SInt8>(character));
+    }
+    void mouseMoved(WindowRef window, Point, UInt32) override
+    {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            timeline->Handle_Cursor_Over_timeline__Window_Feedback___(0);
+    }
+    bool setCursor(WindowRef window, Point where) override
+    {
+        Time_Line__* timeline = Class_TiLi(window);
+        return timeline && timeline->Handle_over_Time_Line_Window_Cursor_Shape(where) != 0;
+    }
+    void selectAll(WindowRef window) override
+    {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            timeline->Select_all_rows_and_instances(1);
+    }
+    bool undoInKeyWindow(NSWindow* window, SInt32 redo) override
+    {
+        Time_Line__* timeline = nullptr;
+        Get_Window_Object_Ptr(window, &timeline);
+        if (!timeline)
+            return false;
+        timeline->UNDO_or_REDO__from_dictionary_Item(redo);
+        return true;
+    }
+};
+
+class SourceMovieWindowKind : public WindowKind {
+public:
+    void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32) override
+    {
+        Source_Movie_Class__* source = nullptr;
+        if (Get_Window_Object_Ptr(window, &source) && source)
+            source->Do_Key_Down(character, keyCode);
+    }
+    void selectAll(WindowRef window) override
+    {
+        Source_Movie_Class__* source = nullptr;
+        if (Get_Window_Object_Ptr(window, &source) && source && source->movie_view)
+            source->movie_view->selectAll(nullptr);
+    }
+    NSWindow* closesWith(NSWindow* window) override
+    {
+        return NSWindow::fromWindowRef(TIMELINE__Window_of_Source_Movie_Window(window->windowRef_()));
+    }
+};
+
+XLabels_Edit_List_DClass__* labelEditor(WindowRef window)
+{
+    XLabels_Edit_List_DClass__* editor = nullptr;
+    return Get_Window_Object_Ptr(window, &editor) ? editor : nullptr;
+}
+
+class LabelEditWindowKind : public WindowKind {
+public:
+    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
+    {
+        if (XLabels_Edit_List_DClass__* editor = labelEditor(window)) {
+            const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
+            editor->Handle_Click_In_Content(click.where, click.modifiers, click.clicks);
+        }
+        return true;
+    }
+    void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32 modifiers) override
+    {
+        if (XLabels_Edit_List_DClass__* editor = labelEditor(window))
+            editor->Do_Key_Down(character, keyCode, modifiers);
+    }
+    void undo(WindowRef window) override
+    {
+        if (XLabels_Edit_List_DClass__* editor = labelEditor(window))
+            editor->Handle_Undo();
+    }
+    INDEX_class* ribbonButtons(WindowRef window) override
+    {
+        XLabels_Edit_List_DClass__* editor = labelEditor(window);
+        return editor ? &editor->buttons : nullptr;
+    }
+    bool ribbonColour(WindowRef window, RGBColor& colour) override
+    {
+        XLabels_Edit_List_DClass__* editor = labelEditor(window);
+        if (editor)
+            colour = editor->ribbon_colour;
+        return editor != nullptr;
+    }
+};
+
+}  // namespace
+
+void registerTimelineWindowKinds()
+{
+    WINDOW__Register_Kind(TIMELINE_WINDOW, std::make_unique<TimelineWindowKind>());
+    WINDOW__Register_Kind(SOURCE_MOVIE_WINDOW, std::make_unique<SourceMovieWindowKind>());
+    WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, std::make_unique<LabelEditWindowKind>());
+}
