@@ -3,7 +3,7 @@
 #include "app/delayed_events.h"
 #include "app/event_pumping.h"
 #include "app/startup.h"
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "core/time.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"

@@ -14,7 +14,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
-#include "importers/new_movie_package.h"
+#include "documents/new_movie_package.h"
 #include "objects/inspector_window.h"
 #include "core/flags.h"
 #include "platform/appkit/application.h"

@@ -8,7 +8,7 @@
 #include "core/error_log.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
-#include "movie/instance_edit_movie.h"
+#include "movie/window/instance_edit_movie.h"
 #include "movie/player/keyboard_control.h"
 #include "platform/appkit/window.h"
 #include "ui/front_windows.h"

@@ -13,7 +13,7 @@
 #include "movie/export/export_list_window.h"
 #include "movie/movie_saving.h"
 #include "movie/player/movie_control.h"
-#include "movie/registration.h"
+#include "movie/window/registration.h"
 #include "platform/appkit/notification_center.h"
 #include "timeline/window/hooks.h"
 #include "timeline/window/window_closing.h"

@@ -1,7 +1,7 @@
 // CodeCodingTarget_XB: turning ended codes into instances on the timeline being coded.
 #include "codewindow/code_coding_target.h"
 
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "capture/recorder_state.h"
 #include "codewindow/coding_graph.h"
 #include "codewindow/front_coding_mode.h"

@@ -10,11 +10,11 @@
 #include "core/input_state.h"
 #include "core/scripts_urls.h"
 #include "core/well_known_folders.h"
-#include "movie/making/movie_properties.h"
+#include "movie/movie_properties.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/number.h"
-#include "timeline/documents/movie_reference_file.h"
+#include "movie/movie_reference_file.h"
 #include "ui/ns_progress_window.h"
 
 #include <algorithm>

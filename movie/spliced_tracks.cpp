@@ -1,6 +1,6 @@
 #include "movie/spliced_tracks.h"
 
-#include "movie/making/track_offsets.h"
+#include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 
 namespace {

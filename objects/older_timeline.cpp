@@ -12,7 +12,7 @@
 #include "platform/appkit/timer.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/opening.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/window/timeline_window.h"

@@ -8,12 +8,12 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/url.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
 #include "timeline/model/timeline_dictionary.h"
 #include "timeline/model/timeline_undo.h"
-#include "timeline/window/timeline_window.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <cmath>
@@ -97,8 +97,7 @@ KQTimelineWrapper* KQTimelineWrapper::wrapWindow(NSWindow* window)
 
 KQTimelineWrapper* KQTimelineWrapper::createNewTimeline()
 {
-    NSWindow* host = nullptr;
-    WindowRef window = Create_new_TIMELINE_Window(0, host);
+    WindowRef window = newTimelineWindow();
     return window ? wrapWindowRef(window) : nullptr;
 }
 

@@ -2,7 +2,7 @@
 // labels stored on down code buttons, and the undo of coding.
 #include "codewindow/legacy/code_input_coding.h"
 
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_step.h"

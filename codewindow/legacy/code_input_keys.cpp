@@ -1,6 +1,6 @@
 #include "codewindow/legacy/code_input_keys.h"
 
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"

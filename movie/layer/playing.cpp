@@ -1,7 +1,7 @@
 // Starting, stopping, rates, looping, the front-movie commands, active segments and play hints.
 #include "movie/layer/playing.h"
 
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"

@@ -11,7 +11,7 @@
 #include "movie/making/presenting.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/making/title_frames.h"
-#include "movie/making/track_offsets.h"
+#include "movie/track_offsets.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
 #include "movie/track_queries.h"

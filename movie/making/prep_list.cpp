@@ -3,7 +3,7 @@
 
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "movie/making/track_offsets.h"
+#include "movie/track_offsets.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"

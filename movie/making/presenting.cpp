@@ -8,7 +8,7 @@
 #include "movie/making/movie_cache.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/text_tracks.h"
-#include "movie/making/track_offsets.h"
+#include "movie/track_offsets.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
 #include "movie/remembered_windows.h"

@@ -2,7 +2,7 @@
 
 #include "core/window_types.h"
 #include "core/time.h"
-#include "movie/making/track_offsets.h"
+#include "movie/track_offsets.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_wrappers.h"
 #include "movie/spliced_tracks.h"

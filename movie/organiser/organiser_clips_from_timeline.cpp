@@ -8,7 +8,7 @@
 #include "platform/toolbox/window.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"

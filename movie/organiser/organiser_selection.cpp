@@ -4,7 +4,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/translation.h"
-#include "movie/instance_text_window.h"
+#include "movie/organiser/instance_text_window.h"
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_popup.h"
 #include "movie/organiser/organiser_window.h"

@@ -10,7 +10,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
-#include "movie/instance_text_window.h"
+#include "movie/organiser/instance_text_window.h"
 #include "movie/organiser/organiser_file.h"
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_popup.h"

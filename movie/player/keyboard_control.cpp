@@ -1,7 +1,7 @@
 // Keyboard movie control: the window-situation test, the key handler and the arrow loops.
 #include "movie/player/keyboard_control.h"
 
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/front_coding_mode.h"
 #include "core/hooks.h"
 #include "core/input_state.h"
@@ -13,7 +13,7 @@
 #include "movie/player/movie_display.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text_view.h"
-#include "timeline/window/movie_stepping.h"
+#include "timeline/model/movie_stepping.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"

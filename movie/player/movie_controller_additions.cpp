@@ -4,7 +4,7 @@
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

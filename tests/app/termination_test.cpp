@@ -5,7 +5,7 @@
 #include "ui/preferences_folder.h"
 #include "app/quitting.h"
 #include "app/window_positions.h"
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"

@@ -1,6 +1,6 @@
 // Coding sessions straight on the code coding target, under a fake clock, and the instances they
 // leave on a timeline.
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/coding_graph.h"
 #include "core/flags.h"

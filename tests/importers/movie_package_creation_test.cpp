@@ -2,7 +2,7 @@
 // playing them in order, an empty timeline; and the command's refusal to replace a folder that
 // holds the chosen movie.
 #include "importers/movie_package_creation.h"
-#include "importers/new_movie_package.h"
+#include "documents/new_movie_package.h"
 
 #include "core/files_test_folder.h"
 #include "movie/qtmovie_files.h"

@@ -1,6 +1,6 @@
 // Exporting selected instances as movie files: names, cuts, the jobs the export queue receives and
 // the overwrite question. The queue launches nothing; the export list is a private one.
-#include "movie/instance_movie_export.h"
+#include "movie/window/instance_movie_export.h"
 
 #include "movie/export/export_list.h"
 #include "movie/export/export_queue.h"

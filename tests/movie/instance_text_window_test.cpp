@@ -1,6 +1,6 @@
 // The instance text window: typing writes the free text into the instance the window was opened
 // for, found again by its unique id after the timeline changed, and stops when it is gone.
-#include "movie/instance_text_window.h"
+#include "movie/organiser/instance_text_window.h"
 
 #include "core/window_types.h"
 #include "movie/organiser_services.h"

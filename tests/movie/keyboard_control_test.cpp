@@ -8,7 +8,7 @@
 #include "movie_windows_fixture.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

@@ -5,7 +5,7 @@
 #include "movie/instance_text_tracks.h"
 #include "movie/making/movie_from_list.h"
 #include "movie/making/text_tracks.h"
-#include "movie/making/track_offsets.h"
+#include "movie/track_offsets.h"
 #include "movie/player/movie_display.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"

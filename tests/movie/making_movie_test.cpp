@@ -8,7 +8,7 @@
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_from_list.h"
 #include "movie/making/movies_from_rows.h"
-#include "movie/making/track_offsets.h"
+#include "movie/track_offsets.h"
 #include "movie/making/presenting.h"
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"

@@ -15,7 +15,7 @@
 #include "ui/ns_progress_window.h"
 #include "ui/port_accessors.h"
 #include "timeline/model/instance.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

@@ -10,7 +10,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/model/instance.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

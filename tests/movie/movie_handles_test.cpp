@@ -11,7 +11,7 @@
 #include "platform/media/movie_files.h"
 #include "platform/media/qtmovie.h"
 #include "tests/movie/track_movies.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

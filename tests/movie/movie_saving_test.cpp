@@ -8,7 +8,7 @@
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/reference_movie.h"
-#include "timeline/documents/movie_reference_file.h"
+#include "movie/movie_reference_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include "core/window_types.h"
 #include "movie/movie_fixture.h"
 #include "movie/player/movie_display.h"
-#include "movie/registration.h"
+#include "movie/window/registration.h"
 #include "platform/media/movie_model.h"
 #include "platform/appkit/event.h"
 #include "support/environment.h"

@@ -9,7 +9,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

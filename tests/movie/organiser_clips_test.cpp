@@ -7,7 +7,7 @@
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
 #include "timeline/model/rows.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

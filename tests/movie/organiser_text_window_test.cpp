@@ -6,7 +6,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/document_saving.h"
-#include "movie/instance_text_window.h"
+#include "movie/organiser/instance_text_window.h"
 #include "movie/organiser_services.h"
 #include "movie/organiser/organiser_window.h"
 #include "platform/appkit/application.h"

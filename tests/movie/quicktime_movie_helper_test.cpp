@@ -5,7 +5,7 @@
 #include "core/window_types.h"
 #include "movie/player/movie_fixing_tool.h"
 #include "tests/movie/track_movies.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

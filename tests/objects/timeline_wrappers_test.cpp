@@ -5,7 +5,7 @@
 #include "movie/player/movie_board.h"
 #include "timeline/blank_movie.h"
 #include "timeline/model/instance.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/timeline_undo.h"
 #include "timeline/model/window_timeline.h"
@@ -255,6 +255,17 @@ TEST_F(TimelineWrappers, APersistentInstanceIsFoundAgainAfterASortAndNotAfterDel
     CFRelease(persistent);
     CFRelease(other);
     EXPECT_EQ(KQTimelinePersistentInstance::initWithTimelineInstance(nullptr), nullptr);
+}
+
+TEST_F(TimelineWrappers, ANewTimelineIsATimelineWindowMadeByTheTimelineWindowSide)
+{
+    KQTimelineWrapper* made = KQTimelineWrapper::createNewTimeline();
+    ASSERT_NE(made, nullptr);
+    Time_Line__* timeline = made->timeline();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_NE(timeline, timeline_);
+    EXPECT_EQ(timelineOfWindow(timeline->window_ref), timeline);
+    delete timeline;
 }
 
 TEST_F(TimelineWrappers, TheFrontVisibleTimelineIsTheFrontmostShownTimelineWindow)

@@ -10,7 +10,7 @@
 #include "support/environment.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/shared_capture_following.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

@@ -25,7 +25,7 @@
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/saving.h"
 #include "timeline/documents/source_movie.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_dictionary.h"
 #include "timeline/documents/timeline_file.h"

@@ -11,7 +11,7 @@
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_undo.h"
 #include "timeline/window/timeline_window.h"

@@ -11,7 +11,7 @@
 #include "platform/media/qtmovie.h"
 #include "timeline/blank_movie.h"
 #include "timeline/documents/csv_timecode_log.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 

@@ -4,7 +4,7 @@
 #include "movie_timeline_fixture.h"
 
 #include "app/command_dispatcher.h"
-#include "movie/instance_edit_movie.h"
+#include "movie/window/instance_edit_movie.h"
 #include "movie/movie_handles.h"
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"

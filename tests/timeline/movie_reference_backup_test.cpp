@@ -7,7 +7,7 @@
 #include "platform/media/reference_movie.h"
 #include "support/environment.h"
 #include "timeline/documents/legacy_movie_information.h"
-#include "timeline/documents/movie_reference_file.h"
+#include "movie/movie_reference_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "timeline/window/movie_request.h"
 #include "timeline/model/time_line.h"
 

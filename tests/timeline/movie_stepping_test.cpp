@@ -2,7 +2,7 @@
 // view instead when the play-head stands at its edge.
 #include "movie_timeline_fixture.h"
 
-#include "timeline/window/movie_stepping.h"
+#include "timeline/model/movie_stepping.h"
 
 class MovieStepping : public MovieTimelineTest {
 protected:

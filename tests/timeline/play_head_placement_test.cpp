@@ -3,7 +3,7 @@
 #include "timeline_window_fixture.h"
 
 #include "platform/appkit/window.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "ui/play_head_line_window.h"
 
 #include <unistd.h>

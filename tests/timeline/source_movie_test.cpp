@@ -10,7 +10,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 

@@ -6,7 +6,7 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
 #include "support/timeline_changes.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/window/tab_strip.h"
 
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/window/timeline_copying.h"
 #include "ui/front_windows.h"
 

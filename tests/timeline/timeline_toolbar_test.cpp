@@ -7,7 +7,7 @@
 #include "blank_movie.h"
 #include "support/environment.h"
 #include "timeline/window/button_activation.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window.h"

@@ -2,7 +2,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "blank_movie.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/media/qtmovie.h"
 #include "blank_movie.h"
 #include "support/environment.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"

@@ -5,7 +5,7 @@
 #include "support/scoped_preference.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/window/window_groups.h"
 
 TEST(WindowGroupSeparation, AnOverlappingMovieGoesOnTopOfTheTimelineOrAtItsLeft)

@@ -3,7 +3,7 @@
 #include "core/window_services.h"
 #include "shown_timeline_fixture.h"
 #include "timeline/window/label_edit_window.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "timeline/documents/edit_list_xml.h"
 #include "movie/user_data_text.h"
 #include "timeline/blank_movie.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"

@@ -15,7 +15,7 @@
 #include "platform/cf/dictionary.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/source_movie.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/window/timeline_window.h"

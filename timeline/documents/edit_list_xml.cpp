@@ -5,7 +5,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/xml/xml_stream.h"
 #include "timeline/model/instance.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/time_transform.h"
 #include "core/numbers_text.h"

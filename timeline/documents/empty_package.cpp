@@ -11,7 +11,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/complete_opening.h"
-#include "timeline/documents/movie_reference_file.h"
+#include "movie/movie_reference_file.h"
 #include "timeline/documents/save_panels.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"

@@ -18,7 +18,7 @@
 #include "timeline/model/dictionary_values.h"
 #include "timeline/model/row_instances_copy.h"
 #include "timeline/documents/source_movie.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/time_transform.h"
 #include "timeline/model/window_timeline.h"

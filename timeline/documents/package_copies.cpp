@@ -18,7 +18,7 @@
 #include "timeline/documents/package_placing.h"
 #include "timeline/documents/save_panels.h"
 #include "timeline/documents/saving.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"

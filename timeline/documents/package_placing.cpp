@@ -15,7 +15,7 @@
 #include "platform/media/qtmovie.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/saving.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/documents/volume_checks.h"
 #include "timeline/window/window_groups.h"

@@ -15,7 +15,7 @@
 #include "platform/media/replacement_file.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/save_panels.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/documents/timeline_backup.h"
 #include "timeline/model/timeline_dictionary.h"

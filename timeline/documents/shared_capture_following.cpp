@@ -18,7 +18,7 @@
 #include "platform/toolbox/window.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/source_movie.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"

@@ -11,7 +11,7 @@
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/encoding.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/messages.h"

@@ -14,6 +14,12 @@ std::map<SInt32, PartnerTimelineOf>& partners()
     return registered;
 }
 
+NewTimelineWindowMaker& newWindowMaker()
+{
+    static NewTimelineWindowMaker maker = nullptr;
+    return maker;
+}
+
 Time_Line__* unlessClosing(void* object)
 {
     auto* timeline = static_cast<Time_Line__*>(object);
@@ -40,6 +46,16 @@ Time_Line__* timelineByKind(Window window, SInt32 type, TimelineReach reach)
 void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner)
 {
     partners()[windowType] = partner;
+}
+
+void registerNewTimelineWindowMaker(NewTimelineWindowMaker maker)
+{
+    newWindowMaker() = maker;
+}
+
+WindowRef newTimelineWindow()
+{
+    return newWindowMaker() ? newWindowMaker()() : nullptr;
 }
 
 Time_Line__* timelineOfWindow(WindowRef window, TimelineReach reach)

@@ -31,6 +31,12 @@ Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef, TimelineRea
 using PartnerTimelineOf = Time_Line__* (*)(void* windowObject);
 void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner);
 
+// A new empty timeline window, made by the maker that the timeline window side registers; null
+// before one is registered or when the window cannot be made.
+using NewTimelineWindowMaker = WindowRef (*)();
+void registerNewTimelineWindowMaker(NewTimelineWindowMaker maker);
+WindowRef newTimelineWindow();
+
 // The timeline object of a timeline window, closing or not; a null window is logged and answers
 // null, a window of another type is reported (Do_Death_Message) and answers null.
 Time_Line__* Class_TiLi(WindowRef window);

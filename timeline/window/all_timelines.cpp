@@ -2,7 +2,7 @@
 #include "timeline/window/all_timelines.h"
 
 #include "core/main_thread.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "ui/window_order.h"
 
 #include <cstdio>

@@ -3,9 +3,9 @@
 // step of the timeline's undo.
 #include "timeline/model/time_line.h"
 
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 #include "core/window_types.h"
-#include "movie/instance_text_window.h"
+#include "movie/organiser/instance_text_window.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/label_edit_window.h"

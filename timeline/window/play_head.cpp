@@ -6,7 +6,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/graphics.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "ui/beep_silencing_responder.h"
 #include "ui/play_head_line_window.h"
 

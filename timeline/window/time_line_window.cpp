@@ -7,7 +7,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "timeline/window/label_edit_window.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/timeline_change.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/model/timeline_undo.h"

@@ -8,7 +8,7 @@
 #include "movie/making/segment_insertion.h"
 #include "platform/media/movie.h"
 #include "timeline/model/instance_copying.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
 #include "timeline/window/timeline_window.h"

@@ -4,7 +4,7 @@
 
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/window/tab_strip.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"

@@ -13,7 +13,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/documents/opening.h"
 #include "timeline/model/timeline_change.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "ui/port_accessors.h"
 #include "ui/window_placement.h"

@@ -8,7 +8,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"

@@ -10,7 +10,7 @@
 #include "timeline/window/row_name_panel.h"
 #include "timeline/documents/save_copy_sheet.h"
 #include "timeline/documents/saving.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/alerts.h"

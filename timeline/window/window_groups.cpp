@@ -6,7 +6,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/toolbox/events.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/best_screen.h"

@@ -2,9 +2,9 @@
 
 #include "core/window_types.h"
 #include "movie/movie_view.h"
-#include "movie/instance_edit_movie.h"
+#include "movie/window/instance_edit_movie.h"
 #include "timeline/window/label_edit_window.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/window_closing.h"
 #include "timeline/window/window_groups.h"
@@ -123,4 +123,8 @@ void registerTimelineWindowKinds()
     WINDOW__Register_Kind(TIMELINE_WINDOW, std::make_unique<TimelineWindowKind>());
     WINDOW__Register_Kind(SOURCE_MOVIE_WINDOW, std::make_unique<SourceMovieWindowKind>());
     WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, std::make_unique<LabelEditWindowKind>());
+    registerNewTimelineWindowMaker([] {
+        NSWindow* host = nullptr;
+        return Create_new_TIMELINE_Window(0, host);
+    });
 }

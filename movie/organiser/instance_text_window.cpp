@@ -1,4 +1,4 @@
-#include "movie/instance_text_window.h"
+#include "movie/organiser/instance_text_window.h"
 
 #include "core/bytestring_editing.h"
 #include "core/bytestrings.h"

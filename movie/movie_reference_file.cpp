@@ -1,5 +1,5 @@
 // Movies written as reference movie files, and their backups.
-#include "timeline/documents/movie_reference_file.h"
+#include "movie/movie_reference_file.h"
 
 #include "core/console.h"
 #include "core/error_log.h"

@@ -1,5 +1,5 @@
 // The command "New movie package...".
-#include "importers/new_movie_package.h"
+#include "documents/new_movie_package.h"
 
 #include "core/file_paths.h"
 #include "importers/movie_package_creation.h"

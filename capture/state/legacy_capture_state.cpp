@@ -1,4 +1,4 @@
-#include "capture/legacy_capture_state.h"
+#include "capture/state/legacy_capture_state.h"
 
 std::atomic<SInt32> g_CAPTURING{0};
 double g_SecondsN_start_time_of_first_movie_part = 0;

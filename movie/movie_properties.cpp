@@ -1,4 +1,4 @@
-#include "movie/making/movie_properties.h"
+#include "movie/movie_properties.h"
 
 #include "core/drawing_host.h"
 #include "core/file_paths.h"

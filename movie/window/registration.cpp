@@ -1,10 +1,10 @@
-#include "movie/registration.h"
+#include "movie/window/registration.h"
 
-#include "movie/instance_edit_movie.h"
+#include "movie/window/instance_edit_movie.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/player/movie_segments.h"
-#include "movie/window_kinds.h"
+#include "movie/window/window_kinds.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/movie_request.h"
 

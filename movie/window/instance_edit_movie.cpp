@@ -1,4 +1,4 @@
-#include "movie/instance_edit_movie.h"
+#include "movie/window/instance_edit_movie.h"
 
 #include "core/bytestrings.h"
 #include "core/error_log.h"
@@ -20,7 +20,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/window_mouse.h"
 #include "timeline/model/window_timeline.h"

@@ -1,4 +1,4 @@
-#include "movie/making/track_offsets.h"
+#include "movie/track_offsets.h"
 
 #include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"

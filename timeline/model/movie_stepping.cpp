@@ -1,5 +1,5 @@
 // The arrow-key stepping of movies and the paging of a timeline whose movie steps past its view.
-#include "timeline/window/movie_stepping.h"
+#include "timeline/model/movie_stepping.h"
 
 #include "core/input_state.h"
 #include "platform/media/qtmovie.h"

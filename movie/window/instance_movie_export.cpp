@@ -1,4 +1,4 @@
-#include "movie/instance_movie_export.h"
+#include "movie/window/instance_movie_export.h"
 
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -22,7 +22,7 @@
 #include "timeline/model/instance.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/rows.h"
-#include "timeline/window/source_movie_window.h"
+#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/alerts.h"

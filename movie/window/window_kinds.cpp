@@ -1,7 +1,7 @@
-#include "movie/window_kinds.h"
+#include "movie/window/window_kinds.h"
 
 #include "core/window_types.h"
-#include "movie/instance_edit_movie.h"
+#include "movie/window/instance_edit_movie.h"
 #include "movie/output_window.h"
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
