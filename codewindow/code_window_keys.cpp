@@ -3,6 +3,7 @@
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/coding_engine.h"
+#include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
@@ -11,6 +12,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/events.h"
+#include "timeline/model/timeline_change.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
@@ -194,4 +196,5 @@ void registerCodeWindowKeys()
 {
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
+    setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
 }

@@ -30,5 +30,5 @@ bool CW2__handle_hotkey_event(const NSEvent* event, NSWindow* window);
 SInt32 Handle_Key_Down_for_CODE_INPUT_Window();
 
 // Registers the window kind of the code windows (ui/window_kind.h): Edit > Undo with a code window
-// key goes to its button area.
+// key goes to its button area; and hands the players the front code window's coding mode.
 void registerCodeWindowKeys();

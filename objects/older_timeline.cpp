@@ -10,16 +10,12 @@
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
-#include "timeline/documents/complete_opening.h"
-#include "timeline/documents/opening.h"
 #include "movie/player/source_movie_window.h"
+#include "timeline/model/file_openers.h"
 #include "timeline/model/time_line.h"
-#include "timeline/documents/timeline_file.h"
-#include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/logging.h"
-#include "ui/screen_updates.h"
 
 #include <functional>
 #include <string>
@@ -35,7 +31,6 @@ constexpr CFTypeID kTimelineTypeID = 0x5842544C;   // 'XBTL'
 constexpr double kRedisplayDelay = 0.01;
 constexpr double kNewRowWhite = 0.84;
 constexpr CGFloat kLeastVisibleAlpha = 0.01;
-constexpr SInt32 kOpeningUpdateLevels = 10;
 
 CFRef<CFURLRef> fileURL(CFStringRef path)
 {
@@ -87,8 +82,7 @@ Timeline_XB::~Timeline_XB()
 
 Timeline_XB* Timeline_XB::init()
 {
-    NSWindow* host = nullptr;
-    WindowRef window = Create_new_TIMELINE_Window(0, host);
+    WindowRef window = newTimelineWindow();
     if (!window) {
         XBLogError("couldn't create new timeline");
         return nullptr;
@@ -210,23 +204,8 @@ Time_Line__* Timeline_XB::f_loadUnderlyingTimelineFromFileLazily(CFStringRef pat
     FSRef file{};
     if (!url || !kq_fillFSRef(url.get(), &file))
         return nullptr;
-    NSWindow* host = nullptr;
-    WindowRef window = Create_new_TIMELINE_Window(1, host);
-    Time_Line__* timeline = timelineOfWindow(window);
-    if (!timeline)
-        return nullptr;
-    g_QUICK_OPEN_TIMELINES_for_SEARCH = 1;
-    const SInt32 result = Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(host, window, &file, 1, 1, 1);
-    g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
-    if (result != 0) {
-        delete timeline;
-        return nullptr;
-    }
-    // Kept out of auto-save and the remembered window positions; found again by its path.
-    timeline->quick_open = 1;
-    timeline::Fill_In_File_Reference(*timeline, &file);
-    timeline->changed_since_save = 0;
-    return timeline;
+    WindowRef window = nullptr;
+    return openTimelineFileQuietly(file, window) == 0 ? timelineOfWindow(window) : nullptr;
 }
 
 Time_Line__* Timeline_XB::f_loadUnderlyingTimelineFromFile(CFStringRef path)
@@ -235,14 +214,10 @@ Time_Line__* Timeline_XB::f_loadUnderlyingTimelineFromFile(CFStringRef path)
     FSRef file{};
     if (!url || !kq_fillFSRef(url.get(), &file))
         return nullptr;
-    Disable_Screen_Updates(kOpeningUpdateLevels);
-    g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
-    NSWindow* opened = nullptr;
-    const SInt32 result = Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 1, &opened);
-    Enable_Screen_Updates(kOpeningUpdateLevels);
-    if (result != 0)
+    WindowRef opened = nullptr;
+    if (openTimelineFileCompletely(file, opened) != 0)
         return nullptr;
-    if (Time_Line__* timeline = opened ? timelineOfWindow(opened->windowRef_()) : nullptr)
+    if (Time_Line__* timeline = timelineOfWindow(opened))
         return timeline;
     XBLogError("opened timeline successfully, but could not find it in the window list");
     return nullptr;

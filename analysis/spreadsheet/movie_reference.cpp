@@ -4,7 +4,6 @@
 #include "core/window_types.h"
 #include "movie/movie_handles.h"
 #include "platform/media/movie.h"
-#include "timeline/window/all_timelines.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"

@@ -3,8 +3,7 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "objects/timeline_wrappers.h"
 #include "timeline/model/instance.h"
-#include "timeline/window/label_edit_undo.h"
-#include "timeline/window/label_edit_window.h"
+#include "timeline/model/label_undo_kinds.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
 #include "timeline/model/window_timeline.h"
@@ -103,6 +102,6 @@ SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(
         }
     }
     if (labelled)
-        Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
+        postInstanceLabelsChanged();
     return 0;
 }

@@ -2,7 +2,6 @@
 #include "movie/player/keyboard_control.h"
 
 #include "capture/state/legacy_capture_state.h"
-#include "codewindow/front_coding_mode.h"
 #include "core/hooks.h"
 #include "core/input_state.h"
 #include "core/time.h"
@@ -15,6 +14,7 @@
 #include "platform/appkit/text_view.h"
 #include "timeline/model/movie_stepping.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_existence.h"
@@ -89,7 +89,7 @@ SInt32 candidateByType(SInt8 key, NSWindow* window, bool editMovieOpen)
             return 0;
         [[fallthrough]];
     case CODE_INPUT_WINDOW: {
-        const SInt32 mode = CODING_MODE__Get_Coding_mode_of_front_Code_Window();
+        const SInt32 mode = frontCodingMode();
         return (mode == 1 || mode == 2) && (arrows || key == kSpace) ? 1 : 0;
     }
     default:

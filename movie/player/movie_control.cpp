@@ -2,17 +2,17 @@
 #include "movie/player/movie_control.h"
 
 #include "capture/state/legacy_capture_state.h"
-#include "codewindow/front_coding_mode.h"
 #include "core/cocoa_support.h"
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
-#include "movie/window/instance_edit_movie.h"
 #include "movie/movie_box.h"
+#include "movie/movie_view.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
 #include "ui/floating_dialog.h"
 #include "ui/window_registry.h"
 
@@ -240,7 +240,7 @@ WindowRef MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(Movie& movie, QTMov
         if (windowType_F(window) == MOVIE_DISPLAY_WINDOW && (kind == 3 || kind == 6 || kind == 7 || kind == 8))
             return choose(window, MOVIE__Movies_of_Window(window), movie, qtMovie, true);
     }
-    const SInt32 codingMode = CODING_MODE__Get_Coding_mode_of_front_Code_Window();
+    const SInt32 codingMode = frontCodingMode();
     if (codingMode == 1 || codingMode == 2 || codingMode == 4) {
         for (WindowRef window : list) {
             if (MOVIE__Is_Movie_Window_Type(windowType_F(window)))
@@ -310,9 +310,8 @@ QTMovie* QTMOVIE__Get_QTMovie_from_NSWindow(NSWindow* window)
     case SOURCE_MOVIE_WINDOW:
         return MOVIE__Movies_of_Window(ref).qtMovie;
     case INSTANCE_EDIT_POPUP_MOVIE_WINDOW: {
-        Quick_Popup_Movie_class__* popup = nullptr;
-        Get_Window_Object_Ptr(ref, &popup);
-        return popup ? popup->qt_Movie_QP.get() : nullptr;
+        const MovieViewWindowObject* popup = movieViewWindowObject(window, INSTANCE_EDIT_POPUP_MOVIE_WINDOW);
+        return popup ? popup->qtMovie() : nullptr;
     }
     default:
         return nullptr;

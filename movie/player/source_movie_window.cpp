@@ -6,8 +6,6 @@
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
 #include "timeline/model/time_line.h"
-#include "timeline/model/timeline_dictionary.h"
-#include "timeline/window/timeline_toolbar.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -81,24 +79,8 @@ SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, C
     return 0;
 }
 
-void registerTimelineWindowState()
-{
-    setTimelineWindowStateSource([](const Time_Line__& timeline) {
-        TimelineWindowState state;
-        if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class(); source && NSWindow::isLive(source->ns_window)) {
-            state.movie_window = source->window_ref;
-            state.movie_attached = static_cast<bool>(source->qt_movie);
-            state.movie_loops = state.movie_attached && source->qt_movie.get()->loops();
-        }
-        if (timeline.window_companion)
-            state.recent_matrix = timeline.window_companion->recentMatrixQuickOpenURL();
-        return state;
-    });
-}
-
 Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique<SourceMovieViewObject>(*this))
 {
-    registerTimelineWindowState();
     registerPartnerTimeline(SOURCE_MOVIE_WINDOW, [](void* object) {
         return timelineOfWindow(static_cast<Source_Movie_Class__*>(object)->timeline_window);
     });

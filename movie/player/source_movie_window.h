@@ -55,10 +55,6 @@ private:
 template <>
 struct WindowObjectType<Source_Movie_Class__> : FullWindowType<SOURCE_MOVIE_WINDOW> {};
 
-// Lets the timeline dictionary read the timeline's movie window and toolbar state (see
-// setTimelineWindowStateSource). Made by every source movie window and timeline window.
-void registerTimelineWindowState();
-
 // A new hidden source movie window with its object, registered as type 7. 0, or -1 when the window
 // cannot be made (both outputs null).
 SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWindow);

@@ -10,11 +10,13 @@
 #include "codewindow/legacy/code_input_window.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
-#include "timeline/window/label_edit_undo.h"
+#include "timeline/model/label_undo_kinds.h"
+#include "timeline/model/timeline_change.h"
 #include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +139,15 @@ TEST_F(LegacyWindow, HitTestTakesTheTopmostVisibleButtonBelowTheRibbon)
 
 class LegacyLabelMode : public LegacyWindow {
 protected:
-    LegacyLabelMode() { window->c_coding_mode = kCodingModeLabel; }
+    LegacyLabelMode()
+        : label_notices_(NSNotificationCenter::defaultCenter()->addObserver(
+              instanceLabelsChangedNoticeName(), nullptr, [this](const NSNotification&) { ++labels_changed; }))
+    {
+        window->c_coding_mode = kCodingModeLabel;
+    }
+    ~LegacyLabelMode() override { NSNotificationCenter::defaultCenter()->removeObserver(label_notices_); }
+
+    SInt32 labels_changed = 0;   // "instance_labels_changed" notices seen
 
     // An instance of the row, selected or not; deleted ones are selected.
     KQTimelineInstanceWrapper* instanceOn(SInt32 rowNumber, double start, bool selected, bool deleted = false)
@@ -156,6 +166,9 @@ protected:
             names.push_back(CFStringToUTF8(static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(labels, i))->name()));
         return names;
     }
+
+private:
+    NSNotificationCenter::Token label_notices_;
 };
 
 TEST_F(LegacyLabelMode, ALabelPressPutsTheActivatedLabelsGroupFirstOnTheSelectedInstances)
@@ -170,6 +183,7 @@ TEST_F(LegacyLabelMode, ALabelPressPutsTheActivatedLabelsGroupFirstOnTheSelected
     KQTimelineInstanceWrapper* deleted = instanceOn(2, 5.0, true, true);
 
     press(left);
+    EXPECT_EQ(1, labels_changed);
     const std::vector<std::string> expected{"Zone", "Left", "First half"};
     EXPECT_EQ(expected, labelsOf(first));
     EXPECT_EQ(expected, labelsOf(other));
@@ -200,6 +214,7 @@ TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
     press(label);
     EXPECT_TRUE(labelsOf(instance).empty());
     EXPECT_EQ(timeline::kUndoLabelAdded, g_last_undo_action);   // recorded all the same
+    EXPECT_EQ(0, labels_changed);
     EXPECT_EQ((std::vector<Times>{{1.0, 2.0}}), instances("Goal"));
 }
 

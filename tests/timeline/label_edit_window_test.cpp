@@ -12,6 +12,7 @@
 #include "tests/timeline/scripted_drag.h"
 #include "timeline/window/edit_label_dialog.h"
 #include "timeline/window/label_edit_undo.h"
+#include "timeline/model/timeline_change.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
@@ -347,6 +348,16 @@ TEST_F(LabelEditWindowTest, DoubleClickRenamesTheRowsLabel)
     clickRow(e, 2);
     EXPECT_EQ(offered, "b");
     EXPECT_EQ(visible(), (Strings{"a", "B"}));
+}
+
+TEST_F(LabelEditWindowTest, LabelsAddedFromACodeWindowMakeItFollowTheSelection)
+{
+    addLabels({"a"});
+    XLabels_Edit_List_DClass__& e = open();
+    timeline_->Set_Instance_Selection(1, 1, 0);
+    timeline_->Set_Instance_Selection(1, 2, 1);
+    postInstanceLabelsChanged();
+    EXPECT_EQ(e.linked_instance, 2);
 }
 
 TEST_F(LabelEditWindowTest, FollowsTheSelectionAndClosesWithItsTimeline)

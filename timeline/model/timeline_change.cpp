@@ -27,6 +27,7 @@ Value valueOf(CFDictionaryRef info, CFStringRef key, CFNumberType type)
 }
 
 TimelineCodingModeSource sg_coding_mode_source = nullptr;
+TimelineCodingModeSource sg_front_coding_mode_source = nullptr;
 
 }  // namespace
 
@@ -50,6 +51,16 @@ void postTimelinesReread()
     NSNotificationCenter::defaultCenter()->postNotificationName(timelinesRereadNoticeName(), nullptr);
 }
 
+CFStringRef instanceLabelsChangedNoticeName()
+{
+    return CFSTR("instance_labels_changed");
+}
+
+void postInstanceLabelsChanged()
+{
+    NSNotificationCenter::defaultCenter()->postNotificationName(instanceLabelsChangedNoticeName(), nullptr);
+}
+
 void setTimelineCodingModeSource(TimelineCodingModeSource source)
 {
     sg_coding_mode_source = source;
@@ -58,6 +69,16 @@ void setTimelineCodingModeSource(TimelineCodingModeSource source)
 SInt32 timelineCodingMode()
 {
     return sg_coding_mode_source ? sg_coding_mode_source() : 0;
+}
+
+void setFrontCodingModeSource(TimelineCodingModeSource source)
+{
+    sg_front_coding_mode_source = source;
+}
+
+SInt32 frontCodingMode()
+{
+    return sg_front_coding_mode_source ? sg_front_coding_mode_source() : 0;
 }
 
 CFStringRef timelineModifiedNoticeName()

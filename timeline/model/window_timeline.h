@@ -1,8 +1,10 @@
 // The timeline of a window: the one lookup that every caller uses. Main thread.
 #pragma once
 
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
+#include "ui/window_registry.h"
 
 class Time_Line__;
 
@@ -40,3 +42,16 @@ WindowRef newTimelineWindow();
 // The timeline object of a timeline window, closing or not; a null window is logged and answers
 // null, a window of another type is reported (Do_Death_Message) and answers null.
 Time_Line__* Class_TiLi(WindowRef window);
+
+// Calls each with the timeline of every timeline window of the window list, front to back, hidden
+// ones included; windows without a timeline are skipped.
+template <typename Each>
+void For_Each_Timeline(Each each)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        if (windowType_F(window) != TIMELINE_WINDOW)
+            continue;
+        if (Time_Line__* timeline = Class_TiLi(window))
+            each(*timeline);
+    }
+}

@@ -2,24 +2,9 @@
 // the timeline window.
 #pragma once
 
-#include "core/window_types.h"
 #include "platform/toolbox/window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
-#include "ui/window_registry.h"
-
-// Calls each with the timeline of every timeline window of the window list, front to back, hidden
-// ones included; windows without a timeline are skipped.
-template <typename Each>
-void For_Each_Timeline(Each each)
-{
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        if (windowType_F(window) != TIMELINE_WINDOW)
-            continue;
-        if (Time_Line__* timeline = Class_TiLi(window))
-            each(*timeline);
-    }
-}
 
 // window receives the first timeline window whose timeline was made with that creation number;
 // null for the number 0, when none matches or when no window is in front.

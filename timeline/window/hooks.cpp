@@ -3,11 +3,15 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
+#include "timeline/documents/file_openers.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_undo.h"
+#include "timeline/window/label_edit_window.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_closing.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/window_kinds.h"
 #include "ui/window_registry.h"
 
@@ -31,6 +35,17 @@ void observeRedrawRequests()
     }();
 }
 
+// Labels added from a code window: the label edit windows follow and redraw.
+void observeInstanceLabelChanges()
+{
+    static const bool observing [[maybe_unused]] = [] {
+        NSNotificationCenter::defaultCenter()->addObserver(
+            instanceLabelsChangedNoticeName(), nullptr,
+            [](const NSNotification&) { Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change(); });
+        return true;
+    }();
+}
+
 }  // namespace
 
 void registerTimelineHooks()
@@ -38,7 +53,10 @@ void registerTimelineHooks()
     registerTimelineWindowClosing();
     registerInstanceAdjustmentsClosing();
     registerTimelineWindowKinds();
+    registerTimelineWindowState();
+    registerTimelineDocumentOpeners();
     TIMELINE_WINDOW__observe_timeline_changes();
     observeRedrawRequests();
+    observeInstanceLabelChanges();
     timeline::registerLabelUndo();
 }

@@ -1,6 +1,6 @@
-// The undo kinds of label edits in the application's undo dispatcher (ui/undo_dispatcher.h):
-// 5 a label added, 6 labels hidden (undone by swapping the visibility of the undoable labels),
-// 7 a label moved, 8 labels sorted (undone by putting the labels back at the positions remembered
+// The undo kinds of label edits (timeline/model/label_undo_kinds.h) in the application's undo
+// dispatcher (ui/undo_dispatcher.h): 5 a label added, 6 labels hidden (undone by swapping the
+// visibility of the undoable labels), 7 a label moved, 8 labels sorted (undone by putting the labels back at the positions remembered
 // before), each recorded on a timeline window or on a label edit window (which stands for its
 // linked timeline); 19 an untitled label added through a label edit window, undone by that
 // window itself. Recording 5 to 8 first ends the timeline's pending label undo and deletes its
@@ -8,17 +8,9 @@
 // two undo values (ui/undo_flags.h). Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "timeline/model/label_undo_kinds.h"
 
 namespace timeline {
-
-enum : SInt32 {
-    kUndoLabelAdded = 5,
-    kUndoLabelsHidden = 6,
-    kUndoLabelMoved = 7,
-    kUndoLabelsSorted = 8,
-    kUndoUntitledLabel = 19,
-};
 
 // Registers the kinds above with the dispatcher.
 void registerLabelUndo();

@@ -13,6 +13,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/documents/opening.h"
 #include "timeline/model/timeline_change.h"
+#include "timeline/model/timeline_dictionary.h"
 #include "movie/player/source_movie_window.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "ui/port_accessors.h"
@@ -177,7 +178,6 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
     if (title)
         CFRelease(title);
-    registerTimelineWindowState();
     timeline->window_companion = new Window_Super__Timeline__;
     timeline->window_companion->setup_and_load_nib(host);
     KQTimelineButtonActivation::activateButtonsOnOpen(host);
@@ -189,4 +189,19 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     timeline->PLAY_HEAD__Create_LINE_Window();
     postTimelineListChange();
     return window;
+}
+
+void registerTimelineWindowState()
+{
+    setTimelineWindowStateSource([](const Time_Line__& timeline) {
+        TimelineWindowState state;
+        if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class(); source && NSWindow::isLive(source->ns_window)) {
+            state.movie_window = source->window_ref;
+            state.movie_attached = static_cast<bool>(source->qt_movie);
+            state.movie_loops = state.movie_attached && source->qt_movie.get()->loops();
+        }
+        if (timeline.window_companion)
+            state.recent_matrix = timeline.window_companion->recentMatrixQuickOpenURL();
+        return state;
+    });
 }

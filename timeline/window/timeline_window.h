@@ -11,3 +11,7 @@ class NSWindow;
 // flag keeps the play-head line hidden. Null (host null) when no window could be made. The
 // timeline closes the window when it is deleted.
 WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host);
+
+// Lets the timeline dictionary read the timeline's movie window and toolbar state (see
+// setTimelineWindowStateSource). Part of the timeline's registration.
+void registerTimelineWindowState();

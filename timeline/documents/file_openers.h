@@ -1,0 +1,6 @@
+// The documents side's ways of opening timeline files for the callers below it
+// (timeline/model/file_openers.h). Main thread.
+#pragma once
+
+// Registers them; part of the timeline's registration.
+void registerTimelineDocumentOpeners();
