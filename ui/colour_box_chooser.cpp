@@ -54,7 +54,7 @@ void labelSize(SInt32& width, SInt32& height)
 WindowRef makeChooserWindow(const Rect& bounds)
 {
     WindowRef window = nullptr;
-    if (CreateNewWindow(kHelpWindowClass, kWindowNoAttributes, &bounds, &window) != noErr)
+    if (CreateNewWindow(kHelpWindowClass, kWindowNoTitleBarAttribute, &bounds, &window) != noErr)
         return nullptr;
     return window;
 }
