@@ -9,6 +9,7 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "timeline/model/time_line.h"
+#include "ui/floating_objects.h"
 #include "ui/keyboard_focus.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"
@@ -106,6 +107,7 @@ void KQApplicationDelegate::applicationDidBecomeActive()
     Disable_Screen_Updates(kActivationLevels);
     Handle_Event(2);
     NSWINDOW__setViewsNeedDisplay__for_All_Windows();
+    Draw_All_Floating_Objects();
     Enable_Screen_Updates(kActivationLevels);
 }
 

@@ -58,6 +58,7 @@
 #include "timeline/window/time_range_slider.h"
 #include "timeline/window/timeline_note_window.h"
 #include "timeline/window/window_groups.h"
+#include "ui/floating_objects.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
 #include "ui/select_all.h"
@@ -135,8 +136,8 @@ void Strip_Instance_Contents()
 
 // Null handlers: the subsystem of the command is not built yet.
 constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
-    {1, nullptr, "Line", nullptr, false},
-    {2, nullptr, "Angle", nullptr, false},
+    {1, nullptr, "Line", [] { New_Floating_Object(kFloatingObjectLine); }, false},
+    {2, nullptr, "Angle", [] { New_Floating_Object(kFloatingObjectAngle); }, false},
     {3, nullptr, "Play backwards", [] { Movie_Play_Backwards(); }, false},
     {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
     {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},

@@ -13,8 +13,6 @@
 #include <memory>
 
 SInt32 g_DEVLAYED_EVENT__check_for_an_event = 0;
-SInt32 g_old_DELAYED_procedure_type = 0;
-NSInteger g_DELAYED_procedure_extra_value_1 = 0;
 
 namespace {
 

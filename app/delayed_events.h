@@ -8,6 +8,7 @@
 
 #include "platform/appkit/geometry.h"
 #include "platform/toolbox/types.h"
+#include "ui/closing_requests.h"
 
 enum : UInt32 {
     kDELAYED_EVENT_blank = 0,
@@ -19,8 +20,6 @@ enum : UInt32 {
 
 enum : SInt32 {
     kDELAYED_EVENT_slots = 100,
-    kDELAYED_procedure_close_window = 5,
-    kDELAYED_procedure_close_floating_object_windows = 6,
 };
 
 struct DELAYED_EVENT__class_v2 {
@@ -34,10 +33,6 @@ struct DELAYED_EVENT__class_v2 {
 
 // Set when some slot may be filled.
 extern SInt32 g_DEVLAYED_EVENT__check_for_an_event;
-// The closing request: 0 none, 5 the window of number g_DELAYED_procedure_extra_value_1, 6 every
-// floating object window.
-extern SInt32 g_old_DELAYED_procedure_type;
-extern NSInteger g_DELAYED_procedure_extra_value_1;
 
 // Creates the table (once; again clears it) and schedules the first menu refresh.
 void DELAYED_EVENT__Initialise();

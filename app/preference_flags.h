@@ -7,6 +7,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "timeline/window/instance_adjustments_dialog.h"
+#include "ui/floating_objects.h"
 
 extern SInt32 g_PREFERENCE_options_SHOW_TIMELINE_WINDOW_BUTTON_INFO;
 extern SInt32 g_PREFERENCE_options_SHOW_INSTANCE_TEXT_INFO;
@@ -32,8 +33,6 @@ extern SInt32 g_PREFERENCE_Champion_merge_overlapping_instances;
 extern SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances;
 extern double g_PREFERENCE_audio_multiply;                            // 5 to 1200
 extern Point g_PREFERENCE_Point_Edit_Object_Window_Origin;
-extern double g_PREFERENCE_Vertical_Scale_Biomechanical_Objects;
-extern double g_PREFERENCE_Horizontal_Scale_Biomechanical_Objects;
 extern SInt32 g_PREFERENCE_Video_Output_Menu_choice;
 extern SInt32 g_PREFERENCE__Instance_Monitor_NU_Frames;
 extern double g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame;

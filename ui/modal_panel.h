@@ -3,6 +3,8 @@
 // remembering its place. Main thread only.
 #pragma once
 
+#include "platform/appkit/controls.h"
+#include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/types.h"
@@ -21,3 +23,9 @@ SInt32 MODAL_PANEL__Run(NSWindow* window, NSView* first_responder, const Modal_P
                         SInt32& result, SInt32 cancelled);
 // Closes a live window, remembering its place, and releases it (null: nothing).
 void MODAL_PANEL__Close(NSWindow* window, Modal_Panel_Place& place);
+// Adds a push button titled with the translation of the English title, sending the action to the
+// target; the parent holds it.
+NSButton* MODAL_PANEL__Add_Button(NSView* parent, CFStringRef title, CFStringRef action, NSResponder* target, NSRect frame);
+// Whether the current event is the Return or Enter key: a text field's action then answers the
+// panel's default button (leaving the field by other means does not).
+bool MODAL_PANEL__Entered_by_Return();

@@ -2,8 +2,10 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "tests/timeline/cancelling_progress.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/timeline_commands.h"
+#include "timeline/model/timeline_undo.h"
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 
@@ -132,6 +134,35 @@ TEST_F(TimelineCommands, DuplicatedRowsComeBelowTheirSourcesOrAtTheEndWithOption
         EXPECT_EQ(visibleTimes(4), (CommandTimes{{5, 6}})) << c.option;
         EXPECT_EQ(visibleTimes(5), (CommandTimes{{7, 8}})) << c.option;
     }
+}
+
+TEST_F(TimelineCommands, ACancelledDuplicateLeavesTheTimelineAsBeforeWithoutAnUndoStep)
+{
+    while (timeline_->Number_Code_Rows() < 3)
+        timeline_->Add_Row();
+    const char* rowNames[] = {"A", "Pass", "C"};
+    for (SInt32 row = 1; row <= 3; ++row)
+        timeline_->Set_Row_Name_cf(row, cfText(rowNames[row - 1]).get(), 1);
+    timeline_->Add_Instance(2, 10, 20, 0, 0);
+    timeline_->Add_Instance(3, 5, 6, 0, 0);
+    selectRows({2, 3});
+    timeline_->changed_since_save = 0;
+    const CFIndex entries = timeline_->undo_manager->entryCount();
+    CancellingProgress progress;
+    Duplicate_Selected_Time_Line_Window_Rows();
+    EXPECT_GT(progress.windowsSeen, 0) << "the progress window appeared";
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "Pass", "C"}));
+    EXPECT_EQ(visibleTimes(2), (CommandTimes{{10, 20}}));
+    EXPECT_EQ(visibleTimes(3), (CommandTimes{{5, 6}}));
+    EXPECT_EQ(timeline_->undo_manager->entryCount(), entries) << "no undo step for a cancelled command";
+    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->Get_Handle_to_row_struct(2)->selected, 1) << "the selection as before";
+
+    progress.cancel = false;
+    Duplicate_Selected_Time_Line_Window_Rows();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "Pass", "Pass[1]", "C", "C[1]"})) << "shown, not cancelled";
+    Undo_last_Thing();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "Pass", "C"}));
 }
 
 TEST_F(TimelineCommands, DuplicatingWithoutASelectedRowSaysSoAndChangesNothing)

@@ -3,10 +3,12 @@
 #include "core/window_types.h"
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"
+#include "tests/timeline/cancelling_progress.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "movie/player/source_movie_window.h"
 #include "timeline/window/timeline_copying.h"
 #include "ui/front_windows.h"
+#include "ui/window_order.h"
 
 #include <unistd.h>
 
@@ -251,6 +253,26 @@ TEST_F(TimelineCopying, MergingTakesTheRowsWithSelectedInstancesIntoANewTimeline
     EXPECT_EQ(timeline->view_start, 0);
     EXPECT_EQ(timeline->view_end, 2);
     delete timeline;
+}
+
+TEST_F(TimelineCopying, ACancelledMergeClosesTheHalfMadeTimelineAndLeavesTheOthers)
+{
+    name(*timeline_, 1, "Pass");
+    add(*timeline_, 1, 1, 2, true);
+    destination_->changed_since_save = 0;
+    const std::vector<std::string> before = names(*destination_);
+    const std::vector<std::string> source = names(*timeline_);
+    const SInt32 timelines = Count_Windows_of_Type(TIMELINE_WINDOW);
+    CancellingProgress progress;
+    EXPECT_EQ(Merge_timeline_windows(), 0);
+    EXPECT_GT(progress.windowsSeen, 0);
+    EXPECT_EQ(Count_Windows_of_Type(TIMELINE_WINDOW), timelines) << "no merged timeline is left";
+    EXPECT_EQ(names(*timeline_), source);
+    EXPECT_EQ(names(*destination_), before);
+    EXPECT_EQ(destination_->changed_since_save, 0);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty() ||
+                testsupport::scriptedPrompts().shown().back().alert.messageText.find("save") == std::string::npos)
+        << "no save question for the half-made merge";
 }
 
 TEST(TimelineMerging, WithoutATimelineWindowTheMergeSaysSo)

@@ -3,6 +3,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "fake_windows.h"
+#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 
 TEST(RectOverlap, RectanglesThatShareAnEdgeDoNotOverlapButFramesThatCrossDo)

@@ -56,12 +56,16 @@ SInt32 Time_Line__::Copy_Instance_and_Insert_Instance(SInt32 source_row, SInt32 
     return 0;
 }
 
-void Time_Line__::Duplicate_Selected_Time_Line_Window_Rows_Now()
+bool Time_Line__::Duplicate_Selected_Time_Line_Window_Rows_Now(const std::function<bool(double)>& step)
 {
     changed_since_save = 1;
     const bool toEnd = GetCurrentKeyModifiers() & optionKey;
-    for (const auto& row : rows_)
+    SInt32 selected = 0;
+    for (const auto& row : rows_) {
         row->temp_flag = row->selected ? 1 : 0;
+        selected += row->temp_flag;
+    }
+    SInt32 copied = 0;
     for (SInt32 source = 1; source <= Number_Code_Rows(); ++source) {
         if (!Temp_Flags_Row__get_value(source))
             continue;
@@ -76,8 +80,11 @@ void Time_Line__::Duplicate_Selected_Time_Line_Window_Rows_Now()
         CFMutableStringRef unique = name.get();
         Get_Unique_Row_Name(unique);
         Set_Row_Name_cf(copy, unique, 1);
+        if (step && !step(double(++copied) / selected))
+            return false;
     }
     Reposition_Scroll_Bars();
     Draw_TimeLine_CodeWindow_Area(0);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    return true;
 }

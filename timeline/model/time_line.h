@@ -25,6 +25,7 @@
 #include "ui/window_object_type.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -1188,6 +1189,10 @@ public:
     SInt32 UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt32 check);
     // One step of undo (0) or redo (1), then the window is refreshed. 0; -1 without an undo manager.
     SInt32 UNDO_or_REDO__from_dictionary_Item(SInt32 redo);
+    // Takes the rows back to the newest whole-timeline entry, remembered before an edit that was then
+    // cancelled, and removes that entry when the edit added it (entries_before: the count before
+    // it remembered). 0; -1 without such an entry.
+    SInt32 UNDO__Cancel_Edit(CFIndex entries_before);
     // Replaces every row by the rows of the dictionary; with redraw, refreshes the window after.
     void UNDO__replace_whole_timeline_with_Dictionary(CFDictionaryRef dictionary, SInt32 redraw);
     // Replaces the row numbered "undo_row" by the one row of the dictionary; a number outside the
@@ -1368,7 +1373,9 @@ public:
     SInt32 Insert_New_Row_At_Position(SInt32 position);
     // Puts a copy of each selected row, with its instances, labels and free texts and a unique
     // name made from the source's, directly below it (at the end when Option is held), then redraws.
-    void Duplicate_Selected_Time_Line_Window_Rows_Now();
+    // step is told the fraction done after each row; when it answers false the copying stops and
+    // false is answered (the caller puts the rows back).
+    bool Duplicate_Selected_Time_Line_Window_Rows_Now(const std::function<bool(double)>& step = {});
     // Copies every visible instance of the source row into the destination row (offset 0).
     SInt32 Copy_All_Instance_Info(SInt32 source_row, SInt32 destination_row);
     // Adds a copy of one instance, with its content, to the destination row as an undoable

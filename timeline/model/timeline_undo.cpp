@@ -230,6 +230,12 @@ void Undo_Manager_Y::replaceNewestEntry(CFMutableDictionaryRef whole)
     CFArraySetValueAtIndex(array_of_dict_pointers_.get(), 0, whole);
 }
 
+void Undo_Manager_Y::dropNewestEntry()
+{
+    if (count() > 0)
+        CFArrayRemoveValueAtIndex(array_of_dict_pointers_.get(), 0);
+}
+
 SInt32 Undo_Manager_Y::Get_start_dictionary_item_for_REDO(CFDictionaryRef dictionary) const
 {
     SInt32 start = 0;
@@ -363,6 +369,18 @@ void Time_Line__::UNDO__replace_whole_timeline_with_Dictionary(CFDictionaryRef d
     replaceAllRows(*this, dictionary);
     if (redraw)
         refreshWindow(*this);
+}
+
+SInt32 Time_Line__::UNDO__Cancel_Edit(CFIndex entries_before)
+{
+    CFDictionaryRef before = undo_manager ? undo_manager->Get_Dictionary_at_Array_Item(0) : nullptr;
+    if (!before || !isKind(before, allRows()))
+        return -1;
+    const CFRef<CFDictionaryRef> kept = CFRef<CFDictionaryRef>::retain(before);
+    if (undo_manager->entryCount() > entries_before)
+        undo_manager->dropNewestEntry();
+    UNDO__replace_whole_timeline_with_Dictionary(kept.get(), 1);
+    return 0;
 }
 
 SInt32 Time_Line__::UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dictionary, SInt32 redraw)

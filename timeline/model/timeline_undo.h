@@ -45,6 +45,9 @@ public:
     // Puts the whole-timeline dictionary (it gets "undo_key" "ALL ROWS") in place of the newest
     // entry, keeping that entry's "undo_time".
     void replaceNewestEntry(CFMutableDictionaryRef whole);
+    CFIndex entryCount() const { return count(); }
+    // Removes the newest entry; nothing when there is none.
+    void dropNewestEntry();
     // The index of the nearest "ALL ROWS" entry newer than the entry; 0 when none.
     SInt32 Get_start_dictionary_item_for_REDO(CFDictionaryRef dictionary) const;
 

@@ -23,23 +23,10 @@ namespace {
 
 constexpr CGFloat kWidth = 400;
 constexpr CGFloat kHeight = 132;
-constexpr UInt16 kReturnKeyCode = 36;
-constexpr UInt16 kEnterKeyCode = 76;
 constexpr CGFloat kInset = 20;
 
 Edit_Label_Dialog* gCurrent = nullptr;
 Modal_Panel_Place gPlace;
-
-NSButton* addButton(NSView* parent, CFStringRef title, CFStringRef action, NSResponder* target, NSRect frame)
-{
-    auto* button = new NSButton(frame);
-    button->setTitle(translatedMessage(title).get());
-    button->setTarget(target);
-    button->setAction(action);
-    parent->addSubview(button);
-    button->release();
-    return button;
-}
 
 NSTextField* addLabel(NSView* parent, CFStringRef text, NSRect frame)
 {
@@ -102,10 +89,10 @@ void Edit_Label_Dialog::build()
     captionFrame.origin.x = number_text->frame().origin.x - 4 - captionFrame.size.width;
     caption->setFrame(captionFrame);
 
-    previous_button = addButton(content, CFSTR("Previous"), CFSTR("previousLabel:"), this, NSMakeRect(kInset, 16, 80, 32));
-    next_button = addButton(content, CFSTR("Next"), CFSTR("nextLabel:"), this, NSMakeRect(kInset + 86, 16, 80, 32));
-    cancel_button = addButton(content, CFSTR("Cancel"), CFSTR("cancel:"), this, NSMakeRect(kWidth - kInset - 166, 16, 80, 32));
-    ok_button = addButton(content, CFSTR("OK"), CFSTR("ok:"), this, NSMakeRect(kWidth - kInset - 80, 16, 80, 32));
+    previous_button = MODAL_PANEL__Add_Button(content, CFSTR("Previous"), CFSTR("previousLabel:"), this, NSMakeRect(kInset, 16, 80, 32));
+    next_button = MODAL_PANEL__Add_Button(content, CFSTR("Next"), CFSTR("nextLabel:"), this, NSMakeRect(kInset + 86, 16, 80, 32));
+    cancel_button = MODAL_PANEL__Add_Button(content, CFSTR("Cancel"), CFSTR("cancel:"), this, NSMakeRect(kWidth - kInset - 166, 16, 80, 32));
+    ok_button = MODAL_PANEL__Add_Button(content, CFSTR("OK"), CFSTR("ok:"), this, NSMakeRect(kWidth - kInset - 80, 16, 80, 32));
     ok_button->setKeyEquivalent(CFSTR("\r"));
     cancel_button->setKeyEquivalent(CFSTR("\x1b"));
 }
@@ -161,9 +148,7 @@ bool Edit_Label_Dialog::tryToPerform_with(CFStringRef action, NSObject*)
         result_ = kEditLabelOK;
     } else if (CFEqual(action, CFSTR("nameEntered:"))) {
         // Return or Enter in the name field is the default item; leaving the field is not.
-        const EventRef event = GetCurrentEvent();
-        if (event && event->eventClass == kEventClassKeyboard &&
-            (event->keyCode == kReturnKeyCode || event->keyCode == kEnterKeyCode)) {
+        if (MODAL_PANEL__Entered_by_Return()) {
             storeName();
             result_ = kEditLabelOK;
         }

@@ -2,17 +2,21 @@
 #include "timeline/window/timeline_commands.h"
 
 #include "core/time.h"
+#include "core/translated_message.h"
 #include "core/window_types.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/model/timeline_undo.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
+#include "ui/progress_simple.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 #include <ranges>
+#include <vector>
 
 namespace {
 
@@ -135,8 +139,21 @@ void Duplicate_Selected_Time_Line_Window_Rows()
         Msg(PSTR("Select the rows to duplicate first."));
         return;
     }
+    const CFIndex entries = timeline->undo_manager->entryCount();
+    const SInt32 changed = timeline->changed_since_save;
+    std::vector<UInt8> selected;
+    for (SInt32 row : rows)
+        selected.push_back(timeline->Get_Handle_to_row_struct(row)->selected);
     rememberForUndo(*timeline);
-    timeline->Duplicate_Selected_Time_Line_Window_Rows_Now();
+    Long_Command_Progress progress(translatedMessage(CFSTR("Duplicating rows")).get(), true);
+    if (!timeline->Duplicate_Selected_Time_Line_Window_Rows_Now([&progress](double done) { return progress.Step(done); })) {
+        timeline->UNDO__Cancel_Edit(entries);
+        timeline->changed_since_save = changed;
+        for (SInt32 row : rows)
+            timeline->Get_Handle_to_row_struct(row)->selected = selected[static_cast<std::size_t>(row - 1)];
+        timeline->Draw_Visible_Code_Rows_and_Categories();
+        return;
+    }
     timeline->Note_Change(kTimelineChangeRows);
 }
 

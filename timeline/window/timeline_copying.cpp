@@ -4,6 +4,7 @@
 #include "timeline/window/timeline_copying.h"
 #include "core/file_copying.h"
 #include "core/flags.h"
+#include "core/translated_message.h"
 #include "core/window_types.h"
 #include "movie/making/segment_insertion.h"
 #include "platform/media/movie.h"
@@ -13,11 +14,14 @@
 #include "timeline/model/timeline_change.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/window_closing.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
+#include "ui/progress_simple.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -226,9 +230,21 @@ SInt32 Merge_timeline_windows()
         return 0;
     ShowWindow(merged);
     SelectWindow(merged);
-    for (WindowRef window = first; window; window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW)) {
+    std::vector<WindowRef> sources;
+    for (WindowRef window = first; window; window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW))
         if (window != merged)
-            TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(window, merged, 1);
+            sources.push_back(window);
+    Long_Command_Progress progress(translatedMessage(CFSTR("Merging timelines")).get(), true);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (IsValidWindowPtr(sources[i]))
+            TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(sources[i], merged, 1);
+        if (!progress.Step(double(i + 1) / sources.size())) {
+            // The sources are untouched: the half-made merge goes without a question.
+            timeline->changed_since_save = 0;
+            timeline->c_file_dirty_ON_CLOSE = 0;
+            TIMELINE__Close_Window_with_Save_Check(merged);
+            return 0;
+        }
     }
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
     // Without a movie the view runs to the latest instance end.
