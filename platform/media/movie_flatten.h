@@ -50,11 +50,14 @@ struct ExportSettings {
     int height = 0;                     // even; 0: the source's, or in proportion to width
     double frameRate = 0;               // 0: the source's
     int keyFrameInterval = 0;           // frames; 0: the encoder's
+    std::string profile;                // H.264 profile ("main"); empty: the encoder's
+    std::string level;                  // H.264 level ("4.1"); empty: the encoder's
     SoundCodec soundCodec = SoundCodec::source;
     int soundBitRate = 128000;          // AAC, bits per second
     int sampleRate = 0;                 // 0: the source's
     int channels = 0;                   // 0: the source's, at most 2
     int threads = 0;                    // per encoder; 0: the encoder chooses
+    bool encodeAlways = false;          // encode every track, also one that is already as asked
 };
 
 // Told the fraction written (0 to 1) now and then; answering false cancels the flattening.
