@@ -1,10 +1,8 @@
 #include "capture/ip/ip_recorder_manager.h"
 
-#include "core/translation.h"
+#include "capture/ip/ip_alerts.h"
 #include "platform/appkit/main_queue.h"
-#include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
-#include "platform/cf/string.h"
 #include "platform/media/ip_capture_preview_view.h"
 #include "platform/media/ip_stream_recorder.h"
 
@@ -55,11 +53,6 @@ platform::media::IPRecorderConfiguration recordingOptions()
     return options;
 }
 
-std::string translated(const char* english, CFStringRef comment)
-{
-    return CFStringToUTF8(KQTranslate(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english)).get(), comment));
-}
-
 // The alert of a recorder error: title and informative text.
 std::pair<std::string, std::string> errorAlertTexts(int code)
 {
@@ -74,7 +67,7 @@ std::pair<std::string, std::string> errorAlertTexts(int code)
         return {"Connection failed.", "Please verify that the IP address and Port number are correct."};
     default: break;
     }
-    const std::string title = translated("Connection Failed (%d).", CFSTR("Alert"));
+    const std::string title = IPCaptureTranslated("Connection Failed (%d).", "Alert");
     char text[256];
     std::snprintf(text, sizeof text, title.c_str(), code);
     return {text, network};
@@ -244,11 +237,7 @@ void KQIPRecorderManager::recorderFailed(const std::string& error, const std::st
     else
         disconnectFromIPFeed();
     const auto [title, text] = errorAlertTexts(code);
-    platform::Alert alert;
-    alert.messageText = translated(title.c_str(), CFSTR("Alert"));
-    alert.informativeText = translated(text.c_str(), CFSTR("Alert description"));
-    alert.buttons = {"OK"};
-    platform::prompts().runAlert(alert);
+    IPCaptureAlert(title, text);
 }
 
 std::string KQIPRecorderManager::segmentPath(SInt32 index) const
@@ -357,6 +346,7 @@ void KQIPRecorderManager::completeDisconnectFromFFmpegRecorder()
     stopConvertingTimer();
     disconnectFromIPFeed();
     removeSegmentFolder();
+    captureStatus_ = kIPCaptureNew;
     if (captureDelegate_)
         captureDelegate_->stoppedCapture();
 }

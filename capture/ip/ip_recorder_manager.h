@@ -25,7 +25,7 @@ class IPStreamRecorder;
 struct IPRecorderConfiguration;
 }
 
-// Statuses of captureStatus.
+// Statuses of captureStatus; a finished capture is back at kIPCaptureNew.
 constexpr SInt32 kIPCaptureNew = 0;
 constexpr SInt32 kIPCaptureConnected = 2;
 constexpr SInt32 kIPCaptureFinishing = 3;
