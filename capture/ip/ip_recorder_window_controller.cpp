@@ -386,6 +386,11 @@ void KQIPRecorderWindowController::toggleRecording(NSObject* sender)
     if (!createPackage(answer.path))
         return;
     packageURL_ = answer.path;
+    behindLive_ = false;
+    if (NSWindow* made = IPCapture_Prepare_Timeline(packageURL_))
+        timelineWindowRef_ = made->windowRef_();
+    else
+        logLine("The capture timeline cannot be made in " + packageURL_);
     manager_.setPreset(inspector()->feedPreset());
     manager_.createNewPackageWithURL(packageURL_);
     if (sender) {
@@ -430,9 +435,6 @@ void KQIPRecorderWindowController::startedCapture()
     recordButton_->setTitle(IPCaptureText(translated("Stop")).get());
     recordButton_->setEnabled(true);
     writeMovieInformation();
-    behindLive_ = false;
-    if (NSWindow* made = IPCapture_Prepare_Timeline(packageURL_))
-        timelineWindowRef_ = made->windowRef_();
     if (NSWindow* own = window())
         own->orderFront();
     NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderDidStartNotification, this);
