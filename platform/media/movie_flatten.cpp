@@ -261,8 +261,6 @@ bool isPcm16(AVCodecID codec)
 // that it may be copied.
 bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& stream, AVRational frameRate)
 {
-    if (settings.encodeAlways)
-        return false;
     if (stream.codec_type == AVMEDIA_TYPE_VIDEO) {
         bool codec = settings.videoCodec == VideoCodec::source || codecIdOf(settings.videoCodec) == stream.codec_id;
         bool size = (settings.width == 0 && settings.height == 0)

@@ -57,7 +57,6 @@ struct ExportSettings {
     int sampleRate = 0;                 // 0: the source's
     int channels = 0;                   // 0: the source's, at most 2
     int threads = 0;                    // per encoder; 0: the encoder chooses
-    bool encodeAlways = false;          // encode every track, also one that is already as asked
 };
 
 // Told the fraction written (0 to 1) now and then; answering false cancels the flattening.

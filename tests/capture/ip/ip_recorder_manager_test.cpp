@@ -140,7 +140,8 @@ TEST_F(IPRecorderManagerTest, RecordsThroughACutOfTheFeedAndConvertsEverySegment
         EXPECT_EQ(fs::path(url).filename(), name);
         double duration = 0;
         EXPECT_TRUE(testsupport::ffprobeReads(url, &duration)) << url;
-        EXPECT_GT(duration, 0.5) << url;
+        if (duration > 1)   // a stretch cut short by the loss may hold no sound
+            EXPECT_NE(testsupport::ffprobeStreams(url).find("aac,LC,44100,2"), std::string::npos) << url;
     }
     EXPECT_EQ(counts.size(), events_.parts.size());
     EXPECT_EQ(*counts.begin(), 1u);

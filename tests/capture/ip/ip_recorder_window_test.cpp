@@ -130,18 +130,25 @@ protected:
         window->toggleRecording(window->recordButton());
     }
 
+    // The window connected to the camera, ready to record; null when it does not get there.
+    KQIPRecorderWindowController* openConnected()
+    {
+        if (!camera_.start())
+            return nullptr;
+        chooseFeed(camera_.url());
+        KQIPRecorderWindowController* window = openWindow();
+        return window && runUntil([&] { return window->recordButton()->isEnabled(); }, 30) ? window : nullptr;
+    }
+
     platform::InMemoryKeychain keychain_;
     fs::path folder_;
+    testsupport::LoopbackFeed camera_;
 };
 
 TEST_F(IPWindowTest, RecordsAFeedIntoAPackageAndItsTimelineThenClosesItself)
 {
-    testsupport::LoopbackFeed camera;
-    ASSERT_TRUE(camera.start());
-    chooseFeed(camera.url());
-    KQIPRecorderWindowController* window = openWindow();
+    KQIPRecorderWindowController* window = openConnected();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(runUntil([&] { return window->recordButton()->isEnabled(); }, 30));
     ASSERT_TRUE(runUntil([&] { return window->previewView()->hasPicture(); }, 30));
 
     testsupport::scriptedPrompts().queueAnswer(0);
@@ -176,12 +183,8 @@ TEST_F(IPWindowTest, RecordsAFeedIntoAPackageAndItsTimelineThenClosesItself)
 
 TEST_F(IPWindowTest, ClosingWhileCapturingAsksAndCancelKeepsTheWindowAndStopsAQuit)
 {
-    testsupport::LoopbackFeed camera;
-    ASSERT_TRUE(camera.start());
-    chooseFeed(camera.url());
-    KQIPRecorderWindowController* window = openWindow();
+    KQIPRecorderWindowController* window = openConnected();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(runUntil([&] { return window->recordButton()->isEnabled(); }, 30));
     record(window, folder_ / "Match.WQpkg");
     ASSERT_TRUE(runUntil([&] { return window->ipRecorderManager().isRecording(); }, 30));
 

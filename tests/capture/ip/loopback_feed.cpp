@@ -92,18 +92,36 @@ void LoopbackFeed::stop()
     pid_ = 0;
 }
 
-bool ffprobeReads(const std::string& path, double* duration)
+namespace {
+
+// The output of the command; *clean whether it ended well.
+std::string run(const std::string& command, bool* clean)
 {
-    const std::string command = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name:format=duration -of "
-                                "default=noprint_wrappers=1 '" + path + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
     std::string output;
     char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
         output += buffer;
-    const bool clean = ::pclose(pipe) == 0;
+    *clean = pipe && ::pclose(pipe) == 0;
+    return output;
+}
+
+}  // namespace
+
+std::string ffprobeStreams(const std::string& path)
+{
+    bool clean = false;
+    return run("ffprobe -v error -show_entries stream=codec_name,profile,width,height,level,sample_rate,channels -of csv=p=0 '"
+                   + path + "' 2>&1",
+               &clean);
+}
+
+bool ffprobeReads(const std::string& path, double* duration)
+{
+    bool clean = false;
+    const std::string output = run("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name:format=duration -of "
+                                   "default=noprint_wrappers=1 '" + path + "' 2>&1",
+                                   &clean);
     const std::size_t at = output.find("duration=");
     if (duration && at != std::string::npos)
         *duration = std::atof(output.c_str() + at + 9);

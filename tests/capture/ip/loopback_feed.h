@@ -26,5 +26,7 @@ private:
 
 // Whether ffprobe reads the movie file whole: a video stream and a duration.
 bool ffprobeReads(const std::string& path, double* duration = nullptr);
+// ffprobe's line per stream: codec, profile, width, height, level, sample rate, channels (as known).
+std::string ffprobeStreams(const std::string& path);
 
 }  // namespace testsupport
