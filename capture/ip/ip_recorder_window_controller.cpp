@@ -5,7 +5,9 @@
 #include "capture/recorder_window_controller.h"
 #include "core/file_name_rules.h"
 #include "core/flags.h"
+#include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
@@ -152,6 +154,17 @@ std::string clockText(double seconds)
     return text;
 }
 
+// The floating bar of the controls: a dark, translucent band over the picture.
+class IPCaptureControlBar final : public KQDraggableView {
+public:
+    using KQDraggableView::KQDraggableView;
+    void drawRect(NSRect) override
+    {
+        NSColor::colorWithDeviceRed_green_blue_alpha(0, 0, 0, 0.6)->setFill();
+        NSRectFill(bounds());
+    }
+};
+
 }  // namespace
 
 KQIPRecorderWindowController::KQIPRecorderWindowController(KQIPRecorderWindowControllerDelegate* controllerDelegate)
@@ -166,8 +179,9 @@ KQIPRecorderWindowController::~KQIPRecorderWindowController()
 {
     if (!closed_)
         windowWillClose(nullptr);
-    if (inspector()->inspectorDelegate() == this)
-        inspector()->setInspectorDelegate(nullptr);
+    KQIPRecorderInspector* shared = KQIPRecorderInspector::defaultManager();
+    if (shared->inspectorDelegate() == this)
+        shared->setInspectorDelegate(nullptr);
 }
 
 NSWindow* KQIPRecorderWindowController::timelineWindow() const
@@ -216,7 +230,7 @@ void KQIPRecorderWindowController::loadWindow()
     content->release();
     previewView_ = placeView(content, new IPCapturePreviewView(content->bounds()));
     previewView_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-    controllerView_ = placeView(content, new KQDraggableView(NSMakeRect((kContentRect.size.width - kBarSize.width) / 2, 16,
+    controllerView_ = placeView(content, new IPCaptureControlBar(NSMakeRect((kContentRect.size.width - kBarSize.width) / 2, 16,
                                                                     kBarSize.width, kBarSize.height)));
     controllerView_->setIdentifier("KQIPRecorderWindowController.controllerView");
     controllerView_->setAutoresizingMask(NSViewMinXMargin | NSViewMaxXMargin | NSViewMaxYMargin);
@@ -234,6 +248,7 @@ void KQIPRecorderWindowController::loadWindow()
     statusField_->setBezeled(false);
     statusField_->setEditable(false);
     statusField_->setDrawsBackground(false);
+    statusField_->setTextColor(NSColor::whiteColor());
     setWindow(made);
     made->release();
     made->setDelegate(this);
@@ -597,7 +612,5 @@ void KQIPRecorderWindowController::showStatus()
         if (feedLost_)
             text += "\n" + lastNotice_;
     }
-    if (!logLines_.empty() && !manager_.isRecording())
-        text += "\n" + logLines_.back();
     statusField_->setStringValue(IPCaptureText(text).get());
 }

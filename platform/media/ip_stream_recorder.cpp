@@ -22,7 +22,9 @@ constexpr const char* kFeedProtocols = "rtsp,rtsps,rtmp,rtmps,rtp,srtp,udp,tcp,t
 constexpr int kPreviewWidth = 640;
 constexpr auto kPreviewInterval = std::chrono::milliseconds(125);
 constexpr auto kFirstRetry = std::chrono::milliseconds(250);
-constexpr auto kLongestRetry = std::chrono::milliseconds(1000);
+constexpr auto kLongestRetry = std::chrono::milliseconds(500);
+// A feed that comes back has the streams it had: a short look at it is enough.
+constexpr const char* kReconnectAnalysis = "500000";   // microseconds
 constexpr auto kPollStep = std::chrono::milliseconds(20);
 
 struct InputCloser {
@@ -109,7 +111,7 @@ struct IPStreamRecorder::Reader {
     }
 
     // libavformat's code, 0 when connected.
-    int connect()
+    int connect(bool again = false)
     {
         AVFormatContext* context = ffmpeg().avformat_alloc_context();
         if (!context)
@@ -118,6 +120,8 @@ struct IPStreamRecorder::Reader {
         AVDictionary* options = nullptr;
         setOptions(&options, owner.configuration_.inputOptions);
         ffmpeg().av_dict_set(&options, "protocol_whitelist", kFeedProtocols, 0);
+        if (again)
+            ffmpeg().av_dict_set(&options, "analyzeduration", kReconnectAnalysis, 0);
         armDeadline();
         int opened = ffmpeg().avformat_open_input(&context, owner.mediaURL_.c_str(), nullptr, &options);
         ffmpeg().av_dict_free(&options);
@@ -282,7 +286,7 @@ struct IPStreamRecorder::Reader {
                 std::this_thread::sleep_for(kPollStep);
             if (owner.quit_ || owner.stopWanted_)
                 return false;
-            if (connect() == 0)
+            if (connect(true) == 0)
                 return true;
             input.reset();
             wait = std::min(wait * 2, kLongestRetry);

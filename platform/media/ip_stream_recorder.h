@@ -10,7 +10,7 @@
 //   7 recording stopped (the last segment is complete),
 //   8 disconnected,
 //   9 the feed was lost while recording: the segments written stay complete and the reader tries
-//     again, waiting a little longer each time (at most a second),
+//     again, waiting a little longer each time (at most half a second),
 //   10 the feed is back: recording goes on in the next segment.
 // Errors carry libavformat's code, but the codes the IP capture alerts know: a connection that
 // times out (no answer within the timeout, or no data for as long while connected) gives

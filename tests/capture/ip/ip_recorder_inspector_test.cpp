@@ -12,12 +12,54 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
 const CFStringRef kListKey = CFSTR("KQIPRecorderFeedList");
 const CFStringRef kPresetKey = CFSTR("KQIPRecorderFeedPreset");
 const CFStringRef kSelectedKey = CFSTR("KQIPRecorderSelectedFeedKey");
+
+// A feed list as an older version stored it: the passwords in the archive.
+class OldFeed final : public NSObject, public NSCoding {
+public:
+    OldFeed(const char* name, const char* password) : name_(name), password_(password) {}
+    CFTypeID typeID() const override { return 0x4f4c4446; }
+    const char* classNameForKeyedArchiver() const override { return "KQIPFeedDataModel"; }
+    void encodeWithCoder(NSCoder* coder) const override
+    {
+        const std::pair<const char*, std::string> values[] = {{"KQIPFeedDataModelFeedNameKey", name_},
+                                                              {"KQIPFeedDataModelFeedPathKey", "rtsp://cam/live"},
+                                                              {"KQIPFeedDataModelFeedUsernameKey", "admin"},
+                                                              {"KQIPFeedDataModelFeedPasswordKey", password_}};
+        for (const auto& [key, value] : values)
+            coder->encodeObject_forKey(static_cast<const NSObject*>(static_cast<const void*>(
+                                           CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value)).get())),
+                                       CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(key)).get());
+    }
+
+private:
+    std::string name_, password_;
+};
+
+class OldFeedList final : public NSObject, public NSCoding {
+public:
+    explicit OldFeedList(std::vector<CFRef<OldFeed*>> feeds) : feeds_(std::move(feeds)) {}
+    CFTypeID typeID() const override { return 0x4f4c444c; }
+    const char* classNameForKeyedArchiver() const override { return "KQIPFeedList"; }
+    void encodeWithCoder(NSCoder* coder) const override
+    {
+        std::vector<const void*> values;
+        for (const auto& feed : feeds_)
+            values.push_back(feed.get());
+        const auto array = CFRef<CFArrayRef>::adopt(
+            CFArrayCreate(nullptr, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
+        coder->encodeObject_forKey(static_cast<const NSObject*>(static_cast<const void*>(array.get())), CFSTR("KQIPFeedList.feeds"));
+    }
+
+private:
+    std::vector<CFRef<OldFeed*>> feeds_;
+};
 
 class IPInspectorTest : public testing::Test {
 protected:
@@ -129,6 +171,24 @@ TEST_F(IPInspectorTest, PasswordsLiveInTheKeychainAndComeBackWithTheirFeeds)
     EXPECT_EQ(again->feedList()[0]->feedPassword(), "p@ss/w:rd");
     EXPECT_EQ(again->feedList()[1]->feedUsername(), "");
     EXPECT_EQ(again->feedList()[1]->feedPassword(), "");
+}
+
+TEST_F(IPInspectorTest, PasswordsStoredInClearByAnOlderVersionMoveToTheKeychain)
+{
+    const auto old = CFRef<OldFeedList*>::adopt(new OldFeedList(
+        {CFRef<OldFeed*>::adopt(new OldFeed("Main stand", "hunter2")), CFRef<OldFeed*>::adopt(new OldFeed("Goal", ""))}));
+    const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(old.get(), nullptr));
+    ASSERT_NE(data.get(), nullptr);
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(data.get(), kListKey);
+    ASSERT_NE(storedList().find("hunter2"), std::string::npos);
+
+    auto inspector = fresh();
+    ASSERT_EQ(inspector->feedList().size(), 2u);
+    EXPECT_EQ(inspector->feedList()[0]->feedPassword(), "hunter2");
+    EXPECT_EQ(inspector->feedList()[1]->feedPassword(), "");
+    EXPECT_EQ(storedList().find("hunter2"), std::string::npos);
+    EXPECT_EQ(keychain_.count(), 1u);
+    EXPECT_EQ(fresh()->feedList()[0]->feedPassword(), "hunter2");
 }
 
 TEST_F(IPInspectorTest, WithoutAKeychainAPasswordIsKeptForTheRunOnlyNeverInClear)

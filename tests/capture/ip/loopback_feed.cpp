@@ -52,7 +52,7 @@ bool listening(int port)
 
 }  // namespace
 
-LoopbackFeed::LoopbackFeed() : port_(freePort()) {}
+LoopbackFeed::LoopbackFeed(std::string size) : size_(std::move(size)), port_(freePort()) {}
 
 LoopbackFeed::~LoopbackFeed()
 {
@@ -68,9 +68,10 @@ bool LoopbackFeed::start()
 {
     stop();
     const std::string listen = "http://127.0.0.1:" + std::to_string(port_) + "/cam.ts";
+    const std::string source = "testsrc2=size=" + size_ + ":rate=25";
     pid_ = ::fork();
     if (pid_ == 0) {
-        ::execlp("ffmpeg", "ffmpeg", "-nostdin", "-loglevel", "quiet", "-re", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25",
+        ::execlp("ffmpeg", "ffmpeg", "-nostdin", "-loglevel", "quiet", "-re", "-f", "lavfi", "-i", source.c_str(),
                  "-f", "lavfi", "-i", "sine", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-c:a", "aac", "-f", "mpegts",
                  "-listen", "1", listen.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);

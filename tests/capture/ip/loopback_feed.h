@@ -10,7 +10,8 @@ namespace testsupport {
 class LoopbackFeed {
 public:
     // The port is chosen once; start and stop may be called again to cut and restore the feed.
-    LoopbackFeed();
+    // Pictures of the size ("320x240" unless told).
+    explicit LoopbackFeed(std::string size = "320x240");
     ~LoopbackFeed();
     // Starts ffmpeg and waits until it listens; false when it does not within a few seconds.
     bool start();
@@ -20,6 +21,7 @@ public:
     int port() const { return port_; }
 
 private:
+    std::string size_;
     int port_ = 0;
     pid_t pid_ = 0;
 };
