@@ -247,6 +247,7 @@ void KQIPRecorderWindowController::loadWindow()
     statusField_ = placeView(controllerView_, new NSTextField(NSMakeRect(10, 4, kBarSize.width - 20, 30)));
     statusField_->setBezeled(false);
     statusField_->setEditable(false);
+    statusField_->setSelectable(false);
     statusField_->setDrawsBackground(false);
     statusField_->setTextColor(NSColor::whiteColor());
     setWindow(made);
