@@ -150,4 +150,22 @@ TEST_F(IPRecorderManagerTest, RecordsThroughACutOfTheFeedAndConvertsEverySegment
     EXPECT_FALSE(manager_.isRecording());
 }
 
+TEST_F(IPRecorderManagerTest, ACaptureStoppedAtOnceStillFinishes)
+{
+    testsupport::LoopbackFeed feed;
+    ASSERT_TRUE(feed.start());
+    manager_.setFeedURL(feed.url());
+    manager_.setPreset("HD 720");
+    manager_.connectToIPFeed();
+    ASSERT_TRUE(runUntil([&] { return events_.connected; }, 30));
+    const fs::path package = folder_ / "Quick.TLcodes";
+    fs::create_directories(package);
+    manager_.createNewPackageWithURL(package.string());
+    manager_.stopIPCapturing();
+    ASSERT_TRUE(runUntil([&] { return events_.stopped; }, 60 * testsupport::kSlowdown));
+    for (const auto& [url, count] : events_.parts)
+        EXPECT_TRUE(testsupport::ffprobeReads(url)) << url;
+    EXPECT_EQ(manager_.captureStatus(), kIPCaptureNew);
+}
+
 }  // namespace
