@@ -46,6 +46,16 @@ protected:
         manager_.setCaptureDelegate(&events_);
     }
     void TearDown() override { fs::remove_all(folder_); }
+    // Starts the feed and connects to it with the 720p preset.
+    bool connectTo(testsupport::LoopbackFeed& feed)
+    {
+        if (!feed.start())
+            return false;
+        manager_.setFeedURL(feed.url());
+        manager_.setPreset("HD 720");
+        manager_.connectToIPFeed();
+        return runUntil([&] { return events_.connected; }, 30);
+    }
 
     fs::path folder_;
     Events events_;
@@ -105,11 +115,7 @@ TEST_F(IPRecorderManagerTest, AClosedPortIsRefusedWithThePortAlertAndNoPasswordI
 TEST_F(IPRecorderManagerTest, RecordsThroughACutOfTheFeedAndConvertsEverySegment)
 {
     testsupport::LoopbackFeed feed;
-    ASSERT_TRUE(feed.start());
-    manager_.setFeedURL(feed.url());
-    manager_.setPreset("HD 720");
-    manager_.connectToIPFeed();
-    ASSERT_TRUE(runUntil([&] { return events_.connected; }, 30));
+    ASSERT_TRUE(connectTo(feed));
     EXPECT_EQ(manager_.captureStatus(), kIPCaptureConnected);
     const std::string segments = manager_.segmentFolder();
     EXPECT_EQ(fs::status(segments).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -153,11 +159,7 @@ TEST_F(IPRecorderManagerTest, RecordsThroughACutOfTheFeedAndConvertsEverySegment
 TEST_F(IPRecorderManagerTest, ACaptureStoppedAtOnceStillFinishes)
 {
     testsupport::LoopbackFeed feed;
-    ASSERT_TRUE(feed.start());
-    manager_.setFeedURL(feed.url());
-    manager_.setPreset("HD 720");
-    manager_.connectToIPFeed();
-    ASSERT_TRUE(runUntil([&] { return events_.connected; }, 30));
+    ASSERT_TRUE(connectTo(feed));
     const fs::path package = folder_ / "Quick.TLcodes";
     fs::create_directories(package);
     manager_.createNewPackageWithURL(package.string());
