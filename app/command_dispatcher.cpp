@@ -16,6 +16,7 @@
 #include "app/menu_titles.h"
 #include "app/undo_menu_titles.h"
 #include "capture/recorder_window_controller.h"
+#include "capture/ip/ip_session_manager.h"
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/input_state.h"
@@ -156,7 +157,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {18, nullptr, "Open capture window", Open_Capture_Window, false},
     {19, nullptr, "Mirror codes", nullptr, false},
     {20, nullptr, "iCal Capture...", nullptr, false},
-    {21, nullptr, "IP Capture...", nullptr, false},
+    {21, nullptr, "IP Capture...", IP_CAPTURE__Open_Window_from_Menu, false},
     {22, nullptr, "Quickstart capture", nullptr, false},
     {23, nullptr, "Capture pause / resume", nullptr, false},
     {24, nullptr, "Capture stop", nullptr, false},

@@ -53,6 +53,7 @@ extern "C" {
     X(av_rescale_rnd) \
     X(av_sample_fmt_is_planar) \
     X(av_strdup) \
+    X(av_strerror) \
     X(av_timecode_init_from_string) \
     X(av_timecode_make_string) \
     X(av_new_packet) \
@@ -82,12 +83,14 @@ extern "C" {
     X(av_read_frame) \
     X(av_seek_frame) \
     X(av_write_trailer) \
+    X(avformat_alloc_context) \
     X(avformat_alloc_output_context2) \
     X(avformat_close_input) \
     X(avformat_find_stream_info) \
     X(avformat_free_context) \
     X(avformat_index_get_entries_count) \
     X(avformat_index_get_entry) \
+    X(avformat_network_init) \
     X(avformat_new_stream) \
     X(avformat_open_input) \
     X(avformat_write_header) \

@@ -50,6 +50,8 @@ struct ExportSettings {
     int height = 0;                     // even; 0: the source's, or in proportion to width
     double frameRate = 0;               // 0: the source's
     int keyFrameInterval = 0;           // frames; 0: the encoder's
+    std::string profile;                // H.264 profile ("main"); empty: the encoder's
+    std::string level;                  // H.264 level ("4.1"); empty: the encoder's
     SoundCodec soundCodec = SoundCodec::source;
     int soundBitRate = 128000;          // AAC, bits per second
     int sampleRate = 0;                 // 0: the source's

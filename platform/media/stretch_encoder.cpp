@@ -123,6 +123,12 @@ std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRat
     } else if (encoder->id == AV_CODEC_ID_H264 || encoder->id == AV_CODEC_ID_MPEG4) {
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
+    if (!ownHeaders && encoder->id == AV_CODEC_ID_H264) {
+        if (!settings.profile.empty())
+            ffmpeg().av_dict_set(&options, "profile", settings.profile.c_str(), 0);
+        if (!settings.level.empty())
+            ffmpeg().av_dict_set(&options, "level", settings.level.c_str(), 0);
+    }
     codec = openEncoder(encoder, std::move(codec), &options);
     return codec ? std::unique_ptr<StreamEncoder>(new StreamEncoder(std::move(codec))) : nullptr;
 }
