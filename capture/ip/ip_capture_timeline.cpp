@@ -3,11 +3,11 @@
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
-#include "timeline/empty_package.h"
-#include "timeline/saving.h"
-#include "timeline/source_movie_window.h"
-#include "timeline/time_line.h"
-#include "timeline/window_timeline.h"
+#include "timeline/documents/empty_package.h"
+#include "timeline/documents/saving.h"
+#include "movie/player/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 
 namespace {
 
