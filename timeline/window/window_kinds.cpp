@@ -4,6 +4,7 @@
 #include "movie/movie_view.h"
 #include "movie/window/instance_edit_movie.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/timeline_window.h"
 #include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/window_closing.h"
