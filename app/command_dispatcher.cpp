@@ -15,7 +15,7 @@
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
 #include "app/undo_menu_titles.h"
-#include "capture/recorder_window_controller.h"
+#include "capture/older/recorder_wx.h"
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/input_state.h"
@@ -152,7 +152,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {15, nullptr, "Modernize Package", GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize, false},
     {16, nullptr, "Test disk speed...", nullptr, true},
     {17, nullptr, "End user license agreement...", [] { End_User_Agreement_Dialog__v2_1005(1); }, true},
-    {18, nullptr, "Open capture window", Open_Capture_Window, false},
+    {18, nullptr, "Open capture window", RECORDER__new_window_or_bring_to_front, false},
     {19, nullptr, "Mirror codes", nullptr, false},
     {20, nullptr, "iCal Capture...", nullptr, false},
     {21, nullptr, "IP Capture...", nullptr, false},
