@@ -319,6 +319,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {171, "Import", "Transcription text file...", [] { Open_and_Import_TRANSCRIPTION_A_data(); }, false},
     {172, nullptr, "Time range slider...", [] { Show_Time_Range_Slider(); }, false},
     {173, nullptr, "Timeline note...", [] { Show_Time_Line_Notes(); }, false},
+    {174, nullptr, "Open older capture window", Open_Older_Recorder_Window, false},
 });
 
 constexpr std::array kRepeatableCommands = {
