@@ -33,9 +33,10 @@ std::string Recorder_WX::movie_part_path() const
 
 void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sample)
 {
-    const bool video = sample.mediaType == CaptureMediaType::Video;
-    if (video)
+    if (sample.mediaType == CaptureMediaType::Video)
         sampleHostTime_ = sample.hostTime ? sample.hostTime : 1;   // 0 means no video sample yet
+    // Video samples start, switch and end the parts; sound samples do when there is no camera.
+    const bool video = sample.mediaType == CaptureMediaType::Video || !recordsVideo_;
     if (g_handlingSample.exchange(true))
         std::fprintf(stderr, "didOutputSampleBuffer overlap at start\n");
     if (!session_) {

@@ -498,6 +498,7 @@ void Recorder_WX::makeSession()
             recorder.showState();
         });
     });
+    recordsVideo_ = selectedVideo_.has_value();
     session_ = std::move(session);
     session_->startRunning();
 }

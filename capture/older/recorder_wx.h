@@ -211,6 +211,7 @@ private:
     std::vector<Device> audioDevices_;
     std::optional<Device> selectedVideo_;
     std::optional<Device> selectedAudio_;
+    std::atomic<bool> recordsVideo_{false};   // the session has a camera
 
     // Locks of the sample handling: the output's, then the recorder's.
     std::recursive_mutex outputLock_;

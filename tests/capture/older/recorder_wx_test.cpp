@@ -163,6 +163,23 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000003.mov"));
 }
 
+TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
+{
+    Recorder_WX::setDeviceProvider([] {
+        return std::vector<CaptureDeviceInfo>{{{"lavfi", "sine=frequency=1000:sample_rate=48000", {}}, "Test sound", false, true}};
+    });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    ASSERT_TRUE(recorder_->hasRecordingDevice());
+    recorder_->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_frames() >= 20; }, bound));
+    recorder_->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
+    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("audio\n", 0), 0u);
+}
+
 TEST_F(OlderRecorderTest, PreparingAPackageCountsThePartsAlreadyThere)
 {
     Recorder_WX* recorder = open(false);
