@@ -125,16 +125,17 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
                 movieList_.update_movie_length_for_path(now, filePath);
         } else if (!record_url_.empty()) {
             // A part being written takes this sample and the new one begins with the next.
+            const std::string path = record_url_;
             switchedWhileRecording_ = output.isRecording();
-            output.startRecordingToFile(record_url_, this);
             movieList_.addStart_time_and_movie_time_and_SMPTE_time_and_real_time_for_path(
-                start, movieList_.capture_time(), std::nullopt, now, record_url_);
+                start, movieList_.capture_time(), std::nullopt, now, path);
             if (movie_count_ == 2)
                 start_recording_time_ = now;
-            updating_to_path_ = record_url_;
+            updating_to_path_ = path;
             record_url_.clear();
             if (fatal_errors_ > 0 && capture_not_starting_frames_ == 0)
                 --fatal_errors_;
+            output.startRecordingToFile(path, this);   // a file that cannot be made is reported at once
         } else if (!updating_to_path_.empty() && updating_to_path_ == filePath) {
             if (switchedWhileRecording_)
                 movieList_.update_start_time_for_path(start, filePath);
@@ -156,12 +157,24 @@ void Recorder_WX::captureOutputDidStartRecording(const std::string&)
     user_start_capture_ = false;   // the analyst's start has reached the file
 }
 
+// The part switched to could not be made: the switch is called off, and the part being written,
+// if any, goes on.
 void Recorder_WX::captureOutputDidFailToStartRecording(const std::string& path, const platform::media::CaptureError& error)
 {
     std::fprintf(stderr, "Capture file error %s url=%s code=%d\n", error.description.c_str(), path.c_str(), error.code);
+    {
+        std::lock_guard guard(recorderLock_);
+        if (updating_to_path_ == path) {
+            if (movieList_.remove_last_entered(path))
+                --movie_count_;
+            updating_to_path_.clear();
+            doing_update_ = false;
+        }
+    }
     onMain([description = error.description](Recorder_WX& recorder) {
         recorder.capture_information_ = description;
-        if (recorder.session_ && !recorder.session_->movieFileOutput().isRecording() && recorder.recording()) {
+        if (recorder.session_ && !recorder.session_->movieFileOutput().isRecording() && recorder.movie_started_
+            && !recorder.my_pause_ && !recorder.user_stop_capture_) {
             recorder.stopAtOnce();   // no part can be written: the capture ends
             recorder.alert(description, false);
         }

@@ -141,6 +141,14 @@ int Recorder_WX::numberOfWindows()
     }));
 }
 
+Recorder_WX* Recorder_WX::shownRecorder()
+{
+    for (Recorder_WX* recorder : g_recorders)
+        if (recorder->isWindowLoaded() && recorder->window()->isVisible())
+            return recorder;
+    return nullptr;
+}
+
 Recorder_WX* Recorder_WX::timline_path_is_capturing(const std::string& path)
 {
     if (path.empty())
@@ -557,11 +565,10 @@ bool Recorder_WX::setSelectedAudioDevice(const Device* device)
 
 void Open_Older_Recorder_Window()
 {
-    for (Recorder_WX* recorder : g_recorders)
-        if (recorder->isWindowLoaded() && recorder->window()->isVisible()) {
-            recorder->window()->makeKeyAndOrderFront();
-            return;
-        }
+    if (Recorder_WX* shown = Recorder_WX::shownRecorder()) {
+        shown->window()->makeKeyAndOrderFront();
+        return;
+    }
     Recorder_WX::capture_window();
 }
 

@@ -73,6 +73,8 @@ public:
     // Opens a new recorder window (shown at once).
     static Recorder_WX* capture_window();
     static int numberOfWindows();
+    // The first recorder whose window is shown, or null.
+    static Recorder_WX* shownRecorder();
     // The visible recorder window recording into that package path, or null.
     static Recorder_WX* timline_path_is_capturing(const std::string& path);
     // A capture is being finished somewhere in the process.

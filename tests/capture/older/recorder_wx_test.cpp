@@ -180,6 +180,28 @@ TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
     EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("audio\n", 0), 0u);
 }
 
+TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWithTheReason)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const fs::path package = folder_ / "Broken.WQpkg";
+    fs::create_directories(package);
+    fs::create_directory_symlink(folder_ / "nowhere", package / "MOVIE DATA folder");
+    platform::OpenPanelAnswer chosen;
+    chosen.confirmed = true;
+    chosen.path = package.string();
+    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+    recorder->setRecording_existing(true);
+    EXPECT_EQ(recorder->saveURL(), package.string());
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_NE(alerts()[0].find("No such file or directory"), std::string::npos) << alerts()[0];
+    EXPECT_FALSE(recorder->recording());
+    EXPECT_EQ(recorder->movieList().number_of_start_times(), 0u);
+    EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+}
+
 TEST_F(OlderRecorderTest, PreparingAPackageCountsThePartsAlreadyThere)
 {
     Recorder_WX* recorder = open(false);
