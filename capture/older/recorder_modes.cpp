@@ -9,12 +9,16 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
+#include "platform/cf/date.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "ui/preference_store.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -25,6 +29,9 @@ constexpr double kFinishWaitSeconds = 0.1;
 constexpr SInt32 kFinishWaits = 600;
 constexpr double kCompletionWaitSeconds = 0.5;
 constexpr SInt32 kCompletionWaits = 10;
+constexpr double kLongestMinimumPart = 30.0;
+constexpr double kLargeMemoryMB = 3000.0;
+constexpr double kPartUnderMemoryPressure = 60.0;
 
 int g_finishing = 0;   // captures being finished in the process
 
@@ -51,6 +58,15 @@ void scheduleOnce(NSTimer** slot, double seconds, std::function<void()> work)
     *slot = NSTimer::scheduledTimerWithTimeInterval(seconds, false, [work = std::move(work)](NSTimer*) { work(); });
     if (*slot)
         (*slot)->retain();
+}
+
+// The program's resident memory: what it really holds, not its address space.
+double residentMemoryMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 bool isExistingFolder(const std::string& path, bool* exists)
@@ -367,24 +383,83 @@ void Recorder_WX::check_end_of_tape()
         stopAtOnce();
 }
 
+double Recorder_WX::minumumUpdateDuration() const
+{
+    return updateTimelineDuration_ > 0 ? std::min(updateTimelineDuration_ * 3.0, kLongestMinimumPart) : 0;
+}
+
+// Seconds of the part being written; 0 when none is.
+double Recorder_WX::currentPartDuration()
+{
+    if (!session_ || !session_->movieFileOutput().isRecording())
+        return 0;
+    const double began = movieList_.real_time_with_path(session_->movieFileOutput().outputFile());
+    return began > 0 ? CFAbsoluteTimeGetCurrent() - began : 0;
+}
+
+bool Recorder_WX::can_update()
+{
+    const double duration = currentPartDuration();
+    if (duration > 0) {
+        const long longest = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time"));
+        const long shortest = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("min_update_time"));
+        const double least = shortest ? shortest : longest;
+        if (duration < minumumUpdateDuration() || longest == 0 || (least > 0 && duration < least)
+            || (residentMemoryMB() > kLargeMemoryMB && duration < kPartUnderMemoryPressure))
+            return false;
+    }
+    return recording() && !pausing();
+}
+
+double Recorder_WX::auto_update()
+{
+    const long longest = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time"));
+    if (longest == 0)
+        return 0;
+    if (residentMemoryMB() > kLargeMemoryMB)
+        return std::max<double>(kPartUnderMemoryPressure, longest);
+    if (movie_count_ < 2)
+        return 0;
+    if (movie_count_ == 2)
+        return KQRecorderFirstUpdateTime;   // the first part reaches the timeline early
+    return std::max<double>(minumumUpdateDuration(), longest);
+}
+
+// Requests the change to the next part; the sample handling makes it at a sample.
 bool Recorder_WX::update_movie()
 {
-    if (!recording() || my_pause_ || doing_update_ || start_recording_ || user_stop_capture_)
+    std::lock_guard guard(recorderLock_);
+    if (saveURL_.empty() || !recording() || doing_update_ || start_recording_ || is_finishing_capture() || user_stop_capture_)
         return false;
-    start_recording_ = true;   // the next video sample switches to a new part
+    doing_update_ = true;
+    record_url_ = saveURL_ + "/" + movie_part_path();
+    record_file_size_ = free_space();
+    ++movie_count_;
     return true;
+}
+
+void Recorder_WX::update()
+{
+    for (Recorder_WX* recorder : recorders())
+        if (recorder->isWindowLoaded() && recorder->window()->isVisible() && recorder->can_update())
+            recorder->update_movie();
 }
 
 void Recorder_WX::setPausing(bool pause)
 {
-    if (pause == my_pause_ || !movie_started_ || user_stop_capture_)
+    if (!recording())
         return;
-    my_pause_ = pause;
-    if (pause)
-        start_pause_ = true;
-    else
-        start_recording_ = true;   // a new part begins at the next sample
-    announce(pause ? CFSTR("RECORDER_didPause_notification") : CFSTR("RECORDER_didResume_notification"), this);
+    if (pause == my_pause_ || user_stop_capture_)
+        return;
+    if (pause) {
+        my_pause_ = true;
+        start_pause_ = true;   // the sample handling ends the part
+        announce(CFSTR("RECORDER_didPause_notification"), this);
+    } else {
+        update_movie();   // the recording resumes in a new part
+        my_pause_ = false;
+        announce(CFSTR("RECORDER_didResume_notification"), this);
+    }
     showState();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/date.h"
 #include "platform/cf/string.h"
 #include "platform/media/media_file.h"
 #include "platform/media/movie.h"
@@ -214,10 +215,12 @@ void Recorder_WX::didFinishRecording(const std::string& path)
     }
     const double real = movieList_.real_time_with_path(path);
     double length = 0;
+    const double began = CFAbsoluteTimeGetCurrent();
     ++capture_update_depth_;
     const int taken = timelineLink().includeMoviePart(*this, saveURL_, movieList_.position_of_path(path), path, real,
                                                           &length, cut, movieList_.smpte_time_with_path(path));
     behind_live_ = taken == 0;
+    updateTimelineDuration_ = CFAbsoluteTimeGetCurrent() - began;
     --capture_update_depth_;
     movieList_.mark_recording_as_processed(path);
     if (length > 0) {

@@ -141,6 +141,11 @@ int Recorder_WX::numberOfWindows()
     }));
 }
 
+const std::vector<Recorder_WX*>& Recorder_WX::recorders()
+{
+    return g_recorders;
+}
+
 Recorder_WX* Recorder_WX::shownRecorder()
 {
     for (Recorder_WX* recorder : g_recorders)
@@ -246,7 +251,7 @@ void Recorder_WX::windowDidLoad()
     setSelectedAudioDevice(default_audio_device());
     setSelectedVideoDevice(default_video_device());
     window_is_setting_up_ = false;
-    outputTimer_ = NSTimer::scheduledTimerWithTimeInterval(kInformationSeconds, true, [this](NSTimer*) { showState(); });
+    outputTimer_ = NSTimer::scheduledTimerWithTimeInterval(kInformationSeconds, true, [this](NSTimer*) { updateInfo(); });
     if (outputTimer_)
         outputTimer_->retain();
     showState();
@@ -372,6 +377,16 @@ double Recorder_WX::average_camera_processing_time() const
     for (SInt32 i = 0; i < count; ++i)
         total += camera_times_[static_cast<size_t>(i)];
     return total / count;
+}
+
+// Every second: a part that has reached its duration gives way to the next, and the window shows
+// the state.
+void Recorder_WX::updateInfo()
+{
+    const double after = auto_update();
+    if (after > 0 && currentPartDuration() >= after && can_update())
+        update_movie();
+    showState();
 }
 
 void Recorder_WX::showState()

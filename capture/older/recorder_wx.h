@@ -143,9 +143,17 @@ public:
     void setRecording_existing(bool record);
     void startRecording();
     void stop_Recording();
-    // Part changes and pause: the next part begins at the next sample.
+    // Part changes and pause: a change is requested here and made by the sample handling.
     bool update_movie();
+    bool can_update();
+    // The part duration after which the information update changes parts; 0 never.
+    double auto_update();
+    // The shortest part allowed: three times the last timeline update, at most 30 s.
+    double minumumUpdateDuration() const;
+    // update_movie of every shown recorder that can update.
+    static void update();
     void setPausing(bool pause);
+    static constexpr double KQRecorderFirstUpdateTime = 4.0;
 
     // The capture package.
     bool rename_widow_title_and_create_package(const std::string& package, bool removing, bool lowMemoryWarning);
@@ -172,8 +180,11 @@ private:
     void clean_up_capture();
     void windowWillClose();
     void showState();
+    void updateInfo();
     void alert(const std::string& reason, bool stopAfterwards);
     bool freeSpaceAllowsStart();
+    double currentPartDuration();
+    static const std::vector<Recorder_WX*>& recorders();
     void startInNewPackage(const std::string& package, bool removing, bool stopLater);
     bool save_capture_info();
     bool create_timeline();
@@ -254,6 +265,7 @@ private:
     std::atomic<SInt32> fatal_errors_{0};
     std::string capture_information_;
     SInt32 capture_update_depth_ = 0;
+    double updateTimelineDuration_ = 0;   // seconds the last part took to reach the timeline
     SInt32 fail_safe_finish_capture_count_ = 0;
     SInt32 fail_safe_capture_update_depth_count_ = 0;
     bool finishCounted_ = false;

@@ -58,6 +58,7 @@ protected:
                                                                      cfText(folder_.string()).get());
         Quillmatch_Preferences::setString_forPane_withKey_withString(CFSTR("Capture"), CFSTR("quick_capture_file_name"), CFSTR("Game"));
         Recorder_WX::setCompression({"ultrafast", 0, 64000});
+        longestPart_.setInteger(0);   // parts change only when a test asks
         testsupport::scriptedPrompts().reset();
     }
     void TearDown() override
@@ -91,6 +92,8 @@ protected:
     ScopedPreference autoClose_{CFSTR("Capture"), CFSTR("CAPTURE__auto_close_window"), false};
     ScopedPreference quickFolder_{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
     ScopedPreference quickName_{CFSTR("Capture"), CFSTR("quick_capture_file_name")};
+    ScopedPreference longestPart_{CFSTR("Capture"), CFSTR("max_update_time")};
+    ScopedPreference shortestPart_{CFSTR("Capture"), CFSTR("min_update_time")};
 };
 
 TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
@@ -161,6 +164,39 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000003.mov"));
+}
+
+TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
+{
+    longestPart_.setInteger(1);
+    shortestPart_.setInteger(0);
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->auto_update(), 0.0);   // nothing recorded yet
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 2 && !recorder->doing_update(); }, bound));
+    EXPECT_EQ(recorder->auto_update(), Recorder_WX::KQRecorderFirstUpdateTime);   // the first part comes early
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() >= 3; }, bound));
+    EXPECT_EQ(recorder->auto_update(), 1.0);
+
+    longestPart_.setInteger(0);
+    EXPECT_EQ(recorder->auto_update(), 0.0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->doing_update(); }, bound));
+    const SInt32 before = recorder->movie_count();
+    recorder->setPausing(true);
+    EXPECT_TRUE(recorder->pausing());
+    EXPECT_FALSE(recorder->can_update());
+    const UInt32 frames = recorder->movie_frames();
+    testsupport::runUntil([] { return false; }, 0.3);
+    EXPECT_LE(recorder->movie_frames(), frames + 1);   // nothing is written while paused
+    recorder->setPausing(false);
+    EXPECT_EQ(recorder->movie_count(), before + 1);   // resumed in a new part
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() > frames + 5; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    const std::vector<std::string> cut = lines(folder_ / "Game0001.WQpkg" / "cut_times.txt");
+    EXPECT_EQ(cut.size(), static_cast<size_t>(before - 1) * 3);   // the parts before the pause and the one after, but the last
 }
 
 TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
