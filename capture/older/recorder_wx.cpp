@@ -146,6 +146,11 @@ const std::vector<Recorder_WX*>& Recorder_WX::recorders()
     return g_recorders;
 }
 
+int Recorder_WX::recordersAlive()
+{
+    return static_cast<int>(g_recorders.size());
+}
+
 Recorder_WX* Recorder_WX::shownRecorder()
 {
     for (Recorder_WX* recorder : g_recorders)

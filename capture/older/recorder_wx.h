@@ -73,6 +73,8 @@ public:
     // Opens a new recorder window (shown at once).
     static Recorder_WX* capture_window();
     static int numberOfWindows();
+    // Recorders alive, their windows shown or closed while a capture finishes.
+    static int recordersAlive();
     // The first recorder whose window is shown, or null.
     static Recorder_WX* shownRecorder();
     // The visible recorder window recording into that package path, or null.

@@ -199,6 +199,31 @@ TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
     EXPECT_EQ(cut.size(), static_cast<size_t>(before - 1) * 3);   // the parts before the pause and the one after, but the last
 }
 
+TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
+
+    testsupport::scriptedPrompts().queueAnswer(1);   // Cancel
+    recorder->window()->performClose();
+    EXPECT_TRUE(recorder->window()->isVisible());
+    EXPECT_TRUE(recorder->recording());
+
+    testsupport::scriptedPrompts().queueAnswer(0);   // OK
+    recorder->window()->performClose();
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[1].alert.messageText, "Window is capturing.");
+    EXPECT_EQ(Recorder_WX::numberOfWindows(), 0);
+    // The capture finishes after the window has gone: its last part is complete.
+    ASSERT_TRUE(testsupport::runUntil([] { return Recorder_WX::recordersAlive() == 0; }, bound));
+    recorder_ = nullptr;
+    const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
+    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
+}
+
 TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
 {
     Recorder_WX::setDeviceProvider([] {
