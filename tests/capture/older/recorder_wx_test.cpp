@@ -213,12 +213,14 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     EXPECT_TRUE(recorder->recording());
 
     testsupport::scriptedPrompts().queueAnswer(0);   // OK
+    testsupport::runUntil([] { return false; }, 0.1);   // recorders of earlier tests are released
+    const int alive = Recorder_WX::recordersAlive();
     recorder->window()->performClose();
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[1].alert.messageText, "Window is capturing.");
     EXPECT_EQ(Recorder_WX::numberOfWindows(), 0);
     // The capture finishes after the window has gone: its last part is complete.
-    ASSERT_TRUE(testsupport::runUntil([] { return Recorder_WX::recordersAlive() == 0; }, bound));
+    ASSERT_TRUE(testsupport::runUntil([alive] { return Recorder_WX::recordersAlive() == alive - 1; }, bound));
     recorder_ = nullptr;
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
     EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
