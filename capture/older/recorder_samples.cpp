@@ -142,7 +142,8 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
             doing_update_ = false;
             updating_to_path_.clear();
         }
-        current_frames_per_second_ = sample.duration > 0 ? static_cast<double>(kCaptureTimeScale) / sample.duration : 0;
+        if (sample.mediaType == CaptureMediaType::Video)
+            current_frames_per_second_ = sample.duration > 0 ? static_cast<double>(kCaptureTimeScale) / sample.duration : 0;
     }
 
     if (!g_handlingSample)

@@ -114,6 +114,7 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     EXPECT_EQ(recorder->saveURL(), (folder_ / "Game0001.WQpkg").string());
     EXPECT_TRUE(recorder->recording());
     EXPECT_EQ(recorder->capture_button_title(), "Stop");
+    EXPECT_TRUE(Recorder_WX::timline_path_is_capturing(recorder->saveURL()) == recorder);
     const double bound = 60 * testsupport::kSlowdown;
     for (UInt32 part = 1; part <= 2; ++part) {
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= part * 12; }, bound));
@@ -237,6 +238,7 @@ TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
     recorder_->setRecording_quick(true);
     const double bound = 60 * testsupport::kSlowdown;
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_frames() >= 20; }, bound));
+    EXPECT_EQ(recorder_->current_frames_per_second(), 0.0);   // no pictures
     recorder_->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
