@@ -227,6 +227,65 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
 }
 
+// Records what the recorder hands to the capture timeline.
+class RecordingLink final : public RecorderTimelineLink {
+public:
+    bool createTimeline(Recorder_WX&, const std::string&) override { return canCreate; }
+    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return canCreate; }
+    int includeMoviePart(Recorder_WX&, const std::string&, UInt32 position, const std::string& path, double, double*,
+                         QTTime cut, std::optional<RecorderSMPTETime>) override
+    {
+        parts.push_back({position, fs::path(path).filename().string(), cut});
+        return 1;
+    }
+    void captureCompleted(Recorder_WX&, const std::string& package) override { completed.push_back(package); }
+
+    struct Part {
+        UInt32 position;
+        std::string name;
+        QTTime cut;
+    };
+    bool canCreate = true;
+    std::vector<Part> parts;
+    std::vector<std::string> completed;
+};
+
+TEST_F(OlderRecorderTest, EachFinishedPartGoesToTheTimelineWithTheCutOfThePartBefore)
+{
+    RecordingLink link;
+    Recorder_WX::setTimelineLink(&link);
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+
+    link.canCreate = false;
+    recorder->setRecording_quick(true);
+    EXPECT_FALSE(recorder->recording());
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Unable to create timeline");
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.informativeText, "Recording stopped");
+
+    link.canCreate = true;
+    recorder->setRecording_quick(true);
+    EXPECT_EQ(recorder->saveURL(), (folder_ / "Game0002.WQpkg").string());   // the refused package is kept
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 10; }, bound));
+    ASSERT_TRUE(recorder->update_movie());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->doing_update() && link.parts.size() == 1; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return link.completed.size() == 1; }, bound));
+    Recorder_WX::setTimelineLink(nullptr);
+
+    ASSERT_EQ(link.parts.size(), 2u);
+    EXPECT_EQ(link.parts[0].position, 1u);
+    EXPECT_EQ(link.parts[0].name, "captured movie part 000001.mov");
+    EXPECT_EQ(link.parts[0].cut.timeValue, 0);   // nothing before the first part
+    EXPECT_EQ(link.parts[1].position, 2u);
+    const std::vector<std::string> cut = lines(folder_ / "Game0002.WQpkg" / "cut_times.txt");
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[1], CFStringToUTF8(QTStringFromTime(link.parts[1].cut)));   // the cut handed over is the one written
+    EXPECT_EQ(link.completed[0], (folder_ / "Game0002.WQpkg").string());
+}
+
 TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
 {
     Recorder_WX::setDeviceProvider([] {
