@@ -17,6 +17,7 @@
 #include "app/undo_menu_titles.h"
 #include "capture/recorder_window_controller.h"
 #include "capture/ip/ip_session_manager.h"
+#include "capture/older/recorder_wx.h"
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/input_state.h"
@@ -154,7 +155,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {15, nullptr, "Modernize Package", GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize, false},
     {16, nullptr, "Test disk speed...", nullptr, true},
     {17, nullptr, "End user license agreement...", [] { End_User_Agreement_Dialog__v2_1005(1); }, true},
-    {18, nullptr, "Open capture window", Open_Capture_Window, false},
+    {18, nullptr, "Open capture window", RECORDER__new_window_or_bring_to_front, false},
     {19, nullptr, "Mirror codes", nullptr, false},
     {20, nullptr, "iCal Capture...", nullptr, false},
     {21, nullptr, "IP Capture...", IP_CAPTURE__Open_Window_from_Menu, false},
@@ -321,6 +322,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {171, "Import", "Transcription text file...", [] { Open_and_Import_TRANSCRIPTION_A_data(); }, false},
     {172, nullptr, "Time range slider...", [] { Show_Time_Range_Slider(); }, false},
     {173, nullptr, "Timeline note...", [] { Show_Time_Line_Notes(); }, false},
+    {174, nullptr, "Open older capture window", Open_Older_Recorder_Window, false},
 });
 
 constexpr std::array kRepeatableCommands = {

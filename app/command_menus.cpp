@@ -159,6 +159,7 @@ constexpr MenuEntry kRowsItems[] = {
 
 constexpr MenuEntry kCaptureItems[] = {
     menuCommand("Open capture window", "r"),
+    menuCommand("Open older capture window"),
     menuCommand("Quickstart capture", "r", kCmd | kCtl),
     menuCommand("Capture pause / resume", "k"),
     menuCommand("Capture stop", "/"),

@@ -3,7 +3,7 @@
 #include "app/delegate_actions.h"
 #include "app/start_window_recent_items.h"
 #include "app/start_window_views.h"
-#include "capture/recorder_window_controller.h"
+#include "capture/older/recorder_wx.h"
 #include "core/time.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
@@ -291,7 +291,7 @@ void KQIntroWindow::processButton(long tag)
         break;
     case kIntroCaptureTag:
         finishUpIntroWindow(false);
-        Open_Capture_Window();
+        RECORDER__new_window_or_bring_to_front();
         break;
     case kIntroPackageTag: sendToDelegate(CFSTR("createNewMoviePackage:")); break;
     default: break;

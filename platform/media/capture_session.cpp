@@ -18,9 +18,17 @@
 #include <fcntl.h>
 #include <linux/videodev2.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform::media {
+
+UInt64 CaptureHostTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<UInt64>(now.tv_sec) * 1000000000u + static_cast<UInt64>(now.tv_nsec);
+}
 
 namespace {
 
@@ -186,6 +194,7 @@ struct CaptureSession::State {
         CaptureQueued item;
         CaptureSample& sample = item.sample;
         sample.presentationTime = pts + input.offset;
+        sample.hostTime = CaptureHostTime();
         if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
             sample.mediaType = CaptureMediaType::Video;
             sample.width = frame->width;

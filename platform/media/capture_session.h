@@ -48,11 +48,15 @@ std::vector<CaptureDeviceInfo> CaptureDevices();
 
 enum class CaptureMediaType { Video, Audio };
 
+// The host clock of samples: CLOCK_MONOTONIC in nanoseconds.
+UInt64 CaptureHostTime();
+
 // One sample as a device delivered it.
 struct CaptureSample {
     CaptureMediaType mediaType = CaptureMediaType::Video;
     SInt64 presentationTime = 0;   // ticks from the session's start
     SInt64 duration = 0;           // ticks; 0 unknown
+    UInt64 hostTime = 0;           // CLOCK_MONOTONIC nanoseconds at which the device delivered it
     bool dependsOnOthers = false;  // not a key frame (raw device frames are all key frames)
     SInt32 width = 0;              // video
     SInt32 height = 0;

@@ -5,6 +5,7 @@
 #include "app/main_menu.h"
 #include "app/start_window.h"
 #include "app/window_menu_manager.h"
+#include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -219,6 +220,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // Open capture window opens the capture window.
     ASSERT_NE(KQRecorderWindowController::current(), nullptr);
     KQRecorderWindowController::current()->window()->close();
+    // Open older capture window opens the older recorder window.
+    ASSERT_NE(Recorder_WX::shownRecorder(), nullptr);
+    Recorder_WX::shownRecorder()->window()->close();
 }
 
 TEST_F(CommandMenus, RemoveDrawingsAnswersOnlyInATimelineWithASelectedInstance)

@@ -6,6 +6,7 @@
 #include "app/command_dispatcher.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "core/flags.h"
 #include "core/window_services.h"
@@ -254,15 +255,18 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 173u);
+    EXPECT_EQ(numbers.size(), 174u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 173);
+    EXPECT_EQ(*numbers.rbegin(), 174);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
     // Open capture window opens the capture window.
     ASSERT_NE(KQRecorderWindowController::current(), nullptr);
     KQRecorderWindowController::current()->window()->close();
+    // Open older capture window opens the older recorder window.
+    ASSERT_NE(Recorder_WX::shownRecorder(), nullptr);
+    Recorder_WX::shownRecorder()->window()->close();
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();

@@ -1,0 +1,512 @@
+// The recording modes of the older recorder, its part changes and pause, and the finishing of a
+// capture.
+#include "capture/older/package_names.h"
+#include "capture/older/recorder_wx.h"
+
+#include "core/capture_package.h"
+#include "core/translation.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/date.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/events.h"
+#include "ui/preference_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr UInt64 kLeastFreeSpace = 5242880;   // 5 MiB
+constexpr double kEndOfTapeSeconds = 1.0;
+constexpr double kFinishWaitSeconds = 0.1;
+constexpr SInt32 kFinishWaits = 600;
+constexpr double kCompletionWaitSeconds = 0.5;
+constexpr SInt32 kCompletionWaits = 10;
+constexpr double kLongestMinimumPart = 30.0;
+constexpr double kLargeMemoryMB = 3000.0;
+constexpr double kPartUnderMemoryPressure = 60.0;
+
+int g_finishing = 0;   // captures being finished in the process
+
+const char* const kNotEnoughRoom = "Capture stopped because there is not enough room on the device";
+const char* const kDeviceUnknown = "Capture device is unknown";
+
+std::string modeText(CFStringRef text, CFStringRef comment)
+{
+    return CFStringToUTF8(KQTranslate(text, comment));
+}
+
+void announce(CFStringRef name, const void* object)
+{
+    NSNotificationCenter::defaultCenter()->postNotificationName(name, object);
+}
+
+// A one-shot timer kept in *slot (retained), replacing any there.
+void scheduleOnce(NSTimer** slot, double seconds, std::function<void()> work)
+{
+    if (*slot) {
+        (*slot)->invalidate();
+        (*slot)->release();
+    }
+    *slot = NSTimer::scheduledTimerWithTimeInterval(seconds, false, [work = std::move(work)](NSTimer*) { work(); });
+    if (*slot)
+        (*slot)->retain();
+}
+
+// The program's resident memory: what it really holds, not its address space.
+double residentMemoryMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool isExistingFolder(const std::string& path, bool* exists)
+{
+    struct stat status {};
+    *exists = ::stat(path.c_str(), &status) == 0;
+    return *exists && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+bool Recorder_WX::is_finishing_capture()
+{
+    return g_finishing > 0;
+}
+
+bool Recorder_WX::freeSpaceAllowsStart()
+{
+    return free_space() >= kLeastFreeSpace;
+}
+
+// Without the information file of the capture, a start needs a device that records.
+bool Recorder_WX::save_capture_info()
+{
+    return hasRecordingDevice();
+}
+
+bool Recorder_WX::create_timeline()
+{
+    behind_live_ = false;
+    return timelineLink().createTimeline(*this, saveURL_);
+}
+
+bool Recorder_WX::open_timeline()
+{
+    behind_live_ = false;
+    return timelineLink().openTimelineForAppending(*this, saveURL_);
+}
+
+bool Recorder_WX::commonGuards(bool record)
+{
+    if (user_stop_capture_ || user_start_capture_)
+        return false;   // a stop or a start is still being processed
+    if (record == recording())
+        return false;
+    if (!record) {
+        setRecording(false);
+        return false;
+    }
+    return true;
+}
+
+void Recorder_WX::setRecording(bool record)
+{
+    alternate_key_ = (GetCurrentKeyModifiers() & optionKey) != 0;
+    if (!record) {
+        if (user_stop_capture_ || !recording())
+            return;
+        if (saveURL_.empty()) {
+            capture_error_ = false;
+            return;
+        }
+        {
+            std::lock_guard guard(outputLock_);
+            const bool switching = [this] {
+                std::lock_guard recorderGuard(recorderLock_);
+                return doing_update_ && !updating_to_path_.empty();
+            }();
+            if (user_start_capture_ || switching) {
+                stopAtOnce();
+            } else {
+                user_stop_capture_ = true;   // the next sample ends the part and finishes the capture
+                scheduleOnce(&tapeTimer_, kEndOfTapeSeconds, [this] { check_end_of_tape(); });
+            }
+        }
+        if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("CAPTURE__auto_close_window"))
+            && !capture_error_)
+            onMain([](Recorder_WX& recorder) {
+                if (NSWindow* shown = recorder.window())
+                    shown->performClose();
+            });
+        capture_error_ = false;
+        showState();
+        return;
+    }
+    if (alternate_key_) {
+        setRecording_quick(true);
+        return;
+    }
+    if (user_stop_capture_ || recording())
+        return;
+    const std::string folder = RecorderPackageNames::get_default_dir();
+    platform::SavePanelRequest request;
+    request.title = modeText(CFSTR("Capture"), CFSTR("capture window"));
+    request.directory = folder;
+    request.proposedName = RecorderPackageNames::get_new_filename(folder);
+    request.requiredExtension = CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_package_extension());
+    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    if (!answer.confirmed || answer.path.empty())
+        return;
+    // The analyst chose this name in the panel, replacing what was there.
+    startInNewPackage(answer.path, true, true);
+}
+
+// Checks that recording may start in the package, prepares it and starts. A refusal stops
+// after the alert, or at once when asked.
+void Recorder_WX::startInNewPackage(const std::string& package, bool removing, bool stopLater)
+{
+    saveURL_ = package;
+    timeline_path_ = saveURL_;
+    const auto refuse = [this, stopLater](const char* reason) {
+        if (!stopLater)
+            stop_Recording();
+        if (reason)
+            alert(reason, stopLater);
+        else if (stopLater)
+            onMain([](Recorder_WX& recorder) { recorder.stop_Recording(); });
+    };
+    if (!freeSpaceAllowsStart()) {
+        std::fprintf(stderr, "Free space %llu\n", static_cast<unsigned long long>(free_space()));
+        refuse(kNotEnoughRoom);
+        return;
+    }
+    if (!rename_widow_title_and_create_package(saveURL_, removing, removing)) {
+        refuse(nullptr);
+        return;
+    }
+    if (save_capture_info())
+        startRecording();
+    else
+        refuse(kDeviceUnknown);
+}
+
+// The quick modes record into a new package under a name no item has; an earlier capture is never
+// removed to make room.
+void Recorder_WX::setRecording_quick(bool record)
+{
+    if (!commonGuards(record))
+        return;
+    doing_update_ = false;
+    saveURL_.clear();
+    const std::string folder = CFStringToUTF8(
+        Quillmatch_Preferences::string_forPane_withKey(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")));
+    const std::string name = folder.empty() ? std::string() : RecorderPackageNames::get_new_filename(folder);
+    if (!name.empty())
+        saveURL_ = folder + "/" + name;
+    if (saveURL_.empty()) {
+        std::fprintf(stderr, "setRecording_quick: URL is NULL\n");
+        alert("Save folder to place capture is not valid", false);
+        return;
+    }
+    startInNewPackage(saveURL_, false, true);
+}
+
+void Recorder_WX::start_recording_quick_with_folder_file_name(const std::string& folder, const std::string& fileName)
+{
+    if (recording() || folder.empty())
+        return;
+    const std::string cleaned = RecorderPackageNames::cleaned_file_name(fileName);
+    doing_update_ = false;
+    saveURL_.clear();
+    bool exists = false;
+    if (!isExistingFolder(folder, &exists)) {
+        alert(exists ? "Save folder to place capture, is a file when expecting a folder"
+                     : "Save folder to place capture is not valid",
+              false);
+        return;
+    }
+    const std::string name = cleaned.empty() ? RecorderPackageNames::get_new_filename(folder)
+                                             : RecorderPackageNames::get_new_filename_with_dir_default_file_name(folder, cleaned);
+    if (name.empty()) {
+        std::fprintf(stderr, "setRecording_quick: URL is NULL\n");
+        alert("Save folder to place capture is not valid", false);
+        return;
+    }
+    startInNewPackage(folder + "/" + name, false, false);
+}
+
+void Recorder_WX::setRecording_add(bool record)
+{
+    if (!commonGuards(record))
+        return;
+    if (saveURL_.empty()) {
+        setRecording(false);
+        return;
+    }
+    if (!freeSpaceAllowsStart()) {
+        alert(kNotEnoughRoom, true);
+        return;
+    }
+    doing_update_ = false;
+    if (rename_widow_title_and_create_package(saveURL_, false, true))
+        startRecording_existing();
+    else
+        onMain([](Recorder_WX& recorder) { recorder.stop_Recording(); });
+}
+
+void Recorder_WX::setRecording_existing(bool record)
+{
+    if (!commonGuards(record))
+        return;
+    doing_update_ = false;
+    platform::OpenPanelRequest request;
+    request.title = modeText(CFSTR("Select Capture Package"), CFSTR(""));
+    request.prompt = modeText(CFSTR("Use"), CFSTR("Use this capture package for appending capture"));
+    request.directory = RecorderPackageNames::get_default_dir();
+    request.chooseFolder = true;
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    if (!answer.confirmed) {
+        onMain([](Recorder_WX& recorder) { recorder.stop_Recording(); });
+        return;
+    }
+    if (answer.path.empty())
+        return;
+    if (!NSString_capture_WX::q_valid_movie_package(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path)).get())) {
+        alert("Save folder to place capture is not valid", false);
+        return;
+    }
+    saveURL_ = answer.path;
+    timeline_path_ = saveURL_;
+    if (!freeSpaceAllowsStart()) {
+        alert(kNotEnoughRoom, true);
+        return;
+    }
+    if (!rename_widow_title_and_create_package(saveURL_, false, true)) {
+        stop_Recording();
+        return;
+    }
+    startRecording_existing();
+    if (!save_capture_info())
+        alert(kDeviceUnknown, true);
+}
+
+// Starts the first part: the sample handling begins it at the next video sample.
+void Recorder_WX::startRecording()
+{
+    movie_started_ = true;
+    release_my_class_when_finished_ = false;
+    record_time_movie_ = 0;
+    movie_size_ = 0;
+    if (!create_timeline()) {
+        std::fprintf(stderr, "Could not create timeline with path %s\n", saveURL_.c_str());
+        movie_started_ = false;
+        platform::Alert message;
+        message.messageText = modeText(CFSTR("Unable to create timeline"), CFSTR("Alert"));
+        message.informativeText = modeText(CFSTR("Recording stopped"), CFSTR("Alert description"));
+        platform::prompts().runAlert(message);
+        return;
+    }
+    disable_unused_capture_buttons();
+    user_start_capture_ = true;
+    start_recording_ = true;
+    announce(CFSTR("RECORDER_didStart_notification"), this);
+    showState();
+}
+
+// Appending to the package in use or an existing one: its timeline is opened, and the parts
+// already there stay as they are.
+void Recorder_WX::startRecording_existing()
+{
+    movie_started_ = true;
+    release_my_class_when_finished_ = false;
+    if (!open_timeline()) {
+        movie_started_ = false;
+        alert("Recording stopped", false);
+        return;
+    }
+    user_start_capture_ = true;
+    start_recording_ = true;
+    announce(CFSTR("RECORDER_didStart_notification"), this);
+    showState();
+}
+
+void Recorder_WX::stop_Recording()
+{
+    setRecording(false);
+    start_recording_ = false;
+    showState();
+}
+
+// The stop that does not wait for a sample: before the first part has begun, during a switch,
+// or when the source delivers no more samples.
+void Recorder_WX::stopAtOnce()
+{
+    std::lock_guard guard(outputLock_);
+    show_all_capture_buttons();
+    user_stop_capture_processed_ = true;
+    user_start_capture_ = false;
+    {
+        std::lock_guard recorderGuard(recorderLock_);
+        // The part being switched to is dropped with its empty file when the output has not made
+        // the switch yet or has written nothing into it.
+        const std::string current = session_ ? session_->movieFileOutput().outputFile() : std::string();
+        const bool reported = session_ && session_->movieFileOutput().stopRecording();
+        const bool updatingDropped = !updating_to_path_.empty() && (current != updating_to_path_ || !reported);
+        if (updatingDropped && movieList_.remove_last_entered(updating_to_path_))
+            --movie_count_;
+        if (!record_url_.empty()) {
+            --movie_count_;
+            record_url_.clear();
+        }
+        updating_to_path_.clear();
+    }
+    doing_update_ = false;
+    start_pause_ = false;
+    start_recording_ = false;
+    user_stop_capture_ = true;
+    finish_capture();
+}
+
+void Recorder_WX::check_end_of_tape()
+{
+    if (!user_stop_capture_processed_)
+        stopAtOnce();
+}
+
+double Recorder_WX::minumumUpdateDuration() const
+{
+    return updateTimelineDuration_ > 0 ? std::min(updateTimelineDuration_ * 3.0, kLongestMinimumPart) : 0;
+}
+
+// Seconds of the part being written; 0 when none is.
+double Recorder_WX::currentPartDuration()
+{
+    if (!session_ || !session_->movieFileOutput().isRecording())
+        return 0;
+    const double began = movieList_.real_time_with_path(session_->movieFileOutput().outputFile());
+    return began > 0 ? CFAbsoluteTimeGetCurrent() - began : 0;
+}
+
+bool Recorder_WX::can_update()
+{
+    const double duration = currentPartDuration();
+    if (duration > 0) {
+        const long longest = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time"));
+        const long shortest = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("min_update_time"));
+        const double least = shortest ? shortest : longest;
+        if (duration < minumumUpdateDuration() || longest == 0 || (least > 0 && duration < least)
+            || (residentMemoryMB() > kLargeMemoryMB && duration < kPartUnderMemoryPressure))
+            return false;
+    }
+    return recording() && !pausing();
+}
+
+double Recorder_WX::auto_update()
+{
+    const long longest = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time"));
+    if (longest == 0)
+        return 0;
+    if (residentMemoryMB() > kLargeMemoryMB)
+        return std::max<double>(kPartUnderMemoryPressure, longest);
+    if (movie_count_ < 2)
+        return 0;
+    if (movie_count_ == 2)
+        return KQRecorderFirstUpdateTime;   // the first part reaches the timeline early
+    return std::max<double>(minumumUpdateDuration(), longest);
+}
+
+// Requests the change to the next part; the sample handling makes it at a sample.
+bool Recorder_WX::update_movie()
+{
+    std::lock_guard guard(recorderLock_);
+    if (saveURL_.empty() || !recording() || doing_update_ || start_recording_ || is_finishing_capture() || user_stop_capture_)
+        return false;
+    doing_update_ = true;
+    record_url_ = saveURL_ + "/" + movie_part_path();
+    record_file_size_ = free_space();
+    ++movie_count_;
+    return true;
+}
+
+void Recorder_WX::update()
+{
+    for (Recorder_WX* recorder : recorders())
+        if (recorder->isWindowLoaded() && recorder->window()->isVisible() && recorder->can_update())
+            recorder->update_movie();
+}
+
+void Recorder_WX::setPausing(bool pause)
+{
+    if (!recording())
+        return;
+    if (pause == my_pause_ || user_stop_capture_)
+        return;
+    if (pause) {
+        my_pause_ = true;
+        start_pause_ = true;   // the sample handling ends the part
+        announce(CFSTR("RECORDER_didPause_notification"), this);
+    } else {
+        update_movie();   // the recording resumes in a new part
+        my_pause_ = false;
+        announce(CFSTR("RECORDER_didResume_notification"), this);
+    }
+    showState();
+}
+
+// Finishing: waits until the last part is processed (at most 60 s), then announces the stop and
+// completes the capture.
+void Recorder_WX::finish_capture()
+{
+    if (!movieList_.last_movie_is_processed(user_start_capture_) && fail_safe_finish_capture_count_ <= kFinishWaits) {
+        ++fail_safe_finish_capture_count_;
+        scheduleOnce(&finishTimer_, kFinishWaitSeconds, [this] { finish_capture(); });
+        return;
+    }
+    if (!finishCounted_) {
+        ++g_finishing;
+        finishCounted_ = true;
+    }
+    fail_safe_finish_capture_count_ = 0;
+    my_pause_ = false;
+    movie_started_ = false;
+    behind_live_ = false;
+    movieList_.remove_file_handle();
+    announce(CFSTR("RECORDER_didStop_notification"), this);
+    onMain([](Recorder_WX& recorder) { recorder.capture_completed(); });
+    showState();
+}
+
+void Recorder_WX::capture_completed()
+{
+    if (capture_update_depth_ > 0 && fail_safe_capture_update_depth_count_ <= kCompletionWaits) {
+        ++fail_safe_capture_update_depth_count_;
+        scheduleOnce(&finishTimer_, kCompletionWaitSeconds, [this] { capture_completed(); });
+        return;
+    }
+    if (fail_safe_capture_update_depth_count_ > kCompletionWaits)
+        std::fprintf(stderr, "Capture_completed fail safe count reached. Should NOT happen!!\n");
+    fail_safe_capture_update_depth_count_ = 0;
+    last_update_movie_.reset();
+    timelineLink().captureCompleted(*this, saveURL_);
+    user_stop_capture_ = false;
+    user_start_capture_ = false;
+    if (finishCounted_) {
+        --g_finishing;
+        finishCounted_ = false;
+    }
+    showState();
+    if (release_my_class_when_finished_) {
+        clean_up_capture();
+        CFAutorelease(this);
+    }
+}

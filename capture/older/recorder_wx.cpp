@@ -1,0 +1,601 @@
+#include "capture/older/recorder_wx.h"
+
+#include "capture/recorder_window_controller.h"
+#include "core/capture_package.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/timer.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/number.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/events.h"
+#include "ui/best_screen.h"
+#include "ui/preference_store.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr NSRect kContentRect{{0, 0}, {560, 210}};
+constexpr double kInformationSeconds = 1.0;
+
+std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
+Recorder_WX::DeviceProvider g_deviceProvider;
+platform::media::CaptureCompression g_compression;
+
+// Keeps no timeline: every part is taken in.
+class NoRecorderTimeline final : public RecorderTimelineLink {
+public:
+    bool createTimeline(Recorder_WX&, const std::string&) override { return true; }
+    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return true; }
+    int includeMoviePart(Recorder_WX&, const std::string&, UInt32, const std::string&, double, double*, QTTime,
+                         std::optional<RecorderSMPTETime>) override
+    {
+        return 1;
+    }
+    void captureCompleted(Recorder_WX&, const std::string&) override {}
+};
+
+NoRecorderTimeline g_noTimeline;
+RecorderTimelineLink* g_timelineLink = &g_noTimeline;
+
+CFRef<CFStringRef> utf8String(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+std::string recorderText(CFStringRef text, CFStringRef comment)
+{
+    return CFStringToUTF8(KQTranslate(text, comment));
+}
+
+template <typename View>
+View* addRecorderView(NSView* content, View* view)
+{
+    content->addSubview(view);
+    view->release();   // the content view holds it
+    return view;
+}
+
+NSButton* addRecorderButton(NSView* content, NSRect frame, CFStringRef title, CFStringRef action, NSResponder* target)
+{
+    NSButton* button = addRecorderView(content, new NSButton(frame));
+    button->setTitle(KQTranslate(title, CFSTR("capture window")));
+    button->setTarget(target);
+    button->setAction(action);
+    return button;
+}
+
+NSPopUpButton* addRecorderPopUp(NSView* content, NSRect frame, CFStringRef action, NSResponder* target)
+{
+    NSPopUpButton* popup = addRecorderView(content, new NSPopUpButton(frame, false));
+    popup->setTarget(target);
+    popup->setAction(action);
+    return popup;
+}
+
+void fillDevicePopUp(NSPopUpButton* popup, const std::vector<Recorder_WX::Device>& devices, const Recorder_WX::Device* selected,
+               bool withNone)
+{
+    if (!popup)
+        return;
+    popup->removeAllItems();
+    if (withNone)
+        popup->addItemWithTitle(KQTranslate(CFSTR("None"), CFSTR("capture window")));
+    for (const auto& device : devices)
+        popup->addItemWithTitle(utf8String(device.name).get());
+    for (size_t i = 0; i < devices.size(); ++i)
+        if (selected && devices[i].source.device == selected->source.device && devices[i].name == selected->name)
+            popup->selectItemAtIndex(static_cast<NSInteger>(i + (withNone ? 1 : 0)));
+}
+
+std::string stringUserDefault(CFStringRef key)
+{
+    CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(key);
+    return value && CFGetTypeID(value) == CFStringGetTypeID() ? CFStringToUTF8(static_cast<CFStringRef>(value)) : "";
+}
+
+// A device's unique id: its input format and device.
+std::string deviceUniqueID(const Recorder_WX::Device& device)
+{
+    return device.source.format + ":" + device.source.device;
+}
+
+const Recorder_WX::Device* findDeviceWithID(const std::vector<Recorder_WX::Device>& devices, const std::string& id)
+{
+    for (const auto& device : devices)
+        if (deviceUniqueID(device) == id)
+            return &device;
+    return nullptr;
+}
+
+}  // namespace
+
+// Class level.
+
+Recorder_WX* Recorder_WX::capture_window()
+{
+    auto* controller = new Recorder_WX;
+    controller->prepare_vars();
+    NSWindow* window = controller->window();
+    if (!window)
+        return nullptr;
+    controller->initWithWindow(window);
+    const NSRect screen = q_SCREEN__Get_Available_Screen_NSRect(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window));
+    const NSRect frame = window->frame();
+    window->setFrameOrigin(NSMakePoint(screen.origin.x + (screen.size.width - frame.size.width) / 2,
+                                       screen.origin.y + (screen.size.height - frame.size.height) / 2));
+    window->makeKeyAndOrderFront();
+    return controller;
+}
+
+int Recorder_WX::numberOfWindows()
+{
+    return static_cast<int>(std::count_if(g_recorders.begin(), g_recorders.end(), [](Recorder_WX* recorder) {
+        return recorder->isWindowLoaded() && recorder->window()->isVisible();
+    }));
+}
+
+const std::vector<Recorder_WX*>& Recorder_WX::recorders()
+{
+    return g_recorders;
+}
+
+int Recorder_WX::recordersAlive()
+{
+    return static_cast<int>(g_recorders.size());
+}
+
+Recorder_WX* Recorder_WX::shownRecorder()
+{
+    for (Recorder_WX* recorder : g_recorders)
+        if (recorder->isWindowLoaded() && recorder->window()->isVisible())
+            return recorder;
+    return nullptr;
+}
+
+Recorder_WX* Recorder_WX::timline_path_is_capturing(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    for (Recorder_WX* recorder : g_recorders)
+        if (recorder->window() && recorder->window()->isVisible() && recorder->recording() && recorder->timeline_path_ == path)
+            return recorder;
+    return nullptr;
+}
+
+void Recorder_WX::setDeviceProvider(DeviceProvider provider)
+{
+    g_deviceProvider = std::move(provider);
+}
+
+void Recorder_WX::setTimelineLink(RecorderTimelineLink* link)
+{
+    g_timelineLink = link ? link : &g_noTimeline;
+}
+
+RecorderTimelineLink& Recorder_WX::timelineLink()
+{
+    return *g_timelineLink;
+}
+
+void Recorder_WX::setCompression(const platform::media::CaptureCompression& compression)
+{
+    g_compression = compression;
+}
+
+// Creation and release.
+
+void Recorder_WX::prepare_vars()
+{
+    capture_information_.clear();
+    partsFolderName_ = CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_folder_name());
+    g_recorders.push_back(this);
+}
+
+Recorder_WX::~Recorder_WX()
+{
+    windowWillClose();
+    endSession();
+    for (NSTimer** timer : {&tapeTimer_, &finishTimer_})
+        if (*timer) {
+            (*timer)->invalidate();
+            (*timer)->release();
+            *timer = nullptr;
+        }
+    std::erase(g_recorders, this);
+}
+
+long Recorder_WX::defaultWindowType() const
+{
+    return RECORDER_WINDOW;
+}
+
+// A window closed while a part is written keeps the controller until the capture has finished.
+bool Recorder_WX::releasesSelfWhenWindowCloses() const
+{
+    return !movie_started_;
+}
+
+void Recorder_WX::loadWindow()
+{
+    window_is_setting_up_ = true;
+    refreshDevices();
+    auto* window = new KQWindow(kContentRect, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+    window->setTitle(KQTranslate(CFSTR("Recorder"), CFSTR("capture window")));
+    auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
+    NSWindow_setContentView(window, content);
+    content->release();
+    information_label_ = addRecorderView(content, new NSTextField(NSMakeRect(20, 140, 520, 54)));
+    information_label_->setBezeled(false);
+    information_label_->setDrawsBackground(false);
+    information_label_->setEditable(false);
+    video_popup_ = addRecorderPopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
+    audio_popup_ = addRecorderPopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
+    capture_button_ = addRecorderButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
+    quick_button_ = addRecorderButton(content, NSMakeRect(152, 60, 122, 32), CFSTR("Quick capture"), CFSTR("quick_capture:"), this);
+    add_button_ = addRecorderButton(content, NSMakeRect(284, 60, 122, 32), CFSTR("Add"), CFSTR("add_capture:"), this);
+    existing_button_ = addRecorderButton(content, NSMakeRect(416, 60, 124, 32), CFSTR("Existing..."), CFSTR("existing_capture:"), this);
+    pause_button_ = addRecorderButton(content, NSMakeRect(20, 20, 122, 32), CFSTR("Pause"), CFSTR("pause:"), this);
+    update_button_ = addRecorderButton(content, NSMakeRect(152, 20, 122, 32), CFSTR("New part"), CFSTR("update:"), this);
+    setWindow(window);
+    window->release();   // the controller holds it
+}
+
+void Recorder_WX::windowDidLoad()
+{
+    KQWindowController::windowDidLoad();
+    window()->setDelegate(this);
+    NSNotificationCenter::defaultCenter()->addObserver(NSWindowWillCloseNotification, static_cast<const void*>(window()),
+                                                       [this](const NSNotification&) { windowWillClose(); });
+    setSelectedAudioDevice(default_audio_device());
+    setSelectedVideoDevice(default_video_device());
+    window_is_setting_up_ = false;
+    outputTimer_ = NSTimer::scheduledTimerWithTimeInterval(kInformationSeconds, true, [this](NSTimer*) { updateInfo(); });
+    if (outputTimer_)
+        outputTimer_->retain();
+    showState();
+}
+
+void Recorder_WX::windowWillClose()
+{
+    if (window() && window()->delegate() == this)
+        window()->setDelegate(nullptr);
+    if (outputTimer_) {
+        outputTimer_->invalidate();
+        outputTimer_->release();
+        outputTimer_ = nullptr;
+    }
+    if (!movie_started_)
+        clean_up_capture();
+    else
+        release_my_class_when_finished_ = true;
+}
+
+void Recorder_WX::clean_up_capture()
+{
+    endSession();
+}
+
+bool Recorder_WX::windowShouldClose(NSWindow*)
+{
+    if (!recording() || user_stop_capture_)
+        return true;
+    platform::Alert question;
+    question.messageText = recorderText(CFSTR("Window is capturing."), CFSTR("Alert for capture window"));
+    question.informativeText = recorderText(CFSTR("Do you still wish to stop capturing and close this window?"),
+                                          CFSTR("Description for 'Window is capturing' alert"));
+    question.buttons = {recorderText(CFSTR("OK"), CFSTR("")), recorderText(CFSTR("Cancel"), CFSTR(""))};
+    if (platform::prompts().runAlert(question) == 1)
+        return false;
+    setRecording(false);
+    return true;
+}
+
+bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
+{
+    struct Action {
+        CFStringRef name;
+        std::function<void(Recorder_WX&)> perform;
+    };
+    static const Action actions[] = {
+        {CFSTR("capture:"), [](Recorder_WX& r) { r.setRecording(!r.recording()); }},
+        {CFSTR("quick_capture:"), [](Recorder_WX& r) { r.setRecording_quick(true); }},
+        {CFSTR("add_capture:"), [](Recorder_WX& r) { r.setRecording_add(true); }},
+        {CFSTR("existing_capture:"), [](Recorder_WX& r) { r.setRecording_existing(true); }},
+        {CFSTR("stop_capture:"), [](Recorder_WX& r) { r.setRecording(false); }},
+        {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
+        {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
+        {CFSTR("selectVideoDevice:"),
+         [](Recorder_WX& r) {
+             const NSInteger index = r.video_popup_->indexOfSelectedItem();
+             if (index >= 0 && static_cast<size_t>(index) < r.videoDevices_.size()) {
+                 const Device device = r.videoDevices_[static_cast<size_t>(index)];
+                 r.setSelectedVideoDevice(&device);
+             }
+         }},
+        {CFSTR("selectAudioDevice:"),
+         [](Recorder_WX& r) {
+             const NSInteger index = r.audio_popup_->indexOfSelectedItem() - 1;
+             if (index < 0 || static_cast<size_t>(index) >= r.audioDevices_.size()) {
+                 r.setSelectedAudioDevice(nullptr);
+                 return;
+             }
+             const Device device = r.audioDevices_[static_cast<size_t>(index)];
+             r.setSelectedAudioDevice(&device);
+         }},
+    };
+    if (action)
+        for (const Action& entry : actions)
+            if (CFEqual(action, entry.name)) {
+                entry.perform(*this);
+                return true;
+            }
+    return KQWindowController::tryToPerform_with(action, sender);
+}
+
+void Recorder_WX::onMain(std::function<void(Recorder_WX&)> work)
+{
+    dispatch_async_main([this, work = std::move(work)] {
+        if (std::find(g_recorders.begin(), g_recorders.end(), this) != g_recorders.end())
+            work(*this);
+    });
+}
+
+// State.
+
+bool Recorder_WX::recording() const
+{
+    return (session_ && session_->movieFileOutput().isRecording()) || my_pause_ || doing_update_ || start_recording_;
+}
+
+std::string Recorder_WX::capture_button_title() const
+{
+    if (recording())
+        return "Stop";
+    return alternate_key_ ? "Capture Quick" : "Capture";
+}
+
+void Recorder_WX::setAlternateKey(bool down)
+{
+    alternate_key_ = down;
+    showState();
+}
+
+bool Recorder_WX::can_Add_recording() const
+{
+    return !recording() && !saveURL_.empty();
+}
+
+double Recorder_WX::average_camera_processing_time() const
+{
+    std::lock_guard guard(const_cast<std::recursive_mutex&>(recorderLock_));
+    const SInt32 count = std::min<SInt32>(count_camera_processing_times_, 60);
+    if (count <= 0)
+        return 0;
+    double total = 0;
+    for (SInt32 i = 0; i < count; ++i)
+        total += camera_times_[static_cast<size_t>(i)];
+    return total / count;
+}
+
+// Every second: a part that has reached its duration gives way to the next, and the window shows
+// the state.
+void Recorder_WX::updateInfo()
+{
+    const double after = auto_update();
+    if (after > 0 && currentPartDuration() >= after && can_update())
+        update_movie();
+    showState();
+}
+
+void Recorder_WX::showState()
+{
+    if (!information_label_)
+        return;
+    const bool isRecording = recording();
+    capture_button_->setTitle(KQTranslate(utf8String(capture_button_title()).get(), CFSTR("capture window")));
+    capture_button_->setEnabled(hasRecordingDevice() || isRecording);
+    quick_button_->setEnabled(hasRecordingDevice() && !isRecording);
+    add_button_->setEnabled(hasRecordingDevice() && can_Add_recording());
+    existing_button_->setEnabled(hasRecordingDevice() && !isRecording);
+    pause_button_->setTitle(KQTranslate(my_pause_ ? CFSTR("Resume") : CFSTR("Pause"), CFSTR("capture window")));
+    pause_button_->setEnabled(isRecording);
+    update_button_->setEnabled(isRecording && !my_pause_);
+    video_popup_->setEnabled(!isRecording);
+    audio_popup_->setEnabled(!isRecording && !selectedVideoDeviceProvidesAudio());
+
+    std::string text;
+    if (!selectedVideo_ && !selectedAudio_)
+        text = recorderText(CFSTR("No video device found"), CFSTR("capture window"));
+    else if (isRecording) {
+        char line[160];
+        const double seconds = movieList_.capture_time();
+        std::snprintf(line, sizeof line, "%s %02d:%02d:%02d   %s %d   %.1f fps", my_pause_ ? "Paused" : "Recording",
+                      static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60) % 60, static_cast<int>(seconds) % 60,
+                      recorderText(CFSTR("Part"), CFSTR("capture window")).c_str(), std::max(1, movie_count_ - 1),
+                      current_frames_per_second_.load());
+        text = line;
+    } else
+        text = recorderText(CFSTR("Ready"), CFSTR("capture window"));
+    if (!saveURL_.empty())
+        text += "\n" + saveURL_;
+    if (!capture_information_.empty())
+        text += "\n" + capture_information_;
+    information_label_->setStringValue(utf8String(text).get());
+}
+
+void Recorder_WX::alert(const std::string& reason, bool stopAfterwards)
+{
+    if (stopAfterwards)
+        onMain([](Recorder_WX& recorder) { recorder.stop_Recording(); });
+    platform::Alert message;
+    message.messageText = recorderText(CFSTR("Capture Alert"), CFSTR(""));
+    message.informativeText = recorderText(utf8String(reason).get(), CFSTR("Alert description"));
+    platform::prompts().runAlert(message);
+}
+
+// Devices.
+
+void Recorder_WX::refreshDevices()
+{
+    const std::vector<Device> all = g_deviceProvider ? g_deviceProvider() : platform::media::CaptureDevices();
+    videoDevices_.clear();
+    audioDevices_.clear();
+    for (const Device& device : all)
+        if (device.hasVideo && !device.hasAudio)
+            videoDevices_.push_back(device);
+    for (const Device& device : all)
+        if (device.hasVideo && device.hasAudio)
+            videoDevices_.push_back(device);   // muxed devices after the cameras
+    for (const Device& device : all)
+        if (!device.hasVideo && device.hasAudio)
+            audioDevices_.push_back(device);
+    if (selectedVideo_ && !findDeviceWithID(videoDevices_, deviceUniqueID(*selectedVideo_)) && session_) {
+        window_is_setting_up_ = true;
+        setSelectedVideoDevice(default_video_device());
+        window_is_setting_up_ = false;
+    }
+    if (selectedAudio_ && !findDeviceWithID(audioDevices_, deviceUniqueID(*selectedAudio_)) && session_)
+        setSelectedAudioDevice(default_audio_device());
+    fillDevicePopUp(video_popup_, videoDevices_, selectedVideoDevice(), false);
+    fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+}
+
+const Recorder_WX::Device* Recorder_WX::default_video_device() const
+{
+    if (videoDevices_.empty())
+        return nullptr;
+    if (const Device* remembered = findDeviceWithID(videoDevices_, stringUserDefault(CFSTR("CAPTURE__video_device_ID"))))
+        return remembered;
+    for (const Device& device : videoDevices_)
+        if (device.hasAudio)
+            return &device;   // the default muxed device first
+    return &videoDevices_.front();
+}
+
+const Recorder_WX::Device* Recorder_WX::default_audio_device() const
+{
+    if (audioDevices_.empty())
+        return nullptr;
+    if (const Device* remembered = findDeviceWithID(audioDevices_, stringUserDefault(CFSTR("CAPTURE__audio_device_ID"))))
+        return remembered;
+    return &audioDevices_.front();
+}
+
+bool Recorder_WX::selectedVideoDeviceProvidesAudio() const
+{
+    return selectedVideo_ && selectedVideo_->hasAudio;
+}
+
+bool Recorder_WX::hasRecordingDevice() const
+{
+    return selectedVideo_ ? session_ != nullptr : selectedAudio_.has_value();
+}
+
+// The session reads its inputs from the moment it runs, so a change of device makes it anew.
+void Recorder_WX::makeSession()
+{
+    endSession();
+    if (!selectedVideo_ && !selectedAudio_)
+        return;
+    auto session = std::make_unique<platform::media::CaptureSession>();
+    std::string error;
+    if (selectedVideo_ && !session->addInput(selectedVideo_->source, &error)) {
+        selectedVideo_.reset();
+        alert(error, false);
+    }
+    if (selectedAudio_ && !selectedVideoDeviceProvidesAudio() && !session->addInput(selectedAudio_->source, &error)) {
+        selectedAudio_.reset();
+        alert(error, false);
+    }
+    if (!selectedVideo_ && !selectedAudio_)
+        return;
+    session->movieFileOutput().setCompression(g_compression);
+    session->setSampleHandler([this](const platform::media::CaptureSample& sample) { captureOutput_didOutputSampleBuffer(sample); });
+    session->setInputEndHandler([this](const std::string& reason) {
+        onMain([reason](Recorder_WX& recorder) {
+            recorder.capture_information_ = reason;
+            if (recorder.recording())
+                recorder.setRecording(false);
+            recorder.showState();
+        });
+    });
+    recordsVideo_ = selectedVideo_.has_value();
+    session_ = std::move(session);
+    session_->startRunning();
+}
+
+void Recorder_WX::endSession()
+{
+    if (!session_)
+        return;
+    session_->stopRunning();
+    session_->movieFileOutput().waitForFinishes();
+    session_.reset();
+}
+
+bool Recorder_WX::setSelectedVideoDevice(const Device* device)
+{
+    if (recording())
+        return false;
+    const std::optional<Device> chosen = device ? std::optional<Device>(*device) : std::nullopt;
+    const bool oldProvidedAudio = selectedVideoDeviceProvidesAudio();
+    selectedVideo_ = chosen;
+    if (selectedVideoDeviceProvidesAudio())
+        selectedAudio_.reset();   // the sound comes from the video device
+    else if (oldProvidedAudio)
+        if (const Device* sound = default_audio_device())
+            selectedAudio_ = *sound;
+    makeSession();
+    const bool opened = !chosen || selectedVideo_.has_value();
+    if (opened && chosen)
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(utf8String(deviceUniqueID(*chosen)).get(), CFSTR("CAPTURE__video_device_ID"));
+    fillDevicePopUp(video_popup_, videoDevices_, selectedVideoDevice(), false);
+    fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+    showState();
+    return opened;
+}
+
+bool Recorder_WX::setSelectedAudioDevice(const Device* device)
+{
+    if (recording())
+        return false;
+    const std::optional<Device> chosen = device ? std::optional<Device>(*device) : std::nullopt;
+    selectedAudio_ = chosen;
+    if (!window_is_setting_up_ || selectedVideo_)
+        makeSession();
+    const bool opened = !chosen || selectedAudio_.has_value();
+    if (opened && chosen) {
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(utf8String(deviceUniqueID(*chosen)).get(), CFSTR("CAPTURE__audio_device_ID"));
+        if (!NSUserDefaults::standardUserDefaults()->synchronize())
+            std::fprintf(stderr, "setSelectedAudioDevice: Unable to save pref data\n");
+    }
+    fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+    showState();
+    return opened;
+}
+
+// Entry points.
+
+void Open_Older_Recorder_Window()
+{
+    if (Recorder_WX* shown = Recorder_WX::shownRecorder()) {
+        shown->window()->makeKeyAndOrderFront();
+        return;
+    }
+    Recorder_WX::capture_window();
+}
+
+void RECORDER__new_window_or_bring_to_front()
+{
+    if (Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) == 2)
+        Open_Capture_Window();
+    else
+        Open_Older_Recorder_Window();
+}

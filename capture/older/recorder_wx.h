@@ -1,0 +1,284 @@
+// The older recorder window (window type 145): records video and sound from one capture session
+// of the shared device layer (platform/media/capture_session.h) into a capture package of numbered
+// movie parts while the analyst codes. The capture-type preference chooses it over the newer
+// recorder window.
+//
+// Every sample reaches captureOutput_didOutputSampleBuffer on the session's output thread before it
+// is written: there a start begins the first part, a part change switches the output's file, a
+// pause or a stop ends the writing, and the camera's delay and frame rate are measured. Each finished
+// part is completed on the main thread: the cut time of the part before it (how much of its end
+// the new part repeats) goes to the package's cut-times file and the part goes to the capture
+// timeline (RecorderTimelineLink). Locks: the output's, then the recorder's, always in that order.
+//
+// Recording modes: to a package named in a save panel, quick (the quick-capture folder and a new
+// name), quick into a given folder, adding to the package in use, and into an existing package
+// chosen in an open panel. Refusals show "Capture Alert" with the reason.
+//
+// Main thread, except the sample handling and the output's reports.
+#pragma once
+
+#include "capture/older/movie_list.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/window.h"
+#include "platform/media/capture_movie_output.h"
+#include "platform/media/capture_session.h"
+#include "ui/window_bases.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class NSTimer;
+class Recorder_WX;
+
+// Where the finished parts go: the timeline of the capture. The recorder asks it to make (or open)
+// the timeline in the package, hands it each finished part with the cut time of the part before,
+// and tells it when the capture is complete.
+class RecorderTimelineLink {
+public:
+    virtual ~RecorderTimelineLink() = default;
+    // The empty timeline and movie inside the package; false when it cannot be made.
+    virtual bool createTimeline(Recorder_WX& recorder, const std::string& package) = 0;
+    virtual bool openTimelineForAppending(Recorder_WX& recorder, const std::string& package) = 0;
+    // 1 when the part was taken in (or no timeline is shown), 0 when the timeline cannot take it
+    // now; *captureLength: the capture length up to the end of the part, 0 when not taken in.
+    virtual int includeMoviePart(Recorder_WX& recorder, const std::string& package, UInt32 position,
+                                 const std::string& partPath, double realTime, double* captureLength, QTTime cutOfPrevious,
+                                 std::optional<RecorderSMPTETime> smpte) = 0;
+    virtual void captureCompleted(Recorder_WX& recorder, const std::string& package) = 0;
+};
+
+// The facts of a finished part that the cut time of the next part needs.
+struct RecorderPartFacts {
+    std::string path;
+    QTTime start = QTZeroTime;   // corrected start in the session's clock
+    double duration = 0;         // seconds, the longest track
+    double videoEnd = 0;
+    double audioEnd = 0;
+    bool hasAudio = false;
+};
+
+class Recorder_WX final : public KQWindowController,
+                          private NSWindowDelegate,
+                          private platform::media::CaptureRecordingDelegate {
+public:
+    using Device = platform::media::CaptureDeviceInfo;
+    using DeviceProvider = std::function<std::vector<Device>()>;
+
+    // Opens a new recorder window (shown at once).
+    static Recorder_WX* capture_window();
+    static int numberOfWindows();
+    // Recorders alive, their windows shown or closed while a capture finishes.
+    static int recordersAlive();
+    // The first recorder whose window is shown, or null.
+    static Recorder_WX* shownRecorder();
+    // The visible recorder window recording into that package path, or null.
+    static Recorder_WX* timline_path_is_capturing(const std::string& path);
+    // A capture is being finished somewhere in the process.
+    static bool is_finishing_capture();
+    // Where device lists come from: the machine's devices unless a test gives others.
+    static void setDeviceProvider(DeviceProvider provider);
+    // The timeline the parts go to; a link that keeps no timeline unless one is set.
+    static void setTimelineLink(RecorderTimelineLink* link);
+    static RecorderTimelineLink& timelineLink();
+    // For tests: the compression of the parts.
+    static void setCompression(const platform::media::CaptureCompression& compression);
+
+    ~Recorder_WX() override;
+    long defaultWindowType() const override;
+    bool releasesSelfWhenWindowCloses() const override;
+    void loadWindow() override;
+    void windowDidLoad() override;
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    // While recording the analyst is asked whether to stop and close.
+    bool windowShouldClose(NSWindow* sender) override;
+
+    // State.
+    bool recording() const;
+    bool pausing() const { return my_pause_; }
+    // A capture runs: from its start until it has finished.
+    bool movie_started() const { return movie_started_; }
+    // A change to the next part is under way.
+    bool doing_update() const { return doing_update_; }
+    std::string capture_button_title() const;
+    bool can_Add_recording() const;
+    const std::string& saveURL() const { return saveURL_; }
+    const std::string& timeline_path() const { return timeline_path_; }
+    SInt32 movie_count() const { return movie_count_; }
+    UInt32 movie_frames() const { return movie_frames_; }
+    double current_frames_per_second() const { return current_frames_per_second_; }
+    double camera_processing_time() const { return camera_processing_time_; }
+    SInt32 count_camera_processing_times() const { return count_camera_processing_times_; }
+    double average_camera_processing_time() const;
+    const std::string& capture_information() const { return capture_information_; }
+    UInt64 movie_size() const { return movie_size_; }
+    bool behind_live() const { return behind_live_; }
+    RecorderMovieList& movieList() { return movieList_; }
+    void setAlternateKey(bool down);
+    NSTextField* informationLabel() const { return information_label_; }
+    NSButton* captureButton() const { return capture_button_; }
+
+    // Devices.
+    void refreshDevices();
+    const std::vector<Device>& videoDevices() const { return videoDevices_; }
+    const std::vector<Device>& audioDevices() const { return audioDevices_; }
+    const Device* selectedVideoDevice() const { return selectedVideo_ ? &*selectedVideo_ : nullptr; }
+    const Device* selectedAudioDevice() const { return selectedAudio_ ? &*selectedAudio_ : nullptr; }
+    bool selectedVideoDeviceProvidesAudio() const;
+    const Device* default_video_device() const;
+    const Device* default_audio_device() const;
+    // Null removes the input; false (after an alert) when the device cannot be opened.
+    bool setSelectedVideoDevice(const Device* device);
+    bool setSelectedAudioDevice(const Device* device);
+    bool hasRecordingDevice() const;
+
+    // Recording modes.
+    void setRecording(bool record);
+    void setRecording_quick(bool record);
+    void start_recording_quick_with_folder_file_name(const std::string& folder, const std::string& fileName);
+    void setRecording_add(bool record);
+    void setRecording_existing(bool record);
+    void startRecording();
+    void stop_Recording();
+    // Part changes and pause: a change is requested here and made by the sample handling.
+    bool update_movie();
+    bool can_update();
+    // The part duration after which the information update changes parts; 0 never.
+    double auto_update();
+    // The shortest part allowed: three times the last timeline update, at most 30 s.
+    double minumumUpdateDuration() const;
+    // update_movie of every shown recorder that can update.
+    static void update();
+    void setPausing(bool pause);
+    static constexpr double KQRecorderFirstUpdateTime = 4.0;
+
+    // The capture package.
+    bool rename_widow_title_and_create_package(const std::string& package, bool removing, bool lowMemoryWarning);
+    // "MOVIE DATA folder/captured movie part %06d.mov" of movie_count.
+    std::string movie_part_path() const;
+    // Free bytes on the package's volume (its nearest existing folder).
+    UInt64 free_space() const;
+    // For tests: the free space that free_space answers.
+    static void setFreeSpaceOverride(std::optional<UInt64> bytes);
+
+    // The sample handling (output thread).
+    void captureOutput_didOutputSampleBuffer(const platform::media::CaptureSample& sample);
+
+    // Part completion (main thread).
+    void didFinishRecording(const std::string& path);
+    QTTime cut_time_for_existing_movie(const std::string& path);
+    void finish_capture();
+    void capture_completed();
+
+private:
+    void prepare_vars();
+    void makeSession();
+    void endSession();
+    void clean_up_capture();
+    void windowWillClose();
+    void showState();
+    void updateInfo();
+    void alert(const std::string& reason, bool stopAfterwards);
+    bool freeSpaceAllowsStart();
+    double currentPartDuration();
+    static const std::vector<Recorder_WX*>& recorders();
+    void startInNewPackage(const std::string& package, bool removing, bool stopLater);
+    bool save_capture_info();
+    bool create_timeline();
+    bool open_timeline();
+    void startRecording_existing();
+    void stopAtOnce();
+    void check_end_of_tape();
+    void stop_recording_main_thread();
+    // Runs on the main queue while this recorder is alive.
+    void onMain(std::function<void(Recorder_WX&)> work);
+    bool commonGuards(bool record);
+    void disable_unused_capture_buttons() {}
+    void show_all_capture_buttons() {}
+
+    void captureOutputDidStartRecording(const std::string& path) override;
+    void captureOutputDidFinishRecording(const std::string& path, const platform::media::CaptureError& error) override;
+    void captureOutputDidFailToStartRecording(const std::string& path, const platform::media::CaptureError& error) override;
+
+    // Window.
+    NSButton* capture_button_ = nullptr;
+    NSButton* quick_button_ = nullptr;
+    NSButton* add_button_ = nullptr;
+    NSButton* existing_button_ = nullptr;
+    NSButton* pause_button_ = nullptr;
+    NSButton* update_button_ = nullptr;
+    NSPopUpButton* video_popup_ = nullptr;
+    NSPopUpButton* audio_popup_ = nullptr;
+    NSTextField* information_label_ = nullptr;
+    NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
+    NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
+    NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing
+    bool window_is_setting_up_ = false;
+
+    // Session.
+    std::unique_ptr<platform::media::CaptureSession> session_;
+    std::vector<Device> videoDevices_;
+    std::vector<Device> audioDevices_;
+    std::optional<Device> selectedVideo_;
+    std::optional<Device> selectedAudio_;
+    std::atomic<bool> recordsVideo_{false};   // the session has a camera
+
+    // Locks of the sample handling: the output's, then the recorder's.
+    std::recursive_mutex outputLock_;
+    std::recursive_mutex recorderLock_;
+
+    // Recording state.
+    std::string saveURL_;
+    std::string timeline_path_;
+    std::atomic<bool> movie_started_{false};
+    bool release_my_class_when_finished_ = false;
+    std::atomic<bool> my_pause_{false};
+    std::atomic<bool> doing_update_{false};
+    std::atomic<bool> start_recording_{false};
+    std::atomic<bool> user_stop_capture_{false};
+    std::atomic<bool> user_start_capture_{false};
+    std::atomic<bool> user_stop_capture_processed_{false};
+    std::atomic<bool> start_pause_{false};
+    std::atomic<bool> alternate_key_{false};
+    std::atomic<bool> capture_error_{false};
+    std::atomic<bool> found_error_{false};
+    bool behind_live_ = false;
+    std::atomic<SInt32> movie_count_{1};
+    std::string record_url_;          // under recorderLock_
+    std::string updating_to_path_;    // under recorderLock_
+    bool switchedWhileRecording_ = false;   // under recorderLock_: the new part begins at the next sample
+    std::atomic<UInt64> record_file_size_{0};
+    std::atomic<UInt32> movie_frames_{0};
+    std::atomic<double> current_frames_per_second_{0};
+    std::atomic<double> camera_processing_time_{0};
+    std::array<double, 60> camera_times_{};
+    std::atomic<SInt32> count_camera_processing_times_{0};
+    std::atomic<SInt32> capture_not_starting_frames_{0};
+    std::atomic<UInt64> sampleHostTime_{0};
+    std::optional<double> start_recording_time_;
+    double record_time_movie_ = 0;
+    UInt64 movie_size_ = 0;
+    SInt32 number_of_errors_ = 0;
+    std::atomic<SInt32> fatal_errors_{0};
+    std::string capture_information_;
+    SInt32 capture_update_depth_ = 0;
+    double updateTimelineDuration_ = 0;   // seconds the last part took to reach the timeline
+    SInt32 fail_safe_finish_capture_count_ = 0;
+    SInt32 fail_safe_capture_update_depth_count_ = 0;
+    bool finishCounted_ = false;
+    std::optional<RecorderPartFacts> last_update_movie_;
+
+    RecorderMovieList movieList_;
+    std::string partsFolderName_;   // "MOVIE DATA folder"
+};
+
+// Opens the recorder window that the capture-type preference chooses: the older recorder window
+// unless the preference selects the newer one (2).
+void RECORDER__new_window_or_bring_to_front();
+// Opens the older recorder window, or brings the open one to the front.
+void Open_Older_Recorder_Window();

@@ -1,0 +1,385 @@
+// The older recorder window with the lavfi test camera: a quick capture into a new package of
+// numbered parts, each readable, with the cut-times file listing every part but the last; the
+// package preparation counting the parts already there; and the refusals of a start.
+#include "capture/older/recorder_wx.h"
+
+#include "core/capture_package.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/string.h"
+#include "support/environment.h"
+#include "support/scoped_preference.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::media;
+
+std::string run(const std::string& command)
+{
+    std::array<char, 256> buffer{};
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
+        output += buffer.data();
+    return output;
+}
+
+std::vector<std::string> lines(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> result;
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+CFRef<CFStringRef> cfText(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+class OlderRecorderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/older_recorder_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        Quillmatch_Preferences::setString_forPane_withKey_withString(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"),
+                                                                     cfText(folder_.string()).get());
+        Quillmatch_Preferences::setString_forPane_withKey_withString(CFSTR("Capture"), CFSTR("quick_capture_file_name"), CFSTR("Game"));
+        Recorder_WX::setCompression({"ultrafast", 0, 64000});
+        longestPart_.setInteger(0);   // parts change only when a test asks
+        testsupport::scriptedPrompts().reset();
+    }
+    void TearDown() override
+    {
+        if (recorder_ && recorder_->window())
+            recorder_->window()->close();
+        EXPECT_EQ(Recorder_WX::numberOfWindows(), 0);
+        Recorder_WX::setDeviceProvider(nullptr);
+        Recorder_WX::setFreeSpaceOverride(std::nullopt);
+        fs::remove_all(folder_);
+    }
+    Recorder_WX* open(bool withCamera)
+    {
+        std::vector<CaptureDeviceInfo> devices;
+        if (withCamera)
+            devices.push_back({TestCameraSource(160, 120, 25), "Test camera", true, true});
+        Recorder_WX::setDeviceProvider([devices] { return devices; });
+        recorder_ = Recorder_WX::capture_window();
+        return recorder_;
+    }
+    std::vector<std::string> alerts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : testsupport::scriptedPrompts().shown())
+            texts.push_back(shown.alert.informativeText);
+        return texts;
+    }
+
+    fs::path folder_;
+    Recorder_WX* recorder_ = nullptr;
+    ScopedPreference autoClose_{CFSTR("Capture"), CFSTR("CAPTURE__auto_close_window"), false};
+    ScopedPreference quickFolder_{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    ScopedPreference quickName_{CFSTR("Capture"), CFSTR("quick_capture_file_name")};
+    ScopedPreference longestPart_{CFSTR("Capture"), CFSTR("max_update_time")};
+    ScopedPreference shortestPart_{CFSTR("Capture"), CFSTR("min_update_time")};
+};
+
+TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
+{
+    std::vector<std::string> heard;
+    std::vector<NSNotificationCenter::Token> tokens;
+    for (CFStringRef name : {CFSTR("RECORDER_willStart_notification"), CFSTR("RECORDER_didStart_notification"),
+                             CFSTR("RECORDER_didStop_notification")})
+        tokens.push_back(NSNotificationCenter::defaultCenter()->addObserver(
+            name, nullptr, [&heard, name](const NSNotification&) { heard.push_back(CFStringToUTF8(name)); }));
+    const mode_t previous = ::umask(022);
+
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->hasRecordingDevice());
+    EXPECT_EQ(recorder->capture_button_title(), "Capture");
+    recorder->setRecording_quick(true);
+    EXPECT_EQ(recorder->saveURL(), (folder_ / "Game0001.WQpkg").string());
+    EXPECT_TRUE(recorder->recording());
+    EXPECT_EQ(recorder->capture_button_title(), "Stop");
+    EXPECT_TRUE(Recorder_WX::timline_path_is_capturing(recorder->saveURL()) == recorder);
+    const double bound = 60 * testsupport::kSlowdown;
+    for (UInt32 part = 1; part <= 2; ++part) {
+        ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= part * 12; }, bound));
+        ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
+    }
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 4 && !recorder->doing_update(); }, bound));
+    const UInt32 framesOfThirdPart = recorder->movie_frames() + 12;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= framesOfThirdPart; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    ::umask(previous);
+    for (auto token : tokens)
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"RECORDER_willStart_notification", "RECORDER_didStart_notification",
+                                               "RECORDER_didStop_notification"}));
+    const fs::path package = folder_ / "Game0001.WQpkg";
+    const fs::path parts = package / "MOVIE DATA folder";
+    for (int n = 1; n <= 3; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "captured movie part %06d.mov", n);
+        const std::string streams =
+            run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + (parts / name).string() + "' 2>&1");
+        EXPECT_EQ(streams.rfind("video\naudio\n", 0), 0u) << name << ": " << streams;
+    }
+    EXPECT_FALSE(fs::exists(parts / "captured movie part 000004.mov"));
+
+    const std::vector<std::string> cut = lines(package / "cut_times.txt");
+    ASSERT_EQ(cut.size(), 6u);   // the last part has no record
+    EXPECT_EQ(cut[0], "captured movie part 000001.mov");
+    EXPECT_EQ(cut[3], "captured movie part 000002.mov");
+    for (size_t record = 0; record < 2; ++record) {
+        EXPECT_EQ(cut[record * 3 + 2], ":");
+        double seconds = -1;
+        EXPECT_TRUE(QTGetTimeInterval(QTTimeFromString(cfText(cut[record * 3 + 1]).get()), &seconds) || seconds == 0);
+        EXPECT_GE(seconds, 0.0);
+        EXPECT_LT(seconds, 0.5);   // the parts follow each other without overlap
+    }
+    EXPECT_EQ(fs::status(package / "cut_times.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(recorder->movieList().number_of_start_times(), 3u);
+    EXPECT_GT(recorder->movie_size(), 0u);
+    EXPECT_TRUE(alerts().empty());
+
+    // The next quick capture gets the next name; the first package stays whole.
+    recorder->setRecording_quick(true);
+    EXPECT_EQ(recorder->saveURL(), (folder_ / "Game0002.WQpkg").string());
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    EXPECT_TRUE(fs::exists(parts / "captured movie part 000003.mov"));
+}
+
+TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
+{
+    longestPart_.setInteger(1);
+    shortestPart_.setInteger(0);
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->auto_update(), 0.0);   // nothing recorded yet
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 2 && !recorder->doing_update(); }, bound));
+    EXPECT_EQ(recorder->auto_update(), Recorder_WX::KQRecorderFirstUpdateTime);   // the first part comes early
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() >= 3; }, bound));
+    EXPECT_EQ(recorder->auto_update(), 1.0);
+
+    longestPart_.setInteger(0);
+    EXPECT_EQ(recorder->auto_update(), 0.0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->doing_update(); }, bound));
+    const SInt32 before = recorder->movie_count();
+    recorder->setPausing(true);
+    EXPECT_TRUE(recorder->pausing());
+    EXPECT_FALSE(recorder->can_update());
+    const UInt32 frames = recorder->movie_frames();
+    testsupport::runUntil([] { return false; }, 0.3);
+    EXPECT_LE(recorder->movie_frames(), frames + 1);   // nothing is written while paused
+    recorder->setPausing(false);
+    EXPECT_EQ(recorder->movie_count(), before + 1);   // resumed in a new part
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() > frames + 5; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    const std::vector<std::string> cut = lines(folder_ / "Game0001.WQpkg" / "cut_times.txt");
+    EXPECT_EQ(cut.size(), static_cast<size_t>(before - 1) * 3);   // the parts before the pause and the one after, but the last
+}
+
+TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
+
+    testsupport::scriptedPrompts().queueAnswer(1);   // Cancel
+    recorder->window()->performClose();
+    EXPECT_TRUE(recorder->window()->isVisible());
+    EXPECT_TRUE(recorder->recording());
+
+    testsupport::scriptedPrompts().queueAnswer(0);   // OK
+    testsupport::runUntil([] { return false; }, 0.1);   // recorders of earlier tests are released
+    const int alive = Recorder_WX::recordersAlive();
+    recorder->window()->performClose();
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[1].alert.messageText, "Window is capturing.");
+    EXPECT_EQ(Recorder_WX::numberOfWindows(), 0);
+    // The capture finishes after the window has gone: its last part is complete.
+    ASSERT_TRUE(testsupport::runUntil([alive] { return Recorder_WX::recordersAlive() == alive - 1; }, bound));
+    recorder_ = nullptr;
+    const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
+    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
+}
+
+// Records what the recorder hands to the capture timeline.
+class RecordingLink final : public RecorderTimelineLink {
+public:
+    bool createTimeline(Recorder_WX&, const std::string&) override { return canCreate; }
+    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return canCreate; }
+    int includeMoviePart(Recorder_WX&, const std::string&, UInt32 position, const std::string& path, double, double*,
+                         QTTime cut, std::optional<RecorderSMPTETime>) override
+    {
+        parts.push_back({position, fs::path(path).filename().string(), cut});
+        return 1;
+    }
+    void captureCompleted(Recorder_WX&, const std::string& package) override { completed.push_back(package); }
+
+    struct Part {
+        UInt32 position;
+        std::string name;
+        QTTime cut;
+    };
+    bool canCreate = true;
+    std::vector<Part> parts;
+    std::vector<std::string> completed;
+};
+
+TEST_F(OlderRecorderTest, EachFinishedPartGoesToTheTimelineWithTheCutOfThePartBefore)
+{
+    RecordingLink link;
+    Recorder_WX::setTimelineLink(&link);
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+
+    link.canCreate = false;
+    recorder->setRecording_quick(true);
+    EXPECT_FALSE(recorder->recording());
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Unable to create timeline");
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.informativeText, "Recording stopped");
+
+    link.canCreate = true;
+    recorder->setRecording_quick(true);
+    EXPECT_EQ(recorder->saveURL(), (folder_ / "Game0002.WQpkg").string());   // the refused package is kept
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 10; }, bound));
+    ASSERT_TRUE(recorder->update_movie());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->doing_update() && link.parts.size() == 1; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return link.completed.size() == 1; }, bound));
+    Recorder_WX::setTimelineLink(nullptr);
+
+    ASSERT_EQ(link.parts.size(), 2u);
+    EXPECT_EQ(link.parts[0].position, 1u);
+    EXPECT_EQ(link.parts[0].name, "captured movie part 000001.mov");
+    EXPECT_EQ(link.parts[0].cut.timeValue, 0);   // nothing before the first part
+    EXPECT_EQ(link.parts[1].position, 2u);
+    const std::vector<std::string> cut = lines(folder_ / "Game0002.WQpkg" / "cut_times.txt");
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[1], CFStringToUTF8(QTStringFromTime(link.parts[1].cut)));   // the cut handed over is the one written
+    EXPECT_EQ(link.completed[0], (folder_ / "Game0002.WQpkg").string());
+}
+
+TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
+{
+    Recorder_WX::setDeviceProvider([] {
+        return std::vector<CaptureDeviceInfo>{{{"lavfi", "sine=frequency=1000:sample_rate=48000", {}}, "Test sound", false, true}};
+    });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    ASSERT_TRUE(recorder_->hasRecordingDevice());
+    recorder_->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_frames() >= 20; }, bound));
+    EXPECT_EQ(recorder_->current_frames_per_second(), 0.0);   // no pictures
+    recorder_->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
+    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("audio\n", 0), 0u);
+}
+
+TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWithTheReason)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const fs::path package = folder_ / "Broken.WQpkg";
+    fs::create_directories(package);
+    fs::create_directory_symlink(folder_ / "nowhere", package / "MOVIE DATA folder");
+    platform::OpenPanelAnswer chosen;
+    chosen.confirmed = true;
+    chosen.path = package.string();
+    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+    recorder->setRecording_existing(true);
+    EXPECT_EQ(recorder->saveURL(), package.string());
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_NE(alerts()[0].find("No such file or directory"), std::string::npos) << alerts()[0];
+    EXPECT_FALSE(recorder->recording());
+    EXPECT_EQ(recorder->movieList().number_of_start_times(), 0u);
+    EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+}
+
+TEST_F(OlderRecorderTest, PreparingAPackageCountsThePartsAlreadyThere)
+{
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    const fs::path package = folder_ / "Match.WQpkg";
+    fs::create_directories(package / "MOVIE DATA folder");
+    for (const char* name : {"captured movie part 000001.mov", "captured movie part 000002.mov", "captured movie part 000004.mov"})
+        std::ofstream(package / "MOVIE DATA folder" / name).put('x');
+    ASSERT_TRUE(recorder->rename_widow_title_and_create_package(package.string(), false, false));
+    EXPECT_EQ(recorder->movie_count(), 3);
+    ASSERT_EQ(recorder->movieList().number_of_start_times(), 2u);
+    EXPECT_TRUE(recorder->movieList().parts()[1].exported);
+    EXPECT_TRUE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 000004.mov"));   // kept
+
+    const fs::path file = folder_ / "a file";
+    std::ofstream(file).put('x');
+    EXPECT_FALSE(recorder->rename_widow_title_and_create_package(file.string(), false, false));
+    EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const std::string noRoom = "Capture stopped because there is not enough room on the device";
+
+    Recorder_WX::setFreeSpaceOverride(5242879);
+    recorder->setRecording_quick(true);
+    testsupport::runUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(recorder->recording());
+    EXPECT_EQ(alerts(), std::vector<std::string>{noRoom});
+
+    const std::string file = (folder_ / "plain").string();
+    std::ofstream(file).put('x');
+    recorder->start_recording_quick_with_folder_file_name((folder_ / "missing").string(), "x");
+    recorder->start_recording_quick_with_folder_file_name(file, "x");
+    EXPECT_EQ(alerts(), (std::vector<std::string>{noRoom, "Save folder to place capture is not valid",
+                                                  "Save folder to place capture, is a file when expecting a folder"}));
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Capture Alert");
+
+    Recorder_WX::setFreeSpaceOverride(5242880);
+    recorder->start_recording_quick_with_folder_file_name(folder_.string(), "a/b:c");
+    EXPECT_EQ(recorder->saveURL(), (folder_ / "abc.WQpkg").string());
+    EXPECT_TRUE(recorder->recording());
+    recorder->setRecording(false);   // before the first sample: stopped at once
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      30 * testsupport::kSlowdown));
+    recorder->setRecording_add(true);   // adds to the package in use
+    EXPECT_EQ(recorder->saveURL(), (folder_ / "abc.WQpkg").string());
+    EXPECT_TRUE(recorder->recording());
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      30 * testsupport::kSlowdown));
+    EXPECT_EQ(alerts().size(), 3u);
+}
+
+}  // namespace
