@@ -5,6 +5,7 @@
 #include "app/main_menu.h"
 #include "app/start_window.h"
 #include "app/window_menu_manager.h"
+#include "capture/ip/ip_session_manager.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "core/window_services.h"
@@ -223,6 +224,10 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // Open older capture window opens the older recorder window.
     ASSERT_NE(Recorder_WX::shownRecorder(), nullptr);
     Recorder_WX::shownRecorder()->window()->close();
+    // IP Capture opens the IP capture window.
+    KQIPRecorderWindowController* ipWindow = KQIPSessionManager::sharedManager().currentIPRecordingWindowController();
+    ASSERT_NE(ipWindow, nullptr);
+    ipWindow->window()->close();
 }
 
 TEST_F(CommandMenus, RemoveDrawingsAnswersOnlyInATimelineWithASelectedInstance)
