@@ -308,6 +308,7 @@ void ZBRecorderManager::stopRecording()
 {
     cancelRecordingDelay();
     releaseTimer(stopTimer_);
+    releaseTimer(updateTimer_);
     endRecordingTime_.reset();
     if (assetWriterManager_)
         assetWriterManager_->stopRecording();
@@ -350,6 +351,7 @@ void ZBRecorderManager::clearTimers()
 {
     releaseTimer(recordTimer_);
     releaseTimer(stopTimer_);
+    releaseTimer(updateTimer_);
     startRecordingTime_.reset();
     endRecordingTime_.reset();
 }
@@ -379,6 +381,24 @@ void ZBRecorderManager::update()
 {
     if (assetWriterManager_)
         assetWriterManager_->update();
+}
+
+bool ZBRecorderManager::updateWithDelay(double delay)
+{
+    if (!assetWriterManager_ || moviePartDuration_ <= 0 || !isRecording() || isPaused())
+        return false;
+    if (delay <= 0) {
+        releaseTimer(updateTimer_);
+        update();
+        return true;
+    }
+    if (updateTimer_)
+        return false;
+    updateTimer_ = retainedTimer(delay, [this](NSTimer*) {
+        releaseTimer(updateTimer_);
+        update();
+    });
+    return updateTimer_ != nullptr;
 }
 
 bool ZBRecorderManager::updateAtMinimumDuration()

@@ -144,6 +144,9 @@ public:
     void setPause(bool pause);
     bool canPauseOrResumeRecording() const;
     void update();
+    // Closes the current part delay seconds from now (at once for 0 or less). False, changing
+    // nothing, when not recording in parts or while such a close is pending.
+    bool updateWithDelay(double delay);
     bool updateAtMinimumDuration();
     void updatePreviousMoviePartDuration(SInt64 duration);
     // Ticks of platform::media::kCaptureTimeScale; 0 without a writer.
@@ -207,6 +210,7 @@ private:
 
     NSTimer* recordTimer_ = nullptr;   // retained
     NSTimer* stopTimer_ = nullptr;     // retained
+    NSTimer* updateTimer_ = nullptr;   // retained; a delayed close of the current part
     UInt64 recordingGeneration_ = 0;   // counts recordings, so that a timed stop ends only its own
     std::optional<double> startRecordingTime_;
     std::optional<double> endRecordingTime_;

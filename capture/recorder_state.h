@@ -4,6 +4,6 @@
 
 #include "platform/toolbox/types.h"
 
-// The HD recorder's total capture time in seconds; negative while the recording has no time yet.
-// There is no HD recorder to ask, so a recording flagged by g_CAPTURING_HD never has a time.
+// The HD recorder's total capture time in seconds (RECORDER__capture_time); negative without a
+// capture window.
 double CAPTURE_HD__Get_Total_Capture_Time();

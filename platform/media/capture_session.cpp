@@ -246,6 +246,11 @@ CaptureSession::~CaptureSession()
     stopRunning();
 }
 
+std::pair<SInt32, SInt32> CaptureSession::videoSize() const
+{
+    return state_->format.hasVideo ? std::pair<SInt32, SInt32>{state_->format.width, state_->format.height} : std::pair<SInt32, SInt32>{};
+}
+
 bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
 {
     auto fail = [error](const std::string& text) {

@@ -80,6 +80,8 @@ public:
     // or gives no video and no sound. Only before startRunning.
     bool addInput(const CaptureSource& source, std::string* error = nullptr);
     void setSampleHandler(SampleHandler handler);
+    // The picture size of the opened video input; 0 x 0 without one.
+    std::pair<SInt32, SInt32> videoSize() const;
     void setInputEndHandler(InputEndHandler handler);
     CaptureMovieFileOutput& movieFileOutput() { return *output_; }
 
