@@ -128,6 +128,8 @@ bool ZBRecorderManager::setupSession(const std::string& outputURL, const Device*
     if (audioDevice && !selectedVideoDeviceProvidesAudio())
         selectedAudio_ = *audioDevice;
     commitConfiguration(selectedVideoDevice());
+    if (!deviceWatch_)
+        deviceWatch_ = std::make_unique<platform::FileWatch>("/dev", [this] { devicesChanged(); });
     return true;
 }
 
@@ -147,12 +149,32 @@ void ZBRecorderManager::stopSession()
     clearTimers();
     if (session_)
         session_->stopRunning();
+    deviceWatch_.reset();
     selectedVideo_.reset();
     selectedAudio_.reset();
     videoDevices_.clear();
     audioDevices_.clear();
     assetWriterManager_.reset();
     session_.reset();
+}
+
+void ZBRecorderManager::devicesChanged()
+{
+    if (!session_)
+        return;
+    std::vector<Device> before = videoDevices_;
+    before.insert(before.end(), audioDevices_.begin(), audioDevices_.end());
+    refreshDevices();
+    std::vector<Device> after = videoDevices_;
+    after.insert(after.end(), audioDevices_.begin(), audioDevices_.end());
+    if (!delegate_)
+        return;
+    for (const Device& device : after)
+        if (!listed(before, device))
+            delegate_->recorderManager_deviceConnected(this, device);
+    for (const Device& device : before)
+        if (!listed(after, device))
+            delegate_->recorderManager_deviceDisconnected(this, device);
 }
 
 void ZBRecorderManager::refreshDevices()

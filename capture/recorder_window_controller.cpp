@@ -431,6 +431,24 @@ void KQRecorderWindowController::recorderManager_didFailWithError(ZBRecorderMana
     });
 }
 
+void KQRecorderWindowController::recorderManager_deviceConnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device)
+{
+    if (!manager_->selectedVideoDevice() && device.hasVideo) {
+        manager_->setSelectedVideoDevice(&device);
+        manager_->startRunning();
+    }
+    if (!manager_->isRecording())
+        recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
+    showStatus();
+}
+
+void KQRecorderWindowController::recorderManager_deviceDisconnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo&)
+{
+    if (!manager_->isRecording())
+        recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
+    showStatus();
+}
+
 void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager*)
 {
     onMain([](KQRecorderWindowController& window) {

@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -141,6 +142,29 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     EXPECT_EQ(fs::path(ZBRecorderManager::defaultManager().outputURL()), folder_ / "game0001.WQpkg");
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000001.mov"));
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000002.mov"));
+}
+
+// A camera plugged in while the window waits without one is taken; unplugged, the window says so.
+TEST_F(RecorderWindowTest, TheWindowFollowsCamerasThatComeAndGo)
+{
+    auto devices = std::make_shared<std::vector<CaptureDeviceInfo>>();
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.setDeviceProvider([devices] { return *devices; });
+    Open_Capture_Window();
+    KQRecorderWindowController* window = KQRecorderWindowController::current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->recordButton()->isEnabled());
+
+    devices->push_back({TestCameraSource(160, 120, 25), "Test camera", true, true});
+    manager.devicesChanged();
+    EXPECT_TRUE(window->recordButton()->isEnabled());
+    EXPECT_EQ(text(window->statusField()->stringValue()).rfind("Test camera", 0), 0u);
+    EXPECT_TRUE(manager.isRunning());
+
+    devices->clear();
+    manager.devicesChanged();
+    EXPECT_FALSE(window->recordButton()->isEnabled());
+    EXPECT_NE(text(window->statusField()->stringValue()).find("No video device found"), std::string::npos);
 }
 
 // The record button asks for the package in the save panel; the recording's parts become the
