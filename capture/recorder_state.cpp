@@ -1,8 +1,17 @@
 #include "capture/recorder_state.h"
 
-#include "capture/recorder_entry.h"
+namespace {
+
+double (*g_captureTimeSource)() = nullptr;
+
+}  // namespace
+
+void CAPTURE_HD__Set_Capture_Time_Source(double (*source)())
+{
+    g_captureTimeSource = source;
+}
 
 double CAPTURE_HD__Get_Total_Capture_Time()
 {
-    return RECORDER__capture_time();
+    return g_captureTimeSource ? g_captureTimeSource() : -1;
 }

@@ -1,6 +1,8 @@
 #include "capture/recorder_window_controller.h"
 
 #include "capture/capture_timeline.h"
+#include "capture/recorder_entry.h"
+#include "capture/recorder_state.h"
 #include "core/file_paths.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -146,6 +148,7 @@ void KQRecorderWindowController::windowDidLoad()
 {
     KQWindowController::windowDidLoad();
     g_current = this;
+    CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);
     closingToken_ = NSNotificationCenter::defaultCenter()->addObserver(
         NSWindowWillCloseNotification, static_cast<const void*>(window()), [this](const NSNotification&) { windowWillClose(); });
     manager_ = &ZBRecorderManager::defaultManager();

@@ -6,6 +6,7 @@
 
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
+#include "capture/recorder_state.h"
 #include "core/dictionary_files.h"
 #include "core/flags.h"
 #include "platform/cf/number.h"
@@ -193,6 +194,7 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     EXPECT_GT(timeline->movie_duration, 1.0);
     EXPECT_TRUE(IsWindowVisible(window->timelineWindow()));
     EXPECT_GE(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), 2);
+    EXPECT_GT(CAPTURE_HD__Get_Total_Capture_Time(), 1.0);   // coding takes its times from the recording
     const SInt32 row = timeline->Add_Row();
     ASSERT_GT(timeline->Add_Instance(row, 0.5, kCaptureOpenEndedTime, 0, 0), 0);
 
