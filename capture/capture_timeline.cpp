@@ -14,6 +14,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/clock.h"
+#include "timeline/all_timelines.h"
 #include "timeline/complete_opening.h"
 #include "timeline/empty_package.h"
 #include "timeline/instance.h"
@@ -70,6 +71,21 @@ std::string existingPackage(const FSRef* package)
         return {};
     }
     return path;
+}
+
+// The window of the open timeline read from that file, or null.
+WindowRef openTimelineWindow(const fs::path& file)
+{
+    WindowRef found = nullptr;
+    For_Each_Timeline([&](Time_Line__& timeline) {
+        const CFStringRef text = timeline.timeline_file.url_path_cf;
+        const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
+        const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
+        std::error_code failure;
+        if (!found && path && fs::equivalent(*path, file, failure))
+            found = timeline.window_ref;
+    });
+    return found;
 }
 
 Time_Line__* timelineOf(WindowRef window)
@@ -201,12 +217,14 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
     if (path.empty())
         return nullptr;
     const fs::path timelineFile = fs::path(path) / (fs::path(path).stem().string() + ".TLcodes");
+    WindowRef window = openTimelineWindow(timelineFile);
     FSRef file{};
     NSWindow* opened = nullptr;
-    if (FILE__Copy_NSString_to_FSRef(timelineText(timelineFile.string()).get(), &file) != 0 ||
-        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0, &opened) != 0 || !opened)
+    if (!window && (FILE__Copy_NSString_to_FSRef(timelineText(timelineFile.string()).get(), &file) != 0 ||
+                    Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0, &opened) != 0 || !opened))
         return nullptr;
-    WindowRef window = opened->windowRef_();
+    if (!window)
+        window = opened->windowRef_();
     Time_Line__* timeline = timelineOf(window);
     if (!timeline || !sourceMovieOf(*timeline))
         return nullptr;
