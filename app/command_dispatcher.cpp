@@ -15,6 +15,8 @@
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
 #include "app/undo_menu_titles.h"
+#include "capture/capture_timeline.h"
+#include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
 #include "capture/ip/ip_session_manager.h"
 #include "capture/older/recorder_wx.h"
@@ -159,9 +161,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {19, nullptr, "Mirror codes", nullptr, false},
     {20, nullptr, "iCal Capture...", nullptr, false},
     {21, nullptr, "IP Capture...", IP_CAPTURE__Open_Window_from_Menu, false},
-    {22, nullptr, "Quickstart capture", nullptr, false},
-    {23, nullptr, "Capture pause / resume", nullptr, false},
-    {24, nullptr, "Capture stop", nullptr, false},
+    {22, nullptr, "Quickstart capture", RECORDER__new_window_and_start_capture, false},
+    {23, nullptr, "Capture pause / resume", [] { CAPTURE_HD__resume_pause(); }, false},
+    {24, nullptr, "Capture stop", [] { CAPTURE_HD__stop(); }, false},
     {25, nullptr, "Open manual...", nullptr, false},
     {26, nullptr, "Support", nullptr, false},
     {27, nullptr, "Remote Support Session", nullptr, false},

@@ -128,6 +128,8 @@ bool ZBRecorderManager::setupSession(const std::string& outputURL, const Device*
     if (audioDevice && !selectedVideoDeviceProvidesAudio())
         selectedAudio_ = *audioDevice;
     commitConfiguration(selectedVideoDevice());
+    if (!deviceWatch_)
+        deviceWatch_ = std::make_unique<platform::FileWatch>("/dev", [this] { devicesChanged(); });
     return true;
 }
 
@@ -147,12 +149,32 @@ void ZBRecorderManager::stopSession()
     clearTimers();
     if (session_)
         session_->stopRunning();
+    deviceWatch_.reset();
     selectedVideo_.reset();
     selectedAudio_.reset();
     videoDevices_.clear();
     audioDevices_.clear();
     assetWriterManager_.reset();
     session_.reset();
+}
+
+void ZBRecorderManager::devicesChanged()
+{
+    if (!session_)
+        return;
+    std::vector<Device> before = videoDevices_;
+    before.insert(before.end(), audioDevices_.begin(), audioDevices_.end());
+    refreshDevices();
+    std::vector<Device> after = videoDevices_;
+    after.insert(after.end(), audioDevices_.begin(), audioDevices_.end());
+    if (!delegate_)
+        return;
+    for (const Device& device : after)
+        if (!listed(before, device))
+            delegate_->recorderManager_deviceConnected(this, device);
+    for (const Device& device : before)
+        if (!listed(after, device))
+            delegate_->recorderManager_deviceDisconnected(this, device);
 }
 
 void ZBRecorderManager::refreshDevices()
@@ -308,6 +330,7 @@ void ZBRecorderManager::stopRecording()
 {
     cancelRecordingDelay();
     releaseTimer(stopTimer_);
+    releaseTimer(updateTimer_);
     endRecordingTime_.reset();
     if (assetWriterManager_)
         assetWriterManager_->stopRecording();
@@ -350,6 +373,7 @@ void ZBRecorderManager::clearTimers()
 {
     releaseTimer(recordTimer_);
     releaseTimer(stopTimer_);
+    releaseTimer(updateTimer_);
     startRecordingTime_.reset();
     endRecordingTime_.reset();
 }
@@ -379,6 +403,24 @@ void ZBRecorderManager::update()
 {
     if (assetWriterManager_)
         assetWriterManager_->update();
+}
+
+bool ZBRecorderManager::updateWithDelay(double delay)
+{
+    if (!assetWriterManager_ || moviePartDuration_ <= 0 || !isRecording() || isPaused())
+        return false;
+    if (delay <= 0) {
+        releaseTimer(updateTimer_);
+        update();
+        return true;
+    }
+    if (updateTimer_)
+        return false;
+    updateTimer_ = retainedTimer(delay, [this](NSTimer*) {
+        releaseTimer(updateTimer_);
+        update();
+    });
+    return updateTimer_ != nullptr;
 }
 
 bool ZBRecorderManager::updateAtMinimumDuration()

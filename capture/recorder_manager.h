@@ -6,12 +6,14 @@
 // A session reads its devices from the moment it runs, so a change of device, format or frame rate
 // makes a new session with the new inputs (and a new part writer), running again if the old one
 // ran. While recording the devices stay as they are: a change is refused with a failure.
-// Device hot-plug is not watched yet: refreshDevices() re-reads the lists when asked.
+// While a session exists, devices that come and go (entries of /dev) re-read the lists, and the
+// delegate hears of each device connected or disconnected.
 // Main thread, except the writer's events, which are forwarded on the thread that reports them.
 #pragma once
 
 #include "capture/asset_writers_manager.h"
 #include "capture/export_audio.h"
+#include "platform/appkit/file_watch.h"
 #include "platform/media/capture_formats.h"
 #include "platform/media/capture_session.h"
 
@@ -71,6 +73,9 @@ public:
     // Around a change of device: before the new session is made, and after it, on the main queue.
     virtual void recorderManager_deviceConfigurationWillChange(ZBRecorderManager*, const platform::media::CaptureDeviceInfo*) {}
     virtual void recorderManager_deviceConfigurationDidChange(ZBRecorderManager*, const platform::media::CaptureDeviceInfo*) {}
+    // A device came or went while a session exists (main thread), after the lists were re-read.
+    virtual void recorderManager_deviceConnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo&) {}
+    virtual void recorderManager_deviceDisconnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo&) {}
     virtual void recorderManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
         ZBRecorderManager*, const std::string& /*path*/, UInt32 /*missing*/, UInt32 /*count*/, SInt64 /*duration*/,
         UInt32 /*frame*/)
@@ -109,6 +114,9 @@ public:
 
     // Devices.
     void refreshDevices();
+    // Re-reads the lists after devices changed, telling the delegate what came and went; nothing
+    // without a session. Called by the watch on /dev.
+    void devicesChanged();
     // Cameras and capture cards (those that bring sound last), and sound inputs.
     const std::vector<Device>& videoDevices() const { return videoDevices_; }
     const std::vector<Device>& audioDevices() const { return audioDevices_; }
@@ -144,6 +152,9 @@ public:
     void setPause(bool pause);
     bool canPauseOrResumeRecording() const;
     void update();
+    // Closes the current part delay seconds from now (at once for 0 or less). False, changing
+    // nothing, when not recording in parts or while such a close is pending.
+    bool updateWithDelay(double delay);
     bool updateAtMinimumDuration();
     void updatePreviousMoviePartDuration(SInt64 duration);
     // Ticks of platform::media::kCaptureTimeScale; 0 without a writer.
@@ -192,6 +203,7 @@ private:
         ZBRecorderAssetWritersManager* manager, const std::string& path, UInt32 index, double start, UInt32 number) override;
 
     DeviceProvider deviceProvider_;
+    std::unique_ptr<platform::FileWatch> deviceWatch_;   // on /dev while a session exists
     ZBRecorderManagerDelegate* delegate_ = nullptr;
     std::vector<Device> videoDevices_;
     std::vector<Device> audioDevices_;
@@ -207,6 +219,7 @@ private:
 
     NSTimer* recordTimer_ = nullptr;   // retained
     NSTimer* stopTimer_ = nullptr;     // retained
+    NSTimer* updateTimer_ = nullptr;   // retained; a delayed close of the current part
     UInt64 recordingGeneration_ = 0;   // counts recordings, so that a timed stop ends only its own
     std::optional<double> startRecordingTime_;
     std::optional<double> endRecordingTime_;

@@ -1,5 +1,9 @@
 #include "capture/recorder_window_controller.h"
 
+#include "capture/capture_timeline.h"
+#include "capture/recorder_entry.h"
+#include "capture/state/recorder_state.h"
+#include "core/file_paths.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/main_queue.h"
@@ -7,7 +11,10 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/clock.h"
 #include "ui/best_screen.h"
+#include "ui/preference_store.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +32,9 @@ constexpr NSRect kRecordFrame{{20, 20}, {120, 32}};
 constexpr NSRect kPauseFrame{{150, 20}, {120, 32}};
 constexpr NSRect kUpdateFrame{{280, 20}, {120, 32}};
 constexpr double kClockSeconds = 0.5;
+constexpr double kFirstPartSeconds = 4.0;        // the first part closes early so the timeline has a movie soon
+constexpr double kPartToTimelineSeconds = 1.0;
+constexpr double kFinishTimelineSeconds = 2.0;
 
 KQRecorderWindowController* g_current = nullptr;
 
@@ -59,6 +69,23 @@ std::string clockText(SInt64 ticks)
     return text;
 }
 
+std::string capturePreference(CFStringRef key)
+{
+    const CFTypeRef value = Quillmatch_Preferences::sharedQuillmatch_Preferences()->objectForPane_withKey(CFSTR("Capture"), key);
+    return value && CFGetTypeID(value) == CFStringGetTypeID() ? CFStringToUTF8(static_cast<CFStringRef>(value)) : std::string();
+}
+
+void later(double seconds, std::function<void()> work)
+{
+    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [work = std::move(work)](NSTimer*) { work(); });
+}
+
+bool referenceTo(const std::string& path, FSRef& ref)
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    return FILE__Copy_NSString_to_FSRef(text.get(), &ref) == 0;
+}
+
 }  // namespace
 
 KQRecorderWindowController* KQRecorderWindowController::current()
@@ -88,6 +115,8 @@ void KQRecorderWindowController::windowWillClose()
         manager_->stopSession();
         manager_ = nullptr;
     }
+    if (!timelineURL_.empty() && !finished_)
+        finishTimelineMovie();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -119,6 +148,7 @@ void KQRecorderWindowController::windowDidLoad()
 {
     KQWindowController::windowDidLoad();
     g_current = this;
+    CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);
     closingToken_ = NSNotificationCenter::defaultCenter()->addObserver(
         NSWindowWillCloseNotification, static_cast<const void*>(window()), [this](const NSNotification&) { windowWillClose(); });
     manager_ = &ZBRecorderManager::defaultManager();
@@ -142,6 +172,14 @@ bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject*
         toggleRecording(sender);
         return true;
     }
+    if (action && CFEqual(action, CFSTR("toggleRecordingQuick:"))) {
+        toggleRecordingQuick(sender, {});
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("toggleRecordingAppend:"))) {
+        toggleRecordingAppend(sender);
+        return true;
+    }
     if (action && CFEqual(action, CFSTR("togglePausing:"))) {
         togglePausing(sender);
         return true;
@@ -158,18 +196,146 @@ bool KQRecorderWindowController::isRecording() const
     return manager_ && manager_->selectedVideoDevice() && (manager_->isRecording() || !recordButton_->isEnabled());
 }
 
-void KQRecorderWindowController::toggleRecording(NSObject*)
+bool KQRecorderWindowController::stoppedOrUnable()
 {
     if (!manager_ || !manager_->selectedVideoDevice())
-        return;
-    recordButton_->setEnabled(false);   // until the manager answers
+        return true;
     error_.clear();
-    if (manager_->isRecording()) {
-        manager_->stopRecording();
+    if (!manager_->isRecording())
+        return false;
+    recordButton_->setEnabled(false);   // until the manager answers
+    manager_->stopRecording();
+    return true;
+}
+
+void KQRecorderWindowController::toggleRecording(NSObject*)
+{
+    if (stoppedOrUnable())
+        return;
+    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(
+        captureRecordingSavePanel(capturePreference(CFSTR("quick_capture_file_name"))));
+    if (answer.confirmed)
+        startIfPrepared(prepareRecordingForURL(answer.path, true));
+}
+
+void KQRecorderWindowController::toggleRecordingQuick(NSObject*, const std::string& fileName)
+{
+    if (stoppedOrUnable())
+        return;
+    const std::string name = fileName.empty() ? capturePreference(CFSTR("quick_capture_file_name")) : fileName;
+    recordQuicklyWithFilename(name, capturePreference(CFSTR("CAPTURE__quick_capture_save_folder")));
+}
+
+void KQRecorderWindowController::toggleRecordingAppend(NSObject*)
+{
+    if (stoppedOrUnable())
+        return;
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(captureRecordingAppendPanel());
+    if (answer.confirmed)
+        startIfPrepared(prepareRecordingForURL(answer.path, false));
+}
+
+bool KQRecorderWindowController::recordQuicklyWithFilename(const std::string& name, const std::string& directory)
+{
+    if (!manager_ || !manager_->selectedVideoDevice() || manager_->isRecording())
+        return false;
+    CapturePackageError error;
+    const std::string package = captureValidURL(name, directory, error);
+    if (package.empty()) {
+        present(error);
+        return false;
+    }
+    const bool prepared = prepareRecordingForURL(package, true);
+    startIfPrepared(prepared);
+    return prepared;
+}
+
+void KQRecorderWindowController::startIfPrepared(bool prepared)
+{
+    if (!prepared) {
+        recordButton_->setEnabled(true);
         return;
     }
-    manager_->setOutputURL(ZBRecorderManager::uniqueOutputURLWithExtension("TLcodes"));
+    recordButton_->setEnabled(false);   // until the manager answers
     manager_->startRecording();
+}
+
+void KQRecorderWindowController::present(const CapturePackageError& error)
+{
+    error_ = error.description;
+    showStatus();
+    platform::Alert alert;
+    alert.messageText = error.description;
+    alert.informativeText = error.recoverySuggestion;
+    platform::prompts().runAlert(alert);
+}
+
+bool KQRecorderWindowController::prepareRecordingForURL(const std::string& package, bool removeExisting)
+{
+    if (!manager_ || !manager_->session() || manager_->isRecording())
+        return false;
+    if (captureFreeSpace(package) < kCaptureMinimumFreeSpace) {
+        present({CFStringToUTF8(KQTranslate(CFSTR("Capture Alert"), CFSTR("Alert"))),
+                 CFStringToUTF8(KQTranslate(CFSTR("Capture stopped because there is not enough room on the device"),
+                                            CFSTR("Alert description")))});
+        return false;
+    }
+    const auto [width, height] = manager_->session()->videoSize();
+    const CaptureSize size{static_cast<double>(width), static_cast<double>(height)};
+    CapturePackageError error;
+    if (!captureCreatePackage(package, removeExisting, size, size, size, {}, platform::clock().wallSecondsSince1970(),
+                              contents_, error)) {
+        present(error);
+        return false;
+    }
+    existingMovieCount_ = contents_.existingMovieCount;
+    post(CFSTR("RECORDER_willStart_notification"), this);
+    FSRef ref{};
+    behindLive_ = false;
+    timelineWindow_ = referenceTo(package, ref) ? (removeExisting ? CAPTURE_HD__Prepare_Empty_Timeline(&ref)
+                                                                  : CAPTURE_HD__Open_Timeline__for_Appending(&ref))
+                                                : nullptr;
+    timelineURL_ = package;
+    finished_ = false;
+    window()->setTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(package).filename().string())).get());
+    manager_->setOutputURL(package);
+    return true;
+}
+
+double KQRecorderWindowController::movieDuration() const
+{
+    if (timelineURL_.empty() || !manager_)
+        return 0;
+    return contents_.existingMovieDuration +
+           static_cast<double>(manager_->recordedDuration()) / platform::media::kCaptureTimeScale;
+}
+
+void KQRecorderWindowController::updateTimelineWithMovieURL(const std::string& path, UInt32 number)
+{
+    FSRef package{};
+    if (!referenceTo(timelineURL_, package)) {
+        std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", timelineURL_.c_str());
+        return;
+    }
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+    double duration = 0;
+    behindLive_ = CAPTURE_HD__Update_Timeline_to_include_movie_part(
+                      timelineWindow_, &package, static_cast<SInt32>(number + contents_.existingMovieCount), url.get(), &duration) == 0;
+}
+
+void KQRecorderWindowController::finishTimelineMovie()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    behindLive_ = false;
+    FSRef package{};
+    if (timelineURL_.empty() || !referenceTo(timelineURL_, package)) {
+        std::fprintf(stderr, "finishTimelineMovie %s\n", timelineURL_.c_str());
+        return;
+    }
+    CAPTURE_HD__Capture_Completed__MAIN(&package, timelineWindow_);
 }
 
 void KQRecorderWindowController::togglePausing(NSObject*)
@@ -191,12 +357,15 @@ void KQRecorderWindowController::updateMoviePart(NSObject*)
 void KQRecorderWindowController::showStatus()
 {
     std::string text;
-    if (!manager_ || !manager_->selectedVideoDevice())
+    if (!manager_)
+        return;
+    if (!manager_->selectedVideoDevice())
         text = CFStringToUTF8(KQTranslate(CFSTR("No video device found"), CFSTR("capture window")));
     else
         text = manager_->selectedVideoDevice()->name;
     if (manager_ && manager_->isRecording())
-        text += "   " + std::string(manager_->isPaused() ? "Paused " : "Recording ") + clockText(manager_->recordedDuration());
+        text += "   " + std::string(manager_->isPaused() ? "Paused " : "Recording ") +
+                clockText(static_cast<SInt64>(movieDuration() * platform::media::kCaptureTimeScale));
     if (!error_.empty())
         text += "\n" + error_;
     statusField_->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
@@ -211,6 +380,10 @@ void KQRecorderWindowController::recordingEnded()
     updateButton_->setEnabled(false);
     showStatus();
     post(kRecorderDidStopNotification, this);
+    later(kFinishTimelineSeconds, [package = timelineURL_] {
+        if (g_current && g_current->timelineURL_ == package)
+            g_current->finishTimelineMovie();
+    });
 }
 
 void KQRecorderWindowController::onMain(std::function<void(KQRecorderWindowController&)> work)
@@ -224,9 +397,33 @@ void KQRecorderWindowController::onMain(std::function<void(KQRecorderWindowContr
 // The manager's events, from its threads.
 
 std::string KQRecorderWindowController::recorderManager_moviePartsFolder_index(ZBRecorderManager*, const std::string& outputURL,
-                                                                               UInt32)
+                                                                               UInt32 index)
 {
-    return (std::filesystem::path(outputURL) / "MOVIE DATA folder").string();
+    return index == 0 ? (std::filesystem::path(outputURL) / "MOVIE DATA folder").string() : std::string();
+}
+
+std::string KQRecorderWindowController::recorderManager_filenameForMoviePartIndex_folder_index(ZBRecorderManager*, UInt32 number,
+                                                                                             const std::string&, UInt32 index)
+{
+    return index == 0 ? captureMoviePartFilename(number + existingMovieCount_) : std::string();
+}
+
+void KQRecorderWindowController::recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(
+    ZBRecorderManager*, const std::string& path, UInt32 index, double, UInt32 number)
+{
+    std::fprintf(stderr, "recorderManagerFinishedMoviePart %s %u %u\n", path.c_str(), index, number);
+    if (index != 0)
+        return;
+    onMain([path, number](KQRecorderWindowController& window) {
+        later(kPartToTimelineSeconds, [path, number, package = window.timelineURL_] {
+            if (!g_current || g_current->timelineURL_ != package)
+                return;   // the window closed, and its recording was completed then
+            g_current->updateTimelineWithMovieURL(path, number);
+            NSWindow* window = g_current->window();
+            if (number == 1 && window)
+                window->orderFront();
+        });
+    });
 }
 
 void KQRecorderWindowController::recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& error)
@@ -235,6 +432,24 @@ void KQRecorderWindowController::recorderManager_didFailWithError(ZBRecorderMana
         window.error_ = description;
         window.showStatus();
     });
+}
+
+void KQRecorderWindowController::recorderManager_deviceConnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device)
+{
+    if (!manager_->selectedVideoDevice() && device.hasVideo) {
+        manager_->setSelectedVideoDevice(&device);
+        manager_->startRunning();
+    }
+    if (!manager_->isRecording())
+        recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
+    showStatus();
+}
+
+void KQRecorderWindowController::recorderManager_deviceDisconnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo&)
+{
+    if (!manager_->isRecording())
+        recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
+    showStatus();
 }
 
 void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager*)
@@ -246,6 +461,7 @@ void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager
         window.updateButton_->setEnabled(true);
         window.showStatus();
         post(kRecorderDidStartNotification, &window);
+        window.manager_->updateWithDelay(kFirstPartSeconds);
     });
 }
 

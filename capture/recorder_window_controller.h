@@ -3,9 +3,14 @@
 // recording of the shared recorder manager into a capture package of numbered movie parts. With no
 // camera it says so and its record button stays disabled. It announces the recorder's states with
 // the "RECORDER_*" notifications. One window at a time; Open_Capture_Window brings it forward.
-// Main thread only.
+//
+// Every recording goes into a capture package (capture/capture_package.h), new or appended to,
+// whose timeline the analyst codes into while recording: each finished part is added to the
+// timeline's movie a second after the recorder reports it, and the timeline is completed two
+// seconds after the recording ends (capture/capture_timeline.h). Main thread only.
 #pragma once
 
+#include "capture/capture_package.h"
 #include "capture/recorder_manager.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"
@@ -30,10 +35,35 @@ public:
     void windowDidLoad() override;
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
+    // Record into a package named in the save panel, or stop.
     void toggleRecording(NSObject* sender);
+    // Record into a new package in the quick capture folder (named fileName, else by the
+    // "quick_capture_file_name" preference), or stop.
+    void toggleRecordingQuick(NSObject* sender, const std::string& fileName);
+    // Record onto the end of a package chosen in the open panel, or stop.
+    void toggleRecordingAppend(NSObject* sender);
+    // A recording into a new package named name in directory, without a panel. False when
+    // recording already or when the package cannot be made.
+    bool recordQuicklyWithFilename(const std::string& name, const std::string& directory);
     void togglePausing(NSObject* sender);
     void updateMoviePart(NSObject* sender);
     bool isRecording() const;
+
+    // Makes (or, without removeExisting, reopens) the package and opens its timeline; the errors
+    // are told. The manager then records into the package.
+    bool prepareRecordingForURL(const std::string& package, bool removeExisting);
+    // Adds a finished part (number counted in this recording) to the timeline.
+    void updateTimelineWithMovieURL(const std::string& path, UInt32 number);
+    // Completes the timeline of the recording that ended (once per recording).
+    void finishTimelineMovie();
+
+    ZBRecorderManager* recorderManager() const { return manager_; }
+    WindowRef timelineWindow() const { return timelineWindow_; }
+    const std::string& timelineURL() const { return timelineURL_; }
+    // The recording time in seconds after the package's earlier movie; 0 before a recording.
+    double movieDuration() const;
+    // A finished part has not reached the timeline yet.
+    bool behindLive() const { return behindLive_; }
 
     NSButton* recordButton() const { return recordButton_; }
     NSButton* pauseButton() const { return pauseButton_; }
@@ -45,11 +75,22 @@ private:
     void recordingEnded();
     void showPaused(bool paused);
     void windowWillClose();
+    // Without a camera, or stopping the running recording: true; otherwise false.
+    bool stoppedOrUnable();
+    void startIfPrepared(bool prepared);
+    void present(const CapturePackageError& error);
     // Runs on the main queue with the open window, if it is still open.
     static void onMain(std::function<void(KQRecorderWindowController&)> work);
 
     std::string recorderManager_moviePartsFolder_index(ZBRecorderManager*, const std::string& outputURL, UInt32) override;
+    std::string recorderManager_filenameForMoviePartIndex_folder_index(ZBRecorderManager*, UInt32 number, const std::string&,
+                                                                       UInt32 index) override;
+    void recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(
+        ZBRecorderManager*, const std::string& path, UInt32 index, double start, UInt32 number) override;
     void recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& error) override;
+    // A camera that comes while none is chosen is taken; the buttons follow the devices.
+    void recorderManager_deviceConnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device) override;
+    void recorderManager_deviceDisconnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device) override;
     void recorderManagerRecordingBegan(ZBRecorderManager*) override;
     void recorderManagerRecordingFinished(ZBRecorderManager*) override;
     void recorderManagerPausingCompleted(ZBRecorderManager*) override;
@@ -62,6 +103,12 @@ private:
     NSButton* updateButton_ = nullptr;
     NSTimer* clock_ = nullptr;   // retained; refreshes the recording time
     std::string error_;
+    std::string timelineURL_;                 // the package of the running or last recording
+    WindowRef timelineWindow_ = nullptr;      // its timeline
+    CapturePackageContents contents_;         // what the package held before this recording
+    std::atomic<UInt32> existingMovieCount_{0};   // the same count, for the recorder's threads
+    bool behindLive_ = false;
+    bool finished_ = true;                    // the last recording's timeline is completed
     NSNotificationCenter::Token closingToken_ = 0;
 };
 

@@ -2,7 +2,7 @@
 #include "codewindow/code_coding_target.h"
 
 #include "capture/state/legacy_capture_state.h"
-#include "capture/recorder_state.h"
+#include "capture/state/recorder_state.h"
 #include "codewindow/coding_graph.h"
 #include "codewindow/front_coding_mode.h"
 #include "core/cocoa_support.h"

@@ -6,6 +6,7 @@
 #include "platform/media/ffmpeg_handles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -108,6 +109,13 @@ std::vector<CaptureDeviceInfo> CaptureDevices()
     std::vector<CaptureDeviceInfo> devices;
     if (!captureLibrary())
         return devices;
+    // A machine without a camera can be given the test camera (testsrc2 with a tone, paced by
+    // the clock) for trying capture by hand: QUILL_CAPTURE_TEST_CAMERA=1.
+    if (const char* test = std::getenv("QUILL_CAPTURE_TEST_CAMERA"); test && *test && std::string(test) != "0")
+        devices.push_back({{"lavfi",
+                            "testsrc2=size=640x360:rate=25,realtime[out0];sine=frequency=1000:sample_rate=48000,arealtime[out1]",
+                            {}},
+                           "Test camera", true, true});
     std::error_code error;
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::directory_iterator("/dev", error))
@@ -253,6 +261,11 @@ CaptureSession::CaptureSession() : state_(std::make_unique<State>()), output_(st
 CaptureSession::~CaptureSession()
 {
     stopRunning();
+}
+
+std::pair<SInt32, SInt32> CaptureSession::videoSize() const
+{
+    return state_->format.hasVideo ? std::pair<SInt32, SInt32>{state_->format.width, state_->format.height} : std::pair<SInt32, SInt32>{};
 }
 
 bool CaptureSession::addInput(const CaptureSource& source, std::string* error)

@@ -43,7 +43,8 @@ struct CaptureDeviceInfo {
 };
 
 // The cameras and capture cards (every /dev/video* that is a video capture device) and the sound
-// inputs of PulseAudio and ALSA. Empty when libavdevice is missing.
+// inputs of PulseAudio and ALSA, after the test camera when QUILL_CAPTURE_TEST_CAMERA is set (not
+// "0"). Empty when libavdevice is missing.
 std::vector<CaptureDeviceInfo> CaptureDevices();
 
 enum class CaptureMediaType { Video, Audio };
@@ -84,6 +85,8 @@ public:
     // or gives no video and no sound. Only before startRunning.
     bool addInput(const CaptureSource& source, std::string* error = nullptr);
     void setSampleHandler(SampleHandler handler);
+    // The picture size of the opened video input; 0 x 0 without one.
+    std::pair<SInt32, SInt32> videoSize() const;
     void setInputEndHandler(InputEndHandler handler);
     CaptureMovieFileOutput& movieFileOutput() { return *output_; }
 

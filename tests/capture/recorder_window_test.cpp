@@ -1,7 +1,21 @@
 // The capture window: without a camera it says so and cannot record; with the lavfi test camera
 // (given through the recorder manager's device list) its buttons record, pause, resume, start a
-// new part and stop, announcing each state.
+// new part and stop, announcing each state; every recording goes into a capture package whose
+// timeline grows part by part while the analyst codes into it, and is completed at the end.
 #include "capture/recorder_window_controller.h"
+
+#include "capture/capture_timeline.h"
+#include "capture/recorder_entry.h"
+#include "capture/state/recorder_state.h"
+#include "core/dictionary_files.h"
+#include "core/flags.h"
+#include "platform/cf/number.h"
+#include "support/scoped_preference.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/rows.h"
+#include "movie/player/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
@@ -10,7 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -25,6 +44,16 @@ std::string text(CFStringRef string)
 
 class RecorderWindowTest : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("recorder-window-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder_.string()));
+        quickFolder_.emplace(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"));
+        Quillmatch_Preferences::setPreferenceObject_forPane_withKey(path.get(), CFSTR("Capture"),
+                                                                    CFSTR("CAPTURE__quick_capture_save_folder"));
+    }
     void TearDown() override
     {
         if (KQRecorderWindowController* open = KQRecorderWindowController::current())
@@ -32,6 +61,9 @@ protected:
         ZBRecorderManager::defaultManager().setDeviceProvider(nullptr);
         for (auto token : tokens_)
             NSNotificationCenter::defaultCenter()->removeObserver(token);
+        quickFolder_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
     }
     KQRecorderWindowController* open(std::vector<CaptureDeviceInfo> devices)
     {
@@ -47,7 +79,19 @@ protected:
 
     std::vector<NSNotificationCenter::Token> tokens_;
     std::vector<std::string> heard_;
+    fs::path folder_;
+    std::optional<ScopedPreference> quickFolder_;
 };
+
+SInt32 shareValue(const fs::path& package, CFStringRef key)
+{
+    const CFRef<CFDictionaryRef> share = FILE__DICTIONARY__read_path((package / "timeline_share_information.plist").string());
+    const CFTypeRef value = share ? CFDictionaryGetValue(share.get(), key) : nullptr;
+    SInt32 number = -1;
+    if (value && CFGetTypeID(value) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &number);
+    return number;
+}
 
 TEST_F(RecorderWindowTest, WithoutACameraTheWindowSaysSoAndCannotRecord)
 {
@@ -74,7 +118,7 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     ASSERT_TRUE(window->recordButton()->isEnabled());
     ZBRecorderManager::defaultManager().session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
 
-    window->toggleRecording(nullptr);
+    window->toggleRecordingQuick(nullptr, "game");
     EXPECT_TRUE(window->isRecording());
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Stop"; }, 60));
     ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
@@ -96,9 +140,79 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
                                             "RECORDER_didResume_notification", "RECORDER_didStop_notification"};
     EXPECT_EQ(heard_, expected);
     const fs::path parts = fs::path(ZBRecorderManager::defaultManager().outputURL()) / "MOVIE DATA folder";
-    EXPECT_EQ(fs::path(ZBRecorderManager::defaultManager().outputURL()).extension(), ".TLcodes");
+    EXPECT_EQ(fs::path(ZBRecorderManager::defaultManager().outputURL()), folder_ / "game0001.WQpkg");
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000001.mov"));
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000002.mov"));
+}
+
+// A camera plugged in while the window waits without one is taken; unplugged, the window says so.
+TEST_F(RecorderWindowTest, TheWindowFollowsCamerasThatComeAndGo)
+{
+    auto devices = std::make_shared<std::vector<CaptureDeviceInfo>>();
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.setDeviceProvider([devices] { return *devices; });
+    Open_Capture_Window();
+    KQRecorderWindowController* window = KQRecorderWindowController::current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->recordButton()->isEnabled());
+
+    devices->push_back({TestCameraSource(160, 120, 25), "Test camera", true, true});
+    manager.devicesChanged();
+    EXPECT_TRUE(window->recordButton()->isEnabled());
+    EXPECT_EQ(text(window->statusField()->stringValue()).rfind("Test camera", 0), 0u);
+    EXPECT_TRUE(manager.isRunning());
+
+    devices->clear();
+    manager.devicesChanged();
+    EXPECT_FALSE(window->recordButton()->isEnabled());
+    EXPECT_NE(text(window->statusField()->stringValue()).find("No video device found"), std::string::npos);
+}
+
+// The record button asks for the package in the save panel; the recording's parts become the
+// timeline's movie while an instance is coded into it, and completing writes the package whole.
+TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndCompletesIt)
+{
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(1.0);
+    const fs::path package = folder_ / "Match.WQpkg";
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, package.string()});
+
+    window->toggleRecording(nullptr);
+    ASSERT_EQ(testsupport::scriptedPrompts().shownPanels().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shownPanels()[0].request.requiredExtension, "WQpkg");
+    ASSERT_TRUE(fs::is_regular_file(package / "movie_information.plist"));
+    EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 0);
+    EXPECT_TRUE(g_CAPTURING_HD != 0);
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(RECORDER__timeline_is_capturing(timeline));
+
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 2; }, 120));
+    EXPECT_GT(timeline->movie_duration, 1.0);
+    EXPECT_TRUE(IsWindowVisible(window->timelineWindow()));
+    EXPECT_GE(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), 2);
+    EXPECT_GT(CAPTURE_HD__Get_Total_Capture_Time(), 1.0);   // coding takes its times from the recording
+    const SInt32 row = timeline->Add_Row();
+    ASSERT_GT(timeline->Add_Instance(row, 0.5, kCaptureOpenEndedTime, 0, 0), 0);
+
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+    EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 1);
+    EXPECT_EQ(shareValue(package, CFSTR("capture_terminated_correctly")), 1);
+    EXPECT_TRUE(fs::is_regular_file(package / "Match.TLcodes"));
+    EXPECT_TRUE(fs::is_regular_file(package / "Match.mov"));
+    const instance_STRUCT* coded = timeline->Get_instance_struct_Handle(row, 1);
+    ASSERT_NE(coded, nullptr);
+    EXPECT_DOUBLE_EQ(coded->end_time, timeline->movie_duration);
+    const SInt32 parts = timeline->movie_parts_in_timeline_count;
+    for (SInt32 part = 1; part <= parts; ++part) {
+        char name[48];
+        std::snprintf(name, sizeof name, "captured movie part %06d.mov", static_cast<int>(part));
+        EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / name)) << name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,350 @@
+#include "capture/capture_timeline.h"
+
+#include "capture/capture_package.h"
+#include "capture/recorder_entry.h"
+#include "core/dictionary_files.h"
+#include "core/file_paths.h"
+#include "core/file_support.h"
+#include "core/flags.h"
+#include "core/window_services.h"
+#include "movie/layer/front_movie_start.h"
+#include "platform/appkit/file_data.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
+#include "platform/cf/string.h"
+#include "platform/media/qtmovie.h"
+#include "platform/appkit/clock.h"
+#include "timeline/window/all_timelines.h"
+#include "timeline/documents/complete_opening.h"
+#include "timeline/documents/empty_package.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/rows.h"
+#include "timeline/documents/saving.h"
+#include "movie/player/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/messages.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kShareInformationFile = "timeline_share_information.plist";
+constexpr double kPauseResumeGuardSeconds = 0.3;
+
+// The running capture's timeline: its window, package and the parts it holds or waits for.
+struct CaptureTarget {
+    WindowRef window = nullptr;
+    std::string package;
+    bool firstPart = true;           // the windows stay hidden until the first part is in
+    SInt32 lastAddedPart = 0;
+    std::map<SInt32, CFRef<CFURLRef>> waiting;   // parts not added yet, by number
+};
+
+std::optional<CaptureTarget> g_target;
+bool g_adding = false;
+
+std::string pathOf(const FSRef* ref)
+{
+    if (!ref)
+        return {};
+    return core::files::utf8Path(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(ref))).value_or(std::string());
+}
+
+CFRef<CFStringRef> timelineText(const std::string& utf8)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
+}
+
+// The package's path; "" after telling the analyst when it is no folder.
+std::string existingPackage(const FSRef* package)
+{
+    const std::string path = pathOf(package);
+    std::error_code failure;
+    if (path.empty() || !fs::is_directory(path, failure)) {
+        Msg(CFSTR("Could not find movie package."));
+        return {};
+    }
+    return path;
+}
+
+// The window of the open timeline read from that file, or null.
+WindowRef openTimelineWindow(const fs::path& file)
+{
+    WindowRef found = nullptr;
+    For_Each_Timeline([&](Time_Line__& timeline) {
+        const CFStringRef text = timeline.timeline_file.url_path_cf;
+        const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
+        const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
+        std::error_code failure;
+        if (!found && path && fs::equivalent(*path, file, failure))
+            found = timeline.window_ref;
+    });
+    return found;
+}
+
+Time_Line__* timelineOf(WindowRef window)
+{
+    return window && Window_Exists(window) ? Class_TiLi(window) : nullptr;
+}
+
+QTMovie* sourceMovieOf(Time_Line__& timeline)
+{
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    return source ? source->qt_movie.get() : nullptr;
+}
+
+double secondsOf(QTTime time)
+{
+    return time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0;
+}
+
+void startCapture(WindowRef window, const std::string& package, SInt32 existingParts)
+{
+    g_target = CaptureTarget{window, package, true, existingParts, {}};
+    g_CAPTURING_HD = 1;
+    CAPTURE_HD__Write_share_information(package, CFSTR("capture_completed"), 0);
+}
+
+void showTimeline(Time_Line__& timeline)
+{
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (source && source->window_ref)
+        ShowWindow(source->window_ref);
+    if (timeline.window_ref)
+        ShowWindow(timeline.window_ref);
+}
+
+// The first part gives the movie its picture size.
+void fitMovieToFirstPart(Time_Line__& timeline, QTMovie& movie, const QTMovie& part)
+{
+    const NSSize size = part.naturalSize();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    movie.setCurrentSize(size);
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (!source || !source->ns_window)
+        return;
+    NSWindow* window = source->ns_window;
+    const NSRect frame = window->frame();
+    const NSRect content = window->contentRectForFrameRect(frame);
+    NSRect grown = window->frameRectForContentRect(NSMakeRect(content.origin.x, content.origin.y, size.width, size.height));
+    grown.origin.y = frame.origin.y + frame.size.height - grown.size.height;   // the top edge stays
+    window->setFrame_display(grown, true);
+}
+
+// Appends one part file to the timeline's movie; false when the part cannot be opened.
+bool appendPart(Time_Line__& timeline, QTMovie& movie, CFURLRef url, bool first)
+{
+    QTMovie* part = QTMovie::movieWithURL(url);
+    const QTTime length = part ? part->duration() : QTTime{};
+    if (!part || length.timeValue <= 0 || length.timeScale <= 0) {
+        std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", CFStringToUTF8(CFURLGetString(url)).c_str());
+        return false;
+    }
+    movie.setEditable(true);
+    const bool closeToEnd = MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1) != 0;
+    const bool playing = movie.rate() != 0;
+    movie.insertSegmentOfMovie_timeRange_atTime(part, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length), movie.duration());
+    if (first)
+        fitMovieToFirstPart(timeline, movie, *part);
+    double start = 0, play = 0, end = 0;
+    timeline.Get_Movie_Times(start, play, end);
+    timeline.movie_duration = secondsOf(movie.duration());
+    end = timeline.movie_duration;
+    timeline.Set_Movie_Times(start, play, end, 1);
+    if (playing && closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1))
+        movie.play();
+    return true;
+}
+
+// The timeline and its movie written into the package as they are now.
+void saveProgress(WindowRef window, QTMovie& movie)
+{
+    if (movie.canUpdateMovieFile())
+        movie.updateMovieFile();
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, window, 0);
+}
+
+}  // namespace
+
+bool CAPTURE_HD__Write_share_information(const std::string& package, CFStringRef key, SInt32 value)
+{
+    const fs::path file = fs::path(package) / kShareInformationFile;
+    const CFRef<CFDictionaryRef> existing = FILE__DICTIONARY__read_path(file.string());
+    const auto information = CFRef<CFMutableDictionaryRef>::adopt(
+        existing ? CFDictionaryCreateMutableCopy(nullptr, 0, existing.get())
+                 : CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &value));
+    CFDictionarySetValue(information.get(), key, number.get());
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, information.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    return data && platform::writeDataToFileAtomically(data.get(), file.string());
+}
+
+SInt32 TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(const FSRef* package, SInt32 part)
+{
+    CAPTURE_HD__Write_share_information(pathOf(package), CFSTR("last_movie_part_added_to_timeline"), part);
+    return 0;
+}
+
+bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline)
+{
+    return timeline && g_target && timelineOf(g_target->window) == timeline;
+}
+
+WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
+{
+    const std::string path = existingPackage(package);
+    if (path.empty())
+        return nullptr;
+    WindowRef window = nullptr;
+    if (PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_package__904(package, window, nullptr, 0, nullptr) != 0 ||
+        !timelineOf(window))
+        return nullptr;
+    startCapture(window, path, 0);
+    return window;
+}
+
+WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
+{
+    const std::string path = existingPackage(package);
+    if (path.empty())
+        return nullptr;
+    const fs::path timelineFile = fs::path(path) / (fs::path(path).stem().string() + ".TLcodes");
+    WindowRef window = openTimelineWindow(timelineFile);
+    FSRef file{};
+    NSWindow* opened = nullptr;
+    if (!window && (FILE__Copy_NSString_to_FSRef(timelineText(timelineFile.string()).get(), &file) != 0 ||
+                    Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0, &opened) != 0 || !opened))
+        return nullptr;
+    if (!window)
+        window = opened->windowRef_();
+    Time_Line__* timeline = timelineOf(window);
+    if (!timeline || !sourceMovieOf(*timeline))
+        return nullptr;
+    startCapture(window, path, timeline->movie_parts_in_timeline_count);
+    g_target->firstPart = false;
+    return window;
+}
+
+long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow, const FSRef* package, SInt32 part,
+                                                       CFURLRef partURL, double* duration)
+{
+    if (duration)
+        *duration = 0;
+    if (!g_target || g_target->window != timelineWindow || !partURL)
+        return 1;
+    g_target->waiting[part] = CFRef<CFURLRef>::retain(partURL);
+    if (g_adding)
+        return 0;
+    Time_Line__* timeline = timelineOf(timelineWindow);
+    QTMovie* movie = timeline ? sourceMovieOf(*timeline) : nullptr;
+    if (!movie)
+        return 1;
+    if (part <= g_target->lastAddedPart) {
+        std::fprintf(stderr, "Dev - Movie parts are out of order %d %d\n", static_cast<int>(g_target->lastAddedPart),
+                     static_cast<int>(part));
+        return 1;
+    }
+    g_adding = true;
+    SInt32 last = 0;
+    while (!g_target->waiting.empty()) {
+        auto next = g_target->waiting.begin();
+        const SInt32 number = next->first;
+        const CFRef<CFURLRef> url = next->second;
+        g_target->waiting.erase(next);
+        if (!appendPart(*timeline, *movie, url.get(), g_target->firstPart))
+            continue;
+        if (g_target->firstPart)
+            showTimeline(*timeline);
+        g_target->firstPart = false;
+        g_target->lastAddedPart = last = number;
+        timeline->movie_parts_in_timeline_count = number;
+    }
+    g_adding = false;
+    if (last > 0) {
+        if (duration)
+            *duration = timeline->movie_duration;
+        saveProgress(timelineWindow, *movie);
+        TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, last);
+        timeline->Update_window();
+    }
+    return 1;
+}
+
+SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline)
+{
+    SInt32 changed = 0;
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
+        const row_struct* record = timeline.Get_Handle_to_row_struct(row);
+        for (SInt32 slot = 1; record && slot <= record->c_nu_instances(); ++slot) {
+            instance_STRUCT* instance = record->instance(slot);
+            if (instance && instance->end_time == kCaptureOpenEndedTime) {
+                instance->end_time = timeline.movie_duration;
+                ++changed;
+            }
+        }
+    }
+    if (changed)
+        timeline.Update_window();
+    return changed;
+}
+
+SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow)
+{
+    const std::string path = pathOf(package);
+    // Parts the recorder finished that have not reached the timeline yet (the window closed first)
+    // are added together.
+    SInt32 last = 0;
+    for (SInt32 next = g_target ? g_target->lastAddedPart + 1 : 0; next > 0; ++next) {
+        const fs::path part = fs::path(path) / "MOVIE DATA folder" / captureMoviePartFilename(static_cast<UInt32>(next));
+        std::error_code failure;
+        if (!fs::is_regular_file(part, failure))
+            break;
+        g_target->waiting[next] = CFRef<CFURLRef>::adopt(
+            CFURLCreateWithFileSystemPath(nullptr, timelineText(part.string()).get(), kCFURLPOSIXPathStyle, false));
+        last = next;
+    }
+    if (last > 0) {
+        const CFRef<CFURLRef> url = g_target->waiting[last];
+        CAPTURE_HD__Update_Timeline_to_include_movie_part(timelineWindow, package, last, url.get(), nullptr);
+    }
+    if (Time_Line__* timeline = timelineOf(timelineWindow)) {
+        if (QTMovie* movie = sourceMovieOf(*timeline)) {
+            CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
+            saveProgress(timelineWindow, *movie);
+        }
+        showTimeline(*timeline);
+        SelectWindow(timelineWindow);
+    }
+    g_target.reset();
+    g_CAPTURING_HD = 0;
+    if (!path.empty()) {
+        CAPTURE_HD__Write_share_information(path, CFSTR("capture_completed"), 1);
+        CAPTURE_HD__Write_share_information(path, CFSTR("capture_terminated_correctly"), 1);
+    }
+    return 0;
+}
+
+SInt32 CAPTURE_HD__stop()
+{
+    RECORDER__stop_capture();
+    return 0;
+}
+
+SInt32 CAPTURE_HD__resume_pause()
+{
+    static double last = -1;
+    const double now = platform::clock().uptimeSeconds();
+    if (last >= 0 && now - last < kPauseResumeGuardSeconds)
+        return 0;
+    last = now;
+    RECORDER__pause_or_resume_capture();
+    return 0;
+}

@@ -1,0 +1,57 @@
+// Capture into the timeline: the timeline of a capture package that the analyst codes into while a
+// recorder writes the package's movie parts. A capture starts by preparing an empty timeline and
+// movie in a new package, or by opening an existing package's timeline for appending; each
+// finished part is appended to the timeline's movie, so coding and playback go on during the
+// recording; completion ends the open-ended instances at the movie's end and saves the timeline and
+// its reference movie into the package under the package's name. The timeline is saved after every
+// part, so a crash loses no coding. "timeline_share_information.plist" in the package tells other
+// readers whether the capture is complete and which part the timeline holds last. Main thread.
+#pragma once
+
+#include "platform/media/qttime.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/window.h"
+
+#include <string>
+
+class QTMovie;
+class Time_Line__;
+
+// An instance coded while the recorder had no time yet ends here until the capture completes.
+inline constexpr double kCaptureOpenEndedTime = 35999900.0;
+
+// The window of a new empty timeline (and empty movie) inside the existing package, kept hidden
+// until its first part arrives; null after "Could not find movie package." or when no timeline
+// window opens. Sets g_CAPTURING_HD.
+WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package);
+// The window of the package's timeline, opened (or found open) to take more parts; null when the
+// package or its timeline cannot be opened. Sets g_CAPTURING_HD.
+WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package);
+
+// Appends the part (number counted from 1 over the package) to the timeline's movie. 1 when done
+// (also when nothing could be added), 0 when the addition is deferred: parts that arrive out of
+// order or while another addition runs wait in the queue and follow with the next call.
+// *duration receives the timeline movie's new length in seconds (0 when nothing was added).
+long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow, const FSRef* package, SInt32 part,
+                                                       CFURLRef partURL, double* duration);
+
+// Completes the capture: open-ended instances end at the movie's end, the timeline and a reference
+// movie are saved into the package as "<package name>.TLcodes" and ".mov", the share information
+// says the capture completed, g_CAPTURING_HD is cleared. 0.
+SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow);
+// Sets the open-ended instances' ends to the movie's duration; the number changed.
+SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline);
+
+// Writes one integer key of the package's "timeline_share_information.plist", keeping the others.
+// False when the file cannot be written.
+bool CAPTURE_HD__Write_share_information(const std::string& package, CFStringRef key, SInt32 value);
+// "last_movie_part_added_to_timeline". 0.
+SInt32 TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(const FSRef* package, SInt32 part);
+
+// Whether the timeline is the target of a running capture.
+bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline);
+
+// The menu commands "Capture stop" and "Capture pause / resume" (a second call within 0.3 s does
+// nothing). 0.
+SInt32 CAPTURE_HD__stop();
+SInt32 CAPTURE_HD__resume_pause();

@@ -1,0 +1,48 @@
+// The one door through which the rest of the program reaches the recorder: find the visible
+// capture window, open it, start, pause, resume and stop it, and ask about the running capture.
+// Nothing here knows more of a recorder than its window controller answers. Main thread.
+#pragma once
+
+#include "platform/appkit/window.h"
+#include "platform/toolbox/types.h"
+
+#include <optional>
+#include <string>
+
+class Time_Line__;
+
+// The visible capture window, or null.
+NSWindow* RECORDER__window();
+bool RECORDER__windowExists();
+
+// Brings the capture window to the front, opening it when none is visible.
+void RECORDER__new_window_or_bring_to_front();
+// The same, then a quick recording into the quick capture folder ("Quickstart capture").
+void RECORDER__new_window_and_start_capture();
+// A quick recording named fileName in folder, in a visible capture window or a new one.
+void RECORDER__new_window_and_start_capture_to_file(const std::string& folder, const std::string& fileName);
+
+void RECORDER__start_quick_capture();
+void RECORDER__start_capture();
+void RECORDER__stop_capture();
+// Pauses (true) or resumes (false) a recording that is not in that state already.
+void RECORDER__pause_capture(bool pause);
+void RECORDER__pause_or_resume_capture();
+
+// The running capture's time in seconds (package movie before this recording included); -1 when
+// no capture window is open.
+double RECORDER__capture_time();
+// Whether a recording runs into the timeline (into any timeline for null).
+bool RECORDER__timeline_is_capturing(const Time_Line__* timeline);
+// The capture time of the recording into that timeline; -1 when none records into it.
+double RECORDER__timeline_time(const Time_Line__* timeline);
+// Whether a finished part has not reached the timeline yet.
+bool RECORDER__capturing_and_behind();
+// Asks the recorder to close its movie part (at its minimum length). True.
+bool RECORDER__updateIgnoringMinimumTime(bool ignoreMinimum);
+
+// The capture start date of a package's "movie_information.plist" (seconds since 1970); none when
+// the file or its "time" cannot be read. Setting keeps every other key and writes atomically;
+// false (creating nothing) when the file cannot be read or written.
+std::optional<double> RECORDER__date(const std::string& informationFile);
+bool RECORDER__set_date(const std::string& informationFile, double secondsSince1970);
