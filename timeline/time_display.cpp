@@ -5,6 +5,7 @@
 #include "core/translation.h"
 #include "movie/organiser/organiser_popup.h"
 #include "movie/timecode.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/clock.h"
 #include "platform/cf/string.h"
 #include "timeline/movie_reference_store.h"

@@ -1,6 +1,7 @@
 // The timecode sheet, built in code.
 #include "timeline/timecode_sheet.h"
 
+#include "core/input_state.h"
 #include "core/window_types.h"
 #include "movie/timecode.h"
 #include "platform/appkit/view.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr CGFloat kWidth = 360;
+constexpr CGFloat kWidth = 440;
 constexpr CGFloat kHeight = 150;
 constexpr CFIndex kHoursLimit = 6;
 constexpr CFIndex kFieldLimit = 3;
@@ -117,7 +118,8 @@ void Timecode_Field::textDidChange()
 
 // ---- The sheet ----
 
-Timecode_Sheet::Timecode_Sheet(NSWindow* timelineWindow) : timelineWindow_(timelineWindow)
+Timecode_Sheet::Timecode_Sheet(NSWindow* timelineWindow, bool inFrames)
+    : timelineWindow_(timelineWindow), inFrames_(inFrames)
 {
     window();
 }
@@ -155,13 +157,15 @@ void Timecode_Sheet::loadWindow()
         {kTimecodeHoursTag, kHoursLimit, CFSTR("Hours")},
         {kTimecodeMinutesTag, kFieldLimit, CFSTR("Minutes")},
         {kTimecodeSecondsTag, kFieldLimit, CFSTR("Seconds")},
-        {kTimecodeFramesTag, kFieldLimit, CFSTR("Frames")},
+        {kTimecodeFramesTag, kFieldLimit, inFrames_ ? CFSTR("Frames") : CFSTR("Hundredths")},
         {kTimecodeFramesPerSecondTag, 0, CFSTR("Frames per second")},
     };
     CGFloat x = 20;
     for (const auto& entry : kFields) {
         auto* field = new Timecode_Field(NSMakeRect(x, kHeight - 64, 56, 22), entry.limit);
         field->setTag(entry.tag);
+        field->setTarget(this);
+        field->setAction(CFSTR("field_entered:"));
         if (entry.tag == kTimecodeFramesPerSecondTag)
             field->setEditable(false);
         content->addSubview(field);
@@ -170,7 +174,7 @@ void Timecode_Sheet::loadWindow()
         caption->setFontSize(9);
         caption->setFrameOrigin(NSMakePoint(x, kHeight - 82));
         content->addSubview(caption);
-        x += 64;
+        x += 72;
     }
 
     const struct {
@@ -200,6 +204,7 @@ bool Timecode_Sheet::tryToPerform_with(CFStringRef action, NSObject* sender)
     static const NamedAction<Timecode_Sheet> kActions[] = {
         {"button_OK:", &Timecode_Sheet::button_OK},
         {"button_cancel:", &Timecode_Sheet::button_cancel},
+        {"field_entered:", &Timecode_Sheet::field_entered},
     };
     return performNamedAction<Timecode_Sheet>(this, kActions, action, sender) ||
            NSWindowController::tryToPerform_with(action, sender);
@@ -218,6 +223,12 @@ void Timecode_Sheet::end()
             timeline->c_timecode_sheet = nullptr;
         restorePlayHeadLine(timeline);
     }
+}
+
+void Timecode_Sheet::field_entered(NSObject* sender)
+{
+    if (Return_Key() || Enter_Key())   // not when the field only lost the focus
+        button_OK(sender);
 }
 
 void Timecode_Sheet::button_cancel(NSObject*)
@@ -256,7 +267,7 @@ NSWindow* Time_Line__::TIMECODE__Create_Dialog_Change_Timeline_TimeCode()
         platform::developerLog(platform::LogLevel::Note, "timeline", "Could not create dialog to change TimeCode.");
         return nullptr;
     }
-    auto* controller = new Timecode_Sheet(ns_window);
+    auto* controller = new Timecode_Sheet(ns_window, timecode_use_frames_for_display != 0);
     NSWindow* sheet = controller->window();
     if (!sheet) {
         controller->release();

@@ -55,8 +55,9 @@ private:
 
 class Timecode_Sheet : public NSWindowController {
 public:
-    // Made for a timeline window, with its window loaded; released by OK and Cancel.
-    explicit Timecode_Sheet(NSWindow* timelineWindow);
+    // Made for a timeline window, its fourth field counting frames or hundredths, with its window
+    // loaded; released by OK and Cancel.
+    Timecode_Sheet(NSWindow* timelineWindow, bool inFrames);
 
     // The sheet's controller, null for any other window.
     static Timecode_Sheet* of(const NSWindow* sheet);
@@ -69,10 +70,13 @@ public:
     // Applies the fields, closes the sheet and stores the movie.
     void button_OK(NSObject* sender);
     void button_cancel(NSObject* sender);
+    // Return or Enter in a field presses OK.
+    void field_entered(NSObject* sender);
 
 private:
     // Closes the sheet, forgets it in the timeline and brings the play-head line back.
     void end();
 
     NSWindow* timelineWindow_;   // not owned
+    bool inFrames_;
 };
