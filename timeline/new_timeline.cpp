@@ -11,6 +11,7 @@
 #include "timeline/complete_opening.h"
 #include "timeline/time_line.h"
 #include "timeline/timeline_window.h"
+#include "timeline/window_placement.h"
 #include "timeline/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/front_windows.h"
@@ -60,6 +61,7 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
         if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref, 1) == 0) {
             timeline->changed_since_save = 1;
             timeline->Initialise_Code_Instance_Attached_Movie_Times();   // the whole movie in view
+            Zoom_Window_out(*timeline);
         }
         timeline->Update_window();
         return 0;
