@@ -642,6 +642,22 @@ TEST_F(CompleteOpening, LinkMovieCommandLinksTheChosenMovieToTheFrontTimeline)
     EXPECT_EQ(content.left, 2);
 }
 
+TEST_F(CompleteOpening, WithThePreferenceALinkedMovieShowsItsTimecodeWhileItHasOne)
+{
+    const ScopedPreference showTimecode{CFSTR("Timeline"), CFSTR("use_timecode_when_linking_movie_to_timeline"), true};
+    const std::string withTimecode = std::string(QUILL_FIXTURES_DIR) + "/movies/timecode.mov";
+    for (const std::string& movie : {withTimecode, movie_.string()}) {
+        Time_Line__* timeline = open(timelineFile("Alone.TLcodes", false));
+        ASSERT_NE(timeline, nullptr);
+        testsupport::scriptedPrompts().queueOpenPanelAnswer({true, movie});
+        runCommand(kLinkMovieCommand);
+        ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr) << movie;
+        // A movie without timecode falls back to movie time at its first drawing.
+        EXPECT_EQ(timeline->timecode_draw_time_for_movie_time, movie == withTimecode ? 1 : 0) << movie;
+        delete timeline;
+    }
+}
+
 TEST_F(CompleteOpening, SavedTimelinesJoinTheRecentDocumentsToldApartByTheirFolders)
 {
     Time_Line__* timeline = open(timelineFile("Match.TLcodes", false));
