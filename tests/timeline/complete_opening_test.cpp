@@ -640,6 +640,7 @@ TEST_F(CompleteOpening, LinkMovieCommandLinksTheChosenMovieToTheFrontTimeline)
     EXPECT_EQ(movieContent.left, 2);
     EXPECT_EQ(content.top, movieFrame.bottom + 22);
     EXPECT_EQ(content.left, 2);
+    EXPECT_EQ(content.right - content.left, 1270);
 }
 
 TEST_F(CompleteOpening, WithThePreferenceALinkedMovieShowsItsTimecodeWhileItHasOne)
