@@ -50,6 +50,11 @@ Source_Movie_Class__* movieWindowOf(const Time_Line__& timeline)
     return source && Exists(source->window_ref) ? source : nullptr;
 }
 
+SInt32 barsAboveContent(const NSWindow* window)
+{
+    return NSWindow::isLive(window) ? static_cast<SInt32>(window->barsAboveContentHeight()) : 0;
+}
+
 bool besideTheMovie()
 {
     const UInt32 modifiers = GetCurrentKeyModifiers();
@@ -88,7 +93,8 @@ SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, 
         GetWindowBounds(movie->window_ref, kWindowStructureRgn, &frame);
         const SInt32 wanted = std::min<SInt32>(
             std::max(timeline.Number_Code_Rows(), kMinimumRows) * timeline.row_height + header + 16, S.bottom - S.top);
-        r.top = static_cast<SInt16>(frame.bottom + 22);
+        // 22 pixels below it, and below the bars the timeline window shows above its content
+        r.top = static_cast<SInt16>(frame.bottom + 22 + barsAboveContent(timeline.ns_window));
         r.bottom = static_cast<SInt16>(std::min<SInt32>(r.top + wanted, S.bottom - 10));
         width = std::max<SInt32>(width, frame.right - frame.left);
     } else {   // its own top and bottom, held on the screen

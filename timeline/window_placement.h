@@ -15,8 +15,9 @@ class Time_Line__;
 inline constexpr SInt32 kZoomedTimelineWidth = 1600;
 
 // The best rectangle of the timeline window (content). With a source movie window: below the movie
-// window (22 pixels under its frame), as wide as the wider of the two, tall enough for 10 rows or
-// the rows there are (at most the screen), its bottom at least 10 pixels above the screen's; with
+// window (22 pixels under its frame, the timeline's own menu bar and toolbar clear of it), as wide
+// as the wider of the two, tall enough for 10 rows or the rows there are (at most the screen), its
+// bottom at least 10 pixels above the screen's; with
 // Control and Shift held (without Command, Option or the "8" key) at the right of the movie
 // instead. Without one the window keeps its top and bottom, held on the screen. fraction > 0 sets
 // the width to that part of the screen's width; the width is then at least 1600 and at most the

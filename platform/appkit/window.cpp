@@ -1045,6 +1045,11 @@ void NSWindow::contentSizeChanged()
                       backingScaleFactor());
 }
 
+CGFloat NSWindow::barsAboveContentHeight() const
+{
+    return host_ && host_->widget ? host_->widget->topHeight() : 0;
+}
+
 void NSWindow::syncHostGeometry()
 {
     if (!host_)

@@ -257,6 +257,7 @@ TEST_F(CompleteOpening, TheDefaultArrangementPutsTheTimelineBelowItsMovieAtHalfS
     GetWindowBounds(movie->windowRef_(), kWindowStructureRgn, &movieFrame);
     Rect content{};
     GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content);
+    // Placed while hidden, before its bars above the content are known.
     EXPECT_EQ(content.top, movieFrame.bottom + 22);
     EXPECT_EQ(content.left, 2);
     EXPECT_EQ(content.right - content.left, 1270);   // the screen's width - 10
@@ -638,7 +639,7 @@ TEST_F(CompleteOpening, LinkMovieCommandLinksTheChosenMovieToTheFrontTimeline)
     GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowStructureRgn, &movieFrame);
     GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content);
     EXPECT_EQ(movieContent.left, 2);
-    EXPECT_EQ(content.top, movieFrame.bottom + 22);
+    EXPECT_EQ(content.top, movieFrame.bottom + 22 + timeline->ns_window->barsAboveContentHeight());
     EXPECT_EQ(content.left, 2);
     EXPECT_EQ(content.right - content.left, 1270);
 }

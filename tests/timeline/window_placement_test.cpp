@@ -50,12 +50,13 @@ protected:
 TEST_F(TimelinePlacement, BelowItsMovieTheTimelineIsSizedForItsRows)
 {
     const Rect movie = bounds(movieRef_, kWindowStructureRgn);
+    ASSERT_GT(host_->barsAboveContentHeight(), 0);   // the menu bar and toolbar above the rows
     for (SInt32 rows : {3, 40}) {
         while (timeline_->Number_Code_Rows() < rows)
             timeline_->Add_Row();
         Rect r{};
         ASSERT_EQ(Get_Zoom_Rect_for_Time_Line_Window(*timeline_, r, 0), 0);
-        EXPECT_EQ(r.top, movie.bottom + 22) << rows;
+        EXPECT_EQ(r.top, movie.bottom + 22 + host_->barsAboveContentHeight()) << rows;
         EXPECT_EQ(r.left, 2) << rows;
         EXPECT_EQ(r.right - r.left, 1430) << rows;   // 1600 is more than 1440 - 10
         if (rows == 3)
@@ -87,7 +88,7 @@ TEST_F(TimelinePlacement, ZoomingOutPutsTheMovieTopLeftAndTheTimelineBelowIt)
     EXPECT_EQ(movieContent.left, 2);
     EXPECT_EQ(movieContent.top, 22 + (movieContent.top - movieFrame.top) - 1);
     const Rect timeline = bounds(window_, kWindowContentRgn);
-    EXPECT_EQ(timeline.top, movieFrame.bottom + 22);
+    EXPECT_EQ(timeline.top, movieFrame.bottom + 22 + host_->barsAboveContentHeight());
     EXPECT_EQ(timeline.left, 2);
     EXPECT_EQ(timeline.right - timeline.left, 1430);
 }
