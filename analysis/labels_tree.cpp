@@ -32,27 +32,40 @@ CFStringRef pathElement(CFArrayRef path, CFIndex i)
 
 }  // namespace
 
+WindowRef LABELS_TREE__New_Labels_Tree_Window()
+{
+    return Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 1, 1, KQSpreadsheetType_LabelsList, 0);
+}
+
+SInt32 LABELS_TREE__Add_Missing_Label_Paths(WindowRef tree_window, const xLabels_list& labels, bool validOnly)
+{
+    SInt32 added = 0;
+    for (const auto& label : labels) {
+        const CFArrayRef path = label->c_LABELS_mut_array.get();
+        const bool fits = validOnly ? LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(path) != 0
+                                    : hasPath(*label);
+        if (fits && XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(tree_window, path, 1) == 0) {
+            XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree_window, path, 0);
+            ++added;
+        }
+    }
+    return added;
+}
+
 WindowRef LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(WindowRef window)
 {
     Time_Line__* timeline = windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
     if (!timeline)
         return nullptr;
-    const WindowRef list =
-        Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 1, 1, KQSpreadsheetType_LabelsList, 0);
+    const WindowRef list = LABELS_TREE__New_Labels_Tree_Window();
     if (!list)
         return nullptr;
     timeline->labels_tree_window = list;
     for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
         for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
             const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n);
-            if (!record || record->start_time >= kDeletedInstanceStart)
-                continue;
-            for (const auto& label : record->labels) {
-                const CFArrayRef path = label->c_LABELS_mut_array.get();
-                if (LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(path) &&
-                    XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(list, path, 1) == 0)
-                    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(list, path, 0);
-            }
+            if (record && record->start_time < kDeletedInstanceStart)
+                LABELS_TREE__Add_Missing_Label_Paths(list, record->labels, true);
         }
     }
     LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(list);
@@ -138,15 +151,8 @@ SInt32 Time_Line__::LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_L
         }
         for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
             const instance_STRUCT* record = Get_instance_struct_Handle(row, n);
-            if (!record || record->existing_mark)
-                continue;
-            for (const auto& label : record->labels) {
-                const CFArrayRef path = label->c_LABELS_mut_array.get();
-                if (hasPath(*label) && XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(labels_tree_window, path, 1) == 0) {
-                    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(labels_tree_window, path, 0);
-                    ++added;
-                }
-            }
+            if (record && !record->existing_mark)
+                added += LABELS_TREE__Add_Missing_Label_Paths(labels_tree_window, record->labels, false);
         }
     }
     if (added > 0)

@@ -6,7 +6,13 @@
 #include "platform/cf/array.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "timeline/model/labels.h"
 
+// A new, empty labels tree window; null when it cannot be made.
+WindowRef LABELS_TREE__New_Labels_Tree_Window();
+// Adds to the tree each label's path that no row matches yet (with validOnly, only paths that are
+// no numbers or times; else every non-empty path); the number of rows added.
+SInt32 LABELS_TREE__Add_Missing_Label_Paths(WindowRef tree_window, const xLabels_list& labels, bool validOnly);
 // A new labels tree window holding the paths of the labels of every instance of the timeline
 // window (not numbers or times), recorded as its labels tree; null when it cannot be made.
 WindowRef LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(WindowRef window);

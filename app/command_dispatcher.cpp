@@ -4,6 +4,7 @@
 #include "analysis/find_text_window.h"
 #include "analysis/find_window.h"
 #include "analysis/labels_tree.h"
+#include "analysis/organiser_labels_tree.h"
 #include "analysis/spreadsheet/sheet_fill.h"
 #include "analysis/spreadsheet/sheet_text_files.h"
 #include "analysis/spreadsheet/spread_sheet.h"
@@ -267,7 +268,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      [] { Save_as_STANDALONE_or_REFERENCE_package(kPackageCopyReference); }, false},
     {118, nullptr, "Paste selected instances in Movie Organizer",
      [] { KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(); }, false},
-    {119, nullptr, "Update Movie Organizer labels tree with all labels from Timeline", nullptr, false},
+    {119, nullptr, "Update Movie Organizer labels tree with all labels from Timeline",
+     [] { Update_Movie_Organizer_labels_tree_with_all_labels_from_Timeline__1004(); }, false},
     {120, nullptr, "Paste selected instances in Sorter",
      [] { SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(); }, false},
     {121, nullptr, "Paste selected instances in Transcription",

@@ -52,6 +52,9 @@ NSInteger gNextNumber = 1;
 // The window manager's frame around a titled window (title bar and borders), as last seen on a
 // shown window: none until one is known.
 QMargins gDecoration;
+// The window whose frame is being handed to its toolkit window: the toolkit's interim geometries
+// (a new size limit resizing it before it moves) are not the window's frame.
+const NSWindow* gPushingFrame = nullptr;
 
 QPoint primaryScreenTopLeft()
 {
@@ -1042,12 +1045,20 @@ void NSWindow::contentSizeChanged()
                       backingScaleFactor());
 }
 
+CGFloat NSWindow::barsAboveContentHeight() const
+{
+    return host_ && host_->widget ? host_->widget->topHeight() : 0;
+}
+
 void NSWindow::syncHostGeometry()
 {
     if (!host_)
         return;
+    const NSWindow* outer = gPushingFrame;
+    gPushingFrame = this;
     syncHostSizeLimits();
     host_->widget->pushGeometry(toolkitGeometry(contentRectForFrameRect(frame_)), Host::coversAScreen(this));
+    gPushingFrame = outer;
 }
 
 void NSWindow::setStyleMask(NSWindowStyleMask style)
@@ -1126,6 +1137,8 @@ void NSWindow::syncHostOrder()
 // what the layer asked for. Nothing changes when it lies where the frame says.
 void NSWindow::adoptHostContentRect(NSRect content)
 {
+    if (gPushingFrame == this)
+        return;
     const NSRect current = contentRectForFrameRect(frame_);
     if (toolkitGeometry(content) == toolkitGeometry(current))
         return;

@@ -208,6 +208,9 @@ public:
     // The toolbar shown above the content (retained; null: none). The content keeps its size.
     NSToolbar* toolbar() const { return toolbar_.get(); }
     void setToolbar(NSToolbar* toolbar);
+    // The height of the bars the toolkit window shows above the content (its menu bar and
+    // toolbar), which the frame does not hold; 0 before the window is shown.
+    CGFloat barsAboveContentHeight() const;
 
     // Sheets: one sheet at a time, shown attached to the window (hanging from the top of its
     // content area, centred across it) until it is ended.

@@ -251,9 +251,16 @@ TEST_F(CompleteOpening, TheDefaultArrangementPutsTheTimelineBelowItsMovieAtHalfS
     Time_Line__* timeline = open(file);
     ASSERT_NE(timeline, nullptr);
     NSWindow* movie = timeline->Get_Source_Movie_Class()->ns_window;
-    EXPECT_DOUBLE_EQ(movie->contentRectForFrameRect(movie->frame()).size.width, movieAsOpened.size.width / 2);
-    EXPECT_EQ(timeline->ns_window->frame().origin.x, movie->frame().origin.x);
-    EXPECT_EQ(timeline->ns_window->frame().origin.y + timeline->ns_window->frame().size.height, movie->frame().origin.y);
+    // The 160 x 120 movie box doubles once to fit half of the 778 usable pixels.
+    EXPECT_DOUBLE_EQ(movie->contentRectForFrameRect(movie->frame()).size.width, movieAsOpened.size.width * 2);
+    Rect movieFrame{};
+    GetWindowBounds(movie->windowRef_(), kWindowStructureRgn, &movieFrame);
+    Rect content{};
+    GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content);
+    // Placed while hidden, before its bars above the content are known.
+    EXPECT_EQ(content.top, movieFrame.bottom + 22);
+    EXPECT_EQ(content.left, 2);
+    EXPECT_EQ(content.right - content.left, 1270);   // the screen's width - 10
 }
 
 TEST_F(CompleteOpening, ATimelineWithoutAMovieTakesItsDefaultPlaceOnlyWhenTooBigForItsScreen)
@@ -626,6 +633,31 @@ TEST_F(CompleteOpening, LinkMovieCommandLinksTheChosenMovieToTheFrontTimeline)
     EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
     EXPECT_EQ(timeline->changed_since_save, 1) << "the file is to name its movie";
+    // The pair goes to its best places: the movie at the screen's top left, the timeline below it.
+    Rect movieContent{}, movieFrame{}, content{};
+    GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowContentRgn, &movieContent);
+    GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowStructureRgn, &movieFrame);
+    GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(movieContent.left, 2);
+    EXPECT_EQ(content.top, movieFrame.bottom + 22 + timeline->ns_window->barsAboveContentHeight());
+    EXPECT_EQ(content.left, 2);
+    EXPECT_EQ(content.right - content.left, 1270);
+}
+
+TEST_F(CompleteOpening, WithThePreferenceALinkedMovieShowsItsTimecodeWhileItHasOne)
+{
+    const ScopedPreference showTimecode{CFSTR("Timeline"), CFSTR("use_timecode_when_linking_movie_to_timeline"), true};
+    const std::string withTimecode = std::string(QUILL_FIXTURES_DIR) + "/movies/timecode.mov";
+    for (const std::string& movie : {withTimecode, movie_.string()}) {
+        Time_Line__* timeline = open(timelineFile("Alone.TLcodes", false));
+        ASSERT_NE(timeline, nullptr);
+        testsupport::scriptedPrompts().queueOpenPanelAnswer({true, movie});
+        runCommand(kLinkMovieCommand);
+        ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr) << movie;
+        // A movie without timecode falls back to movie time at its first drawing.
+        EXPECT_EQ(timeline->timecode_draw_time_for_movie_time, movie == withTimecode ? 1 : 0) << movie;
+        delete timeline;
+    }
 }
 
 TEST_F(CompleteOpening, SavedTimelinesJoinTheRecentDocumentsToldApartByTheirFolders)

@@ -21,8 +21,16 @@
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_groups.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/documents/opening.h"
+#include "timeline/documents/source_movie.h"
+#include "movie/player/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/documents/timeline_file.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/window/window_groups.h"
+#include "timeline/window/window_placement.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/best_screen.h"
-#include "ui/display_screens.h"
 #include "ui/messages.h"
 #include "ui/play_head_line_window.h"
 #include "ui/port_accessors.h"
@@ -42,7 +50,6 @@ constexpr int kMostReductions = 8;
 constexpr CGFloat kScreenMargin = 20;
 constexpr Rect kNewMovieRectangle{0, 0, 240, 320};
 // The width a timeline window is given by its default rectangle, screens allowing.
-constexpr SInt32 kZoomedTimelineWidth = 1600;
 
 // The last component of the file's path, also for a file that does not exist.
 CFRef<CFStringRef> fileName(const FSRef* file)
@@ -81,16 +88,6 @@ void placeTimelineBelowMovie(Time_Line__& timeline, NSWindow* movie)
     const NSRect below = movie->frame();
     timeline.ns_window->setFrameOrigin(
         NSPoint{below.origin.x, below.origin.y - timeline.ns_window->frame().size.height});
-}
-
-// The timeline below its movie, the movie at half size.
-void REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(Time_Line__& timeline)
-{
-    NSWindow* movie = movieWindowOf(timeline);
-    if (!movie)
-        return;
-    MOVIE_RESIZE__Double_or_Halve_Movie_Size(movie->windowRef_(), -1);
-    placeTimelineBelowMovie(timeline, movie);
 }
 
 std::string pathOf(CFURLRef url)
@@ -161,7 +158,7 @@ void placeWindows(Time_Line__& timeline)
         timeline.Initialise_Code_Instance_Attached_Movie_Times();
         if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Windows"), CFSTR("Default_timeline_and_movie_arrangement")) &&
             timeline.timeline_file.url_path_cf)
-            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline);
+            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline.window_ref);
         KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMovieTimeToZero(&timeline);
         restoreRememberedView(timeline);
     } else {
@@ -177,7 +174,7 @@ void placeWindows(Time_Line__& timeline)
     }
     if (KQIsWindowTooBigForScreenItIsOn(timeline.ns_window)) {
         if (movie)
-            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline);
+            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline.window_ref);
         else
             timeline.positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached();
     }
@@ -303,23 +300,7 @@ void Time_Line__::positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindow
 
 SInt32 Time_Line__::Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const
 {
-    GetWindowBounds(window_ref, kWindowContentRgn, &r);
-    const SInt32 screen = std::max<SInt32>(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(ns_window), 0);
-    const Rect area = Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(screen));
-    if (area.right <= area.left)
-        return 0;
-    SInt32 smallest = area.right - area.left;
-    for (UInt32 n = 0; n < static_cast<UInt32>(Get_Number_of_Non_Mirrored_Screens()); ++n) {
-        const Rect other = Get_Available_Window_Position_Rect_For_DisplayID(n);
-        smallest = std::min<SInt32>(smallest, other.right - other.left);
-    }
-    const SInt32 width = std::min<SInt32>(std::max<SInt32>(r.right - r.left, kZoomedTimelineWidth), smallest - 10);
-    r.left = static_cast<SInt16>(area.left + 2);
-    r.right = static_cast<SInt16>(std::min<SInt32>(r.left + width, area.right));
-    r.top = std::max(r.top, area.top);
-    r.bottom = static_cast<SInt16>(std::min<SInt32>(r.bottom, area.bottom - 10));
-    r.top = static_cast<SInt16>(std::min<SInt32>(r.top, r.bottom - (time_bar_height + header_height + row_height)));
-    return 0;
+    return ::Get_Zoom_Rect_for_Time_Line_Window(*this, r, 0);
 }
 
 SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow)

@@ -12,9 +12,15 @@
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/documents/complete_opening.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window.h"
+#include "timeline/window/window_placement.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -57,9 +63,12 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
     FSRef movie{};
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
     if (answer.confirmed && FILE__Copy_NSString_to_FSRef(path.get(), &movie) == 0) {
+        if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("use_timecode_when_linking_movie_to_timeline")))
+            timeline->timecode_draw_time_for_movie_time = 1;
         if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref, 1) == 0) {
             timeline->changed_since_save = 1;
             timeline->Initialise_Code_Instance_Attached_Movie_Times();   // the whole movie in view
+            Zoom_Window_out(*timeline);
         }
         timeline->Update_window();
         return 0;

@@ -183,9 +183,27 @@ public:
     double strip_marker_red_2 = 0;
     double strip_marker_black_1 = 0;
     double strip_marker_black_2 = 0;
-    double movie_time_seconds_offset = 0;   // added to movie times for display
-    UInt8 timecode_use_frames_for_display = 0;
-    UInt8 timecode_draw_time_for_movie_time = 0;
+    double movie_time_seconds_offset = 0;   // subtracted from movie times for display
+    UInt8 timecode_use_frames_for_display = 0;    // timecode shows frames, else hundredths
+    UInt8 timecode_draw_time_for_movie_time = 0;  // the time display shows the movie's timecode
+
+    // The current time display in the row-name header and its popup (timeline/time_display.cpp).
+    // Draws the movie's time (or timecode) there: at most once every 4 ticks and only when the
+    // movie moved, unless forced or the mouse button is down. The rectangle is cleared.
+    void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(Rect& out, SInt32 force);
+    void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(CFStringRef text, const Rect& r,
+                                                                                   long negative);
+    // The popup of the time display at a local point: movie time or timecode, the time offset,
+    // the timecode sheet, removing the timecode track, frames or hundredths. 0.
+    SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Point where);
+    SInt32 c_last_drawn_movie_time = 0;   // the movie time last shown, 0 none
+
+    // The timecode sheet (timeline/timecode_sheet.h).
+    SInt32 TIMECODE__Change_Timeline_TimeCode();
+    NSWindow* TIMECODE__Create_Dialog_Change_Timeline_TimeCode();
+    SInt32 TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(NSWindow* sheet);
+    NSWindow* c_timecode_sheet = nullptr;   // the open timecode sheet, or null
+    UInt8 c_has_timecode_track = 0;
 
     // Saving (timeline/saving.h).
     UInt8 save_in_progress = 0;          // a save that finds it set does nothing

@@ -27,6 +27,7 @@ enum : SInt32 {
     kAreaDivider = 6,
     kAreaZoomControl = 7,
     kAreaRowNames = 3,
+    kAreaRowNameHeader = 4,
     kAreaTabStrip = 8,
 };
 
@@ -103,6 +104,9 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         break;
     case kAreaTabStrip:
         TAB_STRIP___Handle_click_in(local);
+        break;
+    case kAreaRowNameHeader:
+        Do_PopUp_Menu__in_Timeline_TIME_Display(local);
         break;
     case kAreaRowNames: {   // moves an open row name panel to the row clicked, else selects rows
         SInt32 row = 0;

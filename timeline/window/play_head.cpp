@@ -125,6 +125,8 @@ SInt32 Time_Line__::PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt
     const SInt32 x = Get_Position_of_time_line_Cursor(fraction);
     if (force || x != c_last_playhead_x)
         PLAY_HEAD__Position_Timeline_Cursor_window(x);
+    Rect ignored{};
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, force);
     Scroll_right_if_playing_or_Stop_if_finished(fraction);
     return 0;
 }

@@ -106,6 +106,8 @@ void Time_Line__::Draw_Category_Header()
     QDX_MoveTo(0, static_cast<SInt16>(message + 1), context, H);
     QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + 1), context, H);
     QDX_Stroke(context);
+    Rect ignored{};
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, 1);
     End_Drawing_Pass();
 }
 

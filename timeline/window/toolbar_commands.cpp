@@ -1,9 +1,17 @@
-// Commands of the timeline window's toolbar whose tools are not built yet: each tells the user so.
+// Commands of the timeline window's toolbar: the movie organiser button's popup, and the tools not built yet,
+// each telling the user so.
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_toolbar.h"
 
+#include "analysis/organiser_labels_tree.h"
 #include "core/translation.h"
+#include "core/window_types.h"
+#include "movie/organiser/organiser_popup.h"
 #include "ui/command_not_available.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+
+#include <vector>
 
 void Timeline_Command_Not_Available_Yet(CFStringRef item)
 {
@@ -17,7 +25,14 @@ void Time_Line__::createADuplicateTimelineFromSelectedInstances()
 
 void Time_Line__::Handle_Popup_Menu_in_Movie_Organizer_Button()
 {
-    Timeline_Command_Not_Available_Yet(CFSTR("Movie Organizer"));
+    const std::vector<Organiser_Popup_Item> items{
+        {KQTranslate(CFSTR("Update Movie Organizer labels tree with all labels"), nullptr)}};
+    if (Organiser_Popup_Choice(items) != 1)
+        return;
+    if (const WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
+        MOVIE_ORGANIZER__Update_MO_after_instances_copied_from_Timeline_to_MO__906(organiser, window_ref);
+    else
+        Msg(PSTR("Could not find a Movie Organizer."));
 }
 
 void Time_Line__::Export_from_Timeline_To_DATABASE_with_Cancel()

@@ -1,0 +1,94 @@
+// Where the program puts a timeline window and its source movie window: the best rectangles on a
+// 1440 x 900 screen (usable from y 22 to 900), the pair moved there, and the movie scale that fits
+// half the screen.
+#include "shown_timeline_fixture.h"
+
+#include "platform/toolbox/window.h"
+#include "movie/player/source_movie_window.h"
+#include "timeline/window/window_placement.h"
+
+TEST(WindowPlacement, TheMovieTakesTheLargestPowerOfTwoScaleWithinHalfTheScreen)
+{
+    const struct {
+        SInt32 height, half, steps;
+    } cases[] = {
+        {240, 500, 1},    // 320 x 240 on 1000 usable pixels: 640 x 480
+        {1080, 550, -1},  // 1920 x 1080 on 1100: 960 x 540
+        {500, 500, 0},    {120, 1000, 3}, {4000, 500, -3}, {0, 500, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Half_Screen_Movie_Scale_Steps(c.height, c.half), c.steps) << c.height << " in " << c.half;
+}
+
+class TimelinePlacement : public ShownTimelineTest {
+protected:
+    TimelinePlacement()
+    {
+        Create_new_Source_Movie_Class_Window(movieRef_, movie_);
+        movie_->setFrame_display(NSMakeRect(300, 500, 320, 240), false);
+        ShowWindow(movieRef_);
+        Link_Timeline_and_Source_Movie_Windows(window_, movieRef_, 1);
+    }
+    ~TimelinePlacement() override { movie_->close(); }
+
+    SInt32 header() const
+    {
+        return timeline_->ribbon_height + timeline_->header_height + timeline_->message_strip_height +
+               timeline_->c_tab_strip_height + timeline_->time_bar_height + timeline_->row_height;
+    }
+    Rect bounds(WindowRef window, WindowRegionCode region)
+    {
+        Rect r{};
+        GetWindowBounds(window, region, &r);
+        return r;
+    }
+
+    WindowRef movieRef_ = nullptr;
+    NSWindow* movie_ = nullptr;
+};
+
+TEST_F(TimelinePlacement, BelowItsMovieTheTimelineIsSizedForItsRows)
+{
+    const Rect movie = bounds(movieRef_, kWindowStructureRgn);
+    ASSERT_GT(host_->barsAboveContentHeight(), 0);   // the menu bar and toolbar above the rows
+    for (SInt32 rows : {3, 40}) {
+        while (timeline_->Number_Code_Rows() < rows)
+            timeline_->Add_Row();
+        Rect r{};
+        ASSERT_EQ(Get_Zoom_Rect_for_Time_Line_Window(*timeline_, r, 0), 0);
+        EXPECT_EQ(r.top, movie.bottom + 22 + host_->barsAboveContentHeight()) << rows;
+        EXPECT_EQ(r.left, 2) << rows;
+        EXPECT_EQ(r.right - r.left, 1430) << rows;   // 1600 is more than 1440 - 10
+        if (rows == 3)
+            EXPECT_EQ(r.bottom - r.top, 10 * timeline_->row_height + header() + 16);
+        else
+            EXPECT_EQ(r.bottom, 890);
+    }
+}
+
+class TimelineAlonePlacement : public ShownTimelineTest {};
+
+TEST_F(TimelineAlonePlacement, WithoutAMovieTheTimelineKeepsItsHeight)
+{
+    Rect before{};
+    GetWindowBounds(window_, kWindowContentRgn, &before);
+    Rect r{};
+    Get_Zoom_Rect_for_Time_Line_Window(*timeline_, r, 0);
+    EXPECT_EQ((std::array{r.top, r.left, r.bottom, r.right}),
+              (std::array<SInt16, 4>{before.top, 2, before.bottom, 1432}));
+    Get_Zoom_Rect_for_Time_Line_Window(*timeline_, r, 0.5);
+    EXPECT_EQ(r.right - r.left, 1430);   // half the screen is narrower than 1600
+}
+
+TEST_F(TimelinePlacement, ZoomingOutPutsTheMovieTopLeftAndTheTimelineBelowIt)
+{
+    ASSERT_EQ(Zoom_Window_out(*timeline_), 0);
+    const Rect movieFrame = bounds(movieRef_, kWindowStructureRgn);
+    const Rect movieContent = bounds(movieRef_, kWindowContentRgn);
+    EXPECT_EQ(movieContent.left, 2);
+    EXPECT_EQ(movieContent.top, 22 + (movieContent.top - movieFrame.top) - 1);
+    const Rect timeline = bounds(window_, kWindowContentRgn);
+    EXPECT_EQ(timeline.top, movieFrame.bottom + 22 + host_->barsAboveContentHeight());
+    EXPECT_EQ(timeline.left, 2);
+    EXPECT_EQ(timeline.right - timeline.left, 1430);
+}

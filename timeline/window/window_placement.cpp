@@ -1,0 +1,203 @@
+#include "timeline/window/window_placement.h"
+
+#include "core/hooks.h"
+#include "core/window_calls.h"
+#include "core/input_state.h"
+#include "platform/appkit/window.h"
+#include "platform/media/movie.h"
+#include "platform/toolbox/events.h"
+#include "movie/player/source_movie_window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/window/window_groups.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/best_screen.h"
+#include "ui/display_screens.h"
+#include "ui/port_accessors.h"
+#include "ui/window_existence.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UInt16 kEightKeyCode = 28;
+constexpr SInt32 kMinimumRows = 10;
+
+Rect rectOf(SInt32 top, SInt32 left, SInt32 bottom, SInt32 right)
+{
+    return Rect{static_cast<SInt16>(top), static_cast<SInt16>(left), static_cast<SInt16>(bottom),
+                static_cast<SInt16>(right)};
+}
+
+// The usable area of the best screen for the window.
+Rect screenOf(NSWindow* window)
+{
+    const SInt32 screen = std::max<SInt32>(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window), 0);
+    return Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(screen));
+}
+
+SInt32 narrowestScreenWidth(SInt32 width)
+{
+    for (UInt32 n = 0; n < static_cast<UInt32>(Get_Number_of_Non_Mirrored_Screens()); ++n) {
+        const Rect other = Get_Available_Window_Position_Rect_For_DisplayID(n);
+        width = std::min<SInt32>(width, other.right - other.left);
+    }
+    return width;
+}
+
+Source_Movie_Class__* movieWindowOf(const Time_Line__& timeline)
+{
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    return source && Exists(source->window_ref) ? source : nullptr;
+}
+
+SInt32 barsAboveContent(const NSWindow* window)
+{
+    return NSWindow::isLive(window) ? static_cast<SInt32>(window->barsAboveContentHeight()) : 0;
+}
+
+bool besideTheMovie()
+{
+    const UInt32 modifiers = GetCurrentKeyModifiers();
+    const bool controlShift = (modifiers & (controlKey | shiftKey)) == (controlKey | shiftKey) &&
+                              !(modifiers & (cmdKey | optionKey));
+    return controlShift && !Key_Is_Down(kEightKeyCode);
+}
+
+void placeContent(WindowRef window, const Rect& r)
+{
+    MoveWindow_(window, r.left, r.top, false);
+    SizeWindow_(window, static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top), true);
+}
+
+void receiveEvents(double seconds)
+{
+    coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
+}
+
+}  // namespace
+
+SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, double fraction)
+{
+    GetWindowBounds(timeline.window_ref, kWindowContentRgn, &r);
+    const Source_Movie_Class__* movie = movieWindowOf(timeline);
+    const Rect S = screenOf(movie ? movie->ns_window : timeline.ns_window);
+    if (S.right <= S.left)
+        return 0;
+    const SInt32 header = timeline.ribbon_height + timeline.header_height + timeline.message_strip_height +
+                          timeline.c_tab_strip_height + timeline.time_bar_height + timeline.row_height;
+    const SInt32 minimumHeight = header + 16;
+    SInt32 width = r.right - r.left;
+    r.left = static_cast<SInt16>(S.left + 2);
+    if (movie) {
+        Rect frame{};
+        GetWindowBounds(movie->window_ref, kWindowStructureRgn, &frame);
+        const SInt32 wanted = std::min<SInt32>(
+            std::max(timeline.Number_Code_Rows(), kMinimumRows) * timeline.row_height + header + 16, S.bottom - S.top);
+        // 22 pixels below it, and below the bars the timeline window shows above its content
+        r.top = static_cast<SInt16>(frame.bottom + 22 + barsAboveContent(timeline.ns_window));
+        r.bottom = static_cast<SInt16>(std::min<SInt32>(r.top + wanted, S.bottom - 10));
+        width = std::max<SInt32>(width, frame.right - frame.left);
+    } else {   // its own top and bottom, held on the screen
+        r.top = std::max(r.top, S.top);
+        r.bottom = static_cast<SInt16>(std::min<SInt32>(r.bottom, S.bottom - 10));
+    }
+    if (r.bottom - r.top < minimumHeight)
+        r.top = static_cast<SInt16>(r.bottom - minimumHeight);
+    if (fraction > 0)
+        width = static_cast<SInt32>((S.right - S.left) * fraction);
+    width = std::min<SInt32>(std::max<SInt32>(width, kZoomedTimelineWidth), narrowestScreenWidth(S.right - S.left) - 10);
+    r.right = static_cast<SInt16>(std::min<SInt32>(r.left + width, S.right));
+    if (movie && besideTheMovie()) {
+        Rect content{};
+        GetWindowBounds(movie->window_ref, kWindowContentRgn, &content);
+        r = rectOf(content.top, content.right + 2, std::max<SInt32>(content.bottom, content.top + 50),
+                   std::max<SInt32>(S.right - 5, content.right + 52));
+    }
+    return 0;
+}
+
+SInt32 Get_Zoom_Rect_For_Attached_Movie_Window(const Time_Line__& timeline, Rect& r)
+{
+    const Source_Movie_Class__* movie = movieWindowOf(timeline);
+    if (!movie)
+        return 0;
+    Rect frame{};
+    GetWindowBounds(movie->window_ref, kWindowStructureRgn, &frame);
+    GetWindowBounds(movie->window_ref, kWindowContentRgn, &r);
+    const Rect S = screenOf(movie->ns_window);
+    const SInt32 titleBar = r.top - frame.top;
+    const SInt32 top = S.top + std::max<SInt32>(titleBar - 1, 0);
+    const SInt32 left = S.left + 2;
+    r = rectOf(top, left, top + (r.bottom - r.top), left + (r.right - r.left));
+    return 1;
+}
+
+void Zoom_Attached_Movie_Window(Time_Line__& timeline)
+{
+    Rect r{};
+    if (!Get_Zoom_Rect_For_Attached_Movie_Window(timeline, r))
+        return;
+    const WindowRef movieWindow = timeline.Get_Source_Movie_Class()->window_ref;
+    WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(movieWindow);
+    MoveWindow(movieWindow, r.left, r.top, false);
+}
+
+SInt32 Zoom_Window_out(Time_Line__& timeline)
+{
+    if (!Exists(timeline.window_ref))
+        return 0;
+    Zoom_Attached_Movie_Window(timeline);
+    Rect r{};
+    Get_Zoom_Rect_for_Time_Line_Window(timeline, r, 0);
+    placeContent(timeline.window_ref, r);
+    const WindowRef window = timeline.window_ref;
+    for (int i = 0; i < 3; ++i)
+        receiveEvents(0.001);
+    if (Exists(window) && !timeline.is_closing) {
+        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline.ns_window, 1, 0);
+    }
+    return 0;
+}
+
+SInt32 Half_Screen_Movie_Scale_Steps(SInt32 height, SInt32 half)
+{
+    if (height <= 0 || half <= 0)
+        return 0;
+    SInt32 steps = 0;
+    for (SInt64 h = height; h < half; h *= 2)
+        ++steps;
+    for (SInt64 h = SInt64(height) << std::max(steps, 0); h > half && h > 1; h /= 2)
+        --steps;
+    return steps;
+}
+
+SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(WindowRef timelineWindow)
+{
+    Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
+    Source_Movie_Class__* source = timeline ? movieWindowOf(*timeline) : nullptr;
+    if (!source || !source->qt_movie)
+        return -1;
+    timeline->c_vert_scroll_offset = 0;
+    WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(source->window_ref);
+    const Rect S = screenOf(source->ns_window);
+    Rect box{};
+    GetMovieBox(source->qt_movie->quickTimeMovie(), &box);
+    if (box.bottom - box.top <= 0 || box.right - box.left <= 0) {
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window, 1, 0);
+        return -1;
+    }
+    const SInt32 steps = Half_Screen_Movie_Scale_Steps(box.bottom - box.top, (S.bottom - S.top) / 2);
+    for (SInt32 i = 0; i < std::abs(steps); ++i)
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(source->window_ref, steps > 0 ? 1 : -1);
+    Zoom_Attached_Movie_Window(*timeline);
+    receiveEvents(0.1);
+    if (!Exists(timelineWindow) || timeline->is_closing)
+        return 0;
+    Rect r{};
+    Get_Zoom_Rect_for_Time_Line_Window(*timeline, r, 0.75);
+    placeContent(timelineWindow, r);
+    timeline->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window, 1, 0);
+    return 0;
+}

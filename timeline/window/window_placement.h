@@ -1,0 +1,39 @@
+// Where a timeline window and its source movie window go when the program arranges them: the best
+// ("zoomed") rectangle of each on its screen, both moved there, and the arrangement that puts the
+// timeline below its movie with the movie scaled to fit half the screen. Rectangles are global,
+// top-left based, y growing downwards; the screen of a window is its best screen's usable area
+// (without menu bar and dock). Every arrangement takes the movie window out of the pair's window
+// group, moves the windows and groups them again. Main thread.
+#pragma once
+
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+class Time_Line__;
+
+inline constexpr SInt32 kZoomedTimelineWidth = 1600;
+
+// The best rectangle of the timeline window (content). With a source movie window: below the movie
+// window (22 pixels under its frame, the timeline's own menu bar and toolbar clear of it), as wide
+// as the wider of the two, tall enough for 10 rows or the rows there are (at most the screen), its
+// bottom at least 10 pixels above the screen's; with
+// Control and Shift held (without Command, Option or the "8" key) at the right of the movie
+// instead. Without one the window keeps its top and bottom, held on the screen. fraction > 0 sets
+// the width to that part of the screen's width; the width is then at least 1600 and at most the
+// narrowest screen's width - 10. 0.
+SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, double fraction);
+// The best rectangle (content) of the source movie window: the top left of its screen, 2 pixels in
+// and below the title bar. 0 without a movie window, else 1.
+SInt32 Get_Zoom_Rect_For_Attached_Movie_Window(const Time_Line__& timeline, Rect& r);
+// Moves the source movie window to its best place.
+void Zoom_Attached_Movie_Window(Time_Line__& timeline);
+// Moves the movie window and the timeline window to their best places and groups them. 0.
+SInt32 Zoom_Window_out(Time_Line__& timeline);
+// How many times a movie box of the height is doubled (positive) or halved (negative) to become the
+// largest power-of-two scaling of it whose height is at most half; 0 for an empty box.
+SInt32 Half_Screen_Movie_Scale_Steps(SInt32 height, SInt32 half);
+// The movie scaled to fit half its screen's height, moved to its best place, the timeline below it
+// at three quarters of the screen's width. 0; -1 without a timeline or source movie, or for an
+// empty movie box.
+SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(WindowRef timelineWindow);
