@@ -39,6 +39,7 @@
 #include "movie/outputs/printing.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "movie/player/instance_movie_stacking.h"
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
@@ -232,7 +233,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {89, nullptr, "Present movie", [] { Present_Front_Movie(0, 0); }, false},
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
     {91, nullptr, "Full screen coding", nullptr, false},
-    {92, nullptr, "Stack instance movies", nullptr, false},
+    {92, nullptr, "Stack instance movies", [] { Stack_Instance_Movies__707(); }, false},
     {93, nullptr, "Stack timeline movies", nullptr, false},
     {94, nullptr, "Set playheads to the same timecode", nullptr, false},
     {95, nullptr, "Set playheads to the same minimum timecode", nullptr, false},

@@ -4,6 +4,7 @@
 #include "movie/making/list_from_timeline.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/player/movie_segments.h"
+#include "movie/player/track_arrangement.h"
 #include "movie/window_kinds.h"
 #include "platform/appkit/window.h"
 #include "timeline/movie_request.h"
@@ -14,6 +15,7 @@ void registerMovieHooks()
     registerOrganiserWindows();
     registerInstanceEditMovieUndo();
     registerMovieSegmentUndo();
+    registerTrackArrangementMenu();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

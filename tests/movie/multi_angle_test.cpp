@@ -1,0 +1,248 @@
+// Multi-angle movies: the grid tables, the layout of angles from the stored layout, moving and
+// zooming angles, the layout read back from a saved movie, and two movie windows stacked into one
+// movie whose picture shows both angles side by side.
+#include "movie/angles.h"
+#include "movie/making/segment_insertion.h"
+#include "movie/media_info.h"
+#include "movie/movie_resize.h"
+#include "movie/player/instance_movie_stacking.h"
+#include "movie/player/movie_display.h"
+#include "movie/player/track_arrangement.h"
+#include "movie/spliced_tracks.h"
+#include "movie/user_data_text.h"
+#include "platform/appkit/window.h"
+#include "platform/media/movie_pictures.h"
+#include "platform/media/reference_movie.h"
+#include "support/environment.h"
+#include "ui/window_registry.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string kRed = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_red.mov";
+const std::string kBlue = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_blue.mov";
+constexpr SInt16 kWidth = 64;
+constexpr SInt16 kHeight = 48;
+constexpr OSType kZoom = 0x5A4F4F4D;   // 'ZOOM'
+
+CFRef<QTMovie*> openMovie(const std::string& path)
+{
+    Movie movie = nullptr;
+    EXPECT_EQ(NewMovieFromPath(path, &movie), noErr);
+    return CFRef<QTMovie*>::adopt(new QTMovie(movie, path));
+}
+
+Rect boundsOf(Track track)
+{
+    Rect bounds{};
+    Get_Track_Bounds_Rect(track, &bounds);
+    return bounds;
+}
+
+std::pair<SInt16, SInt16> topLeft(Track track)
+{
+    const Rect bounds = boundsOf(track);
+    return {bounds.top, bounds.left};
+}
+
+Track videoTrack(Movie movie, long n)
+{
+    long seen = 0;
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index)
+        if (Track track = GetMovieIndTrack(movie, index); GetTrackMediaType(track) == VideoMediaType && ++seen == n)
+            return track;
+    return nullptr;
+}
+
+class MultiAngleTest : public testing::Test {
+protected:
+    // A movie whose angles are the files in order, each at its own position, in the chosen grid.
+    static CFRef<QTMovie*> stacked(const std::vector<std::string>& files)
+    {
+        auto movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+        SInt32 position = 0;
+        for (const std::string& file : files) {
+            const CFRef<QTMovie*> source = openMovie(file);
+            const Movie from = source.get()->quickTimeMovie();
+            SInt32 created = 0;
+            Track last = nullptr;
+            EXPECT_EQ(MOVIE_TRACKS__Copy__All_Tracks_Type_from_Movie_A_to_Movie_B___v1(
+                          from, movie.get()->quickTimeMovie(), VideoMediaType, 0, GetMovieDuration(from), 0, Rect{},
+                          &last, 1, ++position, 1, 1, &created, MOVIE_TRACKS__ALL_POSITIONS_ONE_NUMBER),
+                      0);
+        }
+        TRACK_ARRANGEMENT__SetSuitableHorizontalAndVerticalMaximumTrackPositionsGiveTotalNumberOfTracks(movie.get());
+        EXPECT_EQ(MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(movie.get(), nullptr), 0);
+        return movie;
+    }
+};
+
+TEST(MultiAngleGrid, GridsForNumbersOfAngles)
+{
+    const struct {
+        SInt32 n, across, down;
+    } chosen[] = {{0, 1, 1}, {1, 1, 1}, {2, 2, 1}, {4, 2, 2}, {5, 3, 2}, {7, 4, 2}, {10, 5, 2}, {11, 4, 3},
+                  {16, 4, 4}, {20, 5, 4}, {21, 4, 6}, {25, 5, 6}, {100, 10, 11}};
+    for (const auto& row : chosen) {
+        SInt32 across = 0, down = 0;
+        TRACK_ARRANGEMENT__Grid_for_Number_of_Positions(row.n, &across, &down);
+        EXPECT_EQ(std::make_pair(across, down), std::make_pair(row.across, row.down)) << row.n << " positions";
+    }
+    const struct {
+        long n, across, down;
+    } stackedGrids[] = {{1, 1, 1}, {3, 3, 1}, {4, 2, 2}, {7, 3, 3}, {8, 4, 2}, {10, 5, 2}, {13, 5, 3}, {16, 6, 3}};
+    for (const auto& row : stackedGrids) {
+        long across = 0, down = 0;
+        EXPECT_EQ(Get_Vertical_Frames_given_total_number_of_movies(row.n, across, down), 0);
+        EXPECT_EQ(std::make_pair(across, down), std::make_pair(row.across, row.down)) << row.n << " movies";
+    }
+    long across = 7, down = 7;
+    EXPECT_EQ(Get_Vertical_Frames_given_total_number_of_movies(0, across, down), -1);
+    EXPECT_EQ(across + down, 0);
+}
+
+TEST(MultiAngleGrid, ArrangementMenuItems)
+{
+    EXPECT_TRUE(TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tracks(1).empty());
+    EXPECT_EQ(TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tracks(4),
+              (std::vector<std::string>{"1 x 4", "2 x 2", "4 x 1"}));
+    EXPECT_EQ(TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tracks(10).size(), 6u);
+    EXPECT_EQ(TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tracks(13),
+              std::vector<std::string>{"menu choices not defined"});
+}
+
+TEST_F(MultiAngleTest, TwoAnglesLieSideBySideInTheirCells)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "2 x 1");
+    EXPECT_EQ(KQNumAngles(movie.get()), 2u);
+    SInt32 cellWidth = 0, cellHeight = 0;
+    USER_DATA_TEXT__Get_STANDARD_Rescaled_PIXEL_Size_for_Single_Track(quickTime, &cellWidth, &cellHeight);
+    EXPECT_EQ(std::make_pair(cellWidth, cellHeight), std::make_pair(SInt32{kWidth}, SInt32{kHeight}));
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 1)), std::make_pair(SInt16{0}, SInt16{0}));
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 2)), std::make_pair(SInt16{0}, kWidth));
+    Rect natural{};
+    GetMovieNaturalBoundsRect(quickTime, &natural);
+    EXPECT_EQ(std::make_pair(natural.right, natural.bottom), std::make_pair(SInt16{2 * kWidth}, kHeight));
+
+    EXPECT_EQ(KQVideoTracksAtAngle(movie.get(), 2), std::vector<Track>{videoTrack(quickTime, 2)});
+    EXPECT_TRUE(KQVideoTracksAtAngle(movie.get(), 0).empty());
+    Rect full{};
+    USER_DATA_TEXT__Calculate_FULL_SIZE_Track_Rect_from_user_data(quickTime, 2, &full);
+    EXPECT_EQ(std::make_pair(full.left, full.right), std::make_pair(kWidth, SInt16{2 * kWidth}));
+
+    // The arrangement "1 x 2" puts the second angle under the first.
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("1 x 2", movie.get(), false, nullptr);
+    EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "1 x 2");
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 2)), std::make_pair(kHeight, SInt16{0}));
+    // A title that is no arrangement changes nothing.
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("menu choices not defined", movie.get(), false,
+                                                                   nullptr);
+    EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "1 x 2");
+}
+
+TEST_F(MultiAngleTest, MovingAndZoomingAnglesOfFour)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "2 x 2");
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 4)), std::make_pair(kHeight, kWidth));
+
+    // Moving 1 to 3 renumbers 1, 2, 3 as 3, 1, 2; moving 2 to 2 changes nothing.
+    MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(quickTime, 2, 2);
+    MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(quickTime, 1, 3);
+    std::vector<SInt32> positions;
+    for (long n = 1; n <= 4; ++n)
+        positions.push_back(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(videoTrack(quickTime, n)));
+    EXPECT_EQ(positions, (std::vector<SInt32>{3, 1, 2, 4}));
+    MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(movie.get(), nullptr);
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 1)), std::make_pair(kHeight, SInt16{0}));
+    Track under = nullptr;
+    EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(Point{10, 10}, quickTime, &under), 1);
+    EXPECT_EQ(under, videoTrack(quickTime, 2));
+
+    // Zooming in on the angles at positions 2 and 4 (tracks 3 and 4) shows only them, as cells 1 and 2.
+    USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, 3), kZoom, 2);
+    USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, 4), kZoom, 4);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Count_Zoomed_in_Tracks__1108(quickTime), 2);
+    EXPECT_EQ(getListOfVisibleAngles(movie.get()), (std::vector<UInt32>{2, 4}));
+    MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(movie.get(), nullptr);
+    EXPECT_FALSE(GetTrackEnabled(videoTrack(quickTime, 1)));
+    EXPECT_TRUE(GetTrackEnabled(videoTrack(quickTime, 3)));
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 3)), std::make_pair(SInt16{0}, SInt16{0}));
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 4)), std::make_pair(SInt16{0}, kWidth));
+    EXPECT_EQ(KQNumVisibleAngles(movie.get()), 2u);
+
+    // Turning zooming off shows all four again.
+    USER_DATA_TEXT__ZOOM_TRACK__Turn_OFF_Zooming_for_all_tracks(quickTime);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(quickTime), 0);
+    EXPECT_TRUE(GetTrackEnabled(videoTrack(quickTime, 1)));
+}
+
+TEST_F(MultiAngleTest, LayoutIsReadBackFromTheSavedMovie)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed});
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("1 x 3", movie.get(), false, nullptr);
+    const std::string path = (std::filesystem::temp_directory_path() / "quillmatch-angles.mov").string();
+    ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get()->quickTimeMovie(), path), noErr);
+    const CFRef<QTMovie*> read = openMovie(path);
+    std::filesystem::remove(path);
+    const Movie quickTime = read.get()->quickTimeMovie();
+    EXPECT_EQ(stringOfAnglesAlignment(read.get()), "1 x 3");
+    EXPECT_EQ(KQNumAngles(read.get()), 3u);
+    for (long n = 1; n <= 3; ++n) {
+        EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(videoTrack(quickTime, n)), n);
+        EXPECT_EQ(topLeft(videoTrack(quickTime, n)), std::make_pair(static_cast<SInt16>(kHeight * (n - 1)), SInt16{0}));
+    }
+    // Laid out again from what was read, nothing moves.
+    MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(read.get(), nullptr);
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 3)), std::make_pair(SInt16{2 * kHeight}, SInt16{0}));
+}
+
+TEST_F(MultiAngleTest, StackingTwoMovieWindowsShowsBothAnglesSideBySide)
+{
+    std::vector<CFRef<QTMovie*>> movies{openMovie(kRed), openMovie(kBlue)};
+    for (const auto& movie : movies) {
+        NSWindow* window = nullptr;
+        WindowRef ref = nullptr;
+        ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
+        Movie_Display_Object(ref)->QTMOVIE__Attach_Movie_to_Window(movie.get(), movie.get()->quickTimeMovie(), 0);
+    }
+    ASSERT_EQ(Stack_Instance_Movies__707(), 0);
+    Movie_Display_Class__* display = nullptr;
+    for (WindowRef window = GetWindowList(); window && !display; window = GetNextWindow(window))
+        if (Movie_Display_Class__* found = Movie_Display_Object(window); found && found->variation == MOVIE_DISPLAY_SPLICED)
+            display = found;
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->variation, MOVIE_DISPLAY_SPLICED);
+    QTMovie* stacked = display->qt_Movie_MD.get();
+    EXPECT_EQ(KQNumAngles(stacked), 2u);
+    ASSERT_TRUE(platform::media::waitForMoviePictures(stacked->quickTimeMovie(), 20));
+    display->qt_Movie_View->setNeedsDisplay(true);
+    QApplication::processEvents();
+    const QImage image = display->qt_Movie_View->widget_()->grab().toImage();
+    const int y = display->movie_Height / 2;
+    const QColor left = image.pixelColor(display->movie_Width / 4, y);
+    const QColor right = image.pixelColor(display->movie_Width * 3 / 4, y);
+    // The front window (blue, opened last) is the first angle.
+    EXPECT_GT(left.blue(), 200);
+    EXPECT_LT(left.red(), 60);
+    EXPECT_GT(right.red(), 200);
+    EXPECT_LT(right.blue(), 60);
+    EXPECT_EQ(display->movie_Width, 2 * display->movie_Height * kWidth / kHeight);
+    for (NSWindow* window : NSWindow::windows())
+        window->close();
+}
+
+}  // namespace
