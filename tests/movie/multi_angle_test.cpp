@@ -5,11 +5,14 @@
 #include "movie/making/segment_insertion.h"
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
+#include "movie/player/angle_drag.h"
+#include "movie/player/angle_zoom.h"
 #include "movie/player/instance_movie_stacking.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/track_arrangement.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
+#include "movie/zoom_marks.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/reference_movie.h"
@@ -33,7 +36,8 @@ const std::string kRed = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_red.mo
 const std::string kBlue = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_blue.mov";
 constexpr SInt16 kWidth = 64;
 constexpr SInt16 kHeight = 48;
-constexpr OSType kZoom = 0x5A4F4F4D;   // 'ZOOM'
+constexpr OSType kZoom = 0x5A4F4F4D;      // 'ZOOM'
+constexpr OSType kClapper = 0x5A4F4F43;   // 'ZOOC'
 
 CFRef<QTMovie*> openMovie(const std::string& path)
 {
@@ -210,39 +214,136 @@ TEST_F(MultiAngleTest, LayoutIsReadBackFromTheSavedMovie)
     EXPECT_EQ(topLeft(videoTrack(quickTime, 3)), std::make_pair(SInt16{2 * kHeight}, SInt16{0}));
 }
 
-TEST_F(MultiAngleTest, StackingTwoMovieWindowsShowsBothAnglesSideBySide)
-{
-    std::vector<CFRef<QTMovie*>> movies{openMovie(kRed), openMovie(kBlue)};
-    for (const auto& movie : movies) {
-        NSWindow* window = nullptr;
-        WindowRef ref = nullptr;
-        ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
-        Movie_Display_Object(ref)->QTMOVIE__Attach_Movie_to_Window(movie.get(), movie.get()->quickTimeMovie(), 0);
+class StackedWindowTest : public MultiAngleTest {
+protected:
+    ~StackedWindowTest() override
+    {
+        for (NSWindow* window : NSWindow::windows())
+            window->close();
     }
-    ASSERT_EQ(Stack_Instance_Movies__707(), 0);
-    Movie_Display_Class__* display = nullptr;
-    for (WindowRef window = GetWindowList(); window && !display; window = GetNextWindow(window))
-        if (Movie_Display_Class__* found = Movie_Display_Object(window); found && found->variation == MOVIE_DISPLAY_SPLICED)
-            display = found;
+
+    // The red and blue movies in two windows (blue in front), stacked into a third.
+    Movie_Display_Class__* stackRedAndBlue()
+    {
+        for (const std::string& file : {kRed, kBlue}) {
+            const CFRef<QTMovie*> movie = openMovie(file);
+            NSWindow* window = nullptr;
+            WindowRef ref = nullptr;
+            EXPECT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
+            Movie_Display_Object(ref)->QTMOVIE__Attach_Movie_to_Window(movie.get(), movie.get()->quickTimeMovie(), 0);
+        }
+        EXPECT_EQ(Stack_Instance_Movies__707(), 0);
+        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+            if (Movie_Display_Class__* found = Movie_Display_Object(window); found && found->variation == MOVIE_DISPLAY_SPLICED)
+                return found;
+        return nullptr;
+    }
+
+    // The colour of the display's picture at the fractions of its width and height.
+    static QColor colourAt(Movie_Display_Class__& display, double across, double down)
+    {
+        EXPECT_TRUE(platform::media::waitForMoviePictures(display.q_Movie_MD, 20));
+        display.qt_Movie_View->setNeedsDisplay(true);
+        QApplication::processEvents();
+        const QImage image = display.qt_Movie_View->widget_()->grab().toImage();
+        return image.pixelColor(static_cast<int>(display.movie_Width * across),
+                                image.height() - static_cast<int>(display.qt_Movie_View->controllerBarHeight())
+                                    - static_cast<int>(display.movie_Height * (1 - down)));
+    }
+
+    static bool isRed(const QColor& c) { return c.red() > 200 && c.blue() < 60; }
+    static bool isBlue(const QColor& c) { return c.blue() > 200 && c.red() < 60; }
+};
+
+TEST_F(StackedWindowTest, StackingTwoMovieWindowsShowsBothAnglesSideBySide)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->variation, MOVIE_DISPLAY_SPLICED);
-    QTMovie* stacked = display->qt_Movie_MD.get();
-    EXPECT_EQ(KQNumAngles(stacked), 2u);
-    ASSERT_TRUE(platform::media::waitForMoviePictures(stacked->quickTimeMovie(), 20));
-    display->qt_Movie_View->setNeedsDisplay(true);
-    QApplication::processEvents();
-    const QImage image = display->qt_Movie_View->widget_()->grab().toImage();
-    const int y = display->movie_Height / 2;
-    const QColor left = image.pixelColor(display->movie_Width / 4, y);
-    const QColor right = image.pixelColor(display->movie_Width * 3 / 4, y);
-    // The front window (blue, opened last) is the first angle.
-    EXPECT_GT(left.blue(), 200);
-    EXPECT_LT(left.red(), 60);
-    EXPECT_GT(right.red(), 200);
-    EXPECT_LT(right.blue(), 60);
+    EXPECT_EQ(KQNumAngles(display->qt_Movie_MD.get()), 2u);
     EXPECT_EQ(display->movie_Width, 2 * display->movie_Height * kWidth / kHeight);
-    for (NSWindow* window : NSWindow::windows())
-        window->close();
+    // The front window (blue, opened last) is the first angle.
+    EXPECT_TRUE(isBlue(colourAt(*display, 0.25, 0.5)));
+    EXPECT_TRUE(isRed(colourAt(*display, 0.75, 0.5)));
+}
+
+TEST_F(StackedWindowTest, ZoomingIntoOneAngleAndBackOut)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const Movie movie = display->q_Movie_MD;
+    const WindowRef window = display->window_Ref_MD;
+    const SInt32 gridWidth = display->movie_Width;
+
+    // A double click on the red angle zooms into it: it alone fills the picture, at the grid's height.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track_double_clicked(window, Point{kHeight / 2, kWidth + kWidth / 2}), 0);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie), 2);
+    EXPECT_FALSE(GetTrackEnabled(videoTrack(movie, 1)));
+    EXPECT_EQ(display->movie_Width, gridWidth / 2);
+    EXPECT_TRUE(isRed(colourAt(*display, 0.1, 0.5)));
+    EXPECT_TRUE(isRed(colourAt(*display, 0.9, 0.5)));
+
+    // Another angle by number, then the same again zooms out.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 1, false), 0);
+    EXPECT_TRUE(isBlue(colourAt(*display, 0.5, 0.5)));
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 1, false), 0);
+    EXPECT_EQ(display->movie_Width, gridWidth);
+    EXPECT_TRUE(GetTrackEnabled(videoTrack(movie, 1)) && GetTrackEnabled(videoTrack(movie, 2)));
+    // Refused: an angle the movie does not have, and zooming out of nothing.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 3, false), -1);
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 0, false), -1);
+}
+
+TEST_F(StackedWindowTest, DraggingAnAngleOntoAnotherCell)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const WindowRef window = display->window_Ref_MD;
+    const Point blue{kHeight / 2, kWidth / 2}, red{kHeight / 2, kWidth + kWidth / 2};
+    EXPECT_EQ(Drag_Tracks_Around_in_Source_Movie__(window, blue, red), 0);
+    EXPECT_TRUE(isRed(colourAt(*display, 0.25, 0.5)));
+    EXPECT_TRUE(isBlue(colourAt(*display, 0.75, 0.5)));
+    // Released outside every angle: nothing moves; pressed outside: refused.
+    EXPECT_EQ(Drag_Tracks_Around_in_Source_Movie__(window, blue, Point{500, 500}), 0);
+    EXPECT_TRUE(isRed(colourAt(*display, 0.25, 0.5)));
+    EXPECT_EQ(Drag_Tracks_Around_in_Source_Movie__(window, Point{500, 500}, blue), -1);
+}
+
+TEST_F(MultiAngleTest, ZoomingWithinTheClapperSubset)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    // The subset {1, 2, 4}, all shown.
+    for (long n : {1L, 2L, 4L}) {
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kClapper, static_cast<SInt32>(n));
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kZoom, static_cast<SInt32>(n));
+    }
+    const auto shown = [&] {
+        std::vector<SInt32> marks;
+        for (long n = 1; n <= 4; ++n) {
+            double mark = 0;
+            USER_DATA_TEXT__Get_Movie_Track_Text(videoTrack(quickTime, n), kZoom, &mark);
+            if (mark != 0)
+                marks.push_back(static_cast<SInt32>(n));
+        }
+        return marks;
+    };
+    const struct {
+        SInt32 asked;
+        std::vector<SInt32> shown;
+    } steps[] = {{2, {2}}, {2, {1, 2, 4}}, {2, {2}}, {4, {4}}, {3, {4}}};
+    for (const auto& step : steps) {
+        USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INTO_Track(movie.get(), quickTime, step.asked,
+                                                                                        step.asked);
+        EXPECT_EQ(shown(), step.shown) << "asked for " << step.asked;
+    }
+    // The hotkeys drop the subset; marking every track is the same as no zoom.
+    USER_DATA_TEXT__ZOOM_TRACK__KQ_Only_zoomed_in_on_this_stack_for_normal_keyboard_zooming_41001(movie.get(), 0);
+    EXPECT_FALSE(USER_DATA_TEXT__ZOOM_TRACK__KQDoesMovieContrainAZoomOutTrackMadeUsingAClapperClickInTheMovieClapper(movie.get()));
+    for (long n = 1; n <= 4; ++n)
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kZoom, static_cast<SInt32>(n));
+    USER_DATA_TEXT__ZOOM_TRACK__Set_Track_Layers_According_to_Zoom_State(movie.get());
+    EXPECT_FALSE(USER_DATA_TEXT__ZOOM_TRACK__DoesMovieContainAZommedInOnTrack(movie.get()));
+    EXPECT_EQ(GetTrackLayer(videoTrack(quickTime, 1)), 0);
 }
 
 }  // namespace
