@@ -40,6 +40,7 @@
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
 #include "movie/player/instance_movie_stacking.h"
+#include "movie/player/video_track_verifying.h"
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
@@ -309,7 +310,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {160, nullptr, "Final Cut XML...", nullptr, false},
     {161, nullptr, "Selected timeline instances...", [] { KQInstanceMovieExportController::runExportCommand(); }, false},
     {162, nullptr, "Instance monitor", nullptr, false},
-    {163, nullptr, "Verify video tracks", nullptr, false},
+    {163, nullptr, "Verify video tracks", KQVerifyVideoTracks, false},
     {164, "Windows", nullptr, windowsMenuSelection, false},
     {165, nullptr, "Select all", DoMenu_Select_All, false},
     {166, nullptr, "Make text movie...", [] { Make_Text_Movie_Dialog(); }, false},

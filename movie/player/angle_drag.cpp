@@ -4,8 +4,8 @@
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
 #include "movie/player/angle_zoom.h"
-#include "movie/player/movie_display.h"
 #include "movie/player/movie_resizing.h"
+#include "movie/player/source_movie_storing.h"
 #include "movie/spliced_tracks.h"
 #include "movie/zoom_marks.h"
 #include "platform/appkit/event_pump.h"
@@ -53,10 +53,9 @@ Point releasePoint()
 
 SInt32 Drag_Tracks_Around_in_Source_Movie__(WindowRef window, Point from, Point to)
 {
-    Movie_Display_Class__* display = Movie_Display_Object(window);
-    if (!display || !display->qt_Movie_MD)
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    if (!qtMovie)
         return 0;
-    QTMovie* qtMovie = display->qt_Movie_MD.get();
     const Movie movie = qtMovie->quickTimeMovie();
     if (USER_DATA_TEXT__ZOOM_TRACK__DoesMovieContainAZommedInOnTrack(qtMovie)) {
         USER_DATA_TEXT__ZOOM_TRACK__IfAllTracksAreInAZoomedInStateThenSetZoomsToZero(qtMovie);
@@ -75,6 +74,7 @@ SInt32 Drag_Tracks_Around_in_Source_Movie__(WindowRef window, Point from, Point 
     if (target != 0)
         MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(movie, start, target);
     MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(qtMovie, movie);
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie(window);
     return 0;
 }
 
@@ -82,7 +82,7 @@ void registerAngleDrag()
 {
     movieViewHooks().moveTracksAround = [](NSView* view, const NSEvent* event) {
         NSWindow* host = view ? view->window() : nullptr;
-        if (!host || !Movie_Display_Object(host->windowRef_()))
+        if (!host || !MOVIE_RESIZE__QTMovie_of_Arranged_Window(host->windowRef_()))
             return false;
         const Point from = MOVIE_VIEW__Movie_Point_under(view, event->locationInWindow());
         Point pressed{};

@@ -1,5 +1,5 @@
 // Dragging an angle of a multi-angle movie onto another cell (Shift-Option-click on the picture of
-// a movie display window): on release the angle takes the cell under the mouse, the angles between
+// a movie display window or a timeline's source movie window): on release the angle takes the cell under the mouse, the angles between
 // shift one place towards where it came from, and the movie is laid out again. Main thread.
 #pragma once
 

@@ -4,8 +4,8 @@
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
 #include "movie/player/movie_resizing.h"
+#include "movie/player/source_movie_storing.h"
 #include "movie/spliced_tracks.h"
 #include "movie/zoom_marks.h"
 #include "platform/cf/developer_log.h"
@@ -42,12 +42,11 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
     if (zooming)
         return 0;
     const ZoomGuard guard;
-    Movie_Display_Class__* display = Movie_Display_Object(window);
-    if (!display || !display->qt_Movie_MD) {
-        note("zoom: not a movie display window with a movie");
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    if (!qtMovie) {
+        note("zoom: not a movie display or source movie window with a movie");
         return -1;
     }
-    QTMovie* qtMovie = display->qt_Movie_MD.get();
     const SInt32 zoomedNow = USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie);
     const SInt32 target = requested == zoomedNow && requested > 0 ? 0 : requested;
     if (zoomedNow == 0 && target == 0) {
@@ -57,6 +56,7 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
     if (!keepUserData)
         USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INTO_Track(qtMovie, movie, target, requested);
     MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(qtMovie, movie);
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie(window);
     if (wasPlaying)
         StartMovie(movie);
     return 0;
@@ -64,12 +64,10 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
 
 SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint)
 {
-    Movie_Display_Class__* display = Movie_Display_Object(window);
-    if (!display)
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    if (!qtMovie)
         return -1;
-    const Movie movie = display->q_Movie_MD;
-    if (!movie)
-        return 0;
+    const Movie movie = qtMovie->quickTimeMovie();
     const bool playing = GetMovieRate(movie) != 0;
     MOVIE__Stop_All_Movies();
     Track track = nullptr;

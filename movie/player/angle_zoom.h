@@ -9,7 +9,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
 
-// Zooms the movie display window into the angle at requested (0: out; the angle zoomed in now:
+// Zooms the movie display or source movie window into the angle at requested (0: out; the angle zoomed in now:
 // out), lays the movie out again and plays on when it was playing. With keepUserData the marks are
 // taken as they stand. 0 done or refused quietly; -1 for an angle the movie does not have, zooming
 // out with nothing zoomed, or a window that is no movie display window with a movie.

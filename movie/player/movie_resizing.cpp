@@ -7,6 +7,7 @@
 #include "movie/player/movie_display.h"
 #include "movie/remembered_windows.h"
 #include "movie/user_data_text.h"
+#include "timeline/source_movie_window.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -28,12 +29,22 @@ SInt32 MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(QTMov
     return 0;
 }
 
+QTMovie* MOVIE_RESIZE__QTMovie_of_Arranged_Window(WindowRef window)
+{
+    if (Movie_Display_Class__* display = Movie_Display_Object(window))
+        return display->qt_Movie_MD.get();
+    if (window && windowType_F(window) == SOURCE_MOVIE_WINDOW)
+        if (auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW)))
+            return source->qt_movie.get();
+    return nullptr;
+}
+
 SInt32 MOVIE_RESIZE__to_Natural_Bounds(WindowRef window)
 {
-    Movie_Display_Class__* display = Movie_Display_Object(window);
-    if (!display || !display->q_Movie_MD)
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    if (!qtMovie)
         return -1;
-    const Movie movie = display->q_Movie_MD;
+    const Movie movie = qtMovie->quickTimeMovie();
     Rect old{};
     GetMovieBox_(movie, &old);
     Rect natural{};
@@ -52,10 +63,16 @@ SInt32 MOVIE_RESIZE__to_Natural_Bounds(WindowRef window)
     SetMovieBox_(movie, &box);
     if (deactivate)
         SetMovieActive(movie, true);
-    display->movie_Width = box.right - box.left;
-    display->movie_Height = box.bottom - box.top;
-    display->movie_Rect = box;
-    display->Force_Zoom_to_Movie_Size();
+    if (Movie_Display_Class__* display = Movie_Display_Object(window)) {
+        display->movie_Width = box.right - box.left;
+        display->movie_Height = box.bottom - box.top;
+        display->movie_Rect = box;
+        display->Force_Zoom_to_Movie_Size();
+    } else if (auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW))) {
+        const double bar = source->movie_view ? source->movie_view->controllerBarHeight() : 0;
+        SizeWindow(window, static_cast<SInt16>(box.right - box.left),
+                   static_cast<SInt16>(box.bottom - box.top + static_cast<SInt16>(bar)), true);
+    }
     return 0;
 }
 

@@ -7,9 +7,9 @@
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_resizing.h"
+#include "movie/player/source_movie_storing.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
-#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,7 +66,7 @@ std::vector<std::string> TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tra
 }
 
 SInt32 TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement(const std::string& title, QTMovie* qtMovie,
-                                                                      bool fullScreen, WindowRef)
+                                                                      bool fullScreen, WindowRef window)
 {
     const Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
     const std::size_t split = title.find('x');
@@ -85,27 +85,26 @@ SInt32 TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement(const std:
     } else {
         MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(qtMovie, movie);
     }
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie(window);
     return 0;
 }
 
 SInt32 NSMenu__Handle_right_command_Click_in_QTMovieView(NSView* view, const NSEvent*)
 {
     NSWindow* host = view ? view->window() : nullptr;
-    if (!host || windowType_F(host) != MOVIE_DISPLAY_WINDOW) {
-        platform::developerLog(platform::LogLevel::Note, "movie/track_arrangement", "not a movie display window");
+    const WindowRef window = host ? host->windowRef_() : nullptr;
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    if (!qtMovie) {
+        platform::developerLog(platform::LogLevel::Note, "movie/track_arrangement",
+                               "no movie display or source movie window with a movie");
         return -1;
     }
-    Movie_Display_Class__* display = nullptr;
-    Get_Window_Object_Ptr(host, &display);
-    if (!display || !display->qt_Movie_MD)
-        return -1;
-    QTMovie* qtMovie = display->qt_Movie_MD.get();
+    const Movie_Display_Class__* display = Movie_Display_Object(window);
+    const bool fullScreen = display && isFullScreenVariation(display->variation);
     const Movie movie = qtMovie->quickTimeMovie();
     if (!movie)
         return -2;
     const CFRef<QTMovie*> keep = CFRef<QTMovie*>::retain(qtMovie);
-    const bool fullScreen = isFullScreenVariation(display->variation);
-    const WindowRef window = display->window_Ref_MD;
     MOVIE__Stop_All_Movies();
 
     SInt32 across = 0, down = 0;

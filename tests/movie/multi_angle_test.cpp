@@ -5,9 +5,11 @@
 #include "movie/making/segment_insertion.h"
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
+#include "movie/overlapping_tracks.h"
 #include "movie/player/angle_drag.h"
 #include "movie/player/angle_zoom.h"
 #include "movie/player/instance_movie_stacking.h"
+#include "movie/player/source_movie_storing.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/track_arrangement.h"
 #include "movie/spliced_tracks.h"
@@ -38,6 +40,7 @@ constexpr SInt16 kWidth = 64;
 constexpr SInt16 kHeight = 48;
 constexpr OSType kZoom = 0x5A4F4F4D;      // 'ZOOM'
 constexpr OSType kClapper = 0x5A4F4F43;   // 'ZOOC'
+constexpr OSType kPosition = 0x53505F50;  // 'SP_P'
 
 CFRef<QTMovie*> openMovie(const std::string& path)
 {
@@ -214,6 +217,23 @@ TEST_F(MultiAngleTest, LayoutIsReadBackFromTheSavedMovie)
     EXPECT_EQ(topLeft(videoTrack(quickTime, 3)), std::make_pair(SInt16{2 * kHeight}, SInt16{0}));
 }
 
+TEST_F(MultiAngleTest, ChangedLayoutIsStoredIntoItsReferenceMovieOnly)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "quillmatch-stored-angles.mov").string();
+    ASSERT_EQ(platform::media::WriteReferenceMovie(stacked({kRed, kBlue}).get()->quickTimeMovie(), path), noErr);
+    const CFRef<QTMovie*> opened = openMovie(path);
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("1 x 2", opened.get(), false, nullptr);
+    EXPECT_EQ(KQUpateMovieResource(path, opened.get()->quickTimeMovie(), opened.get(), true), noErr);
+    EXPECT_EQ(stringOfAnglesAlignment(openMovie(path).get()), "1 x 2");
+    std::filesystem::remove(path);
+
+    // A movie that is no reference movie is never written over, also with the fallback.
+    const auto size = std::filesystem::file_size(kRed);
+    const CFRef<QTMovie*> media = openMovie(kRed);
+    EXPECT_EQ(KQUpateMovieResource(kRed, opened.get()->quickTimeMovie(), media.get(), true), -1);
+    EXPECT_EQ(std::filesystem::file_size(kRed), size);
+}
+
 class StackedWindowTest : public MultiAngleTest {
 protected:
     ~StackedWindowTest() override
@@ -344,6 +364,36 @@ TEST_F(MultiAngleTest, ZoomingWithinTheClapperSubset)
     USER_DATA_TEXT__ZOOM_TRACK__Set_Track_Layers_According_to_Zoom_State(movie.get());
     EXPECT_FALSE(USER_DATA_TEXT__ZOOM_TRACK__DoesMovieContainAZommedInOnTrack(movie.get()));
     EXPECT_EQ(GetTrackLayer(videoTrack(quickTime, 1)), 0);
+}
+
+TEST_F(MultiAngleTest, OverlappingTracksOfOneCellMoveToFreeCells)
+{
+    // Three angles that all play at once, all marked as position 1.
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    for (long n = 1; n <= 3; ++n)
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kPosition, 1);
+    EXPECT_EQ(KQCountOverlappingSplicedTracks(movie.get()), 3);
+    MOVIE_RESIZE__KQUnpackStackIfOverlappingStacks(movie.get(), nullptr);
+    EXPECT_EQ(KQCountOverlappingSplicedTracks(movie.get()), 0);
+    std::vector<SInt32> positions;
+    for (long n = 1; n <= 3; ++n)
+        positions.push_back(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(videoTrack(quickTime, n)));
+    EXPECT_EQ(positions, (std::vector<SInt32>{1, 3, 2}));
+
+    // A track that starts within half a second of the other's end does not overlap it; earlier, it does.
+    const TimeScale scale = GetMovieTimeScale(quickTime);
+    USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, 2), kPosition, 1);
+    SetTrackOffset(videoTrack(quickTime, 2), scale * 6 / 10);
+    EXPECT_FALSE(MOVIE_RESIZE__KQIsThisTrackAnOverlappingTrackForThisSplicedPosition(quickTime, videoTrack(quickTime, 1),
+                                                                                   videoTrack(quickTime, 2)));
+    SetTrackOffset(videoTrack(quickTime, 2), scale * 4 / 10);
+    EXPECT_TRUE(MOVIE_RESIZE__KQIsThisTrackAnOverlappingTrackForThisSplicedPosition(quickTime, videoTrack(quickTime, 1),
+                                                                                  videoTrack(quickTime, 2)));
+
+    Rect box{0, 0, 240, 320};
+    MOVIE_RESIZE__Calculate_Movie_Box_from_USER_DATA_tracks_closest_to_existing_box_height__y702(movie.get(), nullptr, &box);
+    EXPECT_EQ(box.bottom - box.top, 192);   // one row of 48, doubled twice to come closest to 240
 }
 
 }  // namespace
