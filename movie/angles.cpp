@@ -17,29 +17,25 @@ Movie angleMovie(QTMovie* movie)
     return movie ? movie->quickTimeMovie() : nullptr;
 }
 
-bool isAngleVideo(Track track)
-{
-    const OSType type = GetTrackMediaType(track);
-    return type == VideoMediaType || type == MPEGMediaType;
-}
-
 bool hasValidRange(Track track)
 {
     return GetTrackDuration(track) > GetTrackOffset(track);
 }
 
-std::vector<Track> angleTracksWhere(Movie movie, bool (*keep)(Track))
+std::vector<Track> soundTracks(Movie movie)
 {
     std::vector<Track> tracks;
     for (long index = 1; index <= GetMovieTrackCount(movie); ++index)
-        if (Track track = GetMovieIndTrack(movie, index); keep(track))
+        if (Track track = GetMovieIndTrack(movie, index); GetTrackMediaType(track) == SoundMediaType)
             tracks.push_back(track);
     return tracks;
 }
 
 std::vector<Track> videoTracksWithRange(Movie movie)
 {
-    return angleTracksWhere(movie, [](Track track) { return isAngleVideo(track) && hasValidRange(track); });
+    std::vector<Track> tracks = SPLICED_TRACKS__Video_Tracks(movie, false);
+    std::erase_if(tracks, [](Track track) { return !hasValidRange(track); });
+    return tracks;
 }
 
 Rect angleBounds(Track track)
@@ -91,7 +87,7 @@ std::vector<Rect> sortedVideoTrackBounds(QTMovie* movie)
 
 UInt32 KQNumAngles(QTMovie* movie)
 {
-    if (angleTracksWhere(angleMovie(movie), isAngleVideo).size() == 1)
+    if (SPLICED_TRACKS__Video_Tracks(angleMovie(movie), false).size() == 1)
         return 1;
     SInt32 largest = 0;
     for (Track track : videoTracksWithRange(angleMovie(movie)))
@@ -141,7 +137,7 @@ std::vector<Track> KQVideoTracksAtAngle(QTMovie* movie, UInt32 angle)
 std::vector<Track> KQAudioTracksAtAngle(QTMovie* movie, UInt32 angle)
 {
     std::vector<Track> result;
-    for (Track track : angleTracksWhere(angleMovie(movie), [](Track t) { return GetTrackMediaType(t) == SoundMediaType; })) {
+    for (Track track : soundTracks(angleMovie(movie))) {
         if (!GetTrackEnabled(track))
             continue;
         const SInt32 position = anglePosition(track);
@@ -190,7 +186,7 @@ std::string stringOfAnglesAlignment(QTMovie* movie)
 
 void setVideoTracksEnabled(QTMovie* movie, bool enabled)
 {
-    for (Track track : angleTracksWhere(angleMovie(movie), isAngleVideo))
+    for (Track track : SPLICED_TRACKS__Video_Tracks(angleMovie(movie), false))
         if (!GetTrackEnabled(track))
             SetTrackEnabled(track, enabled);
 }

@@ -32,11 +32,7 @@ bool isResizedVideoTrack(Track track)
 
 std::vector<Track> resizedVideoTracks(Movie movie)
 {
-    std::vector<Track> tracks;
-    for (long index = 1; index <= GetMovieTrackCount(movie); ++index)
-        if (Track track = GetMovieIndTrack(movie, index); isResizedVideoTrack(track))
-            tracks.push_back(track);
-    return tracks;
+    return SPLICED_TRACKS__Video_Tracks(movie, true);
 }
 
 double layoutTrackValue(Track track, OSType key)

@@ -16,18 +16,6 @@ constexpr long kLastCountedPosition = 99;
 constexpr long kLastFreePosition = 100;
 constexpr OSType kSplicedPositionKey = 0x53505F50;   // 'SP_P'
 
-std::vector<Track> overlapVideoTracks(Movie movie)
-{
-    std::vector<Track> tracks;
-    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
-        const Track track = GetMovieIndTrack(movie, index);
-        const OSType type = GetTrackMediaType(track);
-        if (type == VideoMediaType || type == MPEGMediaType)
-            tracks.push_back(track);
-    }
-    return tracks;
-}
-
 Movie overlapMovie(QTMovie* qtMovie)
 {
     return qtMovie ? qtMovie->quickTimeMovie() : nullptr;
@@ -43,7 +31,7 @@ bool overlapInTime(Movie movie, Track a, Track b)
 long nextFreePosition(Movie movie, Track track)
 {
     std::array<long, kLastFreePosition + 1> used{};
-    for (Track other : overlapVideoTracks(movie))
+    for (Track other : SPLICED_TRACKS__Video_Tracks(movie, false))
         if (other != track && overlapInTime(movie, other, track))
             if (const SInt32 position = USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(other);
                 position >= 0 && position <= kLastCountedPosition)
@@ -59,7 +47,7 @@ void moveToFreePositions(Movie movie, Track track)
     bool moved = true;
     while (moved) {
         moved = false;
-        for (Track other : overlapVideoTracks(movie)) {
+        for (Track other : SPLICED_TRACKS__Video_Tracks(movie, false)) {
             if (!MOVIE_RESIZE__KQIsThisTrackAnOverlappingTrackForThisSplicedPosition(movie, track, other))
                 continue;
             const long free = nextFreePosition(movie, track);
@@ -84,7 +72,7 @@ bool MOVIE_RESIZE__KQIsThisTrackAnOverlappingTrackForThisSplicedPosition(Movie m
 long KQCountOverlappingSplicedTracks(QTMovie* movie)
 {
     const Movie quickTime = overlapMovie(movie);
-    const std::vector<Track> tracks = overlapVideoTracks(quickTime);
+    const std::vector<Track> tracks = SPLICED_TRACKS__Video_Tracks(quickTime, false);
     long count = 0;
     for (Track a : tracks)
         for (Track b : tracks)
@@ -106,7 +94,7 @@ void MOVIE_RESIZE__KQMoveSplicePositionOfOtherTracksToFreePositionIfTracksOverla
 void MOVIE_RESIZE__KQUnpackStackIfOverlappingStacks(QTMovie* qtMovie, Movie movie)
 {
     movie = movie ? movie : overlapMovie(qtMovie);
-    const std::vector<Track> tracks = overlapVideoTracks(movie);
+    const std::vector<Track> tracks = SPLICED_TRACKS__Video_Tracks(movie, false);
     for (auto track = tracks.rbegin(); track != tracks.rend(); ++track)
         moveToFreePositions(movie, *track);
 }

@@ -18,29 +18,24 @@ constexpr OSType kDown = 0x53505F56;       // 'SP_V'
 constexpr OSType kUniqueId = 0x555F4944;   // 'U_ID'
 constexpr OSType kTemporary = 0x54454D50;  // 'TEMP'
 
-bool isSplicedVideoType(OSType type)
-{
-    return type == VideoMediaType || type == MPEGMediaType;
-}
-
-// The movie's video tracks, in track order; with onlyWithDuration those of non-zero duration.
-std::vector<Track> splicedVideoTracks(Movie movie, bool onlyWithDuration)
-{
-    std::vector<Track> tracks;
-    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
-        const Track track = GetMovieIndTrack(movie, index);
-        if (isSplicedVideoType(GetTrackMediaType(track)) && (!onlyWithDuration || GetTrackDuration(track) != 0))
-            tracks.push_back(track);
-    }
-    return tracks;
-}
-
 Movie splicedMovie(QTMovie* qtMovie)
 {
     return qtMovie ? qtMovie->quickTimeMovie() : nullptr;
 }
 
 }  // namespace
+
+std::vector<Track> SPLICED_TRACKS__Video_Tracks(Movie movie, bool onlyWithDuration)
+{
+    std::vector<Track> tracks;
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
+        const Track track = GetMovieIndTrack(movie, index);
+        const OSType type = GetTrackMediaType(track);
+        if ((type == VideoMediaType || type == MPEGMediaType) && (!onlyWithDuration || GetTrackDuration(track) != 0))
+            tracks.push_back(track);
+    }
+    return tracks;
+}
 
 void TRACK_ARRANGEMENT__Grid_for_Number_of_Positions(SInt32 n, SInt32* across, SInt32* down)
 {
@@ -74,7 +69,7 @@ SInt32 Get_Vertical_Frames_given_total_number_of_movies(long n, long& across, lo
 
 long USER_DATA_TEXT__SPLICED_TRACKS__Get_Maximum_SPLICED_POSITION_ACROSS__804(Movie movie)
 {
-    const std::vector<Track> tracks = splicedVideoTracks(movie, true);
+    const std::vector<Track> tracks = SPLICED_TRACKS__Video_Tracks(movie, true);
     long largest = 0;
     for (Track track : tracks)
         largest = std::max<long>(largest, USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track));
@@ -85,7 +80,7 @@ long MOVIE_RESIZE__VGetMaximunSplicedPosition(QTMovie* qtMovie, Movie movie)
 {
     long largest = 0;
     for (Movie source : {splicedMovie(qtMovie), movie}) {
-        for (Track track : splicedVideoTracks(source, false))
+        for (Track track : SPLICED_TRACKS__Video_Tracks(source, false))
             largest = std::max<long>(largest, USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track));
         if (largest > 0)
             break;
@@ -97,7 +92,7 @@ Track USER_DATA_TEXT__SPLICED_TRACKS__Get_Movie_Track_with_SPLICED_position(Movi
 {
     if (position == 0)
         return nullptr;
-    for (Track track : splicedVideoTracks(movie, true))
+    for (Track track : SPLICED_TRACKS__Video_Tracks(movie, true))
         if (USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track) == position)
             return track;
     return nullptr;
@@ -134,7 +129,7 @@ void TRACK_ARRANGEMENT__SetSuitableHorizontalAndVerticalMaximumTrackPositionsGiv
 
 void USER_DATA_TEXT__ChangeSplicedPositions(QTMovie* qtMovie, SInt32 from, SInt32 to)
 {
-    for (Track track : splicedVideoTracks(splicedMovie(qtMovie), false))
+    for (Track track : SPLICED_TRACKS__Video_Tracks(splicedMovie(qtMovie), false))
         if (USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track) == from)
             USER_DATA_TEXT__Set_Movie_Track_Text(track, kPosition, to);
 }
@@ -142,8 +137,8 @@ void USER_DATA_TEXT__ChangeSplicedPositions(QTMovie* qtMovie, SInt32 from, SInt3
 SInt32 USER_DATA_TEXT__ReadjustTrackPositionToReflectPositionInOriginalMovie(QTMovie* destination, QTMovie* source,
                                                                            SInt32 k)
 {
-    const std::vector<Track> sourceTracks = splicedVideoTracks(splicedMovie(source), false);
-    const std::vector<Track> destinationTracks = splicedVideoTracks(splicedMovie(destination), false);
+    const std::vector<Track> sourceTracks = SPLICED_TRACKS__Video_Tracks(splicedMovie(source), false);
+    const std::vector<Track> destinationTracks = SPLICED_TRACKS__Video_Tracks(splicedMovie(destination), false);
     for (std::size_t i = 0; i < sourceTracks.size(); ++i) {
         const std::size_t at = static_cast<std::size_t>(std::max(k, 0)) + i;
         if (at >= destinationTracks.size()) {
@@ -176,7 +171,7 @@ SInt32 MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(Mov
             USER_DATA_TEXT__Remove_Movie_Track_Text(track, kTemporary);
             USER_DATA_TEXT__Set_Movie_Track_Text(track, kTemporary, order[place - 1]);
         }
-    for (Track track : splicedVideoTracks(movie, true)) {
+    for (Track track : SPLICED_TRACKS__Video_Tracks(movie, true)) {
         double value = 0;
         USER_DATA_TEXT__Get_Movie_Track_Text(track, kTemporary, &value);
         if (static_cast<SInt32>(value) != 0) {
@@ -192,7 +187,7 @@ SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(Point point,
 {
     if (track)
         *track = nullptr;
-    for (Track candidate : splicedVideoTracks(movie, true)) {
+    for (Track candidate : SPLICED_TRACKS__Video_Tracks(movie, true)) {
         Rect bounds{};
         Get_Track_Display_Bounding_Rect(candidate, &bounds);
         if (point.h >= bounds.left && point.h <= bounds.right && point.v >= bounds.top && point.v <= bounds.bottom) {

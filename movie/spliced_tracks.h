@@ -7,6 +7,8 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"
 
+#include <vector>
+
 // Writes "SP_P" = position, "SP_H" = across and "SP_V" = down (integers, UTF-16), then "U_ID" =
 // the id's 8-bit bytes, on the track. 0; -1 for a null track.
 SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Set_SPLICED_TRACK_position_INFO(Track track, SInt32 position, SInt32 across,
@@ -17,6 +19,10 @@ Track USER_DATA_TEXT__SPLICED_TRACKS__Get_Movie_Track_with_SPLICED_position_with
                                                                                                   SInt32 position,
                                                                                                   OSType type1,
                                                                                                   OSType type2);
+
+// The movie's video tracks ('vide' or 'MPEG'), in track order; with onlyWithDuration those of
+// non-zero duration.
+std::vector<Track> SPLICED_TRACKS__Video_Tracks(Movie movie, bool onlyWithDuration);
 
 // ---- The grid and the positions of its cells ----
 // A position p counts the cells row by row from 1: column (p - 1) mod across, row (p - 1) div across.

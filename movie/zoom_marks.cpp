@@ -14,15 +14,7 @@ constexpr SInt16 kShownLayer = -1;
 
 std::vector<Track> markedVideoTracks(QTMovie* qtMovie)
 {
-    std::vector<Track> tracks;
-    const Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
-    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
-        const Track track = GetMovieIndTrack(movie, index);
-        const OSType type = GetTrackMediaType(track);
-        if (type == VideoMediaType || type == MPEGMediaType)
-            tracks.push_back(track);
-    }
-    return tracks;
+    return SPLICED_TRACKS__Video_Tracks(qtMovie ? qtMovie->quickTimeMovie() : nullptr, false);
 }
 
 SInt32 mark(Track track, OSType key)
