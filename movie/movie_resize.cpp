@@ -336,5 +336,6 @@ SInt32 MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(QTMovie* qt
         if (MOVIE_RESIZE__Reposition_TEXT_TRACKS__for_INSTANCE_NOTES_tracks__907(nullptr, movie) == 0)
             break;
     }
+    UpdateMovie(movie);
     return 0;
 }

@@ -259,11 +259,11 @@ protected:
         return nullptr;
     }
 
-    // The colour of the display's picture at the fractions of its width and height.
+    // The colour of the display's picture at the fractions of its width and height, as the view
+    // draws it of itself.
     static QColor colourAt(Movie_Display_Class__& display, double across, double down)
     {
         EXPECT_TRUE(platform::media::waitForMoviePictures(display.q_Movie_MD, 20));
-        display.qt_Movie_View->setNeedsDisplay(true);
         QApplication::processEvents();
         const QImage image = display.qt_Movie_View->widget_()->grab().toImage();
         return image.pixelColor(static_cast<int>(display.movie_Width * across),
