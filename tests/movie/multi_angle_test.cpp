@@ -9,6 +9,7 @@
 #include "movie/player/angle_drag.h"
 #include "movie/player/angle_zoom.h"
 #include "movie/player/instance_movie_stacking.h"
+#include "movie/player/multiview_hotkeys.h"
 #include "movie/player/source_movie_storing.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/track_arrangement.h"
@@ -18,7 +19,9 @@
 #include "platform/appkit/window.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/reference_movie.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>
@@ -313,6 +316,39 @@ TEST_F(StackedWindowTest, ZoomingIntoOneAngleAndBackOut)
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 0, false), -1);
 }
 
+TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    display->c_ns_Window_MD->makeKeyAndOrderFront();
+    const auto press = [](UInt16 keyCode, UInt32 modifiers) {
+        OpaqueEventRef key;
+        key.eventClass = kEventClassKeyboard;
+        key.eventKind = kEventRawKeyDown;
+        key.keyCode = keyCode;
+        key.carbonModifiers = modifiers;
+        platform::recordInputEvent(key);
+        return Handle_Key_Down_for_stacked_Movie_Zoom_Keys();
+    };
+    // Command-2 (Caps Lock on when recorded) for angle 2; Command-] for the next angle.
+    Quillmatch_Preferences::setString_forPane_withKey_atArrayPosition_withString(
+        CFSTR("Movies"), CFSTR("multiview_xml_buttons"), 1, CFSTR("<MODIFIERS>1280</MODIFIERS><CHAR>50</CHAR><KEY>19</KEY>"));
+    Quillmatch_Preferences::setString_forPane_withKey_atArrayPosition_withString(
+        CFSTR("Movies"), CFSTR("multiview_xml_buttons"), 13, CFSTR("<MODIFIERS>256</MODIFIERS><CHAR>93</CHAR><KEY>30</KEY>"));
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), false);
+    EXPECT_EQ(press(19, cmdKey), 0);
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), true);
+    EXPECT_EQ(press(19, cmdKey), 1);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(display->q_Movie_MD), 2);
+    EXPECT_EQ(press(30, cmdKey), 1);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(display->q_Movie_MD), 1);
+    EXPECT_EQ(press(19, cmdKey | shiftKey), 0);   // no hotkey
+    g_dont_Handle_Key_Down_for_stacked_Movie_Zoom_Keys = true;
+    EXPECT_EQ(press(19, cmdKey), 0);
+    EXPECT_EQ(press(19, cmdKey), 1);
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), false);
+}
+
 TEST_F(StackedWindowTest, DraggingAnAngleOntoAnotherCell)
 {
     Movie_Display_Class__* display = stackRedAndBlue();
@@ -326,6 +362,21 @@ TEST_F(StackedWindowTest, DraggingAnAngleOntoAnotherCell)
     EXPECT_EQ(Drag_Tracks_Around_in_Source_Movie__(window, blue, Point{500, 500}), 0);
     EXPECT_TRUE(isRed(colourAt(*display, 0.25, 0.5)));
     EXPECT_EQ(Drag_Tracks_Around_in_Source_Movie__(window, Point{500, 500}, blue), -1);
+}
+
+TEST(MultiviewHotkeys, AnglesAskedForByTheHotkeys)
+{
+    const struct {
+        SInt32 index, angles, zoomed, asked;
+    } cases[] = {
+        {2, 4, 0, 3},                                 // the hotkey of angle 3
+        {13, 3, 0, 1}, {13, 3, 1, 2}, {13, 3, 3, 1},  // next
+        {12, 3, 0, 3}, {12, 3, 1, 3}, {12, 3, 2, 1},  // previous
+        {13, 0, 0, 0}, {12, 0, 0, 0},                 // nothing to step through
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MULTIVIEW__Angle_for_Hotkey(c.index, c.angles, c.zoomed), c.asked)
+            << "hotkey " << c.index << " of " << c.angles << " zoomed " << c.zoomed;
 }
 
 TEST_F(MultiAngleTest, ZoomingWithinTheClapperSubset)
