@@ -40,6 +40,7 @@
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
 #include "movie/player/instance_movie_stacking.h"
+#include "movie/player/movie_resizing.h"
 #include "movie/player/video_track_verifying.h"
 #include "timeline/label_edit_window.h"
 #include "platform/appkit/menu.h"
@@ -253,8 +254,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {108, nullptr, "Increase transparency", [] { Decrease_Window_Transparency(1); }, false},
     {109, nullptr, "Increase movie size", nullptr, false},
     {110, nullptr, "Natural movie size", nullptr, false},
-    {111, nullptr, "Movie proportions 16 x 9", nullptr, false},
-    {112, nullptr, "Movie proportions 4 x 3", nullptr, false},
+    {111, nullptr, "Movie proportions 16 x 9", [] { MOVIE_RESIZE__to_proportions(16, 9); }, false},
+    {112, nullptr, "Movie proportions 4 x 3", [] { MOVIE_RESIZE__to_proportions(4, 3); }, false},
     {113, nullptr, "Movie proportions - native", nullptr, false},
     {114, nullptr, "Print...", DoMenu_Do_Print, false},
     {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},

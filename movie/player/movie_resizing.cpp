@@ -5,6 +5,7 @@
 #include "movie/movie_resize.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
+#include "movie/player/source_movie_storing.h"
 #include "movie/remembered_windows.h"
 #include "movie/user_data_text.h"
 #include "timeline/source_movie_window.h"
@@ -87,5 +88,19 @@ SInt32 MOVIE_RESIZE__to_proportions(QTMovie* qtMovie, WindowRef window, Movie mo
         Scale_All_Video_Tracks_to_maximum_Source_Width_and_Height(movie, width / height);
         MOVIE_RESIZE__to_Natural_Bounds(window);
     }
+    return 0;
+}
+
+SInt32 MOVIE_RESIZE__to_proportions(double width, double height)
+{
+    NSWindow* host = nullptr;
+    QTMovie* qtMovie = nullptr;
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    QTMOVIE__Get_Front_Movie_Window_and_Movie(host, qtMovie, window, movie);
+    if (!movie)
+        return 0;
+    MOVIE_RESIZE__to_proportions(qtMovie, window, movie, width, height);
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(window, true);
     return 0;
 }

@@ -20,3 +20,6 @@ SInt32 MOVIE_RESIZE__to_Natural_Bounds(WindowRef window);
 // again (a movie without layout: video tracks scaled to the largest source at that ratio). Nothing
 // without a movie, for a 0 size or a ratio above 30 or below 0. 0.
 SInt32 MOVIE_RESIZE__to_proportions(QTMovie* qtMovie, WindowRef window, Movie movie, double width, double height);
+// The same for the front movie window, whose source movie is then stored (the menu commands
+// "Movie proportions 16 x 9" and "Movie proportions 4 x 3"). 0.
+SInt32 MOVIE_RESIZE__to_proportions(double width, double height);

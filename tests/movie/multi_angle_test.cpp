@@ -9,6 +9,7 @@
 #include "movie/player/angle_drag.h"
 #include "movie/player/angle_zoom.h"
 #include "movie/player/instance_movie_stacking.h"
+#include "movie/player/movie_resizing.h"
 #include "movie/player/multiview_hotkeys.h"
 #include "movie/player/source_movie_storing.h"
 #include "movie/player/movie_display.h"
@@ -328,7 +329,10 @@ TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
         key.keyCode = keyCode;
         key.carbonModifiers = modifiers;
         platform::recordInputEvent(key);
-        return Handle_Key_Down_for_stacked_Movie_Zoom_Keys();
+        const long handled = Handle_Key_Down_for_stacked_Movie_Zoom_Keys();
+        key.eventKind = kEventRawKeyUp;   // no key stays held for the tests that follow
+        platform::recordInputEvent(key);
+        return handled;
     };
     // Command-2 (Caps Lock on when recorded) for angle 2; Command-] for the next angle.
     Quillmatch_Preferences::setString_forPane_withKey_atArrayPosition_withString(
@@ -347,6 +351,22 @@ TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
     EXPECT_EQ(press(19, cmdKey), 0);
     EXPECT_EQ(press(19, cmdKey), 1);
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), false);
+}
+
+TEST_F(StackedWindowTest, ProportionsOfTheFrontMovieWidenEveryCell)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    display->c_ns_Window_MD->makeKeyAndOrderFront();
+    MOVIE_RESIZE__to_proportions(16, 9);
+    SInt32 cellWidth = 0, cellHeight = 0;
+    USER_DATA_TEXT__Get_STANDARD_Rescaled_PIXEL_Size_for_Single_Track(display->q_Movie_MD, &cellWidth, &cellHeight);
+    EXPECT_EQ(std::make_pair(cellWidth, cellHeight), std::make_pair(SInt32{16 * kHeight / 9}, SInt32{kHeight}));
+    EXPECT_EQ(display->movie_Width, display->movie_Height * 2 * cellWidth / kHeight);
+    // A ratio above 30 changes nothing.
+    MOVIE_RESIZE__to_proportions(31, 1);
+    USER_DATA_TEXT__Get_STANDARD_Rescaled_PIXEL_Size_for_Single_Track(display->q_Movie_MD, &cellWidth, &cellHeight);
+    EXPECT_EQ(cellWidth, SInt32{16 * kHeight / 9});
 }
 
 TEST_F(StackedWindowTest, DraggingAnAngleOntoAnotherCell)
