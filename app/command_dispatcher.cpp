@@ -45,6 +45,10 @@
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
 #include "timeline/window/label_edit_window.h"
+#include "movie/player/instance_movie_stacking.h"
+#include "movie/player/movie_resizing.h"
+#include "movie/player/video_track_verifying.h"
+#include "timeline/window/label_edit_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/add_row_dialog.h"
@@ -238,7 +242,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {89, nullptr, "Present movie", [] { Present_Front_Movie(0, 0); }, false},
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
     {91, nullptr, "Full screen coding", nullptr, false},
-    {92, nullptr, "Stack instance movies", nullptr, false},
+    {92, nullptr, "Stack instance movies", [] { Stack_Instance_Movies__707(); }, false},
     {93, nullptr, "Stack timeline movies", nullptr, false},
     {94, nullptr, "Set playheads to the same timecode", nullptr, false},
     {95, nullptr, "Set playheads to the same minimum timecode", nullptr, false},
@@ -257,8 +261,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {108, nullptr, "Increase transparency", [] { Decrease_Window_Transparency(1); }, false},
     {109, nullptr, "Increase movie size", nullptr, false},
     {110, nullptr, "Natural movie size", nullptr, false},
-    {111, nullptr, "Movie proportions 16 x 9", nullptr, false},
-    {112, nullptr, "Movie proportions 4 x 3", nullptr, false},
+    {111, nullptr, "Movie proportions 16 x 9", [] { MOVIE_RESIZE__to_proportions(16, 9); }, false},
+    {112, nullptr, "Movie proportions 4 x 3", [] { MOVIE_RESIZE__to_proportions(4, 3); }, false},
     {113, nullptr, "Movie proportions - native", nullptr, false},
     {114, nullptr, "Print...", DoMenu_Do_Print, false},
     {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
@@ -315,7 +319,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {160, nullptr, "Final Cut XML...", nullptr, false},
     {161, nullptr, "Selected timeline instances...", [] { KQInstanceMovieExportController::runExportCommand(); }, false},
     {162, nullptr, "Instance monitor", nullptr, false},
-    {163, nullptr, "Verify video tracks", nullptr, false},
+    {163, nullptr, "Verify video tracks", KQVerifyVideoTracks, false},
     {164, "Windows", nullptr, windowsMenuSelection, false},
     {165, nullptr, "Select all", DoMenu_Select_All, false},
     {166, nullptr, "Make text movie...", [] { Make_Text_Movie_Dialog(); }, false},

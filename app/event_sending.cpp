@@ -11,6 +11,7 @@
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
+#include "movie/player/multiview_hotkeys.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -147,7 +148,7 @@ void keyDownPass()
     const auto character = static_cast<SInt8>(g_TheEvent.message & 0xFF);
     const auto keyCode = static_cast<SInt16>((g_TheEvent.message >> 8) & 0xFF);
     if (!g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr &&
-        (legacyCodeWindowKey(static_cast<UInt8>(character), static_cast<UInt16>(keyCode), g_TheEvent.modifiers) ||
+        (Handle_Key_Down_for_stacked_Movie_Zoom_Keys() != 0 || legacyCodeWindowKey(static_cast<UInt8>(character), static_cast<UInt16>(keyCode), g_TheEvent.modifiers) ||
          Handle_Key_Down_for_CODE_INPUT_Window()))
         return;
     DO_KEY_DOWN__with_bail(character, keyCode);

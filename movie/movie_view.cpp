@@ -241,7 +241,7 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
         return;
     }
     if (only(flags, NSEventModifierFlagShift | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagCommand) &&
-        hooks.moveTracksAround && hooks.moveTracksAround(host))
+        hooks.moveTracksAround && hooks.moveTracksAround(this, event))
         return;
     if (!host)
         return;
@@ -250,6 +250,10 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
         QTMovieView::mouseDown(event);
         return;
     }
+    if (event->clickCount() >= 2
+        && only(flags, NSEventModifierFlagCommand | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagShift)
+        && hooks.zoomAngle && hooks.zoomAngle(this, event))
+        return;
     if (event->clickCount() <= 1) {
         pause(nullptr);
         setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(false, host);

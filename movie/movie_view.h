@@ -59,7 +59,9 @@ struct MovieViewHooks {
     // The track-arrangement menu for the click.
     std::function<void(NSView* view, const NSEvent* event)> trackArrangementMenu;
     // Lets the user move the angles of a multi-angle movie; true when it handled the click.
-    std::function<bool(NSWindow* window)> moveTracksAround;
+    std::function<bool(NSView* view, const NSEvent* event)> moveTracksAround;
+    // Zooms into the angle under a Command-Option double click, or back out; true when handled.
+    std::function<bool(NSView* view, const NSEvent* event)> zoomAngle;
 };
 MovieViewHooks& movieViewHooks();
 

@@ -3,7 +3,11 @@
 #include "movie/window/instance_edit_movie.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/organiser/organiser_window.h"
+#include "movie/player/angle_drag.h"
+#include "movie/player/angle_zoom.h"
 #include "movie/player/movie_segments.h"
+#include "movie/window/window_kinds.h"
+#include "movie/player/track_arrangement.h"
 #include "movie/window/window_kinds.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/movie_request.h"
@@ -14,6 +18,9 @@ void registerMovieHooks()
     registerOrganiserWindows();
     registerInstanceEditMovieUndo();
     registerMovieSegmentUndo();
+    registerTrackArrangementMenu();
+    registerAngleZoom();
+    registerAngleDrag();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

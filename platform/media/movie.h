@@ -181,6 +181,10 @@ void MoviesTask(Movie movie, long maxMilliSecToUse);
 void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, const OSType* whichMediaTypes,
                                  TimeValue time, Fixed rate, TimeValue* interestingTime, TimeValue* interestingDuration);
 
+// Tells the movie's player and views that its tracks' layout (enabled state, dimensions, matrices,
+// layers) changed, so that its pictures are taken and drawn again. Nothing for null.
+void UpdateMovie(Movie movie);
+
 // Tracks: enabled state (a disabled track neither shows nor sounds), volume, dimensions (the size
 // of the track's picture in the movie; the source size unless set) and matrix.
 Boolean GetTrackEnabled(Track track);

@@ -283,6 +283,12 @@ void MoviesTask(Movie movie, long)
         platform::media::currentTime(*movie);
 }
 
+void UpdateMovie(Movie movie)
+{
+    if (movie)
+        platform::media::movieChanged(*movie, platform::media::MovieChange::tracks);
+}
+
 Boolean GetTrackEnabled(Track track)
 {
     return track && track->enabled;

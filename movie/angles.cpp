@@ -1,0 +1,192 @@
+#include "movie/angles.h"
+
+#include "movie/media_info.h"
+#include "movie/movie_resize.h"
+#include "movie/spliced_tracks.h"
+#include "movie/user_data_text.h"
+#include "platform/cf/developer_log.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr OSType kAngleZoomKey = 0x5A4F4F4D;   // 'ZOOM'
+
+Movie angleMovie(QTMovie* movie)
+{
+    return movie ? movie->quickTimeMovie() : nullptr;
+}
+
+bool hasValidRange(Track track)
+{
+    return GetTrackDuration(track) > GetTrackOffset(track);
+}
+
+std::vector<Track> soundTracks(Movie movie)
+{
+    std::vector<Track> tracks;
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index)
+        if (Track track = GetMovieIndTrack(movie, index); GetTrackMediaType(track) == SoundMediaType)
+            tracks.push_back(track);
+    return tracks;
+}
+
+std::vector<Track> videoTracksWithRange(Movie movie)
+{
+    std::vector<Track> tracks = SPLICED_TRACKS__Video_Tracks(movie, false);
+    std::erase_if(tracks, [](Track track) { return !hasValidRange(track); });
+    return tracks;
+}
+
+Rect angleBounds(Track track)
+{
+    Rect bounds{};
+    Get_Track_Bounds_Rect(track, &bounds);
+    return bounds;
+}
+
+bool sameRect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+std::vector<Rect>::const_iterator findRect(const std::vector<Rect>& rects, const Rect& rect)
+{
+    return std::find_if(rects.begin(), rects.end(), [&rect](const Rect& other) { return sameRect(other, rect); });
+}
+
+void sortByRangeStart(std::vector<Track>& tracks)
+{
+    std::stable_sort(tracks.begin(), tracks.end(),
+                     [](Track a, Track b) { return GetTrackOffset(a) < GetTrackOffset(b); });
+}
+
+SInt32 anglePosition(Track track)
+{
+    return USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track);
+}
+
+void refuseAngleZero()
+{
+    platform::developerLog(platform::LogLevel::Error, "movie/angles", "expectation failed: angle >= 1");
+}
+
+}  // namespace
+
+std::vector<Rect> sortedVideoTrackBounds(QTMovie* movie)
+{
+    std::vector<Rect> bounds;
+    for (Track track : videoTracksWithRange(angleMovie(movie)))
+        if (const Rect rect = angleBounds(track); findRect(bounds, rect) == bounds.end())
+            bounds.push_back(rect);
+    std::stable_sort(bounds.begin(), bounds.end(), [](const Rect& a, const Rect& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return bounds;
+}
+
+UInt32 KQNumAngles(QTMovie* movie)
+{
+    if (SPLICED_TRACKS__Video_Tracks(angleMovie(movie), false).size() == 1)
+        return 1;
+    SInt32 largest = 0;
+    for (Track track : videoTracksWithRange(angleMovie(movie)))
+        largest = std::max(largest, anglePosition(track));
+    if (largest > 0)
+        return static_cast<UInt32>(largest);
+    return static_cast<UInt32>(sortedVideoTrackBounds(movie).size());
+}
+
+std::vector<Track> KQVideoTracksAtAngle(QTMovie* movie, UInt32 angle)
+{
+    std::vector<Track> result;
+    if (angle == 0) {
+        refuseAngleZero();
+        return result;
+    }
+    const std::vector<Track> tracks = videoTracksWithRange(angleMovie(movie));
+    bool positionsInUse = false;
+    Rect bounds{};
+    for (Track track : tracks)
+        if (const SInt32 position = anglePosition(track); position != 0) {
+            positionsInUse = true;
+            if (static_cast<UInt32>(position) == angle) {
+                result.push_back(track);
+                bounds = angleBounds(track);
+            }
+        }
+    if (positionsInUse) {
+        for (Track track : tracks)
+            if (anglePosition(track) == 0 && sameRect(angleBounds(track), bounds))
+                result.push_back(track);
+    } else {
+        const std::vector<Rect> sorted = sortedVideoTrackBounds(movie);
+        for (Track track : tracks) {
+            const auto found = findRect(sorted, angleBounds(track));
+            if (found == sorted.end())
+                platform::developerLog(platform::LogLevel::Note, "movie/angles",
+                                       "KQVideoTracksAtAngle: Track bounds not found");
+            else if (static_cast<UInt32>(found - sorted.begin()) + 1 == angle)
+                result.push_back(track);
+        }
+    }
+    sortByRangeStart(result);
+    return result;
+}
+
+std::vector<Track> KQAudioTracksAtAngle(QTMovie* movie, UInt32 angle)
+{
+    std::vector<Track> result;
+    for (Track track : soundTracks(angleMovie(movie))) {
+        if (!GetTrackEnabled(track))
+            continue;
+        const SInt32 position = anglePosition(track);
+        if (hasValidRange(track) && position != 0 && static_cast<UInt32>(position) != angle)
+            continue;
+        result.push_back(track);
+    }
+    sortByRangeStart(result);
+    return result;
+}
+
+UInt32 KQZoomAngle(QTMovie* movie)
+{
+    return static_cast<UInt32>(std::max(0, USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(angleMovie(movie))));
+}
+
+UInt32 KQNumVisibleAngles(QTMovie* movie)
+{
+    const SInt32 zoomed = USER_DATA_TEXT__ZOOM_TRACK__Count_Zoomed_in_Tracks__1108(angleMovie(movie));
+    return zoomed > 0 ? static_cast<UInt32>(zoomed) : KQNumAngles(movie);
+}
+
+std::vector<UInt32> getListOfVisibleAngles(QTMovie* movie)
+{
+    const Movie quickTime = angleMovie(movie);
+    std::vector<UInt32> angles;
+    const long largest = USER_DATA_TEXT__SPLICED_TRACKS__Get_Maximum_SPLICED_POSITION_ACROSS__804(quickTime);
+    for (long position = 1; position <= largest; ++position) {
+        const Track track =
+            USER_DATA_TEXT__SPLICED_TRACKS__Get_Movie_Track_with_SPLICED_position(quickTime, static_cast<SInt32>(position));
+        double mark = 0;
+        if (track)
+            USER_DATA_TEXT__Get_Movie_Track_Text(track, kAngleZoomKey, &mark);
+        if (static_cast<SInt32>(mark) != 0)
+            angles.push_back(static_cast<UInt32>(position));
+    }
+    return angles;
+}
+
+std::string stringOfAnglesAlignment(QTMovie* movie)
+{
+    SInt32 across = 0, down = 0;
+    USER_DATA_TEXT__Get_MAXIUMUM_Horizontal_and_Vertical_Spliced_Tracks_Layout(angleMovie(movie), &across, &down);
+    return std::to_string(across) + " x " + std::to_string(down);
+}
+
+void setVideoTracksEnabled(QTMovie* movie, bool enabled)
+{
+    for (Track track : SPLICED_TRACKS__Video_Tracks(angleMovie(movie), false))
+        if (!GetTrackEnabled(track))
+            SetTrackEnabled(track, enabled);
+}

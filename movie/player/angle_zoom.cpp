@@ -1,0 +1,111 @@
+#include "movie/player/angle_zoom.h"
+
+#include "movie/movie_box.h"
+#include "movie/movie_resize.h"
+#include "movie/movie_view.h"
+#include "movie/player/movie_control.h"
+#include "movie/player/movie_resizing.h"
+#include "movie/player/source_movie_storing.h"
+#include "movie/spliced_tracks.h"
+#include "movie/zoom_marks.h"
+#include "platform/cf/developer_log.h"
+#include "platform/media/movie_view.h"
+
+#include <cmath>
+
+namespace {
+
+bool zooming = false;
+
+void note(const char* text)
+{
+    platform::developerLog(platform::LogLevel::Note, "movie/angle_zoom", "%s", text);
+}
+
+// Clears the re-entry flag when the zoom returns.
+struct ZoomGuard {
+    ZoomGuard() { zooming = true; }
+    ~ZoomGuard() { zooming = false; }
+    ZoomGuard(const ZoomGuard&) = delete;
+    ZoomGuard& operator=(const ZoomGuard&) = delete;
+};
+
+}  // namespace
+
+SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, WindowRef window, SInt32 requested,
+                                                bool keepUserData)
+{
+    if (requested > USER_DATA_TEXT__SPLICED_TRACKS__Get_Maximum_SPLICED_POSITION_ACROSS__804(movie)) {
+        note("zoom: no such angle");
+        return -1;
+    }
+    if (zooming)
+        return 0;
+    const ZoomGuard guard;
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    if (!qtMovie) {
+        note("zoom: not a movie display or source movie window with a movie");
+        return -1;
+    }
+    const SInt32 zoomedNow = USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie);
+    const SInt32 target = requested == zoomedNow && requested > 0 ? 0 : requested;
+    if (zoomedNow == 0 && target == 0) {
+        note("zoom: nothing to zoom out of");
+        return -1;
+    }
+    if (!keepUserData)
+        USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INTO_Track(qtMovie, movie, target, requested);
+    MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(qtMovie, movie);
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie(window);
+    if (wasPlaying)
+        StartMovie(movie);
+    return 0;
+}
+
+SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint)
+{
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    if (!qtMovie)
+        return -1;
+    const Movie movie = qtMovie->quickTimeMovie();
+    const bool playing = GetMovieRate(movie) != 0;
+    MOVIE__Stop_All_Movies();
+    Track track = nullptr;
+    const SInt32 position = USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(moviePoint, movie, &track);
+    if (!track) {
+        note("zoom: no angle under the click");
+        return -1;
+    }
+    const bool zoomed = USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie) != 0;
+    return MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, playing, window, zoomed ? 0 : position, false);
+}
+
+Point MOVIE_VIEW__Movie_Point_under(NSView* view, NSPoint windowPoint)
+{
+    const auto* movieView = dynamic_cast<QTMovieView*>(view);
+    QTMovie* qtMovie = movieView ? movieView->movie() : nullptr;
+    if (!qtMovie)
+        return Point{-1, -1};
+    Rect natural{};
+    GetMovieNaturalBoundsRect(qtMovie->quickTimeMovie(), &natural);
+    const NSRect picture = movieView->pictureRect();
+    if (picture.size.width <= 0 || picture.size.height <= 0)
+        return Point{-1, -1};
+    const NSPoint local = view->convertPoint_fromView(windowPoint, nullptr);
+    const double x = (local.x - picture.origin.x) / picture.size.width * (natural.right - natural.left);
+    const double fromTop = view->isFlipped() ? local.y - picture.origin.y : picture.origin.y + picture.size.height - local.y;
+    const double y = fromTop / picture.size.height * (natural.bottom - natural.top);
+    return Point{static_cast<SInt16>(std::floor(y)) , static_cast<SInt16>(std::floor(x))};
+}
+
+void registerAngleZoom()
+{
+    movieViewHooks().zoomAngle = [](NSView* view, const NSEvent* event) {
+        NSWindow* host = view ? view->window() : nullptr;
+        if (!host)
+            return false;
+        MOVIE_RESIZE__Zoom_in_on_track_double_clicked(host->windowRef_(),
+                                                      MOVIE_VIEW__Movie_Point_under(view, event->locationInWindow()));
+        return true;
+    };
+}

@@ -1,0 +1,24 @@
+// Zooming a multi-angle movie's window into one angle, shown alone at the size of the window, and
+// back out to the whole grid. Command-Option double-click on an angle zooms into it; on a zoomed
+// movie it zooms out. Main thread.
+#pragma once
+
+#include "platform/appkit/event.h"
+#include "platform/appkit/view.h"
+#include "platform/media/movie.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+
+// Zooms the movie display or source movie window into the angle at requested (0: out; the angle zoomed in now:
+// out), lays the movie out again and plays on when it was playing. With keepUserData the marks are
+// taken as they stand. 0 done or refused quietly; -1 for an angle the movie does not have, zooming
+// out with nothing zoomed, or a window that is no movie display window with a movie.
+SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, WindowRef window, SInt32 requested,
+                                                bool keepUserData);
+// The zoom of a double click at the point (movie coordinates): out when an angle is zoomed in,
+// else into the angle under the point. -1 when no angle lies there; 0 otherwise.
+SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint);
+// The point of the movie (its natural coordinates, top down) under a point of the view's window.
+Point MOVIE_VIEW__Movie_Point_under(NSView* view, NSPoint windowPoint);
+// Routes Command-Option double-clicks of the movie view here.
+void registerAngleZoom();

@@ -1,0 +1,29 @@
+// The zoom state of a multi-angle movie, kept as marks on its video tracks: "ZOOM" (the track's
+// position, or 0) marks the angles shown when some are zoomed in; "ZOOC" marks the clapper subset
+// of angles the analyst picked. Shown tracks lie on layer -1, hidden ones on layer 0. A state in
+// which every video track is marked is the same as no zoom. Main thread.
+#pragma once
+
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+
+// Some video track has a "ZOOM" other than 0.
+bool USER_DATA_TEXT__ZOOM_TRACK__DoesMovieContainAZommedInOnTrack(QTMovie* movie);
+// Some video track has a "ZOOC" above 0 (a clapper subset exists).
+bool USER_DATA_TEXT__ZOOM_TRACK__KQDoesMovieContrainAZoomOutTrackMadeUsingAClapperClickInTheMovieClapper(QTMovie* movie);
+// Marks the angle at target shown and every other track hidden (target 0: no zoom); with a clapper
+// subset, zooms within it to the requested position instead. 0.
+SInt32 USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INTO_Track(QTMovie* qtMovie, Movie movie,
+                                                                                      SInt32 target, SInt32 requested);
+// Within the clapper subset: several angles shown -> only p; p alone shown -> the whole subset;
+// another alone -> only p. Nothing when p is not in the subset.
+void USER_DATA_TEXT__ZOOM_TRACK__KQDoNewZoomInOnThisTrackRespectingPreviouslyHiddenTracksUingTheClappers(QTMovie* movie,
+                                                                                                     SInt32 p);
+// When every video track is marked, clears the marks and the layers. 0.
+SInt32 USER_DATA_TEXT__ZOOM_TRACK__IfAllTracksAreInAZoomedInStateThenSetZoomsToZero(QTMovie* movie);
+// Layer -1 for marked video tracks, 0 for the others (0 for all when all end alike); then the
+// normalisation above. 0.
+SInt32 USER_DATA_TEXT__ZOOM_TRACK__Set_Track_Layers_According_to_Zoom_State(QTMovie* movie);
+// Drops the clapper subset ("ZOOM" and "ZOOC" 0 on every video track) when there is one. 0.
+SInt32 USER_DATA_TEXT__ZOOM_TRACK__KQ_Only_zoomed_in_on_this_stack_for_normal_keyboard_zooming_41001(QTMovie* movie,
+                                                                                                    SInt32 p);

@@ -1,0 +1,470 @@
+// Multi-angle movies: the grid tables, the layout of angles from the stored layout, moving and
+// zooming angles, the layout read back from a saved movie, and two movie windows stacked into one
+// movie whose picture shows both angles side by side.
+#include "movie/angles.h"
+#include "movie/making/segment_insertion.h"
+#include "movie/media_info.h"
+#include "movie/movie_resize.h"
+#include "movie/overlapping_tracks.h"
+#include "movie/player/angle_drag.h"
+#include "movie/player/angle_zoom.h"
+#include "movie/player/instance_movie_stacking.h"
+#include "movie/player/movie_resizing.h"
+#include "movie/player/multiview_hotkeys.h"
+#include "movie/player/source_movie_storing.h"
+#include "movie/player/movie_display.h"
+#include "movie/player/track_arrangement.h"
+#include "movie/spliced_tracks.h"
+#include "movie/user_data_text.h"
+#include "movie/zoom_marks.h"
+#include "platform/appkit/window.h"
+#include "platform/media/movie_pictures.h"
+#include "platform/media/reference_movie.h"
+#include "platform/toolbox/events.h"
+#include "support/environment.h"
+#include "ui/preference_store.h"
+#include "ui/window_registry.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string kRed = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_red.mov";
+const std::string kBlue = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_blue.mov";
+constexpr SInt16 kWidth = 64;
+constexpr SInt16 kHeight = 48;
+constexpr OSType kZoom = 0x5A4F4F4D;      // 'ZOOM'
+constexpr OSType kClapper = 0x5A4F4F43;   // 'ZOOC'
+constexpr OSType kPosition = 0x53505F50;  // 'SP_P'
+
+CFRef<QTMovie*> openMovie(const std::string& path)
+{
+    Movie movie = nullptr;
+    EXPECT_EQ(NewMovieFromPath(path, &movie), noErr);
+    return CFRef<QTMovie*>::adopt(new QTMovie(movie, path));
+}
+
+Rect boundsOf(Track track)
+{
+    Rect bounds{};
+    Get_Track_Bounds_Rect(track, &bounds);
+    return bounds;
+}
+
+std::pair<SInt16, SInt16> topLeft(Track track)
+{
+    const Rect bounds = boundsOf(track);
+    return {bounds.top, bounds.left};
+}
+
+Track videoTrack(Movie movie, long n)
+{
+    long seen = 0;
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index)
+        if (Track track = GetMovieIndTrack(movie, index); GetTrackMediaType(track) == VideoMediaType && ++seen == n)
+            return track;
+    return nullptr;
+}
+
+class MultiAngleTest : public testing::Test {
+protected:
+    // A movie whose angles are the files in order, each at its own position, in the chosen grid.
+    static CFRef<QTMovie*> stacked(const std::vector<std::string>& files)
+    {
+        auto movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+        SInt32 position = 0;
+        for (const std::string& file : files) {
+            const CFRef<QTMovie*> source = openMovie(file);
+            const Movie from = source.get()->quickTimeMovie();
+            SInt32 created = 0;
+            Track last = nullptr;
+            EXPECT_EQ(MOVIE_TRACKS__Copy__All_Tracks_Type_from_Movie_A_to_Movie_B___v1(
+                          from, movie.get()->quickTimeMovie(), VideoMediaType, 0, GetMovieDuration(from), 0, Rect{},
+                          &last, 1, ++position, 1, 1, &created, MOVIE_TRACKS__ALL_POSITIONS_ONE_NUMBER),
+                      0);
+        }
+        TRACK_ARRANGEMENT__SetSuitableHorizontalAndVerticalMaximumTrackPositionsGiveTotalNumberOfTracks(movie.get());
+        EXPECT_EQ(MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(movie.get(), nullptr), 0);
+        return movie;
+    }
+};
+
+TEST(MultiAngleGrid, GridsForNumbersOfAngles)
+{
+    const struct {
+        SInt32 n, across, down;
+    } chosen[] = {{0, 1, 1}, {1, 1, 1}, {2, 2, 1}, {4, 2, 2}, {5, 3, 2}, {7, 4, 2}, {10, 5, 2}, {11, 4, 3},
+                  {16, 4, 4}, {20, 5, 4}, {21, 4, 6}, {25, 5, 6}, {100, 10, 11}};
+    for (const auto& row : chosen) {
+        SInt32 across = 0, down = 0;
+        TRACK_ARRANGEMENT__Grid_for_Number_of_Positions(row.n, &across, &down);
+        EXPECT_EQ(std::make_pair(across, down), std::make_pair(row.across, row.down)) << row.n << " positions";
+    }
+    const struct {
+        long n, across, down;
+    } stackedGrids[] = {{1, 1, 1}, {3, 3, 1}, {4, 2, 2}, {7, 3, 3}, {8, 4, 2}, {10, 5, 2}, {13, 5, 3}, {16, 6, 3}};
+    for (const auto& row : stackedGrids) {
+        long across = 0, down = 0;
+        EXPECT_EQ(Get_Vertical_Frames_given_total_number_of_movies(row.n, across, down), 0);
+        EXPECT_EQ(std::make_pair(across, down), std::make_pair(row.across, row.down)) << row.n << " movies";
+    }
+    long across = 7, down = 7;
+    EXPECT_EQ(Get_Vertical_Frames_given_total_number_of_movies(0, across, down), -1);
+    EXPECT_EQ(across + down, 0);
+}
+
+TEST(MultiAngleGrid, ArrangementMenuItems)
+{
+    EXPECT_TRUE(TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tracks(1).empty());
+    EXPECT_EQ(TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tracks(4),
+              (std::vector<std::string>{"1 x 4", "2 x 2", "4 x 1"}));
+    EXPECT_EQ(TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tracks(10).size(), 6u);
+    EXPECT_EQ(TRACK_ARRANGEMENT__Menu_Items_for_Number_of_SPLICED_Tracks(13),
+              std::vector<std::string>{"menu choices not defined"});
+}
+
+TEST_F(MultiAngleTest, TwoAnglesLieSideBySideInTheirCells)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "2 x 1");
+    EXPECT_EQ(KQNumAngles(movie.get()), 2u);
+    SInt32 cellWidth = 0, cellHeight = 0;
+    USER_DATA_TEXT__Get_STANDARD_Rescaled_PIXEL_Size_for_Single_Track(quickTime, &cellWidth, &cellHeight);
+    EXPECT_EQ(std::make_pair(cellWidth, cellHeight), std::make_pair(SInt32{kWidth}, SInt32{kHeight}));
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 1)), std::make_pair(SInt16{0}, SInt16{0}));
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 2)), std::make_pair(SInt16{0}, kWidth));
+    Rect natural{};
+    GetMovieNaturalBoundsRect(quickTime, &natural);
+    EXPECT_EQ(std::make_pair(natural.right, natural.bottom), std::make_pair(SInt16{2 * kWidth}, kHeight));
+
+    EXPECT_EQ(KQVideoTracksAtAngle(movie.get(), 2), std::vector<Track>{videoTrack(quickTime, 2)});
+    EXPECT_TRUE(KQVideoTracksAtAngle(movie.get(), 0).empty());
+    Rect full{};
+    USER_DATA_TEXT__Calculate_FULL_SIZE_Track_Rect_from_user_data(quickTime, 2, &full);
+    EXPECT_EQ(std::make_pair(full.left, full.right), std::make_pair(kWidth, SInt16{2 * kWidth}));
+
+    // The arrangement "1 x 2" puts the second angle under the first.
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("1 x 2", movie.get(), false, nullptr);
+    EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "1 x 2");
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 2)), std::make_pair(kHeight, SInt16{0}));
+    // A title that is no arrangement changes nothing.
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("menu choices not defined", movie.get(), false,
+                                                                   nullptr);
+    EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "1 x 2");
+}
+
+TEST_F(MultiAngleTest, MovingAndZoomingAnglesOfFour)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "2 x 2");
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 4)), std::make_pair(kHeight, kWidth));
+
+    // Moving 1 to 3 renumbers 1, 2, 3 as 3, 1, 2; moving 2 to 2 changes nothing.
+    MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(quickTime, 2, 2);
+    MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(quickTime, 1, 3);
+    std::vector<SInt32> positions;
+    for (long n = 1; n <= 4; ++n)
+        positions.push_back(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(videoTrack(quickTime, n)));
+    EXPECT_EQ(positions, (std::vector<SInt32>{3, 1, 2, 4}));
+    MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(movie.get(), nullptr);
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 1)), std::make_pair(kHeight, SInt16{0}));
+    Track under = nullptr;
+    EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(Point{10, 10}, quickTime, &under), 1);
+    EXPECT_EQ(under, videoTrack(quickTime, 2));
+
+    // Zooming in on the angles at positions 2 and 4 (tracks 3 and 4) shows only them, as cells 1 and 2.
+    USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, 3), kZoom, 2);
+    USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, 4), kZoom, 4);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Count_Zoomed_in_Tracks__1108(quickTime), 2);
+    EXPECT_EQ(getListOfVisibleAngles(movie.get()), (std::vector<UInt32>{2, 4}));
+    MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(movie.get(), nullptr);
+    EXPECT_FALSE(GetTrackEnabled(videoTrack(quickTime, 1)));
+    EXPECT_TRUE(GetTrackEnabled(videoTrack(quickTime, 3)));
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 3)), std::make_pair(SInt16{0}, SInt16{0}));
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 4)), std::make_pair(SInt16{0}, kWidth));
+    EXPECT_EQ(KQNumVisibleAngles(movie.get()), 2u);
+
+    // Turning zooming off shows all four again.
+    USER_DATA_TEXT__ZOOM_TRACK__Turn_OFF_Zooming_for_all_tracks(quickTime);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(quickTime), 0);
+    EXPECT_TRUE(GetTrackEnabled(videoTrack(quickTime, 1)));
+}
+
+TEST_F(MultiAngleTest, LayoutIsReadBackFromTheSavedMovie)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed});
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("1 x 3", movie.get(), false, nullptr);
+    const std::string path = (std::filesystem::temp_directory_path() / "quillmatch-angles.mov").string();
+    ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get()->quickTimeMovie(), path), noErr);
+    const CFRef<QTMovie*> read = openMovie(path);
+    std::filesystem::remove(path);
+    const Movie quickTime = read.get()->quickTimeMovie();
+    EXPECT_EQ(stringOfAnglesAlignment(read.get()), "1 x 3");
+    EXPECT_EQ(KQNumAngles(read.get()), 3u);
+    for (long n = 1; n <= 3; ++n) {
+        EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(videoTrack(quickTime, n)), n);
+        EXPECT_EQ(topLeft(videoTrack(quickTime, n)), std::make_pair(static_cast<SInt16>(kHeight * (n - 1)), SInt16{0}));
+    }
+    // Laid out again from what was read, nothing moves.
+    MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(read.get(), nullptr);
+    EXPECT_EQ(topLeft(videoTrack(quickTime, 3)), std::make_pair(SInt16{2 * kHeight}, SInt16{0}));
+}
+
+TEST_F(MultiAngleTest, ChangedLayoutIsStoredIntoItsReferenceMovieOnly)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "quillmatch-stored-angles.mov").string();
+    ASSERT_EQ(platform::media::WriteReferenceMovie(stacked({kRed, kBlue}).get()->quickTimeMovie(), path), noErr);
+    const CFRef<QTMovie*> opened = openMovie(path);
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("1 x 2", opened.get(), false, nullptr);
+    EXPECT_EQ(KQUpateMovieResource(path, opened.get()->quickTimeMovie(), opened.get(), true), noErr);
+    EXPECT_EQ(stringOfAnglesAlignment(openMovie(path).get()), "1 x 2");
+    std::filesystem::remove(path);
+
+    // A movie that is no reference movie is never written over, also with the fallback.
+    const auto size = std::filesystem::file_size(kRed);
+    const CFRef<QTMovie*> media = openMovie(kRed);
+    EXPECT_EQ(KQUpateMovieResource(kRed, opened.get()->quickTimeMovie(), media.get(), true), -1);
+    EXPECT_EQ(std::filesystem::file_size(kRed), size);
+}
+
+class StackedWindowTest : public MultiAngleTest {
+protected:
+    ~StackedWindowTest() override
+    {
+        for (NSWindow* window : NSWindow::windows())
+            window->close();
+    }
+
+    // The red and blue movies in two windows (blue in front), stacked into a third.
+    Movie_Display_Class__* stackRedAndBlue()
+    {
+        for (const std::string& file : {kRed, kBlue}) {
+            const CFRef<QTMovie*> movie = openMovie(file);
+            NSWindow* window = nullptr;
+            WindowRef ref = nullptr;
+            EXPECT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
+            Movie_Display_Object(ref)->QTMOVIE__Attach_Movie_to_Window(movie.get(), movie.get()->quickTimeMovie(), 0);
+        }
+        EXPECT_EQ(Stack_Instance_Movies__707(), 0);
+        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+            if (Movie_Display_Class__* found = Movie_Display_Object(window); found && found->variation == MOVIE_DISPLAY_SPLICED)
+                return found;
+        return nullptr;
+    }
+
+    // The colour of the display's picture at the fractions of its width and height, as the view
+    // draws it of itself.
+    static QColor colourAt(Movie_Display_Class__& display, double across, double down)
+    {
+        EXPECT_TRUE(platform::media::waitForMoviePictures(display.q_Movie_MD, 20));
+        QApplication::processEvents();
+        const QImage image = display.qt_Movie_View->widget_()->grab().toImage();
+        return image.pixelColor(static_cast<int>(display.movie_Width * across),
+                                image.height() - static_cast<int>(display.qt_Movie_View->controllerBarHeight())
+                                    - static_cast<int>(display.movie_Height * (1 - down)));
+    }
+
+    static bool isRed(const QColor& c) { return c.red() > 200 && c.blue() < 60; }
+    static bool isBlue(const QColor& c) { return c.blue() > 200 && c.red() < 60; }
+};
+
+TEST_F(StackedWindowTest, StackingTwoMovieWindowsShowsBothAnglesSideBySide)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(KQNumAngles(display->qt_Movie_MD.get()), 2u);
+    EXPECT_EQ(display->movie_Width, 2 * display->movie_Height * kWidth / kHeight);
+    // The front window (blue, opened last) is the first angle.
+    EXPECT_TRUE(isBlue(colourAt(*display, 0.25, 0.5)));
+    EXPECT_TRUE(isRed(colourAt(*display, 0.75, 0.5)));
+}
+
+TEST_F(StackedWindowTest, ZoomingIntoOneAngleAndBackOut)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const Movie movie = display->q_Movie_MD;
+    const WindowRef window = display->window_Ref_MD;
+    const SInt32 gridWidth = display->movie_Width;
+
+    // A double click on the red angle zooms into it: it alone fills the picture, at the grid's height.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track_double_clicked(window, Point{kHeight / 2, kWidth + kWidth / 2}), 0);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie), 2);
+    EXPECT_FALSE(GetTrackEnabled(videoTrack(movie, 1)));
+    EXPECT_EQ(display->movie_Width, gridWidth / 2);
+    EXPECT_TRUE(isRed(colourAt(*display, 0.1, 0.5)));
+    EXPECT_TRUE(isRed(colourAt(*display, 0.9, 0.5)));
+
+    // Another angle by number, then the same again zooms out.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 1, false), 0);
+    EXPECT_TRUE(isBlue(colourAt(*display, 0.5, 0.5)));
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 1, false), 0);
+    EXPECT_EQ(display->movie_Width, gridWidth);
+    EXPECT_TRUE(GetTrackEnabled(videoTrack(movie, 1)) && GetTrackEnabled(videoTrack(movie, 2)));
+    // Refused: an angle the movie does not have, and zooming out of nothing.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 3, false), -1);
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 0, false), -1);
+}
+
+TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    display->c_ns_Window_MD->makeKeyAndOrderFront();
+    const auto press = [](UInt16 keyCode, UInt32 modifiers) {
+        OpaqueEventRef key;
+        key.eventClass = kEventClassKeyboard;
+        key.eventKind = kEventRawKeyDown;
+        key.keyCode = keyCode;
+        key.carbonModifiers = modifiers;
+        platform::recordInputEvent(key);
+        const long handled = Handle_Key_Down_for_stacked_Movie_Zoom_Keys();
+        key.eventKind = kEventRawKeyUp;   // no key stays held for the tests that follow
+        platform::recordInputEvent(key);
+        return handled;
+    };
+    // Command-2 (Caps Lock on when recorded) for angle 2; Command-] for the next angle.
+    Quillmatch_Preferences::setString_forPane_withKey_atArrayPosition_withString(
+        CFSTR("Movies"), CFSTR("multiview_xml_buttons"), 1, CFSTR("<MODIFIERS>1280</MODIFIERS><CHAR>50</CHAR><KEY>19</KEY>"));
+    Quillmatch_Preferences::setString_forPane_withKey_atArrayPosition_withString(
+        CFSTR("Movies"), CFSTR("multiview_xml_buttons"), 13, CFSTR("<MODIFIERS>256</MODIFIERS><CHAR>93</CHAR><KEY>30</KEY>"));
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), false);
+    EXPECT_EQ(press(19, cmdKey), 0);
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), true);
+    EXPECT_EQ(press(19, cmdKey), 1);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(display->q_Movie_MD), 2);
+    EXPECT_EQ(press(30, cmdKey), 1);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(display->q_Movie_MD), 1);
+    EXPECT_EQ(press(19, cmdKey | shiftKey), 0);   // no hotkey
+    g_dont_Handle_Key_Down_for_stacked_Movie_Zoom_Keys = true;
+    EXPECT_EQ(press(19, cmdKey), 0);
+    EXPECT_EQ(press(19, cmdKey), 1);
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), false);
+}
+
+TEST_F(StackedWindowTest, ProportionsOfTheFrontMovieWidenEveryCell)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    display->c_ns_Window_MD->makeKeyAndOrderFront();
+    MOVIE_RESIZE__to_proportions(16, 9);
+    SInt32 cellWidth = 0, cellHeight = 0;
+    USER_DATA_TEXT__Get_STANDARD_Rescaled_PIXEL_Size_for_Single_Track(display->q_Movie_MD, &cellWidth, &cellHeight);
+    EXPECT_EQ(std::make_pair(cellWidth, cellHeight), std::make_pair(SInt32{16 * kHeight / 9}, SInt32{kHeight}));
+    EXPECT_EQ(display->movie_Width, display->movie_Height * 2 * cellWidth / kHeight);
+    // A ratio above 30 changes nothing.
+    MOVIE_RESIZE__to_proportions(31, 1);
+    USER_DATA_TEXT__Get_STANDARD_Rescaled_PIXEL_Size_for_Single_Track(display->q_Movie_MD, &cellWidth, &cellHeight);
+    EXPECT_EQ(cellWidth, SInt32{16 * kHeight / 9});
+}
+
+TEST_F(StackedWindowTest, DraggingAnAngleOntoAnotherCell)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const WindowRef window = display->window_Ref_MD;
+    const Point blue{kHeight / 2, kWidth / 2}, red{kHeight / 2, kWidth + kWidth / 2};
+    EXPECT_EQ(Drag_Tracks_Around_in_Source_Movie__(window, blue, red), 0);
+    EXPECT_TRUE(isRed(colourAt(*display, 0.25, 0.5)));
+    EXPECT_TRUE(isBlue(colourAt(*display, 0.75, 0.5)));
+    // Released outside every angle: nothing moves; pressed outside: refused.
+    EXPECT_EQ(Drag_Tracks_Around_in_Source_Movie__(window, blue, Point{500, 500}), 0);
+    EXPECT_TRUE(isRed(colourAt(*display, 0.25, 0.5)));
+    EXPECT_EQ(Drag_Tracks_Around_in_Source_Movie__(window, Point{500, 500}, blue), -1);
+}
+
+TEST(MultiviewHotkeys, AnglesAskedForByTheHotkeys)
+{
+    const struct {
+        SInt32 index, angles, zoomed, asked;
+    } cases[] = {
+        {2, 4, 0, 3},                                 // the hotkey of angle 3
+        {13, 3, 0, 1}, {13, 3, 1, 2}, {13, 3, 3, 1},  // next
+        {12, 3, 0, 3}, {12, 3, 1, 3}, {12, 3, 2, 1},  // previous
+        {13, 0, 0, 0}, {12, 0, 0, 0},                 // nothing to step through
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MULTIVIEW__Angle_for_Hotkey(c.index, c.angles, c.zoomed), c.asked)
+            << "hotkey " << c.index << " of " << c.angles << " zoomed " << c.zoomed;
+}
+
+TEST_F(MultiAngleTest, ZoomingWithinTheClapperSubset)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    // The subset {1, 2, 4}, all shown.
+    for (long n : {1L, 2L, 4L}) {
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kClapper, static_cast<SInt32>(n));
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kZoom, static_cast<SInt32>(n));
+    }
+    const auto shown = [&] {
+        std::vector<SInt32> marks;
+        for (long n = 1; n <= 4; ++n) {
+            double mark = 0;
+            USER_DATA_TEXT__Get_Movie_Track_Text(videoTrack(quickTime, n), kZoom, &mark);
+            if (mark != 0)
+                marks.push_back(static_cast<SInt32>(n));
+        }
+        return marks;
+    };
+    const struct {
+        SInt32 asked;
+        std::vector<SInt32> shown;
+    } steps[] = {{2, {2}}, {2, {1, 2, 4}}, {2, {2}}, {4, {4}}, {3, {4}}};
+    for (const auto& step : steps) {
+        USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INTO_Track(movie.get(), quickTime, step.asked,
+                                                                                        step.asked);
+        EXPECT_EQ(shown(), step.shown) << "asked for " << step.asked;
+    }
+    // The hotkeys drop the subset; marking every track is the same as no zoom.
+    USER_DATA_TEXT__ZOOM_TRACK__KQ_Only_zoomed_in_on_this_stack_for_normal_keyboard_zooming_41001(movie.get(), 0);
+    EXPECT_FALSE(USER_DATA_TEXT__ZOOM_TRACK__KQDoesMovieContrainAZoomOutTrackMadeUsingAClapperClickInTheMovieClapper(movie.get()));
+    for (long n = 1; n <= 4; ++n)
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kZoom, static_cast<SInt32>(n));
+    USER_DATA_TEXT__ZOOM_TRACK__Set_Track_Layers_According_to_Zoom_State(movie.get());
+    EXPECT_FALSE(USER_DATA_TEXT__ZOOM_TRACK__DoesMovieContainAZommedInOnTrack(movie.get()));
+    EXPECT_EQ(GetTrackLayer(videoTrack(quickTime, 1)), 0);
+}
+
+TEST_F(MultiAngleTest, OverlappingTracksOfOneCellMoveToFreeCells)
+{
+    // Three angles that all play at once, all marked as position 1.
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    for (long n = 1; n <= 3; ++n)
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kPosition, 1);
+    EXPECT_EQ(KQCountOverlappingSplicedTracks(movie.get()), 3);
+    MOVIE_RESIZE__KQUnpackStackIfOverlappingStacks(movie.get(), nullptr);
+    EXPECT_EQ(KQCountOverlappingSplicedTracks(movie.get()), 0);
+    std::vector<SInt32> positions;
+    for (long n = 1; n <= 3; ++n)
+        positions.push_back(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(videoTrack(quickTime, n)));
+    EXPECT_EQ(positions, (std::vector<SInt32>{1, 3, 2}));
+
+    // A track that starts within half a second of the other's end does not overlap it; earlier, it does.
+    const TimeScale scale = GetMovieTimeScale(quickTime);
+    USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, 2), kPosition, 1);
+    SetTrackOffset(videoTrack(quickTime, 2), scale * 6 / 10);
+    EXPECT_FALSE(MOVIE_RESIZE__KQIsThisTrackAnOverlappingTrackForThisSplicedPosition(quickTime, videoTrack(quickTime, 1),
+                                                                                   videoTrack(quickTime, 2)));
+    SetTrackOffset(videoTrack(quickTime, 2), scale * 4 / 10);
+    EXPECT_TRUE(MOVIE_RESIZE__KQIsThisTrackAnOverlappingTrackForThisSplicedPosition(quickTime, videoTrack(quickTime, 1),
+                                                                                  videoTrack(quickTime, 2)));
+
+    Rect box{0, 0, 240, 320};
+    MOVIE_RESIZE__Calculate_Movie_Box_from_USER_DATA_tracks_closest_to_existing_box_height__y702(movie.get(), nullptr, &box);
+    EXPECT_EQ(box.bottom - box.top, 192);   // one row of 48, doubled twice to come closest to 240
+}
+
+}  // namespace
