@@ -133,6 +133,10 @@ public:
     // Shown in the status bar, so that a press that made nothing says why.
     void f_codeEndedWithoutInstance(const CWButton* button, CFStringRef reason) override;
 
+    // After a conversion from a legacy code window: tells that the old file was left unchanged,
+    // unless the user asked not to be told again.
+    void showOldFormatConversionAlertSheet();
+
     // Keys: true when the key was used.
     bool handleKeyDownEvent(const NSEvent* event);
     void handleTabKey();
