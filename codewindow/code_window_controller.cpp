@@ -578,6 +578,10 @@ bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* se
         prv_addNewButton(sender);
         return true;
     }
+    if (CFStringCompare(action, CFSTR("prv_exportLabels:"), 0) == kCFCompareEqualTo) {
+        prv_exportLabels(sender);
+        return true;
+    }
     if (CFStringCompare(action, CFSTR("prv_massRenameButtons:"), 0) == kCFCompareEqualTo) {
         prv_massRenameButtons(sender);
         return true;

@@ -190,6 +190,15 @@ public:
     // window's buttons runs on the window when there are settings and buttons; otherwise an alert
     // says why.
     void prv_massRenameButtons(NSObject* sender);
+    // Label Tree (the toolbar item and the label segment's menu): the label buttons (the selected
+    // ones, else all) into a new labels master list, a label and group that are already there
+    // once. prv_exportLabelButtons answers the list's window, or null.
+    bool f_answersExportLabels() const override { return true; }
+    void f_exportLabels() override;
+    WindowRef prv_exportLabelButtons();
+    void prv_exportLabels(NSObject* sender);
+    // A new array (released by the caller) of the label buttons to export, in order.
+    CFArrayRef prv_labelButtonsToExport() const;
     // The settings sheet of the document runs on the window; released when it closes.
     void prv_showSettingsSheet(NSObject* sender);
     void codeWindowSettingsSheetDidClose(XBCodeWindowSettingsSheetController* controller) override;
