@@ -204,7 +204,7 @@ void KQCodeReportTimelineExport(const KQCodeReportTimelineExportOptions& options
         const auto name = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row));
         ReportRow entry{name ? CFStringToUTF8(name.get()) : std::string(), KQCodeReportUniqueMovieName(name.get(), movies),
                         movie->segmentStartTimes.size(), {}};
-        timeline.Get_Row_Colour(row, entry.colour);
+        timeline.Get_Row_Colour_v2(row, entry.colour);
         movies.emplace(entry.movieName, std::move(*movie));
         rows.push_back(std::move(entry));
     }

@@ -123,6 +123,7 @@ protected:
         timeline.Add_Instance(1, 0.5, 1.5, 0, 0);
         timeline.Add_Instance(1, 2.0, 3.0, 0, 0);
         timeline.Add_Instance(2, 1.0, 2.0, 0, 0);
+        timeline.Set_Row_Colour_v2(1, 1.0, 0.0, 0.0);
     }
 
     bool write(const fs::path& destination, std::string* error = nullptr)
@@ -161,7 +162,7 @@ TEST_F(TimelineCodeReport, EveryRowWithInstancesGetsAMovieAndTheSelectionNarrows
         << info;
     const std::string page = contents(report / "webview" / "index.html");
     EXPECT_EQ(page.find("GZ_TEMPLATE_DATA"), std::string::npos);
-    EXPECT_NE(page.find(R"("code":"code 001","movieName":"code_001","numSegments":2)"), std::string::npos) << page;
+    EXPECT_NE(page.find(R"("code":"code 001","movieName":"code_001","numSegments":2,"color":"#FF0000","textColor":"#FFFFFF")"), std::string::npos) << page;
     EXPECT_NE(page.find(R"("backgroundColor":"#FFFFFF","textColor":"#000000")"), std::string::npos);
     std::string sizeError;
     const std::string size = contents(report / "info.package");
