@@ -29,6 +29,7 @@
 #include "ui/window_bases.h"
 
 #include <array>
+#include <memory>
 
 class CodeAreaControl_XB;
 class CodeCodingTarget_XB;
@@ -73,6 +74,8 @@ public:
     void setLevel(NSInteger level);
     void keyDown(const NSEvent* event) override;
 };
+
+class CodeWindowHTMLExportController_XB;
 
 class CodeWindowController_XB : public NSWindowController,
                                 public NSWindowDelegate,
@@ -197,6 +200,10 @@ public:
     void f_exportLabels() override;
     WindowRef prv_exportLabelButtons();
     void prv_exportLabels(NSObject* sender);
+    // Share: the live HTML export's settings (the export controller is made on first use and
+    // stopped when the window closes).
+    void prv_showHTMLExport(NSObject* sender);
+    CodeWindowHTMLExportController_XB* p_htmlExportController();
     // A new array (released by the caller) of the label buttons to export, in order.
     CFArrayRef prv_labelButtonsToExport() const;
     // The settings sheet of the document runs on the window; released when it closes.
@@ -244,6 +251,7 @@ private:
 
     // The button history strip has no control yet: its place in the window stays empty.
     NSArrayController* m_buttonArrayController = nullptr;
+    std::unique_ptr<CodeWindowHTMLExportController_XB> htmlExportController_;
     NSArrayController* m_linkArrayController = nullptr;
     CodeAreaControl_XB* m_codeArea = nullptr;
     NSTextField* m_statusBar = nullptr;

@@ -48,6 +48,7 @@ constexpr ToolbarItem kItems[] = {
     {"massRename", "Batch Rename", "icon-batch-rename", "prv_massRenameButtons:", 0},
     {"execute", "Execute", "icon-execute", "prv_executeScripts:", 0},
     {"exportLabels", "Label Tree", "icon-labels", "prv_exportLabels:", 0},
+    {"htmlExport", "Share", "icon-share-code", "prv_showHTMLExport:", 0},
 };
 
 CFRef<CFStringRef> cfString(const std::string& text)

@@ -136,7 +136,7 @@ TEST_F(CodeWindowToolbar, TheLabelTreeItemListsTheLabelButtonsOnceWithTheirGroup
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(listRows(selected), (std::vector<std::string>{"Side|Left"}));
     for (WindowRef list : {all, selected})
-        NSWindow::fromWindowRef(list)->close();
+        delete SPREAD_SHEET_class__::of(list);
 }
 
 }  // namespace
