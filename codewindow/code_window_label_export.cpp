@@ -6,6 +6,7 @@
 #include "core/cocoa_support.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/cf/array.h"
+#include "platform/toolbox/window.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ WindowRef CodeWindowController_XB::prv_exportLabelButtons()
             XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(sheet, path.get(), 0);
     }
     LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(sheet);
+    ShowWindow(sheet);
+    SelectWindow(sheet);
     return sheet;
 }
 

@@ -48,7 +48,8 @@ std::string cssFont(CFDictionaryRef attributes)
     const auto* font = attributes ? static_cast<const NSFont*>(CFDictionaryGetValue(attributes, NSFontAttributeName)) : nullptr;
     if (!font)
         font = NSFont::userFontOfSize(0);
-    return std::to_string(static_cast<int>(font->pointSize())) + "px \"" + text(font->fontName()) + "\", sans-serif";
+    const std::string name = text(font->fontName());
+    return std::to_string(static_cast<int>(font->pointSize())) + "px " + (name.empty() ? "" : "\"" + name + "\", ") + "sans-serif";
 }
 
 std::string cssForeground(CFDictionaryRef attributes)
