@@ -580,6 +580,7 @@ bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* se
     static constexpr NamedAction<CodeWindowController_XB> kActions[] = {
         {"prv_addNewButton:", &CodeWindowController_XB::prv_addNewButton},
         {"prv_showHTMLExport:", &CodeWindowController_XB::prv_showHTMLExport},
+        {"prv_exportCodeReport:", &CodeWindowController_XB::prv_exportCodeReport},
         {"prv_exportLabels:", &CodeWindowController_XB::prv_exportLabels},
         {"prv_massRenameButtons:", &CodeWindowController_XB::prv_massRenameButtons},
         {"prv_showSettingsSheet:", &CodeWindowController_XB::prv_showSettingsSheet},

@@ -203,6 +203,8 @@ public:
     // Share: the live HTML export's settings (the export controller is made on first use and
     // stopped when the window closes).
     void prv_showHTMLExport(NSObject* sender);
+    // Report: the code report of the window, written where the save panel says.
+    void prv_exportCodeReport(NSObject* sender);
     CodeWindowHTMLExportController_XB* p_htmlExportController();
     // A new array (released by the caller) of the label buttons to export, in order.
     CFArrayRef prv_labelButtonsToExport() const;

@@ -32,6 +32,11 @@ const char* const kPageFiles[][2] = {
     {"html_report.js.txt", "html_report.js"},
     {"lightbox-css.css.txt", "lightbox-css.css"},
 };
+const char* const kReportPageFiles[][2] = {
+    {"indexForReport.html", "index.html"},
+    {"html_report.js.txt", "html_report.js"},
+    {"lightbox-css.css.txt", "lightbox-css.css"},
+};
 
 std::string text(CFStringRef string)
 {
@@ -172,6 +177,7 @@ struct XBCodeWindowHTMLExporter::Attributes {
     std::string backgroundColor;
     CFRef<CGImageRef> backgroundImage;
     int fillType = 0;
+    bool reportLinks = false;
 
     void exportImages()
     {
@@ -182,12 +188,13 @@ struct XBCodeWindowHTMLExporter::Attributes {
 
     void exportJSON() const
     {
+        const std::string noMovie = reportLinks ? KQJSONString("codereport://noMovie") : "null";
         std::string json = "{\"buttons\":[";
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const Snapshot& button = buttons[i];
             json += (i ? "," : "") + button.json + ",\"bgImageURL\":" +
                     (button.backgroundImageURL.empty() ? "null" : KQJSONString(button.backgroundImageURL)) +
-                    ",\"outputMovieURL\":null}";
+                    ",\"outputMovieURL\":" + noMovie + "}";
         }
         json += "],\"size\":{\"width\":" + number(codeAreaSize.width) + ",\"height\":" + number(codeAreaSize.height) + "}";
         json += ",\"refreshInterval\":" + number(refreshInterval) + ",\"bgColor\":" + KQJSONString(backgroundColor) +
@@ -221,6 +228,16 @@ const NSKeyValueKeys& XBCodeWindowHTMLExporter::keyValueKeys() const
 
 void XBCodeWindowHTMLExporter::beginExportingToDirectory(const std::string& folder)
 {
+    begin(folder, false);
+}
+
+void XBCodeWindowHTMLExporter::beginExportingForReportToDirectory(const std::string& folder)
+{
+    begin(folder, true);
+}
+
+void XBCodeWindowHTMLExporter::begin(const std::string& folder, bool report)
+{
     if (isExporting()) {
         assertionFailed("![self isExporting]");
         return;
@@ -228,7 +245,7 @@ void XBCodeWindowHTMLExporter::beginExportingToDirectory(const std::string& fold
     willChangeValueForKey(this, CFSTR("isExporting"));
     m_exportDir = folder;
     didChangeValueForKey(this, CFSTR("isExporting"));
-    for (const auto& file : kPageFiles)
+    for (const auto& file : report ? kReportPageFiles : kPageFiles)
         copyResource(folder, file[0], file[1]);
     std::error_code ignored;
     if (fs::create_directory(folder + "/images", ignored))
@@ -265,6 +282,7 @@ void XBCodeWindowHTMLExporter::updateExport(const KQCWHTMLUpdate& update, std::f
     attributes->backgroundColor = KQCSSColor(update.backgroundColor ? update.backgroundColor : NSColor::whiteColor());
     attributes->backgroundImage = CFRef<CGImageRef>::retain(update.backgroundImage);
     attributes->fillType = update.backgroundImageFillType;
+    attributes->reportLinks = m_useCodeReportLinkFormat;
     for (CFIndex i = 0; i < CFArrayGetCount(update.buttons); ++i) {
         auto* button = const_cast<CWButton*>(static_cast<const CWButton*>(CFArrayGetValueAtIndex(update.buttons, i)));
         attributes->buttons.push_back({buttonJSON(button), CFRef<CGImageRef>::retain(button->p_backgroundCGImage()), {}});

@@ -4,7 +4,7 @@
 // JSON, and the background images as PNG files named by the MD5 digest of their bytes (written
 // once). Snapshots of the buttons are taken on the main thread; images and JSON are written on a
 // background thread, and the end of an update comes back on the main thread. Button movies are
-// not made: every movie link is null.
+// not made: every movie link is null, "codereport://noMovie" in the code report's link form.
 #pragma once
 
 #include "platform/appkit/color.h"
@@ -42,6 +42,8 @@ public:
     const NSKeyValueKeys& keyValueKeys() const override;
 
     void setDelegate(XBCodeWindowHTMLExporterDelegate* delegate) { m_delegate = delegate; }
+    bool useCodeReportLinkFormat() const { return m_useCodeReportLinkFormat; }
+    void setUseCodeReportLinkFormat(bool report) { m_useCodeReportLinkFormat = report; }
     bool isExporting() const { return !m_exportDir.empty(); }
     bool isUpdating() const { return m_isUpdating; }
     const std::string& exportDirectory() const { return m_exportDir; }
@@ -49,6 +51,8 @@ public:
     // Copies the page files and makes "images" (announcing "isExporting"); the exporter keeps
     // itself alive until the export ends.
     void beginExportingToDirectory(const std::string& folder);
+    // The same with the code report's page instead of the live page files.
+    void beginExportingForReportToDirectory(const std::string& folder);
     // Starts one update and returns at once; finished runs on the main thread at its end.
     void updateExport(const KQCWHTMLUpdate& update, std::function<void()> finished = {});
     // Ends the export, or, during an update, when the update has finished.
@@ -57,6 +61,7 @@ public:
 private:
     struct Snapshot;
     struct Attributes;
+    void begin(const std::string& folder, bool report);
     void updateFinished(const std::function<void()>& finished);
     void setUpdating(bool updating);
 
@@ -64,6 +69,7 @@ private:
     XBCodeWindowHTMLExporterDelegate* m_delegate = nullptr;
     bool m_isUpdating = false;
     bool m_isStopping = false;
+    bool m_useCodeReportLinkFormat = false;
 };
 
 // Every line of the file that begins "var codes = " becomes "var codes = <json>;"; the file is

@@ -1,9 +1,9 @@
 #include "codewindow/html_export_controller.h"
 
 #include "codewindow/code_area_control.h"
-#include "codewindow/code_button_cell.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
+#include "codewindow/code_window_report.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "platform/appkit/prompt.h"
@@ -31,17 +31,6 @@ std::string sitesFolder()
 {
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + "/Sites";
-}
-
-// The union of the drawing rectangles of the area's button cells: right edge, far edge + 1.
-CGSize codeAreaSize(const CodeAreaControl_XB* area)
-{
-    CGRect all = CGRectZero;
-    const CFRef<CFArrayRef> buttons = area->p_codeButtons();
-    for (CFIndex i = 0; buttons && i < CFArrayGetCount(buttons.get()); ++i)
-        if (const CodeButtonCell_XB* cell = area->f_cellForButton(static_cast<const CWButton*>(CFArrayGetValueAtIndex(buttons.get(), i))))
-            all = CGRectUnion(all, cell->p_drawingRect());
-    return CGSizeMake(all.origin.x + all.size.width, all.origin.y + all.size.height + 1);
 }
 
 }  // namespace
@@ -159,7 +148,7 @@ void CodeWindowHTMLExportController_XB::prv_updateExport()
         return;
     KQCWHTMLUpdate update;
     update.buttons = document->p_codeButtons();
-    update.codeAreaSize = codeAreaSize(area);
+    update.codeAreaSize = KQSizeOfCodeArea(area);
     update.refreshInterval = m_updateInterval;
     update.backgroundColor = area->backgroundColor();
     update.backgroundImage = area->backgroundImage();

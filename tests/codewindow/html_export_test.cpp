@@ -2,6 +2,7 @@
 // "var codes = " line, images named by digest and written once, and the export controller's
 // update cycle from the code window's Share item.
 #include "codewindow/html_export.h"
+#include "codewindow/code_window_report.h"
 #include "codewindow/html_export_controller.h"
 #include "codewindow/shown_code_window.h"
 #include "platform/appkit/toolbar.h"
@@ -171,6 +172,41 @@ TEST_F(HTMLExport, TheShareItemStartsAnExportThatFollowsAChangeAndClosingTheWind
     const auto kept = CFRef<XBCodeWindowHTMLExporter*>::retain(exporter);
     window_->close();
     EXPECT_TRUE(testsupport::runUntil([&] { return !kept->isExporting(); })) << "closing the window stops the export";
+}
+
+TEST_F(HTMLExport, TheCodeReportHoldsThePictureAndThePageAndReplacesAnOldReport)
+{
+    addButton(CFSTR("Shot"), CWButtonType_Code, CGRectMake(200, 100, 100, 32));
+    fs::create_directories(folder_ / "Match.codereport" / "old");
+    const auto write = [&](const fs::path& destination, std::string* error) {
+        bool done = false, result = false;
+        KQExportCodeReport(area_, destination.string(), [&](bool success, const std::string& why) {
+            done = true;
+            result = success;
+            *error = why;
+        });
+        EXPECT_TRUE(testsupport::runUntil([&] { return done; }));
+        return result;
+    };
+    std::string error;
+    const fs::path report = folder_ / "Match.codereport";
+    ASSERT_TRUE(write(report, &error)) << error;
+    EXPECT_FALSE(fs::exists(report / "old"));
+    EXPECT_FALSE(fs::exists(folder_ / ".Match.codereport")) << "the working folder was moved into place";
+    for (const char* entry : {"info.json", "version.json", "info.package", "QuickLook/Preview.png", "QuickLook/Thumbnail.png",
+                              "webview/index.html", "webview/codewindow.json"})
+        EXPECT_TRUE(fs::is_regular_file(report / entry)) << entry;
+    const QJsonObject page = readJSON(report / "webview" / "codewindow.json");
+    EXPECT_EQ(-1, page["refreshInterval"].toDouble());
+    EXPECT_EQ("codereport://noMovie", page["buttons"].toArray()[0].toObject()["outputMovieURL"].toString().toStdString());
+    EXPECT_EQ(300, page["size"].toObject()["width"].toDouble()) << "from the area's corner to the button's far edge";
+    QImage preview((report / "QuickLook" / "Preview.png").c_str());
+    EXPECT_EQ(300, preview.width());
+    EXPECT_EQ(CodeWindowModeEdit_XB, controller_->p_mode()) << "back in edit mode after the picture";
+
+    EXPECT_FALSE(write(folder_ / "missing" / "R.codereport", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
 }  // namespace html_export_test
