@@ -83,6 +83,19 @@ std::string KQJSONNumber(double value)
     return text;
 }
 
+std::optional<std::string> KQRemoveExisting(const std::string& path)
+{
+    std::error_code failure;
+    const fs::file_status there = fs::symlink_status(path, failure);
+    if (there.type() == fs::file_type::not_found)
+        return std::nullopt;
+    if (!failure)
+        fs::remove_all(path, failure);
+    if (failure)
+        return path + ": " + failure.message();
+    return std::nullopt;
+}
+
 std::optional<std::string> KQWriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
@@ -173,14 +186,8 @@ void KQCodeReportPackage::writeWithCallback(const KQCodeReportCompletion& callba
 
 std::optional<std::string> KQCodeReportPackage::innerWrite() const
 {
-    std::error_code failure;
-    const fs::file_status there = fs::symlink_status(m_packageDir, failure);
-    if (there.type() == fs::file_type::not_found)
-        failure.clear();
-    else if (!failure)
-        fs::remove_all(m_packageDir, failure);
-    if (failure)
-        return m_packageDir + ": " + failure.message();
+    if (auto why = KQRemoveExisting(m_packageDir))
+        return why;
     if (auto why = makeFolder(m_packageDir))
         return m_packageDir + ": " + *why;
     if (auto why = KQWriteFileAtomically(m_packageDir + "/info.json", infoJSON()))

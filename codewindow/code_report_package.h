@@ -57,6 +57,8 @@ private:
 std::string KQJSONString(std::string_view text);
 // A JSON number: integers without a point, other values with up to 17 significant digits.
 std::string KQJSONNumber(double value);
+// Removes whatever is at the path (a folder with its content); the reason of a failure, or nothing.
+std::optional<std::string> KQRemoveExisting(const std::string& path);
 // Writes the bytes through a temporary file beside the target; the reason of a failure, or nothing.
 std::optional<std::string> KQWriteFileAtomically(const std::string& path, std::string_view bytes);
 // The bytes of every file below the folder, hidden files and folders left out; nothing (with the

@@ -129,16 +129,14 @@ CGSize KQSizeOfCodeArea(const CodeAreaControl_XB* area)
 
 void KQExportCodeReport(CodeAreaControl_XB* area, const std::string& destination, const KQCodeReportCompletion& completion)
 {
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(destination, error)))
-        fs::remove_all(destination, error);
-    if (error) {
-        completion(false, destination + ": " + error.message());
+    if (auto why = KQRemoveExisting(destination)) {
+        completion(false, *why);
         return;
     }
     const fs::path target(destination);
     const std::string working = (target.parent_path() / ("." + target.filename().string())).string();
-    fs::remove_all(working, error);
+    std::error_code ignored;
+    fs::remove_all(working, ignored);
     if (auto why = makeFolder(working)) {
         completion(false, *why);
         return;

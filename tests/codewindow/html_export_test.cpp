@@ -204,6 +204,9 @@ TEST_F(HTMLExport, TheCodeReportHoldsThePictureAndThePageAndReplacesAnOldReport)
     EXPECT_EQ(300, preview.width());
     EXPECT_EQ(CodeWindowModeEdit_XB, controller_->p_mode()) << "back in edit mode after the picture";
 
+    ASSERT_TRUE(write(folder_ / "New.codereport", &error)) << error << " (nothing there before)";
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "New.codereport" / "info.json"));
+
     EXPECT_FALSE(write(folder_ / "missing" / "R.codereport", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
