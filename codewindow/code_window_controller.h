@@ -232,7 +232,7 @@ private:
     bool prv_startReportModeForOldMode(CodeWindowMode_XB oldMode);
     void prv_endCodeModeForNewMode(CodeWindowMode_XB newMode);
     void prv_makeAndSetAndBeginCodeCodingTarget(bool captureTime);
-    void prv_setCodingTarget(CodeCodingTarget_XB* target);
+    void prv_setCodingTarget(CodeAreaControlCodingTarget_XB* target);
     void prv_pauseMovies();
     void prv_playMovies();
     void prv_updateModesControl();

@@ -32,11 +32,6 @@ const char* const kPageFiles[][2] = {
     {"html_report.js.txt", "html_report.js"},
     {"lightbox-css.css.txt", "lightbox-css.css"},
 };
-const char* const kReportPageFiles[][2] = {
-    {"indexForReport.html", "index.html"},
-    {"html_report.js.txt", "html_report.js"},
-    {"lightbox-css.css.txt", "lightbox-css.css"},
-};
 
 std::string text(CFStringRef string)
 {
@@ -228,16 +223,6 @@ const NSKeyValueKeys& XBCodeWindowHTMLExporter::keyValueKeys() const
 
 void XBCodeWindowHTMLExporter::beginExportingToDirectory(const std::string& folder)
 {
-    begin(folder, false);
-}
-
-void XBCodeWindowHTMLExporter::beginExportingForReportToDirectory(const std::string& folder)
-{
-    begin(folder, true);
-}
-
-void XBCodeWindowHTMLExporter::begin(const std::string& folder, bool report)
-{
     if (isExporting()) {
         assertionFailed("![self isExporting]");
         return;
@@ -245,7 +230,7 @@ void XBCodeWindowHTMLExporter::begin(const std::string& folder, bool report)
     willChangeValueForKey(this, CFSTR("isExporting"));
     m_exportDir = folder;
     didChangeValueForKey(this, CFSTR("isExporting"));
-    for (const auto& file : report ? kReportPageFiles : kPageFiles)
+    for (const auto& file : kPageFiles)
         copyResource(folder, file[0], file[1]);
     std::error_code ignored;
     if (fs::create_directory(folder + "/images", ignored))

@@ -50,9 +50,8 @@ public:
 
     // Copies the page files and makes "images" (announcing "isExporting"); the exporter keeps
     // itself alive until the export ends.
+    // The page is the same for a code report, whose movie links take the report form.
     void beginExportingToDirectory(const std::string& folder);
-    // The same with the code report's page instead of the live page files.
-    void beginExportingForReportToDirectory(const std::string& folder);
     // Starts one update and returns at once; finished runs on the main thread at its end.
     void updateExport(const KQCWHTMLUpdate& update, std::function<void()> finished = {});
     // Ends the export, or, during an update, when the update has finished.
@@ -61,7 +60,6 @@ public:
 private:
     struct Snapshot;
     struct Attributes;
-    void begin(const std::string& folder, bool report);
     void updateFinished(const std::function<void()>& finished);
     void setUpdating(bool updating);
 
