@@ -123,6 +123,7 @@ constexpr MenuEntry kWindowsItems[] = {
     menuCommand("Increase transparency", "0", kCtl | kOpt),
     kMenuSeparator,
     menuCommand("Full screen coding", "F", kCmdBit0),
+    namedAction("Convert to code window", "convertLegacyCodeWindow:"),
     menuCommand("Live notes", "=", kCtl),
     namedAction("Show inspector", "showInspector:", "i", kCmd | kOpt),
     kMenuSeparator,

@@ -7,6 +7,7 @@
 #include "ui/command_not_available.h"
 #include "app/menu_titles.h"
 #include "app/start_window.h"
+#include "codewindow/code_window_conversion.h"
 #include "core/cf_strings.h"
 #include "core/file_existence.h"
 #include "core/file_paths.h"
@@ -150,6 +151,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         openUntitledCodeWindowDocument(sender);
     else if (name == "createNewMoviePackage:")
         KQNewMoviePackage();
+    else if (name == "convertLegacyCodeWindow:")
+        KQConvertFrontLegacyCodeWindow();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "showAboutWindow:")

@@ -1,6 +1,7 @@
 // The button area's pasteboard traffic: copy, cut, paste and select all, the move and copy drags
 // of buttons, and the view as the destination of drops of buttons and images.
 #include "codewindow/code_area_control.h"
+#include "codewindow/flipped_image.h"
 
 #include "codewindow/code_button_drag_info.h"
 #include "core/cocoa_extensions.h"
@@ -69,25 +70,6 @@ void asOneUndoStep(NSUndoManager* manager, Edit edit)
     edit();
     if (manager)
         manager->endUndoGrouping();
-}
-
-// A bitmap context of the size, flipped so that y grows downwards, made the current context for
-// the drawing; the caller releases the image answered.
-template <class Draw>
-CGImageRef drawFlippedImage(NSSize size, Draw draw)
-{
-    CGContextRef context = CGBitmapContextCreate(std::size_t(std::ceil(size.width)), std::size_t(std::ceil(size.height)));
-    if (!context)
-        return nullptr;
-    CGContextTranslateCTM(context, 0, std::ceil(size.height));
-    CGContextScaleCTM(context, 1, -1);
-    NSGraphicsContext::saveGraphicsState();
-    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(context, true));
-    draw(context);
-    NSGraphicsContext::restoreGraphicsState();
-    CGImageRef image = CGBitmapContextCreateImage(context);
-    CGContextRelease(context);
-    return image;
 }
 
 }  // namespace
@@ -314,11 +296,11 @@ CodeAreaControl_XB::DragImage CodeAreaControl_XB::prv_dragImageForButtonCells_an
     const std::vector<CodeButtonCell_XB*>& buttonCells, const std::vector<CodeButtonLinkCell_XB*>& linkCells)
 {
     if (buttonCells.empty())
-        return {CFRef<CGImageRef>::adopt(drawFlippedImage(NSMakeSize(1, 1), [](CGContextRef) {})), NSZeroRect};
+        return {CFRef<CGImageRef>::adopt(CWDrawFlippedImage(NSMakeSize(1, 1), [](CGContextRef) {})), NSZeroRect};
     NSRect united = NSZeroRect;
     for (const CodeButtonCell_XB* cell : buttonCells)
         united = NSUnionRect(united, cell->p_drawingRect());
-    const auto cells = CFRef<CGImageRef>::adopt(drawFlippedImage(united.size, [&](CGContextRef context) {
+    const auto cells = CFRef<CGImageRef>::adopt(CWDrawFlippedImage(united.size, [&](CGContextRef context) {
         CGContextTranslateCTM(context, -united.origin.x, -united.origin.y);
         for (CodeButtonLinkCell_XB* cell : linkCells)
             cell->drawWithFrame_inView(NSZeroRect, this);

@@ -1,4 +1,6 @@
 #include "codewindow/code_window_controller.h"
+#include "codewindow/html_export_controller.h"
+#include "ui/named_actions.h"
 
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_button.h"
@@ -316,6 +318,7 @@ bool CodeWindowController_XB::windowShouldClose(NSWindow*)
 // Active buttons stay unentered: closing writes no instances.
 void CodeWindowController_XB::windowWillClose(NSWindow*)
 {
+    htmlExportController_.reset();
     prv_stopObservingRecorders();
     prv_stopObservingForValidation();
     setP_codeArea(nullptr);
@@ -574,29 +577,18 @@ void CodeWindowController_XB::handleKeyDown_backwardCycleModes(NSObject*)
 
 bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    if (CFStringCompare(action, CFSTR("prv_addNewButton:"), 0) == kCFCompareEqualTo) {
-        prv_addNewButton(sender);
+    static constexpr NamedAction<CodeWindowController_XB> kActions[] = {
+        {"prv_addNewButton:", &CodeWindowController_XB::prv_addNewButton},
+        {"prv_showHTMLExport:", &CodeWindowController_XB::prv_showHTMLExport},
+        {"prv_exportCodeReport:", &CodeWindowController_XB::prv_exportCodeReport},
+        {"prv_exportLabels:", &CodeWindowController_XB::prv_exportLabels},
+        {"prv_massRenameButtons:", &CodeWindowController_XB::prv_massRenameButtons},
+        {"prv_showSettingsSheet:", &CodeWindowController_XB::prv_showSettingsSheet},
+        {"prv_showInspector:", &CodeWindowController_XB::prv_showInspector},
+        {"prv_showMatrix:", &CodeWindowController_XB::prv_showMatrix},
+        {"prv_executeScripts:", &CodeWindowController_XB::prv_executeScripts},
+    };
+    if (performNamedAction<CodeWindowController_XB>(this, kActions, action, sender))
         return true;
-    }
-    if (CFStringCompare(action, CFSTR("prv_massRenameButtons:"), 0) == kCFCompareEqualTo) {
-        prv_massRenameButtons(sender);
-        return true;
-    }
-    if (CFStringCompare(action, CFSTR("prv_showSettingsSheet:"), 0) == kCFCompareEqualTo) {
-        prv_showSettingsSheet(sender);
-        return true;
-    }
-    if (CFStringCompare(action, CFSTR("prv_showInspector:"), 0) == kCFCompareEqualTo) {
-        prv_showInspector(sender);
-        return true;
-    }
-    if (CFStringCompare(action, CFSTR("prv_showMatrix:"), 0) == kCFCompareEqualTo) {
-        prv_showMatrix(sender);
-        return true;
-    }
-    if (CFStringCompare(action, CFSTR("prv_executeScripts:"), 0) == kCFCompareEqualTo) {
-        prv_executeScripts(sender);
-        return true;
-    }
     return NSWindowController::tryToPerform_with(action, sender);
 }

@@ -29,6 +29,7 @@
 #include "ui/window_bases.h"
 
 #include <array>
+#include <memory>
 
 class CodeAreaControl_XB;
 class CodeCodingTarget_XB;
@@ -73,6 +74,8 @@ public:
     void setLevel(NSInteger level);
     void keyDown(const NSEvent* event) override;
 };
+
+class CodeWindowHTMLExportController_XB;
 
 class CodeWindowController_XB : public NSWindowController,
                                 public NSWindowDelegate,
@@ -133,6 +136,10 @@ public:
     // Shown in the status bar, so that a press that made nothing says why.
     void f_codeEndedWithoutInstance(const CWButton* button, CFStringRef reason) override;
 
+    // After a conversion from a legacy code window: tells that the old file was left unchanged,
+    // unless the user asked not to be told again.
+    void showOldFormatConversionAlertSheet();
+
     // Keys: true when the key was used.
     bool handleKeyDownEvent(const NSEvent* event);
     void handleTabKey();
@@ -186,6 +193,21 @@ public:
     // window's buttons runs on the window when there are settings and buttons; otherwise an alert
     // says why.
     void prv_massRenameButtons(NSObject* sender);
+    // Label Tree (the toolbar item and the label segment's menu): the label buttons (the selected
+    // ones, else all) into a new labels master list, a label and group that are already there
+    // once. prv_exportLabelButtons answers the list's window, or null.
+    bool f_answersExportLabels() const override { return true; }
+    void f_exportLabels() override;
+    WindowRef prv_exportLabelButtons();
+    void prv_exportLabels(NSObject* sender);
+    // Share: the live HTML export's settings (the export controller is made on first use and
+    // stopped when the window closes).
+    void prv_showHTMLExport(NSObject* sender);
+    // Report: the code report of the window, written where the save panel says.
+    void prv_exportCodeReport(NSObject* sender);
+    CodeWindowHTMLExportController_XB* p_htmlExportController();
+    // A new array (released by the caller) of the label buttons to export, in order.
+    CFArrayRef prv_labelButtonsToExport() const;
     // The settings sheet of the document runs on the window; released when it closes.
     void prv_showSettingsSheet(NSObject* sender);
     void codeWindowSettingsSheetDidClose(XBCodeWindowSettingsSheetController* controller) override;
@@ -210,7 +232,7 @@ private:
     bool prv_startReportModeForOldMode(CodeWindowMode_XB oldMode);
     void prv_endCodeModeForNewMode(CodeWindowMode_XB newMode);
     void prv_makeAndSetAndBeginCodeCodingTarget(bool captureTime);
-    void prv_setCodingTarget(CodeCodingTarget_XB* target);
+    void prv_setCodingTarget(CodeAreaControlCodingTarget_XB* target);
     void prv_pauseMovies();
     void prv_playMovies();
     void prv_updateModesControl();
@@ -231,6 +253,7 @@ private:
 
     // The button history strip has no control yet: its place in the window stays empty.
     NSArrayController* m_buttonArrayController = nullptr;
+    std::unique_ptr<CodeWindowHTMLExportController_XB> htmlExportController_;
     NSArrayController* m_linkArrayController = nullptr;
     CodeAreaControl_XB* m_codeArea = nullptr;
     NSTextField* m_statusBar = nullptr;

@@ -6,6 +6,7 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_file.h"
 #include "codewindow/code_window_save_option.h"
+#include "codewindow/legacy_conversion.h"
 #include "core/cocoa_support.h"
 #include "core/file_refusals.h"
 #include "core/translation.h"
@@ -668,9 +669,10 @@ bool CodeWindowDocument_XB::readFromURL_ofType_error(CFURLRef url, CFStringRef t
 {
     bool read = false;
     if (typeName && CFEqual(typeName, CODE_WINDOW_DOCUMENT_LEGACY_DATA_TYPE_XB)) {
-        setError(error, cannotOpenError(url, KQTranslate(CFSTR("Code windows of the older format cannot be opened by "
-                                                               "this version of the software yet."),
-                                                         nullptr)));
+        if (Code_Input_class__* legacy = OpenHiddenLegacyCodeWindow_XB(url, error)) {
+            read = f_loadFromLegacyCodeWindow(legacy, error);
+            DestroyLegacyCodeWindow_XB(legacy);
+        }
     } else {
         const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
         const std::string file = path ? CFStringToUTF8(path.get()) : std::string();
@@ -742,6 +744,17 @@ bool CodeWindowDocument_XB::readFromData_ofType_error(CFDataRef data, CFStringRe
     loadFromDocument(doc.get());
     if (m_isReadOnly)
         m_fileDataOnLoad = CFRef<CFDataRef>::retain(data);
+    return true;
+}
+
+bool CodeWindowDocument_XB::f_loadFromLegacyCodeWindow(const Code_Input_class__* window, CFErrorRef*)
+{
+    m_isReadOnly = false;
+    m_fileDataOnLoad = {};
+    if (!ImportLegacyCodeWindow_XB(this, window))
+        return false;
+    setFileType(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB);
+    setFileURL(nullptr);
     return true;
 }
 

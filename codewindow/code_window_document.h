@@ -25,6 +25,7 @@
 #include "platform/appkit/index_set.h"
 #include "platform/appkit/key_value_observing.h"
 
+class Code_Input_class__;
 class CodeWindowController_XB;
 class CodeWindowSavePanelAccessoryViewController_XB;
 
@@ -124,6 +125,11 @@ public:
     bool prepareSavePanel(platform::SavePanelRequest& request) override;
     void savePanelDidAnswer(const platform::SavePanelAnswer& answer) override;
     void makeWindowControllers() override;
+
+    // Takes the buttons and links of a legacy code window: read-only and earlier file bytes are
+    // dropped, and the document has the type "Code window 2" and no file, so it is saved under a
+    // new name. Whether the conversion worked (the error is not filled).
+    bool f_loadFromLegacyCodeWindow(const Code_Input_class__* window, CFErrorRef* error);
 
     // Sets the default lead time to 0 for "p_defaultLeadTime"; false for any other key.
     bool setNilValueForKey(CFStringRef key);

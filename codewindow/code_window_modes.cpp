@@ -1,4 +1,5 @@
 #include "codewindow/code_window_controller.h"
+#include "codewindow/label_coding_targets.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"
@@ -170,7 +171,8 @@ bool CodeWindowController_XB::prv_startCodeModeForOldMode(CodeWindowMode_XB)
 bool CodeWindowController_XB::prv_startLabelModeForOldMode(CodeWindowMode_XB)
 {
     prv_pauseMovies();
-    prv_setCodingTarget(nullptr);
+    const auto target = CFRef<LabelCodingTarget_XB*>::adopt(LabelCodingTarget_XB::init());
+    prv_setCodingTarget(target.get());
     return true;
 }
 
@@ -185,7 +187,8 @@ bool CodeWindowController_XB::prv_startEditModeForOldMode(CodeWindowMode_XB)
 
 bool CodeWindowController_XB::prv_startReportModeForOldMode(CodeWindowMode_XB)
 {
-    prv_setCodingTarget(nullptr);
+    const auto target = CFRef<XBReportModeCodingTarget*>::adopt(XBReportModeCodingTarget::init());
+    prv_setCodingTarget(target.get());
     return true;
 }
 
@@ -201,7 +204,7 @@ void CodeWindowController_XB::prv_makeAndSetAndBeginCodeCodingTarget(bool captur
 }
 
 // A target turns coding on, none turns it off.
-void CodeWindowController_XB::prv_setCodingTarget(CodeCodingTarget_XB* target)
+void CodeWindowController_XB::prv_setCodingTarget(CodeAreaControlCodingTarget_XB* target)
 {
     CodeAreaControl_XB* area = p_codeArea();
     if (!area)

@@ -47,6 +47,9 @@ constexpr ToolbarItem kItems[] = {
     {"settings", "Settings", "icon-settings", "prv_showSettingsSheet:", 0},
     {"massRename", "Batch Rename", "icon-batch-rename", "prv_massRenameButtons:", 0},
     {"execute", "Execute", "icon-execute", "prv_executeScripts:", 0},
+    {"codeReportExport", "Report", "playerReport", "prv_exportCodeReport:", 0},
+    {"exportLabels", "Label Tree", "icon-labels", "prv_exportLabels:", 0},
+    {"htmlExport", "Share", "icon-share-code", "prv_showHTMLExport:", 0},
 };
 
 CFRef<CFStringRef> cfString(const std::string& text)

@@ -231,7 +231,7 @@ Code_Input_class__* Create_New_Code_Input_Window(bool hidden)
     return &window->model();
 }
 
-SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__** made)
+SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__** made, bool tellUser)
 {
     if (made)
         *made = nullptr;
@@ -240,7 +240,8 @@ SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__**
     platform::FileReadFailure failure = platform::FileReadFailure::none;
     const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kCodeInputMaxFileBytes, &failure, mayBeCodeInputFile));
     if (!data) {
-        Tell_File_Not_Opened(path, File_Error_Reason(platform::errorNumberOf(failure)).get());
+        if (tellUser)
+            Tell_File_Not_Opened(path, File_Error_Reason(platform::errorNumberOf(failure)).get());
         return platform::errorNumberOf(failure);
     }
     FSIORefNum file = 0;
@@ -255,11 +256,12 @@ SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__**
     FS_Close_File(file);
     if (end == CodeInputReadEnd::notCodeInputFile || result != 0) {
         window->close();
-        Tell_File_Not_Opened(path, result == 0 ? PSTR("This is not a code input file.")
-                                               : PSTR("A section names a button that does not exist."));
+        if (tellUser)
+            Tell_File_Not_Opened(path, result == 0 ? PSTR("This is not a code input file.")
+                                                   : PSTR("A section names a button that does not exist."));
         return result == 0 ? -1 : result;
     }
-    if (end == CodeInputReadEnd::cutShort)
+    if (end == CodeInputReadEnd::cutShort && tellUser)
         Tell_File_Opened_In_Part(path, PSTR("The file ends early or is damaged; the buttons read before that are shown."));
     model->c_file_path = path;
     setTitleFromFile(window, path);

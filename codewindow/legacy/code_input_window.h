@@ -16,8 +16,8 @@ Code_Input_class__* Create_New_Code_Input_Window(bool hidden);
 // stopped early, which the user is told opened in part), -1 when the file is open in a window
 // already, is no code input file or no window could be made, the system error when the file
 // cannot be read, -99 or -97 when a section names a button that does not exist (the window is
-// then closed). The user is told why a file was refused.
-SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__** made = nullptr);
+// then closed). Unless tellUser is false, the user is told why a file was refused or opened in part.
+SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__** made = nullptr, bool tellUser = true);
 // File > Open of a legacy code window file: the window shows, in code mode, and comes to the
 // front (a window already showing the file comes to the front). 0 when a window shows the file,
 // 1 otherwise.

@@ -93,6 +93,18 @@ CGImageRef CGImageCreateWithPNGDataProvider(CGDataProviderRef source, const doub
     return pixels.isNull() ? nullptr : new CGImage(std::move(pixels));
 }
 
+CFDataRef CGImageCreatePNGData(CGImageRef image)
+{
+    if (!image || image->image.isNull())
+        return nullptr;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image->image.save(&buffer, "PNG"))
+        return nullptr;
+    return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size());
+}
+
 CGImageRef CGImageRetain(CGImageRef image)
 {
     if (image)

@@ -36,6 +36,9 @@ void CGDataProviderRelease(CGDataProviderRef provider);
 // interpolation and intent are accepted and ignored.
 CGImageRef CGImageCreateWithPNGDataProvider(CGDataProviderRef source, const double* decode, bool shouldInterpolate,
                                             CGColorRenderingIntent intent);
+// The image encoded as PNG (a new object, released by the caller); null for a null image or when
+// it cannot be encoded. The same pixels always give the same bytes. Any thread.
+CFDataRef CGImageCreatePNGData(CGImageRef image);
 CGImageRef CGImageRetain(CGImageRef image);
 void CGImageRelease(CGImageRef image);
 std::size_t CGImageGetWidth(CGImageRef image);    // 0 for null

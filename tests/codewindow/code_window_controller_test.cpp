@@ -131,18 +131,19 @@ TEST_F(CodeWindowControllerTest, ModesMakeAndDropTheirCodingTargets)
         CodeWindowMode_XB after;
         bool codeTarget;
         bool captureTime;
+        bool coding;   // label and report mode code through targets that make no instances
     };
     const Case cases[] = {
-        {"code", CodeWindowModeCode_XB, 0, true, CodeWindowModeCode_XB, true, false},
-        {"code again", CodeWindowModeCode_XB, 0, true, CodeWindowModeCode_XB, true, false},
-        {"capture without a recording", CodeWindowModeCapture_XB, 0, false, CodeWindowModeCode_XB, true, false},
-        {"edit", CodeWindowModeEdit_XB, 0, true, CodeWindowModeEdit_XB, false, false},
-        {"capture while recording", CodeWindowModeCapture_XB, 1, true, CodeWindowModeCapture_XB, true, true},
-        {"code while recording, coding not allowed", CodeWindowModeCode_XB, 1, false, CodeWindowModeCapture_XB, true, true},
-        {"label", CodeWindowModeLabel_XB, 0, true, CodeWindowModeLabel_XB, false, false},
-        {"report", CodeWindowModeReport_XB, 0, true, CodeWindowModeReport_XB, false, false},
-        {"no such mode", 7, 0, false, CodeWindowModeReport_XB, false, false},
-        {"edit again", CodeWindowModeEdit_XB, 0, true, CodeWindowModeEdit_XB, false, false},
+        {"code", CodeWindowModeCode_XB, 0, true, CodeWindowModeCode_XB, true, false, true},
+        {"code again", CodeWindowModeCode_XB, 0, true, CodeWindowModeCode_XB, true, false, true},
+        {"capture without a recording", CodeWindowModeCapture_XB, 0, false, CodeWindowModeCode_XB, true, false, true},
+        {"edit", CodeWindowModeEdit_XB, 0, true, CodeWindowModeEdit_XB, false, false, false},
+        {"capture while recording", CodeWindowModeCapture_XB, 1, true, CodeWindowModeCapture_XB, true, true, true},
+        {"code while recording, coding not allowed", CodeWindowModeCode_XB, 1, false, CodeWindowModeCapture_XB, true, true, true},
+        {"label", CodeWindowModeLabel_XB, 0, true, CodeWindowModeLabel_XB, false, false, true},
+        {"report", CodeWindowModeReport_XB, 0, true, CodeWindowModeReport_XB, false, false, true},
+        {"no such mode", 7, 0, false, CodeWindowModeReport_XB, false, false, true},
+        {"edit again", CodeWindowModeEdit_XB, 0, true, CodeWindowModeEdit_XB, false, false, false},
     };
     addButton(CFSTR("Goal"));
     const ScopedPreference allowCoding(CFSTR("Capture"), CFSTR("allow_coding"), false);
@@ -152,7 +153,7 @@ TEST_F(CodeWindowControllerTest, ModesMakeAndDropTheirCodingTargets)
         EXPECT_EQ(controller_->switchToMode_affectFrontTimeline(c.mode, false), c.switched) << c.what;
         EXPECT_EQ(controller_->p_mode(), c.after) << c.what;
         EXPECT_EQ(codeTarget() != nullptr, c.codeTarget) << c.what;
-        EXPECT_EQ(controller_->p_codeArea()->p_isCoding(), c.codeTarget) << c.what;
+        EXPECT_EQ(controller_->p_codeArea()->p_isCoding(), c.coding) << c.what;
         if (codeTarget())
             EXPECT_EQ(codeTarget()->p_useCaptureTimeInsteadOfTimelineTime(), c.captureTime) << c.what;
     }

@@ -313,15 +313,15 @@ TEST_F(CodeWindowDocumentTest, ADamagedFileIsRefusedWithItsMessage)
               "created by an incompatible version of the software.");
 }
 
-TEST_F(CodeWindowDocumentTest, OlderFormatFilesAreRefusedForNow)
+TEST_F(CodeWindowDocumentTest, AnOlderFormatFileThatIsNoCodeInputFileIsRefusedOnce)
 {
     const fs::path path = folder_ / "old.CWcode";
     std::ofstream(path, std::ios::binary) << "old";
     EXPECT_EQ(NSDocumentController::sharedDocumentController()->openDocumentWithContentsOfURL(fileURL(path).get(), false),
               nullptr);
     ASSERT_EQ(prompts_.shown().size(), 1u);
-    EXPECT_NE(prompts_.shown()[0].alert.informativeText.find("older format"), std::string::npos);
-    EXPECT_EQ(prompts_.shown()[0].alert.informativeText.rfind("The document \"old.CWcode\" could not be opened. ", 0), 0u);
+    EXPECT_EQ(prompts_.shown()[0].alert.messageText, "Failed to open file");
+    EXPECT_EQ(prompts_.shown()[0].alert.informativeText, "An error occurred while trying to locate the file.");
 }
 
 TEST_F(CodeWindowDocumentTest, AReadOnlyCopyLeavesTheWritableDocumentAtItsFile)

@@ -2,6 +2,7 @@
 // each), the matrix item's source and the execute item's validation.
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/scripting/script_manager.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/menu.h"
@@ -97,3 +98,46 @@ TEST_F(CodeWindowToolbar, ExecuteStaysDisabledUntilTheScriptsHaveFinished)
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of a labels list as "group|label", empty cells carried down.
+std::vector<std::string> listRows(WindowRef list)
+{
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(list);
+    std::vector<std::string> rows;
+    for (SInt32 row = 1; sheet && row <= sheet->c_nu_Rows; ++row) {
+        std::string line;
+        for (SInt32 column = 1; column <= sheet->c_nu_Columns; ++column) {
+            const auto cell = CFRef<CFStringRef>::adopt(
+                sheet->Get_Cell_as_cfString___but_if_EMPTY_then_search_upwards_in_column_until_a_cell_with_text_is_found(column, row));
+            line += (column > 1 ? "|" : "") + (cell ? CFStringToUTF8(cell.get()) : std::string());
+        }
+        if (line.find_first_not_of('|') != std::string::npos)
+            rows.push_back(line);
+    }
+    return rows;
+}
+
+TEST_F(CodeWindowToolbar, TheLabelTreeItemListsTheLabelButtonsOnceWithTheirGroups)
+{
+    addButton(CFSTR("Shot"), CWButtonType_Code, CGRectMake(0, 0, 100, 32));
+    CWButton* left = addButton(CFSTR("Left"), CWButtonType_Label, CGRectMake(0, 50, 100, 32));
+    left->setP_secondaryName(CFSTR("Side"));
+    addButton(CFSTR("Right"), CWButtonType_Label, CGRectMake(0, 100, 100, 32))->setP_secondaryName(CFSTR("Side"));
+    addButton(CFSTR("Left"), CWButtonType_Label, CGRectMake(0, 150, 100, 32))->setP_secondaryName(CFSTR("Side"));
+    ASSERT_TRUE(item("exportLabels")->performClick());
+    WindowRef all = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_LabelsList);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(listRows(all), (std::vector<std::string>{"Side|Left", "Side|Right"}));
+
+    select({left});
+    const WindowRef selected = controller_->prv_exportLabelButtons();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(listRows(selected), (std::vector<std::string>{"Side|Left"}));
+    for (WindowRef list : {all, selected})
+        delete SPREAD_SHEET_class__::of(list);
+}
+
+}  // namespace
+
