@@ -22,6 +22,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "timeline/documents/legacy_timeline_writer.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/messages.h"
@@ -150,6 +151,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         openUntitledCodeWindowDocument(sender);
     else if (name == "createNewMoviePackage:")
         KQNewMoviePackage();
+    else if (name == "saveTimelineAsVersion54:")
+        Save_Timeline_as_version_5_4();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "showAboutWindow:")
