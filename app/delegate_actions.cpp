@@ -23,6 +23,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "timeline/documents/legacy_timeline_writer.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/messages.h"
@@ -153,6 +154,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         KQNewMoviePackage();
     else if (name == "convertLegacyCodeWindow:")
         KQConvertFrontLegacyCodeWindow();
+    else if (name == "saveTimelineAsVersion54:")
+        Save_Timeline_as_version_5_4();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "showAboutWindow:")

@@ -143,6 +143,7 @@ constexpr Entry kFileItemsAfterNew[] = {
     {"Save as...", Kind::menu, "S", "saveDocumentAs:"},
     {"Save as standalone package..."},
     {"Save as reference package..."},
+    {"Save timeline as version 5.4", Kind::text, "", "saveTimelineAsVersion54:", "File menu item title"},
     kSeparator,
     {"Make movie from folder of movies..."},
     {"Make text movie..."},

@@ -20,12 +20,14 @@
 #include "core/flags.h"
 #include "core/numeric.h"
 #include "core/time.h"
+#include "platform/appkit/package_folders.h"
 #include "platform/appkit/system_profile.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
+#include "timeline/documents/movie_packages.h"
 #include "ui/screen_updates.h"
 #include "ui/translation.h"
 #include "ui/window_layouts.h"
@@ -136,6 +138,7 @@ SInt32 startup_application()
 void Initialise_common_early()
 {
     NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("ApplePersistenceIgnoreState"));
+    platform::setPackageFolderExtensions(PACKAGE__Folder_Extensions());
 }
 
 void Initialise_common_Late()

@@ -4,12 +4,15 @@
 
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/spreadsheet/package_saving.h"
+#include "codewindow/legacy/code_input_file.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/cf_strings.h"
 #include "core/console.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/window_types.h"
+#include "diagnostics/activity_log.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_opening.h"
@@ -39,10 +42,19 @@ constexpr std::array kOwnCreators{code("QDRN"), code("ZARE"), code("YLWQ"), code
 constexpr std::array kTimelineTypes{code("TIR1"), code("TIR2"), code("TIR3"), code("TIM1"),
                                     code("TIM2"), code("TIM3"), code("TEXT")};
 
+// Legacy code window files.
+constexpr std::array kCodeInputTypes{code("INPU"), code("INP4"), code("INP5"), code("INP6")};
+
 template <std::size_t N>
 bool oneOf(const std::array<OSType, N>& codes, OSType value)
 {
     return std::find(codes.begin(), codes.end(), value) != codes.end();
+}
+
+void logActivity(const std::string& line)
+{
+    if (KQLogActivity::allow_logging())
+        KQLogActivity::KQLogToFile(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(line)).get());
 }
 
 // The file system path of a document's URL string, or null.
@@ -137,9 +149,43 @@ bool Is_Timeline_File(const FSRef* file)
            FILE__Extension_is(file, CFSTR("cd"), kCFCompareCaseInsensitive);
 }
 
+DiskDocumentKind Disk_Document_Kind(const FSRef* file)
+{
+    FSCatalogInfo info{};
+    const bool codes = FSGetCatalogInfo(file, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) == noErr;
+    const bool own = codes && (info.finderInfo.fileCreator == g_APP_CREATOR || oneOf(kOwnCreators, info.finderInfo.fileCreator));
+    const OSType type = codes ? info.finderInfo.fileType : 0;
+    const std::string chosen = CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file));
+    const std::string parent = chosen.substr(0, chosen.rfind('/'));
+    const auto extensionIs = [file](CFStringRef extension) {
+        return FILE__Extension_is(file, extension, kCFCompareCaseInsensitive) != 0;
+    };
+    if (extensionIs(CFSTR("GZmatx")))
+        return DiskDocumentKind::matrix;
+    if (SPREADSHEET__Is_Package_Path(chosen) || SPREADSHEET__Is_Package_Path(parent))
+        return DiskDocumentKind::multiCell;
+    if (Is_Timeline_File(file))
+        return DiskDocumentKind::timeline;
+    if (extensionIs(CFSTR("TLshare")))
+        return DiskDocumentKind::share;
+    if (FILE__Is_a_MOVIE_Package__1003(file))
+        return DiskDocumentKind::moviePackage;
+    if (extensionIs(CFSTR("xml")))
+        return DiskDocumentKind::xmlEditList;
+    if ((own && oneOf(kCodeInputTypes, type)) || CODE_INPUT__Is_Code_Input_File_Name(chosen))
+        return DiskDocumentKind::codeInput;
+    if ((own && type == code("mOrg")) || extensionIs(CFSTR("GZmOrg")))
+        return DiskDocumentKind::organiser;
+    if ((own && type == code("Stxt")) || extensionIs(CFSTR("GZtxt")))
+        return DiskDocumentKind::text;
+    return DiskDocumentKind::movie;
+}
+
 SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
 {
     alreadyOpen = 0;
+    NSString* path = file ? FILE__Copy_FSRef_to_NSString(file) : nullptr;
+    logActivity(std::string("Open file: ") + CFStringToUTF8(path));
     if (!file || !Does_File_or_Folder_Exist(file))
         return 0;
     if (WindowRef shown = windowShowing(file)) {
@@ -148,32 +194,47 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         Show_cStr("File already open.", 1);
         return 0;
     }
-    if (FILE__Extension_is(file, CFSTR("GZmatx"), kCFCompareCaseInsensitive)) {
+    bool recent = true;
+    switch (Disk_Document_Kind(file)) {
+    case DiskDocumentKind::matrix:
         openMatrixFile(file, alreadyOpen);
-        return 0;
+        recent = false;
+        break;
+    case DiskDocumentKind::multiCell: {
+        const std::string chosen = CFStringToUTF8(path);
+        Open_MULTI_CELL_Package(SPREADSHEET__Is_Package_Path(chosen) ? chosen : chosen.substr(0, chosen.rfind('/')));
+        recent = false;
+        break;
     }
-    // A spreadsheet package, also when a file inside it was chosen.
-    const std::string chosen = CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file));
-    if (const std::string parent = chosen.substr(0, chosen.rfind('/')); SPREADSHEET__Is_Package_Path(chosen) ||
-                                                                       SPREADSHEET__Is_Package_Path(parent)) {
-        Open_MULTI_CELL_Package(SPREADSHEET__Is_Package_Path(chosen) ? chosen : parent);
-        return 0;
-    }
-    if (Is_Timeline_File(file))
+    case DiskDocumentKind::timeline:
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
-    else if (FILE__Extension_is(file, CFSTR("TLshare"), kCFCompareCaseInsensitive))
+        break;
+    case DiskDocumentKind::share:
         TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(file);
-    else if (FILE__Is_a_MOVIE_Package__1003(file) && !TIMELINE_SHARE__Open_Package_Being_Recorded(file))
-        openPackageTimeline(file);
-    else if (FILE__Extension_is(file, CFSTR("xml"), kCFCompareCaseInsensitive))
-        KQOpenXML(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(file)));
-    else if (FILE__Extension_is(file, CFSTR("GZmOrg"), kCFCompareCaseInsensitive))
+        break;
+    case DiskDocumentKind::moviePackage:
+        if (!TIMELINE_SHARE__Open_Package_Being_Recorded(file))
+            openPackageTimeline(file);
+        break;
+    case DiskDocumentKind::xmlEditList:
+        KQOpenXML(CFStringToUTF8(path));
+        break;
+    case DiskDocumentKind::codeInput:
+        Open_Code_Input_file(CFStringToUTF8(path));
+        break;
+    case DiskDocumentKind::organiser:
         Open_Movie_Organiser_File(file);
-    else if (FILE__Extension_is(file, CFSTR("GZtxt"), kCFCompareCaseInsensitive)) {
-        if (!MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr))
-            return 0;   // refused, and the user told why: not a recent item
-    } else if (NSString* path = FILE__Copy_FSRef_to_NSString(file))
-        MOVIE_DISPLAY__Open_Movie_File(path);
-    OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
+        break;
+    case DiskDocumentKind::text:
+        recent = MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr) != nullptr;   // refused: told why
+        break;
+    case DiskDocumentKind::movie:
+        if (path)
+            MOVIE_DISPLAY__Open_Movie_File(path);
+        break;
+    }
+    if (recent)
+        OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
+    logActivity("open file - finish up");
     return 0;
 }

@@ -14,7 +14,17 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/types.h"
 
-// Opens the file. alreadyOpen is set to 1 when a window already showed it, else 0. A file that
+// What a file from disk is, by its type and creator codes and its extension, tried in this order:
+// matrix ("GZmatx", any case); multi-cell package (the package or a file directly inside it);
+// timeline; shared capture timeline ("TLshare", any case); movie package; XML edit list ("xml", any
+// case); legacy code window (an own creator with type "INPU", "INP4", "INP5" or "INP6", or a code
+// window extension); movie organiser (own creator and type "mOrg", or "GZmOrg"); text (own creator
+// and type "Stxt", or "GZtxt"); anything else is offered as a movie.
+enum class DiskDocumentKind { matrix, multiCell, timeline, share, moviePackage, xmlEditList, codeInput, organiser, text, movie };
+DiskDocumentKind Disk_Document_Kind(const FSRef* file);
+
+// Opens the file as its kind says; with activity logging on, "Open file: " and its path, then
+// "open file - finish up", are logged. alreadyOpen is set to 1 when a window already showed it, else 0. A file that
 // does not exist opens nothing. Always 0.
 SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen);
 

@@ -5,6 +5,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/package_folders.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -14,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,6 +36,31 @@
 #include <functional>
 
 namespace platform {
+
+namespace {
+
+std::vector<std::string>& packageFolderExtensions()
+{
+    static std::vector<std::string> extensions;
+    return extensions;
+}
+
+}  // namespace
+
+void setPackageFolderExtensions(std::vector<std::string> extensions)
+{
+    packageFolderExtensions() = std::move(extensions);
+}
+
+bool isPackageFolderPath(const std::string& path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return false;
+    const std::vector<std::string>& extensions = packageFolderExtensions();
+    return std::find(extensions.begin(), extensions.end(), name.substr(dot + 1)) != extensions.end();
+}
 
 namespace {
 
@@ -340,10 +367,20 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     if (!request.directory.empty())
         dialog.setDirectory(QString::fromStdString(request.directory));
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
+    // Opening a package folder chooses it, and the panel stays in the package's folder.
+    QString package;
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &package](const QString& entered) {
+        if (!package.isEmpty() || !isPackageFolderPath(bytesOfShownPath(entered)))
+            return;
+        package = entered;
+        dialog.setDirectory(QFileInfo(entered).absolutePath());
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+    });
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool accepted =
+        dialog.exec() == QDialog::Accepted && (!package.isEmpty() || !dialog.selectedFiles().isEmpty());
     center->removeObserver(closing);
 
     OpenPanelAnswer answer;
@@ -351,7 +388,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     answer.directory = dialog.directory().absolutePath().toStdString();
     if (accepted) {
         answer.confirmed = true;
-        answer.path = bytesOfShownPath(dialog.selectedFiles().front());
+        answer.path = bytesOfShownPath(package.isEmpty() ? dialog.selectedFiles().front() : package);
     }
     return answer;
 }

@@ -14,6 +14,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
+#include "support/timeline_documents.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/open_timelines.h"
 #include "timeline/model/time_line.h"
@@ -28,19 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeTimeline(const fs::path& path)
-{
-    Time_Line__ made;
-    made.AddNRows(1);
-    made.Add_Instance(1, 1, 2, 0, 0);
-    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
-}
 
 class DocumentWindowsTest : public testing::Test {
 protected:
@@ -94,8 +82,8 @@ protected:
 TEST_F(DocumentWindowsTest, VisibleTimelinesAreRememberedAndOpenAgainAtStart)
 {
     const fs::path first = folder_.path() / "Game one.TLcodes", second = folder_.path() / "Ré two.TLcodes";
-    writeTimeline(first);
-    writeTimeline(second);
+    testsupport::writeOneInstanceTimeline(first);
+    testsupport::writeOneInstanceTimeline(second);
     Time_Line__* a = open(first);
     Time_Line__* b = open(second);
     ASSERT_TRUE(a && b);
@@ -141,10 +129,10 @@ TEST_F(DocumentWindowsTest, LegacyCodeWindowsAreRememberedByTheirFile)
 TEST_F(DocumentWindowsTest, OpenAllTimelinesSkipsBackupsAndLinks)
 {
     const fs::path root = folder_.path() / "Season";
-    writeTimeline(root / "a.TLcodes");
-    writeTimeline(root / "Round 2" / "game.tlcodes");
-    writeTimeline(root / "BACKUP folder" / "old.TLcodes");
-    writeTimeline(folder_.path() / "Elsewhere" / "far.TLcodes");
+    testsupport::writeOneInstanceTimeline(root / "a.TLcodes");
+    testsupport::writeOneInstanceTimeline(root / "Round 2" / "game.tlcodes");
+    testsupport::writeOneInstanceTimeline(root / "BACKUP folder" / "old.TLcodes");
+    testsupport::writeOneInstanceTimeline(folder_.path() / "Elsewhere" / "far.TLcodes");
     fs::create_directory_symlink(folder_.path() / "Elsewhere", root / "linked");
     fs::create_directory_symlink(root, root / "Round 2" / "loop");
     std::ofstream(root / "notes.txt") << "not a timeline";

@@ -13,6 +13,7 @@
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
 #include "support/scoped_preference.h"
+#include "support/timeline_documents.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
@@ -80,16 +81,6 @@ double seconds(Movie movie)
     return static_cast<double>(GetMovieTime(movie, nullptr)) / GetMovieTimeScale(movie);
 }
 
-std::vector<Time_Line__*> timelines()
-{
-    std::vector<Time_Line__*> found;
-    for (NSWindow* window : NSWindow::windows()) {
-        if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
-            found.push_back(timeline);
-    }
-    return found;
-}
-
 class CompleteOpening : public testing::Test {
 protected:
     CompleteOpening()
@@ -104,7 +95,7 @@ protected:
 
     ~CompleteOpening() override
     {
-        for (Time_Line__* timeline : timelines())
+        for (Time_Line__* timeline : testsupport::openTimelines())
             delete timeline;
         NSDocumentController::sharedDocumentController()->clearRecentDocuments();
         platform::setScreenService(nullptr);
@@ -396,7 +387,7 @@ TEST_F(CompleteOpening, AFileThatIsNoTimelineLeavesNoWindow)
         EXPECT_EQ(open(junk, kTimelineFileNotRead), nullptr);
     }
     NSNotificationCenter::defaultCenter()->removeObserver(token);
-    EXPECT_TRUE(timelines().empty());
+    EXPECT_TRUE(testsupport::openTimelines().empty());
     EXPECT_EQ(NSWindow::windows().size(), windowsBefore);
     EXPECT_FALSE(closed.empty());
     for (const auto& window : closed)
@@ -407,15 +398,15 @@ TEST_F(CompleteOpening, FileOpenRoutesATimelineFileToItsWindowsWithItsMovie)
 {
     const fs::path file = timelineFile("Match.TLcodes", true);
     KQApplicationDelegateActions::shared()->openDocumentAtURL(fileURL(file).get());
-    ASSERT_EQ(timelines().size(), 1u);
-    Time_Line__* timeline = timelines().front();
+    ASSERT_EQ(testsupport::openTimelines().size(), 1u);
+    Time_Line__* timeline = testsupport::openTimelines().front();
     EXPECT_EQ(timeline->count_number_of_instances_in_timeline(), 1);
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
     EXPECT_DOUBLE_EQ(timeline->movie_duration, 10);
 
     // Opening it again brings its window forward instead, and the file is a recent document.
     KQApplicationDelegateActions::shared()->openDocumentAtURL(fileURL(file).get());
-    EXPECT_EQ(timelines().size(), 1u);
+    EXPECT_EQ(testsupport::openTimelines().size(), 1u);
     const auto recent = CFRef<CFArrayRef>::adopt(NSDocumentController::sharedDocumentController()->recentDocumentURLs());
     ASSERT_GE(CFArrayGetCount(recent.get()), 1);
     EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(recent.get(), 0), fileURL(file).get()));
@@ -464,20 +455,8 @@ TEST_F(CompleteOpening, FilesAreTimelinesByTheirCodesOrTheirExtension)
     SInt32 alreadyOpen = 1;
     EXPECT_EQ(Open_File_From_Disk(&match, alreadyOpen), 0);
     EXPECT_EQ(alreadyOpen, 0);
-    ASSERT_EQ(timelines().size(), 1u);
-    EXPECT_GT(timelines().front()->Number_Code_Rows(), 0);
-}
-
-void runCommand(SInt32 number)
-{
-    for (const MenuCommandRow& row : MENU_MAIN__Command_Table()) {
-        if (row.number == number) {
-            ASSERT_NE(row.handler, nullptr);
-            row.handler();
-            return;
-        }
-    }
-    FAIL() << "no command " << number;
+    ASSERT_EQ(testsupport::openTimelines().size(), 1u);
+    EXPECT_GT(testsupport::openTimelines().front()->Number_Code_Rows(), 0);
 }
 
 constexpr SInt32 kSaveCommand = 11;
@@ -494,14 +473,14 @@ TEST_F(CompleteOpening, SaveAndSaveAsFromTheMenuWriteTheFrontTimeline)
 
     // With its movie window in front, Save writes the timeline the movie belongs to.
     timeline->Get_Source_Movie_Class()->ns_window->makeKeyAndOrderFront();
-    runCommand(kSaveCommand);
+    testsupport::runMenuCommand(kSaveCommand);
     const FSRef saved = refOf(file);
     EXPECT_EQ(timeline::Open_Timeline_File(&saved)->count_number_of_instances_in_timeline(), 2);
 
     const fs::path copy = folder_ / "Copy.TLcodes";
     testsupport::scriptedPrompts().queueSavePanelAnswer({true, copy.string(), false});
     timeline->Add_Instance(1, 6, 7, 0, 0);
-    runCommand(kSaveAsCommand);
+    testsupport::runMenuCommand(kSaveAsCommand);
     ASSERT_TRUE(fs::exists(copy));
     const FSRef copied = refOf(copy);
     EXPECT_EQ(timeline::Open_Timeline_File(&copied)->count_number_of_instances_in_timeline(), 3);
@@ -512,13 +491,13 @@ TEST_F(CompleteOpening, CancellingTheLinkDialogClosesOnlyANewEmptyTimeline)
 {
     auto& prompts = testsupport::scriptedPrompts();
     prompts.queueOpenPanelAnswer({false, ""});
-    runCommand(kNewTimelineCommand);
-    EXPECT_TRUE(timelines().empty()) << "a new timeline without a movie goes";
+    testsupport::runMenuCommand(kNewTimelineCommand);
+    EXPECT_TRUE(testsupport::openTimelines().empty()) << "a new timeline without a movie goes";
 
     prompts.queueOpenPanelAnswer({true, movie_.string()});
-    runCommand(kNewTimelineCommand);
-    ASSERT_EQ(timelines().size(), 1u);
-    Time_Line__* linked = timelines().front();
+    testsupport::runMenuCommand(kNewTimelineCommand);
+    ASSERT_EQ(testsupport::openTimelines().size(), 1u);
+    Time_Line__* linked = testsupport::openTimelines().front();
     EXPECT_EQ(linked->Number_Code_Rows(), 1);
     EXPECT_NE(linked->Get_Source_Movie_Class(), nullptr);
     double start = -1, play = -1, end = -1;   // the new timeline shows the whole movie
@@ -616,7 +595,7 @@ TEST_F(CompleteOpening, AMovieThatMovedIsToldOnOpeningAndTheAnalystMayLocateIt)
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
     EXPECT_TRUE(timeline->Get_Source_Movie_Class()->ns_window->isVisible());
     EXPECT_EQ(timeline->changed_since_save, 1);
-    runCommand(kSaveCommand);
+    testsupport::runMenuCommand(kSaveCommand);
     EXPECT_NE(linkedMoviePath(file).find("/away/Moved.mov"), std::string::npos);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
@@ -628,7 +607,7 @@ TEST_F(CompleteOpening, LinkMovieCommandLinksTheChosenMovieToTheFrontTimeline)
     auto& prompts = testsupport::scriptedPrompts();
     prompts.reset();
     prompts.queueOpenPanelAnswer({true, movie_.string()});
-    runCommand(kLinkMovieCommand);
+    testsupport::runMenuCommand(kLinkMovieCommand);
     EXPECT_TRUE(told().empty());
     EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
@@ -669,8 +648,8 @@ TEST_F(CompleteOpening, SavedTimelinesJoinTheRecentDocumentsToldApartByTheirFold
     const fs::path other = folder_ / "Week 2" / "Match.TLcodes";
     fs::create_directories(other.parent_path());
     testsupport::scriptedPrompts().queueSavePanelAnswer({true, other.string(), false});
-    runCommand(kSaveAsCommand);
-    runCommand(kSaveCommand);
+    testsupport::runMenuCommand(kSaveAsCommand);
+    testsupport::runMenuCommand(kSaveCommand);
 
     std::vector<std::string> titles;
     const auto shown = CFRef<CFArrayRef>::adopt(documents->recentDocumentTitles());

@@ -2,7 +2,6 @@
 #include "timeline/documents/empty_package.h"
 
 #include "core/file_extensions.h"
-#include "core/file_name_rules.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/translation.h"
@@ -13,6 +12,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "movie/movie_reference_file.h"
 #include "timeline/documents/save_panels.h"
+#include "timeline/documents/unique_names.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"
 
@@ -34,7 +34,6 @@ namespace fs = std::filesystem;
 constexpr const char* kMoviePackageExtension = "WQpkg";
 constexpr const char* kMovieDataFolder = "MOVIE DATA folder";
 constexpr Rect kEmptyMovieBox{0, 0, 240, 320};
-constexpr SInt32 kLastIndex = 19999;
 constexpr SInt32 kScreenUpdateNests = 10;
 
 CFRef<CFStringRef> cfText(const std::string& utf8)
@@ -116,18 +115,9 @@ std::string lastPanelFolder()
 // The name, its index in brackets changed until nothing of that name is in the folder.
 std::string uniqueName(const std::string& folder, const std::string& name)
 {
-    std::error_code failure;
-    if (folder.empty() || !fs::exists(fs::path(folder) / name, failure))
-        return name;
-    for (SInt32 index = 2; index <= kLastIndex; ++index) {
-        const auto candidate = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfText(name).get()));
-        if (FILE__file_name__replace_index_inside_brackets_with_count(candidate.get(), index) != 0)
-            break;
-        const std::string text = CFStringToUTF8(candidate.get());
-        if (!fs::exists(fs::path(folder) / text, failure))
-            return text;
-    }
-    return name;
+    const auto unique = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfText(name).get()));
+    FILE__Get_UNIQUE_file_name_by_changing_INDEX_if_file_already_exists__1009(cfText(folder).get(), unique.get());
+    return CFStringToUTF8(unique.get());
 }
 
 // Makes the package whole in a private folder beside its place and moves it there, replacing what

@@ -14,8 +14,7 @@
 namespace {
 
 constexpr const char* kAcceptedHeaderWords[] = {"QuillMatch", "RavelStone", "Brindlecast", "Video"};
-constexpr std::string_view kLabelsDescription =
-    "xLabel data format - label type, then data eg string type, then string, for vectors - include 3 values";
+constexpr std::string_view kLabelsDescription = kLegacyLabelsDescription;
 constexpr unsigned char kETX = 3;
 
 constexpr const char* kTooLarge = "This timeline file is too large to open.";
@@ -626,8 +625,13 @@ private:
             return Stop::section;
         SInt32 row = 0;
         do {
-            if (!integer(row))
+            // The closing line ends the section, also when it lists no row at all.
+            std::string number;
+            if (!field(number))
                 return Stop::section;
+            if (equalIgnoringCase(number, "</row names CF>"))
+                return Stop::none;
+            row = std::atoi(number.c_str());
             CFRef<CFStringRef> name = unicodeString();
             skipLine();
             if (row >= 1 && row <= static_cast<SInt32>(text_.rows.size()))

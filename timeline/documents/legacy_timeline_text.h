@@ -19,12 +19,17 @@
 #include "core/text_file_primitives.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Time_Line__;
 
 // The newest format version written; the older layout without the information block is 8.
 inline constexpr double kLegacyTimelineVersion = 10;
+
+// The description that ends the labels section's title line.
+inline constexpr std::string_view kLegacyLabelsDescription =
+    "xLabel data format - label type, then data eg string type, then string, for vectors - include 3 values";
 
 // True when the header field holds one of the header words of the format.
 bool Is_Legacy_Timeline_Header(const std::string& field);
@@ -56,6 +61,7 @@ struct Legacy_Timeline_Row {
     std::vector<Legacy_Timeline_Instance> instances;
     CFRef<CFStringRef> unicode_name;
     std::string unique_ID;
+    std::vector<std::string> deleted_unique_IDs;   // written after the live ones; never read back
 };
 
 // One label of the label path section: the path of a label of one instance.

@@ -8,6 +8,7 @@
 #include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/window_closing.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/window_groups.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/window_kind.h"

@@ -1,0 +1,68 @@
+// What a file from disk opens as: its type and creator codes first where they say, then its
+// extension, compared exactly or in any letter case as each kind asks.
+#include "documents/documents_from_disk.h"
+
+#include "core/file_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr OSType code(const char (&t)[5])
+{
+    return static_cast<OSType>(static_cast<UInt8>(t[0])) << 24 | static_cast<OSType>(static_cast<UInt8>(t[1])) << 16 |
+           static_cast<OSType>(static_cast<UInt8>(t[2])) << 8 | static_cast<OSType>(static_cast<UInt8>(t[3]));
+}
+
+TEST(DocumentsFromDisk, FilesAreToldApartByTheirCodesAndExtensions)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_disk_kinds_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Sheet.MCtxt");
+    struct Case {
+        const char* name;
+        OSType creator;
+        OSType type;
+        DiskDocumentKind kind;
+        bool folder = false;
+    };
+    using K = DiskDocumentKind;
+    for (const Case& c :
+         {Case{"Match.TLCODES", 0, 0, K::timeline}, Case{"Notes", code("ZARE"), code("TEXT"), K::timeline},
+          Case{"Match.cd", 0, 0, K::timeline}, Case{"Counts.gzmatx", 0, 0, K::matrix},
+          Case{"Sheet.MCtxt/index.txt", 0, 0, K::multiCell}, Case{"Capture.tlshare", 0, 0, K::share},
+          Case{"Match.WQrf", 0, 0, K::moviePackage, true}, Case{"Match.ZBpkg", 0, 0, K::moviePackage, true},
+          Case{"Match.gzpkg", 0, 0, K::movie, true}, Case{"List.XML", 0, 0, K::xmlEditList},
+          Case{"Buttons.CWcodeWQ", 0, 0, K::codeInput}, Case{"Buttons", code("YLWQ"), code("INP5"), K::codeInput},
+          Case{"Buttons", code("ABCD"), code("INP5"), K::movie}, Case{"Clips.GZmOrg", 0, 0, K::organiser},
+          Case{"Clips", code("ZARE"), code("mOrg"), K::organiser}, Case{"Notes.gztxt", 0, 0, K::text},
+          Case{"Notes", code("YLZB"), code("Stxt"), K::text}, Case{"Match.mov", 0, 0, K::movie}}) {
+        const fs::path path = folder / c.name;
+        fs::remove_all(path);
+        if (c.folder)
+            fs::create_directories(path);
+        else
+            std::ofstream(path) << "x";
+        FSRef ref{};
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
+        ASSERT_EQ(FILE__Copy_NSString_to_FSRef(text.get(), &ref), 0) << c.name;
+        if (c.creator) {
+            FSCatalogInfo info{};
+            info.finderInfo.fileCreator = c.creator;
+            info.finderInfo.fileType = c.type;
+            ASSERT_EQ(FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info), noErr) << c.name;
+        }
+        EXPECT_EQ(Disk_Document_Kind(&ref), c.kind) << c.name;
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace

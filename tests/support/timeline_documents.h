@@ -1,0 +1,60 @@
+// Helpers for tests of timeline documents: a small timeline file on disk, the open timelines, and
+// running a main-menu command by its number.
+#pragma once
+
+#include "app/command_dispatcher.h"
+#include "core/window_types.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/plist.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_dictionary.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace testsupport {
+
+// A timeline file of one row with one instance (1 s to 2 s), linked to no movie; its folders are
+// made.
+inline void writeOneInstanceTimeline(const std::filesystem::path& path)
+{
+    Time_Line__ made;
+    made.AddNRows(1);
+    made.Add_Instance(1, 1, 2, 0, 0);
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
+}
+
+// The timelines of the open timeline windows, in window order.
+inline std::vector<Time_Line__*> openTimelines()
+{
+    std::vector<Time_Line__*> found;
+    for (NSWindow* window : NSWindow::windows()) {
+        if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
+            found.push_back(timeline);
+    }
+    return found;
+}
+
+// Runs the main-menu command of that number; a test failure when there is none.
+inline void runMenuCommand(SInt32 number)
+{
+    for (const MenuCommandRow& row : MENU_MAIN__Command_Table()) {
+        if (row.number == number) {
+            ASSERT_NE(row.handler, nullptr);
+            row.handler();
+            return;
+        }
+    }
+    FAIL() << "no command " << number;
+}
+
+}  // namespace testsupport
