@@ -173,6 +173,7 @@ public:
         recent_ = f_readSavedSearches(settingsFile(kRecentSearchesFile));
         refreshSearchesPopup();
         results_->setP_delegate(this);
+        runner_->setP_waitsOnDelegate(true);
         current = this;
     }
 
@@ -181,6 +182,8 @@ public:
     NSWindow* window() const { return window_; }
     SearchResultsViewController_XB* results() const { return results_.get(); }
     bool isSearching() const { return runner_->p_isRunning(); }
+    std::string status() const { return utf8(status_->stringValue()); }
+    bool isSpinning() const { return !spinner_->isHidden() && spinner_->isAnimating(); }
 
     int mode() const { return mode_; }
 
@@ -259,40 +262,61 @@ public:
         return NSResponder::tryToPerform_with(action, sender);
     }
 
+    // Matches are kept until the search ends, except those of a folder search, shown as they come.
     void f_searchDidBegin(AsynchSearch_XB*) override
     {
-        results_->f_clearResults(nullptr);
         found_.clear();
-        startStop_->setTitle(translated("Stop").get());
+        auto* instanceSearch = dynamic_cast<InstanceSearch_XB*>(running_.get());
+        fastCaching_ = !instanceSearch || instanceSearch->p_searchSource() != InstanceSearchSourceFolder;
         status_->setStringValue(translated("Searching...").get());
+        startStop_->setTitle(translated("Stop").get());
+        results_->f_clearResults(nullptr);
+        spinner_->setHidden(false);
+        spinner_->startAnimation(nullptr);
     }
 
     void f_searchFoundObject(AsynchSearch_XB*, NSObject* object) override
     {
-        found_.push_back(CFRef<NSObject*>::retain(object));
+        if (fastCaching_)
+            found_.push_back(CFRef<NSObject*>::retain(object));
+        else
+            results_->f_addResults({object});
     }
 
+    // A cancelled search shows nothing of what it found (a folder search keeps what it showed); a
+    // finished one lists its matches, selects them in their windows and becomes the newest recent
+    // search.
     void f_searchDidEnd(AsynchSearch_XB*, bool cancelled) override
     {
-        if (!cancelled && running_) {
-            f_addRecentSearch(recent_, running_.get());
-            f_writeSavedSearches(settingsFile(kRecentSearchesFile), recent_);
-            refreshSearchesPopup();
-        }
-        running_ = {};
-        std::vector<NSObject*> all;
-        for (const auto& object : found_)
-            all.push_back(object.get());
-        results_->setP_allResults(all);
+        startStop_->setTitle(translated("Search").get());
+        spinner_->stopAnimation(nullptr);
+        spinner_->setHidden(true);
+        const auto ran = std::move(running_);
+        const auto cache = std::move(found_);
         found_.clear();
+        if (cancelled) {
+            status_->setStringValue(translated("The search was cancelled").get());
+            return;
+        }
+        if (fastCaching_) {
+            std::vector<NSObject*> all;
+            for (const auto& object : cache)
+                all.push_back(object.get());
+            results_->setP_allResults(all);
+        }
+        For_Each_Timeline([](Time_Line__& timeline) { timeline.Deselect_all_instances(1); });
         for (NSObject* result : results_->p_allResults())
             if (p_searchResultIsStillAvailable(result))
                 setP_searchResultIsSelected(result, true);
-        startStop_->setTitle(translated("Search").get());
         auto format = translated("Found %i results");
         auto text = CFRef<CFStringRef>::adopt(
             CFStringCreateWithFormat(nullptr, nullptr, format.get(), static_cast<int>(results_->p_numResults())));
         status_->setStringValue(text.get());
+        if (ran) {
+            f_addRecentSearch(recent_, ran.get());
+            f_writeSavedSearches(settingsFile(kRecentSearchesFile), recent_);
+            refreshSearchesPopup();
+        }
     }
 
     // "Remove selected results from list" for an item whose row is selected; nothing otherwise.
@@ -400,8 +424,9 @@ private:
             auto made = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
             search = CFRef<Search_XB*>::adopt(made->copy());
         }
-        if (search && runner_->f_startSearch(search.get(), this))
-            running_ = search;
+        running_ = search;
+        if (!search || !runner_->f_startSearch(search.get(), this))
+            running_ = {};
     }
 
     // The search the controls of the mode on show describe; the caller releases it.
@@ -792,7 +817,11 @@ private:
                               defaults->p_matchWholeWord());
         collecting_ = nullptr;
         startStop_ = button(NSMakeRect(kInset, top - 68, 90, 30), "Search", kStartStopAction);
-        status_ = label(NSMakeRect(kInset + 100, top - 66, 200, 22), "");
+        spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset + 96, top - 64, 18, 18)));
+        spinner_->setIndeterminate(true);
+        spinner_->setUsesThreadedAnimation(true);
+        spinner_->setHidden(true);
+        status_ = label(NSMakeRect(kInset + 118, top - 66, 180, 22), "");
         collecting_ = &replaceControls_;
         status_->setStringValue(CFSTR(""));
         buildScope(defaults->p_scopeFlags());
@@ -834,9 +863,11 @@ private:
     NSButton* wholeWord_ = nullptr;
     NSButton* startStop_ = nullptr;
     NSTextField* status_ = nullptr;
+    NSProgressIndicator* spinner_ = nullptr;   // spins while a search runs
+    bool fastCaching_ = true;   // matches wait in found_ until the search ends
     CFRef<SearchResultsViewController_XB*> results_;
     CFRef<AsynchSearch_XB*> runner_;
-    std::vector<CFRef<NSObject*>> found_;
+    std::vector<CFRef<NSObject*>> found_;   // matches of the running search, main thread
     CFRef<NSMenu*> menu_;
 };
 
@@ -894,6 +925,16 @@ UInt64 Find_Window_Scope()
 bool Find_Window_Is_Searching()
 {
     return FindWindowController_XB::current && FindWindowController_XB::current->isSearching();
+}
+
+std::string Find_Window_Status()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->status() : std::string();
+}
+
+bool Find_Window_Is_Spinning()
+{
+    return FindWindowController_XB::current && FindWindowController_XB::current->isSpinning();
 }
 
 bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison, int source)

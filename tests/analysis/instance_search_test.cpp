@@ -38,6 +38,13 @@ bool matchesCode(const InstanceSearch_XB* search, const std::string& code)
     return search->p_realFilter()->evaluateWithObject(values.get());
 }
 
+void closeFindWindows()
+{
+    for (NSWindow* window : NSWindow::windows())
+        if (CFStringToUTF8(window->title()) == "Find")
+            window->close();
+}
+
 NSPredicateOperatorType realOperator(const InstanceSearch_XB* search)
 {
     return dynamic_cast<NSComparisonPredicate*>(search->p_realFilter())->predicateOperatorType();
@@ -183,11 +190,6 @@ TEST_F(InstanceSearchInTimeline, AClosedTimelineEndsItsWalk)
 TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)
 {
     ShowWindow(window_);
-    const auto closeFind = [] {
-        for (NSWindow* window : NSWindow::windows())
-            if (CFStringToUTF8(window->title()) == "Find")
-                window->close();
-    };
     Create_new_ns_FIND_Window();
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
     EXPECT_EQ(Find_Window_Mode(), 0);
@@ -195,7 +197,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
     EXPECT_EQ(CFStringToUTF8(static_cast<TimelineInstance_XB*>(Find_Window_Results()->p_allResults()[0])->p_code()), "Goal");
-    closeFind();
+    closeFindWindows();
 
     Create_new_ns_FIND_Window();
     EXPECT_EQ(Find_Window_Mode(), 0) << "the mode of the last window";
@@ -211,17 +213,12 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
     EXPECT_EQ(Find_Window_Mode(), 2);
     EXPECT_TRUE(Find_Window_Results()->hasNoResults()) << "switching modes clears the results";
-    closeFind();
+    closeFindWindows();
 }
 
 TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
 {
     ShowWindow(window_);
-    const auto closeFind = [] {
-        for (NSWindow* window : NSWindow::windows())
-            if (CFStringToUTF8(window->title()) == "Find")
-                window->close();
-    };
     const auto search = [] {
         EXPECT_TRUE(Find_Window_Perform("startOrStopSearch:"));
         EXPECT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
@@ -245,7 +242,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
     ASSERT_TRUE(Find_Window_Perform("f_saveCurrentSearch:"));
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
     search();
-    closeFind();
+    closeFindWindows();
 
     Create_new_ns_FIND_Window();
     const std::vector<std::string> titles = Find_Window_Search_Titles();
@@ -258,5 +255,51 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
     EXPECT_EQ(CFStringToUTF8(static_cast<TimelineInstance_XB*>(Find_Window_Results()->p_allResults()[0])->p_code()), "Goal")
         << "the saved search opens again";
     ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
-    closeFind();
+    closeFindWindows();
+}
+
+// 1,500 more instances, half of them on the "Goal" row: the window's worker search lists what a
+// walk on this thread finds, in the same order; a search stopped mid-way lists nothing.
+TEST_F(InstanceSearchInTimeline, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNothing)
+{
+    for (int k = 0; k < 1500; ++k)
+        older_->f_rowAtIndex(k % 2)->f_addInstanceWithStartTime_andEndTime_makeRoom(10 + 2 * k, 11 + 2 * k, false);
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Go", 2, 0, InstanceSearchSourceAllTimelines));
+
+    std::vector<double> expected;
+    {
+        auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+        search->setP_searchSource(InstanceSearchSourceAllTimelines);
+        search->setP_filter(codeIs(NSContainsPredicateOperatorType, "Go").get());
+        search->f_rewind();
+        bool matched = false;
+        while (NSObject* object = search->f_nextObject(&matched))
+            if (matched)
+                expected.push_back(static_cast<TimelineInstance_XB*>(object)->p_startTime());
+    }
+    ASSERT_EQ(expected.size(), 751u);
+
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    EXPECT_TRUE(Find_Window_Is_Spinning());
+    EXPECT_EQ(Find_Window_Status(), "Searching...");
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }, 60));
+    std::vector<double> listed;
+    for (NSObject* result : Find_Window_Results()->p_allResults())
+        listed.push_back(static_cast<TimelineInstance_XB*>(result)->p_startTime());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(Find_Window_Status(), "Found 751 results");
+    EXPECT_FALSE(Find_Window_Is_Spinning());
+
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    int turns = 0;
+    testsupport::runUntil([&] { return ++turns > 50; });
+    ASSERT_TRUE(Find_Window_Is_Searching()) << "the search is stopped mid-way";
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_TRUE(Find_Window_Results()->hasNoResults());
+    EXPECT_EQ(Find_Window_Status(), "The search was cancelled");
+    EXPECT_FALSE(Find_Window_Is_Spinning());
+    closeFindWindows();
 }
