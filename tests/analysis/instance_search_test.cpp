@@ -1,4 +1,5 @@
 #include "analysis/find_window.h"
+#include "analysis/search/async_search.h"
 #include "analysis/search/instance_search.h"
 #include "analysis/search/search_results_view.h"
 #include "core/cocoa_extensions.h"
@@ -258,28 +259,85 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
     closeFindWindows();
 }
 
-// 1,500 more instances, half of them on the "Goal" row: the window's worker search lists what a
-// walk on this thread finds, in the same order; a search stopped mid-way lists nothing.
-TEST_F(InstanceSearchInTimeline, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNothing)
+// 1,500 more instances, half of them on the "Goal" row, and a search for the code "Go" in them.
+class ManyInstances : public InstanceSearchInTimeline {
+protected:
+    ManyInstances()
+    {
+        for (int k = 0; k < 1500; ++k)
+            older_->f_rowAtIndex(k % 2)->f_addInstanceWithStartTime_andEndTime_makeRoom(10 + 2 * k, 11 + 2 * k, false);
+        search_->setP_searchSource(InstanceSearchSourceAllTimelines);
+        search_->setP_filter(codeIs(NSContainsPredicateOperatorType, "Go").get());
+    }
+
+    // The start times of the matches that a walk on this thread finds, in order.
+    std::vector<double> walkedStartTimes()
+    {
+        std::vector<double> times;
+        search_->f_rewind();
+        bool matched = false;
+        while (NSObject* object = search_->f_nextObject(&matched))
+            if (matched)
+                times.push_back(static_cast<TimelineInstance_XB*>(object)->p_startTime());
+        return times;
+    }
+
+    CFRef<InstanceSearch_XB*> search_ = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+};
+
+// The runner hands over each match and waits for it; cancelled from the delegate at the 100th,
+// it delivers no more and ends as cancelled; the next run starts afresh and finds them all.
+TEST_F(ManyInstances, TheRunnerStopsAtTheMatchWhereItIsCancelled)
 {
-    for (int k = 0; k < 1500; ++k)
-        older_->f_rowAtIndex(k % 2)->f_addInstanceWithStartTime_andEndTime_makeRoom(10 + 2 * k, 11 + 2 * k, false);
+    struct Collector : AsynchSearchDelegate_XB {
+        void f_searchFoundObject(AsynchSearch_XB* runner, NSObject* object) override
+        {
+            times.push_back(static_cast<TimelineInstance_XB*>(object)->p_startTime());
+            if (times.size() == cancelAt)
+                runner->f_cancel();
+        }
+        void f_searchDidEnd(AsynchSearch_XB*, bool wasCancelled) override
+        {
+            ended = true;
+            cancelled = wasCancelled;
+        }
+        std::vector<double> times;
+        std::size_t cancelAt = 0;
+        bool ended = false;
+        bool cancelled = false;
+    };
+    const std::vector<double> expected = walkedStartTimes();
+    ASSERT_EQ(expected.size(), 751u);
+    auto runner = CFRef<AsynchSearch_XB*>::adopt(AsynchSearch_XB::init());
+    runner->setP_waitsOnDelegate(true);
+
+    Collector stopped;
+    stopped.cancelAt = 100;
+    auto copy = CFRef<InstanceSearch_XB*>::adopt(search_->copy());
+    ASSERT_TRUE(runner->f_startSearch(copy.get(), &stopped));
+    EXPECT_FALSE(runner->f_startSearch(copy.get(), &stopped)) << "one run at a time";
+    ASSERT_TRUE(testsupport::runUntil([&] { return stopped.ended; }, 60));
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_TRUE(runner->p_isCancelled());
+    EXPECT_EQ(stopped.times, std::vector<double>(expected.begin(), expected.begin() + 100));
+
+    Collector full;
+    copy = CFRef<InstanceSearch_XB*>::adopt(search_->copy());
+    ASSERT_TRUE(runner->f_startSearch(copy.get(), &full));
+    EXPECT_FALSE(runner->p_isCancelled());
+    ASSERT_TRUE(testsupport::runUntil([&] { return full.ended; }, 60));
+    EXPECT_FALSE(full.cancelled);
+    EXPECT_EQ(full.times, expected);
+}
+
+// The window's worker search lists what a walk on this thread finds, in the same order, while
+// the spinner turns; a search cancelled before its end lists nothing and says so.
+TEST_F(ManyInstances, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNothing)
+{
     ShowWindow(window_);
     Create_new_ns_FIND_Window();
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Go", 2, 0, InstanceSearchSourceAllTimelines));
-
-    std::vector<double> expected;
-    {
-        auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
-        search->setP_searchSource(InstanceSearchSourceAllTimelines);
-        search->setP_filter(codeIs(NSContainsPredicateOperatorType, "Go").get());
-        search->f_rewind();
-        bool matched = false;
-        while (NSObject* object = search->f_nextObject(&matched))
-            if (matched)
-                expected.push_back(static_cast<TimelineInstance_XB*>(object)->p_startTime());
-    }
-    ASSERT_EQ(expected.size(), 751u);
+    const std::vector<double> expected = walkedStartTimes();
 
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     EXPECT_TRUE(Find_Window_Is_Spinning());
@@ -293,9 +351,6 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowSearchesOnAWorkerAndACancelledSear
     EXPECT_FALSE(Find_Window_Is_Spinning());
 
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
-    int turns = 0;
-    testsupport::runUntil([&] { return ++turns > 50; });
-    ASSERT_TRUE(Find_Window_Is_Searching()) << "the search is stopped mid-way";
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     EXPECT_TRUE(Find_Window_Results()->hasNoResults());
