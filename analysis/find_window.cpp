@@ -817,11 +817,11 @@ private:
                               defaults->p_matchWholeWord());
         collecting_ = nullptr;
         startStop_ = button(NSMakeRect(kInset, top - 68, 90, 30), "Search", kStartStopAction);
-        spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset + 96, top - 64, 18, 18)));
+        spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset + 96, top - 61, 40, 12)));
         spinner_->setIndeterminate(true);
         spinner_->setUsesThreadedAnimation(true);
         spinner_->setHidden(true);
-        status_ = label(NSMakeRect(kInset + 118, top - 66, 180, 22), "");
+        status_ = label(NSMakeRect(kInset + 140, top - 66, 164, 22), "");
         collecting_ = &replaceControls_;
         status_->setStringValue(CFSTR(""));
         buildScope(defaults->p_scopeFlags());
