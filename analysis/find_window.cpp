@@ -36,6 +36,7 @@ constexpr CGFloat kControlsHeight = 150;
 constexpr CGFloat kScopeWidth = 200;
 constexpr CGFloat kScopeRowHeight = 19;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
+const CFStringRef kReturnAction = CFSTR("f_textDidEndEditing:");
 const CFStringRef kRemoveSelectedAction = CFSTR("removeSelectedResults:");
 const CFStringRef kReplaceAction = CFSTR("f_performReplace:");
 const CFStringRef kSwapAction = CFSTR("f_swapSearchAndReplaceText:");
@@ -243,6 +244,7 @@ public:
     {
         const std::pair<CFStringRef, void (FindWindowController_XB::*)()> actions[] = {
             {kStartStopAction, &FindWindowController_XB::startOrStop},
+            {kReturnAction, &FindWindowController_XB::startOnReturn},
             {kRemoveSelectedAction, &FindWindowController_XB::removeSelected},
             {kReplaceAction, &FindWindowController_XB::f_performReplace},
             {kSwapAction, &FindWindowController_XB::f_swapSearchAndReplaceText},
@@ -427,6 +429,13 @@ private:
         running_ = search;
         if (!search || !runner_->f_startSearch(search.get(), this))
             running_ = {};
+    }
+
+    // Return in a find field starts a search; it leaves a running one alone.
+    void startOnReturn()
+    {
+        if (!runner_->p_isRunning())
+            startOrStop();
     }
 
     // The search the controls of the mode on show describe; the caller releases it.
@@ -757,7 +766,7 @@ private:
             operatorPopup_->addItemWithTitle(translated(title).get());
         instanceField_ = add(new FindTextField(NSMakeRect(kInset + 356, top, 250, 24), [this] { clearResults(); }));
         instanceField_->setTarget(this);
-        instanceField_->setAction(kStartStopAction);
+        instanceField_->setAction(kReturnAction);
         label(NSMakeRect(kInset, top - 32, 90, 22), "Search in:");
         instanceSource_ = popup(NSMakeRect(kInset + 94, top - 32, 256, 26),
                                 {"the front timeline", "all open timelines", "the front window", "all open windows",
@@ -805,7 +814,7 @@ private:
         label(NSMakeRect(kInset, top, 90, 22), "Find:");
         field_ = add(new FindTextField(NSMakeRect(kInset + 94, top, 250, 24), [this] { clearResults(); }));
         field_->setTarget(this);
-        field_->setAction(kStartStopAction);
+        field_->setAction(kReturnAction);
         sourcePopup_ = popup(NSMakeRect(kInset + 352, top, 200, 26), {"the front window", "all open windows"});
         label(NSMakeRect(kInset, top - 32, 90, 22), "Replace with:");
         replaceField_ = add(new NSTextField(NSMakeRect(kInset + 94, top - 32, 250, 24)));

@@ -65,7 +65,8 @@ int Find_Window_Mode();
 // False when no find window is open.
 bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement, int source,
                                       bool ignoreCase = false, bool wholeWord = true);
-// Sends an action of the window's buttons ("startOrStopSearch:", "f_switchToInstanceMode:",
+// Sends an action of the window's buttons and fields ("startOrStopSearch:", "f_textDidEndEditing:"
+// (Return in a find field: starts a search unless one runs), "f_switchToInstanceMode:",
 // "f_saveCurrentSearch:",
 // "f_switchToReplaceMode:", "f_performReplace:", "f_swapSearchAndReplaceText:",
 // "f_maximiseScope:", "f_minimiseScope:", "f_resetOptionsToDefault:"); false when none is open.

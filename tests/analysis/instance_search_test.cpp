@@ -342,6 +342,8 @@ TEST_F(ManyInstances, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNoth
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     EXPECT_TRUE(Find_Window_Is_Spinning());
     EXPECT_EQ(Find_Window_Status(), "Searching...");
+    ASSERT_TRUE(Find_Window_Perform("f_textDidEndEditing:"));
+    EXPECT_TRUE(Find_Window_Is_Searching()) << "Return in a field leaves a running search alone";
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }, 60));
     std::vector<double> listed;
     for (NSObject* result : Find_Window_Results()->p_allResults())
@@ -350,7 +352,8 @@ TEST_F(ManyInstances, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNoth
     EXPECT_EQ(Find_Window_Status(), "Found 751 results");
     EXPECT_FALSE(Find_Window_Is_Spinning());
 
-    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(Find_Window_Perform("f_textDidEndEditing:"));
+    ASSERT_TRUE(Find_Window_Is_Searching()) << "Return in a field starts a search";
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     EXPECT_TRUE(Find_Window_Results()->hasNoResults());
