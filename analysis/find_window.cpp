@@ -36,6 +36,7 @@ constexpr CGFloat kControlsHeight = 150;
 constexpr CGFloat kScopeWidth = 200;
 constexpr CGFloat kScopeRowHeight = 19;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
+const CFStringRef kReturnAction = CFSTR("f_textDidEndEditing:");
 const CFStringRef kRemoveSelectedAction = CFSTR("removeSelectedResults:");
 const CFStringRef kReplaceAction = CFSTR("f_performReplace:");
 const CFStringRef kSwapAction = CFSTR("f_swapSearchAndReplaceText:");
@@ -173,6 +174,7 @@ public:
         recent_ = f_readSavedSearches(settingsFile(kRecentSearchesFile));
         refreshSearchesPopup();
         results_->setP_delegate(this);
+        runner_->setP_waitsOnDelegate(true);
         current = this;
     }
 
@@ -181,6 +183,8 @@ public:
     NSWindow* window() const { return window_; }
     SearchResultsViewController_XB* results() const { return results_.get(); }
     bool isSearching() const { return runner_->p_isRunning(); }
+    std::string status() const { return utf8(status_->stringValue()); }
+    bool isSpinning() const { return !spinner_->isHidden() && spinner_->isAnimating(); }
 
     int mode() const { return mode_; }
 
@@ -240,6 +244,7 @@ public:
     {
         const std::pair<CFStringRef, void (FindWindowController_XB::*)()> actions[] = {
             {kStartStopAction, &FindWindowController_XB::startOrStop},
+            {kReturnAction, &FindWindowController_XB::startOnReturn},
             {kRemoveSelectedAction, &FindWindowController_XB::removeSelected},
             {kReplaceAction, &FindWindowController_XB::f_performReplace},
             {kSwapAction, &FindWindowController_XB::f_swapSearchAndReplaceText},
@@ -259,40 +264,61 @@ public:
         return NSResponder::tryToPerform_with(action, sender);
     }
 
+    // Matches are kept until the search ends, except those of a folder search, shown as they come.
     void f_searchDidBegin(AsynchSearch_XB*) override
     {
-        results_->f_clearResults(nullptr);
         found_.clear();
-        startStop_->setTitle(translated("Stop").get());
+        auto* instanceSearch = dynamic_cast<InstanceSearch_XB*>(running_.get());
+        fastCaching_ = !instanceSearch || instanceSearch->p_searchSource() != InstanceSearchSourceFolder;
         status_->setStringValue(translated("Searching...").get());
+        startStop_->setTitle(translated("Stop").get());
+        results_->f_clearResults(nullptr);
+        spinner_->setHidden(false);
+        spinner_->startAnimation(nullptr);
     }
 
     void f_searchFoundObject(AsynchSearch_XB*, NSObject* object) override
     {
-        found_.push_back(CFRef<NSObject*>::retain(object));
+        if (fastCaching_)
+            found_.push_back(CFRef<NSObject*>::retain(object));
+        else
+            results_->f_addResults({object});
     }
 
+    // A cancelled search shows nothing of what it found (a folder search keeps what it showed); a
+    // finished one lists its matches, selects them in their windows and becomes the newest recent
+    // search.
     void f_searchDidEnd(AsynchSearch_XB*, bool cancelled) override
     {
-        if (!cancelled && running_) {
-            f_addRecentSearch(recent_, running_.get());
-            f_writeSavedSearches(settingsFile(kRecentSearchesFile), recent_);
-            refreshSearchesPopup();
-        }
-        running_ = {};
-        std::vector<NSObject*> all;
-        for (const auto& object : found_)
-            all.push_back(object.get());
-        results_->setP_allResults(all);
+        startStop_->setTitle(translated("Search").get());
+        spinner_->stopAnimation(nullptr);
+        spinner_->setHidden(true);
+        const auto ran = std::move(running_);
+        const auto cache = std::move(found_);
         found_.clear();
+        if (cancelled) {
+            status_->setStringValue(translated("The search was cancelled").get());
+            return;
+        }
+        if (fastCaching_) {
+            std::vector<NSObject*> all;
+            for (const auto& object : cache)
+                all.push_back(object.get());
+            results_->setP_allResults(all);
+        }
+        For_Each_Timeline([](Time_Line__& timeline) { timeline.Deselect_all_instances(1); });
         for (NSObject* result : results_->p_allResults())
             if (p_searchResultIsStillAvailable(result))
                 setP_searchResultIsSelected(result, true);
-        startStop_->setTitle(translated("Search").get());
         auto format = translated("Found %i results");
         auto text = CFRef<CFStringRef>::adopt(
             CFStringCreateWithFormat(nullptr, nullptr, format.get(), static_cast<int>(results_->p_numResults())));
         status_->setStringValue(text.get());
+        if (ran) {
+            f_addRecentSearch(recent_, ran.get());
+            f_writeSavedSearches(settingsFile(kRecentSearchesFile), recent_);
+            refreshSearchesPopup();
+        }
     }
 
     // "Remove selected results from list" for an item whose row is selected; nothing otherwise.
@@ -400,8 +426,16 @@ private:
             auto made = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
             search = CFRef<Search_XB*>::adopt(made->copy());
         }
-        if (search && runner_->f_startSearch(search.get(), this))
-            running_ = search;
+        running_ = search;
+        if (!search || !runner_->f_startSearch(search.get(), this))
+            running_ = {};
+    }
+
+    // Return in a find field starts a search; it leaves a running one alone.
+    void startOnReturn()
+    {
+        if (!runner_->p_isRunning())
+            startOrStop();
     }
 
     // The search the controls of the mode on show describe; the caller releases it.
@@ -732,7 +766,7 @@ private:
             operatorPopup_->addItemWithTitle(translated(title).get());
         instanceField_ = add(new FindTextField(NSMakeRect(kInset + 356, top, 250, 24), [this] { clearResults(); }));
         instanceField_->setTarget(this);
-        instanceField_->setAction(kStartStopAction);
+        instanceField_->setAction(kReturnAction);
         label(NSMakeRect(kInset, top - 32, 90, 22), "Search in:");
         instanceSource_ = popup(NSMakeRect(kInset + 94, top - 32, 256, 26),
                                 {"the front timeline", "all open timelines", "the front window", "all open windows",
@@ -780,7 +814,7 @@ private:
         label(NSMakeRect(kInset, top, 90, 22), "Find:");
         field_ = add(new FindTextField(NSMakeRect(kInset + 94, top, 250, 24), [this] { clearResults(); }));
         field_->setTarget(this);
-        field_->setAction(kStartStopAction);
+        field_->setAction(kReturnAction);
         sourcePopup_ = popup(NSMakeRect(kInset + 352, top, 200, 26), {"the front window", "all open windows"});
         label(NSMakeRect(kInset, top - 32, 90, 22), "Replace with:");
         replaceField_ = add(new NSTextField(NSMakeRect(kInset + 94, top - 32, 250, 24)));
@@ -792,7 +826,11 @@ private:
                               defaults->p_matchWholeWord());
         collecting_ = nullptr;
         startStop_ = button(NSMakeRect(kInset, top - 68, 90, 30), "Search", kStartStopAction);
-        status_ = label(NSMakeRect(kInset + 100, top - 66, 200, 22), "");
+        spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset + 96, top - 61, 40, 12)));
+        spinner_->setIndeterminate(true);
+        spinner_->setUsesThreadedAnimation(true);
+        spinner_->setHidden(true);
+        status_ = label(NSMakeRect(kInset + 140, top - 66, 164, 22), "");
         collecting_ = &replaceControls_;
         status_->setStringValue(CFSTR(""));
         buildScope(defaults->p_scopeFlags());
@@ -834,9 +872,11 @@ private:
     NSButton* wholeWord_ = nullptr;
     NSButton* startStop_ = nullptr;
     NSTextField* status_ = nullptr;
+    NSProgressIndicator* spinner_ = nullptr;   // spins while a search runs
+    bool fastCaching_ = true;   // matches wait in found_ until the search ends
     CFRef<SearchResultsViewController_XB*> results_;
     CFRef<AsynchSearch_XB*> runner_;
-    std::vector<CFRef<NSObject*>> found_;
+    std::vector<CFRef<NSObject*>> found_;   // matches of the running search, main thread
     CFRef<NSMenu*> menu_;
 };
 
@@ -894,6 +934,16 @@ UInt64 Find_Window_Scope()
 bool Find_Window_Is_Searching()
 {
     return FindWindowController_XB::current && FindWindowController_XB::current->isSearching();
+}
+
+std::string Find_Window_Status()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->status() : std::string();
+}
+
+bool Find_Window_Is_Spinning()
+{
+    return FindWindowController_XB::current && FindWindowController_XB::current->isSpinning();
 }
 
 bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison, int source)

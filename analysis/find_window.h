@@ -18,8 +18,9 @@
 // (starts on: a name matches only when it is the whole search text); the scope, one check box per
 // kind of name, with All, None and Defaults; a start/stop button; and the results list. The text
 // mode (spreadsheet cells) is not offered. A search runs on a worker thread through
-// AsynchSearch_XB on a copy; its results are handed to the list when it ends; typing in the find
-// field clears them.
+// AsynchSearch_XB on a copy while a spinner turns; its results are handed to the list when it ends
+// (those of a folder search as they come); a cancelled search lists nothing and says so in the
+// status line; typing in the find field clears the results.
 //
 // Replace puts the replacement text in the selected results, else in every listed one, else in
 // what a search made there and then finds, once the user confirms; then the labels that the
@@ -45,6 +46,10 @@ SearchResultsViewController_XB* Find_Window_Results();
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);
 // Whether the open find window has a search running.
 bool Find_Window_Is_Searching();
+// The open find window's status line ("" when none is open).
+std::string Find_Window_Status();
+// Whether the open find window's spinner shows and turns.
+bool Find_Window_Is_Spinning();
 // Shows the instance mode with one condition: key 0 label, 1 label group, 2 code, 3 note;
 // comparison 0 contains, 1 is, 2 begins with, 3 ends with, 4 is like; source 1 to 5. False when no
 // find window is open.
@@ -60,7 +65,8 @@ int Find_Window_Mode();
 // False when no find window is open.
 bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement, int source,
                                       bool ignoreCase = false, bool wholeWord = true);
-// Sends an action of the window's buttons ("startOrStopSearch:", "f_switchToInstanceMode:",
+// Sends an action of the window's buttons and fields ("startOrStopSearch:", "f_textDidEndEditing:"
+// (Return in a find field: starts a search unless one runs), "f_switchToInstanceMode:",
 // "f_saveCurrentSearch:",
 // "f_switchToReplaceMode:", "f_performReplace:", "f_swapSearchAndReplaceText:",
 // "f_maximiseScope:", "f_minimiseScope:", "f_resetOptionsToDefault:"); false when none is open.

@@ -1,6 +1,7 @@
 #include "analysis/search/async_search.h"
 
 #include "platform/appkit/main_queue.h"
+#include "ui/logging.h"
 
 #include <thread>
 
@@ -23,8 +24,18 @@ CFTypeID AsynchSearch_XB::typeID() const
 
 bool AsynchSearch_XB::f_startSearch(Search_XB* search, AsynchSearchDelegate_XB* delegate)
 {
-    if (!search || running_)
+    if (running_) {
+        XBLogWarning("Search already running");
         return false;
+    }
+    if (!search) {
+        XBLogWarning("can't run because p_search is nil");
+        return false;
+    }
+    if (!delegate) {
+        XBLogWarning("no point running because there is no delegate");
+        return false;
+    }
     running_ = true;
     cancelled_ = false;
     delegate_ = delegate;
@@ -34,8 +45,7 @@ bool AsynchSearch_XB::f_startSearch(Search_XB* search, AsynchSearchDelegate_XB* 
     }
     search->retain();
     retain();
-    if (delegate_)
-        delegate_->f_searchDidBegin(this);
+    delegate_->f_searchDidBegin(this);
     std::thread([this, search] { walk(search); }).detach();
     return true;
 }
@@ -46,6 +56,20 @@ void AsynchSearch_XB::f_cancel()
     std::lock_guard guard(lock_);
     if (search_)
         search_->f_cancel();
+}
+
+void AsynchSearch_XB::deliver(NSObject* candidate)
+{
+    candidate->retain();
+    auto handOver = [this, candidate] {
+        if (delegate_)
+            delegate_->f_searchFoundObject(this, candidate);
+        candidate->release();
+    };
+    if (waitsOnDelegate_)
+        dispatch_sync_main(handOver);
+    else
+        dispatch_async_main(handOver);
 }
 
 void AsynchSearch_XB::walk(Search_XB* search)
@@ -59,14 +83,8 @@ void AsynchSearch_XB::walk(Search_XB* search)
             NSObject* candidate = search->f_nextObject(&found);
             if (!candidate)
                 break;
-            if (found) {
-                candidate->retain();
-                dispatch_async_main([this, candidate] {
-                    if (delegate_)
-                        delegate_->f_searchFoundObject(this, candidate);
-                    candidate->release();
-                });
-            }
+            if (found)
+                deliver(candidate);
             if (++visited % kCandidatesPerPool == 0)
                 pool.drain();
         }

@@ -1,7 +1,9 @@
 // AsynchSearch_XB: walks a search on a worker thread. It takes the search (a copy that nobody else
 // touches), tells the delegate that the search begins, then on the worker rewinds it and asks for
 // candidates until there are no more or it is cancelled; each found candidate reaches the
-// delegate on the main thread, and at the end the delegate hears that the search ended.
+// delegate on the main thread, and at the end the delegate hears that the search ended (also after
+// a cancel). With p_waitsOnDelegate on, the worker waits for the delegate to take each candidate,
+// so it never runs ahead of the main thread by more than one.
 //
 // The main thread never waits for the worker, so a window may close mid-walk: its owner cancels
 // and clears the delegate, and the worker's late deliveries then go nowhere. The runner and the
@@ -29,19 +31,27 @@ public:
     static AsynchSearch_XB* init();
     CFTypeID typeID() const override;
 
-    // Starts walking the search (retained until the walk ends). False while a walk runs.
+    // Starts walking the search (retained until the walk ends). False, with a warning line, while
+    // a walk runs or without a search or a delegate.
     bool f_startSearch(Search_XB* search, AsynchSearchDelegate_XB* delegate);
     void f_cancel();
     bool p_isRunning() const { return running_; }
+    // Whether the last walk was asked to stop; stays set until the next walk starts.
+    bool p_isCancelled() const { return cancelled_; }
+    bool p_waitsOnDelegate() const { return waitsOnDelegate_; }
+    void setP_waitsOnDelegate(bool waits) { waitsOnDelegate_ = waits; }
     // Null: later deliveries are dropped.
     void setP_delegate(AsynchSearchDelegate_XB* delegate) { delegate_ = delegate; }
 
 private:
     AsynchSearch_XB() = default;
     void walk(Search_XB* search);
+    // Hands a found candidate to the delegate on the main thread; no lock is held meanwhile.
+    void deliver(NSObject* candidate);
 
     std::atomic<bool> running_{false};
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> waitsOnDelegate_{false};
     std::mutex lock_;
     Search_XB* search_ = nullptr;   // the running search, under lock_
     AsynchSearchDelegate_XB* delegate_ = nullptr;   // main thread

@@ -1,4 +1,5 @@
 #include "analysis/find_window.h"
+#include "analysis/search/async_search.h"
 #include "analysis/search/instance_search.h"
 #include "analysis/search/search_results_view.h"
 #include "core/cocoa_extensions.h"
@@ -36,6 +37,13 @@ bool matchesCode(const InstanceSearch_XB* search, const std::string& code)
         CFDictionaryCreateMutable(nullptr, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(values.get(), CFSTR("p_code"), cf(code).get());
     return search->p_realFilter()->evaluateWithObject(values.get());
+}
+
+void closeFindWindows()
+{
+    for (NSWindow* window : NSWindow::windows())
+        if (CFStringToUTF8(window->title()) == "Find")
+            window->close();
 }
 
 NSPredicateOperatorType realOperator(const InstanceSearch_XB* search)
@@ -183,11 +191,6 @@ TEST_F(InstanceSearchInTimeline, AClosedTimelineEndsItsWalk)
 TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)
 {
     ShowWindow(window_);
-    const auto closeFind = [] {
-        for (NSWindow* window : NSWindow::windows())
-            if (CFStringToUTF8(window->title()) == "Find")
-                window->close();
-    };
     Create_new_ns_FIND_Window();
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
     EXPECT_EQ(Find_Window_Mode(), 0);
@@ -195,7 +198,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
     EXPECT_EQ(CFStringToUTF8(static_cast<TimelineInstance_XB*>(Find_Window_Results()->p_allResults()[0])->p_code()), "Goal");
-    closeFind();
+    closeFindWindows();
 
     Create_new_ns_FIND_Window();
     EXPECT_EQ(Find_Window_Mode(), 0) << "the mode of the last window";
@@ -211,17 +214,12 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
     EXPECT_EQ(Find_Window_Mode(), 2);
     EXPECT_TRUE(Find_Window_Results()->hasNoResults()) << "switching modes clears the results";
-    closeFind();
+    closeFindWindows();
 }
 
 TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
 {
     ShowWindow(window_);
-    const auto closeFind = [] {
-        for (NSWindow* window : NSWindow::windows())
-            if (CFStringToUTF8(window->title()) == "Find")
-                window->close();
-    };
     const auto search = [] {
         EXPECT_TRUE(Find_Window_Perform("startOrStopSearch:"));
         EXPECT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
@@ -245,7 +243,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
     ASSERT_TRUE(Find_Window_Perform("f_saveCurrentSearch:"));
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
     search();
-    closeFind();
+    closeFindWindows();
 
     Create_new_ns_FIND_Window();
     const std::vector<std::string> titles = Find_Window_Search_Titles();
@@ -258,5 +256,108 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
     EXPECT_EQ(CFStringToUTF8(static_cast<TimelineInstance_XB*>(Find_Window_Results()->p_allResults()[0])->p_code()), "Goal")
         << "the saved search opens again";
     ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
-    closeFind();
+    closeFindWindows();
+}
+
+// 1,500 more instances, half of them on the "Goal" row, and a search for the code "Go" in them.
+class ManyInstances : public InstanceSearchInTimeline {
+protected:
+    ManyInstances()
+    {
+        for (int k = 0; k < 1500; ++k)
+            older_->f_rowAtIndex(k % 2)->f_addInstanceWithStartTime_andEndTime_makeRoom(10 + 2 * k, 11 + 2 * k, false);
+        search_->setP_searchSource(InstanceSearchSourceAllTimelines);
+        search_->setP_filter(codeIs(NSContainsPredicateOperatorType, "Go").get());
+    }
+
+    // The start times of the matches that a walk on this thread finds, in order.
+    std::vector<double> walkedStartTimes()
+    {
+        std::vector<double> times;
+        search_->f_rewind();
+        bool matched = false;
+        while (NSObject* object = search_->f_nextObject(&matched))
+            if (matched)
+                times.push_back(static_cast<TimelineInstance_XB*>(object)->p_startTime());
+        return times;
+    }
+
+    CFRef<InstanceSearch_XB*> search_ = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+};
+
+// The runner hands over each match and waits for it; cancelled from the delegate at the 100th,
+// it delivers no more and ends as cancelled; the next run starts afresh and finds them all.
+TEST_F(ManyInstances, TheRunnerStopsAtTheMatchWhereItIsCancelled)
+{
+    struct Collector : AsynchSearchDelegate_XB {
+        void f_searchFoundObject(AsynchSearch_XB* runner, NSObject* object) override
+        {
+            times.push_back(static_cast<TimelineInstance_XB*>(object)->p_startTime());
+            if (times.size() == cancelAt)
+                runner->f_cancel();
+        }
+        void f_searchDidEnd(AsynchSearch_XB*, bool wasCancelled) override
+        {
+            ended = true;
+            cancelled = wasCancelled;
+        }
+        std::vector<double> times;
+        std::size_t cancelAt = 0;
+        bool ended = false;
+        bool cancelled = false;
+    };
+    const std::vector<double> expected = walkedStartTimes();
+    ASSERT_EQ(expected.size(), 751u);
+    auto runner = CFRef<AsynchSearch_XB*>::adopt(AsynchSearch_XB::init());
+    runner->setP_waitsOnDelegate(true);
+
+    Collector stopped;
+    stopped.cancelAt = 100;
+    auto copy = CFRef<InstanceSearch_XB*>::adopt(search_->copy());
+    ASSERT_TRUE(runner->f_startSearch(copy.get(), &stopped));
+    EXPECT_FALSE(runner->f_startSearch(copy.get(), &stopped)) << "one run at a time";
+    ASSERT_TRUE(testsupport::runUntil([&] { return stopped.ended; }, 60));
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_TRUE(runner->p_isCancelled());
+    EXPECT_EQ(stopped.times, std::vector<double>(expected.begin(), expected.begin() + 100));
+
+    Collector full;
+    copy = CFRef<InstanceSearch_XB*>::adopt(search_->copy());
+    ASSERT_TRUE(runner->f_startSearch(copy.get(), &full));
+    EXPECT_FALSE(runner->p_isCancelled());
+    ASSERT_TRUE(testsupport::runUntil([&] { return full.ended; }, 60));
+    EXPECT_FALSE(full.cancelled);
+    EXPECT_EQ(full.times, expected);
+}
+
+// The window's worker search lists what a walk on this thread finds, in the same order, while
+// the spinner turns; a search cancelled before its end lists nothing and says so.
+TEST_F(ManyInstances, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNothing)
+{
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Go", 2, 0, InstanceSearchSourceAllTimelines));
+    const std::vector<double> expected = walkedStartTimes();
+
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    EXPECT_TRUE(Find_Window_Is_Spinning());
+    EXPECT_EQ(Find_Window_Status(), "Searching...");
+    ASSERT_TRUE(Find_Window_Perform("f_textDidEndEditing:"));
+    EXPECT_TRUE(Find_Window_Is_Searching()) << "Return in a field leaves a running search alone";
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }, 60));
+    std::vector<double> listed;
+    for (NSObject* result : Find_Window_Results()->p_allResults())
+        listed.push_back(static_cast<TimelineInstance_XB*>(result)->p_startTime());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(Find_Window_Status(), "Found 751 results");
+    EXPECT_FALSE(Find_Window_Is_Spinning());
+
+    ASSERT_TRUE(Find_Window_Perform("f_textDidEndEditing:"));
+    ASSERT_TRUE(Find_Window_Is_Searching()) << "Return in a field starts a search";
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_TRUE(Find_Window_Results()->hasNoResults());
+    EXPECT_EQ(Find_Window_Status(), "The search was cancelled");
+    EXPECT_FALSE(Find_Window_Is_Spinning());
+    closeFindWindows();
 }
