@@ -11,7 +11,7 @@
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
-#include "movie/player/multiview_hotkeys.h"
+#include "movie/window/multiview_hotkeys.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"

@@ -2,7 +2,7 @@
 #include "movie/movie_resize.h"
 
 #include "core/numbers_text.h"
-#include "movie/making/text_tracks.h"
+#include "movie/text_tracks.h"
 #include "movie/movie_box.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"

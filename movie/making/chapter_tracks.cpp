@@ -4,7 +4,7 @@
 
 #include "core/cf_strings.h"
 #include "movie/making/chapter_records.h"
-#include "movie/making/text_tracks.h"
+#include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
 #include "movie/prep_items.h"
 #include "ui/preference_store.h"

@@ -2,7 +2,7 @@
 
 #include "movie/making/scrolling_text.h"
 #include "movie/text_track_reading.h"
-#include "movie/making/text_tracks.h"
+#include "movie/text_tracks.h"
 #include "movie/user_data_text.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_cache.h"
 #include "movie/making/movies_from_rows.h"
-#include "movie/making/text_tracks.h"
+#include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"

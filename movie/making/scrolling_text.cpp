@@ -2,8 +2,8 @@
 #include "movie/making/scrolling_text.h"
 
 #include "core/translation.h"
-#include "movie/making/text_tracks.h"
-#include "movie/making/track_geometry.h"
+#include "movie/text_tracks.h"
+#include "movie/track_geometry.h"
 #include "movie/user_data_text.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/text_media.h"

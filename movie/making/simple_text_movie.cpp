@@ -2,7 +2,7 @@
 
 #include "core/translation.h"
 #include "movie/making/text_movie.h"
-#include "movie/making/track_geometry.h"
+#include "movie/track_geometry.h"
 #include "movie/media_info.h"
 #include "movie/movie_box.h"
 #include "movie/player/movie_control.h"

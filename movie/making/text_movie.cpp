@@ -1,7 +1,7 @@
 // Text movies before the clips of a movie made from a row's instances.
 #include "movie/making/text_movie.h"
 
-#include "movie/making/track_geometry.h"
+#include "movie/track_geometry.h"
 #include "platform/media/still_movie.h"
 
 #include <algorithm>

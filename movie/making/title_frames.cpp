@@ -1,7 +1,7 @@
 // Title frames and the mini static text movie.
 #include "movie/making/title_frames.h"
 
-#include "movie/making/track_geometry.h"
+#include "movie/track_geometry.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/files.h"

@@ -4,7 +4,7 @@
 
 #include "movie/instance_text_tracks.h"
 #include "movie/making/movie_from_list.h"
-#include "movie/making/text_tracks.h"
+#include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
 #include "movie/player/movie_display.h"
 #include "platform/appkit/timer.h"

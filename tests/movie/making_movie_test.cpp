@@ -13,7 +13,7 @@
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
 #include "movie/text_track_reading.h"
-#include "movie/making/text_tracks.h"
+#include "movie/text_tracks.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"

@@ -2,7 +2,7 @@
 // a private folder and opened afresh by each test; helpers to read a text track back.
 #pragma once
 
-#include "movie/making/text_tracks.h"
+#include "movie/text_tracks.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/test_pattern_writer.h"

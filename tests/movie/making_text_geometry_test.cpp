@@ -1,6 +1,6 @@
 // Video track geometry of made movies, and the chapter title and custom text records.
 #include "movie/making/chapter_records.h"
-#include "movie/making/track_geometry.h"
+#include "movie/track_geometry.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/text_media.h"
 

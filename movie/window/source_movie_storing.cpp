@@ -1,4 +1,4 @@
-#include "movie/player/source_movie_storing.h"
+#include "movie/window/source_movie_storing.h"
 
 #include "platform/cf/developer_log.h"
 #include "platform/media/reference_movie.h"

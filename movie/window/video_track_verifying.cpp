@@ -1,10 +1,10 @@
-#include "movie/player/video_track_verifying.h"
+#include "movie/window/video_track_verifying.h"
 
 #include "core/translation.h"
 #include "movie/movie_box.h"
 #include "movie/overlapping_tracks.h"
-#include "movie/player/movie_resizing.h"
-#include "movie/player/source_movie_storing.h"
+#include "movie/window/movie_resizing.h"
+#include "movie/window/source_movie_storing.h"
 #include "timeline/documents/package_placing.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"

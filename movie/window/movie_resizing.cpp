@@ -1,11 +1,11 @@
-#include "movie/player/movie_resizing.h"
+#include "movie/window/movie_resizing.h"
 
 #include "movie/track_offsets.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
-#include "movie/player/source_movie_storing.h"
+#include "movie/window/source_movie_storing.h"
 #include "movie/remembered_windows.h"
 #include "movie/user_data_text.h"
 #include "movie/player/source_movie_window.h"

@@ -1,7 +1,7 @@
-#include "movie/player/multiview_hotkeys.h"
+#include "movie/window/multiview_hotkeys.h"
 
 #include "movie/movie_resize.h"
-#include "movie/player/angle_zoom.h"
+#include "movie/window/angle_zoom.h"
 #include "movie/player/movie_control.h"
 #include "movie/spliced_tracks.h"
 #include "movie/zoom_marks.h"

@@ -1,4 +1,4 @@
-#include "movie/player/instance_movie_stacking.h"
+#include "movie/window/instance_movie_stacking.h"
 
 #include "core/translation.h"
 #include "core/window_calls.h"
@@ -6,7 +6,7 @@
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/player/movie_display.h"
-#include "movie/player/movie_resizing.h"
+#include "movie/window/movie_resizing.h"
 #include "movie/spliced_tracks.h"
 #include "platform/media/qttime.h"
 #include "ui/messages.h"

@@ -1,8 +1,8 @@
 // Text tracks of made movies.
-#include "movie/making/text_tracks.h"
+#include "movie/text_tracks.h"
 
 #include "core/translation.h"
-#include "movie/making/track_geometry.h"
+#include "movie/track_geometry.h"
 #include "movie/track_queries.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Geometry of video tracks.
-#include "movie/making/track_geometry.h"
+#include "movie/track_geometry.h"
 
 #include "movie/user_data_text.h"
 #include "platform/media/text_media.h"

@@ -1,4 +1,4 @@
-#include "movie/player/track_arrangement.h"
+#include "movie/window/track_arrangement.h"
 
 #include "movie/track_offsets.h"
 #include "movie/movie_resize.h"
@@ -6,8 +6,8 @@
 #include "movie/organiser/organiser_popup.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
-#include "movie/player/movie_resizing.h"
-#include "movie/player/source_movie_storing.h"
+#include "movie/window/movie_resizing.h"
+#include "movie/window/source_movie_storing.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
 
