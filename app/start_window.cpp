@@ -3,7 +3,7 @@
 #include "app/delegate_actions.h"
 #include "app/start_window_recent_items.h"
 #include "app/start_window_views.h"
-#include "capture/older/recorder_wx.h"
+#include "capture/recorder_entry.h"
 #include "core/time.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"

@@ -1,6 +1,7 @@
 #include "capture/recorder_entry.h"
 
 #include "capture/capture_package.h"
+#include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "core/dictionary_files.h"
 #include "platform/appkit/file_data.h"
@@ -8,6 +9,7 @@
 #include "platform/cf/string.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/model/window_timeline.h"
+#include "ui/preference_store.h"
 
 namespace {
 
@@ -43,7 +45,10 @@ bool RECORDER__windowExists()
 
 void RECORDER__new_window_or_bring_to_front()
 {
-    Open_Capture_Window();
+    if (Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) == 2)
+        Open_Capture_Window();
+    else
+        Open_Older_Recorder_Window();
 }
 
 void RECORDER__new_window_and_start_capture()

@@ -2,6 +2,7 @@
 
 #include "capture/ip/ip_alerts.h"
 #include "capture/ip/ip_capture_timeline.h"
+#include "capture/capture_package.h"
 #include "capture/recorder_window_controller.h"
 #include "core/file_name_rules.h"
 #include "core/flags.h"
@@ -126,19 +127,6 @@ CFRef<CFDictionaryRef> sizeDictionary(NSSize size)
     const void* values[] = {width.get(), height.get()};
     return CFRef<CFDictionaryRef>::adopt(
         CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-}
-
-// "yyyy-MM-dd HH:mm:ss.SS Z" of the wall-clock seconds.
-std::string captureDateText(double seconds)
-{
-    const auto whole = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&whole, &local);
-    char date[32], zone[8], text[64];
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
-    std::strftime(zone, sizeof zone, "%z", &local);
-    std::snprintf(text, sizeof text, "%s.%02d %s", date, static_cast<int>((seconds - whole) * 100), zone);
-    return text;
 }
 
 double wallSeconds()

@@ -14,7 +14,6 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
-#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -590,12 +589,4 @@ void Open_Older_Recorder_Window()
         return;
     }
     Recorder_WX::capture_window();
-}
-
-void RECORDER__new_window_or_bring_to_front()
-{
-    if (Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) == 2)
-        Open_Capture_Window();
-    else
-        Open_Older_Recorder_Window();
 }

@@ -277,8 +277,5 @@ private:
     std::string partsFolderName_;   // "MOVIE DATA folder"
 };
 
-// Opens the recorder window that the capture-type preference chooses: the older recorder window
-// unless the preference selects the newer one (2).
-void RECORDER__new_window_or_bring_to_front();
 // Opens the older recorder window, or brings the open one to the front.
 void Open_Older_Recorder_Window();

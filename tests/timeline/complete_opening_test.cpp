@@ -631,7 +631,7 @@ TEST_F(CompleteOpening, WithThePreferenceALinkedMovieShowsItsTimecodeWhileItHasO
         Time_Line__* timeline = open(timelineFile("Alone.TLcodes", false));
         ASSERT_NE(timeline, nullptr);
         testsupport::scriptedPrompts().queueOpenPanelAnswer({true, movie});
-        runCommand(kLinkMovieCommand);
+        testsupport::runMenuCommand(kLinkMovieCommand);
         ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr) << movie;
         // A movie without timecode falls back to movie time at its first drawing.
         EXPECT_EQ(timeline->timecode_draw_time_for_movie_time, movie == withTimecode ? 1 : 0) << movie;

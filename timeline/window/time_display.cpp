@@ -35,7 +35,7 @@ Movie sourceMovie(const Time_Line__& timeline)
     return movie ? movie->quickTimeMovie() : nullptr;
 }
 
-CFRef<CFStringRef> timeText(double seconds)
+CFRef<CFStringRef> headerTimeText(double seconds)
 {
     Str255 text{};
     Get_Time_pString_from_seconds(std::fabs(seconds), text, 0, 0);
@@ -103,7 +103,7 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
     }
     const double seconds =
         (time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0) - movie_time_seconds_offset;
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(timeText(seconds).get(), header,
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(headerTimeText(seconds).get(), header,
                                                                                seconds < 0);
     c_last_drawn_movie_time = t;
 }
