@@ -26,6 +26,14 @@ CFRef<CFStringRef> translated(const std::string& english)
     return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(text.get()));
 }
 
+// A selected text as a menu title shows its tabs and line breaks as blanks.
+std::string Add_Label_Menu_Shown_Text(CFStringRef text)
+{
+    std::string shown = CFStringToUTF8(text);
+    std::ranges::replace_if(shown, [](char c) { return c == '\t' || c == '\n' || c == '\v' || c == '\r'; }, ' ');
+    return shown;
+}
+
 // A menu being built: its items and what each one does.
 class ContextMenu {
 public:
@@ -245,6 +253,15 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
                 c_Dirty = 1;
             });
         }
+    }
+    if (c_Focused_Text && c_Focused_Column == column && c_Focused_Row == row && !TXNIsEmpty(c_Focused_Text)) {
+        const auto selected = CFRef<CFStringRef>::adopt(TXNCopyText(c_Focused_Text));
+        menu.separator();
+        menu.add(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(CFStringToUTF8(translated("Add label").get()) + " '" +
+                                                                  Add_Label_Menu_Shown_Text(selected.get()) + "'")),
+                 [this, column, selected] {
+                     LABELS_MASTER_LIST__Add_Text_To_front_Labels_Master_List_from_column(column, selected.get());
+                 });
     }
     menu.choose(*this);
     COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();

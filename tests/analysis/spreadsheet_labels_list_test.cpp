@@ -7,6 +7,7 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -129,6 +130,27 @@ TEST_F(LabelsListTest, AddedLabelsAreSortedUnderTheirGroups)
     sorter.LABELS_MASTER_LIST__Add_Text_To_front_Labels_Master_List_from_column(1, CFSTR("Block"));
     EXPECT_EQ(rows(sheet), (std::vector<std::pair<std::string, std::string>>{
                                {"Attack", "Pass"}, {"", "Shot"}, {"Defence", "Block"}, {"", "Tackle"}}));
+}
+
+TEST_F(LabelsListTest, TheCellMenuAddsTheEditedTextAsALabel)
+{
+    SPREAD_SHEET_class__& labels = list({{"Attack", "Shot"}});
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 2);
+    sheet.Set_Column_Type(1, kColumnGroup);
+    sheet.Set_Column_Title(1, text("Defence").get());
+    sheet.Set_Cell_To_CFString(1, 1, text("Block\ttwo\nlines").get());
+    sheet.Set_Cell_To_CFString(1, 2, text("Tackle").get());
+    ChooseLabel chooser;
+    // Only the cell being edited offers its text.
+    sheet.Do_Menu_Right_Click_in_Cell(1, 2);
+    EXPECT_EQ(std::ranges::count_if(chooser.root, [](const std::string& t) { return t.starts_with("Add label"); }), 0);
+
+    sheet.Set_Focus(1, 1);
+    chooser.choice = "Add label 'Block two lines'";
+    sheet.Do_Menu_Right_Click_in_Cell(1, 1);
+    EXPECT_EQ(chooser.root.back(), chooser.choice);
+    EXPECT_EQ(rows(labels), (std::vector<std::pair<std::string, std::string>>{
+                                {"Attack", "Shot"}, {"Defence", "Block\ttwo\nlines"}}));
 }
 
 TEST_F(LabelsListTest, ThePopupAddsAndRemovesLabelsInACell)
