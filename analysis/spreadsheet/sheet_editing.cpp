@@ -1,4 +1,5 @@
 // Selection and text focus, clicks and keys, and deleting, moving and restoring rows and columns.
+#include "analysis/spreadsheet/cell_script_editor.h"
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 
@@ -79,6 +80,8 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
     c_Focused_Text = object;
     c_Focused_Column = column;
     c_Focused_Row = row;
+    if (row > 0)
+        EDIT_SCRIPT___Switch_front_Edit_Script_Window_to(window_ref, column, row);
 }
 
 void SPREAD_SHEET_class__::Focus_Off()
