@@ -6,6 +6,7 @@
 
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <functional>
@@ -151,6 +152,20 @@ TEST_F(LabelsListTest, TheCellMenuAddsTheEditedTextAsALabel)
     EXPECT_EQ(chooser.root.back(), chooser.choice);
     EXPECT_EQ(rows(labels), (std::vector<std::pair<std::string, std::string>>{
                                 {"Attack", "Shot"}, {"Defence", "Block\ttwo\nlines"}}));
+}
+
+TEST_F(LabelsListTest, AListStopsGrowingAtTheMaximumNumberOfRows)
+{
+    SPREAD_SHEET_class__& sheet = list({{"Attack", "Shot"}, {"", "Pass"}});
+    const SInt32 saved = Quillmatch_Preferences::int_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("maximum_number_of_labels_tree_rows"));
+    Quillmatch_Preferences::setInt_forPane_withKey_withInt(CFSTR("Spreadsheet"), CFSTR("maximum_number_of_labels_tree_rows"),
+                                                          sheet.c_nu_Rows + 1);
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(sheet.window_ref, labelsArray({"Cross", "Attack"}).get(), 0);
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(sheet.window_ref, labelsArray({"Tackle", "Defence"}).get(), 0);
+    Quillmatch_Preferences::setInt_forPane_withKey_withInt(CFSTR("Spreadsheet"), CFSTR("maximum_number_of_labels_tree_rows"), saved);
+    const auto all = rows(sheet);
+    EXPECT_NE(std::ranges::find(all, std::pair<std::string, std::string>{"Attack", "Cross"}), all.end());
+    EXPECT_EQ(std::ranges::find(all, std::pair<std::string, std::string>{"Defence", "Tackle"}), all.end());
 }
 
 TEST_F(LabelsListTest, ThePopupAddsAndRemovesLabelsInACell)
