@@ -75,6 +75,7 @@ void script_editor_WX::showWindow()
     if (!NSWindow::isLive(window_))
         prv_makeWindow();
     window_->makeKeyAndOrderFront();
+    window_->makeFirstResponder(script_view_);
 }
 
 void script_editor_WX::prv_makeWindow()

@@ -135,7 +135,9 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         return;
     }
     if (menu && row > 0) {
-        Focus_Off();
+        // The cell being edited keeps its text for the menu's "Add label".
+        if (column != c_Focused_Column || row != c_Focused_Row)
+            Focus_Off();
         Draw_Content_();
         if (column == 0)
             Do_Menu_in_Row_Number(row);
