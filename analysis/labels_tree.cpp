@@ -10,6 +10,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -119,6 +120,10 @@ SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFA
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(tree_window);
     const CFIndex count = path ? CFArrayGetCount(path) : 0;
     if (!sheet || count < 1)
+        return 0;
+    if (sheet->c_Variation == KQSpreadsheetType_LabelsList &&
+        sheet->c_nu_Rows >= Quillmatch_Preferences::int_forPane_withKey(CFSTR("Spreadsheet"),
+                                                                        CFSTR("maximum_number_of_labels_tree_rows")))
         return 0;
     while (sheet->c_nu_Columns < count)
         sheet->Add_Column_of_Type(kColumnLabel);

@@ -560,21 +560,7 @@ void CodeButtonInspectorMode_XB::prv_scriptTextChanged()
 void CodeButtonInspectorMode_XB::prv_showScriptErrors()
 {
     const std::vector<KQScriptError> errors = m_shownScript ? m_shownScript->script_errors() : std::vector<KQScriptError>();
-    if (errors.empty()) {
-        m_v_scriptErrorField->setStringValue(CFSTR(""));
-        return;
-    }
-    const KQScriptError& error = errors.front();
-    const auto format = CFRef<CFStringRef>::retain(translated("Line %d: %@"));
-    const auto message = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-        nullptr, reinterpret_cast<const UniChar*>(error.error.data()), CFIndex(error.error.size())));
-    auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), int(error.line), message.get()));
-    if (!error.usage.empty()) {
-        const auto usage = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-            nullptr, reinterpret_cast<const UniChar*>(error.usage.data()), CFIndex(error.usage.size())));
-        text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@\n%@"), text.get(), usage.get()));
-    }
-    m_v_scriptErrorField->setStringValue(text.get());
+    m_v_scriptErrorField->setStringValue(scriptFirstErrorText(errors).get());
 }
 
 NSView* CodeButtonInspectorMode_XB::prv_makeRenamesSection()

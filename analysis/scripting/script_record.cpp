@@ -4,6 +4,7 @@
 #include "analysis/scripting/script_quotes.h"
 #include "analysis/scripting/script_run.h"
 #include "core/cocoa_support.h"
+#include "core/translation.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
@@ -183,6 +184,23 @@ bool script_data_WX::script_doneFlag() const
 const STATS__Parse_Text& script_data_WX::language() const
 {
     return STATS__Parse_Text::shared(languageKind() == 2 ? STATS__Parse_Text::spreadsheet : STATS__Parse_Text::code);
+}
+
+CFRef<CFStringRef> scriptFirstErrorText(const std::vector<KQScriptError>& errors)
+{
+    if (errors.empty())
+        return CFRef<CFStringRef>::retain(CFSTR(""));
+    const KQScriptError& error = errors.front();
+    const auto format = CFRef<CFStringRef>::retain(KQTranslate(CFSTR("Line %d: %@"), nullptr));
+    const auto message = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+        nullptr, reinterpret_cast<const UniChar*>(error.error.data()), CFIndex(error.error.size())));
+    auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), int(error.line), message.get()));
+    if (!error.usage.empty()) {
+        const auto usage = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+            nullptr, reinterpret_cast<const UniChar*>(error.usage.data()), CFIndex(error.usage.size())));
+        text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@\n%@"), text.get(), usage.get()));
+    }
+    return text;
 }
 
 std::optional<KQScriptError> script_data_WX::check_script()

@@ -52,6 +52,10 @@ struct KQScriptError {
     CFRef<CFDictionaryRef> dictionary() const;
 };
 
+// The first error of the last check as editors show it: "Line n: error", then the usage on a line
+// of its own; the empty text without errors.
+CFRef<CFStringRef> scriptFirstErrorText(const std::vector<KQScriptError>& errors);
+
 class script_data_WX : public NSObject, public NSCoding, public NSKeyValueCoding {
 public:
     // A new record of a code button (language kind 4); the caller releases it.

@@ -1,4 +1,5 @@
 // Selection and text focus, clicks and keys, and deleting, moving and restoring rows and columns.
+#include "analysis/spreadsheet/cell_script_editor.h"
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 
@@ -79,6 +80,8 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
     c_Focused_Text = object;
     c_Focused_Column = column;
     c_Focused_Row = row;
+    if (row > 0)
+        EDIT_SCRIPT___Switch_front_Edit_Script_Window_to(window_ref, column, row);
 }
 
 void SPREAD_SHEET_class__::Focus_Off()
@@ -132,7 +135,9 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         return;
     }
     if (menu && row > 0) {
-        Focus_Off();
+        // The cell being edited keeps its text for the menu's "Add label".
+        if (column != c_Focused_Column || row != c_Focused_Row)
+            Focus_Off();
         Draw_Content_();
         if (column == 0)
             Do_Menu_in_Row_Number(row);

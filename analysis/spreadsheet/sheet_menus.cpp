@@ -1,5 +1,6 @@
 // The context menus of a sheet: of a row number, of the area above the row numbers (the kind of
 // sheet), of a column number (delete, column types) and of a cell.
+#include "analysis/spreadsheet/cell_script_editor.h"
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 
@@ -7,7 +8,6 @@
 #include "movie/organiser/organiser_popup.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
-#include "ui/command_not_available.h"
 #include "ui/front_windows.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
@@ -24,6 +24,14 @@ CFRef<CFStringRef> translated(const std::string& english)
 {
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english));
     return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(text.get()));
+}
+
+// A selected text as a menu title shows its tabs and line breaks as blanks.
+std::string Add_Label_Menu_Shown_Text(CFStringRef text)
+{
+    std::string shown = CFStringToUTF8(text);
+    std::ranges::replace_if(shown, [](char c) { return c == '\t' || c == '\n' || c == '\v' || c == '\r'; }, ' ');
+    return shown;
 }
 
 // A menu being built: its items and what each one does.
@@ -57,11 +65,6 @@ private:
     std::vector<Organiser_Popup_Item> items_;
     std::vector<std::function<void()>> actions_;
 };
-
-void notAvailable(const std::string& english)
-{
-    Command_Not_Available_Yet(nullptr, translated(english).get());
-}
 
 struct VariationItem {
     const char* title;
@@ -230,7 +233,10 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
     }, !col->c_Locked);
     menu.item("Print cell", [this, column, row] { Print_Cell(column, row); });
     if (c_Variation == KQSpreadsheetType_Statistical)
-        menu.item("Edit script", [] { notAvailable("Edit script"); });
+        menu.item("Edit script", [this, column, row] {
+            if (script_editor_WX::sharedManager().set_to_cell_with_column_row_spreadsheet_wPtr(column, row, window_ref))
+                script_editor_WX::sharedManager().showWindow();
+        });
     if (col->c_Type == kColumnSpeaker) {
         menu.separator();
         for (SInt32 r = 1; timeline && r <= timeline->Number_Code_Rows(); ++r) {
@@ -245,6 +251,15 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
                 c_Dirty = 1;
             });
         }
+    }
+    if (c_Focused_Text && c_Focused_Column == column && c_Focused_Row == row && !TXNIsEmpty(c_Focused_Text)) {
+        const auto selected = CFRef<CFStringRef>::adopt(TXNCopyText(c_Focused_Text));
+        menu.separator();
+        menu.add(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(CFStringToUTF8(translated("Add label").get()) + " '" +
+                                                                  Add_Label_Menu_Shown_Text(selected.get()) + "'")),
+                 [this, column, selected] {
+                     LABELS_MASTER_LIST__Add_Text_To_front_Labels_Master_List_from_column(column, selected.get());
+                 });
     }
     menu.choose(*this);
     COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();

@@ -1,6 +1,7 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "ui/ribbon_buttons.h"
 
+#include "analysis/spreadsheet/cell_script_editor.h"
 #include "analysis/spreadsheet/package_saving.h"
 
 #include "core/time.h"
@@ -74,6 +75,7 @@ SPREADSHEET_CELL_class__::SPREADSHEET_CELL_class__()
 
 SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()
 {
+    EDIT_SCRIPT___Cell_Gone(c_Script_Data.get());
     TXNDeleteObject_(c_Text);
     TXNDeleteObject_(c_Paste_Undo_Text);
 }

@@ -6,7 +6,9 @@
 
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"
+#include "ui/preference_store.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -129,6 +131,41 @@ TEST_F(LabelsListTest, AddedLabelsAreSortedUnderTheirGroups)
     sorter.LABELS_MASTER_LIST__Add_Text_To_front_Labels_Master_List_from_column(1, CFSTR("Block"));
     EXPECT_EQ(rows(sheet), (std::vector<std::pair<std::string, std::string>>{
                                {"Attack", "Pass"}, {"", "Shot"}, {"Defence", "Block"}, {"", "Tackle"}}));
+}
+
+TEST_F(LabelsListTest, TheCellMenuAddsTheEditedTextAsALabel)
+{
+    SPREAD_SHEET_class__& labels = list({{"Attack", "Shot"}});
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 2);
+    sheet.Set_Column_Type(1, kColumnGroup);
+    sheet.Set_Column_Title(1, text("Defence").get());
+    sheet.Set_Cell_To_CFString(1, 1, text("Block\ttwo\nlines").get());
+    sheet.Set_Cell_To_CFString(1, 2, text("Tackle").get());
+    ChooseLabel chooser;
+    // Only the cell being edited offers its text.
+    sheet.Do_Menu_Right_Click_in_Cell(1, 2);
+    EXPECT_EQ(std::ranges::count_if(chooser.root, [](const std::string& t) { return t.starts_with("Add label"); }), 0);
+
+    sheet.Set_Focus(1, 1);
+    chooser.choice = "Add label 'Block two lines'";
+    sheet.Do_Menu_Right_Click_in_Cell(1, 1);
+    EXPECT_EQ(chooser.root.back(), chooser.choice);
+    EXPECT_EQ(rows(labels), (std::vector<std::pair<std::string, std::string>>{
+                                {"Attack", "Shot"}, {"Defence", "Block\ttwo\nlines"}}));
+}
+
+TEST_F(LabelsListTest, AListStopsGrowingAtTheMaximumNumberOfRows)
+{
+    SPREAD_SHEET_class__& sheet = list({{"Attack", "Shot"}, {"", "Pass"}});
+    const SInt32 saved = Quillmatch_Preferences::int_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("maximum_number_of_labels_tree_rows"));
+    Quillmatch_Preferences::setInt_forPane_withKey_withInt(CFSTR("Spreadsheet"), CFSTR("maximum_number_of_labels_tree_rows"),
+                                                          sheet.c_nu_Rows + 1);
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(sheet.window_ref, labelsArray({"Cross", "Attack"}).get(), 0);
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(sheet.window_ref, labelsArray({"Tackle", "Defence"}).get(), 0);
+    Quillmatch_Preferences::setInt_forPane_withKey_withInt(CFSTR("Spreadsheet"), CFSTR("maximum_number_of_labels_tree_rows"), saved);
+    const auto all = rows(sheet);
+    EXPECT_NE(std::ranges::find(all, std::pair<std::string, std::string>{"Attack", "Cross"}), all.end());
+    EXPECT_EQ(std::ranges::find(all, std::pair<std::string, std::string>{"Defence", "Tackle"}), all.end());
 }
 
 TEST_F(LabelsListTest, ThePopupAddsAndRemovesLabelsInACell)

@@ -1,5 +1,8 @@
 // The context menus of a sheet: row numbers, the area above them, column numbers and cells.
+#include "analysis/scripting/script_run.h"
+#include "analysis/spreadsheet/cell_script_editor.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/window.h"
 #include "spreadsheet_fixture.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
@@ -125,6 +128,53 @@ TEST_F(SheetMenus, TheCellMenuClearsAndOffersTimeReferencesOnlyWithATimeline)
     choose("");
     sheet.Do_Menu_Right_Click_in_Cell(plain, 1);
     EXPECT_FALSE(seen("Clear cell")->enabled);
+}
+
+TEST_F(SheetMenus, EditScriptShowsTheCellScriptCheckedAndWritesEditsIntoTheCell)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    sheet.Set_CELL_Script(1, 2, u"SHOW 'x'");
+    sheet.c_Dirty = 0;
+    choose("Edit script");
+    sheet.Do_Menu_Right_Click_in_Cell(1, 2);
+    script_editor_WX& editor = script_editor_WX::sharedManager();
+    ASSERT_TRUE(NSWindow::isLive(editor.window()));
+    EXPECT_TRUE(editor.window()->isVisible());
+    SPREADSHEET_CELL_class__* edited = sheet.Get_CELL_Ptr(1, 2);
+    ASSERT_EQ(editor.script_data(), edited->c_Script_Data.get());
+    EXPECT_EQ(CFStringToUTF8(editor.script_data()->scriptCode()), "SHOW 'x'");
+    EXPECT_TRUE(editor.script_data()->script_errors().empty());
+
+    editor.scriptTextChanged(CFSTR("SHOW DECIMAL("));
+    editor.titleChanged(CFSTR("Total"));
+    EXPECT_EQ(edited->c_Script_Text, u"SHOW DECIMAL(");
+    EXPECT_EQ(edited->c_Script_Title, u"Total");
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    EXPECT_FALSE(editor.script_data()->script_errors().empty());
+
+    // Sorting moves the cell: edits still reach the cell that owns the script.
+    std::swap(sheet.Get_COLUMN_Ptr(1)->c_Cells[0], sheet.Get_COLUMN_Ptr(1)->c_Cells[1]);
+    editor.scriptTextChanged(CFSTR("SHOW 'y'"));
+    EXPECT_EQ(edited->c_Script_Text, u"SHOW 'y'");
+    EXPECT_TRUE(sheet.Get_CELL_Ptr(1, 2)->c_Script_Text.empty());
+
+    // Focusing a cell points the editor at it; a column or row below 1 changes nothing.
+    sheet.Set_Focus(2, 1);
+    script_data_cell_WX* focused = sheet.Get_CELL_Ptr(2, 1)->c_Script_Data.get();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(editor.script_data(), focused);
+    EXPECT_EQ(EDIT_SCRIPT___Switch_front_Edit_Script_Window_to(sheet.window_ref, 0, 1), 0);
+    EXPECT_FALSE(editor.set_to_cell_with_column_row_spreadsheet_wPtr(1, 0, sheet.window_ref));
+    EXPECT_EQ(editor.script_data(), focused);
+
+    // A sheet of another kind offers no script; closing the sheet detaches the editor.
+    SPREAD_SHEET_class__& sorter = make(KQSpreadsheetType_Sorter, 1, 1);
+    choose("");
+    sorter.Do_Menu_Right_Click_in_Cell(sorter.c_nu_Columns, 1);
+    EXPECT_EQ(seen("Edit script"), nullptr);
+    delete &sheet;
+    EXPECT_EQ(editor.script_data(), nullptr);
+    editor.window()->close();
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The cell script editor: one shared floating window that edits the script and the script title of
+// one spreadsheet cell. The script is checked as the analyst types and every change goes straight
+// into the cell, whose sheet then asks to be saved. Main thread only.
+#pragma once
+
+#include "platform/cf/base.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+class NSTextField;
+class NSTextView;
+class NSWindow;
+class SPREADSHEET_CELL_class__;
+class script_data_cell_WX;
+
+class script_editor_WX {
+public:
+    // The one editor, made on first use; its window is made when first shown.
+    static script_editor_WX& sharedManager();
+
+    // Points the editor at the cell (which gets a script record when it has none).
+    void update_to_CELL(SPREADSHEET_CELL_class__& cell, SInt32 column, SInt32 row, WindowRef spreadsheet);
+    // Points the editor at the cell of the sheet; false (logged) for a row or column below 1 or no
+    // window, false when the sheet or cell is missing.
+    bool set_to_cell_with_column_row_spreadsheet_wPtr(SInt32 column, SInt32 row, WindowRef spreadsheet);
+    // Detaches the editor from its record; the script text stops being editable.
+    void scriptNotValid();
+    // The record being edited, or null.
+    script_data_cell_WX* script_data() const { return script_data_.get(); }
+
+    // Shows the window in front, made when missing or closed by the user.
+    void showWindow();
+    NSWindow* window() const { return window_; }
+
+    // Told what the analyst typed into the script or the title.
+    void scriptTextChanged(CFStringRef text);
+    void titleChanged(CFStringRef title);
+
+private:
+    script_editor_WX() = default;
+    void prv_makeWindow();
+    void prv_showRecord();
+    void prv_showErrors();
+    // The cell that owns the record being edited, and its sheet; null when either is gone.
+    SPREADSHEET_CELL_class__* prv_cell(class SPREAD_SHEET_class__** sheet) const;
+
+    CFRef<script_data_cell_WX*> script_data_;
+    NSWindow* window_ = nullptr;   // retained
+    NSTextField* title_field_ = nullptr;
+    NSTextView* script_view_ = nullptr;
+    NSTextField* error_field_ = nullptr;
+};
+
+// Points the shared editor at the cell; 1, or 0 with nothing done for a column below 1.
+SInt32 EDIT_SCRIPT___Switch_front_Edit_Script_Window_to(WindowRef spreadsheet, SInt32 column, SInt32 row);
+// Detaches the shared editor when it edits the record of a cell being destroyed.
+void EDIT_SCRIPT___Cell_Gone(const script_data_cell_WX* record);
