@@ -88,12 +88,6 @@ bool Recorder_WX::freeSpaceAllowsStart()
     return free_space() >= kLeastFreeSpace;
 }
 
-// Without the information file of the capture, a start needs a device that records.
-bool Recorder_WX::save_capture_info()
-{
-    return hasRecordingDevice();
-}
-
 bool Recorder_WX::create_timeline()
 {
     behind_live_ = false;
@@ -296,6 +290,7 @@ void Recorder_WX::setRecording_existing(bool record)
         return;
     }
     startRecording_existing();
+    live_movie_start_time_ = movie_time();
     if (!save_capture_info())
         alert(kDeviceUnknown, true);
 }

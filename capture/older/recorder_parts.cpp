@@ -92,7 +92,9 @@ UInt64 Recorder_WX::free_space() const
         return *g_freeSpaceOverride;
     VolumeParameters volume;
     const std::string where = timeline_path_.empty() ? std::string(".") : timeline_path_;
-    return GetVolumeParametersForPath(where, &volume) == noErr ? volume.freeBytes : 0;
+    if (GetVolumeParametersForPath(where, &volume) == noErr)
+        prev_free_space_ = volume.freeBytes;
+    return prev_free_space_;   // a volume that cannot be asked keeps its last answer
 }
 
 // Prepares the package: the state of the previous capture reset, the package and its movie-parts
@@ -106,6 +108,8 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
     found_error_ = false;
     capture_information_.clear();
     last_update_movie_.reset();
+    save_capture_info_file_ = false;
+    live_movie_start_time_ = 0;
     start_pause_ = false;
     user_stop_capture_ = false;
     user_stop_capture_processed_ = false;

@@ -33,8 +33,14 @@ std::string Recorder_WX::movie_part_path() const
 
 void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sample)
 {
-    if (sample.mediaType == CaptureMediaType::Video)
+    if (sample.mediaType == CaptureMediaType::Video) {
         sampleHostTime_ = sample.hostTime ? sample.hostTime : 1;   // 0 means no video sample yet
+        videoWidth_ = sample.width;
+        videoHeight_ = sample.height;
+    } else {
+        audioSampleRate_ = sample.sampleRate;
+        audioChannels_ = sample.channels;
+    }
     // Video samples start, switch and end the parts; sound samples do when there is no camera.
     const bool video = sample.mediaType == CaptureMediaType::Video || !recordsVideo_;
     if (g_handlingSample.exchange(true))
@@ -129,8 +135,10 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
             switchedWhileRecording_ = output.isRecording();
             movieList_.addStart_time_and_movie_time_and_SMPTE_time_and_real_time_for_path(
                 start, movieList_.capture_time(), std::nullopt, now, path);
-            if (movie_count_ == 2)
+            if (movie_count_ == 2) {
                 start_recording_time_ = now;
+                onMain([](Recorder_WX& recorder) { recorder.update_start_time_info(); });
+            }
             updating_to_path_ = path;
             record_url_.clear();
             if (fatal_errors_ > 0 && capture_not_starting_frames_ == 0)

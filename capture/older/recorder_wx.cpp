@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr NSRect kContentRect{{0, 0}, {560, 210}};
+constexpr NSRect kContentRect{{0, 0}, {560, 280}};
 constexpr double kInformationSeconds = 1.0;
 
 std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
@@ -51,6 +51,18 @@ CFRef<CFStringRef> utf8String(const std::string& text)
 std::string recorderText(CFStringRef text, CFStringRef comment)
 {
     return CFStringToUTF8(KQTranslate(text, comment));
+}
+
+template <typename View>
+View* addRecorderView(NSView* content, View* view);
+
+NSTextField* addRecorderLabel(NSView* content, NSRect frame)
+{
+    NSTextField* label = addRecorderView(content, new NSTextField(frame));
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    label->setEditable(false);
+    return label;
 }
 
 template <typename View>
@@ -230,10 +242,8 @@ void Recorder_WX::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(window, content);
     content->release();
-    information_label_ = addRecorderView(content, new NSTextField(NSMakeRect(20, 140, 520, 54)));
-    information_label_->setBezeled(false);
-    information_label_->setDrawsBackground(false);
-    information_label_->setEditable(false);
+    status_label_ = addRecorderLabel(content, NSMakeRect(20, 204, 520, 60));
+    information_label_ = addRecorderLabel(content, NSMakeRect(20, 140, 520, 54));
     video_popup_ = addRecorderPopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
     audio_popup_ = addRecorderPopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
     capture_button_ = addRecorderButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
@@ -387,6 +397,8 @@ double Recorder_WX::average_camera_processing_time() const
 // the state.
 void Recorder_WX::updateInfo()
 {
+    if (save_capture_info_file_ && !save_capture_info())
+        std::fprintf(stderr, "updateInfo: the capture information file cannot be written\n");
     const double after = auto_update();
     if (after > 0 && currentPartDuration() >= after && can_update())
         update_movie();
@@ -427,6 +439,7 @@ void Recorder_WX::showState()
     if (!capture_information_.empty())
         text += "\n" + capture_information_;
     information_label_->setStringValue(utf8String(text).get());
+    showStatusValues();
 }
 
 void Recorder_WX::alert(const std::string& reason, bool stopAfterwards)

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "capture/older/movie_list.h"
+#include "capture/older/recorder_status.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_movie_output.h"
@@ -116,11 +117,11 @@ public:
     SInt32 count_camera_processing_times() const { return count_camera_processing_times_; }
     double average_camera_processing_time() const;
     const std::string& capture_information() const { return capture_information_; }
-    UInt64 movie_size() const { return movie_size_; }
     bool behind_live() const { return behind_live_; }
     RecorderMovieList& movieList() { return movieList_; }
     void setAlternateKey(bool down);
     NSTextField* informationLabel() const { return information_label_; }
+    NSTextField* statusLabel() const { return status_label_; }
     NSButton* captureButton() const { return capture_button_; }
 
     // Devices.
@@ -166,6 +167,41 @@ public:
     // For tests: the free space that free_space answers.
     static void setFreeSpaceOverride(std::optional<UInt64> bytes);
 
+    // Status values and their texts. The device layer gives one picture size: the clean-aperture,
+    // encoded and production sizes of a format are all that size.
+    NSSize movie_dimensions() const;
+    // Seconds recorded, of the capture's movie list.
+    double movie_time();
+    // Seconds of the capture in the last part taken in.
+    double movie_update_time() const { return record_time_movie_; }
+    double time_left();
+    double total_maximum_movie_time();
+    // Bytes of the finished parts and of the part being written.
+    UInt64 movie_size() const;
+    double data_rate();
+    double fps();
+    // The last path component of the package, or the window's title without one.
+    std::string file_name();
+    std::string movie_time_description();
+    std::string movie_update_time_description() const;
+    std::string movie_time_left_description();
+    std::string total_maximum_movie_time_description();
+    std::string movie_path_description() const;
+    std::string data_rate_description();
+    std::string movie_size_description() const;
+    std::string free_space_description() const;
+    std::string current_fps_description() const;
+    std::string view_ratio_description() const;
+    SInt32 view_proportions() const { return view_proportions_; }
+
+    // The package's capture information file: true when written, or when the device's formats are
+    // not known yet (it is written at the next information update then); false when no format
+    // was found or the write failed.
+    bool save_capture_info();
+    // Rewrites the file's start date; true when written.
+    bool update_start_time_info();
+    std::string information_file_path() const;
+
     // The sample handling (output thread).
     void captureOutput_didOutputSampleBuffer(const platform::media::CaptureSample& sample);
 
@@ -182,13 +218,13 @@ private:
     void clean_up_capture();
     void windowWillClose();
     void showState();
+    void showStatusValues();
     void updateInfo();
     void alert(const std::string& reason, bool stopAfterwards);
     bool freeSpaceAllowsStart();
     double currentPartDuration();
     static const std::vector<Recorder_WX*>& recorders();
     void startInNewPackage(const std::string& package, bool removing, bool stopLater);
-    bool save_capture_info();
     bool create_timeline();
     bool open_timeline();
     void startRecording_existing();
@@ -215,6 +251,7 @@ private:
     NSPopUpButton* video_popup_ = nullptr;
     NSPopUpButton* audio_popup_ = nullptr;
     NSTextField* information_label_ = nullptr;
+    NSTextField* status_label_ = nullptr;
     NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
     NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing
@@ -227,6 +264,11 @@ private:
     std::optional<Device> selectedVideo_;
     std::optional<Device> selectedAudio_;
     std::atomic<bool> recordsVideo_{false};   // the session has a camera
+    // The formats the devices deliver, from their samples; 0 until known.
+    std::atomic<SInt32> videoWidth_{0};
+    std::atomic<SInt32> videoHeight_{0};
+    std::atomic<SInt32> audioSampleRate_{0};
+    std::atomic<SInt32> audioChannels_{0};
 
     // Locks of the sample handling: the output's, then the recorder's.
     std::recursive_mutex outputLock_;
@@ -260,7 +302,12 @@ private:
     std::atomic<SInt32> count_camera_processing_times_{0};
     std::atomic<SInt32> capture_not_starting_frames_{0};
     std::atomic<UInt64> sampleHostTime_{0};
-    std::optional<double> start_recording_time_;
+    std::optional<double> start_recording_time_;   // under recorderLock_
+    double live_movie_start_time_ = 0;
+    bool save_capture_info_file_ = false;   // the information file waits for the device's formats
+    SInt32 view_proportions_ = 1;           // the preview proportion: from the camera
+    RecorderTimeLeft timeLeft_;
+    mutable std::atomic<UInt64> prev_free_space_{0};
     double record_time_movie_ = 0;
     UInt64 movie_size_ = 0;
     SInt32 number_of_errors_ = 0;

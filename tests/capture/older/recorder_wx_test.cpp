@@ -4,6 +4,11 @@
 #include "capture/older/recorder_wx.h"
 
 #include "core/capture_package.h"
+#include "platform/appkit/controls.h"
+#include "platform/cf/data.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/string.h"
 #include "support/environment.h"
@@ -16,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <cstring>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -380,6 +387,74 @@ TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       30 * testsupport::kSlowdown));
     EXPECT_EQ(alerts().size(), 3u);
+}
+
+// The capture information file holds the formats the test camera delivers, the preview's
+// proportion and the start date; the window's status shows the values of the recording.
+TEST_F(OlderRecorderTest, ARecordingWritesTheCaptureInformationFileAndShowsItsStatus)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->movie_time_left_description(), "00:00:00");
+    EXPECT_EQ(recorder->total_maximum_movie_time_description(), "00:00:00");
+    EXPECT_EQ(recorder->movie_path_description(), "Available during and after recording");
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    const fs::path package = folder_ / "Game0001.WQpkg";
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 30 && fs::exists(package / "movie_information.plist"); }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_size() > 0 && recorder->time_left() > 0; }, bound));
+    EXPECT_EQ(recorder->file_name(), "Game0001.WQpkg");
+    EXPECT_EQ(recorder->movie_path_description(), package.string());
+    EXPECT_GT(recorder->data_rate(), 0.0);
+    EXPECT_GT(recorder->fps(), 0.0);   // the test source runs faster than real time
+    const std::string status = CFStringToUTF8(recorder->statusLabel()->stringValue());
+    EXPECT_NE(status.find("Movie size: "), std::string::npos) << status;
+    EXPECT_NE(status.find("From camera"), std::string::npos) << status;
+    EXPECT_EQ(status.find("Time left 00:00:00"), std::string::npos) << status;
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+
+    const std::vector<std::string> text = lines(package / "movie_information.plist");
+    std::string joined;
+    for (const std::string& line : text)
+        joined += line + "\n";
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(joined.data()),
+                                                           static_cast<CFIndex>(joined.size())));
+    const auto read = CFRef<CFPropertyListRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
+    ASSERT_TRUE(read && CFGetTypeID(read.get()) == CFDictionaryGetTypeID()) << joined;
+    const auto information = static_cast<CFDictionaryRef>(read.get());
+    const auto entry = [](CFDictionaryRef dictionary, CFStringRef key) {
+        return dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
+    };
+    const auto real = [](const void* value) {
+        double number = -1;
+        return value && CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number) ? number : -1;
+    };
+    const auto video = static_cast<CFDictionaryRef>(entry(information, CFSTR("video")));
+    for (CFStringRef key : {CFSTR("QTFormatDescriptionVideoCleanApertureDisplaySizeAttribute"),
+                            CFSTR("QTFormatDescriptionVideoEncodedPixelsSizeAttribute"),
+                            CFSTR("QTFormatDescriptionVideoProductionApertureDisplaySizeAttribute")}) {
+        const auto size = static_cast<CFDictionaryRef>(entry(video, key));
+        EXPECT_EQ(real(entry(size, CFSTR("width"))), 160);
+        EXPECT_EQ(real(entry(size, CFSTR("height"))), 120);
+    }
+    const auto window = static_cast<CFDictionaryRef>(entry(information, CFSTR("window")));
+    EXPECT_EQ(real(entry(window, CFSTR("proportions"))), 1);
+    EXPECT_EQ(real(entry(static_cast<CFDictionaryRef>(entry(window, CFSTR("captureFrameSize"))), CFSTR("width"))), 0);
+    const auto audio = static_cast<CFDictionaryRef>(entry(information, CFSTR("audio")));
+    const auto description = static_cast<CFDataRef>(entry(audio, CFSTR("QTFormatDescriptionAudioStreamBasicDescriptionAttribute")));
+    ASSERT_NE(description, nullptr);
+    ASSERT_EQ(CFDataGetLength(description), 40);
+    double sampleRate = 0;
+    UInt32 channels = 0;
+    std::memcpy(&sampleRate, CFDataGetBytePtr(description), sizeof sampleRate);
+    std::memcpy(&channels, CFDataGetBytePtr(description) + 28, sizeof channels);
+    EXPECT_EQ(sampleRate, 48000);
+    EXPECT_EQ(channels, 1u);
+    EXPECT_EQ(CFDataGetLength(static_cast<CFDataRef>(entry(audio, CFSTR("QTFormatDescriptionAudioChannelLayoutAttribute")))), 12);
+    EXPECT_EQ(real(entry(information, CFSTR("live_movie_start_time"))), 0);
+    const std::string time = CFStringToUTF8(static_cast<CFStringRef>(entry(information, CFSTR("time"))));
+    EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d\d [+-]\d{4})"))) << time;
 }
 
 }  // namespace
