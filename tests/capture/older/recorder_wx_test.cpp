@@ -103,13 +103,23 @@ protected:
     ScopedPreference shortestPart_{CFSTR("Capture"), CFSTR("min_update_time")};
 };
 
+// Observers removed however the test ends, so none outlives the variables it writes to.
+struct ObserverTokens {
+    std::vector<NSNotificationCenter::Token> tokens;
+    ~ObserverTokens()
+    {
+        for (auto token : tokens)
+            NSNotificationCenter::defaultCenter()->removeObserver(token);
+    }
+};
+
 TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
 {
     std::vector<std::string> heard;
-    std::vector<NSNotificationCenter::Token> tokens;
+    ObserverTokens observers;
     for (CFStringRef name : {CFSTR("RECORDER_willStart_notification"), CFSTR("RECORDER_didStart_notification"),
                              CFSTR("RECORDER_didStop_notification")})
-        tokens.push_back(NSNotificationCenter::defaultCenter()->addObserver(
+        observers.tokens.push_back(NSNotificationCenter::defaultCenter()->addObserver(
             name, nullptr, [&heard, name](const NSNotification&) { heard.push_back(CFStringToUTF8(name)); }));
     const mode_t previous = ::umask(022);
 
@@ -127,14 +137,14 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= part * 12; }, bound));
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
     }
-    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 4 && !recorder->doing_update(); }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 4 && !recorder->doing_update(); }, bound))
+        << "parts " << recorder->movie_count() << ", updating " << recorder->doing_update() << ", frames "
+        << recorder->movie_frames();
     const UInt32 framesOfThirdPart = recorder->movie_frames() + 12;
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= framesOfThirdPart; }, bound));
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
     ::umask(previous);
-    for (auto token : tokens)
-        NSNotificationCenter::defaultCenter()->removeObserver(token);
 
     EXPECT_EQ(heard, (std::vector<std::string>{"RECORDER_willStart_notification", "RECORDER_didStart_notification",
                                                "RECORDER_didStop_notification"}));
