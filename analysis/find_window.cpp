@@ -1,6 +1,7 @@
 #include "analysis/find_window.h"
 
 #include "analysis/search/async_search.h"
+#include "analysis/search/find_completion.h"
 #include "analysis/search/instance_search.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/saved_searches.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +61,14 @@ const std::pair<const char*, CFStringRef> kInstanceKeys[] = {
     {"Code", CFSTR("p_code")},
     {"Note", CFSTR("p_instanceNote")},
 };
+// What the instance field completes for each of those keys.
+const NSTextViewAutocompleteTypes_XB kInstanceKeyCompletions[] = {
+    NSTextViewAutocompleteLabels_XB,
+    NSTextViewAutocompleteLabelGroups_XB,
+    NSTextViewAutocompleteRowNames_XB,
+    NSTextViewAutocompleteNothing_XB,
+};
+static_assert(std::size(kInstanceKeyCompletions) == std::size(kInstanceKeys));
 const std::pair<const char*, NSPredicateOperatorType> kInstanceOperators[] = {
     {"contains", NSContainsPredicateOperatorType},
     {"is", NSEqualToPredicateOperatorType},
@@ -145,14 +155,26 @@ std::vector<std::pair<Time_Line__*, std::vector<std::uint64_t>>> timelineRevisio
 }
 
 // The find field: typing in it clears the results, so that results found for an earlier text are
-// never replaced.
-class FindTextField final : public NSTextField {
+// never replaced. Given a kind, it completes what the kind names at the moment it is asked.
+class FindTextField final : public NSTextViewAutocomplete_XB {
 public:
-    FindTextField(NSRect frame, std::function<void()> changed) : NSTextField(frame), changed_(std::move(changed)) {}
+    FindTextField(NSRect frame, std::function<void()> changed,
+                  std::function<NSTextViewAutocompleteTypes_XB()> kind = {})
+        : NSTextViewAutocomplete_XB(frame), changed_(std::move(changed)), kind_(std::move(kind))
+    {
+    }
     void textDidChange() override { changed_(); }
+    std::vector<std::u16string> completionsForPartialWordRange_indexOfSelectedItem(CFRange range,
+                                                                                  NSInteger* index) override
+    {
+        if (kind_)
+            setP_autocompleteType(kind_());
+        return NSTextViewAutocomplete_XB::completionsForPartialWordRange_indexOfSelectedItem(range, index);
+    }
 
 private:
     std::function<void()> changed_;
+    std::function<NSTextViewAutocompleteTypes_XB()> kind_;
 };
 
 class FindWindowController_XB final : public NSResponder,
@@ -182,6 +204,7 @@ public:
 
     NSWindow* window() const { return window_; }
     SearchResultsViewController_XB* results() const { return results_.get(); }
+    NSTextField* instanceField() const { return instanceField_; }
     bool isSearching() const { return runner_->p_isRunning(); }
     std::string status() const { return utf8(status_->stringValue()); }
     bool isSpinning() const { return !spinner_->isHidden() && spinner_->isAnimating(); }
@@ -764,7 +787,11 @@ private:
         operatorPopup_ = popup(NSMakeRect(kInset + 230, top, 120, 26), {});
         for (const auto& [title, type] : kInstanceOperators)
             operatorPopup_->addItemWithTitle(translated(title).get());
-        instanceField_ = add(new FindTextField(NSMakeRect(kInset + 356, top, 250, 24), [this] { clearResults(); }));
+        instanceField_ = add(new FindTextField(NSMakeRect(kInset + 356, top, 250, 24), [this] { clearResults(); },
+                                               [this] {
+                                                   return kInstanceKeyCompletions[std::max<NSInteger>(
+                                                       keyPopup_->indexOfSelectedItem(), 0)];
+                                               }));
         instanceField_->setTarget(this);
         instanceField_->setAction(kReturnAction);
         label(NSMakeRect(kInset, top - 32, 90, 22), "Search in:");
@@ -894,6 +921,11 @@ void Create_new_ns_FIND_Window()
 SearchResultsViewController_XB* Find_Window_Results()
 {
     return FindWindowController_XB::current ? FindWindowController_XB::current->results() : nullptr;
+}
+
+NSTextField* Find_Window_Instance_Field()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->instanceField() : nullptr;
 }
 
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase, bool wholeWord)

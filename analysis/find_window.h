@@ -1,5 +1,8 @@
 // The find window (window type 158) in two modes, chosen in its mode bar and remembered across
 // windows ("LAST_VIEW_MODE_INDEX_KEY"): instances (index 0) and replace (index 2).
+// While the analyst types in the instance field, it lists the labels, label groups or row names of
+// the open windows (find_completion.h) as its key asks, the first that begins with the text
+// pre-selected; choosing one puts it in the field.
 //
 // The instance mode finds the timeline instances whose label, label group, code or note
 // contains, is, begins with, ends with or is like a text, in the front timeline, every open
@@ -34,6 +37,7 @@
 #include <string>
 #include <vector>
 
+class NSTextField;
 class SearchResultsViewController_XB;
 
 // Brings the find window to the front, making one when there is none.
@@ -41,6 +45,9 @@ void Create_new_ns_FIND_Window();
 
 // The open find window's results list, or null (for tests and the window's own commands).
 SearchResultsViewController_XB* Find_Window_Results();
+// The open find window's instance field, which completes labels, label groups or row names as its
+// key chooses; null when none is open.
+NSTextField* Find_Window_Instance_Field();
 // Shows the replace mode, sets the search text, source (1 front, 2 all) and options and starts a
 // search in the open find window, as the user does with its controls. False when none is open.
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);

@@ -14,7 +14,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -26,6 +28,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStringListModel>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -541,6 +544,7 @@ QWidget* NSTextField::makeWidget_(QWidget* parent)
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
         takeStringValue_(CFRef<CFStringRef>::adopt(platform::newCFString(text)).get());
         textDidChange();
+        offerCompletions_();
     });
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, edit] {
         if (edit->isModified()) {
@@ -553,6 +557,101 @@ QWidget* NSTextField::makeWidget_(QWidget* parent)
             userChangedValue_();
     });
     return edit;
+}
+
+CFRange NSTextField::rangeForUserCompletion() const
+{
+    return CFRangeMake(0, CFStringGetLength(stringValue()));
+}
+
+std::vector<std::u16string> NSTextField::completionsForPartialWordRange_indexOfSelectedItem(CFRange, NSInteger* index)
+{
+    if (index)
+        *index = -1;
+    return {};
+}
+
+namespace {
+QCompleter* completerOf(QWidget* widget)
+{
+    return widget ? widget->findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+} // namespace
+
+void NSTextField::offerCompletions_()
+{
+    auto* edit = qobject_cast<QLineEdit*>(widget_());
+    if (!edit)
+        return;
+    NSInteger selected = -1;
+    const std::vector<std::u16string> offered =
+        completionsForPartialWordRange_indexOfSelectedItem(rangeForUserCompletion(), &selected);
+    QCompleter* completer = completerOf(edit);
+    if (offered.empty()) {
+        if (completer)
+            completer->popup()->hide();
+        return;
+    }
+    if (!completer) {
+        completer = new QCompleter(new QStringListModel(edit), edit);
+        completer->setWidget(edit);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), edit,
+                         [this](const QString& text) { takeCompletion_(text.toStdU16String()); });
+    }
+    QStringList rows;
+    for (const std::u16string& text : offered)
+        rows.append(QString::fromStdU16String(text));
+    static_cast<QStringListModel*>(completer->model())->setStringList(rows);
+    completer->complete();
+    QAbstractItemView* list = completer->popup();
+    const QModelIndex row = completer->model()->index(static_cast<int>(selected), 0);
+    list->setCurrentIndex(row);
+    if (row.isValid())
+        list->scrollTo(row);
+}
+
+void NSTextField::takeCompletion_(const std::u16string& completion)
+{
+    const CFRange range = rangeForUserCompletion();
+    std::u16string text = platform::toQString(stringValue()).toStdU16String();
+    const auto start = std::min<size_t>(static_cast<size_t>(std::max<CFIndex>(range.location, 0)), text.size());
+    text.replace(start, std::min<size_t>(static_cast<size_t>(std::max<CFIndex>(range.length, 0)), text.size() - start),
+                 completion);
+    const QString shown = QString::fromStdU16String(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget_()))
+        edit->setText(shown);
+    takeStringValue_(CFRef<CFStringRef>::adopt(platform::newCFString(shown)).get());
+    textDidChange();
+}
+
+std::vector<std::u16string> NSTextField::shownCompletions() const
+{
+    QCompleter* completer = completerOf(widget_());
+    if (!completer || !completer->popup()->isVisible())
+        return {};
+    std::vector<std::u16string> shown;
+    for (const QString& row : static_cast<QStringListModel*>(completer->model())->stringList())
+        shown.push_back(row.toStdU16String());
+    return shown;
+}
+
+NSInteger NSTextField::shownCompletionIndex() const
+{
+    QCompleter* completer = completerOf(widget_());
+    if (!completer || !completer->popup()->isVisible())
+        return -1;
+    return completer->popup()->currentIndex().row();
+}
+
+bool NSTextField::chooseShownCompletion(NSInteger index)
+{
+    const std::vector<std::u16string> shown = shownCompletions();
+    if (index < 0 || static_cast<size_t>(index) >= shown.size())
+        return false;
+    completerOf(widget_())->popup()->hide();
+    takeCompletion_(shown[static_cast<size_t>(index)]);
+    return true;
 }
 
 void NSTextField::updateWidget_()

@@ -18,6 +18,7 @@
 #include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
 
+#include <string>
 #include <vector>
 
 // A text cell of a matrix or a table header: its title is its string value. Subclasses draw
@@ -283,6 +284,19 @@ public:
     // The text in the field's font within the inset.
     void sizeToFit() override;
 
+    // Completion while typing: after each edit the field asks for the texts to offer for the part
+    // of its text that a chosen one replaces, and lists them under itself with the one given in
+    // index pre-selected (-1: none). The defaults offer nothing; the part is the whole text.
+    virtual CFRange rangeForUserCompletion() const;
+    virtual std::vector<std::u16string> completionsForPartialWordRange_indexOfSelectedItem(CFRange range,
+                                                                                          NSInteger* index);
+    // The texts the list shows (empty when it is closed) and the row selected in it (-1: none).
+    std::vector<std::u16string> shownCompletions() const;
+    NSInteger shownCompletionIndex() const;
+    // Puts the listed text in place of the completed part and closes the list, as clicking its row
+    // does; false when no such row is listed.
+    bool chooseShownCompletion(NSInteger index);
+
 protected:
     QWidget* makeWidget_(QWidget* parent) override;
     void updateWidget_() override;
@@ -290,6 +304,8 @@ protected:
     virtual bool isSecure() const { return false; }
 
 private:
+    void offerCompletions_();
+    void takeCompletion_(const std::u16string& completion);
     bool drawsBackground_ = true;
     bool bezeled_ = true;
     bool editable_ = true;
