@@ -3,11 +3,13 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
+#include "core/translation.h"
 #include "platform/toolbox/events.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -88,6 +90,13 @@ void act(Code_Input_class__& window, const CodeInputRibbonButton& button, UInt32
 
 }  // namespace
 
+SInt16 CODE_INPUT__Ribbon_Title_Width(CFStringRef title)
+{
+    if (!title)
+        return 0;
+    return static_cast<SInt16>(std::ceil(CGTextMeasure(KQTranslate(title, nullptr), kCodeInputRibbonTitleStyle).width));
+}
+
 bool CODE_INPUT__Ribbon_Button_Is_On(SInt32 number, SInt32 mode)
 {
     switch (number) {
@@ -130,8 +139,11 @@ void Code_Input_class__::Initialise_Buttons()
     c_ribbon_buttons.clear();
     SInt16 left = kButtonsLeft;
     for (const ButtonDefinition& d : kRowButtons) {
-        c_ribbon_buttons.push_back(made(d, {kButtonTop, left, SInt16(kButtonTop + kPictureSize), SInt16(left + kPictureSize)}));
-        left = SInt16(left + kPictureSize + kButtonGap);
+        const SInt16 width = std::max(kPictureSize, CODE_INPUT__Ribbon_Title_Width(d.title));
+        const SInt16 pictureLeft = SInt16(left + (width - kPictureSize) / 2);
+        c_ribbon_buttons.push_back(
+            made(d, {kButtonTop, pictureLeft, SInt16(kButtonTop + kPictureSize), SInt16(pictureLeft + kPictureSize)}));
+        left = SInt16(left + width + kButtonGap);
     }
     const SInt16 smallLeft = 8;
     const SInt16 downTop = kButtonTop + 2;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
+#include "platform/appkit/graphics.h"
 
 inline constexpr SInt32 kRibbonCapture = 1;
 inline constexpr SInt32 kRibbonCode = 2;
@@ -17,6 +18,11 @@ inline constexpr SInt32 kRibbonKeys = 20;
 inline constexpr SInt32 kRibbonLinks = 21;
 
 inline constexpr double kCodeInputMinimumAlpha = 0.2;
+inline constexpr CGTextStyle kCodeInputRibbonTitleStyle{.fontSize = 10};
+
+// The width of a ribbon button's translated title; the buttons are spaced by the wider of it and
+// their picture.
+SInt16 CODE_INPUT__Ribbon_Title_Width(CFStringRef title);
 
 // Whether a mode button shows on in the coding mode: capture coding turns "Capture" on, code
 // "Code", edit "Edit"; label mode turns all three off.

@@ -203,10 +203,9 @@ private:
         }
         if (button.title) {
             CFStringRef title = KQTranslate(button.title, nullptr);
-            const CGTextStyle style{.fontSize = 10};
-            const CGFloat textWidth = CGTextMeasure(title, style).width;
+            const CGFloat textWidth = CGTextMeasure(title, kCodeInputRibbonTitleStyle).width;
             CGContextSetRGBFillColor(context, 0.1, 0.1, 0.1, 1);
-            CGContextShowTextAtPoint(context, title, style,
+            CGContextShowTextAtPoint(context, title, kCodeInputRibbonTitleStyle,
                                      CGPointMake(frame.origin.x + frame.size.width / 2 - textWidth / 2, frame.origin.y - 12));
         }
         CGContextRestoreGState(context);

@@ -788,6 +788,16 @@ TEST_F(LegacyWindow, RibbonButtonsLieInTheRibbonWithoutOverlapping)
         EXPECT_LE(b.rect.bottom, kCodeInputRibbonHeight - 30) << b.number << " leaves room for its title";
         EXPECT_EQ(CODE_INPUT__Ribbon_Button_At(*window, ribbonCentre(*window, b.number))->number, b.number);
     }
+    // Left to right, neither pictures nor titles touch.
+    double lastRight = 0;
+    for (const CodeInputRibbonButton& b : buttons) {
+        if (!b.title)
+            continue;
+        const double centre = (b.rect.left + b.rect.right) / 2.0;
+        const double half = std::max<double>(b.rect.right - b.rect.left, CODE_INPUT__Ribbon_Title_Width(b.title)) / 2;
+        EXPECT_GT(centre - half, lastRight) << b.number;
+        lastRight = centre + half;
+    }
     EXPECT_EQ(CODE_INPUT__Ribbon_Button_At(*window, {kCodeInputRibbonHeight + 5, 40}), nullptr)
         << "below the ribbon is the button area";
 }
