@@ -94,7 +94,10 @@ void Click_Object_class__::UNDO___ALL_button_details__when_coding()
 
 // ---- The window object ----
 
-Code_Input_class__::Code_Input_class__() = default;
+Code_Input_class__::Code_Input_class__()
+{
+    Initialise_Buttons();
+}
 
 Code_Input_class__::~Code_Input_class__()
 {

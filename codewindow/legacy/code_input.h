@@ -164,6 +164,19 @@ public:
     SInt32 Set_flags___Link_with_next_label();
 };
 
+// A picture button of the ribbon (codewindow/legacy/code_input_ribbon.cpp).
+struct CodeInputRibbonButton {
+    SInt32 number = 0;
+    CFStringRef title = nullptr;     // untranslated; null for the transparency buttons
+    CFStringRef picture = nullptr;   // resource name
+    SInt32 kind = 0;                 // 0 acts on release inside it, 4 opens a menu on mouse down
+    bool highlights = false;         // shows the highlight colour while on
+    RGBColor highlight{};
+    Rect rect{};                     // window coordinates, y down
+    bool dimmed = false;
+    bool pressed = false;            // followed from mouse down to release
+};
+
 class Code_Input_class__ {
 public:
     Code_Input_class__();
@@ -193,6 +206,8 @@ public:
     SInt32 c_lead_box_focused = 0;   // typed keys go to the "Default lead" box
     Rect c_window_rect{};   // the content area in global coordinates, as stored in the file
     double c_alpha = 1.0;
+    std::vector<CodeInputRibbonButton> c_ribbon_buttons;
+    SInt32 c_ribbon_click_in_progress = 0;
 
     // Buttons.
     SInt32 Nu_Objects() const;
@@ -240,6 +255,11 @@ public:
     // The press history, newest first.
     void Update_Button_History_Data(SInt32 number);
     void Clear_Buton_Hostory();
+
+    // The ribbon (codewindow/legacy/code_input_ribbon.cpp): defines and lays out its buttons; a
+    // click released on a ribbon button acts by its number (classic modifiers of the click).
+    void Initialise_Buttons();
+    SInt32 Handle_Click_In_Ribbon(Point point, UInt32 modifiers);
 
     void announceChange() const;
 

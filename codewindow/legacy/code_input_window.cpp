@@ -4,18 +4,22 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_modes.h"
+#include "codewindow/legacy/code_input_ribbon.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/url.h"
+#include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
+#include "ui/drawing_helpers.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"
@@ -56,8 +60,12 @@ public:
 
     void mouseDown(const NSEvent* event) override
     {
+        const Point point = windowPoint(event);
+        if (point.v < model_.c_ribbon_height) {
+            pressRibbonButton(point);
+            return;
+        }
         const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
-        const Point point{static_cast<SInt16>(bounds().size.height - at.y), static_cast<SInt16>(at.x)};
         const SInt32 mode = model_.c_coding_mode;
         const SInt32 wasFocused = model_.c_lead_box_focused;
         model_.c_lead_box_focused = NSPointInRect(at, leadBoxRect()) ? 1 : 0;
@@ -65,6 +73,27 @@ public:
             model_.announceChange();
         if (mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture)
             Handle_Click_in_Display_Area_While_CODING_or_CAPTURING(model_, point);
+    }
+
+    void mouseDragged(const NSEvent* event) override
+    {
+        if (!pressed_)
+            return;
+        const CodeInputRibbonButton* under = CODE_INPUT__Ribbon_Button_At(model_, windowPoint(event));
+        setPressed(under && under->number == pressed_);
+    }
+
+    // A ribbon button acts when the mouse is released inside it.
+    void mouseUp(const NSEvent* event) override
+    {
+        if (!pressed_)
+            return;
+        setPressed(false);
+        pressed_ = 0;
+        const Point point = windowPoint(event);
+        const CodeInputRibbonButton* under = CODE_INPUT__Ribbon_Button_At(model_, point);
+        if (under && under->number == pressedNumber_)
+            model_.Handle_Click_In_Ribbon(point, classicModifiers(event));
     }
 
 private:
@@ -83,13 +112,61 @@ private:
         return CGRectMake(6, height - model_.c_ribbon_height + model_.c_bottom_bar_height + 2, 160, 20);
     }
 
+    // A secondary click counts as a control click.
+    void rightMouseDown(const NSEvent* event) override
+    {
+        const Point point = windowPoint(event);
+        if (point.v < model_.c_ribbon_height)
+            model_.Handle_Click_In_Ribbon(point, classicModifiers(event) | controlKey);
+    }
+
+    static UInt32 classicModifiers(const NSEvent* event)
+    {
+        const NSEventModifierFlags flags = event->modifierFlags();
+        return ((flags & NSEventModifierFlagOption) ? optionKey : 0u) | ((flags & NSEventModifierFlagControl) ? controlKey : 0u);
+    }
+
+    Point windowPoint(const NSEvent* event) const
+    {
+        const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
+        return {static_cast<SInt16>(bounds().size.height - at.y), static_cast<SInt16>(at.x)};
+    }
+
+    void pressRibbonButton(Point point)
+    {
+        const CodeInputRibbonButton* button = CODE_INPUT__Ribbon_Button_At(model_, point);
+        if (!button || button->dimmed || button->kind != 0)
+            return;
+        pressed_ = pressedNumber_ = button->number;
+        setPressed(true);
+    }
+
+    void setPressed(bool pressed)
+    {
+        CodeInputRibbonButton* button = CODE_INPUT__Ribbon_Button(model_, pressedNumber_);
+        if (button && button->pressed != pressed) {
+            button->pressed = pressed;
+            setNeedsDisplay(true);
+        }
+    }
+
+    // The ribbon colour with a grey and a black line along its lower edge, the ribbon buttons
+    // showing the mode, and the "Default lead" box.
     void drawRibbon(CGContextRef context, CGFloat height) const
     {
         if (model_.c_ribbon_height <= 0)
             return;
         const CGFloat ribbon = model_.c_ribbon_height;
+        const CGFloat width = bounds().size.width;
         CGContextSetRGBFillColor(context, 0.82, 0.84, 0.88, 1);
-        CGContextFillRect(context, CGRectMake(0, height - ribbon, bounds().size.width, ribbon));
+        CGContextFillRect(context, CGRectMake(0, height - ribbon, width, ribbon));
+        CGContextSetRGBFillColor(context, 35000 / 65535.0, 35000 / 65535.0, 35000 / 65535.0, 1);
+        CGContextFillRect(context, CGRectMake(0, height - ribbon, width, 1));
+        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
+        CGContextFillRect(context, CGRectMake(0, height - ribbon - 1, width, 1));
+        const bool fullHeight = model_.c_ribbon_height == kCodeInputRibbonHeight;
+        for (const CodeInputRibbonButton& button : model_.c_ribbon_buttons)
+            drawRibbonButton(context, button, height, fullHeight && CODE_INPUT__Ribbon_Button_Is_On(button.number, model_.c_coding_mode));
         CGContextSetRGBFillColor(context, 0.1, 0.1, 0.1, 1);
         const CGTextStyle style{.fontSize = 11};
         const std::string lead = CFStringToUTF8(KQTranslate(CFSTR("Default lead"), nullptr)) + ": " +
@@ -100,19 +177,38 @@ private:
             CGContextSetRGBStrokeColor(context, 0.2, 0.4, 0.9, 1);
             CGContextSetLineWidth(context, 2);
             CGContextStrokeRect(context, leadBoxRect());
-            CGContextSetRGBFillColor(context, 0.1, 0.1, 0.1, 1);
         }
-        CGContextShowTextAtPoint(context, modeText(), style, CGPointMake(10, height - 24));
     }
 
-    CFStringRef modeText() const
+    // The picture over its highlight colour while on, darkened while pressed, faded while dimmed;
+    // the translated title centred under it.
+    void drawRibbonButton(CGContextRef context, const CodeInputRibbonButton& button, CGFloat height, bool on) const
     {
-        switch (model_.c_coding_mode) {
-        case kCodingModeCode: return KQTranslate(CFSTR("Code mode"), nullptr);
-        case kCodingModeLabel: return KQTranslate(CFSTR("Label mode"), nullptr);
-        case kCodingModeCapture: return KQTranslate(CFSTR("Capture coding mode"), nullptr);
-        default: return KQTranslate(CFSTR("Edit mode"), nullptr);
+        const Rect& r = button.rect;
+        const CGRect frame = CGRectMake(r.left, height - r.bottom, r.right - r.left, r.bottom - r.top);
+        if (on && button.highlights) {
+            CGContextSetRGBFillColor(context, button.highlight.red / 65535.0, button.highlight.green / 65535.0,
+                                     button.highlight.blue / 65535.0, 1);
+            CGContextFillRect(context, CGRectInset(frame, -3, -3));
         }
+        CGContextSaveGState(context);
+        CGContextSetAlpha(context, button.dimmed ? 0.35 : 1.0);
+        if (CGImageRef image = CG__Get_CGImageRef_from_RESOURCE(button.picture)) {
+            CGContextDrawImage(context, frame, image);
+            CGImageRelease(image);
+        }
+        if (button.pressed) {
+            CGContextSetRGBFillColor(context, 0, 0, 0, 0.3);
+            CGContextFillRect(context, frame);
+        }
+        if (button.title) {
+            CFStringRef title = KQTranslate(button.title, nullptr);
+            const CGFloat textWidth = CGTextMeasure(title, kCodeInputRibbonTitleStyle).width;
+            CGContextSetRGBFillColor(context, 0.1, 0.1, 0.1, 1);
+            CGContextShowTextAtPoint(context, title, kCodeInputRibbonTitleStyle,
+                                     CGPointMake(frame.origin.x + frame.size.width / 2 - textWidth / 2, frame.origin.y - 12));
+        }
+        CGContextRestoreGState(context);
     }
 
     void drawButton(CGContextRef context, const Click_Object_class__& button, CGFloat height) const
@@ -121,6 +217,8 @@ private:
     }
 
     Code_Input_class__& model_;
+    SInt32 pressed_ = 0;         // the ribbon button being followed, 0 when none
+    SInt32 pressedNumber_ = 0;   // the last one followed
 };
 
 // The window owns its object and redraws on every announced change.
@@ -143,7 +241,11 @@ public:
         content_view->addSubview(view_);
         view_->release();
         changed_ = NSNotificationCenter::defaultCenter()->addObserver(
-            kCodeInputChangedNotification, model_.get(), [this](const NSNotification&) { view_->setNeedsDisplay(true); });
+            kCodeInputChangedNotification, model_.get(), [this](const NSNotification&) {
+                if (alphaValue() != model_->c_alpha)
+                    setAlphaValue(model_->c_alpha);
+                view_->setNeedsDisplay(true);
+            });
         WINDOW_LIST_PRV__Add_Window(windowRef_(), BASE_CLASS_WINDOW, model_.get(), CODE_INPUT_WINDOW);
     }
 

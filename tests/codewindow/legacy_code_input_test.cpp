@@ -7,6 +7,7 @@
 #include "codewindow/legacy/code_input_label_mode.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_modes.h"
+#include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
@@ -726,4 +727,144 @@ TEST_F(LegacyWindow, TextLinesAreNameHotkeyAndOutput)
     b.c_object_type = kInactiveButtonType;
     b.c_name_visible = 0;
     EXPECT_EQ(texts(), std::vector<std::string>{"?"}) << "inactive buttons show no hotkey";
+}
+
+// ---- The ribbon ----
+
+namespace {
+
+Point ribbonCentre(Code_Input_class__& window, SInt32 number)
+{
+    const Rect r = CODE_INPUT__Ribbon_Button(window, number)->rect;
+    return {static_cast<SInt16>((r.top + r.bottom) / 2), static_cast<SInt16>((r.left + r.right) / 2)};
+}
+
+}  // namespace
+
+TEST(LegacyRibbon, TransparencyStepsStopAtTheirEnds)
+{
+    struct Case {
+        SInt32 number;
+        double from;
+        bool secondary;
+        double to;
+    };
+    const Case cases[] = {
+        {kRibbonAlphaDown, 0.5, false, 0.45}, {kRibbonAlphaDown, 0.22, false, 0.2}, {kRibbonAlphaDown, 0.2, false, 0.2},
+        {kRibbonAlphaDown, 0.9, true, 0.2},   {kRibbonAlphaUp, 0.5, false, 0.55},   {kRibbonAlphaUp, 0.97, false, 1.0},
+        {kRibbonAlphaUp, 1.0, false, 1.0},    {kRibbonAlphaUp, 0.3, true, 1.0},     {kRibbonCode, 0.6, false, 0.6},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CODE_INPUT__Stepped_Alpha(c.number, c.from, c.secondary), c.to, 1e-9)
+            << c.number << " from " << c.from << (c.secondary ? " secondary" : "");
+}
+
+TEST(LegacyRibbon, ModeButtonsShowTheMode)
+{
+    struct Case {
+        SInt32 mode;
+        bool capture, code, edit;
+    };
+    const Case cases[] = {
+        {kCodingModeCapture, true, false, false},
+        {kCodingModeCode, false, true, false},
+        {kCodingModeEdit, false, false, true},
+        {kCodingModeLabel, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CODE_INPUT__Ribbon_Button_Is_On(kRibbonCapture, c.mode), c.capture) << c.mode;
+        EXPECT_EQ(CODE_INPUT__Ribbon_Button_Is_On(kRibbonCode, c.mode), c.code) << c.mode;
+        EXPECT_EQ(CODE_INPUT__Ribbon_Button_Is_On(kRibbonEdit, c.mode), c.edit) << c.mode;
+    }
+    EXPECT_FALSE(CODE_INPUT__Ribbon_Button_Is_On(kRibbonEnter, kCodingModeCode));
+}
+
+TEST_F(LegacyWindow, RibbonButtonsLieInTheRibbonWithoutOverlapping)
+{
+    const std::vector<CodeInputRibbonButton>& buttons = window->c_ribbon_buttons;
+    ASSERT_EQ(buttons.size(), 11u);
+    for (const CodeInputRibbonButton& b : buttons) {
+        EXPECT_GE(b.rect.top, 0);
+        EXPECT_LE(b.rect.bottom, kCodeInputRibbonHeight - 30) << b.number << " leaves room for its title";
+        EXPECT_EQ(CODE_INPUT__Ribbon_Button_At(*window, ribbonCentre(*window, b.number))->number, b.number);
+    }
+    // Left to right, neither pictures nor titles touch.
+    double lastRight = 0;
+    for (const CodeInputRibbonButton& b : buttons) {
+        if (!b.title)
+            continue;
+        const double centre = (b.rect.left + b.rect.right) / 2.0;
+        const double half = std::max<double>(b.rect.right - b.rect.left, CODE_INPUT__Ribbon_Title_Width(b.title)) / 2;
+        EXPECT_GT(centre - half, lastRight) << b.number;
+        lastRight = centre + half;
+    }
+    EXPECT_EQ(CODE_INPUT__Ribbon_Button_At(*window, {kCodeInputRibbonHeight + 5, 40}), nullptr)
+        << "below the ribbon is the button area";
+}
+
+// Each click on a ribbon button, with what it leaves: the mode, the down button, its instances,
+// its output text and the window's transparency.
+TEST_F(LegacyWindow, RibbonClicksActByButton)
+{
+    struct Case {
+        const char* what;
+        SInt32 startMode;
+        SInt32 number;
+        UInt32 modifiers;
+        SInt32 mode;
+        SInt32 stillDown;
+        size_t coded;
+        bool outputKept;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"Edit", kCodingModeCode, kRibbonEdit, 0, kCodingModeEdit, 0, 1, true, 1.0},
+        {"Code from label mode", kCodingModeLabel, kRibbonCode, 0, kCodingModeCode, 0, 0, true, 1.0},
+        {"Enter (TAB)", kCodingModeCode, kRibbonEnter, 0, kCodingModeCode, 0, 1, true, 1.0},
+        {"Clear (ESC)", kCodingModeCode, kRibbonClear, 0, kCodingModeCode, 0, 0, true, 1.0},
+        {"Option Clear (ESC)", kCodingModeCode, kRibbonClear, optionKey, kCodingModeCode, 1, 0, false, 1.0},
+        {"Capture is dimmed", kCodingModeCode, kRibbonCapture, 0, kCodingModeCode, 1, 0, true, 1.0},
+        {"Keys menu is dimmed", kCodingModeCode, kRibbonKeys, 0, kCodingModeCode, 1, 0, true, 1.0},
+        {"transparency down", kCodingModeCode, kRibbonAlphaDown, 0, kCodingModeCode, 1, 0, true, 0.95},
+        {"transparency to its least", kCodingModeCode, kRibbonAlphaDown, controlKey, kCodingModeCode, 1, 0, true, 0.2},
+    };
+    NSWindow::fromWindowRef(window->c_window)->orderFront();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (window->Nu_Objects() > 0) {
+            window->button(1)->c_visible = 0;
+            window->Delete_Hidden_Objects();
+        }
+        window->c_alpha = 1.0;
+        const SInt32 a = add(c.what);   // each case codes its own row
+        window->c_window_modified = 0;
+        window->button(a)->c_display_output_cfMut =
+            CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("out")));
+        window->c_coding_mode = kCodingModeCode;
+        at(1.0);
+        press(a);
+        window->c_coding_mode = c.startMode;
+        at(3.0);
+        EXPECT_EQ(window->Handle_Click_In_Ribbon(ribbonCentre(*window, c.number), c.modifiers), 0);
+        EXPECT_EQ(window->c_coding_mode, c.mode);
+        EXPECT_EQ(window->button(a)->c_selection_State, c.stillDown);
+        EXPECT_EQ(instances(c.what).size(), c.coded);
+        EXPECT_EQ(window->button(a)->c_display_output_cfMut.get() != nullptr, c.outputKept);
+        EXPECT_NEAR(window->c_alpha, c.alpha, 1e-9);
+        EXPECT_EQ(window->c_window_modified, c.alpha != 1.0 ? 1 : 0);
+    }
+}
+
+TEST_F(LegacyWindow, ResetUndoesTheLastCode)
+{
+    const SInt32 a = add("A");
+    NSWindow::fromWindowRef(window->c_window)->makeKeyAndOrderFront();
+    at(1.0);
+    press(a);
+    at(2.0);
+    press(a);
+    ASSERT_EQ(instances("A").size(), 1u);
+    window->Handle_Click_In_Ribbon(ribbonCentre(*window, kRibbonReset), 0);
+    EXPECT_TRUE(instances("A").empty());
+    EXPECT_EQ(window->button(a)->c_selection_State, 1);
 }
