@@ -20,6 +20,7 @@
 #include "platform/toolbox/window.h"
 #include "core/index_list.h"
 #include "timeline/model/instance.h"
+#include "timeline/model/label_lists.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/timeline_change.h"
 #include "ui/window_object_type.h"
@@ -133,6 +134,8 @@ public:
     Str255 long_file_name{};
     Str255 unique_ID{};                 // stamped when the timeline is first written
     SInt32 window_unique_number = 0;    // from a process-wide count of timelines made, from 1
+    // The distinct-label list (label_lists.cpp): records 1..n are unique_labels[0..n-1].
+    std::vector<timeline::UniqueLabel> unique_labels;
     SInt32 window_sequence_number = 0;
     double last_modification_time = 0;  // wall clock, whole seconds
 
@@ -1081,6 +1084,28 @@ public:
     SInt32 Get_First_Visible_Position_Of_String_Label_CF_In_Instance_2006(SInt32 row, SInt32 instance,
                                                                           CFStringRef text,
                                                                           SInt32* absolute_position = nullptr) const;
+
+    // ---- Distinct-label list and older replace operations (label_lists.cpp) ----
+
+    SInt32 unique_labels_count() const { return static_cast<SInt32>(unique_labels.size()); }
+    // Strips the text's start (Strip_Chars_from_Start_of_Label_String), then gives the number of
+    // the record whose name equals it exactly, or 0.
+    SInt32 Get_Index_of_label_in_label_list(std::string& text) const;
+    // Looks the stripped text up, adds a record for it when missing, counts one more occurrence;
+    // the record's number.
+    SInt32 Add_label_to_unique_label_list_if_necessary(std::string text);
+    void Dispose_All_Structs_for_Unique_Labels_List();
+    // out = record n's output_name: 0; empty and 1 for n out of range.
+    SInt32 Get_Nth_Unique_Label_from_TiLi_existing_Unique_label_list(SInt32 n, std::string& out) const;
+    // Rebuilds the list from the byte texts of the visible labels of the instances not deleted,
+    // row after row. 0.
+    SInt32 Create_Structure_list_of_UNIQUE_instance_labels();
+    // Every label whose byte text equals find, ignoring case and diacritical marks, is replaced by
+    // a label with the text replace appended to its instance; the hidden labels of the instance
+    // are then deleted. Nothing when both texts are empty. 0.
+    SInt32 Search_and_Replace_in_all_XLabels__DEP(ConstStr255Param find, ConstStr255Param replace);
+    // Every row named exactly find (Mac Roman) is renamed replace (interface encoding). 0.
+    SInt32 Search_and_Replace_in_all_Row_Categories__DEP(ConstStr255Param find, ConstStr255Param replace);
 
     // ---- Label hiding, undo, order and deletion (label_hiding.cpp; see timeline/label_hiding.h) ----
 

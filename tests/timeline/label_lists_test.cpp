@@ -1,0 +1,150 @@
+// The distinct-label list and the older replace operations over labels and row names.
+#include "timeline_fixture.h"
+
+#include "platform/toolbox/events.h"
+#include "timeline/model/label_lists.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct PascalText {
+    explicit PascalText(const std::string& s)
+    {
+        bytes[0] = static_cast<unsigned char>(s.size());
+        std::copy(s.begin(), s.end(), bytes + 1);
+    }
+    Str255 bytes{};
+};
+
+class LabelListsTest : public TimelineTest {
+protected:
+    void SetUp() override
+    {
+        rows(2);
+        add(1, 0, 10);
+        add(1, 20, 30);
+        add(2, 40, 50);
+        if (EventRef event = GetCurrentEvent())
+            timeline.last_label_event_time = GetEventTime(event);
+    }
+
+    void addLabels(SInt32 row, SInt32 instance, const Strings& texts)
+    {
+        for (const std::string& t : texts) {
+            const auto cf = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(t));
+            timeline.XLABEL__Add_CF_Array(row, instance, cf.get(), 1, 0, 0, nullptr);
+        }
+    }
+
+    // Every label's name, hidden ones included.
+    Strings names(SInt32 row, SInt32 instance)
+    {
+        Strings result;
+        for (const auto& label : record(row, instance).labels)
+            result.push_back(CFStringToUTF8(timeline::labelName(*label)));
+        return result;
+    }
+
+    Strings rowNames()
+    {
+        Strings result;
+        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+            const auto name = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row));
+            result.push_back(CFStringToUTF8(name.get()));
+        }
+        return result;
+    }
+};
+
+TEST(LabelListStrip, RemovesOnlyLeadingBlanks)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {" /Won", "Won"}, {std::string("\r\v\0/ Won /", 10), "Won /"}, {"Won", "Won"}, {"/ /", ""}, {"", ""}};
+    for (const auto& [in, out] : cases) {
+        std::string text = in;
+        Strip_Chars_from_Start_of_Label_String(text);
+        EXPECT_EQ(text, out) << in;
+    }
+}
+
+TEST_F(LabelListsTest, DistinctListCountsExactTextsAndTrimsLookups)
+{
+    for (const char* t : {"Won", "won", "/ Won"})
+        timeline.Add_label_to_unique_label_list_if_necessary(t);
+    ASSERT_EQ(timeline.unique_labels_count(), 2);
+    EXPECT_EQ(timeline.unique_labels[0].name, "Won");
+    EXPECT_EQ(timeline.unique_labels[0].occurrences, 2);
+    EXPECT_EQ(timeline.unique_labels[1].name, "won");
+    EXPECT_EQ(timeline.unique_labels[1].occurrences, 1);
+
+    std::string text = " /Won";
+    EXPECT_EQ(timeline.Get_Index_of_label_in_label_list(text), 1);
+    EXPECT_EQ(text, "Won");
+    std::string missing = "Lost";
+    EXPECT_EQ(timeline.Get_Index_of_label_in_label_list(missing), 0);
+
+    std::string out = "stale";
+    for (auto [n, result, expected] : std::vector<std::tuple<SInt32, SInt32, std::string>>{
+             {1, 0, "Won"}, {2, 0, "won"}, {0, 1, ""}, {3, 1, ""}}) {
+        EXPECT_EQ(timeline.Get_Nth_Unique_Label_from_TiLi_existing_Unique_label_list(n, out), result) << n;
+        EXPECT_EQ(out, expected) << n;
+    }
+    timeline.Dispose_All_Structs_for_Unique_Labels_List();
+    EXPECT_EQ(timeline.unique_labels_count(), 0);
+}
+
+TEST_F(LabelListsTest, RebuildTakesVisibleLabelsOfInstancesNotDeleted)
+{
+    addLabels(1, 1, {"Forehand", "Won", "Hidden"});
+    addLabels(1, 2, {"Won", "Backhand"});
+    addLabels(2, 1, {"Deleted"});
+    timeline.Set_XLabel_Visibility_AbsPos(1, 1, 3, 0);
+    record(2, 1).start_time = kInstanceDeletedTime;
+    timeline.Add_label_to_unique_label_list_if_necessary("stale");
+
+    EXPECT_EQ(timeline.Create_Structure_list_of_UNIQUE_instance_labels(), 0);
+    Strings listed;
+    for (const auto& record : timeline.unique_labels)
+        listed.push_back(record.name + "x" + std::to_string(record.occurrences));
+    EXPECT_EQ(listed, (Strings{"Forehandx1", "Wonx2", "Backhandx1"}));
+}
+
+TEST_F(LabelListsTest, ReplaceMovesTheReplacedLabelToTheEnd)
+{
+    struct Case {
+        Strings before;
+        std::string find, replace;
+        Strings after;
+    };
+    const Case cases[] = {
+        {{"A", "WON", "B"}, "won", "Lost", {"A", "B", "Lost"}},
+        {{"Wön"}, "WON", "Lost", {"Lost"}},
+        {{"A", "B"}, "won", "Lost", {"A", "B"}},
+        {{"A", "won"}, "", "", {"A", "won"}},
+    };
+    for (const Case& c : cases) {
+        timeline.Delete_All_XLabels(1, 1);
+        addLabels(1, 1, c.before);
+        EXPECT_EQ(timeline.Search_and_Replace_in_all_XLabels__DEP(PascalText(c.find).bytes, PascalText(c.replace).bytes),
+                  0);
+        EXPECT_EQ(names(1, 1), c.after) << c.find << " -> " << c.replace;
+    }
+}
+
+TEST_F(LabelListsTest, ReplaceRenamesRowsWithTheExactName)
+{
+    const auto named = [&](SInt32 row, const char* name) {
+        const auto cf = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+        timeline.Set_Row_Name_cf(row, cf.get(), 1);
+    };
+    named(1, "Serve");
+    named(2, "serve");
+    timeline.Search_and_Replace_in_all_Row_Categories__DEP(PascalText("Serve").bytes, PascalText("Return").bytes);
+    EXPECT_EQ(rowNames(), (Strings{"Return", "serve"}));
+}
+
+}  // namespace

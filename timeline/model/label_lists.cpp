@@ -1,0 +1,123 @@
+#include "timeline/model/label_lists.h"
+
+#include "core/bytestrings.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/text_utils.h"
+#include "timeline/model/labels.h"
+#include "timeline/model/time_line.h"
+
+#include <span>
+#include <string_view>
+
+namespace {
+
+bool isLeadingBlank(char c) { return c == '/' || c == 0 || c == 11 || c == 13 || c == ' '; }
+
+std::span<const UInt8> bytesOf(std::string_view text)
+{
+    return {reinterpret_cast<const UInt8*>(text.data()), text.size()};
+}
+
+CFRef<CFStringRef> decoded(ConstStr255Param text, CFStringEncoding encoding)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(kCFAllocatorDefault, text, encoding));
+}
+
+}  // namespace
+
+void Strip_Chars_from_Start_of_Label_String(std::string& text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && isLeadingBlank(text[first]))
+        ++first;
+    text.erase(0, first);
+}
+
+SInt32 Time_Line__::Get_Index_of_label_in_label_list(std::string& text) const
+{
+    Strip_Chars_from_Start_of_Label_String(text);
+    for (std::size_t i = 0; i < unique_labels.size(); ++i)
+        if (unique_labels[i].name == text)
+            return static_cast<SInt32>(i + 1);
+    return 0;
+}
+
+SInt32 Time_Line__::Add_label_to_unique_label_list_if_necessary(std::string text)
+{
+    SInt32 index = Get_Index_of_label_in_label_list(text);
+    if (index == 0) {
+        unique_labels.push_back({text, text, 0});
+        index = unique_labels_count();
+    }
+    ++unique_labels[static_cast<std::size_t>(index - 1)].occurrences;
+    return index;
+}
+
+void Time_Line__::Dispose_All_Structs_for_Unique_Labels_List() { unique_labels.clear(); }
+
+SInt32 Time_Line__::Get_Nth_Unique_Label_from_TiLi_existing_Unique_label_list(SInt32 n, std::string& out) const
+{
+    out.clear();
+    if (n < 1 || n > unique_labels_count())
+        return 1;
+    out = unique_labels[static_cast<std::size_t>(n - 1)].output_name;
+    return 0;
+}
+
+SInt32 Time_Line__::Create_Structure_list_of_UNIQUE_instance_labels()
+{
+    Dispose_All_Structs_for_Unique_Labels_List();
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        const row_struct* record = Get_Handle_to_row_struct(row);
+        for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i) {
+            const instance_STRUCT* instance = record->instance(i);
+            if (!instance || instance->is_deleted())
+                continue;
+            for (const auto& label : instance->labels)
+                if (label && label->visible)
+                    Add_label_to_unique_label_list_if_necessary(std::string(timeline::labelByteText(*label)));
+        }
+    }
+    return 0;
+}
+
+SInt32 Time_Line__::Search_and_Replace_in_all_XLabels__DEP(ConstStr255Param find, ConstStr255Param replace)
+{
+    if (find[0] == 0 && replace[0] == 0)
+        return 0;
+    const auto sought = std::span(find + 1, find[0]);
+    const CFRef<CFStringRef> replacement = decoded(replace, kCFStringEncodingMacRoman);
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        const row_struct* record = Get_Handle_to_row_struct(row);
+        for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i) {
+            instance_STRUCT* instance = record->instance(i);
+            if (!instance)
+                continue;
+            const std::size_t count = instance->labels.size();
+            for (std::size_t position = 0; position < count && position < instance->labels.size(); ++position) {
+                xLabels_class__* label = instance->labels[position].get();
+                if (label && platform::text::macRomanEqualIgnoringCaseAndMarks(
+                                 bytesOf(timeline::labelByteText(*label)), sought)) {
+                    XLABEL__Add_CF_Array(row, i, replacement.get(), 1, 0, 0, nullptr);
+                    label->visible = 0;
+                }
+                Delete_All_Invisible_XLabels(row, i);
+            }
+        }
+    }
+    return 0;
+}
+
+SInt32 Time_Line__::Search_and_Replace_in_all_Row_Categories__DEP(ConstStr255Param find, ConstStr255Param replace)
+{
+    const CFRef<CFStringRef> sought = decoded(find, kCFStringEncodingMacRoman);
+    const CFRef<CFStringRef> replacement = decoded(replace, TRANSLATE_v2__Get_ENCODING());
+    if (!sought || !replacement)
+        return 0;
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(Get_Row_Name_cfStr(row));
+        if (name && CFStringCompare(name.get(), sought.get(), 0) == kCFCompareEqualTo)
+            Set_Row_Name_cf(row, replacement.get(), 0);
+    }
+    return 0;
+}
