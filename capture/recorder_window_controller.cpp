@@ -1,5 +1,6 @@
 #include "capture/recorder_window_controller.h"
 
+#include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/recorder_state.h"
@@ -26,7 +27,9 @@ const CFStringRef kRecorderDidStopNotification = CFSTR("RECORDER_didStop_notific
 
 namespace {
 
-constexpr NSRect kContentRect{{0, 0}, {480, 120}};
+constexpr NSRect kContentRect{{0, 0}, {480, 160}};
+constexpr NSRect kFormatFrame{{20, 116}, {300, 26}};
+constexpr NSRect kFrameRateFrame{{330, 116}, {130, 26}};
 constexpr NSRect kStatusFrame{{20, 70}, {440, 34}};
 constexpr NSRect kRecordFrame{{20, 20}, {120, 32}};
 constexpr NSRect kPauseFrame{{150, 20}, {120, 32}};
@@ -53,6 +56,11 @@ NSButton* addButton(NSView* content, NSRect frame, CFStringRef title, CFStringRe
     button->setTarget(target);
     button->setAction(action);
     return button;
+}
+
+CFRef<CFStringRef> utf8(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
 void post(CFStringRef name, const void* object)
@@ -82,8 +90,7 @@ void later(double seconds, std::function<void()> work)
 
 bool referenceTo(const std::string& path, FSRef& ref)
 {
-    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
-    return FILE__Copy_NSString_to_FSRef(text.get(), &ref) == 0;
+    return FILE__Copy_NSString_to_FSRef(utf8(path).get(), &ref) == 0;
 }
 
 }  // namespace
@@ -140,6 +147,12 @@ void KQRecorderWindowController::loadWindow()
     recordButton_ = addButton(content, kRecordFrame, CFSTR("Record"), CFSTR("toggleRecording:"), this);
     pauseButton_ = addButton(content, kPauseFrame, CFSTR("Pause"), CFSTR("togglePausing:"), this);
     updateButton_ = addButton(content, kUpdateFrame, CFSTR("New part"), CFSTR("updateMoviePart:"), this);
+    formatPopUp_ = addView(content, new NSPopUpButton(kFormatFrame, false));
+    formatPopUp_->setTarget(this);
+    formatPopUp_->setAction(CFSTR("chooseVideoFormat:"));
+    frameRatePopUp_ = addView(content, new NSPopUpButton(kFrameRateFrame, false));
+    frameRatePopUp_->setTarget(this);
+    frameRatePopUp_->setAction(CFSTR("chooseFrameRate:"));
     setWindow(window);
     window->release();   // the controller holds it
 }
@@ -160,6 +173,7 @@ void KQRecorderWindowController::windowDidLoad()
     recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
     pauseButton_->setEnabled(false);
     updateButton_->setEnabled(false);
+    showFormats();
     clock_ = NSTimer::scheduledTimerWithTimeInterval(kClockSeconds, true, [this](NSTimer*) { showStatus(); });
     if (clock_)
         clock_->retain();
@@ -184,11 +198,65 @@ bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject*
         togglePausing(sender);
         return true;
     }
+    if (action && CFEqual(action, CFSTR("chooseVideoFormat:"))) {
+        chooseVideoFormat(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("chooseFrameRate:"))) {
+        chooseFrameRate(sender);
+        return true;
+    }
     if (action && CFEqual(action, CFSTR("updateMoviePart:"))) {
         updateMoviePart(sender);
         return true;
     }
     return KQWindowController::tryToPerform_with(action, sender);
+}
+
+void KQRecorderWindowController::showFormats()
+{
+    formats_.clear();
+    formatPopUp_->removeAllItems();
+    for (const platform::media::CaptureDeviceFormat& format : manager_->videoDeviceFormats()) {
+        const std::string name = localizedName(format);
+        if (name.empty() || (videoSize(format).width == 0 && !format.muxed))
+            continue;
+        formats_.push_back(format);
+        formatPopUp_->addItemWithTitle(utf8(name).get());
+    }
+    if (const auto& chosen = manager_->videoDeviceFormat())
+        formatPopUp_->selectItemWithTitle(utf8(localizedName(*chosen)).get());
+    showFrameRates();
+}
+
+void KQRecorderWindowController::showFrameRates()
+{
+    const NSInteger selected = formatPopUp_->indexOfSelectedItem();
+    frameRates_ = selected >= 0 ? formats_[static_cast<size_t>(selected)].frameRates : std::vector<platform::media::CaptureFrameRate>();
+    frameRatePopUp_->removeAllItems();
+    for (const platform::media::CaptureFrameRate rate : frameRates_)
+        frameRatePopUp_->addItemWithTitle(utf8(localizedName(rate)).get());
+    if (const auto chosen = manager_->frameRateRange())
+        frameRatePopUp_->selectItemWithTitle(utf8(localizedName(*chosen)).get());
+    const bool changeable = !manager_->isRecording();
+    formatPopUp_->setEnabled(changeable && !formats_.empty());
+    frameRatePopUp_->setEnabled(changeable && !frameRates_.empty());
+}
+
+void KQRecorderWindowController::chooseVideoFormat(NSObject*)
+{
+    const NSInteger selected = formatPopUp_->indexOfSelectedItem();
+    if (selected < 0 || static_cast<size_t>(selected) >= formats_.size())
+        return;
+    manager_->setVideoDeviceFormat(formats_[static_cast<size_t>(selected)]);
+    showFrameRates();
+}
+
+void KQRecorderWindowController::chooseFrameRate(NSObject*)
+{
+    const NSInteger selected = frameRatePopUp_->indexOfSelectedItem();
+    if (selected >= 0 && static_cast<size_t>(selected) < frameRates_.size())
+        manager_->setFrameRateRange(frameRates_[static_cast<size_t>(selected)]);
 }
 
 bool KQRecorderWindowController::isRecording() const
@@ -297,7 +365,7 @@ bool KQRecorderWindowController::prepareRecordingForURL(const std::string& packa
                                                 : nullptr;
     timelineURL_ = package;
     finished_ = false;
-    window()->setTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(package).filename().string())).get());
+    window()->setTitle(utf8(std::filesystem::path(package).filename().string()).get());
     manager_->setOutputURL(package);
     return true;
 }
@@ -368,7 +436,7 @@ void KQRecorderWindowController::showStatus()
                 clockText(static_cast<SInt64>(movieDuration() * platform::media::kCaptureTimeScale));
     if (!error_.empty())
         text += "\n" + error_;
-    statusField_->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+    statusField_->setStringValue(utf8(text).get());
 }
 
 void KQRecorderWindowController::recordingEnded()
@@ -378,6 +446,7 @@ void KQRecorderWindowController::recordingEnded()
     pauseButton_->setTitle(KQTranslate(CFSTR("Pause"), CFSTR("capture window")));
     pauseButton_->setEnabled(false);
     updateButton_->setEnabled(false);
+    showFrameRates();
     showStatus();
     post(kRecorderDidStopNotification, this);
     later(kFinishTimelineSeconds, [package = timelineURL_] {
@@ -442,6 +511,7 @@ void KQRecorderWindowController::recorderManager_deviceConnected(ZBRecorderManag
     }
     if (!manager_->isRecording())
         recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
+    showFormats();
     showStatus();
 }
 
@@ -449,6 +519,7 @@ void KQRecorderWindowController::recorderManager_deviceDisconnected(ZBRecorderMa
 {
     if (!manager_->isRecording())
         recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
+    showFormats();
     showStatus();
 }
 
@@ -459,6 +530,8 @@ void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager
         window.recordButton_->setEnabled(true);
         window.pauseButton_->setEnabled(true);
         window.updateButton_->setEnabled(true);
+        window.formatPopUp_->setEnabled(false);
+        window.frameRatePopUp_->setEnabled(false);
         window.showStatus();
         post(kRecorderDidStartNotification, &window);
         window.manager_->updateWithDelay(kFirstPartSeconds);
