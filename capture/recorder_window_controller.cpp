@@ -166,6 +166,7 @@ void KQRecorderWindowController::windowDidLoad()
         NSWindowWillCloseNotification, static_cast<const void*>(window()), [this](const NSNotification&) { windowWillClose(); });
     manager_ = &ZBRecorderManager::defaultManager();
     manager_->setDelegate(this);
+    log_ = std::make_unique<KQRecorderLog>(*manager_);
     manager_->movieParts = true;
     manager_->orientation = 1;
     manager_->setupSession({}, nullptr, nullptr);
@@ -455,6 +456,12 @@ void KQRecorderWindowController::recordingEnded()
     });
 }
 
+void KQRecorderWindowController::log(UInt32 type, const std::string& text)
+{
+    const double time = manager_ ? static_cast<double>(manager_->recordedDuration()) / platform::media::kCaptureTimeScale : 0;
+    log_->addLogDescription_type_time_exportIndex(text, type, time, 0);
+}
+
 void KQRecorderWindowController::onMain(std::function<void(KQRecorderWindowController&)> work)
 {
     dispatch_async_main([work = std::move(work)] {
@@ -484,6 +491,8 @@ void KQRecorderWindowController::recorderManager_finishedMoviePart_index_startTi
     if (index != 0)
         return;
     onMain([path, number](KQRecorderWindowController& window) {
+        window.log(kRecorderLogNotice, CFStringToUTF8(f_localizedStringWithFormat_comment(
+                                           CFSTR("Movie part %u recorded"), CFSTR("capture error log"), number)));
         later(kPartToTimelineSeconds, [path, number, package = window.timelineURL_] {
             if (!g_current || g_current->timelineURL_ != package)
                 return;   // the window closed, and its recording was completed then
@@ -499,6 +508,7 @@ void KQRecorderWindowController::recorderManager_didFailWithError(ZBRecorderMana
 {
     onMain([description = error.description](KQRecorderWindowController& window) {
         window.error_ = description;
+        window.log(kRecorderLogError, description);
         window.showStatus();
     });
 }
@@ -526,6 +536,8 @@ void KQRecorderWindowController::recorderManager_deviceDisconnected(ZBRecorderMa
 void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager*)
 {
     onMain([](KQRecorderWindowController& window) {
+        window.log_->reset();
+        window.log(kRecorderLogNotice, CFStringToUTF8(KQTranslate(CFSTR("Recording started"), CFSTR("capture error log"))));
         window.recordButton_->setTitle(KQTranslate(CFSTR("Stop"), CFSTR("capture window")));
         window.recordButton_->setEnabled(true);
         window.pauseButton_->setEnabled(true);
@@ -554,12 +566,18 @@ void KQRecorderWindowController::showPaused(bool paused)
 
 void KQRecorderWindowController::recorderManagerPausingCompleted(ZBRecorderManager*)
 {
-    onMain([](KQRecorderWindowController& window) { window.showPaused(true); });
+    onMain([](KQRecorderWindowController& window) {
+        window.log(kRecorderLogPaused, CFStringToUTF8(KQTranslate(CFSTR("Recording paused"), CFSTR("capture error log"))));
+        window.showPaused(true);
+    });
 }
 
 void KQRecorderWindowController::recorderManagerResumingCompleted(ZBRecorderManager*)
 {
-    onMain([](KQRecorderWindowController& window) { window.showPaused(false); });
+    onMain([](KQRecorderWindowController& window) {
+        window.log(kRecorderLogNotice, CFStringToUTF8(KQTranslate(CFSTR("Recording resumed"), CFSTR("capture error log"))));
+        window.showPaused(false);
+    });
 }
 
 void Open_Capture_Window()

@@ -8,10 +8,12 @@
 // Every recording goes into a capture package (capture/capture_package.h), new or appended to,
 // whose timeline the analyst codes into while recording: each finished part is added to the
 // timeline's movie a second after the recorder reports it, and the timeline is completed two
-// seconds after the recording ends (capture/capture_timeline.h). Main thread only.
+// seconds after the recording ends (capture/capture_timeline.h). Its log keeps the recording's
+// starts, pauses, parts, errors and missing frames. Main thread only.
 #pragma once
 
 #include "capture/capture_package.h"
+#include "capture/recorder_log.h"
 #include "capture/recorder_manager.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"
@@ -73,6 +75,8 @@ public:
     NSButton* pauseButton() const { return pauseButton_; }
     NSButton* updateButton() const { return updateButton_; }
     NSTextField* statusField() const { return statusField_; }
+    // Emptied when a recording begins; null before the window loads.
+    const KQRecorderLog* recorderLog() const { return log_.get(); }
     NSPopUpButton* formatPopUp() const { return formatPopUp_; }
     NSPopUpButton* frameRatePopUp() const { return frameRatePopUp_; }
 
@@ -83,6 +87,8 @@ private:
     void showFrameRates();
     void recordingEnded();
     void showPaused(bool paused);
+    // An entry at the present recording time.
+    void log(UInt32 type, const std::string& text);
     void windowWillClose();
     // Without a camera, or stopping the running recording: true; otherwise false.
     bool stoppedOrUnable();
@@ -116,6 +122,7 @@ private:
     std::vector<platform::media::CaptureFrameRate> frameRates_;   // as listed in frameRatePopUp_
     NSTimer* clock_ = nullptr;   // retained; refreshes the recording time
     std::string error_;
+    std::unique_ptr<KQRecorderLog> log_;
     std::string timelineURL_;                 // the package of the running or last recording
     WindowRef timelineWindow_ = nullptr;      // its timeline
     CapturePackageContents contents_;         // what the package held before this recording

@@ -27,6 +27,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -144,6 +145,23 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     EXPECT_EQ(fs::path(ZBRecorderManager::defaultManager().outputURL()), folder_ / "game0001.WQpkg");
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000001.mov"));
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000002.mov"));
+
+    // The window's log keeps the recording's notices, and one for each finished part.
+    ASSERT_TRUE(testsupport::runUntil([&] { return window->recorderLog()->logs().size() >= 5; }, 60));
+    std::vector<std::pair<UInt32, std::string>> states;
+    std::vector<std::string> partNames;
+    for (const KQRecorderLogEntry& entry : window->recorderLog()->logs()) {
+        if (entry.description.starts_with("Movie part "))
+            partNames.push_back(entry.description);
+        else if (entry.type != kRecorderLogWarning)
+            states.emplace_back(entry.type, entry.description);
+    }
+    const std::vector<std::pair<UInt32, std::string>> notices{
+        {kRecorderLogNotice, "Recording started"}, {kRecorderLogPaused, "Recording paused"}, {kRecorderLogNotice, "Recording resumed"}};
+    EXPECT_EQ(states, notices);
+    ASSERT_GE(partNames.size(), 2u);
+    EXPECT_EQ(partNames[0], "Movie part 1 recorded");
+    EXPECT_EQ(partNames[1], "Movie part 2 recorded");
 }
 
 TEST_F(RecorderWindowTest, TheCameraFormatsAndRatesAreListedByNameAndChosenThere)
