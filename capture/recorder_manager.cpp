@@ -531,6 +531,22 @@ void ZBRecorderManager::recorderAssetWritersManager_moviePartURL_hasMissingSampl
     if (delegate_)
         delegate_->recorderManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(this, path, missing, count,
                                                                                                    duration, frame);
+    std::lock_guard lock(droppedSampleLock_);
+    if (droppedSampleDelegate_)
+        droppedSampleDelegate_->recorderManager_captureOutput_hasMissingSamples_count_duration(
+            this, missing, count, static_cast<double>(duration) / platform::media::kCaptureTimeScale);
+}
+
+void ZBRecorderManager::setDroppedSampleDelegate(ZBRecorderDroppedSampleDelegate* delegate)
+{
+    std::lock_guard lock(droppedSampleLock_);
+    droppedSampleDelegate_ = delegate;
+}
+
+ZBRecorderDroppedSampleDelegate* ZBRecorderManager::droppedSampleDelegate() const
+{
+    std::lock_guard lock(droppedSampleLock_);
+    return droppedSampleDelegate_;
 }
 
 void ZBRecorderManager::recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,15 @@ public:
     }
 };
 
+// Hears of the frames missing from a recording, on the recorder's output thread: missing in this
+// report, count in all, time the recording time in seconds.
+class ZBRecorderDroppedSampleDelegate {
+public:
+    virtual ~ZBRecorderDroppedSampleDelegate() = default;
+    virtual void recorderManager_captureOutput_hasMissingSamples_count_duration(ZBRecorderManager*, UInt32 missing,
+                                                                                  UInt32 count, double time) = 0;
+};
+
 class ZBRecorderManager final : private ZBRecorderAssetWritersManagerDelegate {
 public:
     using Device = platform::media::CaptureDeviceInfo;
@@ -100,6 +110,9 @@ public:
     void setDeviceProvider(DeviceProvider provider);
     void setDelegate(ZBRecorderManagerDelegate* delegate) { delegate_ = delegate; }
     ZBRecorderManagerDelegate* delegate() const { return delegate_; }
+    // Not owned; once set to another (or none) it hears no more reports.
+    void setDroppedSampleDelegate(ZBRecorderDroppedSampleDelegate* delegate);
+    ZBRecorderDroppedSampleDelegate* droppedSampleDelegate() const;
 
     // Reads the device lists and makes a session with the given devices (the first camera when
     // none is given; no sound device when the camera brings its own sound) and its part writer.
@@ -205,6 +218,8 @@ private:
     DeviceProvider deviceProvider_;
     std::unique_ptr<platform::FileWatch> deviceWatch_;   // on /dev while a session exists
     ZBRecorderManagerDelegate* delegate_ = nullptr;
+    mutable std::mutex droppedSampleLock_;   // held while the dropped-sample delegate is told
+    ZBRecorderDroppedSampleDelegate* droppedSampleDelegate_ = nullptr;
     std::vector<Device> videoDevices_;
     std::vector<Device> audioDevices_;
     std::optional<Device> selectedVideo_;

@@ -1,5 +1,6 @@
 #include "capture/recorder_window_controller.h"
 
+#include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/recorder_state.h"
@@ -26,7 +27,9 @@ const CFStringRef kRecorderDidStopNotification = CFSTR("RECORDER_didStop_notific
 
 namespace {
 
-constexpr NSRect kContentRect{{0, 0}, {480, 120}};
+constexpr NSRect kContentRect{{0, 0}, {480, 160}};
+constexpr NSRect kFormatFrame{{20, 116}, {300, 26}};
+constexpr NSRect kFrameRateFrame{{330, 116}, {130, 26}};
 constexpr NSRect kStatusFrame{{20, 70}, {440, 34}};
 constexpr NSRect kRecordFrame{{20, 20}, {120, 32}};
 constexpr NSRect kPauseFrame{{150, 20}, {120, 32}};
@@ -53,6 +56,11 @@ NSButton* addButton(NSView* content, NSRect frame, CFStringRef title, CFStringRe
     button->setTarget(target);
     button->setAction(action);
     return button;
+}
+
+CFRef<CFStringRef> utf8(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
 void post(CFStringRef name, const void* object)
@@ -82,8 +90,7 @@ void later(double seconds, std::function<void()> work)
 
 bool referenceTo(const std::string& path, FSRef& ref)
 {
-    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
-    return FILE__Copy_NSString_to_FSRef(text.get(), &ref) == 0;
+    return FILE__Copy_NSString_to_FSRef(utf8(path).get(), &ref) == 0;
 }
 
 }  // namespace
@@ -140,6 +147,12 @@ void KQRecorderWindowController::loadWindow()
     recordButton_ = addButton(content, kRecordFrame, CFSTR("Record"), CFSTR("toggleRecording:"), this);
     pauseButton_ = addButton(content, kPauseFrame, CFSTR("Pause"), CFSTR("togglePausing:"), this);
     updateButton_ = addButton(content, kUpdateFrame, CFSTR("New part"), CFSTR("updateMoviePart:"), this);
+    formatPopUp_ = addView(content, new NSPopUpButton(kFormatFrame, false));
+    formatPopUp_->setTarget(this);
+    formatPopUp_->setAction(CFSTR("chooseVideoFormat:"));
+    frameRatePopUp_ = addView(content, new NSPopUpButton(kFrameRateFrame, false));
+    frameRatePopUp_->setTarget(this);
+    frameRatePopUp_->setAction(CFSTR("chooseFrameRate:"));
     setWindow(window);
     window->release();   // the controller holds it
 }
@@ -153,6 +166,7 @@ void KQRecorderWindowController::windowDidLoad()
         NSWindowWillCloseNotification, static_cast<const void*>(window()), [this](const NSNotification&) { windowWillClose(); });
     manager_ = &ZBRecorderManager::defaultManager();
     manager_->setDelegate(this);
+    log_ = std::make_unique<KQRecorderLog>(*manager_);
     manager_->movieParts = true;
     manager_->orientation = 1;
     manager_->setupSession({}, nullptr, nullptr);
@@ -160,6 +174,7 @@ void KQRecorderWindowController::windowDidLoad()
     recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
     pauseButton_->setEnabled(false);
     updateButton_->setEnabled(false);
+    showFormats();
     clock_ = NSTimer::scheduledTimerWithTimeInterval(kClockSeconds, true, [this](NSTimer*) { showStatus(); });
     if (clock_)
         clock_->retain();
@@ -184,11 +199,65 @@ bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject*
         togglePausing(sender);
         return true;
     }
+    if (action && CFEqual(action, CFSTR("chooseVideoFormat:"))) {
+        chooseVideoFormat(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("chooseFrameRate:"))) {
+        chooseFrameRate(sender);
+        return true;
+    }
     if (action && CFEqual(action, CFSTR("updateMoviePart:"))) {
         updateMoviePart(sender);
         return true;
     }
     return KQWindowController::tryToPerform_with(action, sender);
+}
+
+void KQRecorderWindowController::showFormats()
+{
+    formats_.clear();
+    formatPopUp_->removeAllItems();
+    for (const platform::media::CaptureDeviceFormat& format : manager_->videoDeviceFormats()) {
+        const std::string name = localizedName(format);
+        if (name.empty() || (videoSize(format).width == 0 && !format.muxed))
+            continue;
+        formats_.push_back(format);
+        formatPopUp_->addItemWithTitle(utf8(name).get());
+    }
+    if (const auto& chosen = manager_->videoDeviceFormat())
+        formatPopUp_->selectItemWithTitle(utf8(localizedName(*chosen)).get());
+    showFrameRates();
+}
+
+void KQRecorderWindowController::showFrameRates()
+{
+    const NSInteger selected = formatPopUp_->indexOfSelectedItem();
+    frameRates_ = selected >= 0 ? formats_[static_cast<size_t>(selected)].frameRates : std::vector<platform::media::CaptureFrameRate>();
+    frameRatePopUp_->removeAllItems();
+    for (const platform::media::CaptureFrameRate rate : frameRates_)
+        frameRatePopUp_->addItemWithTitle(utf8(localizedName(rate)).get());
+    if (const auto chosen = manager_->frameRateRange())
+        frameRatePopUp_->selectItemWithTitle(utf8(localizedName(*chosen)).get());
+    const bool changeable = !manager_->isRecording();
+    formatPopUp_->setEnabled(changeable && !formats_.empty());
+    frameRatePopUp_->setEnabled(changeable && !frameRates_.empty());
+}
+
+void KQRecorderWindowController::chooseVideoFormat(NSObject*)
+{
+    const NSInteger selected = formatPopUp_->indexOfSelectedItem();
+    if (selected < 0 || static_cast<size_t>(selected) >= formats_.size())
+        return;
+    manager_->setVideoDeviceFormat(formats_[static_cast<size_t>(selected)]);
+    showFrameRates();
+}
+
+void KQRecorderWindowController::chooseFrameRate(NSObject*)
+{
+    const NSInteger selected = frameRatePopUp_->indexOfSelectedItem();
+    if (selected >= 0 && static_cast<size_t>(selected) < frameRates_.size())
+        manager_->setFrameRateRange(frameRates_[static_cast<size_t>(selected)]);
 }
 
 bool KQRecorderWindowController::isRecording() const
@@ -297,7 +366,7 @@ bool KQRecorderWindowController::prepareRecordingForURL(const std::string& packa
                                                 : nullptr;
     timelineURL_ = package;
     finished_ = false;
-    window()->setTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(package).filename().string())).get());
+    window()->setTitle(utf8(std::filesystem::path(package).filename().string()).get());
     manager_->setOutputURL(package);
     return true;
 }
@@ -368,7 +437,7 @@ void KQRecorderWindowController::showStatus()
                 clockText(static_cast<SInt64>(movieDuration() * platform::media::kCaptureTimeScale));
     if (!error_.empty())
         text += "\n" + error_;
-    statusField_->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+    statusField_->setStringValue(utf8(text).get());
 }
 
 void KQRecorderWindowController::recordingEnded()
@@ -378,12 +447,19 @@ void KQRecorderWindowController::recordingEnded()
     pauseButton_->setTitle(KQTranslate(CFSTR("Pause"), CFSTR("capture window")));
     pauseButton_->setEnabled(false);
     updateButton_->setEnabled(false);
+    showFrameRates();
     showStatus();
     post(kRecorderDidStopNotification, this);
     later(kFinishTimelineSeconds, [package = timelineURL_] {
         if (g_current && g_current->timelineURL_ == package)
             g_current->finishTimelineMovie();
     });
+}
+
+void KQRecorderWindowController::log(UInt32 type, const std::string& text)
+{
+    const double time = manager_ ? static_cast<double>(manager_->recordedDuration()) / platform::media::kCaptureTimeScale : 0;
+    log_->addLogDescription_type_time_exportIndex(text, type, time, 0);
 }
 
 void KQRecorderWindowController::onMain(std::function<void(KQRecorderWindowController&)> work)
@@ -415,6 +491,8 @@ void KQRecorderWindowController::recorderManager_finishedMoviePart_index_startTi
     if (index != 0)
         return;
     onMain([path, number](KQRecorderWindowController& window) {
+        window.log(kRecorderLogNotice, CFStringToUTF8(f_localizedStringWithFormat_comment(
+                                           CFSTR("Movie part %u recorded"), CFSTR("capture error log"), number)));
         later(kPartToTimelineSeconds, [path, number, package = window.timelineURL_] {
             if (!g_current || g_current->timelineURL_ != package)
                 return;   // the window closed, and its recording was completed then
@@ -430,6 +508,7 @@ void KQRecorderWindowController::recorderManager_didFailWithError(ZBRecorderMana
 {
     onMain([description = error.description](KQRecorderWindowController& window) {
         window.error_ = description;
+        window.log(kRecorderLogError, description);
         window.showStatus();
     });
 }
@@ -442,6 +521,7 @@ void KQRecorderWindowController::recorderManager_deviceConnected(ZBRecorderManag
     }
     if (!manager_->isRecording())
         recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
+    showFormats();
     showStatus();
 }
 
@@ -449,16 +529,21 @@ void KQRecorderWindowController::recorderManager_deviceDisconnected(ZBRecorderMa
 {
     if (!manager_->isRecording())
         recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
+    showFormats();
     showStatus();
 }
 
 void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager*)
 {
     onMain([](KQRecorderWindowController& window) {
+        window.log_->reset();
+        window.log(kRecorderLogNotice, CFStringToUTF8(KQTranslate(CFSTR("Recording started"), CFSTR("capture error log"))));
         window.recordButton_->setTitle(KQTranslate(CFSTR("Stop"), CFSTR("capture window")));
         window.recordButton_->setEnabled(true);
         window.pauseButton_->setEnabled(true);
         window.updateButton_->setEnabled(true);
+        window.formatPopUp_->setEnabled(false);
+        window.frameRatePopUp_->setEnabled(false);
         window.showStatus();
         post(kRecorderDidStartNotification, &window);
         window.manager_->updateWithDelay(kFirstPartSeconds);
@@ -481,12 +566,18 @@ void KQRecorderWindowController::showPaused(bool paused)
 
 void KQRecorderWindowController::recorderManagerPausingCompleted(ZBRecorderManager*)
 {
-    onMain([](KQRecorderWindowController& window) { window.showPaused(true); });
+    onMain([](KQRecorderWindowController& window) {
+        window.log(kRecorderLogPaused, CFStringToUTF8(KQTranslate(CFSTR("Recording paused"), CFSTR("capture error log"))));
+        window.showPaused(true);
+    });
 }
 
 void KQRecorderWindowController::recorderManagerResumingCompleted(ZBRecorderManager*)
 {
-    onMain([](KQRecorderWindowController& window) { window.showPaused(false); });
+    onMain([](KQRecorderWindowController& window) {
+        window.log(kRecorderLogNotice, CFStringToUTF8(KQTranslate(CFSTR("Recording resumed"), CFSTR("capture error log"))));
+        window.showPaused(false);
+    });
 }
 
 void Open_Capture_Window()

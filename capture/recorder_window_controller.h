@@ -1,16 +1,19 @@
 // The capture window: the record button (record, stop), the pause button (pause, resume) and the
 // new part button over a line that names the camera and shows the recording time, driving one
 // recording of the shared recorder manager into a capture package of numbered movie parts. With no
-// camera it says so and its record button stays disabled. It announces the recorder's states with
+// camera it says so and its record button stays disabled. Above them, the formats of the camera
+// and the frame rates of the chosen format, by name, choose how the camera is opened. It announces the recorder's states with
 // the "RECORDER_*" notifications. One window at a time; Open_Capture_Window brings it forward.
 //
 // Every recording goes into a capture package (capture/capture_package.h), new or appended to,
 // whose timeline the analyst codes into while recording: each finished part is added to the
 // timeline's movie a second after the recorder reports it, and the timeline is completed two
-// seconds after the recording ends (capture/capture_timeline.h). Main thread only.
+// seconds after the recording ends (capture/capture_timeline.h). Its log keeps the recording's
+// starts, pauses, parts, errors and missing frames. Main thread only.
 #pragma once
 
 #include "capture/capture_package.h"
+#include "capture/recorder_log.h"
 #include "capture/recorder_manager.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"
@@ -47,6 +50,9 @@ public:
     bool recordQuicklyWithFilename(const std::string& name, const std::string& directory);
     void togglePausing(NSObject* sender);
     void updateMoviePart(NSObject* sender);
+    // The camera is opened anew with the format or rate selected in its menu.
+    void chooseVideoFormat(NSObject* sender);
+    void chooseFrameRate(NSObject* sender);
     bool isRecording() const;
 
     // Makes (or, without removeExisting, reopens) the package and opens its timeline; the errors
@@ -69,11 +75,20 @@ public:
     NSButton* pauseButton() const { return pauseButton_; }
     NSButton* updateButton() const { return updateButton_; }
     NSTextField* statusField() const { return statusField_; }
+    // Emptied when a recording begins; null before the window loads.
+    const KQRecorderLog* recorderLog() const { return log_.get(); }
+    NSPopUpButton* formatPopUp() const { return formatPopUp_; }
+    NSPopUpButton* frameRatePopUp() const { return frameRatePopUp_; }
 
 private:
     void showStatus();
+    // Lists the camera's picture formats and the rates of the chosen one (else of the first).
+    void showFormats();
+    void showFrameRates();
     void recordingEnded();
     void showPaused(bool paused);
+    // An entry at the present recording time.
+    void log(UInt32 type, const std::string& text);
     void windowWillClose();
     // Without a camera, or stopping the running recording: true; otherwise false.
     bool stoppedOrUnable();
@@ -101,8 +116,13 @@ private:
     NSButton* recordButton_ = nullptr;
     NSButton* pauseButton_ = nullptr;
     NSButton* updateButton_ = nullptr;
+    NSPopUpButton* formatPopUp_ = nullptr;
+    NSPopUpButton* frameRatePopUp_ = nullptr;
+    std::vector<platform::media::CaptureDeviceFormat> formats_;   // as listed in formatPopUp_
+    std::vector<platform::media::CaptureFrameRate> frameRates_;   // as listed in frameRatePopUp_
     NSTimer* clock_ = nullptr;   // retained; refreshes the recording time
     std::string error_;
+    std::unique_ptr<KQRecorderLog> log_;
     std::string timelineURL_;                 // the package of the running or last recording
     WindowRef timelineWindow_ = nullptr;      // its timeline
     CapturePackageContents contents_;         // what the package held before this recording

@@ -58,6 +58,48 @@ std::vector<CaptureFrameRate> frameRates(int fd, __u32 pixelFormat, __u32 width,
     return rates;
 }
 
+// The kind of a multiplexed stream that the driver delivers; empty for a format of pictures alone.
+std::string muxedKind(int fd, __u32 pixelFormat)
+{
+    if (pixelFormat == V4L2_PIX_FMT_DV)
+        return "dv  ";
+    if (pixelFormat != V4L2_PIX_FMT_MPEG)
+        return {};
+    v4l2_control control{};
+    control.id = V4L2_CID_MPEG_STREAM_TYPE;
+    if (deviceControl(fd, VIDIOC_G_CTRL, &control) != 0)
+        return "MPEG";
+    switch (control.value) {
+    case V4L2_MPEG_STREAM_TYPE_MPEG2_TS:
+        return "mp2t";
+    case V4L2_MPEG_STREAM_TYPE_MPEG1_SS:
+    case V4L2_MPEG_STREAM_TYPE_MPEG1_VCD:
+        return "mp1s";
+    default:
+        return "mp2p";
+    }
+}
+
+SInt32 fieldCount(AVFieldOrder order)
+{
+    switch (order) {
+    case AV_FIELD_PROGRESSIVE:
+        return 1;
+    case AV_FIELD_UNKNOWN:
+        return 0;
+    default:
+        return 2;
+    }
+}
+
+std::string channelLayoutName(const AVChannelLayout& layout)
+{
+    if (layout.order != AV_CHANNEL_ORDER_NATIVE)
+        return {};
+    char name[64] = {};
+    return ffmpeg().av_channel_layout_describe(&layout, name, sizeof name) > 0 ? std::string(name) : std::string();
+}
+
 std::vector<CaptureDeviceFormat> videoDeviceFormats(const std::string& path)
 {
     std::vector<CaptureDeviceFormat> formats;
@@ -76,7 +118,9 @@ std::vector<CaptureDeviceFormat> videoDeviceFormats(const std::string& path)
             const __u32 width = discrete ? size.discrete.width : size.stepwise.max_width;
             const __u32 height = discrete ? size.discrete.height : size.stepwise.max_height;
             CaptureDeviceFormat format;
-            format.pixelFormat = fourCharacterCode(description.pixelformat);
+            const std::string kind = muxedKind(fd, description.pixelformat);
+            format.muxed = !kind.empty();
+            format.pixelFormat = format.muxed ? kind : fourCharacterCode(description.pixelformat);
             format.description.assign(reinterpret_cast<const char*>(description.description),
                                       strnlen(reinterpret_cast<const char*>(description.description), sizeof description.description));
             format.width = static_cast<SInt32>(width);
@@ -108,6 +152,7 @@ std::vector<CaptureDeviceFormat> openedSourceFormats(const CaptureSource& source
             format.pixelFormat = name ? name : "";
             format.width = parameters->width;
             format.height = parameters->height;
+            format.fieldCount = fieldCount(parameters->field_order);
             const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
             if (rate.num > 0 && rate.den > 0)
                 format.frameRates.push_back({rate.num, rate.den});
@@ -116,6 +161,7 @@ std::vector<CaptureDeviceFormat> openedSourceFormats(const CaptureSource& source
             format.pixelFormat = name ? name : "";
             format.sampleRate = parameters->sample_rate;
             format.channels = parameters->ch_layout.nb_channels;
+            format.channelLayout = channelLayoutName(parameters->ch_layout);
         } else {
             continue;
         }

@@ -23,6 +23,11 @@ struct CaptureDeviceFormat {
     std::vector<CaptureFrameRate> frameRates;   // the rates offered at this size; empty when not listed
     SInt32 sampleRate = 0;     // sound
     SInt32 channels = 0;
+    // Picture and sound in one stream; pixelFormat is then its kind: "dv  ", "mp1s" (MPEG-1 system),
+    // "mp2p" (MPEG-2 program), "mp2t" (MPEG-2 transport), else the driver's code.
+    bool muxed = false;
+    SInt32 fieldCount = 0;        // pictures: 1 progressive, 2 interlaced; 0 when not told
+    std::string channelLayout;    // sound: FFmpeg's name of the channel layout ("stereo"); empty when none
 };
 
 // Empty when the device cannot be opened.

@@ -4,6 +4,7 @@
 // timeline grows part by part while the analyst codes into it, and is completed at the end.
 #include "capture/recorder_window_controller.h"
 
+#include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/recorder_state.h"
@@ -26,6 +27,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -143,6 +145,52 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     EXPECT_EQ(fs::path(ZBRecorderManager::defaultManager().outputURL()), folder_ / "game0001.WQpkg");
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000001.mov"));
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000002.mov"));
+
+    // The window's log keeps the recording's notices, and one for each finished part.
+    ASSERT_TRUE(testsupport::runUntil([&] { return window->recorderLog()->logs().size() >= 5; }, 60));
+    std::vector<std::pair<UInt32, std::string>> states;
+    std::vector<std::string> partNames;
+    for (const KQRecorderLogEntry& entry : window->recorderLog()->logs()) {
+        if (entry.description.starts_with("Movie part "))
+            partNames.push_back(entry.description);
+        else if (entry.type != kRecorderLogWarning)
+            states.emplace_back(entry.type, entry.description);
+    }
+    const std::vector<std::pair<UInt32, std::string>> notices{
+        {kRecorderLogNotice, "Recording started"}, {kRecorderLogPaused, "Recording paused"}, {kRecorderLogNotice, "Recording resumed"}};
+    EXPECT_EQ(states, notices);
+    ASSERT_GE(partNames.size(), 2u);
+    EXPECT_EQ(partNames[0], "Movie part 1 recorded");
+    EXPECT_EQ(partNames[1], "Movie part 2 recorded");
+}
+
+TEST_F(RecorderWindowTest, TheCameraFormatsAndRatesAreListedByNameAndChosenThere)
+{
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->formatPopUp()->numberOfItems(), 1);   // the picture format, not the sound
+    const std::string format = text(window->formatPopUp()->titleOfSelectedItem());
+    EXPECT_TRUE(format.ends_with(", 160 x 120")) << format;
+    ASSERT_EQ(window->frameRatePopUp()->numberOfItems(), 1);
+    EXPECT_EQ(text(window->frameRatePopUp()->titleOfSelectedItem()), "25.00");
+    EXPECT_TRUE(window->formatPopUp()->isEnabled());
+
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    EXPECT_TRUE(window->formatPopUp()->performClick());
+    ASSERT_TRUE(manager.videoDeviceFormat().has_value());
+    EXPECT_EQ(localizedName(*manager.videoDeviceFormat()), format);
+    EXPECT_TRUE(window->frameRatePopUp()->performClick());
+    ASSERT_TRUE(manager.frameRateRange().has_value());
+    EXPECT_EQ(localizedName(*manager.frameRateRange()), "25.00");
+}
+
+TEST_F(RecorderWindowTest, WithoutACameraNoFormatIsListed)
+{
+    KQRecorderWindowController* window = open({});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->formatPopUp()->numberOfItems(), 0);
+    EXPECT_FALSE(window->formatPopUp()->isEnabled());
+    EXPECT_FALSE(window->frameRatePopUp()->isEnabled());
 }
 
 // A camera plugged in while the window waits without one is taken; unplugged, the window says so.
