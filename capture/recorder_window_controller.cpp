@@ -1,6 +1,7 @@
 #include "capture/recorder_window_controller.h"
 
 #include "capture/capture_format_names.h"
+#include "capture/capture_window_views.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/recorder_state.h"
@@ -40,23 +41,6 @@ constexpr double kPartToTimelineSeconds = 1.0;
 constexpr double kFinishTimelineSeconds = 2.0;
 
 KQRecorderWindowController* g_current = nullptr;
-
-template <typename View>
-View* addView(NSView* content, View* view)
-{
-    content->addSubview(view);
-    view->release();   // the content view holds it
-    return view;
-}
-
-NSButton* addButton(NSView* content, NSRect frame, CFStringRef title, CFStringRef action, NSResponder* target)
-{
-    NSButton* button = addView(content, new NSButton(frame));
-    button->setTitle(KQTranslate(title, CFSTR("capture window")));
-    button->setTarget(target);
-    button->setAction(action);
-    return button;
-}
 
 CFRef<CFStringRef> utf8(const std::string& text)
 {
@@ -140,17 +124,17 @@ void KQRecorderWindowController::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(window, content);
     content->release();
-    statusField_ = addView(content, new NSTextField(kStatusFrame));
+    statusField_ = addCaptureView(content, new NSTextField(kStatusFrame));
     statusField_->setBezeled(false);
     statusField_->setDrawsBackground(false);
     statusField_->setEditable(false);
-    recordButton_ = addButton(content, kRecordFrame, CFSTR("Record"), CFSTR("toggleRecording:"), this);
-    pauseButton_ = addButton(content, kPauseFrame, CFSTR("Pause"), CFSTR("togglePausing:"), this);
-    updateButton_ = addButton(content, kUpdateFrame, CFSTR("New part"), CFSTR("updateMoviePart:"), this);
-    formatPopUp_ = addView(content, new NSPopUpButton(kFormatFrame, false));
+    recordButton_ = addCaptureButton(content, kRecordFrame, CFSTR("Record"), CFSTR("toggleRecording:"), this);
+    pauseButton_ = addCaptureButton(content, kPauseFrame, CFSTR("Pause"), CFSTR("togglePausing:"), this);
+    updateButton_ = addCaptureButton(content, kUpdateFrame, CFSTR("New part"), CFSTR("updateMoviePart:"), this);
+    formatPopUp_ = addCaptureView(content, new NSPopUpButton(kFormatFrame, false));
     formatPopUp_->setTarget(this);
     formatPopUp_->setAction(CFSTR("chooseVideoFormat:"));
-    frameRatePopUp_ = addView(content, new NSPopUpButton(kFrameRateFrame, false));
+    frameRatePopUp_ = addCaptureView(content, new NSPopUpButton(kFrameRateFrame, false));
     frameRatePopUp_->setTarget(this);
     frameRatePopUp_->setAction(CFSTR("chooseFrameRate:"));
     setWindow(window);

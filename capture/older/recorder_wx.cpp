@@ -1,5 +1,6 @@
 #include "capture/older/recorder_wx.h"
 
+#include "capture/capture_window_views.h"
 #include "capture/recorder_window_controller.h"
 #include "core/capture_package.h"
 #include "core/translation.h"
@@ -53,38 +54,18 @@ std::string recorderText(CFStringRef text, CFStringRef comment)
     return CFStringToUTF8(KQTranslate(text, comment));
 }
 
-template <typename View>
-View* addRecorderView(NSView* content, View* view);
-
 NSTextField* addRecorderLabel(NSView* content, NSRect frame)
 {
-    NSTextField* label = addRecorderView(content, new NSTextField(frame));
+    NSTextField* label = addCaptureView(content, new NSTextField(frame));
     label->setBezeled(false);
     label->setDrawsBackground(false);
     label->setEditable(false);
     return label;
 }
 
-template <typename View>
-View* addRecorderView(NSView* content, View* view)
-{
-    content->addSubview(view);
-    view->release();   // the content view holds it
-    return view;
-}
-
-NSButton* addRecorderButton(NSView* content, NSRect frame, CFStringRef title, CFStringRef action, NSResponder* target)
-{
-    NSButton* button = addRecorderView(content, new NSButton(frame));
-    button->setTitle(KQTranslate(title, CFSTR("capture window")));
-    button->setTarget(target);
-    button->setAction(action);
-    return button;
-}
-
 NSPopUpButton* addRecorderPopUp(NSView* content, NSRect frame, CFStringRef action, NSResponder* target)
 {
-    NSPopUpButton* popup = addRecorderView(content, new NSPopUpButton(frame, false));
+    NSPopUpButton* popup = addCaptureView(content, new NSPopUpButton(frame, false));
     popup->setTarget(target);
     popup->setAction(action);
     return popup;
@@ -246,12 +227,12 @@ void Recorder_WX::loadWindow()
     information_label_ = addRecorderLabel(content, NSMakeRect(20, 140, 520, 54));
     video_popup_ = addRecorderPopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
     audio_popup_ = addRecorderPopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
-    capture_button_ = addRecorderButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
-    quick_button_ = addRecorderButton(content, NSMakeRect(152, 60, 122, 32), CFSTR("Quick capture"), CFSTR("quick_capture:"), this);
-    add_button_ = addRecorderButton(content, NSMakeRect(284, 60, 122, 32), CFSTR("Add"), CFSTR("add_capture:"), this);
-    existing_button_ = addRecorderButton(content, NSMakeRect(416, 60, 124, 32), CFSTR("Existing..."), CFSTR("existing_capture:"), this);
-    pause_button_ = addRecorderButton(content, NSMakeRect(20, 20, 122, 32), CFSTR("Pause"), CFSTR("pause:"), this);
-    update_button_ = addRecorderButton(content, NSMakeRect(152, 20, 122, 32), CFSTR("New part"), CFSTR("update:"), this);
+    capture_button_ = addCaptureButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
+    quick_button_ = addCaptureButton(content, NSMakeRect(152, 60, 122, 32), CFSTR("Quick capture"), CFSTR("quick_capture:"), this);
+    add_button_ = addCaptureButton(content, NSMakeRect(284, 60, 122, 32), CFSTR("Add"), CFSTR("add_capture:"), this);
+    existing_button_ = addCaptureButton(content, NSMakeRect(416, 60, 124, 32), CFSTR("Existing..."), CFSTR("existing_capture:"), this);
+    pause_button_ = addCaptureButton(content, NSMakeRect(20, 20, 122, 32), CFSTR("Pause"), CFSTR("pause:"), this);
+    update_button_ = addCaptureButton(content, NSMakeRect(152, 20, 122, 32), CFSTR("New part"), CFSTR("update:"), this);
     setWindow(window);
     window->release();   // the controller holds it
 }
