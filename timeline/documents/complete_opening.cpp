@@ -16,6 +16,7 @@
 #include "timeline/documents/opening.h"
 #include "timeline/documents/source_movie.h"
 #include "movie/player/source_movie_window.h"
+#include "movie/window/movie_window_sizes.h"
 #include "timeline/model/time_line.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/window/timeline_window.h"

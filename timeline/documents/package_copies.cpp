@@ -19,6 +19,7 @@
 #include "timeline/documents/save_panels.h"
 #include "timeline/documents/saving.h"
 #include "movie/player/source_movie_window.h"
+#include "movie/window/movie_window_sizes.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"

@@ -7,6 +7,7 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
 #include "movie/player/source_movie_window.h"
+#include "movie/window/movie_window_sizes.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/window_groups.h"
 #include "timeline/model/window_timeline.h"
