@@ -40,13 +40,14 @@ SInt32 MOVIE_RESIZE__front_Movie_to_NATIVE_Source_Dimensions()
         Msg_cf2(CFSTR("That procedure is not available for this movie."));
         return 0;
     }
+    SInt32 width = 0;
+    SInt32 height = 0;
+    MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(movie, &width, &height);
+    if (width <= 0 || height <= 0)
+        return 0;
     Scale_All_Video_Tracks_to_maximum_Source_Width_and_Height(movie, 0);
     Rect box{};
     GetMovieBox_(movie, &box);
-    Rect natural{};
-    GetMovieNaturalBoundsRect(movie, &natural);
-    const SInt16 width = static_cast<SInt16>(natural.right - natural.left);
-    const SInt16 height = static_cast<SInt16>(natural.bottom - natural.top);
     box = Rect{box.top, box.left, static_cast<SInt16>(box.top + height), static_cast<SInt16>(box.left + width)};
     MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(window, movie, box);
     MOVIE_RESIZE__to_proportions(qtMovie, window, movie, width, height);

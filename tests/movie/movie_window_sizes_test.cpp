@@ -1,7 +1,8 @@
-// The size commands of the movie windows: the box each step gives, and a movie display window
-// doubled, halved back, restored to its natural size and refused while a step is running.
+// The size commands of the movie windows: the box each step gives, a movie display window doubled,
+// halved and restored to its natural size, and the native size undoing chosen proportions.
 #include "movie/movie_box.h"
 #include "movie/player/movie_display.h"
+#include "movie/window/movie_resizing.h"
 #include "movie/window/movie_window_sizes.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
@@ -102,6 +103,19 @@ TEST_F(MovieWindowSizesWindow, DoubleHalveAndNaturalResizeTheWindow)
     EXPECT_EQ(boxOf(*display), std::make_pair(2 * first.first, 2 * first.second));
 
     EXPECT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(nullptr, 1), -1);
+}
+
+TEST_F(MovieWindowSizesWindow, NativeProportionsUndoOtherProportions)
+{
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    display->c_ns_Window_MD->makeKeyAndOrderFront();
+    const std::pair<SInt32, SInt32> native = boxOf(*display);
+    MOVIE_RESIZE__to_proportions(16, 9);
+    ASSERT_NE(boxOf(*display), native);
+    EXPECT_EQ(MOVIE_RESIZE__front_Movie_to_NATIVE_Source_Dimensions(), 0);
+    EXPECT_EQ(boxOf(*display), std::make_pair(SInt32{64}, SInt32{48}));
+    EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), boxOf(*display));
 }
 
 }  // namespace
