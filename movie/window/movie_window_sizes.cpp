@@ -42,15 +42,30 @@ SInt32 cellsAcross(Movie movie)
     return zoomed != 0 && zoomed < across ? zoomed : std::max<SInt32>(across, 1);
 }
 
-// The movie box after one size step, from its current box and natural bounds.
-Rect steppedBox(Movie movie, SInt32 mode, SInt32 cells, const Rect& available, bool holdSize)
+// The box shown: a source movie window's content less its controller bar (the analyst may have
+// resized the window), else the movie's box.
+Rect shownBox(WindowRef window, Movie movie)
 {
     Rect box{};
     GetMovieBox_(movie, &box);
+    if (!window || windowType_F(window) != SOURCE_MOVIE_WINDOW)
+        return box;
+    auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
+    if (!source)
+        return box;
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const SInt32 bar = source->movie_view ? static_cast<SInt32>(source->movie_view->controllerBarHeight()) : 0;
+    return boxOfSize(box, content.right - content.left, content.bottom - content.top - bar);
+}
+
+// The movie box after one size step, from the box shown and the movie's natural bounds.
+Rect steppedBox(WindowRef window, Movie movie, SInt32 mode, SInt32 cells, const Rect& available, bool holdSize)
+{
     Rect natural{};
     GetMovieNaturalBoundsRect(movie, &natural);
-    return MOVIE_RESIZE__Stepped_Movie_Box(box, mode, cells, available, natural.right - natural.left,
-                                           natural.bottom - natural.top, holdSize);
+    return MOVIE_RESIZE__Stepped_Movie_Box(shownBox(window, movie), mode, cells, available,
+                                           natural.right - natural.left, natural.bottom - natural.top, holdSize);
 }
 
 }  // namespace
@@ -91,7 +106,7 @@ SInt32 MOVIE_RESIZE__to_Natural_Bounds(WindowRef window)
     if (!qtMovie)
         return -1;
     const Movie movie = qtMovie->quickTimeMovie();
-    MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(window, movie, steppedBox(movie, 0, 1, Rect{}, true));
+    MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(window, movie, steppedBox(window, movie, 0, 1, Rect{}, true));
     return 0;
 }
 
@@ -142,7 +157,7 @@ SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef window, SInt32 mode, S
     const Movie movie = qtMovie->quickTimeMovie();
     const bool holdSize = (GetCurrentKeyModifiers() & optionKey) != 0;
     const Rect resized =
-        steppedBox(movie, mode, cellsAcross(movie), Get_Available_Window_Position_Rect_2_screens(), holdSize);
+        steppedBox(window, movie, mode, cellsAcross(movie), Get_Available_Window_Position_Rect_2_screens(), holdSize);
     MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(window, movie, resized);
     if (keepScreen == 0)
         WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(nullptr, window);
@@ -156,6 +171,6 @@ SInt32 MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(SInt32 mode)
     WindowRef window = nullptr;
     Movie movie = nullptr;
     Get_Front_Movie_Window_and_Movie(window, movie);
-    return MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, mode);
+    return MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, mode, 0);
 }
 

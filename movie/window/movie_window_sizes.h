@@ -31,7 +31,7 @@ Rect MOVIE_RESIZE__Stepped_Movie_Box(const Rect& box, SInt32 mode, SInt32 cells,
 // One size step of a movie display or source movie window (modes as above,
 // Option holding the natural size); keepScreen 0 then moves the window onto its best screen.
 // 0; -1 without the window, its object or movie; kMovieResizeBusy when called again meanwhile.
-SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef window, SInt32 mode, SInt32 keepScreen = 0);
+SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef window, SInt32 mode, SInt32 keepScreen);
 // The same for the front movie window (the menu commands "Reduce movie size", "Increase movie
 // size" and "Natural movie size").
 SInt32 MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(SInt32 mode);

@@ -102,7 +102,7 @@ TEST_F(MovieWindowSizesWindow, DoubleHalveAndNaturalResizeTheWindow)
     EXPECT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, 0, 1), 0);
     EXPECT_EQ(boxOf(*display), std::make_pair(2 * first.first, 2 * first.second));
 
-    EXPECT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(nullptr, 1), -1);
+    EXPECT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(nullptr, 1, 0), -1);
 }
 
 TEST_F(MovieWindowSizesWindow, NativeProportionsUndoOtherProportions)

@@ -130,8 +130,8 @@ SInt32 newTimelineInPackage(WindowRef oldTimeline, const fs::path& package, cons
     const SInt32 result = TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(oldTimeline, window, 0);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, window, 0);
     if (Window_Exists(timeline->source_movie_window)) {
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, 1);
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, -1);
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, 1, 1);
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, -1, 1);
         ShowWindow(timeline->source_movie_window);
     }
     Nav_Serv__Save_As_Dialog_TIMELINE(window, 0);
