@@ -47,6 +47,7 @@
 #include "timeline/window/label_edit_window.h"
 #include "movie/window/instance_movie_stacking.h"
 #include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/video_track_verifying.h"
 #include "timeline/window/label_edit_window.h"
 #include "platform/appkit/menu.h"
@@ -256,14 +257,14 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {103, nullptr, "Flip movie horizontally", nullptr, false},
     {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
     {105, nullptr, "Combine instance movies", nullptr, false},
-    {106, nullptr, "Reduce movie size", nullptr, false},
+    {106, nullptr, "Reduce movie size", [] { MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(-1); }, false},
     {107, nullptr, "Reduce transparency", [] { Decrease_Window_Transparency(-1); }, false},
     {108, nullptr, "Increase transparency", [] { Decrease_Window_Transparency(1); }, false},
-    {109, nullptr, "Increase movie size", nullptr, false},
-    {110, nullptr, "Natural movie size", nullptr, false},
+    {109, nullptr, "Increase movie size", [] { MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(1); }, false},
+    {110, nullptr, "Natural movie size", [] { MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(0); }, false},
     {111, nullptr, "Movie proportions 16 x 9", [] { MOVIE_RESIZE__to_proportions(16, 9); }, false},
     {112, nullptr, "Movie proportions 4 x 3", [] { MOVIE_RESIZE__to_proportions(4, 3); }, false},
-    {113, nullptr, "Movie proportions - native", nullptr, false},
+    {113, nullptr, "Movie proportions - native", [] { MOVIE_RESIZE__front_Movie_to_NATIVE_Source_Dimensions(); }, false},
     {114, nullptr, "Print...", DoMenu_Do_Print, false},
     {115, nullptr, "Save as...", [] { Do_Save_and_Save_As(1, true); }, false},
     {116, nullptr, "Save as standalone package...",

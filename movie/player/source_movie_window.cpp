@@ -20,8 +20,6 @@ namespace {
 
 constexpr double kDefaultWidth = 320;
 constexpr double kDefaultHeight = 240;
-// A movie window is never made narrower than this by a size step.
-constexpr double kNarrowestMovieWindow = 50;
 
 Source_Movie_Class__* sourceMovie(WindowRef window)
 {
@@ -143,26 +141,4 @@ SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRe
     source->timeline_window = timelineWindow;
     timeline->movie_duration = durationSeconds(source->qt_movie.get());
     return 0;
-}
-
-SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef movieWindow, SInt32 step)
-{
-    NSWindow* window = NSWindow::fromWindowRef(movieWindow);
-    if (!window || step == 0 || !sourceMovie(movieWindow))
-        return -1;
-    const NSRect frame = window->frame();
-    NSRect content = window->contentRectForFrameRect(frame);
-    const double scale = step < 0 ? 0.5 : 2.0;
-    const double width = std::max(content.size.width * scale, kNarrowestMovieWindow);
-    content.size.height = std::round(content.size.height * width / content.size.width);
-    content.size.width = width;
-    NSRect resized = window->frameRectForContentRect(content);
-    resized.origin.y = frame.origin.y + frame.size.height - resized.size.height;   // the top stays
-    window->setFrame_display(resized, true);
-    return 0;
-}
-
-SInt32 Reduce_Increase_Front_source_Movie_Size(SInt32 step)
-{
-    return MOVIE_RESIZE__Double_or_Halve_Movie_Size(Front_Window_Of_Type(SOURCE_MOVIE_WINDOW), step);
 }

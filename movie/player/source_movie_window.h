@@ -64,8 +64,3 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
 // either window is not of its type.
 SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRef movieWindow, SInt32 option);
 
-// One size step of a source movie window: -1 halves its content, 1 doubles it (never narrower than
-// 50, the aspect and the top edge kept). 0; -1 for a window that is no source movie window.
-SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef movieWindow, SInt32 step);
-// The same for the front source movie window.
-SInt32 Reduce_Increase_Front_source_Movie_Size(SInt32 step);

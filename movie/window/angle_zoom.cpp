@@ -5,6 +5,7 @@
 #include "movie/movie_view.h"
 #include "movie/player/movie_control.h"
 #include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_storing.h"
 #include "movie/spliced_tracks.h"
 #include "movie/zoom_marks.h"

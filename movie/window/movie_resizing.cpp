@@ -1,21 +1,17 @@
 #include "movie/window/movie_resizing.h"
 
-#include "movie/track_offsets.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
-#include "movie/window/source_movie_storing.h"
-#include "movie/remembered_windows.h"
+#include "movie/spliced_tracks.h"
+#include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
-#include "movie/player/source_movie_window.h"
-#include "ui/window_registry.h"
+#include "movie/window/movie_window_sizes.h"
+#include "movie/window/source_movie_storing.h"
+#include "ui/translation.h"
 
 namespace {
 
-constexpr SInt16 kSmallestNaturalSide = 20;
-constexpr SInt16 kDefaultWidth = 320;
-constexpr SInt16 kDefaultHeight = 240;
 constexpr double kLargestRatio = 30;
 
 }  // namespace
@@ -30,50 +26,32 @@ SInt32 MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(QTMov
     return 0;
 }
 
-QTMovie* MOVIE_RESIZE__QTMovie_of_Arranged_Window(WindowRef window)
+SInt32 MOVIE_RESIZE__front_Movie_to_NATIVE_Source_Dimensions()
 {
-    if (Movie_Display_Class__* display = Movie_Display_Object(window))
-        return display->qt_Movie_MD.get();
-    if (window && windowType_F(window) == SOURCE_MOVIE_WINDOW)
-        if (auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW)))
-            return source->qt_movie.get();
-    return nullptr;
-}
-
-SInt32 MOVIE_RESIZE__to_Natural_Bounds(WindowRef window)
-{
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    Get_Front_Movie_Window_and_Movie(window, movie);
+    if (!window || !movie)
+        return 0;
     QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
     if (!qtMovie)
         return -1;
-    const Movie movie = qtMovie->quickTimeMovie();
-    Rect old{};
-    GetMovieBox_(movie, &old);
-    Rect natural{};
-    GetMovieNaturalBoundsRect(movie, &natural);
-    SInt16 width = static_cast<SInt16>(natural.right - natural.left);
-    SInt16 height = static_cast<SInt16>(natural.bottom - natural.top);
-    if (width < kSmallestNaturalSide || height < kSmallestNaturalSide) {
-        width = kDefaultWidth;
-        height = kDefaultHeight;
+    if (MOVIE_RESIZE__VGetMaximunSplicedPosition(qtMovie, movie) > 1) {
+        Msg_cf2(CFSTR("That procedure is not available for this movie."));
+        return 0;
     }
-    Rect box{old.top, old.left, static_cast<SInt16>(old.top + height), static_cast<SInt16>(old.left + width)};
-    Adjust_Rect_so_it_is_closest_Height(box, old.bottom - old.top);
-    const bool deactivate = Movie_has_MPEG_1(movie) == 0;
-    if (deactivate)
-        SetMovieActive(movie, false);
-    SetMovieBox_(movie, &box);
-    if (deactivate)
-        SetMovieActive(movie, true);
-    if (Movie_Display_Class__* display = Movie_Display_Object(window)) {
-        display->movie_Width = box.right - box.left;
-        display->movie_Height = box.bottom - box.top;
-        display->movie_Rect = box;
-        display->Force_Zoom_to_Movie_Size();
-    } else if (auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW))) {
-        const double bar = source->movie_view ? source->movie_view->controllerBarHeight() : 0;
-        SizeWindow(window, static_cast<SInt16>(box.right - box.left),
-                   static_cast<SInt16>(box.bottom - box.top + static_cast<SInt16>(bar)), true);
-    }
+    SInt32 width = 0;
+    SInt32 height = 0;
+    MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(movie, &width, &height);
+    if (width <= 0 || height <= 0)
+        return 0;
+    Scale_All_Video_Tracks_to_maximum_Source_Width_and_Height(movie, 0);
+    Rect box{};
+    GetMovieBox_(movie, &box);
+    box = Rect{box.top, box.left, static_cast<SInt16>(box.top + height), static_cast<SInt16>(box.left + width)};
+    MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(window, movie, box);
+    MOVIE_RESIZE__to_proportions(qtMovie, window, movie, width, height);
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(window, true);
     return 0;
 }
 

@@ -8,14 +8,6 @@
 // The track layout of movie_resize.h, then the window that shows the movie (if any) is set to the
 // movie's natural bounds. 0; -1 when both are null.
 SInt32 MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(QTMovie* qtMovie, Movie movie);
-// The movie of a movie display window or a timeline's source movie window, the windows whose
-// angles are arranged, zoomed and dragged; null for any other window or without a movie.
-QTMovie* MOVIE_RESIZE__QTMovie_of_Arranged_Window(WindowRef window);
-// A movie display or source movie window's movie box becomes the movie's natural bounds (320 x 240 below 20
-// pixels), scaled by a power of two to the height closest to the old box height, and the window
-// fits it (a source movie window keeps its top-left). 0; -1 when the window's object or movie is
-// missing.
-SInt32 MOVIE_RESIZE__to_Natural_Bounds(WindowRef window);
 // Stores the proportions width x height on the movie and its video tracks and lays the movie out
 // again (a movie without layout: video tracks scaled to the largest source at that ratio). Nothing
 // without a movie, for a 0 size or a ratio above 30 or below 0. 0.
@@ -23,3 +15,8 @@ SInt32 MOVIE_RESIZE__to_proportions(QTMovie* qtMovie, WindowRef window, Movie mo
 // The same for the front movie window, whose source movie is then stored (the menu commands
 // "Movie proportions 16 x 9" and "Movie proportions 4 x 3"). 0.
 SInt32 MOVIE_RESIZE__to_proportions(double width, double height);
+
+// The front movie's video tracks take the largest source size and its box the natural size; the
+// proportions become the box's and the source movie is stored ("Movie proportions - native"). A
+// multi-angle movie is refused with a message. 0; -1 when the window's object is missing.
+SInt32 MOVIE_RESIZE__front_Movie_to_NATIVE_Source_Dimensions();

@@ -7,6 +7,7 @@
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
 #include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_storing.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"

@@ -3,7 +3,7 @@
 #include "core/translation.h"
 #include "movie/movie_box.h"
 #include "movie/overlapping_tracks.h"
-#include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_storing.h"
 #include "timeline/documents/package_placing.h"
 #include "ui/alerts.h"

@@ -279,8 +279,8 @@ TEST_F(CompleteOpening, ATooWideMovieWindowShrinksInAtMostEightStepsAndItsTimeli
         CGFloat screenWidth;
         CGFloat widthAfter;
     };
-    // 2,000 halves once on a 1,280 screen; on a 60-point screen eight halvings end at the narrowest.
-    for (const Case& c : {Case{1280, 1000}, Case{60, 50}}) {
+    // 2,000 halves once on a 1,280 screen and twice on a 600-point one.
+    for (const Case& c : {Case{1280, 1000}, Case{600, 500}}) {
         platform::FixedScreens screens{{{NSMakeRect(0, 0, c.screenWidth, 800), NSMakeRect(0, 0, c.screenWidth, 778)}}};
         platform::setScreenService(&screens);
         NSWindow* host = nullptr;

@@ -16,6 +16,7 @@
 #include "timeline/documents/opening.h"
 #include "timeline/documents/source_movie.h"
 #include "movie/player/source_movie_window.h"
+#include "movie/window/movie_window_sizes.h"
 #include "timeline/model/time_line.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/window/timeline_window.h"
@@ -310,7 +311,7 @@ SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow)
     const SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(movieWindow);
     const CGFloat room = q_SCREEN__Get_Available_Screen_NSRect(screen).size.width - kScreenMargin;
     for (int step = 0; step < kMostReductions && movieWindow->frame().size.width > room; ++step) {
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(movieWindow->windowRef_(), -1);
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(movieWindow->windowRef_(), -1, 1);
         receiveEvents(0.05);
     }
     const bool moved = WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movieWindow, nullptr) != 0;

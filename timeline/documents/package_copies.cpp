@@ -19,6 +19,7 @@
 #include "timeline/documents/save_panels.h"
 #include "timeline/documents/saving.h"
 #include "movie/player/source_movie_window.h"
+#include "movie/window/movie_window_sizes.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
@@ -129,8 +130,8 @@ SInt32 newTimelineInPackage(WindowRef oldTimeline, const fs::path& package, cons
     const SInt32 result = TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(oldTimeline, window, 0);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, window, 0);
     if (Window_Exists(timeline->source_movie_window)) {
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, 1);
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, -1);
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, 1, 1);
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, -1, 1);
         ShowWindow(timeline->source_movie_window);
     }
     Nav_Serv__Save_As_Dialog_TIMELINE(window, 0);

@@ -7,6 +7,7 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
 #include "movie/player/source_movie_window.h"
+#include "movie/window/movie_window_sizes.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/window_groups.h"
 #include "timeline/model/window_timeline.h"
@@ -189,7 +190,7 @@ SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HAL
     }
     const SInt32 steps = Half_Screen_Movie_Scale_Steps(box.bottom - box.top, (S.bottom - S.top) / 2);
     for (SInt32 i = 0; i < std::abs(steps); ++i)
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(source->window_ref, steps > 0 ? 1 : -1);
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(source->window_ref, steps > 0 ? 1 : -1, 1);
     Zoom_Attached_Movie_Window(*timeline);
     receiveEvents(0.1);
     if (!Exists(timelineWindow) || timeline->is_closing)

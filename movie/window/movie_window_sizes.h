@@ -1,0 +1,37 @@
+// The movie box of the movie windows (movie display, source movie) and the size commands that
+// double, halve or restore it; the window fits its box. Main thread.
+#pragma once
+
+#include "platform/media/qtmovie.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window.h"
+
+// The movie of a movie display window or a timeline's source movie window, the windows whose
+// angles are arranged, zoomed and dragged; null for any other window or without a movie.
+QTMovie* MOVIE_RESIZE__QTMovie_of_Arranged_Window(WindowRef window);
+// A movie display or source movie window's movie box becomes the movie's natural bounds (320 x 240 below 20
+// pixels), scaled by a power of two to the height closest to the old box height, and the window
+// fits it (a source movie window keeps its top-left). 0; -1 when the window's object or movie is
+// missing.
+SInt32 MOVIE_RESIZE__to_Natural_Bounds(WindowRef window);
+// The movie takes the box (deactivated meanwhile unless it holds MPEG-1) and its window fits it: a
+// movie display window through its remembered movie size, a source movie window with its controller
+// bar below. Nothing for another window.
+void MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(WindowRef window, Movie movie, const Rect& box);
+// What a second double-or-halve call returns while the first still runs (0xFA110A9F).
+inline constexpr SInt32 kMovieResizeBusy = -99546465;
+
+// The box after one size step, keeping its top-left. mode 1 doubles when 2W fits the available
+// area (right edge - 30, bottom edge - 100); -1 halves when W is above 450 x cells; 0 takes the
+// natural size (halved while it does not fit, unless holdSize; 320 x 240 below 20 pixels) scaled
+// by a power of two to the height nearest the box's; any other mode keeps the box.
+Rect MOVIE_RESIZE__Stepped_Movie_Box(const Rect& box, SInt32 mode, SInt32 cells, const Rect& available,
+                                     SInt32 naturalWidth, SInt32 naturalHeight, bool holdSize);
+
+// One size step of a movie display or source movie window (modes as above,
+// Option holding the natural size); keepScreen 0 then moves the window onto its best screen.
+// 0; -1 without the window, its object or movie; kMovieResizeBusy when called again meanwhile.
+SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef window, SInt32 mode, SInt32 keepScreen);
+// The same for the front movie window (the menu commands "Reduce movie size", "Increase movie
+// size" and "Natural movie size").
+SInt32 MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(SInt32 mode);

@@ -1,0 +1,121 @@
+// The size commands of the movie windows: the box each step gives, a movie display window doubled,
+// halved and restored to its natural size, and the native size undoing chosen proportions.
+#include "movie/movie_box.h"
+#include "movie/player/movie_display.h"
+#include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
+#include "platform/appkit/window.h"
+#include "support/environment.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+const std::string kRed = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_red.mov";
+
+std::pair<SInt32, SInt32> sizeOf(const Rect& box)
+{
+    return {box.right - box.left, box.bottom - box.top};
+}
+
+TEST(MovieWindowSizes, StepsOfTheMovieBox)
+{
+    const struct {
+        const char* what;
+        SInt32 mode, width, height, cells;
+        SInt16 right, bottom;
+        SInt32 naturalWidth, naturalHeight;
+        bool holdSize;
+        SInt32 newWidth, newHeight;
+    } steps[] = {
+        {"halve one angle", -1, 800, 450, 1, 1440, 1000, 0, 0, false, 400, 225},
+        {"halve at 450 or less", -1, 400, 225, 1, 1440, 1000, 0, 0, false, 400, 225},
+        {"halve three across", -1, 1200, 300, 3, 1440, 1000, 0, 0, false, 1200, 300},
+        {"halve three across wider", -1, 1440, 360, 3, 1440, 1000, 0, 0, false, 720, 180},
+        {"double past the right edge", 1, 640, 360, 1, 1280, 900, 0, 0, false, 640, 360},
+        {"double inside", 1, 640, 360, 1, 1310, 900, 0, 0, false, 1280, 720},
+        {"double past the bottom edge", 1, 640, 360, 1, 1310, 800, 0, 0, false, 640, 360},
+        {"natural, halved to fit", 0, 853, 480, 1, 1440, 1000, 1920, 1080, false, 960, 540},
+        {"natural, Option held", 0, 853, 480, 1, 1440, 1000, 1920, 1080, true, 960, 540},
+        {"natural of audio only", 0, 100, 240, 1, 1440, 1000, 0, 0, false, 320, 240},
+        {"other mode keeps the box", 7, 640, 360, 1, 1440, 1000, 1920, 1080, false, 640, 360},
+    };
+    for (const auto& step : steps) {
+        const Rect box{10, 20, static_cast<SInt16>(10 + step.height), static_cast<SInt16>(20 + step.width)};
+        const Rect resized = MOVIE_RESIZE__Stepped_Movie_Box(box, step.mode, step.cells, Rect{0, 0, step.bottom, step.right},
+                                                             step.naturalWidth, step.naturalHeight, step.holdSize);
+        EXPECT_EQ(sizeOf(resized), std::make_pair(step.newWidth, step.newHeight)) << step.what;
+        EXPECT_EQ(std::make_pair(resized.top, resized.left), std::make_pair(box.top, box.left)) << step.what;
+    }
+}
+
+class MovieWindowSizesWindow : public testing::Test {
+protected:
+    ~MovieWindowSizesWindow() override
+    {
+        for (NSWindow* window : NSWindow::windows())
+            window->close();
+    }
+
+    Movie_Display_Class__* openRed()
+    {
+        Movie movie = nullptr;
+        EXPECT_EQ(NewMovieFromPath(kRed, &movie), noErr);
+        const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, kRed));
+        NSWindow* window = nullptr;
+        WindowRef ref = nullptr;
+        EXPECT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
+        Movie_Display_Class__* display = Movie_Display_Object(ref);
+        display->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), movie, 0);
+        return display;
+    }
+
+    static std::pair<SInt32, SInt32> boxOf(Movie_Display_Class__& display)
+    {
+        Rect box{};
+        GetMovieBox_(display.q_Movie_MD, &box);
+        return sizeOf(box);
+    }
+};
+
+TEST_F(MovieWindowSizesWindow, DoubleHalveAndNaturalResizeTheWindow)
+{
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    const WindowRef window = display->window_Ref_MD;
+    const std::pair<SInt32, SInt32> first = boxOf(*display);
+    const double firstWidth = display->c_ns_Window_MD->frame().size.width;
+
+    EXPECT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, 1, 1), 0);
+    EXPECT_EQ(boxOf(*display), std::make_pair(2 * first.first, 2 * first.second));
+    EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), boxOf(*display));
+    EXPECT_GT(display->c_ns_Window_MD->frame().size.width, firstWidth);
+
+    // Small movies are not halved (450 pixels or less across); the natural size keeps the height
+    // nearest the box's, by a power of two.
+    EXPECT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, -1, 1), 0);
+    EXPECT_EQ(boxOf(*display), std::make_pair(2 * first.first, 2 * first.second));
+    EXPECT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, 0, 1), 0);
+    EXPECT_EQ(boxOf(*display), std::make_pair(2 * first.first, 2 * first.second));
+
+    EXPECT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(nullptr, 1, 0), -1);
+}
+
+TEST_F(MovieWindowSizesWindow, NativeProportionsUndoOtherProportions)
+{
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    display->c_ns_Window_MD->makeKeyAndOrderFront();
+    const std::pair<SInt32, SInt32> native = boxOf(*display);
+    MOVIE_RESIZE__to_proportions(16, 9);
+    ASSERT_NE(boxOf(*display), native);
+    EXPECT_EQ(MOVIE_RESIZE__front_Movie_to_NATIVE_Source_Dimensions(), 0);
+    EXPECT_EQ(boxOf(*display), std::make_pair(SInt32{64}, SInt32{48}));
+    EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), boxOf(*display));
+}
+
+}  // namespace
