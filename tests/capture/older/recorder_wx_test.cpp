@@ -54,6 +54,13 @@ CFRef<CFStringRef> cfText(const std::string& text)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
+// The test camera paced by the clock, as a real camera delivers: unpaced, it floods the sample
+// handling faster than a recorder meets in use.
+CaptureSource pacedTestCamera()
+{
+    return {"lavfi", "testsrc2=size=160x120:rate=25,realtime[out0];sine=frequency=1000:sample_rate=48000,arealtime[out1]", {}};
+}
+
 class OlderRecorderTest : public testing::Test {
 protected:
     void SetUp() override
@@ -81,7 +88,7 @@ protected:
     {
         std::vector<CaptureDeviceInfo> devices;
         if (withCamera)
-            devices.push_back({TestCameraSource(160, 120, 25), "Test camera", true, true});
+            devices.push_back({pacedTestCamera(), "Test camera", true, true});
         Recorder_WX::setDeviceProvider([devices] { return devices; });
         recorder_ = Recorder_WX::capture_window();
         return recorder_;
