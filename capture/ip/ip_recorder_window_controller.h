@@ -9,7 +9,7 @@
 #pragma once
 
 #include "capture/draggable_view.h"
-#include "capture/ip/ip_recorder_inspector.h"
+#include "capture/ip/ip_feed_panel.h"
 #include "capture/ip/ip_recorder_manager.h"
 #include "ui/window_bases.h"
 

@@ -23,5 +23,5 @@ bool Does_Name_End_with_GZ__MOVIE_TIMELINE_PACKAGE__ID(ConstStr255Param name);
 bool Does_Name_End_with_ANY_type_of_GZ_PACKAGE__ID(ConstStr255Param name);
 
 // True when the item's parent folder has a movie-timeline package name. False for an empty
-// specification or when the item or its parent cannot be found.
+// file reference or when the item or its parent cannot be found.
 bool Parent_is_GZ_PACKAGE(const FSSpec* item, long unused = 0);

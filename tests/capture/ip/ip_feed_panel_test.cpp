@@ -1,6 +1,6 @@
 // The IP inspector's saved feeds: first start, unique names, the 20-feed limit, removal and
 // selection, restored names, stored values that fall back; passwords in the keychain only.
-#include "capture/ip/ip_recorder_inspector.h"
+#include "capture/ip/ip_feed_panel.h"
 
 #include "platform/appkit/controls.h"
 #include "platform/appkit/user_defaults.h"

@@ -1,4 +1,4 @@
-#include "capture/ip/ip_recorder_inspector.h"
+#include "capture/ip/ip_feed_panel.h"
 
 #include "capture/ip/ip_alerts.h"
 #include "core/translation.h"
