@@ -3,11 +3,11 @@
 #include "app/application_delegate.h"
 #include "app/event_sending.h"
 #include "codewindow/legacy/code_input_coding.h"
-#include "timeline/documents/auto_save.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "platform/appkit/event_pump.h"
+#include "timeline/documents/auto_save.h"
 
 #include <algorithm>
 #include <array>

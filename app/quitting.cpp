@@ -3,7 +3,6 @@
 
 #include "app/application_delegate.h"
 #include "app/event_pumping.h"
-#include "ui/preference_store.h"
 #include "app/standard_preferences_file.h"
 #include "app/window_positions.h"
 #include "capture/state/legacy_capture_state.h"
@@ -15,6 +14,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "ui/messages.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 #include <array>

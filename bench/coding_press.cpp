@@ -11,9 +11,9 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
-#include "timeline/model/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <benchmark/benchmark.h>

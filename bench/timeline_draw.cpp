@@ -3,8 +3,8 @@
 // each), and a zoom step with its repaint. The reference is one bare QPainter drawing the same boxes, numbers and label names into an
 // image of the same size, timed while the timeline is alive as during the paint.
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
 #include "platform/cf/array.h"
+#include "platform/toolbox/window.h"
 #include "timeline/model/time_line.h"
 
 #include "offscreen_main.h"

@@ -14,9 +14,9 @@
 #include "platform/cf/plist.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/opening.h"
+#include "timeline/documents/timeline_file.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_dictionary.h"
-#include "timeline/documents/timeline_file.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 #include "movie/movie_resize.h"
 
 #include "core/numbers_text.h"
-#include "movie/text_tracks.h"
 #include "movie/movie_box.h"
 #include "movie/spliced_tracks.h"
+#include "movie/text_tracks.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
 #include "ui/port_accessors.h"

@@ -1,8 +1,8 @@
 // Temporary, flattened and package reference movies, and movies built from several files.
 #include "movie/movie_saving.h"
 
-#include "core/error_log.h"
 #include "core/cocoa_support.h"
+#include "core/error_log.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_name_rules.h"
@@ -11,10 +11,10 @@
 #include "core/scripts_urls.h"
 #include "core/well_known_folders.h"
 #include "movie/movie_properties.h"
+#include "movie/movie_reference_file.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/number.h"
-#include "movie/movie_reference_file.h"
 #include "ui/ns_progress_window.h"
 
 #include <algorithm>

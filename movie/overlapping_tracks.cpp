@@ -1,9 +1,9 @@
 #include "movie/overlapping_tracks.h"
 
-#include "movie/track_offsets.h"
 #include "movie/movie_resize.h"
 #include "movie/remembered_windows.h"
 #include "movie/spliced_tracks.h"
+#include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 
 #include <array>

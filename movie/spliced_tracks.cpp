@@ -1,9 +1,9 @@
 #include "movie/spliced_tracks.h"
 
-#include "movie/track_offsets.h"
-#include "movie/track_offsets.h"
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
+#include "movie/track_offsets.h"
+#include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
 

@@ -1,7 +1,7 @@
 #include "analysis/matrix/count_rule.h"
 
-#include "analysis/matrix/plist_values.h"
 #include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/plist_values.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
 

@@ -9,6 +9,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/plist.h"
+#include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/application_version.h"
@@ -16,7 +17,6 @@
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
-#include "timeline/model/time_line.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 
 #include "analysis/matrix/count_rule.h"
 #include "core/window_types.h"
-#include "ui/window_registry.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/window.h"
@@ -10,6 +9,7 @@
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 

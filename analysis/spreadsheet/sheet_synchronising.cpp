@@ -5,6 +5,7 @@
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 
+#include "core/window_types.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
@@ -12,7 +13,6 @@
 #include "timeline/model/window_timeline.h"
 #include "ui/messages.h"
 #include "ui/undo_dispatcher.h"
-#include "core/window_types.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>

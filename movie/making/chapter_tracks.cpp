@@ -4,9 +4,9 @@
 
 #include "core/cf_strings.h"
 #include "movie/making/chapter_records.h"
+#include "movie/prep_items.h"
 #include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
-#include "movie/prep_items.h"
 #include "ui/preference_store.h"
 
 #include <cstdio>

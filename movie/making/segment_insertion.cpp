@@ -1,11 +1,11 @@
 #include "movie/making/segment_insertion.h"
 
-#include "core/window_types.h"
 #include "core/time.h"
-#include "movie/track_offsets.h"
+#include "core/window_types.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_wrappers.h"
 #include "movie/spliced_tracks.h"
+#include "movie/track_offsets.h"
 #include "movie/track_queries.h"
 #include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"

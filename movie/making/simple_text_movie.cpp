@@ -2,12 +2,12 @@
 
 #include "core/translation.h"
 #include "movie/making/text_movie.h"
-#include "movie/track_geometry.h"
 #include "movie/media_info.h"
 #include "movie/movie_box.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/movie_opening.h"
+#include "movie/track_geometry.h"
 #include "movie/track_queries.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"

@@ -4,10 +4,10 @@
 #include "movie/track_geometry.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/files.h"
-#include "platform/toolbox/user_folders.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_movie.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/user_folders.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 

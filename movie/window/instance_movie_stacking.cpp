@@ -6,8 +6,8 @@
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/player/movie_display.h"
-#include "movie/window/movie_resizing.h"
 #include "movie/spliced_tracks.h"
+#include "movie/window/movie_resizing.h"
 #include "platform/media/qttime.h"
 #include "ui/messages.h"
 

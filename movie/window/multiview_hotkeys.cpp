@@ -1,9 +1,9 @@
 #include "movie/window/multiview_hotkeys.h"
 
 #include "movie/movie_resize.h"
-#include "movie/window/angle_zoom.h"
 #include "movie/player/movie_control.h"
 #include "movie/spliced_tracks.h"
+#include "movie/window/angle_zoom.h"
 #include "movie/zoom_marks.h"
 #include "platform/appkit/panel.h"
 #include "platform/appkit/window.h"

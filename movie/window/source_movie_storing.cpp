@@ -1,10 +1,10 @@
 #include "movie/window/source_movie_storing.h"
 
+#include "movie/player/source_movie_window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/reference_movie.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/package_placing.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/preference_store.h"

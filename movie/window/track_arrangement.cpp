@@ -1,15 +1,15 @@
 #include "movie/window/track_arrangement.h"
 
-#include "movie/track_offsets.h"
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
 #include "movie/organiser/organiser_popup.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
+#include "movie/track_offsets.h"
+#include "movie/user_data_text.h"
 #include "movie/window/movie_resizing.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_storing.h"
-#include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "movie/window/window_kinds.h"
 
 #include "core/window_types.h"
-#include "movie/window/instance_edit_movie.h"
+#include "movie/movie_view.h"
 #include "movie/output_window.h"
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
-#include "movie/movie_view.h"
+#include "movie/window/instance_edit_movie.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 

@@ -3,8 +3,8 @@
 // typing, menu keys are left alone, and the function keys work the timeline's markers and insert
 // movie references.
 #include "analysis/spreadsheet/movie_reference.h"
-#include "spreadsheet_fixture.h"
 #include "platform/toolbox/events.h"
+#include "spreadsheet_fixture.h"
 #include "timeline/model/time_line.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"

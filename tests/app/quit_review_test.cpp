@@ -14,8 +14,8 @@
 #include "platform/appkit/window_controller.h"
 #include "support/environment.h"
 #include "timeline/model/time_line.h"
-#include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

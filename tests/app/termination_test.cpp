@@ -1,8 +1,6 @@
 // Termination: the refusal checks, the order of the quit work, a cancelled save question refusing
 // the quit, and the clean-up of temporary files in the home folder.
 #include "app/application_delegate.h"
-#include "ui/preference_store.h"
-#include "ui/preferences_folder.h"
 #include "app/quitting.h"
 #include "app/window_positions.h"
 #include "capture/state/legacy_capture_state.h"
@@ -13,6 +11,8 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "ui/preference_store.h"
+#include "ui/preferences_folder.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -16,9 +16,9 @@
 #include "support/environment.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/complete_opening.h"
-#include "timeline/open_timelines.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_dictionary.h"
+#include "timeline/open_timelines.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

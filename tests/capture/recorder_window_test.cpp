@@ -10,11 +10,11 @@
 #include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
 #include "core/flags.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/cf/number.h"
 #include "support/scoped_preference.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 

@@ -1,8 +1,8 @@
 // Movie packages made from movie files: the movies moved in as numbered parts, a reference movie
 // playing them in order, an empty timeline; and the command's refusal to replace a folder that
 // holds the chosen movie.
-#include "importers/movie_package_creation.h"
 #include "documents/new_movie_package.h"
+#include "importers/movie_package_creation.h"
 
 #include "core/files_test_folder.h"
 #include "movie/qtmovie_files.h"
@@ -10,8 +10,8 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
-#include "timeline/model/time_line.h"
 #include "timeline/documents/timeline_file.h"
+#include "timeline/model/time_line.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // a key is a movie key, the stepping loops and the pause between steps.
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "app/event_sending.h"
-#include "platform/appkit/application.h"
 #include "core/window_types.h"
 #include "movie/player/keyboard_control.h"
+#include "movie/player/source_movie_window.h"
 #include "movie_windows_fixture.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

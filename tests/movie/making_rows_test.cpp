@@ -2,21 +2,21 @@
 // made movie's length and markers, and the temporary row left behind.
 #include "making_timeline_fixture.h"
 
+#include "core/hooks.h"
 #include "core/window_types.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/player/movie_display.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
-#include "core/hooks.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/time_line.h"
 #include "ui/ns_progress_window.h"
 #include "ui/port_accessors.h"
-#include "timeline/model/instance.h"
-#include "movie/player/source_movie_window.h"
-#include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 #include <sys/stat.h>

@@ -7,10 +7,10 @@
 
 #include "core/window_types.h"
 #include "movie/making/movie_from_list.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/model/instance.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

@@ -6,12 +6,12 @@
 #include "movie/making/list_from_timeline.h"
 #include "movie/making/movie_from_list.h"
 #include "movie/player/movie_display.h"
+#include "movie/player/source_movie_window.h"
 #include "movie/prep_items.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/window/movie_request.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/movie_request.h"
 #include "ui/window_registry.h"
 
 #include <vector>

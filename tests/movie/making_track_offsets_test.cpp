@@ -3,8 +3,8 @@
 #include "making_fixture.h"
 
 #include "movie/making/segment_insertion.h"
-#include "movie/track_offsets.h"
 #include "movie/spliced_tracks.h"
+#include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/text_media.h"

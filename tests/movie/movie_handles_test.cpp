@@ -7,11 +7,11 @@
 
 #include "core/file_paths.h"
 #include "core/window_types.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_files.h"
 #include "platform/media/qtmovie.h"
 #include "tests/movie/track_movies.h"
-#include "movie/player/source_movie_window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

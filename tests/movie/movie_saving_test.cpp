@@ -1,5 +1,6 @@
 // Reference, temporary, flattened and package movies written from movies.
 #include "core/file_paths.h"
+#include "movie/movie_reference_file.h"
 #include "movie/movie_saving.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/user_defaults.h"
@@ -8,7 +9,6 @@
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/reference_movie.h"
-#include "movie/movie_reference_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,10 +4,10 @@
 #include "core/bytestrings.h"
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
 #include "timeline/model/rows.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

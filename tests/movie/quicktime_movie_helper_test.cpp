@@ -1,11 +1,11 @@
 // Text forms of four-character codes and rectangles.
 #include "movie/quicktime_movie_helper.h"
 
-#include "platform/cf/base.h"
 #include "core/window_types.h"
 #include "movie/player/movie_fixing_tool.h"
-#include "tests/movie/track_movies.h"
 #include "movie/player/source_movie_window.h"
+#include "platform/cf/base.h"
+#include "tests/movie/track_movies.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/screen_service.h"
 #include "timeline/model/time_line.h"
-#include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // dialog one step per wait for an event (and cancels it when the script has run out).
 #include "platform/appkit/event_pump.h"
 #include "support/environment.h"
-#include "tests/timeline/visible_times.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "tests/timeline/visible_times.h"
 #include "timeline/window/add_row_dialog.h"
 #include "ui/undo_dispatcher.h"
 

@@ -4,9 +4,9 @@
 #include "platform/toolbox/events.h"
 #include "tests/support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/window/adding_rows.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/adding_rows.h"
 #include "ui/front_windows.h"
 
 #include <algorithm>

@@ -5,12 +5,12 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/shared_capture_following.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 

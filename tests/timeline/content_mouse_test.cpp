@@ -2,6 +2,7 @@
 // drag loops read a scripted mouse path, one point per poll of the button, then the release.
 #include "app/event_sending.h"
 #include "core/window_types.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
@@ -11,7 +12,6 @@
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_undo.h"
 #include "timeline/window/timeline_window.h"

@@ -4,6 +4,7 @@
 #include "core/files_test_folder.h"
 #include "core/string_files.h"
 #include "core/window_types.h"
+#include "movie/player/source_movie_window.h"
 #include "movie/timecode.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
@@ -11,7 +12,6 @@
 #include "platform/media/qtmovie.h"
 #include "timeline/blank_movie.h"
 #include "timeline/documents/csv_timecode_log.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 

@@ -4,12 +4,12 @@
 
 #include "core/files_test_folder.h"
 #include "movie/making/database_extras.h"
-#include "platform/media/movie.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/media/movie.h"
 #include "support/environment.h"
-#include "timeline/open_timelines.h"
 #include "timeline/model/time_line.h"
+#include "timeline/open_timelines.h"
 
 #include <gtest/gtest.h>
 

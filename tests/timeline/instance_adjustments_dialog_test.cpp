@@ -1,7 +1,7 @@
 // The instance adjustments dialog over a shown timeline: its controls, adjustments and messages.
 #include "support/environment.h"
-#include "tests/timeline/visible_times.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "tests/timeline/visible_times.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "ui/undo_dispatcher.h"
 

@@ -4,8 +4,8 @@
 #include "movie_timeline_fixture.h"
 
 #include "app/command_dispatcher.h"
-#include "movie/window/instance_edit_movie.h"
 #include "movie/movie_handles.h"
+#include "movie/window/instance_edit_movie.h"
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
 #include "ui/undo_dispatcher.h"

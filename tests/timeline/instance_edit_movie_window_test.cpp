@@ -3,11 +3,11 @@
 // QUILL_SCREENSHOT set the window's picture is written there.
 #include "movie_timeline_fixture.h"
 
-#include "ui/preferences_folder.h"
-#include "movie/window/instance_edit_movie.h"
 #include "movie/movie_handles.h"
+#include "movie/window/instance_edit_movie.h"
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
+#include "ui/preferences_folder.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,10 +1,10 @@
 // Field texts, escaped multi-byte strings, older label texts and the legacy timeline reader, over
 // hand-written files in tests/fixtures/legacy_timelines.
-#include "platform/toolbox/files.h"
-#include "timeline/model/legacy_label_texts.h"
-#include "timeline/documents/legacy_timeline_text.h"
 #include "core/multibyte_fields.h"
 #include "core/text_file_primitives.h"
+#include "platform/toolbox/files.h"
+#include "timeline/documents/legacy_timeline_text.h"
+#include "timeline/model/legacy_label_texts.h"
 #include "timeline_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Reference movie files at a file location, their numbered backups beside them, and the linked
 // movie read from a legacy timeline text.
 #include "blank_movie.h"
-#include "core/files_test_folder.h"
 #include "core/file_paths.h"
+#include "core/files_test_folder.h"
 #include "core/flags.h"
+#include "movie/movie_reference_file.h"
 #include "platform/media/reference_movie.h"
 #include "support/environment.h"
 #include "timeline/documents/legacy_movie_information.h"
-#include "movie/movie_reference_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "capture/state/legacy_capture_state.h"
-#include "timeline/window/movie_request.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/movie_request.h"
 
 #include <gtest/gtest.h>
 

@@ -4,17 +4,17 @@
 #include "timeline/documents/package_copies.h"
 #include "timeline/documents/package_placing.h"
 
-#include "core/files_test_folder.h"
 #include "core/file_paths.h"
+#include "core/files_test_folder.h"
 #include "core/window_types.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
 #include "timeline/documents/complete_opening.h"
-#include "timeline/open_timelines.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_dictionary.h"
+#include "timeline/open_timelines.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

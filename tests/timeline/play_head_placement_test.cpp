@@ -2,8 +2,8 @@
 #include "blank_movie.h"
 #include "timeline_window_fixture.h"
 
-#include "platform/appkit/window.h"
 #include "movie/player/source_movie_window.h"
+#include "platform/appkit/window.h"
 #include "ui/play_head_line_window.h"
 
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // The rows of a new timeline window as drawn into its port: each row's name cell (thumb, name) and
 // its line in the row's colour.
 #include "core/row_colours.h"
-#include "timeline/window/row_name_column.h"
 #include "platform/toolbox/quickdraw.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "timeline/window/row_name_column.h"
 
 #include <cstdlib>
 #include <vector>

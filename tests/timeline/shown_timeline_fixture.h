@@ -9,10 +9,10 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
-#include "timeline/window/row_name_panel.h"
 #include "timeline/model/time_line.h"
-#include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/row_name_panel.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

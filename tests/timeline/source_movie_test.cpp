@@ -6,11 +6,11 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 

@@ -3,10 +3,10 @@
 #include "blank_movie.h"
 #include "timeline_window_fixture.h"
 
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
 #include "support/timeline_changes.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/window/tab_strip.h"
 
 #include <unistd.h>

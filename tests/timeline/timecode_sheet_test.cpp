@@ -4,10 +4,10 @@
 #include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
+#include "movie/player/source_movie_window.h"
 #include "movie/timecode.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/media/movie_timecode.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/window/timecode_sheet.h"
 #include "ui/play_head_line_window.h"
 

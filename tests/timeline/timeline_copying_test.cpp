@@ -1,11 +1,11 @@
 // Copies between timeline windows: rows of instances, exports, whole timelines, a timeline
 // appended with its movie, the files of a timeline package, and the merge of timeline windows.
 #include "core/window_types.h"
+#include "movie/player/source_movie_window.h"
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/cancelling_progress.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/window/timeline_copying.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"

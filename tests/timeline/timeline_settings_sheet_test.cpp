@@ -3,8 +3,8 @@
 #include "platform/appkit/user_defaults.h"
 #include "tests/support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "ui/play_head_line_window.h"
 #include "timeline/window/timeline_settings_sheet.h"
+#include "ui/play_head_line_window.h"
 
 #include <functional>
 

@@ -10,8 +10,8 @@
 #include "tests/timeline/timeline_fixture.h"
 #include "timeline/model/timeline_dictionary.h"
 #include "timeline/model/timeline_undo.h"
-#include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 

@@ -6,12 +6,12 @@
 #include "core/window_types.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/quickdraw.h"
+#include "support/environment.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
-#include "support/environment.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The view following the playing movie under a fake clock: paging on, stopping at the last page,
 // looping, leaving a movie stopped mid-view alone, and two timelines playing at once.
+#include "blank_movie.h"
 #include "core/window_types.h"
 #include "movie/player/movie_controller_additions.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "blank_movie.h"
 #include "support/environment.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"

@@ -5,10 +5,10 @@
 #include "core/window_services.h"
 #include "shown_timeline_fixture.h"
 #include "support/environment.h"
-#include "timeline/window/window_closing.h"
 #include "timeline/model/window_timeline.h"
-#include "ui/front_windows.h"
+#include "timeline/window/window_closing.h"
 #include "ui/front_window_closing.h"
+#include "ui/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // window is put beside its timeline.
 #include "shown_timeline_fixture.h"
 
-#include "support/scoped_preference.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
-#include "movie/player/source_movie_window.h"
+#include "support/scoped_preference.h"
 #include "timeline/window/window_groups.h"
 
 TEST(WindowGroupSeparation, AnOverlappingMovieGoesOnTopOfTheTimelineOrAtItsLeft)

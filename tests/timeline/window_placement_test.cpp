@@ -3,8 +3,8 @@
 // half the screen.
 #include "shown_timeline_fixture.h"
 
-#include "platform/toolbox/window.h"
 #include "movie/player/source_movie_window.h"
+#include "platform/toolbox/window.h"
 #include "timeline/window/window_placement.h"
 
 TEST(WindowPlacement, TheMovieTakesTheLargestPowerOfTwoScaleWithinHalfTheScreen)

@@ -1,14 +1,14 @@
 // The XML edit list: writing, reading and importing.
 #include "timeline/documents/edit_list_xml.h"
 
+#include "core/numbers_text.h"
+#include "movie/player/source_movie_window.h"
 #include "movie/user_data_text.h"
 #include "platform/media/qtmovie.h"
 #include "platform/xml/xml_stream.h"
 #include "timeline/model/instance.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/time_transform.h"
-#include "core/numbers_text.h"
 #include "timeline/model/timeline_change.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"

@@ -2,23 +2,23 @@
 #include "timeline/documents/legacy_timeline_writer.h"
 
 #include "core/bytestrings.h"
-#include "core/multibyte_fields.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
+#include "core/multibyte_fields.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/media/replacement_file.h"
 #include "timeline/documents/saving.h"
-#include "timeline/model/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/preference_store.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cstring>

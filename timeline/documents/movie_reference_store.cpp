@@ -1,9 +1,9 @@
 #include "timeline/documents/movie_reference_store.h"
 
+#include "movie/player/source_movie_window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/documents/auto_save.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"

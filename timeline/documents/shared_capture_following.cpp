@@ -2,6 +2,7 @@
 
 #include "core/capture_package.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/player/source_movie_window.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/file_watch.h"
@@ -18,10 +19,9 @@
 #include "platform/toolbox/window.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/source_movie.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
-#include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/window_existence.h"
 
 #include <cmath>

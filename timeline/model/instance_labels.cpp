@@ -2,7 +2,6 @@
 // the older adders and the searches.
 #include "timeline/model/instance_labels.h"
 
-#include "timeline/model/timeline_change.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/string_conversions.h"
@@ -11,6 +10,7 @@
 #include "timeline/model/instance.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/window_registry.h"
 

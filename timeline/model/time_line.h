@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/file_reference.h"
+#include "core/index_list.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
@@ -18,7 +19,6 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-#include "core/index_list.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/label_lists.h"
 #include "timeline/model/rows.h"

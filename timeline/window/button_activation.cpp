@@ -5,8 +5,8 @@
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/window.h"
 #include "timeline/model/time_line.h"
-#include "timeline/window/timeline_toolbar.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_toolbar.h"
 
 #include <string>
 

@@ -9,10 +9,10 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
-#include "timeline/window/label_edit_window.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/label_edit_window.h"
 #include "ui/modal_panel.h"
 #include "ui/window_registry.h"
 

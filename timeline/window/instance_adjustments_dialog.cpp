@@ -2,8 +2,8 @@
 
 #include "core/numbers_text.h"
 #include "core/translated_message.h"
-#include "core/window_services.h"
 #include "core/translation.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/panel.h"
 #include "platform/appkit/view.h"

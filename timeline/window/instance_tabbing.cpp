@@ -5,15 +5,15 @@
 
 #include "capture/state/legacy_capture_state.h"
 #include "core/window_types.h"
-#include "movie/organiser/instance_text_window.h"
 #include "movie/layer/playing.h"
+#include "movie/organiser/instance_text_window.h"
 #include "movie/player/movie_control.h"
-#include "platform/toolbox/events.h"
-#include "timeline/window/label_edit_window.h"
 #include "movie/player/source_movie_window.h"
+#include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
-#include "timeline/window/window_groups.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/label_edit_window.h"
+#include "timeline/window/window_groups.h"
 #include "ui/front_windows.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "timeline/window/label_edit_undo.h"
 
 #include "core/window_types.h"
-#include "timeline/window/label_edit_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/label_edit_window.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/undo_flags.h"
 #include "ui/window_registry.h"

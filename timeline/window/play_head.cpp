@@ -4,9 +4,9 @@
 
 #include "core/drawing_host.h"
 #include "core/window_types.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/graphics.h"
-#include "movie/player/source_movie_window.h"
 #include "ui/beep_silencing_responder.h"
 #include "ui/play_head_line_window.h"
 

@@ -1,7 +1,7 @@
 // The tab strip under the time bar: its tick box, its red instance-range and black loop markers,
 // their drags and tab steps, and the loop that holds the playing movie between the black markers.
-#include "timeline/window/tab_strip.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/tab_strip.h"
 #include "timeline/window/window_mouse.h"
 
 #include "core/drawing_host.h"

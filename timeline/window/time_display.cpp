@@ -4,12 +4,12 @@
 #include "core/numbers_text.h"
 #include "core/translation.h"
 #include "movie/organiser/organiser_popup.h"
+#include "movie/player/source_movie_window.h"
 #include "movie/timecode.h"
-#include "platform/appkit/graphics.h"
 #include "platform/appkit/clock.h"
+#include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/movie_reference_store.h"
-#include "movie/player/source_movie_window.h"
 #include "ui/port_accessors.h"
 
 #include <cmath>

@@ -2,15 +2,15 @@
 // the view geometry its window asks for.
 #include "timeline/model/time_line.h"
 
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "timeline/window/label_edit_window.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/timeline_change.h"
-#include "timeline/window/timeline_toolbar.h"
 #include "timeline/model/timeline_undo.h"
+#include "timeline/window/label_edit_window.h"
+#include "timeline/window/timeline_toolbar.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 

@@ -3,16 +3,16 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/translation.h"
-#include "platform/appkit/screen_service.h"
 #include "core/window_types.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/panel.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
-#include "timeline/window/all_timelines.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/all_timelines.h"
 #include "ui/front_windows.h"
 #include "ui/indent_colours.h"
 

@@ -3,12 +3,12 @@
 
 #include "core/input_state.h"
 #include "core/window_types.h"
+#include "movie/player/source_movie_window.h"
 #include "movie/timecode.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_timecode.h"
 #include "timeline/documents/movie_reference_store.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/cocoa_translation.h"

@@ -1,19 +1,19 @@
 // Copies between timeline windows: instances, rows, whole timelines, a timeline with its movie,
 // the files of a timeline package, and the merge of timeline windows.
 
-#include "timeline/window/timeline_copying.h"
 #include "core/file_copying.h"
 #include "core/flags.h"
 #include "core/translated_message.h"
 #include "core/window_types.h"
 #include "movie/making/segment_insertion.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "timeline/model/instance_copying.h"
-#include "movie/player/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
-#include "timeline/window/timeline_window.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_copying.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/window_closing.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"

@@ -4,13 +4,13 @@
 
 #include "core/window_types.h"
 #include "movie/player/movie_controller_additions.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/timer.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "movie/player/source_movie_window.h"
-#include "timeline/window/tab_strip.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/tab_strip.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -5,9 +5,9 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
-#include "timeline/window/button_activation.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/button_activation.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
