@@ -5,6 +5,7 @@
 
 #include "platform/appkit/graphics_qt.h"
 
+#include "platform/appkit/color.h"
 #include "platform/appkit/color_qt.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/image_qt.h"
@@ -53,6 +54,9 @@ struct CGContext {
         qreal dashPhase = 0;
         CGBlendMode blendMode = kCGBlendModeNormal;
         qreal alpha = 1;
+        QColor shadow = Qt::transparent;   // text only; transparent: none
+        QPointF shadowOffset;              // user units, y up
+        qreal shadowBlur = 0;
         std::optional<Clip> clip;
         QTransform ctm;   // user space to the unflipped base space
         std::uint64_t serial = platform::Canvas::newStateSerial();   // of clip and CTM
@@ -647,6 +651,40 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
     }, Space::target, Bounds::loose);
 }
 
+namespace {
+
+// The shadow of a text: its glyphs in the shadow colour spread over a disc of the blur radius,
+// fainter towards the edge, at the offset; each pass adds to it.
+void drawTextShadow(QPainter& painter, const CGContext::State& state, const LaidOutText& laid, QPointF origin)
+{
+    const int reach = static_cast<int>(std::ceil(state.shadowBlur));
+    const QPointF at = origin + QPointF(state.shadowOffset.x(), -state.shadowOffset.y());
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const qreal distance = std::hypot(dx, dy);
+            if (distance > state.shadowBlur)
+                continue;
+            QColor colour = state.shadow;
+            colour.setAlphaF(colour.alphaF() * (1 - distance / (state.shadowBlur + 1)));
+            painter.setPen(colour);
+            for (const QGlyphRun& run : laid.runs)
+                painter.drawGlyphRun(at + QPointF(dx, dy), run);
+        }
+    }
+}
+
+}  // namespace
+
+void CGContextSetShadowWithColor(CGContextRef context, CGSize offset, CGFloat blur, CGColorRef color)
+{
+    if (!context)
+        return;
+    const CGFloat* c = color ? CGColorGetComponents(color) : nullptr;
+    context->state.shadow = c ? deviceColor(c[0], c[1], c[2], c[3]) : QColor(Qt::transparent);
+    context->state.shadowOffset = QPointF(offset.width, offset.height);
+    context->state.shadowBlur = std::max<CGFloat>(blur, 0);
+}
+
 CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline)
 {
     if (!context || !text || !hasGuiApplication())
@@ -655,8 +693,18 @@ CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const C
     const LaidOutText& laid = laidOut(styled, platform::toQString(text));
     const QPointF origin = context->userToTarget().map(QPointF(baseline.x, baseline.y));
     const QRectF line(origin.x(), origin.y() - styled.metrics.ascent(), laid.advance, styled.metrics.height());
-    draw(context, line | laid.ink.translated(origin), [&](QPainter& painter) {
-        painter.setPen(context->state.fill);
+    const CGContext::State& state = context->state;
+    QRectF area = line | laid.ink.translated(origin);
+    const bool shadowed = state.shadow.alpha() > 0;
+    if (shadowed) {
+        const qreal b = std::ceil(state.shadowBlur);
+        const QPointF shift(state.shadowOffset.x(), -state.shadowOffset.y());
+        area |= area.translated(shift).adjusted(-b, -b, b, b);
+    }
+    draw(context, area, [&](QPainter& painter) {
+        if (shadowed)
+            drawTextShadow(painter, state, laid, origin);
+        painter.setPen(state.fill);
         for (const QGlyphRun& run : laid.runs)
             painter.drawGlyphRun(origin, run);
     }, Space::target);

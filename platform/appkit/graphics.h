@@ -14,6 +14,7 @@
 // Calls with a null context do nothing. Main thread only.
 #pragma once
 
+#include "platform/appkit/color.h"
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/base.h"
@@ -146,6 +147,10 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
 // point; answers the text's advance width (0, drawing nothing, for a null text or while no
 // application exists). The text is clipped only by the context's clip.
 CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline);
+// The shadow of the text that CGContextShowTextAtPoint draws from now on (kept with the state):
+// the glyphs in the colour, spread by the blur radius, at the offset (user units, y up). A null
+// colour removes it.
+void CGContextSetShadowWithColor(CGContextRef context, CGSize offset, CGFloat blur, CGColorRef color);
 
 // A context over a port's image: begun and ended in pairs; the end releases it and nulls the
 // variable (also when the port has gone meanwhile) and refuses (paramErr) a context that was not

@@ -6,7 +6,9 @@
 #include "capture/state/legacy_capture_state.h"
 #include "core/window_types.h"
 #include "movie/organiser/instance_text_window.h"
+#include "core/input_state.h"
 #include "platform/toolbox/events.h"
+#include "timeline/window/instance_drag.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/window_mouse.h"
@@ -242,8 +244,12 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
         labelWindowsFollowSelection(row, instance);
         if (Get_Instance_Selection(row, instance) == 1)
             FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
-        if (option && !(modifiers & (controlKey | shiftKey)))
+        if (option && !(modifiers & (controlKey | shiftKey))) {
             Handle_Drag_Instance_to_new_Row(row, instance, where);
+            return;
+        }
+        if (!(modifiers & controlKey) && (!gDoubleClickFlag || command))
+            KQ_Drag_Instance_Anywhere_50202(ns_window, row, instance);
         return;
     }
     Drag_SELECTION_Area(where);

@@ -137,4 +137,36 @@ TEST(AttributedText, MeasuredAndWrapped)
     EXPECT_EQ(CGAttributedTextMeasure(CFSTR(""), none, 1e9).width, 0);
 }
 
+// A white shadow of blur 3 rings the glyphs: pixels beside a red glyph turn white; without a
+// shadow they stay clear. The state's restore removes it.
+TEST(BitmapContext, TextShadowRingsTheGlyphs)
+{
+    const auto whiteBeside = [](bool shadowed) {
+        CGContextRef bitmap = CGBitmapContextCreate(40, 30);
+        CGContextSaveGState(bitmap);
+        if (shadowed) {
+            const CFRef<CGColorRef> white = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(1, 1, 1, 1));
+            CGContextSetShadowWithColor(bitmap, CGSizeMake(0, 0), 3, white.get());
+        }
+        CGContextSetRGBFillColor(bitmap, 1, 0, 0, 1);
+        for (int pass = 0; pass < 10; ++pass)
+            CGContextShowTextAtPoint(bitmap, CFSTR("I"), CGTextStyle{20}, CGPointMake(15, 8));
+        CGContextRestoreGState(bitmap);
+        CGContextShowTextAtPoint(bitmap, CFSTR("."), CGTextStyle{20}, CGPointMake(32, 8));   // no shadow now
+        CGImageRef image = CGBitmapContextCreateImage(bitmap);
+        CGContextRelease(bitmap);
+        CFDataRef bytes = platform::newPremultipliedRGBAOfImage(image);
+        int white = 0;
+        for (CFIndex i = 0; i + 3 < CFDataGetLength(bytes); i += 4) {
+            const UInt8* p = CFDataGetBytePtr(bytes) + i;
+            white += p[0] > 200 && p[1] > 200 && p[2] > 200 && p[3] > 200;
+        }
+        CFRelease(bytes);
+        CGImageRelease(image);
+        return white;
+    };
+    EXPECT_GT(whiteBeside(true), 20);
+    EXPECT_EQ(whiteBeside(false), 0);
+}
+
 }  // namespace
