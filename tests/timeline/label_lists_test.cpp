@@ -2,9 +2,12 @@
 #include "timeline_fixture.h"
 
 #include "platform/toolbox/events.h"
+#include "platform/appkit/graphics.h"
 #include "timeline/model/label_lists.h"
+#include "ui/text_shortening.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -111,6 +114,59 @@ TEST_F(LabelListsTest, RebuildTakesVisibleLabelsOfInstancesNotDeleted)
     for (const auto& record : timeline.unique_labels)
         listed.push_back(record.name + "x" + std::to_string(record.occurrences));
     EXPECT_EQ(listed, (Strings{"Forehandx1", "Wonx2", "Backhandx1"}));
+}
+
+// The menu list takes every label text once, hidden labels and deleted instances included, after
+// the lines already there; carriage returns inside a label are dropped.
+TEST_F(LabelListsTest, MenuListTakesEveryLabelOnceAfterItsOwnLines)
+{
+    addLabels(1, 1, {"Forehand", "Won", "Hidden"});
+    addLabels(1, 2, {"Won", "Back\rhand"});
+    addLabels(2, 1, {"Deleted"});
+    timeline.Set_XLabel_Visibility_AbsPos(1, 1, 3, 0);
+    record(2, 1).start_time = kInstanceDeletedTime;
+    timeline.menu_list_text = "Serve\rWon";
+
+    EXPECT_EQ(Update_Menu_list_To_Include_All_XLabels(timeline), 0);
+    EXPECT_EQ(timeline.menu_list_text, "Serve\rWon\rForehand\rHidden\rBackhand\rDeleted\r");
+    EXPECT_EQ(Add_string_to_Menu_list_text_if_unique(timeline.menu_list_text, "\r\r"), -1);
+    EXPECT_EQ(Add_string_to_Menu_list_text_if_unique(timeline.menu_list_text, "Serve"), 0);
+    EXPECT_EQ(timeline.menu_list_text, "Serve\rWon\rForehand\rHidden\rBackhand\rDeleted\r");
+}
+
+// Shortened to a width with one unit per character: cut until the text and "..." fit, never
+// below two characters, then dots while the text is narrower than the width.
+TEST(LabelShortening, CutsFromTheEndAndAddsDots)
+{
+    const auto units = [](std::string_view text) { return static_cast<double>(text.size()); };
+    struct Case {
+        const char* text;
+        double width;
+        const char* shortened;
+    };
+    for (const Case& c : {Case{"Forehand", 8, "Forehand"}, Case{"Forehand", 7, "Fore..."},
+                          Case{"Forehand", 3, "Fo."}, Case{"Forehand", 1, "Fo"}}) {
+        std::string text = c.text;
+        Limit_Text_Length_To(text, c.width, units);
+        EXPECT_EQ(text, c.shortened) << c.width;
+    }
+}
+
+// Every record's printed form is its name shortened to the width; the name stays whole.
+TEST_F(LabelListsTest, OutputNamesAreShortenedToTheWidth)
+{
+    timeline.Add_label_to_unique_label_list_if_necessary("A label far too long for a narrow column");
+    timeline.Add_label_to_unique_label_list_if_necessary("Won");
+    const double wonWidth = CGTextMeasure(CFSTR("Won"), CGTextStyle{}).width;
+    Limit_Length_of_all_Instances_Output_Unique_Labels_to(timeline, static_cast<SInt32>(wonWidth * 3));
+    std::string shortened;
+    timeline.Get_Nth_Unique_Label_from_TiLi_existing_Unique_label_list(1, shortened);
+    EXPECT_LT(shortened.size(), timeline.unique_labels[0].name.size());
+    EXPECT_EQ(shortened.substr(shortened.size() - 3), "...");
+    EXPECT_LE(CGTextMeasure(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shortened)).get(), CGTextStyle{}).width,
+              wonWidth * 3);
+    timeline.Get_Nth_Unique_Label_from_TiLi_existing_Unique_label_list(2, shortened);
+    EXPECT_EQ(shortened, "Won");
 }
 
 TEST_F(LabelListsTest, ReplaceMovesTheReplacedLabelToTheEnd)

@@ -84,6 +84,7 @@ Legacy_Timeline_Text sampleText()
     timeline.timecode_use_frames_for_display = 1;
     timeline.instance_note_lines = 5;
     timeline.c_note_text = cfText("Match note");
+    timeline.menu_list_text = "Shot\rPass\r";
     return Legacy_Timeline_Text_of_Time_Line(timeline);
 }
 
@@ -115,6 +116,7 @@ TEST(LegacyTimelineWriter, WhatIsWrittenReadsBackInBothLayouts)
         EXPECT_EQ(read.label_paths[1].path.size(), 2u);
         EXPECT_EQ(utf8Of(read.label_paths[1].path[1].get()), "Attack");
         EXPECT_EQ(read.note_text, "Match note");
+        EXPECT_EQ(read.menu_list, "Shot\rPass\r");
         EXPECT_DOUBLE_EQ(read.strip_markers[0], 5.5);
         EXPECT_DOUBLE_EQ(read.strip_markers[3], 7.25);
         EXPECT_EQ(read.movie_making_mode, 3);

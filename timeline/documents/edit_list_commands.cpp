@@ -12,6 +12,7 @@
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/save_panels.h"
+#include "timeline/model/label_lists.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
@@ -152,6 +153,7 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
 {
     if (instances_changed) {
         timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
+        Update_Menu_list_To_Include_All_XLabels(timeline);
         if (timeline.movie_duration <= 0) {
             timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
             timeline.view_start = 0;

@@ -786,6 +786,7 @@ void loadSettings(const Legacy_Timeline_Text& text, Time_Line__& timeline)
     }
     if (text.note_lines >= 1)
         timeline.instance_note_lines = text.note_lines;
+    timeline.menu_list_text = text.menu_list;
     if (!text.note_text.empty())
         timeline.c_note_text = stringOfBytes(text.note_text);
     timeline.c_note_window_rect = text.note_window;

@@ -490,6 +490,7 @@ Legacy_Timeline_Text Legacy_Timeline_Text_of_Time_Line(Time_Line__& timeline)
         text.rows.push_back(std::move(row));
     }
     text.row_count = static_cast<SInt32>(text.rows.size());
+    text.menu_list = timeline.menu_list_text;
     text.note_text = interfaceBytes(timeline.c_note_text.get());
     text.note_window = timeline.c_note_window_rect;
     text.strip_markers[0] = timeline.strip_marker_red_1;

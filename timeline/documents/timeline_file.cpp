@@ -10,6 +10,7 @@
 #include "timeline/documents/legacy_timeline_text.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/source_movie.h"
+#include "timeline/model/label_lists.h"
 #include "timeline/model/legacy_label_texts.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
@@ -122,7 +123,8 @@ void takeDocumentValues(Time_Line__& timeline, const Legacy_Timeline_Text& text)
 }
 
 // The older labels become label objects; a narrow category width is widened; the time axis of a
-// timeline without a movie runs to the latest instance end; rows are sorted and merged.
+// timeline without a movie runs to the latest instance end; rows are sorted and merged; the menu
+// list takes every label.
 void tidy(Time_Line__& timeline)
 {
     timeline.row_name_column_width_setting = std::max(timeline.row_name_column_width_setting, kLowestCategoryWidth);
@@ -134,6 +136,7 @@ void tidy(Time_Line__& timeline)
         timeline.view_end = timeline.c_FAKE_Source_Movie_DURATION_secs;
     }
     timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
+    Update_Menu_list_To_Include_All_XLabels(timeline);
 }
 
 // Reads the legacy text; nothing of the timeline is touched unless the file is accepted.

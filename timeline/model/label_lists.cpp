@@ -5,7 +5,9 @@
 #include "platform/toolbox/text_utils.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
+#include "ui/text_shortening.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -120,4 +122,48 @@ SInt32 Time_Line__::Search_and_Replace_in_all_Row_Categories__DEP(ConstStr255Par
             Set_Row_Name_cf(row, replacement.get(), 0);
     }
     return 0;
+}
+
+SInt32 Add_string_to_Menu_list_text_if_unique(std::string& list, std::string label)
+{
+    std::erase(label, '\r');
+    if (label.empty())
+        return -1;
+    if (!list.empty() && list.back() != '\r')
+        list += '\r';
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t end = list.find('\r', start);
+        if (std::string_view(list).substr(start, end - start) == label)
+            return 0;
+        start = end + 1;
+    }
+    list += label;
+    list += '\r';
+    return 0;
+}
+
+SInt32 Update_Menu_list_To_Include_All_XLabels(Time_Line__& timeline)
+{
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+        const row_struct* record = timeline.Get_Handle_to_row_struct(row);
+        for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i) {
+            const instance_STRUCT* instance = record->instance(i);
+            if (!instance)
+                continue;
+            for (const auto& label : instance->labels) {
+                const std::string_view text = label ? timeline::labelByteText(*label) : std::string_view();
+                if (!text.empty())
+                    Add_string_to_Menu_list_text_if_unique(timeline.menu_list_text, std::string(text.substr(0, 255)));
+            }
+        }
+    }
+    return 0;
+}
+
+void Limit_Length_of_all_Instances_Output_Unique_Labels_to(Time_Line__& timeline, SInt32 width)
+{
+    for (timeline::UniqueLabel& record : timeline.unique_labels) {
+        record.output_name = record.name;
+        Limit_pString_Length_To(record.output_name, width);
+    }
 }
