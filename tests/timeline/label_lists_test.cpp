@@ -43,6 +43,16 @@ protected:
         }
     }
 
+    // Forehand, Won and a hidden label on 1/1; Won and the text on 1/2; a deleted instance's label.
+    void addMixedLabels(const std::string& text)
+    {
+        addLabels(1, 1, {"Forehand", "Won", "Hidden"});
+        addLabels(1, 2, {"Won", text});
+        addLabels(2, 1, {"Deleted"});
+        timeline.Set_XLabel_Visibility_AbsPos(1, 1, 3, 0);
+        record(2, 1).start_time = kInstanceDeletedTime;
+    }
+
     // Every label's name, hidden ones included.
     Strings names(SInt32 row, SInt32 instance)
     {
@@ -102,11 +112,7 @@ TEST_F(LabelListsTest, DistinctListCountsExactTextsAndTrimsLookups)
 
 TEST_F(LabelListsTest, RebuildTakesVisibleLabelsOfInstancesNotDeleted)
 {
-    addLabels(1, 1, {"Forehand", "Won", "Hidden"});
-    addLabels(1, 2, {"Won", "Backhand"});
-    addLabels(2, 1, {"Deleted"});
-    timeline.Set_XLabel_Visibility_AbsPos(1, 1, 3, 0);
-    record(2, 1).start_time = kInstanceDeletedTime;
+    addMixedLabels("Backhand");
     timeline.Add_label_to_unique_label_list_if_necessary("stale");
 
     EXPECT_EQ(timeline.Create_Structure_list_of_UNIQUE_instance_labels(), 0);
@@ -120,11 +126,7 @@ TEST_F(LabelListsTest, RebuildTakesVisibleLabelsOfInstancesNotDeleted)
 // the lines already there; carriage returns inside a label are dropped.
 TEST_F(LabelListsTest, MenuListTakesEveryLabelOnceAfterItsOwnLines)
 {
-    addLabels(1, 1, {"Forehand", "Won", "Hidden"});
-    addLabels(1, 2, {"Won", "Back\rhand"});
-    addLabels(2, 1, {"Deleted"});
-    timeline.Set_XLabel_Visibility_AbsPos(1, 1, 3, 0);
-    record(2, 1).start_time = kInstanceDeletedTime;
+    addMixedLabels("Back\rhand");
     timeline.menu_list_text = "Serve\rWon";
 
     EXPECT_EQ(Update_Menu_list_To_Include_All_XLabels(timeline), 0);
