@@ -15,6 +15,8 @@
 #include "platform/media/qtmovie.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
+#include "core/text_file_primitives.h"
+#include "timeline/documents/legacy_timeline_writer.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
@@ -168,6 +170,47 @@ TEST_F(MoviePackages, FileOpenOpensEveryKindOfPackageWithItsMovieAndSaveWritesIn
         EXPECT_TRUE(fs::exists(package / "Match.TLcodes.plist")) << extension;
         delete timeline;
     }
+}
+
+// A package whose timeline is legacy text naming a movie outside the package opens with that
+// movie, and its movie line names that movie when the timeline is written as legacy text again.
+TEST_F(MoviePackages, ALegacyTimelineInAPackageOpensWithTheMovieItNames)
+{
+    const fs::path elsewhere = folder_ / "films";
+    fs::create_directories(elsewhere);
+    CFRelease(Make_Blank_Movie(elsewhere / "final.mov", 6000));
+    const fs::path package = folder_ / "Final.GZpkg";
+    fs::create_directories(package / "MOVIE DATA folder");
+    {
+        Time_Line__ timeline;
+        timeline.AddNRows(1);
+        timeline.Add_Instance(1, 1, 2, 0, 0);
+        const CFRef<CFURLRef> movie = fileURL(elsewhere / "final.mov");
+        timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, CFURLGetString(movie.get())));
+        Legacy_Timeline_Text legacy = Legacy_Timeline_Text_of_Time_Line(timeline);
+        legacy.movie.linked = true;
+        legacy.movie.window = Rect{60, 40, 300, 360};
+        legacy.movie.name = "final.mov";
+        FSIORefNum file = 0;
+        const std::string path = (package / "Final.TLcodes").string();
+        std::ofstream(path).close();
+        ASSERT_EQ(FS_Open_File(path.c_str(), true, file), noErr);
+        ASSERT_EQ(Write_Legacy_Timeline_Text(file, legacy, false), noErr);
+        FS_Close_File(file);
+    }
+
+    KQApplicationDelegateActions::shared()->openDocumentAtURL(fileURL(package, true).get());
+    ASSERT_EQ(testsupport::openTimelines().size(), 1u);
+    Time_Line__* timeline = testsupport::openTimelines().front();
+    ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
+    EXPECT_DOUBLE_EQ(timeline->movie_duration, 10);
+
+    // Written again as legacy text, the movie line names the movie.
+    const Legacy_Timeline_Text written = Legacy_Timeline_Text_of_Time_Line(*timeline);
+    EXPECT_TRUE(written.movie.linked);
+    EXPECT_EQ(written.movie.name, "final.mov");
+    EXPECT_GT(written.movie.modification_time, 0);
+    delete timeline;
 }
 
 }  // namespace

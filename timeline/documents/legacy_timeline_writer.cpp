@@ -8,7 +8,9 @@
 #include "core/multibyte_fields.h"
 #include "core/time.h"
 #include "core/window_types.h"
+#include "movie/player/source_movie_window.h"
 #include "platform/appkit/window.h"
+#include "platform/media/movie.h"
 #include "platform/media/replacement_file.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/instance.h"
@@ -448,6 +450,40 @@ bool isInsideMoviePackage(const std::string& path)
 
 }  // namespace
 
+namespace {
+
+// The source movie line: its window with the movie's box, its file, the timeline's movie times and
+// the file's modification time; not linked without a source movie window.
+Legacy_Movie_Line movieLineOf(Time_Line__& timeline)
+{
+    Legacy_Movie_Line line;
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (!source || !source->window_ref)
+        return line;
+    line.linked = true;
+    Rect frame{};
+    GetWindowBounds(source->window_ref, kWindowContentRgn, &frame);
+    Rect box{};
+    if (Movie movie = timeline.Get_Source_QuickTime_Movie())
+        GetMovieBox(movie, &box);
+    line.window = Rect{frame.top, frame.left, static_cast<SInt16>(frame.top + box.bottom - box.top),
+                       static_cast<SInt16>(frame.left + box.right - box.left)};
+    line.name = interfaceBytes(source->movie_file_name.get());
+    line.volume = source->movie_vRefNum;
+    line.parent_ID = source->movie_parID;
+    timeline.Get_Movie_Times(line.start, line.current, line.end);
+    FSRef file{};
+    FSCatalogInfo info{};
+    if (const CFStringRef path = timeline.c_file_ref__linked_Movie.url_path_cf;
+        path && FILE__Get_FSRef_from_CFURLString(path, &file) == 0 &&
+        FSGetCatalogInfo(&file, kFSCatInfoContentMod, &info, nullptr, nullptr, nullptr) == noErr)
+        line.modification_time = static_cast<double>((static_cast<UInt64>(info.contentModDate.highSeconds) << 32) |
+                                                     info.contentModDate.lowSeconds);
+    return line;
+}
+
+}  // namespace
+
 Legacy_Timeline_Text Legacy_Timeline_Text_of_Time_Line(Time_Line__& timeline)
 {
     Legacy_Timeline_Text text;
@@ -504,6 +540,7 @@ Legacy_Timeline_Text Legacy_Timeline_Text_of_Time_Line(Time_Line__& timeline)
     text.use_frames = timeline.timecode_use_frames_for_display;
     text.draw_time_for_movie_time = timeline.timecode_draw_time_for_movie_time;
     text.note_lines = timeline.instance_note_lines;
+    text.movie = movieLineOf(timeline);
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/console.h"
 #include "core/error_log.h"
+#include "core/file_existence.h"
 #include "core/file_paths.h"
 #include "core/text_file_primitives.h"
 #include "core/window_types.h"
@@ -114,6 +115,11 @@ void takeDocumentValues(Time_Line__& timeline, const Legacy_Timeline_Text& text)
     timeline.file_version = text.version;
     timeline.previous_base_path = text.previous_base_path;
     timeline.linked_movie_path = text.linked_movie_path;
+    // A movie path that names an existing file is also where the movie was last seen.
+    FSRef linked{};
+    if (text.linked_movie_path && FILE__Get_FSRef_from_CFURLString(text.linked_movie_path.get(), &linked) == 0 &&
+        Does_File_or_Folder_Exist(&linked))
+        timeline.c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(&linked);
     const Legacy_Movie_Line& movie = text.movie;
     if (movie.start != 0 || movie.current != 0 || movie.end != 0) {
         timeline.remembered_view_current = movie.current;
