@@ -23,6 +23,7 @@
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
@@ -162,6 +163,8 @@ DiskDocumentKind Disk_Document_Kind(const FSRef* file)
     };
     if (extensionIs(CFSTR("GZmatx")))
         return DiskDocumentKind::matrix;
+    if (extensionIs(CFSTR("ActivityLog")) || extensionIs(CFSTR("ActivityLogger2")))
+        return DiskDocumentKind::activityLog;
     if (SPREADSHEET__Is_Package_Path(chosen) || SPREADSHEET__Is_Package_Path(parent))
         return DiskDocumentKind::multiCell;
     if (Is_Timeline_File(file))
@@ -199,6 +202,12 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     case DiskDocumentKind::matrix:
         openMatrixFile(file, alreadyOpen);
         recent = false;
+        break;
+    case DiskDocumentKind::activityLog:
+        if (!KQLogActivity::decode_and_resave_file(CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+                                                       nullptr, path, kCFURLPOSIXPathStyle, false))
+                                                       .get()))
+            Msg(PSTR("The activity log could not be decoded."));
         break;
     case DiskDocumentKind::multiCell: {
         const std::string chosen = CFStringToUTF8(path);

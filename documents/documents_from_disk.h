@@ -15,12 +15,15 @@
 #include "platform/toolbox/types.h"
 
 // What a file from disk is, by its type and creator codes and its extension, tried in this order:
-// matrix ("GZmatx", any case); multi-cell package (the package or a file directly inside it);
+// matrix ("GZmatx", any case); activity log ("ActivityLog" or "ActivityLogger2", any case: written
+// again beside itself as readable text, ".txt" added); multi-cell package (the package or a file directly inside it);
 // timeline; shared capture timeline ("TLshare", any case); movie package; XML edit list ("xml", any
 // case); legacy code window (an own creator with type "INPU", "INP4", "INP5" or "INP6", or a code
 // window extension); movie organiser (own creator and type "mOrg", or "GZmOrg"); text (own creator
 // and type "Stxt", or "GZtxt"); anything else is offered as a movie.
-enum class DiskDocumentKind { matrix, multiCell, timeline, share, moviePackage, xmlEditList, codeInput, organiser, text, movie };
+enum class DiskDocumentKind {
+    matrix, activityLog, multiCell, timeline, share, moviePackage, xmlEditList, codeInput, organiser, text, movie
+};
 DiskDocumentKind Disk_Document_Kind(const FSRef* file);
 
 // Opens the file as its kind says; with activity logging on, "Open file: " and its path, then

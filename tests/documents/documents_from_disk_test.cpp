@@ -3,6 +3,7 @@
 #include "documents/documents_from_disk.h"
 
 #include "core/file_paths.h"
+#include "diagnostics/activity_log.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -44,7 +46,8 @@ TEST(DocumentsFromDisk, FilesAreToldApartByTheirCodesAndExtensions)
           Case{"Buttons.CWcodeWQ", 0, 0, K::codeInput}, Case{"Buttons", code("YLWQ"), code("INP5"), K::codeInput},
           Case{"Buttons", code("ABCD"), code("INP5"), K::movie}, Case{"Clips.GZmOrg", 0, 0, K::organiser},
           Case{"Clips", code("ZARE"), code("mOrg"), K::organiser}, Case{"Notes.gztxt", 0, 0, K::text},
-          Case{"Notes", code("YLZB"), code("Stxt"), K::text}, Case{"Match.mov", 0, 0, K::movie}}) {
+          Case{"Notes", code("YLZB"), code("Stxt"), K::text}, Case{"Match.mov", 0, 0, K::movie},
+          Case{"Run.ActivityLogger2", 0, 0, K::activityLog}, Case{"Run.activitylog", 0, 0, K::activityLog}}) {
         const fs::path path = folder / c.name;
         fs::remove_all(path);
         if (c.folder)
@@ -62,6 +65,33 @@ TEST(DocumentsFromDisk, FilesAreToldApartByTheirCodesAndExtensions)
         }
         EXPECT_EQ(Disk_Document_Kind(&ref), c.kind) << c.name;
     }
+    fs::remove_all(folder);
+}
+
+// A scrambled activity log opened from disk is written again beside itself as readable text; a
+// line cut off before its end marker is kept as it stands.
+TEST(DocumentsFromDisk, AnActivityLogOpensAsItsReadableText)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_activity_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path log = folder / "Run.ActivityLogger2";
+    std::string written;
+    for (const char* line : {"Open file: /films/Match.TLcodes", "x", "Close window: Match  frame: 1,2,3,4  "}) {
+        std::string scrambled = std::string(line) + std::string(16, ' ');
+        KQLogActivity::Encode_decode_v2(scrambled, true, "0003001100070000001400020009000500150001001200060004001300100008");
+        written += scrambled + "<E>\n";
+    }
+    std::ofstream(log, std::ios::binary) << written << "cut off";
+
+    FSRef ref{};
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(log.string()));
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(text.get(), &ref), 0);
+    SInt32 alreadyOpen = -1;
+    EXPECT_EQ(Open_File_From_Disk(&ref, alreadyOpen), 0);
+    std::ifstream readable(log.string() + ".txt", std::ios::binary);
+    const std::string decoded{std::istreambuf_iterator<char>(readable), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(decoded, "Open file: /films/Match.TLcodes\nx\nClose window: Match  frame: 1,2,3,4\ncut off\n");
     fs::remove_all(folder);
 }
 
