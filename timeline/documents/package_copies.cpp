@@ -17,6 +17,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/volumes.h"
 #include "timeline/documents/complete_opening.h"
+#include "timeline/documents/package_folders.h"
 #include "timeline/documents/package_placing.h"
 #include "timeline/documents/save_panels.h"
 #include "timeline/documents/saving.h"
@@ -30,6 +31,7 @@
 #include "ui/window_registry.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -144,8 +146,9 @@ SInt32 newTimelineInPackage(WindowRef oldTimeline, const fs::path& package, cons
 
 SInt32 failed(const fs::path& package)
 {
-    std::error_code ignored;
-    fs::remove_all(package, ignored);
+    FSRef folder{};
+    if (refOfCopyPath(package.string(), folder) && Delete_FOLDER_contents(&folder) == 0)
+        ::rmdir(package.c_str());
     return kPackageCopyFailed;
 }
 
