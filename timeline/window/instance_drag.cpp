@@ -121,8 +121,11 @@ void KQDragInstanceView::draw_instance_being_dragged(CGContextRef context)
 void KQDragInstanceView::drawRect(NSRect dirtyRect)
 {
     NSView::drawRect(dirtyRect);
-    if (NSGraphicsContext* current = NSGraphicsContext::currentContext())
-        draw_instance_being_dragged(current->CGContext());
+    NSGraphicsContext* current = NSGraphicsContext::currentContext();
+    if (!current)
+        return;
+    CGContextClearRect(current->CGContext(), NSMakeRect(0, 0, frame().size.width, frame().size.height));   // see-through
+    draw_instance_being_dragged(current->CGContext());
 }
 
 // ---- The drag ----
