@@ -61,16 +61,12 @@ int deletePass(const std::string& folder, SInt32& error)
     return deleted;
 }
 
-void tell(const char* message, const std::string& name, SInt32 error = 0)
+void tell(ConstStr255Param english, const std::string& name, SInt32 error = 0)
 {
     const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
     Set_Message_Insert(g_Msg_REPLACE_1_cfMut, text.get());
     const CFRef<CFStringRef> number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(error)));
     Set_Message_Insert(g_Msg_REPLACE_2_cfMut, number.get());
-    Str255 english{};
-    const std::string bytes = message;
-    english[0] = static_cast<unsigned char>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), english + 1);
     Msg(english);
 }
 
@@ -88,8 +84,8 @@ SInt32 Delete_FOLDER_contents(const FSRef* folder)
     pascalName[0] = static_cast<unsigned char>(std::min<std::size_t>(name.size(), 255));
     std::copy_n(name.begin(), pascalName[0], pascalName + 1);
     if (!Does_Name_End_with_ANY_type_of_GZ_PACKAGE__ID(pascalName)) {
-        tell("The folder **1** does not look like it belongs to this software.  It may be safer if you delete this "
-             "folder from the Finder.",
+        tell(PSTR("The folder **1** does not look like it belongs to this software.  It may be safer if you delete "
+                  "this folder from the Finder."),
              name);
         return -1;
     }
@@ -98,7 +94,7 @@ SInt32 Delete_FOLDER_contents(const FSRef* folder)
            !error) {
     }
     if (error) {
-        tell("Could not completely delete **1**.  Error **2**.", name, error);
+        tell(PSTR("Could not completely delete **1**.  Error **2**."), name, error);
         return error;
     }
     return 0;
