@@ -1,14 +1,18 @@
 #include "codewindow/legacy/code_input_window.h"
 
 #include "codewindow/legacy/code_input_button_drawing.h"
+#include "codewindow/legacy/code_input_button_menu.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_content_drawing.h"
 #include "codewindow/legacy/code_input_file.h"
+#include "codewindow/legacy/code_input_gestures.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
@@ -34,15 +38,22 @@
 
 namespace {
 
+const CFStringRef kButtonMenuAction = CFSTR("codeButtonMenuChoice:");
+const CFStringRef kLinksMenuAction = CFSTR("codeLinksMenuChoice:");
 constexpr double kDefaultWidth = 600;
 constexpr double kDefaultHeight = 500;
 constexpr double kMinimumWidth = 100;
 constexpr double kMinimumHeight = 140;
 
-// Draws the ribbon and the buttons; a click while coding presses the button under it.
+// Draws the ribbon, the links, the buttons and the panels; clicks go to the ribbon's buttons that
+// act on release, to the gesture of the window (presses while coding, the edit gestures, the
+// ribbon buttons held down) and to the button menu.
 class CodeInputView : public NSView {
 public:
-    CodeInputView(NSRect frame, Code_Input_class__& model) : NSView(frame), model_(model) {}
+    CodeInputView(NSRect frame, Code_Input_class__& model)
+        : NSView(frame), model_(model), gesture_(model, gestureHooks())
+    {
+    }
 
     void drawRect(NSRect) override
     {
@@ -53,50 +64,158 @@ public:
         const CGFloat height = bounds().size.height;
         CGContextSetRGBFillColor(context, 1, 1, 1, 1);
         CGContextFillRect(context, bounds());
-        drawRibbon(context, height);
+        Draw_All_EXCLUSIVE_LINK_Lines(context, model_, height);
+        Draw_All_ACTIVATE_LINK_Lines(context, model_, height);
         for (SInt32 i = 1; i <= model_.Nu_Objects(); ++i)
             drawButton(context, *model_.button(i), height);
+        Draw_Drag_Selection(context, model_, height);
+        drawGhost(context, height);
+        drawRibbon(context, height);
     }
 
-    void mouseDown(const NSEvent* event) override
-    {
-        const Point point = windowPoint(event);
-        if (point.v < model_.c_ribbon_height) {
-            pressRibbonButton(point);
-            return;
-        }
-        const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
-        const SInt32 mode = model_.c_coding_mode;
-        const SInt32 wasFocused = model_.c_lead_box_focused;
-        model_.c_lead_box_focused = NSPointInRect(at, leadBoxRect()) ? 1 : 0;
-        if (wasFocused != model_.c_lead_box_focused)
-            model_.announceChange();
-        if (mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture)
-            Handle_Click_in_Display_Area_While_CODING_or_CAPTURING(model_, point);
-    }
+    void mouseDown(const NSEvent* event) override { press(event, false); }
+    void rightMouseDown(const NSEvent* event) override { press(event, true); }
 
     void mouseDragged(const NSEvent* event) override
     {
+        const Point point = windowPoint(event);
+        if (gesture_.active()) {
+            gesture_.mouseDragged(point);
+            return;
+        }
         if (!pressed_)
             return;
-        const CodeInputRibbonButton* under = CODE_INPUT__Ribbon_Button_At(model_, windowPoint(event));
+        const CodeInputRibbonButton* under = CODE_INPUT__Ribbon_Button_At(model_, point);
         setPressed(under && under->number == pressed_);
     }
+
+    void mouseMoved(const NSEvent* event) override { Do_Info_Strip_for_Code_Input_Window(model_, windowPoint(event)); }
 
     // A ribbon button acts when the mouse is released inside it.
     void mouseUp(const NSEvent* event) override
     {
+        const Point point = windowPoint(event);
+        if (gesture_.active()) {
+            gesture_.mouseUp(point);
+            return;
+        }
         if (!pressed_)
             return;
         setPressed(false);
         pressed_ = 0;
-        const Point point = windowPoint(event);
         const CodeInputRibbonButton* under = CODE_INPUT__Ribbon_Button_At(model_, point);
         if (under && under->number == pressedNumber_)
             model_.Handle_Click_In_Ribbon(point, classicModifiers(event));
     }
+    void rightMouseUp(const NSEvent* event) override { mouseUp(event); }
+
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        auto* item = dynamic_cast<NSMenuItem*>(sender);
+        if (!item)
+            return false;
+        if (CFStringCompare(action, kButtonMenuAction, 0) == kCFCompareEqualTo) {
+            Show_Popup_Info_for_Object_Choice(model_, menuButton_, static_cast<SInt32>(item->tag()), nullptr);
+            return true;
+        }
+        if (CFStringCompare(action, kLinksMenuAction, 0) == kCFCompareEqualTo) {
+            CODE_INPUT__Choose_Links_Menu_Item(model_, static_cast<SInt32>(item->tag()));
+            return true;
+        }
+        return false;
+    }
 
 private:
+    CodeInputGesture::Hooks gestureHooks()
+    {
+        CodeInputGesture::Hooks hooks;
+        hooks.contextMenu = [this](SInt32 number) { showButtonMenu(number); };
+        hooks.dropTarget = [this](Point point, Point* targetPoint) { return dropTarget(point, targetPoint); };
+        hooks.linksMenu = [this] {
+            if (CFRef<NSMenu*> menu = CODE_INPUT__Links_Menu(model_, kLinksMenuAction))
+                platform::popUpContextMenu_forView(menu.get(), this);
+        };
+        return hooks;
+    }
+
+    // While one button menu is shown, another request does nothing.
+    void showButtonMenu(SInt32 number)
+    {
+        if (!number || model_.c_popup_info_in_progress)
+            return;
+        model_.c_popup_info_in_progress = 1;
+        menuButton_ = number;
+        if (CFRef<NSMenu*> menu = CODE_INPUT__Button_Menu(model_, kButtonMenuAction))
+            platform::popUpContextMenu_forView(menu.get(), this);
+        model_.c_popup_info_in_progress = 0;
+        model_.c_info_button = model_.button(number) ? number : 0;
+        model_.announceChange();
+    }
+
+    // The frontmost legacy code window whose content holds the release point, and the point in it.
+    Code_Input_class__* dropTarget(Point point, Point* targetPoint) const
+    {
+        NSWindow* source = window();
+        if (!source)
+            return nullptr;
+        const NSRect content = source->contentRectForFrameRect(source->frame());
+        const CGFloat x = content.origin.x + point.h, y = content.origin.y + content.size.height - point.v;
+        for (Code_Input_class__* target : CODE_INPUT__All_Windows()) {
+            NSWindow* window = NSWindow::fromWindowRef(target->c_window);
+            if (!window || !window->isVisible())
+                continue;
+            const NSRect area = window->contentRectForFrameRect(window->frame());
+            if (x < area.origin.x || x >= area.origin.x + area.size.width || y < area.origin.y ||
+                y >= area.origin.y + area.size.height)
+                continue;
+            *targetPoint = {static_cast<SInt16>(area.origin.y + area.size.height - y), static_cast<SInt16>(x - area.origin.x)};
+            return target;
+        }
+        return nullptr;
+    }
+
+    void press(const NSEvent* event, bool secondary)
+    {
+        const Point point = windowPoint(event);
+        const NSEventModifierFlags flags = event->modifierFlags();
+        const SInt32 wasFocused = model_.c_lead_box_focused;
+        model_.c_lead_box_focused = NSPointInRect(convertPoint_fromView(event->locationInWindow(), nullptr), leadBoxRect()) ? 1 : 0;
+        if (wasFocused != model_.c_lead_box_focused)
+            model_.announceChange();
+        if (model_.c_lead_box_focused)
+            return;
+        const CodeInputRibbonButton* ribbon = CODE_INPUT__Ribbon_Button_At(model_, point);
+        if (ribbon && ribbon->kind == 0) {
+            if (secondary)
+                model_.Handle_Click_In_Ribbon(point, classicModifiers(event) | controlKey);
+            else
+                pressRibbonButton(point);
+            return;
+        }
+        CodeInputClick click;
+        click.point = point;
+        click.command = (flags & NSEventModifierFlagCommand) != 0;
+        click.shift = (flags & NSEventModifierFlagShift) != 0;
+        click.option = (flags & NSEventModifierFlagOption) != 0;
+        click.control = (flags & NSEventModifierFlagControl) != 0;
+        click.secondary = secondary;
+        click.doubleClick = event->clickCount() >= 2;
+        gesture_.mouseDown(click);
+    }
+
+    void drawGhost(CGContextRef context, CGFloat height) const
+    {
+        const Rect ghost = gesture_.ghost();
+        if (ghost.right <= ghost.left)
+            return;
+        const CGRect r = CODE_INPUT__View_Rect(ghost, height);
+        CGContextSetRGBFillColor(context, 55000 / 65535.0, 55000 / 65535.0, 55000 / 65535.0, 0.6);
+        CGContextFillRect(context, r);
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, 0.6);
+        CGContextSetLineWidth(context, 1);
+        CGContextStrokeRect(context, CGRectInset(r, 0.5, 0.5));
+    }
+
     // Content rectangle (y down) to view coordinates (y up).
     CGRect toView(const Rect& r, CGFloat height) const
     {
@@ -110,14 +229,6 @@ private:
     {
         const CGFloat height = bounds().size.height;
         return CGRectMake(6, height - model_.c_ribbon_height + model_.c_bottom_bar_height + 2, 160, 20);
-    }
-
-    // A secondary click counts as a control click.
-    void rightMouseDown(const NSEvent* event) override
-    {
-        const Point point = windowPoint(event);
-        if (point.v < model_.c_ribbon_height)
-            model_.Handle_Click_In_Ribbon(point, classicModifiers(event) | controlKey);
     }
 
     static UInt32 classicModifiers(const NSEvent* event)
@@ -173,6 +284,10 @@ private:
                                  model_.c_default_lead_time_text;
         CGContextShowTextAtPoint(context, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lead)).get(), style,
                                  CGPointMake(10, height - ribbon + model_.c_bottom_bar_height + 8));
+        const SInt16 portWidth = static_cast<SInt16>(bounds().size.width);
+        const CGRect box = leadBoxRect();
+        Draw_Button_History(context, model_, Get_Button_History_Rect(model_, portWidth, SInt16(box.origin.x + box.size.width)), height);
+        Draw_Current_Button_Info_Rect(context, model_, Get_Current_Button_Info_Rect(model_, portWidth), height);
         if (model_.c_lead_box_focused) {
             CGContextSetRGBStrokeColor(context, 0.2, 0.4, 0.9, 1);
             CGContextSetLineWidth(context, 2);
@@ -217,8 +332,10 @@ private:
     }
 
     Code_Input_class__& model_;
+    CodeInputGesture gesture_;
     SInt32 pressed_ = 0;         // the ribbon button being followed, 0 when none
     SInt32 pressedNumber_ = 0;   // the last one followed
+    SInt32 menuButton_ = 0;      // the button whose menu is shown
 };
 
 // The window owns its object and redraws on every announced change.
@@ -233,6 +350,7 @@ public:
         setDelegate(this);
         setReleasedWhenClosed(true);
         setContentMinSize({kMinimumWidth, kMinimumHeight});
+        setAcceptsMouseMovedEvents(true);
         auto* content_view = new NSView(NSMakeRect(0, 0, content.size.width, content.size.height));
         NSWindow_setContentView(this, content_view);
         content_view->release();

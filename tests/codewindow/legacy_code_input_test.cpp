@@ -606,12 +606,14 @@ TEST_F(LegacyWindow, EditModeKeysMoveAndDeleteTheSelectedButtons)
     EXPECT_EQ(window->button(a)->c_rect.left, 0) << "buttons come back from the origin";
     EXPECT_EQ(window->button(b)->c_rect.left, 104);
     window->Do_Key_Down(8, 51, 0);
-    ASSERT_EQ(window->Nu_Objects(), 1);
+    EXPECT_EQ(window->button(a)->c_visible, 0) << "deleted buttons are hidden until purged, so undo can bring them back";
+    window->Do_Key_Down(8, 51, 0);
+    ASSERT_EQ(window->Nu_Objects(), 1) << "the next delete purges the hidden ones";
     EXPECT_EQ(window->Get_Button_number_from_Click_Object(window->button(1)), 1);
     window->c_coding_mode = kCodingModeCode;
     window->button(1)->c_selection_State = 1;
     window->Do_Key_Down(8, 51, 0);
-    EXPECT_EQ(window->Nu_Objects(), 1) << "edit keys act in edit mode only";
+    EXPECT_EQ(window->button(1)->c_visible, 1) << "edit keys act in edit mode only";
 }
 
 // ---- Modes ----
@@ -824,7 +826,7 @@ TEST_F(LegacyWindow, RibbonClicksActByButton)
         {"Clear (ESC)", kCodingModeCode, kRibbonClear, 0, kCodingModeCode, 0, 0, true, 1.0},
         {"Option Clear (ESC)", kCodingModeCode, kRibbonClear, optionKey, kCodingModeCode, 1, 0, false, 1.0},
         {"Capture is dimmed", kCodingModeCode, kRibbonCapture, 0, kCodingModeCode, 1, 0, true, 1.0},
-        {"Keys menu is dimmed", kCodingModeCode, kRibbonKeys, 0, kCodingModeCode, 1, 0, true, 1.0},
+        {"Keys acts only while held", kCodingModeCode, kRibbonKeys, 0, kCodingModeCode, 1, 0, true, 1.0},
         {"transparency down", kCodingModeCode, kRibbonAlphaDown, 0, kCodingModeCode, 1, 0, true, 0.95},
         {"transparency to its least", kCodingModeCode, kRibbonAlphaDown, controlKey, kCodingModeCode, 1, 0, true, 0.2},
     };
