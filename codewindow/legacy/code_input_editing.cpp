@@ -110,7 +110,7 @@ SInt32 undoEdit(WindowRef windowRef)
 // A name with the first occurrence of the find text replaced; null when it holds none.
 CFRef<CFStringRef> firstReplaced(CFStringRef name, CFStringRef find, CFStringRef replacement, bool caseSensitive)
 {
-    const CFRange found = CFStringFind(name, find, caseSensitive ? 0 : kCFCompareCaseInsensitive);
+    const CFRange found = CFStringFind(name, find, caseSensitive ? CFOptionFlags{0} : CFOptionFlags{kCFCompareCaseInsensitive});
     if (found.location == kCFNotFound || found.length == 0)
         return {};
     auto changed = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, name));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
+#include "platform/cf/array.h"
 
 #include <vector>
 

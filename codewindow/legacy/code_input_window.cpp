@@ -1,5 +1,6 @@
 #include "codewindow/legacy/code_input_window.h"
 
+#include "codewindow/legacy/code_button_editor_window.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_button_menu.h"
 #include "codewindow/legacy/code_input_coding.h"
@@ -115,7 +116,7 @@ public:
         if (!item)
             return false;
         if (CFStringCompare(action, kButtonMenuAction, 0) == kCFCompareEqualTo) {
-            Show_Popup_Info_for_Object_Choice(model_, menuButton_, static_cast<SInt32>(item->tag()), nullptr);
+            Show_Popup_Info_for_Object_Choice(model_, menuButton_, static_cast<SInt32>(item->tag()), openEditor);
             return true;
         }
         if (CFStringCompare(action, kLinksMenuAction, 0) == kCFCompareEqualTo) {
@@ -126,11 +127,18 @@ public:
     }
 
 private:
+    static void openEditor(Code_Input_class__& window, SInt32 number)
+    {
+        CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window.c_window, number);
+    }
+
     CodeInputGesture::Hooks gestureHooks()
     {
         CodeInputGesture::Hooks hooks;
         hooks.contextMenu = [this](SInt32 number) { showButtonMenu(number); };
         hooks.dropTarget = [this](Point point, Point* targetPoint) { return dropTarget(point, targetPoint); };
+        hooks.editButton = [this](SInt32 number) { openEditor(model_, number); };
+        hooks.editorOpen = [] { return CODE_BUTTON__EDITOR__Front() != nullptr; };
         hooks.linksMenu = [this] {
             if (CFRef<NSMenu*> menu = CODE_INPUT__Links_Menu(model_, kLinksMenuAction))
                 platform::popUpContextMenu_forView(menu.get(), this);

@@ -13,6 +13,7 @@
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "ui/undo_dispatcher.h"
 
