@@ -251,7 +251,7 @@ private:
             lead ? model_->setLeadText(value.get()) : model_->setLagText(value.get());
             return true;
         }));
-        label("secs", topDown(left + 69, top + 2, 40, 18));
+        (lead ? leadSecs_ : lagSecs_) = label("secs", topDown(left + 69, top + 2, 40, 18));
         return field;
     }
     static bool secondsAcceptable(const std::string& text)
@@ -284,6 +284,8 @@ private:
     NSPopUpButton* activationMenu_ = nullptr;
     EditorField* lead_ = nullptr;
     EditorField* lag_ = nullptr;
+    NSTextField* leadSecs_ = nullptr;
+    NSTextField* lagSecs_ = nullptr;
     NSButton* more_ = nullptr;
     NSButton* fewer_ = nullptr;
     NSNotificationCenter::Token changed_ = 0;
@@ -430,7 +432,9 @@ void CodeButtonEditorWindow::update()
     selectSize(nameSize_, b->c_font_size);
     selectSize(outputSize_, b->c_display_output_font_size);
     lead_->setHidden(!(code && b->c_own_lead_time_ON));
+    leadSecs_->setHidden(!(code && b->c_own_lead_time_ON));
     lag_->setHidden(!(code && b->c_lag_time_ON));
+    lagSecs_->setHidden(!(code && b->c_lag_time_ON));
     if (lead_ != dynamic_cast<EditorField*>(panel_->firstResponder()))
         lead_->show(CODE_BUTTON_EDITOR__Seconds_Text(b->c_lead_time_secs));
     if (lag_ != dynamic_cast<EditorField*>(panel_->firstResponder()))

@@ -145,6 +145,10 @@ void drawEditMarks(CGContextRef context, const Click_Object_class__& button, CGR
         CGContextSetRGBFillColor(context, 1, 1, 1, 0.7);
         CGContextFillRect(context, CGRectInset(r, -1, -1));
     }
+    if (button.c_focus_hilite) {   // the button the editor edits
+        CGContextSetRGBStrokeColor(context, 0.1, 0.45, 0.95, 1);
+        strokeOutline(context, CGRectInset(r, -3, -3), 2);
+    }
     if (button.c_show_lock_pict) {
         const CGRect lock = CGRectMake(r.origin.x + r.size.width / 2 - 6, r.origin.y + r.size.height / 2 - 5, 12, 9);
         CGContextSetRGBFillColor(context, 0.85, 0.65, 0.1, 1);

@@ -377,6 +377,9 @@ public:
 
     Code_Input_class__& model() { return *model_; }
 
+    // Moves reach the first responder: the information strip follows the button under the mouse.
+    void mouseMoved(const NSEvent* event) override { view_->mouseMoved(event); }
+
     bool windowShouldClose(NSWindow*) override { return Dispose_Window_with_Save_Dialog_Check(*model_); }
 
     void windowWillClose(NSWindow*) override
