@@ -95,6 +95,11 @@ public:
         if (Code_Input_class__* window = Code_Input_Object(windowRef))
             window->Do_Key_Down(character, keyCode, modifiers);
     }
+    void selectAll(WindowRef windowRef) override
+    {
+        if (Code_Input_class__* window = Code_Input_Object(windowRef))
+            Select_All(*window);
+    }
 };
 
 }  // namespace
