@@ -9,6 +9,7 @@
 #include "codewindow/legacy/code_input_gestures.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_ribbon.h"
+#include "codewindow/legacy/code_input_scrolling.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
@@ -31,6 +32,8 @@
 #include "ui/window_titles.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -71,7 +74,22 @@ public:
             drawButton(context, *model_.button(i), height);
         Draw_Drag_Selection(context, model_, height);
         drawGhost(context, height);
+        drawScrollBars(context, height);
         drawRibbon(context, height);
+    }
+
+    // The wheel scrolls by its delta; Option or a mostly sideways movement scrolls sideways.
+    void scrollWheel(const NSEvent* event) override
+    {
+        const CGFloat dx = event->deltaX(), dy = event->deltaY();
+        const bool sideways = (event->modifierFlags() & NSEventModifierFlagOption) || std::abs(dx) > std::abs(dy);
+        const CGFloat delta = sideways ? (std::abs(dx) > std::abs(dy) ? dx : dy) : dy;
+        if (delta == 0)
+            return;
+        if (sideways)
+            Scroll_LEFT_RIGHT(model_, portWidth(), portHeight(), delta > 0, false, std::abs(delta));
+        else
+            Scroll_UP_DOWN(model_, portWidth(), portHeight(), delta < 0, false, std::abs(delta));
     }
 
     void mouseDown(const NSEvent* event) override { press(event, false); }
@@ -80,6 +98,10 @@ public:
     void mouseDragged(const NSEvent* event) override
     {
         const Point point = windowPoint(event);
+        if (thumb_) {
+            dragThumb(point);
+            return;
+        }
         if (gesture_.active()) {
             gesture_.mouseDragged(point);
             return;
@@ -96,6 +118,7 @@ public:
     void mouseUp(const NSEvent* event) override
     {
         const Point point = windowPoint(event);
+        thumb_ = 0;
         if (gesture_.active()) {
             gesture_.mouseUp(point);
             return;
@@ -192,6 +215,10 @@ private:
             model_.announceChange();
         if (model_.c_lead_box_focused)
             return;
+        if (Get_the_Content_Area_Point_Is_In(model_, point, portWidth(), portHeight()) == 0) {
+            scrollBarPress(point);
+            return;
+        }
         const CodeInputRibbonButton* ribbon = CODE_INPUT__Ribbon_Button_At(model_, point);
         if (ribbon && ribbon->kind == 0) {
             if (secondary)
@@ -209,6 +236,117 @@ private:
         click.secondary = secondary;
         click.doubleClick = event->clickCount() >= 2;
         gesture_.mouseDown(click);
+    }
+
+    SInt16 portWidth() const { return static_cast<SInt16>(bounds().size.width); }
+    SInt16 portHeight() const { return static_cast<SInt16>(bounds().size.height); }
+
+    // The track of a bar between its two arrows, and its thumb, in window coordinates.
+    struct BarParts {
+        Rect track{}, thumb{};
+        bool vertical = true;
+        CodeInputScrollBar values;
+    };
+    BarParts barParts(bool vertical) const
+    {
+        BarParts parts;
+        parts.vertical = vertical;
+        const Rect r = vertical ? Get_Rect_Vertical_scroll_bar(model_, portWidth(), portHeight())
+                                : Get_Rect_Horizontal_scroll_bar(portWidth(), portHeight());
+        parts.values = vertical ? CODE_INPUT__Vertical_Bar(model_, portWidth(), portHeight())
+                                : CODE_INPUT__Horizontal_Bar(model_, portWidth(), portHeight());
+        parts.track = vertical ? Rect{SInt16(r.top + kCodeInputScrollBarWidth), r.left, SInt16(r.bottom - kCodeInputScrollBarWidth), r.right}
+                               : Rect{r.top, SInt16(r.left + kCodeInputScrollBarWidth), r.bottom, SInt16(r.right - kCodeInputScrollBarWidth)};
+        const SInt32 length = vertical ? parts.track.bottom - parts.track.top : parts.track.right - parts.track.left;
+        if (parts.values.maximum <= 1 || length <= 16)
+            return parts;
+        const Rect content = Get_Content_Display_Rect(model_, portWidth(), portHeight());
+        const double overall = vertical ? Get_Overall_Height_of_Output_Display(model_) : Get_Overall_Width_of_Output_Display(model_);
+        const double shown = vertical ? content.bottom - content.top : content.right - content.left;
+        const SInt32 thumb = std::clamp<SInt32>(static_cast<SInt32>(length * shown / std::max(overall, shown)), 16, length);
+        const SInt32 at = static_cast<SInt32>((length - thumb) * double(parts.values.value - 1) / (parts.values.maximum - 1));
+        parts.thumb = vertical ? Rect{SInt16(parts.track.top + at), r.left, SInt16(parts.track.top + at + thumb), r.right}
+                               : Rect{r.top, SInt16(parts.track.left + at), r.bottom, SInt16(parts.track.left + at + thumb)};
+        return parts;
+    }
+
+    void drawScrollBars(CGContextRef context, CGFloat height) const
+    {
+        for (bool vertical : {true, false}) {
+            const BarParts parts = barParts(vertical);
+            const Rect whole = vertical ? Get_Rect_Vertical_scroll_bar(model_, portWidth(), portHeight())
+                                        : Get_Rect_Horizontal_scroll_bar(portWidth(), portHeight());
+            CGContextSetRGBFillColor(context, 0.9, 0.9, 0.9, 1);
+            CGContextFillRect(context, CODE_INPUT__View_Rect(whole, height));
+            CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
+            CGContextSetLineWidth(context, 1);
+            CGContextStrokeRect(context, CGRectInset(CODE_INPUT__View_Rect(whole, height), 0.5, 0.5));
+            CGContextSetRGBFillColor(context, 0.45, 0.45, 0.45, 1);
+            for (const Rect& arrow : arrowsOf(parts, whole)) {
+                const CGRect a = CGRectInset(CODE_INPUT__View_Rect(arrow, height), 4, 4);
+                CGContextFillRect(context, a);
+            }
+            if (parts.thumb.right > parts.thumb.left) {
+                CGContextSetRGBFillColor(context, 0.62, 0.64, 0.68, 1);
+                CGContextFillRect(context, CGRectInset(CODE_INPUT__View_Rect(parts.thumb, height), 2, 2));
+            }
+        }
+    }
+
+    static std::array<Rect, 2> arrowsOf(const BarParts& parts, const Rect& whole)
+    {
+        if (parts.vertical)
+            return {Rect{whole.top, whole.left, parts.track.top, whole.right}, Rect{parts.track.bottom, whole.left, whole.bottom, whole.right}};
+        return {Rect{whole.top, whole.left, whole.bottom, parts.track.left}, Rect{whole.top, parts.track.right, whole.bottom, whole.right}};
+    }
+
+    static bool within(const Rect& r, Point p) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
+
+    // Arrows step, the track pages, the thumb follows the mouse.
+    void scrollBarPress(Point point)
+    {
+        for (bool vertical : {true, false}) {
+            const Rect whole = vertical ? Get_Rect_Vertical_scroll_bar(model_, portWidth(), portHeight())
+                                        : Get_Rect_Horizontal_scroll_bar(portWidth(), portHeight());
+            if (!within(whole, point))
+                continue;
+            const BarParts parts = barParts(vertical);
+            const auto arrows = arrowsOf(parts, whole);
+            const auto scroll = [&](bool forward, bool page) {
+                if (vertical)
+                    Scroll_UP_DOWN(model_, portWidth(), portHeight(), forward, page);
+                else
+                    Scroll_LEFT_RIGHT(model_, portWidth(), portHeight(), !forward, page);
+            };
+            if (within(arrows[0], point))
+                scroll(false, false);
+            else if (within(arrows[1], point))
+                scroll(true, false);
+            else if (within(parts.thumb, point)) {
+                thumb_ = vertical ? 1 : 2;
+                grab_ = vertical ? point.v - parts.thumb.top : point.h - parts.thumb.left;
+            } else {
+                const bool after = vertical ? point.v >= parts.thumb.bottom : point.h >= parts.thumb.right;
+                scroll(after, true);
+            }
+            return;
+        }
+    }
+
+    void dragThumb(Point point)
+    {
+        const bool vertical = thumb_ == 1;
+        const BarParts parts = barParts(vertical);
+        const SInt32 length = vertical ? parts.track.bottom - parts.track.top : parts.track.right - parts.track.left;
+        const SInt32 thumb = vertical ? parts.thumb.bottom - parts.thumb.top : parts.thumb.right - parts.thumb.left;
+        if (length <= thumb || parts.values.maximum <= 1)
+            return;
+        const SInt32 at = (vertical ? point.v - parts.track.top : point.h - parts.track.left) - grab_;
+        const SInt32 value = 1 + static_cast<SInt32>(double(at) / (length - thumb) * (parts.values.maximum - 1));
+        if (vertical)
+            CODE_INPUT__Set_Vertical_Bar_Value(model_, portWidth(), portHeight(), value);
+        else
+            CODE_INPUT__Set_Horizontal_Bar_Value(model_, portWidth(), portHeight(), value);
     }
 
     void drawGhost(CGContextRef context, CGFloat height) const
@@ -344,6 +482,8 @@ private:
     SInt32 pressed_ = 0;         // the ribbon button being followed, 0 when none
     SInt32 pressedNumber_ = 0;   // the last one followed
     SInt32 menuButton_ = 0;      // the button whose menu is shown
+    SInt32 thumb_ = 0;           // the thumb being dragged: 1 vertical, 2 horizontal
+    SInt32 grab_ = 0;            // where in the thumb it was taken
 };
 
 // The window owns its object and redraws on every announced change.

@@ -9,6 +9,7 @@
 #include "codewindow/legacy/code_input_gestures.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_ribbon.h"
+#include "codewindow/legacy/code_input_scrolling.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/window.h"
@@ -513,6 +514,44 @@ TEST_F(LegacyEditing, TheInformationStripFollowsTheButtonUnderTheMouse)
     EXPECT_EQ(strip.top, kCodeInputRibbonHeight - 20);
     EXPECT_EQ(strip.bottom, kCodeInputRibbonHeight - 3);
     EXPECT_EQ(strip.right, 577);
+}
+
+// ---- Scrolling ----
+
+TEST_F(LegacyEditing, TheExtentOfTheButtonsSetsTheBarsAndTheScrollLimits)
+{
+    constexpr SInt16 kWidth = 300, kHeight = 400;   // content area 285 wide, 400 - 15 - 107 = 278 high
+    const CodeInputScrollBar empty = CODE_INPUT__Vertical_Bar(*window, kWidth, kHeight);
+    EXPECT_EQ(empty.minimum, 1);
+    EXPECT_EQ(empty.maximum, 1);
+    EXPECT_EQ(empty.value, 1);
+    const SInt32 a = add("A", {0, 0, 200, 50});
+    EXPECT_EQ(Get_Overall_Height_of_Output_Display(*window), 210);
+    EXPECT_EQ(Get_Overall_Width_of_Output_Display(*window), 60);
+    window->button(a)->c_rect.bottom = 281;   // 291 overall: 13 pixels hidden below
+    struct Step {
+        bool down, page;
+        SInt16 offset;
+    };
+    const Step steps[] = {{false, false, 0}, {true, false, -5}, {true, false, -10}, {true, false, -13},
+                          {true, false, -13}, {false, false, -8}, {false, true, 0}, {true, true, -13}};
+    for (const Step& s : steps) {
+        Scroll_UP_DOWN(*window, kWidth, kHeight, s.down, s.page);
+        EXPECT_EQ(window->c_vertical_offset, s.offset) << (s.down ? "down" : "up") << (s.page ? " page" : "");
+    }
+    EXPECT_EQ(CODE_INPUT__Vertical_Bar(*window, kWidth, kHeight).value, CODE_INPUT__Vertical_Bar(*window, kWidth, kHeight).maximum)
+        << "scrolled to the end";
+    CODE_INPUT__Set_Vertical_Bar_Value(*window, kWidth, kHeight, 1);
+    EXPECT_EQ(window->c_vertical_offset, 0);
+    Scroll_LEFT_RIGHT(*window, kWidth, kHeight, false, false);
+    EXPECT_EQ(window->c_horizontal_offset, 0) << "nothing hidden to the right";
+    window->button(a)->c_rect.right = 300;
+    Scroll_LEFT_RIGHT(*window, kWidth, kHeight, false, false);
+    EXPECT_EQ(window->c_horizontal_offset, -10);
+    window->c_ribbon_height = 0;
+    EXPECT_EQ(Get_Content_Display_Rect(*window, kWidth, kHeight).top, 1);
+    EXPECT_EQ(Get_Rect_Vertical_scroll_bar(*window, kWidth, kHeight).top, 0);
+    EXPECT_EQ(Get_the_Content_Area_Point_Is_In(*window, {390, 10}, kWidth, kHeight), 0) << "the horizontal bar";
 }
 
 }  // namespace
