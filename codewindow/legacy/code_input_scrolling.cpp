@@ -22,10 +22,12 @@ CodeInputScrollBar bar(SInt32 overall, SInt32 content, SInt32 offset)
     return {1, maximum, static_cast<SInt32>(static_cast<double>(hidden) * maximum / extent)};
 }
 
+// The offset a bar's value stands for (the value kept within the bar's range).
 SInt16 offsetFor(SInt32 overall, SInt32 content, const CodeInputScrollBar& b, SInt32 value)
 {
     if (b.maximum <= 1)
         return 0;
+    value = std::clamp(value, b.minimum, b.maximum);
     const double offset = -(static_cast<double>(overall - content) * (value - 1) / (b.maximum - 1) + 0.5);
     return static_cast<SInt16>(std::min<SInt32>(0, static_cast<SInt32>(offset)));
 }
@@ -56,22 +58,24 @@ SInt32 Get_the_Content_Area_Point_Is_In(const Code_Input_class__& window, Point 
     return p.v >= content.top - 1 && p.v < content.bottom && p.h >= content.left && p.h < content.right ? 2 : 0;
 }
 
-SInt32 Get_Overall_Height_of_Output_Display(const Code_Input_class__& window)
+// The largest edge of the visible buttons plus 10; 0 without visible buttons.
+static SInt32 overallExtent(const Code_Input_class__& window, SInt16 Rect::*edge)
 {
     SInt32 extent = 0;
     for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
         if (window.button(i)->c_visible)
-            extent = std::max<SInt32>(extent, window.button(i)->c_rect.bottom + 10);
+            extent = std::max<SInt32>(extent, window.button(i)->c_rect.*edge + 10);
     return extent;
+}
+
+SInt32 Get_Overall_Height_of_Output_Display(const Code_Input_class__& window)
+{
+    return overallExtent(window, &Rect::bottom);
 }
 
 SInt32 Get_Overall_Width_of_Output_Display(const Code_Input_class__& window)
 {
-    SInt32 extent = 0;
-    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
-        if (window.button(i)->c_visible)
-            extent = std::max<SInt32>(extent, window.button(i)->c_rect.right + 10);
-    return extent;
+    return overallExtent(window, &Rect::right);
 }
 
 CodeInputScrollBar CODE_INPUT__Vertical_Bar(const Code_Input_class__& window, SInt16 width, SInt16 height)
@@ -121,8 +125,7 @@ void CODE_INPUT__Set_Vertical_Bar_Value(Code_Input_class__& window, SInt16 width
 {
     const CodeInputScrollBar b = CODE_INPUT__Vertical_Bar(window, width, height);
     window.c_vertical_offset = offsetFor(Get_Overall_Height_of_Output_Display(window),
-                                         heightOf(Get_Content_Display_Rect(window, width, height)), b,
-                                         std::clamp(value, b.minimum, b.maximum));
+                                         heightOf(Get_Content_Display_Rect(window, width, height)), b, value);
     window.announceChange();
 }
 
@@ -130,7 +133,6 @@ void CODE_INPUT__Set_Horizontal_Bar_Value(Code_Input_class__& window, SInt16 wid
 {
     const CodeInputScrollBar b = CODE_INPUT__Horizontal_Bar(window, width, height);
     window.c_horizontal_offset = offsetFor(Get_Overall_Width_of_Output_Display(window),
-                                           widthOf(Get_Content_Display_Rect(window, width, height)), b,
-                                           std::clamp(value, b.minimum, b.maximum));
+                                           widthOf(Get_Content_Display_Rect(window, width, height)), b, value);
     window.announceChange();
 }
