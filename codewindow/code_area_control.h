@@ -398,6 +398,10 @@ public:
     CodeButtonCell_XB* f_cellForButton(const CWButton* button) const;
     // The open live transcription window of the button, or null.
     KQLiveTranscriptionWindow* f_liveTranscriptionWindowForButton(const CWButton* button) const;
+    // The live notes window: the transcription window of the code pressed last among the lit
+    // ones and those showing the after-the-fact indicator; false outside coding or without one.
+    CWButton* buttonToLinkLiveNotesWindowTo() const;
+    bool showLiveNotesWindow();
 
     // A lit Code button cell with a lag time whose deactivation time (reference-date seconds) has
     // come, or any such cell while the timeline is paused.

@@ -139,3 +139,26 @@ KQLiveTranscriptionWindow* CodeAreaControl_XB::f_liveTranscriptionWindowForButto
     const auto found = m_liveTranscriptionWindowsByButton.find(button);
     return found == m_liveTranscriptionWindowsByButton.end() ? nullptr : found->second.get();
 }
+
+CWButton* CodeAreaControl_XB::buttonToLinkLiveNotesWindowTo() const
+{
+    CodeButtonCell_XB* latest = nullptr;
+    for (CodeButtonCell_XB* cell : prv_allCellsOfClass<CodeButtonCell_XB>()) {
+        if (!cell->p_isActivated() && !cell->p_displayAfterTheFactIndicator())
+            continue;
+        if (cell->lastActivationTime() > 0 && (!latest || cell->lastActivationTime() > latest->lastActivationTime()))
+            latest = cell;
+    }
+    return latest ? latest->codeButton() : nullptr;
+}
+
+bool CodeAreaControl_XB::showLiveNotesWindow()
+{
+    if (!m_isCoding)
+        return false;
+    CWButton* button = buttonToLinkLiveNotesWindowTo();
+    if (!button)
+        return false;
+    prv_showLiveTranscriptionWindowForButton_createdInstance(button, nullptr);
+    return true;
+}

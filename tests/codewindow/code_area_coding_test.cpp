@@ -674,3 +674,21 @@ TEST_F(CodingIntoTimeline, LiveTranscriptionWindowsFollowTheirCodesAndKeepTheTex
     EXPECT_EQ(area->f_liveTranscriptionWindowForButton(area.button('Q')), nullptr);
     EXPECT_EQ(transcriptionOf(wrapper_->rowWithName(CFSTR("Quick")), 1), "afterwards");
 }
+
+TEST_F(CodingIntoTimeline, TheLiveNotesWindowOpensForTheCodePressedLast)
+{
+    CodingArea area({{'A'}, {'B'}}, {}, target_.get());
+    EXPECT_EQ(area->buttonToLinkLiveNotesWindowTo(), nullptr);
+    EXPECT_FALSE(area->showLiveNotesWindow()) << "no code is running";
+    at(10);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('A'), clickWithModifiers(0));
+    at(12);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('B'), clickWithModifiers(0));
+    EXPECT_EQ(area->buttonToLinkLiveNotesWindowTo(), area.button('B'));
+    ASSERT_TRUE(area->showLiveNotesWindow());
+    KQLiveTranscriptionWindow* window = area->f_liveTranscriptionWindowForButton(area.button('B'));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->context(), static_cast<CFTypeRef>(area.button('B')));
+    area->setP_isCoding(false);
+    EXPECT_FALSE(area->showLiveNotesWindow()) << "outside coding";
+}
