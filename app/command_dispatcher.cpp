@@ -20,6 +20,7 @@
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
+#include "codewindow/code_window_keys.h"
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/input_state.h"
@@ -151,7 +152,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {3, nullptr, "Play backwards", [] { Movie_Play_Backwards(); }, false},
     {4, nullptr, "Stop movie", [] { Movie_Stop(); }, false},
     {5, nullptr, "Play movie", [] { Movie_Play_Forwards(); }, false},
-    {6, nullptr, "Live notes", nullptr, false},
+    {6, nullptr, "Live notes", [] { Create_Code_Note_Entry_Window(); }, false},
     {7, nullptr, "Redo", [] { Redo_last_Thing(); }, true},
     {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
     {9, nullptr, "Close window", [] { Close_Front_Window_s(); }, true},

@@ -1,9 +1,11 @@
 #include "app/edit_commands.h"
 
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "codewindow/legacy/code_input_button_menu.h"
 #include "core/window_calls.h"
 #include "movie/player/movie_segments.h"
 #include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 #include "ui/window_existence.h"
 
 namespace {
@@ -20,6 +22,20 @@ SInt32 perform(void (SPREAD_SHEET_class__::*sheetCommand)())
     if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(targetWindow()))
         (sheet->*sheetCommand)();
     return 0;
+}
+
+// A legacy code window in front takes a pasted button picture as a new button at the pointer.
+bool pasteIntoLegacyCodeWindow(WindowRef window)
+{
+    Code_Input_class__* legacy = Code_Input_Object(window);
+    if (!legacy)
+        return false;
+    Point mouse{};
+    GetGlobalMouse(&mouse);
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    Do_Paste(*legacy, 0, Point{SInt16(mouse.v - content.top), SInt16(mouse.h - content.left)});
+    return true;
 }
 
 }  // namespace
@@ -40,7 +56,7 @@ SInt32 DoMenu_Cut()
 
 SInt32 DoMenu_Paste()
 {
-    if (Movie_Segment_Paste(targetWindow()))
+    if (Movie_Segment_Paste(targetWindow()) || pasteIntoLegacyCodeWindow(targetWindow()))
         return 0;
     return perform(&SPREAD_SHEET_class__::Do_Paste);
 }

@@ -357,6 +357,7 @@ void CodeAreaControl_XB::f_enterAllActiveButtons()
 
 void CodeAreaControl_XB::f_clearAllActiveButtons()
 {
+    prv_updateCodingTargetWithAllLiveTranscriptions();
     if (CodeAreaControlCodingTarget_XB* target = p_codingTarget())
         target->f_clearActivatedButtons();
     for (CodeButtonCell_XB* cell : prv_allCellsOfClass<CodeButtonCell_XB>())
@@ -373,6 +374,7 @@ void CodeAreaControl_XB::f_undoLastCodingAction()
         assertionFailed("m_codingTarget");
         return;
     }
+    prv_updateCodingTargetWithAllLiveTranscriptions();
     if (const CodingEffects_XB* effects = target->f_undoLastEffectsProcessed())
         prv_processActualEffects_atEventTime(effects, GetCurrentEventTime());
 }
@@ -399,6 +401,7 @@ CodingEffects_XB* CodeAreaControl_XB::prv_processProposedEffects_atEventTime(con
     target->setModifierFlags(modifiers);
 
     std::optional<CWButtonSet> afterTheFactButtons;
+    prv_updateCodingTargetWithAllLiveTranscriptions();
     CodingEffects_XB* actual =
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects, graph, eventTime, &afterTheFactButtons);
     prv_processActualEffects_atEventTime(actual, eventTime);
@@ -446,6 +449,7 @@ void CodeAreaControl_XB::prv_processActualEffects_atEventTime(const CodingEffect
         else
             assertionFailed("KQAssertNeverExecuted was executed");
     }
+    prv_showLiveTranscriptionWindowsForEffects(effects);
 }
 
 void CodeAreaControl_XB::prv_setAfterTheFactButtons(const CWButtonSet* buttons)

@@ -29,6 +29,7 @@
 #include "codewindow/coding_effects.h"
 #include "codewindow/coding_target.h"
 #include "codewindow/font_panel_accessory.h"
+#include "codewindow/live_transcription_window.h"
 #include "objects/inspector_window.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"
@@ -43,6 +44,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -394,6 +396,12 @@ public:
     void f_undoLastCodingAction();
     // The cell of the button, or null.
     CodeButtonCell_XB* f_cellForButton(const CWButton* button) const;
+    // The open live transcription window of the button, or null.
+    KQLiveTranscriptionWindow* f_liveTranscriptionWindowForButton(const CWButton* button) const;
+    // The live notes window: the transcription window of the code pressed last among the lit
+    // ones and those showing the after-the-fact indicator; false outside coding or without one.
+    CWButton* buttonToLinkLiveNotesWindowTo() const;
+    bool showLiveNotesWindow();
 
     // A lit Code button cell with a lag time whose deactivation time (reference-date seconds) has
     // come, or any such cell while the timeline is paused.
@@ -416,6 +424,16 @@ private:
     CodingGraph_XB* prv_codingGraph() const;
     CodingEffects_XB* prv_effectsOfReactivatingCodeTypeButtonCell(CodeButtonCell_XB* cell);
     void prv_processActualEffects_atEventTime(const CodingEffects_XB* effects, double eventTime);
+    // Live transcription windows (code_area_transcription.cpp): opened, relinked to the instance a
+    // code made, or closed by the step's effects; their texts go to the coding target before any
+    // step that may end codes.
+    void prv_showLiveTranscriptionWindowsForEffects(const CodingEffects_XB* effects);
+    void prv_showLiveTranscriptionWindowForButton_createdInstance(CWButton* button, KQTimelinePersistentInstance* instance);
+    void prv_relinkLiveTranscriptionWindowForButton_toCreatedInstance(CWButton* button,
+                                                                     KQTimelinePersistentInstance* instance);
+    void prv_closeLiveTranscriptionWindowForButton(const CWButton* button);
+    void prv_liveTranscriptionWindowWillClose(KQLiveTranscriptionWindow* window);
+    void prv_updateCodingTargetWithAllLiveTranscriptions();
     // Null: no button shows the indicator.
     void prv_setAfterTheFactButtons(const CWButtonSet* buttons);
     // Stops the coding timer and forgets it; nothing when none runs.
@@ -429,7 +447,7 @@ protected:
     bool m_isCoding = false;
     CFRef<CFMutableDictionaryRef> m_tempVars;
     CFRef<CodeAreaControlFontPanelAccessoryView_XB*> m_fontPanelView;
-    CFRef<CFMutableDictionaryRef> m_liveTranscriptionWindowsByButton;
+    std::unordered_map<const CWButton*, std::unique_ptr<KQLiveTranscriptionWindow>> m_liveTranscriptionWindowsByButton;
     CodeWindowController_XB* m_codeWindowController = nullptr;
     CFRef<NSColor*> m_backgroundColor;
     CFRef<CGImageRef> m_backgroundImage;

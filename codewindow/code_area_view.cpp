@@ -119,8 +119,6 @@ CodeAreaControl_XB::CodeAreaControl_XB(NSRect frame)
     : NSControl(frame),
       m_tempVars(CFRef<CFMutableDictionaryRef>::adopt(
           CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks))),
-      m_liveTranscriptionWindowsByButton(CFRef<CFMutableDictionaryRef>::adopt(
-          CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks))),
       m_backgroundColor(CFRef<NSColor*>::retain(NSColor::whiteColor())),
       _overlayCALayers(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 6, &kCFTypeArrayCallBacks)))
 {
@@ -134,6 +132,12 @@ CodeAreaControl_XB::~CodeAreaControl_XB()
           CFSTR("p_buttonLinkSelectionIndexes"), CFSTR("p_isCoding"), CFSTR("p_highlighter"), CFSTR("backgroundColor"),
           CFSTR("backgroundImage"), CFSTR("backgroundImageFillType"), CFSTR("showIPadGuides")})
         unbind(binding);
+    while (!m_liveTranscriptionWindowsByButton.empty()) {
+        const auto first = m_liveTranscriptionWindowsByButton.begin();
+        const CWButton* button = first->first;
+        first->second->close();   // its text is kept as on any close
+        m_liveTranscriptionWindowsByButton.erase(button);
+    }
     prv_removeObjects(prv_allObjects());
     if (m_fontPanelView)
         m_fontPanelView->setP_delegate(nullptr);

@@ -7,6 +7,7 @@
 #include "codewindow/legacy/code_input_keys.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/window.h"
@@ -197,4 +198,22 @@ void registerCodeWindowKeys()
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
+}
+
+SInt32 Create_Code_Note_Entry_Window()
+{
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (!window->isVisible())
+            continue;
+        if (Code_Input_Object(window->windowRef_()))
+            break;
+        if (windowType_FB(window) != CODE_WINDOW_2)
+            continue;
+        CodeWindowController_XB* controller = KQCodeWindow2ControllerForWindow(window);
+        if (controller && controller->p_codeArea() && controller->p_codeArea()->showLiveNotesWindow())
+            return 1;
+        break;
+    }
+    NSBeep();
+    return 0;
 }

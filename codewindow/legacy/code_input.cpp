@@ -148,6 +148,30 @@ void Code_Input_class__::Delete_Hidden_Objects()
     Remember_the_last_positions_of_all_Objects();
 }
 
+void Code_Input_class__::Reorder_Objects(const std::vector<SInt32>& order)
+{
+    const SInt32 count = Nu_Objects();
+    if (static_cast<SInt32>(order.size()) != count)
+        return;
+    std::vector<bool> seen(static_cast<size_t>(count) + 1, false);
+    for (SInt32 number : order) {
+        if (number < 1 || number > count || seen[static_cast<size_t>(number)])
+            return;
+        seen[static_cast<size_t>(number)] = true;
+    }
+    Remember_the_last_positions_of_all_Objects();
+    std::vector<std::unique_ptr<Click_Object_class__>> reordered;
+    reordered.reserve(order.size());
+    for (SInt32 number : order)
+        reordered.push_back(std::move(c_OBJECT_index[static_cast<size_t>(number - 1)]));
+    c_OBJECT_index = std::move(reordered);
+    Adjust_LINK_and_ACTIVATE_references_after_an_object_is_moved_or_deleted(*this);
+    for (Code_Input_Button_History_class& entry : c_history)
+        if (entry.c_button > 0)
+            entry.c_button = static_cast<SInt32>(std::ranges::find(order, entry.c_button) - order.begin()) + 1;
+    Remember_the_last_positions_of_all_Objects();
+}
+
 SInt32 Code_Input_class__::A_code_button_is_down() const
 {
     for (SInt32 i = 1; i <= Nu_Objects(); ++i)

@@ -145,6 +145,11 @@ public:
     SInt32 c_last_lag_draw_tick = 0;
     SInt32 c_needs_drawing = 0;
     SInt32 c_quiet_release = 0;
+    SInt32 c_show_lock_pict = 0;    // a refused move or delete of a locked button shows the lock
+    SInt32 c_temp_hilite = 0;       // 2 tinted, 1 faded while a new button is dragged from the ribbon
+    SInt32 c_show_key_state = 0;    // while the keys ribbon button is held: faded without a hotkey
+    SInt32 c_duplicate = 0;         // earlier visible buttons of its type with the same name 1
+    SInt32 c_layer_move_flag = 0;
 
     bool isCode() const { return c_object_type == kCodeButtonType; }
     bool isLabel() const { return c_object_type == kLabelButtonType || c_object_type == kGroupLabelButtonType; }
@@ -208,6 +213,12 @@ public:
     double c_alpha = 1.0;
     std::vector<CodeInputRibbonButton> c_ribbon_buttons;
     SInt32 c_ribbon_click_in_progress = 0;
+    Rect c_drag_select_Rect{};       // the rubber band (window coordinates); empty when none
+    SInt32 c_info_button = 0;        // the button the information strip describes, 0 none
+    SInt32 c_link_display_ON = 0;    // the links ribbon button is held
+    SInt32 c_popup_menu_choice = 0;  // the context menu item chosen last, from 1
+    SInt32 c_popup_info_in_progress = 0;
+    SInt32 c_pending_redraws = 0;
 
     // Buttons.
     SInt32 Nu_Objects() const;
@@ -219,6 +230,9 @@ public:
     // Removes the buttons and the links that name them; the others are renumbered.
     void Delete_Hidden_Objects();
     void Remember_the_last_positions_of_all_Objects();
+    // Puts the buttons in a new order, given as their present numbers (a permutation of 1 to
+    // Nu_Objects(); anything else changes nothing); links follow their buttons.
+    void Reorder_Objects(const std::vector<SInt32>& order);
 
     SInt32 A_code_button_is_down() const;
     SInt32 Get_button_with_unique_ID(const std::string& identifier) const;

@@ -65,9 +65,9 @@ void addDiamond(CGContextRef context, const CodeButtonTypeMark& mark)
     CGContextClosePath(context);
 }
 
-void drawTypeMark(CGContextRef context, const Click_Object_class__& button, CGRect rect)
+void drawTypeMark(CGContextRef context, const Click_Object_class__& button, CGRect rect, bool always = false)
 {
-    if (!button.c_show_type_identifier)
+    if (!button.c_show_type_identifier && !always)
         return;
     const CodeButtonTypeMark mark = CODE_INPUT__Type_Mark_Place(button, rect);
     const CGFloat cx = mark.centre.x, cy = mark.centre.y, u = mark.halfWidth, v = mark.halfHeight;
@@ -130,6 +130,32 @@ void drawText(CGContextRef context, const Click_Object_class__& button, CGRect r
         const CGRect box = CGRectMake(left, top - heights[i], width + 2, heights[i]);
         drawTextLine(context, lines[i], CGTextStyle{.fontSize = lines[i].size}, box, button.c_selection_State == 1);
         top -= heights[i];
+    }
+}
+
+// Over the button: its selection outline in edit mode, the tint or fade of a held ribbon button,
+// and the lock of a refused move or delete.
+void drawEditMarks(CGContextRef context, const Click_Object_class__& button, CGRect r)
+{
+    if (button.c_temp_hilite == 2) {
+        CGContextSetRGBFillColor(context, 0.2, 0.4, 1, 0.25);
+        CGContextFillRect(context, r);
+    }
+    if (CODE_INPUT__Button_Is_Faded(button)) {
+        CGContextSetRGBFillColor(context, 1, 1, 1, 0.7);
+        CGContextFillRect(context, CGRectInset(r, -1, -1));
+    }
+    if (button.c_focus_hilite) {   // the button the editor edits
+        CGContextSetRGBStrokeColor(context, 0.1, 0.45, 0.95, 1);
+        strokeOutline(context, CGRectInset(r, -3, -3), 2);
+    }
+    if (button.c_show_lock_pict) {
+        const CGRect lock = CGRectMake(r.origin.x + r.size.width / 2 - 6, r.origin.y + r.size.height / 2 - 5, 12, 9);
+        CGContextSetRGBFillColor(context, 0.85, 0.65, 0.1, 1);
+        CGContextFillRect(context, lock);
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+        strokeOutline(context, lock, 1);
+        strokeOutline(context, CGRectMake(lock.origin.x + 3, lock.origin.y + 9, 6, 5), 1.5);
     }
 }
 
@@ -212,4 +238,17 @@ void CODE_INPUT__Draw_Button(CGContextRef context, const Click_Object_class__& b
     drawTypeMark(context, button, button.isCode() ? CGRectOffset(r, 0, -1) : r);
     CGContextRestoreGState(context);
     drawText(context, button, r);
+    drawEditMarks(context, button, r);
+}
+
+bool CODE_INPUT__Button_Is_Faded(const Click_Object_class__& button)
+{
+    if (button.c_temp_hilite == 1)
+        return true;
+    return button.c_show_key_state && (button.c_key_code < 0 || button.c_object_type == kInactiveButtonType);
+}
+
+void CODE_INPUT__Draw_Type_Mark(CGContextRef context, const Click_Object_class__& button, CGRect rect)
+{
+    drawTypeMark(context, button, rect, true);
 }

@@ -32,3 +32,9 @@ struct CodeButtonTypeMark {
 CodeButtonTypeMark CODE_INPUT__Type_Mark_Place(const Click_Object_class__& button, CGRect rect);
 
 void CODE_INPUT__Draw_Button(CGContextRef context, const Click_Object_class__& button, CGRect rect);
+
+// Shown faded: while a new button is dragged out of the ribbon (label and inactive buttons), or
+// while the keys ribbon button is held (buttons without a hotkey, and inactive ones).
+bool CODE_INPUT__Button_Is_Faded(const Click_Object_class__& button);
+// The button's type mark alone in the rectangle, whether or not the button shows it.
+void CODE_INPUT__Draw_Type_Mark(CGContextRef context, const Click_Object_class__& button, CGRect rect);

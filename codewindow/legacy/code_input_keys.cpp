@@ -2,6 +2,7 @@
 
 #include "capture/state/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_editing.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
@@ -55,56 +56,34 @@ void releaseForTab(Code_Input_class__& window)
         CLEAR_All_Objects__to_Up_with_ESC_KEY(window);
 }
 
-void offset(Rect& r, SInt32 dx, SInt32 dy)
+// Control with the arrows changes the layer of the selected buttons: left to the back, right to
+// the front, up one step forward, down one step back.
+bool layerKey(Code_Input_class__& window, UInt8 character)
 {
-    r.left = static_cast<SInt16>(r.left + dx);
-    r.right = static_cast<SInt16>(r.right + dx);
-    r.top = static_cast<SInt16>(r.top + dy);
-    r.bottom = static_cast<SInt16>(r.bottom + dy);
-}
-
-// No button may be left above or left of the content's origin.
-void moveObjectsBackFromOrigin(Code_Input_class__& window)
-{
-    SInt32 left = 0, top = 0;
-    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i) {
-        left = std::min<SInt32>(left, window.button(i)->c_rect.left);
-        top = std::min<SInt32>(top, window.button(i)->c_rect.top);
+    switch (character) {
+    case kLeftArrow: Move_Selected_Objects_LAYER(window, kLayerToBack); return true;
+    case kRightArrow: Move_Selected_Objects_LAYER(window, kLayerToFront); return true;
+    case kUpArrow: Move_Selected_Objects_LAYER(window, kLayerForward); return true;
+    case kDownArrow: Move_Selected_Objects_LAYER(window, kLayerBackward); return true;
+    default: return false;
     }
-    if (left == 0 && top == 0)
-        return;
-    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
-        offset(window.button(i)->c_rect, -left, -top);
-}
-
-void moveSelectedObjects(Code_Input_class__& window, SInt32 dx, SInt32 dy)
-{
-    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i) {
-        Click_Object_class__& button = *window.button(i);
-        if (button.c_selection_State == 1 && button.c_visible && !button.c_locked)
-            offset(button.c_rect, dx, dy);
-    }
-}
-
-// Backspace in edit mode: the hidden buttons and then the selected ones go for good.
-void deleteSelectedObjects(Code_Input_class__& window)
-{
-    window.Delete_Hidden_Objects();
-    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
-        if (window.button(i)->c_selection_State == 1)
-            window.button(i)->c_visible = 0;
-    window.Delete_Hidden_Objects();
 }
 
 bool editKey(Code_Input_class__& window, UInt8 character, UInt32 modifiers)
 {
+    if (character == kBackspace) {
+        window.Delete_Hidden_Objects();
+        Do_Key_Down_DELETE(window);
+        return true;
+    }
+    if (modifiers & controlKey)
+        return layerKey(window, character);
     const SInt32 step = (modifiers & optionKey) ? 5 : 1;
     switch (character) {
-    case kBackspace: deleteSelectedObjects(window); return true;
-    case kLeftArrow: moveSelectedObjects(window, -step, 0); return true;
-    case kRightArrow: moveSelectedObjects(window, step, 0); return true;
-    case kUpArrow: moveSelectedObjects(window, 0, -step); return true;
-    case kDownArrow: moveSelectedObjects(window, 0, step); return true;
+    case kLeftArrow: Move_Selected_Objects_POSITION(window, -step, 0); return true;
+    case kRightArrow: Move_Selected_Objects_POSITION(window, step, 0); return true;
+    case kUpArrow: Move_Selected_Objects_POSITION(window, 0, -step); return true;
+    case kDownArrow: Move_Selected_Objects_POSITION(window, 0, step); return true;
     default: return false;
     }
 }
@@ -115,6 +94,11 @@ public:
     {
         if (Code_Input_class__* window = Code_Input_Object(windowRef))
             window->Do_Key_Down(character, keyCode, modifiers);
+    }
+    void selectAll(WindowRef windowRef) override
+    {
+        if (Code_Input_class__* window = Code_Input_Object(windowRef))
+            Select_All(*window);
     }
 };
 
@@ -178,7 +162,7 @@ void Code_Input_class__::Do_Key_Down(UInt8 character, UInt16, UInt32 modifiers)
     }
     if (c_coding_mode != kCodingModeEdit || !editKey(*this, character, modifiers))
         return;
-    moveObjectsBackFromOrigin(*this);
+    Move_Objects_POSITION_back_from_origin(*this, false);
     c_window_modified = 1;
     announceChange();
 }

@@ -2,11 +2,14 @@
 
 #include "capture/state/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_timeline_links.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
+#include "core/window_types.h"
 #include "movie/player/movie_control.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/window.h"
+#include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 
@@ -24,6 +27,8 @@ void resetLagProgress(Code_Input_class__& window)
 void commonStart(Code_Input_class__& window)
 {
     window.Delete_Hidden_Objects();
+    if (const WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW))
+        LABELS_TREE__MASTER_LIST___Add_LABELS_and_GROUPS_to_Window_from_CIW__y703(window, timeline);
     window.Set_Object_Selection_for_ALL_Objects(0);
     Clear_ALL_Labels(window);
     Clear_all_AFTER_THE_FACT_on_Flags(window);
@@ -56,6 +61,7 @@ SInt32 KQCodeModeStartCodeModeCW1(Code_Input_class__& window, SInt32 keep)
         window.c_coding_mode = kCodingModeCode;
     commonStart(window);
     window.announceChange();
+    Add_Codes_Objects_as_rows_to_Timeline_if_necessary(window);
     return 0;
 }
 

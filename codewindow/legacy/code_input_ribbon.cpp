@@ -52,9 +52,9 @@ CodeInputRibbonButton made(const ButtonDefinition& d, Rect rect)
     button.highlights = d.highlights;
     button.highlight = d.highlight;
     button.rect = rect;
-    // The recorder's capture button and the button, keys and links menus are not reachable from
-    // a legacy window yet: shown dimmed, they do nothing.
-    button.dimmed = d.number == kRibbonCapture || d.kind == 4;
+    // The recorder's capture button is not reachable from a legacy window yet: shown dimmed, it
+    // does nothing.
+    button.dimmed = d.number == kRibbonCapture;
     return button;
 }
 

@@ -1,14 +1,20 @@
 #include "codewindow/legacy/code_input_window.h"
 
+#include "codewindow/legacy/code_button_editor_window.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
+#include "codewindow/legacy/code_input_button_menu.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_content_drawing.h"
 #include "codewindow/legacy/code_input_file.h"
+#include "codewindow/legacy/code_input_gestures.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_ribbon.h"
+#include "codewindow/legacy/code_input_scrolling.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
@@ -26,6 +32,8 @@
 #include "ui/window_titles.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -34,15 +42,22 @@
 
 namespace {
 
+const CFStringRef kButtonMenuAction = CFSTR("codeButtonMenuChoice:");
+const CFStringRef kLinksMenuAction = CFSTR("codeLinksMenuChoice:");
 constexpr double kDefaultWidth = 600;
 constexpr double kDefaultHeight = 500;
 constexpr double kMinimumWidth = 100;
 constexpr double kMinimumHeight = 140;
 
-// Draws the ribbon and the buttons; a click while coding presses the button under it.
+// Draws the ribbon, the links, the buttons and the panels; clicks go to the ribbon's buttons that
+// act on release, to the gesture of the window (presses while coding, the edit gestures, the
+// ribbon buttons held down) and to the button menu.
 class CodeInputView : public NSView {
 public:
-    CodeInputView(NSRect frame, Code_Input_class__& model) : NSView(frame), model_(model) {}
+    CodeInputView(NSRect frame, Code_Input_class__& model)
+        : NSView(frame), model_(model), gesture_(model, gestureHooks())
+    {
+    }
 
     void drawRect(NSRect) override
     {
@@ -53,50 +68,300 @@ public:
         const CGFloat height = bounds().size.height;
         CGContextSetRGBFillColor(context, 1, 1, 1, 1);
         CGContextFillRect(context, bounds());
-        drawRibbon(context, height);
+        Draw_All_EXCLUSIVE_LINK_Lines(context, model_, height);
+        Draw_All_ACTIVATE_LINK_Lines(context, model_, height);
         for (SInt32 i = 1; i <= model_.Nu_Objects(); ++i)
             drawButton(context, *model_.button(i), height);
+        Draw_Drag_Selection(context, model_, height);
+        drawGhost(context, height);
+        drawScrollBars(context, height);
+        drawRibbon(context, height);
     }
 
-    void mouseDown(const NSEvent* event) override
+    // The wheel scrolls by its delta; Option or a mostly sideways movement scrolls sideways.
+    void scrollWheel(const NSEvent* event) override
     {
-        const Point point = windowPoint(event);
-        if (point.v < model_.c_ribbon_height) {
-            pressRibbonButton(point);
+        const CGFloat dx = event->deltaX(), dy = event->deltaY();
+        const bool sideways = (event->modifierFlags() & NSEventModifierFlagOption) || std::abs(dx) > std::abs(dy);
+        const CGFloat delta = sideways ? (std::abs(dx) > std::abs(dy) ? dx : dy) : dy;
+        if (delta == 0)
             return;
-        }
-        const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
-        const SInt32 mode = model_.c_coding_mode;
-        const SInt32 wasFocused = model_.c_lead_box_focused;
-        model_.c_lead_box_focused = NSPointInRect(at, leadBoxRect()) ? 1 : 0;
-        if (wasFocused != model_.c_lead_box_focused)
-            model_.announceChange();
-        if (mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture)
-            Handle_Click_in_Display_Area_While_CODING_or_CAPTURING(model_, point);
+        if (sideways)
+            Scroll_LEFT_RIGHT(model_, portWidth(), portHeight(), delta > 0, false, std::abs(delta));
+        else
+            Scroll_UP_DOWN(model_, portWidth(), portHeight(), delta < 0, false, std::abs(delta));
     }
+
+    void mouseDown(const NSEvent* event) override { press(event, false); }
+    void rightMouseDown(const NSEvent* event) override { press(event, true); }
 
     void mouseDragged(const NSEvent* event) override
     {
+        const Point point = windowPoint(event);
+        if (thumb_) {
+            dragThumb(point);
+            return;
+        }
+        if (gesture_.active()) {
+            gesture_.mouseDragged(point);
+            return;
+        }
         if (!pressed_)
             return;
-        const CodeInputRibbonButton* under = CODE_INPUT__Ribbon_Button_At(model_, windowPoint(event));
+        const CodeInputRibbonButton* under = CODE_INPUT__Ribbon_Button_At(model_, point);
         setPressed(under && under->number == pressed_);
     }
+
+    void mouseMoved(const NSEvent* event) override { Do_Info_Strip_for_Code_Input_Window(model_, windowPoint(event)); }
 
     // A ribbon button acts when the mouse is released inside it.
     void mouseUp(const NSEvent* event) override
     {
+        const Point point = windowPoint(event);
+        thumb_ = 0;
+        if (gesture_.active()) {
+            gesture_.mouseUp(point);
+            return;
+        }
         if (!pressed_)
             return;
         setPressed(false);
         pressed_ = 0;
-        const Point point = windowPoint(event);
         const CodeInputRibbonButton* under = CODE_INPUT__Ribbon_Button_At(model_, point);
         if (under && under->number == pressedNumber_)
             model_.Handle_Click_In_Ribbon(point, classicModifiers(event));
     }
+    void rightMouseUp(const NSEvent* event) override { mouseUp(event); }
+
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        auto* item = dynamic_cast<NSMenuItem*>(sender);
+        if (!item)
+            return false;
+        if (CFStringCompare(action, kButtonMenuAction, 0) == kCFCompareEqualTo) {
+            Show_Popup_Info_for_Object_Choice(model_, menuButton_, static_cast<SInt32>(item->tag()), openEditor);
+            return true;
+        }
+        if (CFStringCompare(action, kLinksMenuAction, 0) == kCFCompareEqualTo) {
+            CODE_INPUT__Choose_Links_Menu_Item(model_, static_cast<SInt32>(item->tag()));
+            return true;
+        }
+        return false;
+    }
 
 private:
+    static void openEditor(Code_Input_class__& window, SInt32 number)
+    {
+        CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window.c_window, number);
+    }
+
+    CodeInputGesture::Hooks gestureHooks()
+    {
+        CodeInputGesture::Hooks hooks;
+        hooks.contextMenu = [this](SInt32 number) { showButtonMenu(number); };
+        hooks.dropTarget = [this](Point point, Point* targetPoint) { return dropTarget(point, targetPoint); };
+        hooks.editButton = [this](SInt32 number) { openEditor(model_, number); };
+        hooks.editorOpen = [] { return CODE_BUTTON__EDITOR__Front() != nullptr; };
+        hooks.linksMenu = [this] {
+            if (CFRef<NSMenu*> menu = CODE_INPUT__Links_Menu(model_, kLinksMenuAction))
+                platform::popUpContextMenu_forView(menu.get(), this);
+        };
+        return hooks;
+    }
+
+    // While one button menu is shown, another request does nothing.
+    void showButtonMenu(SInt32 number)
+    {
+        if (!number || model_.c_popup_info_in_progress)
+            return;
+        model_.c_popup_info_in_progress = 1;
+        menuButton_ = number;
+        if (CFRef<NSMenu*> menu = CODE_INPUT__Button_Menu(model_, kButtonMenuAction))
+            platform::popUpContextMenu_forView(menu.get(), this);
+        model_.c_popup_info_in_progress = 0;
+        model_.c_info_button = model_.button(number) ? number : 0;
+        model_.announceChange();
+    }
+
+    // The frontmost legacy code window whose content holds the release point, and the point in it.
+    Code_Input_class__* dropTarget(Point point, Point* targetPoint) const
+    {
+        NSWindow* source = window();
+        if (!source)
+            return nullptr;
+        const NSRect content = source->contentRectForFrameRect(source->frame());
+        const CGFloat x = content.origin.x + point.h, y = content.origin.y + content.size.height - point.v;
+        for (Code_Input_class__* target : CODE_INPUT__All_Windows()) {
+            NSWindow* window = NSWindow::fromWindowRef(target->c_window);
+            if (!window || !window->isVisible())
+                continue;
+            const NSRect area = window->contentRectForFrameRect(window->frame());
+            if (x < area.origin.x || x >= area.origin.x + area.size.width || y < area.origin.y ||
+                y >= area.origin.y + area.size.height)
+                continue;
+            *targetPoint = {static_cast<SInt16>(area.origin.y + area.size.height - y), static_cast<SInt16>(x - area.origin.x)};
+            return target;
+        }
+        return nullptr;
+    }
+
+    void press(const NSEvent* event, bool secondary)
+    {
+        const Point point = windowPoint(event);
+        const NSEventModifierFlags flags = event->modifierFlags();
+        const SInt32 wasFocused = model_.c_lead_box_focused;
+        model_.c_lead_box_focused = NSPointInRect(convertPoint_fromView(event->locationInWindow(), nullptr), leadBoxRect()) ? 1 : 0;
+        if (wasFocused != model_.c_lead_box_focused)
+            model_.announceChange();
+        if (model_.c_lead_box_focused)
+            return;
+        if (Get_the_Content_Area_Point_Is_In(model_, point, portWidth(), portHeight()) == 0) {
+            scrollBarPress(point);
+            return;
+        }
+        const CodeInputRibbonButton* ribbon = CODE_INPUT__Ribbon_Button_At(model_, point);
+        if (ribbon && ribbon->kind == 0) {
+            if (secondary)
+                model_.Handle_Click_In_Ribbon(point, classicModifiers(event) | controlKey);
+            else
+                pressRibbonButton(point);
+            return;
+        }
+        CodeInputClick click;
+        click.point = point;
+        click.command = (flags & NSEventModifierFlagCommand) != 0;
+        click.shift = (flags & NSEventModifierFlagShift) != 0;
+        click.option = (flags & NSEventModifierFlagOption) != 0;
+        click.control = (flags & NSEventModifierFlagControl) != 0;
+        click.secondary = secondary;
+        click.doubleClick = event->clickCount() >= 2;
+        gesture_.mouseDown(click);
+    }
+
+    SInt16 portWidth() const { return static_cast<SInt16>(bounds().size.width); }
+    SInt16 portHeight() const { return static_cast<SInt16>(bounds().size.height); }
+
+    // The track of a bar between its two arrows, and its thumb, in window coordinates.
+    struct BarParts {
+        Rect track{}, thumb{};
+        bool vertical = true;
+        CodeInputScrollBar values;
+    };
+    BarParts barParts(bool vertical) const
+    {
+        BarParts parts;
+        parts.vertical = vertical;
+        const Rect r = vertical ? Get_Rect_Vertical_scroll_bar(model_, portWidth(), portHeight())
+                                : Get_Rect_Horizontal_scroll_bar(portWidth(), portHeight());
+        parts.values = vertical ? CODE_INPUT__Vertical_Bar(model_, portWidth(), portHeight())
+                                : CODE_INPUT__Horizontal_Bar(model_, portWidth(), portHeight());
+        parts.track = vertical ? Rect{SInt16(r.top + kCodeInputScrollBarWidth), r.left, SInt16(r.bottom - kCodeInputScrollBarWidth), r.right}
+                               : Rect{r.top, SInt16(r.left + kCodeInputScrollBarWidth), r.bottom, SInt16(r.right - kCodeInputScrollBarWidth)};
+        const SInt32 length = vertical ? parts.track.bottom - parts.track.top : parts.track.right - parts.track.left;
+        if (parts.values.maximum <= 1 || length <= 16)
+            return parts;
+        const Rect content = Get_Content_Display_Rect(model_, portWidth(), portHeight());
+        const double overall = vertical ? Get_Overall_Height_of_Output_Display(model_) : Get_Overall_Width_of_Output_Display(model_);
+        const double shown = vertical ? content.bottom - content.top : content.right - content.left;
+        const SInt32 thumb = std::clamp<SInt32>(static_cast<SInt32>(length * shown / std::max(overall, shown)), 16, length);
+        const SInt32 at = static_cast<SInt32>((length - thumb) * double(parts.values.value - 1) / (parts.values.maximum - 1));
+        parts.thumb = vertical ? Rect{SInt16(parts.track.top + at), r.left, SInt16(parts.track.top + at + thumb), r.right}
+                               : Rect{r.top, SInt16(parts.track.left + at), r.bottom, SInt16(parts.track.left + at + thumb)};
+        return parts;
+    }
+
+    void drawScrollBars(CGContextRef context, CGFloat height) const
+    {
+        for (bool vertical : {true, false}) {
+            const BarParts parts = barParts(vertical);
+            const Rect whole = vertical ? Get_Rect_Vertical_scroll_bar(model_, portWidth(), portHeight())
+                                        : Get_Rect_Horizontal_scroll_bar(portWidth(), portHeight());
+            CGContextSetRGBFillColor(context, 0.9, 0.9, 0.9, 1);
+            CGContextFillRect(context, CODE_INPUT__View_Rect(whole, height));
+            CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
+            CGContextSetLineWidth(context, 1);
+            CGContextStrokeRect(context, CGRectInset(CODE_INPUT__View_Rect(whole, height), 0.5, 0.5));
+            CGContextSetRGBFillColor(context, 0.45, 0.45, 0.45, 1);
+            for (const Rect& arrow : arrowsOf(parts, whole)) {
+                const CGRect a = CGRectInset(CODE_INPUT__View_Rect(arrow, height), 4, 4);
+                CGContextFillRect(context, a);
+            }
+            if (parts.thumb.right > parts.thumb.left) {
+                CGContextSetRGBFillColor(context, 0.62, 0.64, 0.68, 1);
+                CGContextFillRect(context, CGRectInset(CODE_INPUT__View_Rect(parts.thumb, height), 2, 2));
+            }
+        }
+    }
+
+    static std::array<Rect, 2> arrowsOf(const BarParts& parts, const Rect& whole)
+    {
+        if (parts.vertical)
+            return {Rect{whole.top, whole.left, parts.track.top, whole.right}, Rect{parts.track.bottom, whole.left, whole.bottom, whole.right}};
+        return {Rect{whole.top, whole.left, whole.bottom, parts.track.left}, Rect{whole.top, parts.track.right, whole.bottom, whole.right}};
+    }
+
+    static bool within(const Rect& r, Point p) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
+
+    // Arrows step, the track pages, the thumb follows the mouse.
+    void scrollBarPress(Point point)
+    {
+        for (bool vertical : {true, false}) {
+            const Rect whole = vertical ? Get_Rect_Vertical_scroll_bar(model_, portWidth(), portHeight())
+                                        : Get_Rect_Horizontal_scroll_bar(portWidth(), portHeight());
+            if (!within(whole, point))
+                continue;
+            const BarParts parts = barParts(vertical);
+            const auto arrows = arrowsOf(parts, whole);
+            const auto scroll = [&](bool forward, bool page) {
+                if (vertical)
+                    Scroll_UP_DOWN(model_, portWidth(), portHeight(), forward, page);
+                else
+                    Scroll_LEFT_RIGHT(model_, portWidth(), portHeight(), !forward, page);
+            };
+            if (within(arrows[0], point))
+                scroll(false, false);
+            else if (within(arrows[1], point))
+                scroll(true, false);
+            else if (within(parts.thumb, point)) {
+                thumb_ = vertical ? 1 : 2;
+                grab_ = vertical ? point.v - parts.thumb.top : point.h - parts.thumb.left;
+            } else {
+                const bool after = vertical ? point.v >= parts.thumb.bottom : point.h >= parts.thumb.right;
+                scroll(after, true);
+            }
+            return;
+        }
+    }
+
+    void dragThumb(Point point)
+    {
+        const bool vertical = thumb_ == 1;
+        const BarParts parts = barParts(vertical);
+        const SInt32 length = vertical ? parts.track.bottom - parts.track.top : parts.track.right - parts.track.left;
+        const SInt32 thumb = vertical ? parts.thumb.bottom - parts.thumb.top : parts.thumb.right - parts.thumb.left;
+        if (length <= thumb || parts.values.maximum <= 1)
+            return;
+        const SInt32 at = (vertical ? point.v - parts.track.top : point.h - parts.track.left) - grab_;
+        const SInt32 value = 1 + static_cast<SInt32>(double(at) / (length - thumb) * (parts.values.maximum - 1));
+        if (vertical)
+            CODE_INPUT__Set_Vertical_Bar_Value(model_, portWidth(), portHeight(), value);
+        else
+            CODE_INPUT__Set_Horizontal_Bar_Value(model_, portWidth(), portHeight(), value);
+    }
+
+    void drawGhost(CGContextRef context, CGFloat height) const
+    {
+        const Rect ghost = gesture_.ghost();
+        if (ghost.right <= ghost.left)
+            return;
+        const CGRect r = CODE_INPUT__View_Rect(ghost, height);
+        CGContextSetRGBFillColor(context, 55000 / 65535.0, 55000 / 65535.0, 55000 / 65535.0, 0.6);
+        CGContextFillRect(context, r);
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, 0.6);
+        CGContextSetLineWidth(context, 1);
+        CGContextStrokeRect(context, CGRectInset(r, 0.5, 0.5));
+    }
+
     // Content rectangle (y down) to view coordinates (y up).
     CGRect toView(const Rect& r, CGFloat height) const
     {
@@ -110,14 +375,6 @@ private:
     {
         const CGFloat height = bounds().size.height;
         return CGRectMake(6, height - model_.c_ribbon_height + model_.c_bottom_bar_height + 2, 160, 20);
-    }
-
-    // A secondary click counts as a control click.
-    void rightMouseDown(const NSEvent* event) override
-    {
-        const Point point = windowPoint(event);
-        if (point.v < model_.c_ribbon_height)
-            model_.Handle_Click_In_Ribbon(point, classicModifiers(event) | controlKey);
     }
 
     static UInt32 classicModifiers(const NSEvent* event)
@@ -173,6 +430,10 @@ private:
                                  model_.c_default_lead_time_text;
         CGContextShowTextAtPoint(context, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lead)).get(), style,
                                  CGPointMake(10, height - ribbon + model_.c_bottom_bar_height + 8));
+        const SInt16 portWidth = static_cast<SInt16>(bounds().size.width);
+        const CGRect box = leadBoxRect();
+        Draw_Button_History(context, model_, Get_Button_History_Rect(model_, portWidth, SInt16(box.origin.x + box.size.width)), height);
+        Draw_Current_Button_Info_Rect(context, model_, Get_Current_Button_Info_Rect(model_, portWidth), height);
         if (model_.c_lead_box_focused) {
             CGContextSetRGBStrokeColor(context, 0.2, 0.4, 0.9, 1);
             CGContextSetLineWidth(context, 2);
@@ -217,8 +478,12 @@ private:
     }
 
     Code_Input_class__& model_;
+    CodeInputGesture gesture_;
     SInt32 pressed_ = 0;         // the ribbon button being followed, 0 when none
     SInt32 pressedNumber_ = 0;   // the last one followed
+    SInt32 menuButton_ = 0;      // the button whose menu is shown
+    SInt32 thumb_ = 0;           // the thumb being dragged: 1 vertical, 2 horizontal
+    SInt32 grab_ = 0;            // where in the thumb it was taken
 };
 
 // The window owns its object and redraws on every announced change.
@@ -233,6 +498,7 @@ public:
         setDelegate(this);
         setReleasedWhenClosed(true);
         setContentMinSize({kMinimumWidth, kMinimumHeight});
+        setAcceptsMouseMovedEvents(true);
         auto* content_view = new NSView(NSMakeRect(0, 0, content.size.width, content.size.height));
         NSWindow_setContentView(this, content_view);
         content_view->release();
@@ -250,6 +516,9 @@ public:
     }
 
     Code_Input_class__& model() { return *model_; }
+
+    // Moves reach the first responder: the information strip follows the button under the mouse.
+    void mouseMoved(const NSEvent* event) override { view_->mouseMoved(event); }
 
     bool windowShouldClose(NSWindow*) override { return Dispose_Window_with_Save_Dialog_Check(*model_); }
 

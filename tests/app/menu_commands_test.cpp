@@ -15,6 +15,7 @@
 #include "support/environment.h"
 #include "ui/front_windows.h"
 #include "ui/translation_support.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -176,8 +177,11 @@ TEST_F(MenuCommands, FullScreenMoviesLetOnlyTheFirstRowsRun)
     g_FULL_SCREEN__MOVIES_ON = 1;
     MENU_MAIN__Process_Command__811(CFSTR("File"), CFSTR("Save"), 1, 1);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    MENU_MAIN__Process_Command__811(CFSTR("Analysis"), CFSTR("Line"), 1, 1);
+    EXPECT_NE(Front_Window_Of_Type(FLOATING_OBJECT_WINDOW), nullptr) << "the first rows run";
+    Close_dispose_ALL_Windows_of_Type(FLOATING_OBJECT_WINDOW);
     MENU_MAIN__Process_Command__811(CFSTR("Edit"), CFSTR("Live notes"), 1, 1);
-    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty()) << "live notes is one of them; without a code window it beeps";
     g_FULL_SCREEN__MOVIES_ON = 0;
     EXPECT_EQ(g_dont_allow_toolbar_click, 0);
 }

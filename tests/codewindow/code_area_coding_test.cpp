@@ -622,3 +622,73 @@ TEST_F(CodingIntoTimeline, EnteringAllEndsTheActiveCodesNowAndClearingMakesNothi
 }
 
 }  // namespace
+
+namespace {
+
+std::string transcriptionOf(KQTimelineRowWrapper* row, CFIndex index)
+{
+    KQTimelineInstanceWrapper* instance = row && row->instanceCount() > index ? row->instanceAtIndex(index) : nullptr;
+    return instance && instance->transcription() ? CFStringToUTF8(instance->transcription()) : std::string();
+}
+
+}  // namespace
+
+TEST_F(CodingIntoTimeline, LiveTranscriptionWindowsFollowTheirCodesAndKeepTheTextTyped)
+{
+    CodingArea area({{'P'}, {'Q'}}, {}, target_.get());
+    area.button('P')->setP_primaryName(CFSTR("Pass"));
+    area.button('P')->setP_showLiveTranscription(true);
+    area.button('Q')->setP_primaryName(CFSTR("Quick"));
+    area.button('Q')->setP_showLiveTranscription(true);
+    area.button('Q')->setP_showLiveTranscriptionOnActivation(false);
+
+    at(10);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('P'), clickWithModifiers(0));
+    KQLiveTranscriptionWindow* window = area->f_liveTranscriptionWindowForButton(area.button('P'));
+    ASSERT_NE(window, nullptr) << "opened on activation";
+    EXPECT_EQ(window->context(), static_cast<CFTypeRef>(area.button('P')));
+    window->textView()->setString(CFSTR("long\tball\r"));
+    at(15);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('P'), clickWithModifiers(0));
+    EXPECT_EQ(area->f_liveTranscriptionWindowForButton(area.button('P')), nullptr) << "a code without lag closes it";
+    EXPECT_EQ(transcriptionOf(wrapper_->rowWithName(CFSTR("Pass")), 0), "longball")
+        << "the text typed while the code ran, without tabs and line breaks";
+
+    at(20);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('Q'), clickWithModifiers(0));
+    EXPECT_EQ(area->f_liveTranscriptionWindowForButton(area.button('Q')), nullptr) << "not on activation";
+    at(25);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('Q'), clickWithModifiers(0));
+    window = area->f_liveTranscriptionWindowForButton(area.button('Q'));
+    ASSERT_NE(window, nullptr) << "opened for the new instance";
+    window->close();
+    EXPECT_EQ(transcriptionOf(wrapper_->rowWithName(CFSTR("Quick")), 0), "") << "an empty window changes nothing";
+    at(30);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('Q'), clickWithModifiers(0));
+    at(35);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('Q'), clickWithModifiers(0));
+    window = area->f_liveTranscriptionWindowForButton(area.button('Q'));
+    ASSERT_NE(window, nullptr);
+    window->textView()->setString(CFSTR("afterwards"));
+    window->close();
+    EXPECT_EQ(area->f_liveTranscriptionWindowForButton(area.button('Q')), nullptr);
+    EXPECT_EQ(transcriptionOf(wrapper_->rowWithName(CFSTR("Quick")), 1), "afterwards");
+}
+
+TEST_F(CodingIntoTimeline, TheLiveNotesWindowOpensForTheCodePressedLast)
+{
+    CodingArea area({{'A'}, {'B'}}, {}, target_.get());
+    EXPECT_EQ(area->buttonToLinkLiveNotesWindowTo(), nullptr);
+    EXPECT_FALSE(area->showLiveNotesWindow()) << "no code is running";
+    at(10);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('A'), clickWithModifiers(0));
+    at(12);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('B'), clickWithModifiers(0));
+    EXPECT_EQ(area->buttonToLinkLiveNotesWindowTo(), area.button('B'));
+    ASSERT_TRUE(area->showLiveNotesWindow());
+    KQLiveTranscriptionWindow* window = area->f_liveTranscriptionWindowForButton(area.button('B'));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->context(), static_cast<CFTypeRef>(area.button('B')));
+    area->setP_isCoding(false);
+    EXPECT_FALSE(area->showLiveNotesWindow()) << "outside coding";
+}

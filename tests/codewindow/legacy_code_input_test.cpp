@@ -8,7 +8,10 @@
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_ribbon.h"
+#include "codewindow/legacy/code_input_timeline_links.h"
 #include "codewindow/legacy/code_input_window.h"
+#include "analysis/labels_tree.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/notification_center.h"
@@ -606,15 +609,57 @@ TEST_F(LegacyWindow, EditModeKeysMoveAndDeleteTheSelectedButtons)
     EXPECT_EQ(window->button(a)->c_rect.left, 0) << "buttons come back from the origin";
     EXPECT_EQ(window->button(b)->c_rect.left, 104);
     window->Do_Key_Down(8, 51, 0);
-    ASSERT_EQ(window->Nu_Objects(), 1);
+    EXPECT_EQ(window->button(a)->c_visible, 0) << "deleted buttons are hidden until purged, so undo can bring them back";
+    window->Do_Key_Down(8, 51, 0);
+    ASSERT_EQ(window->Nu_Objects(), 1) << "the next delete purges the hidden ones";
     EXPECT_EQ(window->Get_Button_number_from_Click_Object(window->button(1)), 1);
     window->c_coding_mode = kCodingModeCode;
     window->button(1)->c_selection_State = 1;
     window->Do_Key_Down(8, 51, 0);
-    EXPECT_EQ(window->Nu_Objects(), 1) << "edit keys act in edit mode only";
+    EXPECT_EQ(window->button(1)->c_visible, 1) << "edit keys act in edit mode only";
 }
 
 // ---- Modes ----
+
+TEST_F(LegacyWindow, ModeStartsFillTheLabelsMasterListAndAddAutoPopulatedRows)
+{
+    add("Left", kLabelButtonType);
+    const SInt32 grouped = add("Right", kLabelButtonType);
+    window->button(grouped)->c_nu_names_in_use = 2;
+    window->button(grouped)->c_alternate_names[1].setName(CFSTR("Side"));
+    add("Group", kGroupLabelButtonType);
+    add("", kLabelButtonType);
+    const SInt32 shot = add("Auto row");
+    window->button(shot)->c_auto_populate_ON = 1;
+    window->button(shot)->c_overlay_colour = {65535, 0, 0};
+    window->c_coding_mode = kCodingModeEdit;
+    const SInt32 rowsBefore = timeline_->Get_Number_of_rows();
+    CODING_MODE__Start_CODE_Mode_ALL(0);
+    const WindowRef list = timeline_->labels_tree_window;
+    ASSERT_NE(list, nullptr);
+    const auto path = [](std::initializer_list<CFStringRef> texts) {
+        auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (CFStringRef t : texts)
+            CFArrayAppendValue(array.get(), t);
+        return array;
+    };
+    EXPECT_GT(XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(list, path({CFSTR("Left")}).get(), 1), 0);
+    EXPECT_GT(XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(
+                  list, path({CFSTR("Right"), CFSTR("Side")}).get(), 1),
+              0);
+    EXPECT_EQ(XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(list, path({CFSTR("Group")}).get(), 1), 0)
+        << "group label buttons add nothing";
+    const SInt32 rows = SPREAD_SHEET_class__::of(list)->c_nu_Rows;
+    CODING_MODE__Start_LABEL_Mode_All();
+    EXPECT_EQ(SPREAD_SHEET_class__::of(list)->c_nu_Rows, rows) << "a label already listed is not added twice";
+    const SInt32 row = timeline_->Get_or_Add_row_with_Name_cf(CFSTR("Auto row"));
+    EXPECT_EQ(timeline_->Get_Number_of_rows(), rowsBefore + 1) << "the auto-populating button has its row";
+    RGBColor colour{};
+    timeline_->Get_Row_Colour_v2(row, colour);
+    EXPECT_EQ(colour.red, 65535);
+    EXPECT_EQ(Add_Codes_Objects_as_rows_to_Timeline_if_necessary(*window), 0);
+    EXPECT_EQ(timeline_->Get_Number_of_rows(), rowsBefore + 1);
+}
 
 TEST_F(LegacyWindow, ModeStartsReleaseOrDropTheDownButtons)
 {
@@ -824,7 +869,7 @@ TEST_F(LegacyWindow, RibbonClicksActByButton)
         {"Clear (ESC)", kCodingModeCode, kRibbonClear, 0, kCodingModeCode, 0, 0, true, 1.0},
         {"Option Clear (ESC)", kCodingModeCode, kRibbonClear, optionKey, kCodingModeCode, 1, 0, false, 1.0},
         {"Capture is dimmed", kCodingModeCode, kRibbonCapture, 0, kCodingModeCode, 1, 0, true, 1.0},
-        {"Keys menu is dimmed", kCodingModeCode, kRibbonKeys, 0, kCodingModeCode, 1, 0, true, 1.0},
+        {"Keys acts only while held", kCodingModeCode, kRibbonKeys, 0, kCodingModeCode, 1, 0, true, 1.0},
         {"transparency down", kCodingModeCode, kRibbonAlphaDown, 0, kCodingModeCode, 1, 0, true, 0.95},
         {"transparency to its least", kCodingModeCode, kRibbonAlphaDown, controlKey, kCodingModeCode, 1, 0, true, 0.2},
     };

@@ -1,0 +1,703 @@
+#include "codewindow/legacy/code_button_editor_window.h"
+
+#include "capture/state/legacy_capture_state.h"
+#include "codewindow/legacy/code_input_button_drawing.h"
+#include "codewindow/legacy/code_input_editing.h"
+#include "core/translated_message.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/panel.h"
+#include "platform/appkit/view.h"
+#include "platform/toolbox/events.h"
+#include "ui/alerts.h"
+#include "ui/colour_box_chooser.h"
+#include "ui/window_registry.h"
+#include "ui/window_titles.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr CGFloat kWidth = 590;
+constexpr CGFloat kHeight = 470;
+constexpr CGFloat kSwatch = 15;
+constexpr CGFloat kNameLeft = 123, kNameRight = 340, kNameTop = 10, kNameRow = 13, kNameGap = 10;
+constexpr Rect kImageReference{5, 5, 75, 85};
+constexpr Rect kButtonSwatch{5, 88, 20, 103};
+constexpr SInt32 kColourColumns = 30, kColourRows = 20, kColourBox = 10;
+
+// A rectangle given from the content's top to view coordinates.
+NSRect topDown(CGFloat left, CGFloat top, CGFloat width, CGFloat height)
+{
+    return NSMakeRect(left, kHeight - top - height, width, height);
+}
+
+CGRect viewRect(const Rect& r) { return topDown(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+bool inside(const Rect& r, Point p) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
+
+CGFloat share(UInt16 c) { return c / 65535.0; }
+
+template <typename Control>
+Control* added(NSView* parent, Control* control)
+{
+    parent->addSubview(control);
+    control->release();
+    return control;
+}
+
+UInt32 classicModifiers(NSEventModifierFlags flags)
+{
+    return ((flags & NSEventModifierFlagCommand) ? cmdKey : 0u) | ((flags & NSEventModifierFlagShift) ? shiftKey : 0u) |
+           ((flags & NSEventModifierFlagOption) ? optionKey : 0u) | ((flags & NSEventModifierFlagControl) ? controlKey : 0u);
+}
+
+class CodeButtonEditorWindow;
+CodeButtonEditorWindow* g_open = nullptr;
+
+// A text field that hands every edit to the editor, which may refuse it.
+class EditorField : public NSTextField {
+public:
+    EditorField(NSRect frame, std::function<bool(const std::string&)> take) : NSTextField(frame), take_(std::move(take)) {}
+    void textDidChange() override
+    {
+        const std::string text = CFStringToUTF8(stringValue());
+        if (take_(text))
+            accepted_ = text;
+        else
+            setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(accepted_)).get());
+    }
+    void show(const std::string& text)
+    {
+        accepted_ = text;
+        setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+    }
+
+private:
+    std::function<bool(const std::string&)> take_;
+    std::string accepted_;
+};
+
+// The editor's content: the image reference, the swatches, the layer line and the hot-key box,
+// and the clicks on them.
+class EditorContent : public NSView {
+public:
+    EditorContent(NSRect frame, CodeButtonEditorWindow& owner) : NSView(frame), owner_(owner) {}
+    void drawRect(NSRect) override;
+    void mouseDown(const NSEvent* event) override;
+    void mouseDragged(const NSEvent* event) override;
+    void mouseUp(const NSEvent* event) override;
+    void keyDown(const NSEvent* event) override;
+    bool acceptsFirstResponder() const override { return true; }
+
+    Point topDownPoint(const NSEvent* event) const
+    {
+        const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
+        return {static_cast<SInt16>(kHeight - at.y), static_cast<SInt16>(at.x)};
+    }
+
+private:
+    // The button (0), name (1) and hot-key (2) colour swatches, from the content's top.
+    static Rect swatchRect(SInt32 which);
+    static Rect hotkeyBoxRect() { return {SInt16(kHeight - 75), 100, SInt16(kHeight - 55), 330}; }
+    void drawHotkeyBox(CGContextRef context, const Click_Object_class__* button) const;
+
+    CodeButtonEditorWindow& owner_;
+    std::unique_ptr<New_Drawing_Pen_class> pen_;
+    SInt32 penColour_ = 0;
+};
+
+class CodeButtonEditorWindow : public NSResponder, public NSWindowDelegate {
+public:
+    CodeButtonEditorWindow(WindowRef codeWindow, SInt32 number)
+        : model_(std::make_unique<Floating_CLICK_OBJECT_Editor_Window_Class__>(codeWindow, number))
+    {
+        panel_ = new NSPanel(NSMakeRect(0, 0, kWidth, kHeight),
+                             NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
+        panel_->setReleasedWhenClosed(false);
+        CFStringRef title = CFStringCreateCopy(nullptr, KQTranslate(CFSTR("Edit button..."), nullptr));
+        Create_Unique_Window_Name(title);
+        panel_->setTitle(title);
+        CFRelease(title);
+        content_ = new EditorContent(NSMakeRect(0, 0, kWidth, kHeight), *this);
+        NSWindow_setContentView(panel_, content_);
+        content_->release();
+        makeControls();
+        model_->window = panel_->windowRef_();
+        WINDOW_LIST_PRV__Add_Window(panel_, FLOATING_DIALOG_WINDOW, static_cast<Floating_Dialog_Class*>(model_.get()),
+                                    FLOATING_DIALOG_WINDOW);
+        panel_->setDelegate(this);
+        panel_->setLevel(NSFloatingWindowLevel);
+        if (Code_Input_class__* window = model_->codeWindow())
+            changed_ = NSNotificationCenter::defaultCenter()->addObserver(kCodeInputChangedNotification, window,
+                                                                          [this](const NSNotification&) { refresh(); });
+        g_open = this;
+        update();
+        panel_->makeKeyAndOrderFront();
+        names_[0]->selectText(nullptr);
+    }
+
+    ~CodeButtonEditorWindow() override
+    {
+        if (changed_)
+            NSNotificationCenter::defaultCenter()->removeObserver(changed_);
+        if (g_open == this)
+            g_open = nullptr;
+    }
+
+    CFTypeID typeID() const override { return 0x43424545; }   // 'CBEE'
+    Floating_CLICK_OBJECT_Editor_Window_Class__& model() { return *model_; }
+    NSWindow* panel() { return panel_; }
+
+    void close(bool cancel)
+    {
+        if (cancel)
+            model_->BackUP_or_Undo_with_CANCEL___Button_Info(2);
+        panel_->close();
+    }
+
+    void switchTo(SInt32 number)
+    {
+        model_->Switch_Object_Focus_in_CLICK_OBJECT_EDITOR(model_->buttonNumber(), number);
+        update();
+        panel_->makeKeyAndOrderFront();
+        names_[0]->selectText(nullptr);
+    }
+
+    void windowWillClose(NSWindow* closing) override
+    {
+        WINDOW_LIST_PRV__Remove_Window(closing);
+        closing->setDelegate(nullptr);
+        CFRetain(closing);
+        CFAutorelease(closing);
+        model_.reset();
+        if (g_open == this)
+            g_open = nullptr;
+        if (changed_)
+            NSNotificationCenter::defaultCenter()->removeObserver(changed_);
+        changed_ = 0;
+        CFAutorelease(static_cast<NSResponder*>(this));
+    }
+
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+
+    // Controls set from the button; hidden or dimmed as its type asks.
+    void update();
+
+private:
+    NSButton* checkbox(const char* title, CGFloat left, CGFloat top, SInt32 setting)
+    {
+        auto* box = added(content_, new NSButton(topDown(left, top, 230, 20)));
+        box->setButtonType(NSButtonTypeSwitch);
+        box->setTitle(translatedMessage(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get()).get());
+        box->setTarget(this);
+        box->setAction(CFSTR("setting:"));
+        box->setTag(setting);
+        return box;
+    }
+    NSButton* radio(const char* title, CGFloat left, CGFloat top, SInt32 type)
+    {
+        auto* button = added(content_, new NSButton(topDown(left, top, 150, 20)));
+        button->setButtonType(NSButtonTypeRadio);
+        button->setTitle(translatedMessage(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get()).get());
+        button->setTarget(this);
+        button->setAction(CFSTR("type:"));
+        button->setTag(type);
+        return button;
+    }
+    NSButton* push(const char* title, NSRect frame, CFStringRef action, NSInteger tag = 0)
+    {
+        auto* button = added(content_, new NSButton(frame));
+        button->setTitle(translatedMessage(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get()).get());
+        button->setTarget(this);
+        button->setAction(action);
+        button->setTag(tag);
+        return button;
+    }
+    NSPopUpButton* sizeMenu(CGFloat left, CGFloat top, SInt32 setting)
+    {
+        auto* menu = added(content_, new NSPopUpButton(topDown(left, top, 70, 24), false));
+        for (SInt32 size : CODE_BUTTON_EDITOR__Font_Sizes())
+            menu->addItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(size))).get());
+        menu->setTarget(this);
+        menu->setAction(CFSTR("size:"));
+        menu->setTag(setting);
+        return menu;
+    }
+    NSTextField* label(const char* title, NSRect frame)
+    {
+        auto* text = added(content_, new NSTextField(frame));
+        text->setStringValue(translatedMessage(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get()).get());
+        text->setEditable(false);
+        text->setSelectable(false);
+        text->setBezeled(false);
+        text->setDrawsBackground(false);
+        return text;
+    }
+    EditorField* secondsField(CGFloat left, CGFloat top, bool lead)
+    {
+        auto* field = added(content_, new EditorField(topDown(left, top, 60, 20), [this, lead](const std::string& text) {
+            if (!secondsAcceptable(text))
+                return false;
+            const auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+            lead ? model_->setLeadText(value.get()) : model_->setLagText(value.get());
+            return true;
+        }));
+        (lead ? leadSecs_ : lagSecs_) = label("secs", topDown(left + 69, top + 2, 40, 18));
+        return field;
+    }
+    static bool secondsAcceptable(const std::string& text)
+    {
+        std::string typed;
+        for (char c : text) {
+            if (!CODE_BUTTON_EDITOR__Takes_Key(EditorFieldKind::seconds, typed, static_cast<UInt8>(c)))
+                return false;
+            typed.push_back(c);
+        }
+        return true;
+    }
+
+    void makeControls();
+    void refresh()
+    {
+        if (!refreshing_)
+            update();
+    }
+
+    std::unique_ptr<Floating_CLICK_OBJECT_Editor_Window_Class__> model_;
+    NSPanel* panel_ = nullptr;
+    EditorContent* content_ = nullptr;
+    std::array<EditorField*, kAlternateNamesCount> names_{};
+    std::vector<NSButton*> checkboxes_;
+    std::array<NSButton*, 3> radios_{};
+    NSPopUpButton* nameSize_ = nullptr;
+    NSPopUpButton* outputSize_ = nullptr;
+    NSPopUpButton* exclusiveMenu_ = nullptr;
+    NSPopUpButton* activationMenu_ = nullptr;
+    EditorField* lead_ = nullptr;
+    EditorField* lag_ = nullptr;
+    NSTextField* leadSecs_ = nullptr;
+    NSTextField* lagSecs_ = nullptr;
+    NSButton* more_ = nullptr;
+    NSButton* fewer_ = nullptr;
+    NSNotificationCenter::Token changed_ = 0;
+    bool refreshing_ = false;
+
+    friend class EditorContent;
+};
+
+// Every character of the text, typed in turn, is one the field takes.
+bool typedAcceptably(EditorFieldKind kind, const std::string& text)
+{
+    std::string typed;
+    for (char c : text) {
+        if (!CODE_BUTTON_EDITOR__Takes_Key(kind, typed, static_cast<UInt8>(c)))
+            return false;
+        typed.push_back(c);
+    }
+    return true;
+}
+
+void CodeButtonEditorWindow::makeControls()
+{
+    for (SInt32 k = 0; k < kAlternateNamesCount; ++k) {
+        const CGFloat top = kNameTop + k * (kNameRow + kNameGap + 2);
+        names_[static_cast<size_t>(k)] =
+            added(content_, new EditorField(topDown(kNameLeft, top, kNameRight - kNameLeft, 20), [this, k](const std::string& text) {
+                if (!typedAcceptably(EditorFieldKind::name, text))
+                    return false;
+                refreshing_ = true;
+                model_->setName(k, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+                refreshing_ = false;
+                return true;
+            }));
+    }
+    static constexpr std::array<const char*, 5> kArrows{"\u25C0", "\u25B6", "\u25B2", "\u25BC", "\u25CF"};
+    for (NSInteger i = 0; i < 5; ++i)
+        push(kArrows[static_cast<size_t>(i)], topDown(kNameRight + 12 + i * 24, kNameTop, 22, 20), CFSTR("nudge:"), i + 1);
+    more_ = push("+", topDown(kNameRight + 135, kNameTop, 22, 20), CFSTR("more:"));
+    fewer_ = push("-", topDown(kNameRight + 160, kNameTop, 22, 20), CFSTR("fewer:"));
+
+    const CGFloat y = 110;
+    checkboxes_ = {
+        checkbox("Show name", 40, y, kSettingShowName),
+        checkbox("populate", 40, y + 80, kSettingPopulate),
+        checkbox("live transcription", 40, y + 100, kSettingLiveTranscription),
+        checkbox("Display output", 20, y + 155, kSettingDisplayOutput),
+        checkbox("custom lead time", 320, y, kSettingLeadTime),
+        checkbox("lag time", 320, y + 25, kSettingLagTime),
+        checkbox("re-activate lag time", 320, y + 50, kSettingReactivateLag),
+        checkbox("block labels unless last down", 320, y + 75, kSettingBlockUnlessLastDown),
+        checkbox("block all labels", 320, y + 100, kSettingBlockAll),
+        checkbox("Frame button", 320, y + 135, kSettingFrame),
+        checkbox("Lock position", 320, y + 155, kSettingLock),
+        checkbox("Wrap text", 320, y + 175, kSettingWrapText),
+        checkbox("Show identifier", 320, y + 195, kSettingShowIdentifier),
+        checkbox("Show keys", 380, kHeight - 75, kSettingShowKeys),
+    };
+    radios_ = {radio("Title (inactive)", 20, y + 30, kInactiveButtonType), radio("Code", 20, y + 55, kCodeButtonType),
+               radio("TEXT label", 20, y + 125, kLabelButtonType)};
+    nameSize_ = sizeMenu(210, y - 2, kSettingNameSize);
+    outputSize_ = sizeMenu(210, y + 153, kSettingOutputSize);
+    lead_ = secondsField(480, y, true);
+    lag_ = secondsField(480, y + 25, false);
+    exclusiveMenu_ = added(content_, new NSPopUpButton(topDown(20, y + 190, 180, 24), false));
+    activationMenu_ = added(content_, new NSPopUpButton(topDown(20, y + 220, 180, 24), false));
+    for (NSPopUpButton* menu : {exclusiveMenu_, activationMenu_}) {
+        menu->setTarget(this);
+        menu->setAction(CFSTR("link:"));
+    }
+    exclusiveMenu_->setTag(1);
+    activationMenu_->setTag(2);
+    label("Hot Keys:", topDown(20, kHeight - 73, 80, 18));
+    auto* cancel = push("Cancel", topDown(kWidth - 190, kHeight - 40, 80, 28), CFSTR("cancel:"));
+    auto* ok = push("OK", topDown(kWidth - 100, kHeight - 40, 80, 28), CFSTR("ok:"));
+    ok->setKeyEquivalent(CFSTR("\r"));
+    (void)cancel;
+}
+
+void fillLinkMenu(NSPopUpButton* popup, const char* title, const std::vector<Menu_Sort_class>& items)
+{
+    popup->removeAllItems();
+    popup->addItemWithTitle(translatedMessage(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get()).get());
+    for (const Menu_Sort_class& item : items) {
+        std::string text = (item.marked ? "\u25CA " : "   ") + item.name;
+        if (!item.enabled)
+            text = "(" + text + ")";
+        popup->addItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+    }
+    popup->selectItemAtIndex(0);
+}
+
+void CodeButtonEditorWindow::update()
+{
+    const Click_Object_class__* b = model_ ? model_->button() : nullptr;
+    if (!b) {
+        content_->setNeedsDisplay(true);
+        return;
+    }
+    const bool label = b->c_object_type == kLabelButtonType;
+    const SInt32 shown = label ? std::clamp<SInt32>(b->c_nu_names_in_use, 1, 2) : 1;
+    for (SInt32 k = 0; k < kAlternateNamesCount; ++k) {
+        EditorField* field = names_[static_cast<size_t>(k)];
+        field->setHidden(k >= shown);
+        if (field != dynamic_cast<EditorField*>(panel_->firstResponder()))
+            field->show(CFStringToUTF8(b->c_alternate_names[static_cast<size_t>(k)].c_BuGr_Name_cf.get()));
+    }
+    more_->setHidden(!label);
+    fewer_->setHidden(!label);
+    const auto value = [&](SInt32 setting) -> SInt32 {
+        switch (setting) {
+        case kSettingShowName: return b->c_name_visible;
+        case kSettingPopulate: return b->c_auto_populate_ON;
+        case kSettingLiveTranscription: return b->c_live_transcription_ON;
+        case kSettingDisplayOutput: return b->c_display_output_ON;
+        case kSettingLeadTime: return b->c_own_lead_time_ON;
+        case kSettingLagTime: return b->c_lag_time_ON;
+        case kSettingReactivateLag: return b->c_reactive_lag_time_flag;
+        case kSettingBlockUnlessLastDown: return b->c_BLOCK_LABELS_UNLESS_LAST_DOWN__is_ON;
+        case kSettingBlockAll: return b->c_BLOCK_ALL_LABELS_ON;
+        case kSettingFrame: return b->c_framed;
+        case kSettingLock: return b->c_locked;
+        case kSettingWrapText: return b->c_wrap_text;
+        case kSettingShowIdentifier: return b->c_show_type_identifier;
+        case kSettingShowKeys: return b->c_show_keys;
+        default: return 0;
+        }
+    };
+    const bool code = b->isCode();
+    for (NSButton* box : checkboxes_) {
+        const SInt32 setting = static_cast<SInt32>(box->tag());
+        box->setState(value(setting) ? NSControlStateValueOn : NSControlStateValueOff);
+        const bool codeOnly = setting == kSettingLeadTime || setting == kSettingLagTime || setting == kSettingReactivateLag ||
+                              setting == kSettingBlockUnlessLastDown || setting == kSettingBlockAll ||
+                              setting == kSettingPopulate || setting == kSettingLiveTranscription;
+        box->setEnabled(!codeOnly || (code && (setting != kSettingReactivateLag || b->c_lag_time_ON)));
+        if (setting == kSettingShowKeys)
+            box->setEnabled(b->c_object_type != kInactiveButtonType);
+    }
+    for (NSButton* radio : radios_)
+        radio->setState(radio->tag() == b->c_object_type ? NSControlStateValueOn : NSControlStateValueOff);
+    const auto selectSize = [](NSPopUpButton* menu, SInt32 size) {
+        menu->selectItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(size))).get());
+    };
+    selectSize(nameSize_, b->c_font_size);
+    selectSize(outputSize_, b->c_display_output_font_size);
+    lead_->setHidden(!(code && b->c_own_lead_time_ON));
+    leadSecs_->setHidden(!(code && b->c_own_lead_time_ON));
+    lag_->setHidden(!(code && b->c_lag_time_ON));
+    lagSecs_->setHidden(!(code && b->c_lag_time_ON));
+    if (lead_ != dynamic_cast<EditorField*>(panel_->firstResponder()))
+        lead_->show(CODE_BUTTON_EDITOR__Seconds_Text(b->c_lead_time_secs));
+    if (lag_ != dynamic_cast<EditorField*>(panel_->firstResponder()))
+        lag_->show(CODE_BUTTON_EDITOR__Seconds_Text(b->c_lag_time_secs));
+    activationMenu_->setEnabled(b->c_object_type != kInactiveButtonType);
+    fillLinkMenu(exclusiveMenu_, "Exclusive link", model_->linkMenu(true));
+    fillLinkMenu(activationMenu_, "Activation link", model_->linkMenu(false));
+    content_->setNeedsDisplay(true);
+}
+
+bool CodeButtonEditorWindow::tryToPerform_with(CFStringRef action, NSObject* sender)
+{
+    auto* control = dynamic_cast<NSControl*>(sender);
+    if (!control || !model_)
+        return false;
+    if (!model_->button()) {
+        Msg_cf(KQTranslate(CFSTR("Could not find a linked button."), nullptr));
+        return true;
+    }
+    const SInt32 tag = static_cast<SInt32>(control->tag());
+    refreshing_ = true;
+    if (CFEqual(action, CFSTR("setting:")))
+        model_->setSetting(tag, dynamic_cast<NSButton*>(control)->state() == NSControlStateValueOn ? 1 : 0);
+    else if (CFEqual(action, CFSTR("type:")))
+        model_->changeType(tag);
+    else if (CFEqual(action, CFSTR("size:"))) {
+        const SInt32 index = static_cast<SInt32>(dynamic_cast<NSPopUpButton*>(control)->indexOfSelectedItem());
+        if (index >= 0)
+            model_->setSetting(tag, CODE_BUTTON_EDITOR__Font_Sizes()[static_cast<size_t>(index)]);
+    } else if (CFEqual(action, CFSTR("link:"))) {
+        const bool exclusive = tag == 1;
+        const SInt32 index = static_cast<SInt32>(dynamic_cast<NSPopUpButton*>(control)->indexOfSelectedItem());
+        const auto items = model_->linkMenu(exclusive);
+        if (index >= 1 && index <= static_cast<SInt32>(items.size()) && items[static_cast<size_t>(index - 1)].enabled)
+            model_->Handle_Menu_Selection(exclusive, index + 1);
+    } else if (CFEqual(action, CFSTR("nudge:")))
+        model_->stepName(tag, (GetCurrentKeyModifiers() & optionKey) != 0);
+    else if (CFEqual(action, CFSTR("more:")))
+        model_->moreNames();
+    else if (CFEqual(action, CFSTR("fewer:")))
+        model_->fewerNames();
+    else if (CFEqual(action, CFSTR("ok:")) || CFEqual(action, CFSTR("cancel:"))) {
+        refreshing_ = false;
+        close(CFEqual(action, CFSTR("cancel:")));
+        return true;
+    } else {
+        refreshing_ = false;
+        return false;
+    }
+    refreshing_ = false;
+    update();
+    return true;
+}
+
+void EditorContent::drawRect(NSRect)
+{
+    NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
+    CGContextRef context = graphics ? graphics->CGContext() : nullptr;
+    if (!context || !owner_.model_)
+        return;
+    const RGBColor& back = owner_.model_->colour;
+    CGContextSetRGBFillColor(context, share(back.red), share(back.green), share(back.blue), 1);
+    CGContextFillRect(context, bounds());
+    const Click_Object_class__* b = owner_.model_->button();
+    // The image reference: the button at its size, squeezed along an axis where it does not fit.
+    const CGRect reference = viewRect(kImageReference);
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, reference);
+    CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, CGRectInset(reference, 0.5, 0.5));
+    if (b) {
+        const CGRect space = CGRectInset(reference, 2, 2);
+        const CGFloat w = std::min<CGFloat>(b->c_rect.right - b->c_rect.left, space.size.width);
+        const CGFloat h = std::min<CGFloat>(b->c_rect.bottom - b->c_rect.top, space.size.height);
+        Click_Object_class__ shown;
+        shown.c_overlay_colour = b->c_overlay_colour;
+        shown.c_old_button_flags = b->c_old_button_flags;
+        shown.c_object_type = b->c_object_type;
+        shown.c_framed = b->c_framed;
+        shown.c_name_visible = 0;
+        CODE_INPUT__Draw_Button(context, shown,
+                                CGRectMake(space.origin.x + (space.size.width - w) / 2, space.origin.y + (space.size.height - h) / 2, w, h));
+        const std::string layer = CFStringToUTF8(KQTranslate(CFSTR("Layer"), nullptr)) + ":  " +
+                                  std::to_string(Get_Seen_Object_Layer(owner_.model_->codeWindow()->c_window, b));
+        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
+        CGContextShowTextAtPoint(context, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(layer)).get(),
+                                 CGTextStyle{.fontSize = 10}, CGPointMake(5, kHeight - 105));
+    }
+    for (SInt32 which = 0; which < 3; ++which) {
+        const CGRect swatch = viewRect(swatchRect(which));
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+        CGContextStrokeRect(context, CGRectInset(swatch, 0.5, 0.5));
+        if (b) {
+            const RGBColor& c = which == 0 ? b->c_overlay_colour : which == 1 ? b->c_name_colour : b->c_keys_colour;
+            CGContextSetRGBFillColor(context, share(c.red), share(c.green), share(c.blue), 1);
+            CGContextFillRect(context, CGRectInset(swatch, 1, 1));
+        }
+    }
+    drawHotkeyBox(context, b);
+}
+
+Rect EditorContent::swatchRect(SInt32 which)
+{
+    switch (which) {
+    case 0: return kButtonSwatch;
+    case 1: return {112, 22, 127, 37};                                          // left of "Show name"
+    default: return {SInt16(kHeight - 73), 360, SInt16(kHeight - 58), 375};    // left of "Show keys"
+    }
+}
+
+void EditorContent::drawHotkeyBox(CGContextRef context, const Click_Object_class__* b) const
+{
+    const CGRect box = viewRect(hotkeyBoxRect());
+    const bool waiting = owner_.model_->c_waiting_for_keys != 0;
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, box);
+    CGContextSetLineWidth(context, waiting ? 2 : 1);
+    if (waiting)
+        CGContextSetRGBStrokeColor(context, 0, 0, 1, 1);
+    else
+        CGContextSetRGBStrokeColor(context, share(40000), share(40000), share(40000), 1);
+    CGContextStrokeRect(context, waiting ? CGRectInset(box, -2, -2) : CGRectInset(box, 0.5, 0.5));
+    const CGTextStyle style{.fontSize = 11};
+    std::string text;
+    if (waiting) {
+        text = CFStringToUTF8(KQTranslate(CFSTR("PRESS KEYS"), nullptr)) + "     " +
+               CFStringToUTF8(KQTranslate(CFSTR("(esc key to exit)"), nullptr));
+        CGContextSetRGBFillColor(context, 0.8, 0, 0, 1);
+    } else if (b && b->c_key_code >= 0) {
+        text = CFStringToUTF8(CODE_INPUT__Hotkey_Text(*b).get());
+        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
+    } else {
+        text = CFStringToUTF8(KQTranslate(CFSTR("No keys assigned"), nullptr));
+        CGContextSetRGBFillColor(context, share(40000), share(40000), share(40000), 1);
+    }
+    const auto shown = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    const CGFloat width = CGTextMeasure(shown.get(), style).width;
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, box);
+    CGContextShowTextAtPoint(context, shown.get(), style,
+                             CGPointMake(std::max(box.origin.x + 5, box.origin.x + (box.size.width - width) / 2), box.origin.y + 5));
+    CGContextRestoreGState(context);
+}
+
+void EditorContent::mouseDown(const NSEvent* event)
+{
+    Floating_CLICK_OBJECT_Editor_Window_Class__* model = owner_.model_.get();
+    if (!model)
+        return;
+    if (model->c_waiting_for_keys) {   // a click ends the wait and leaves the hot key
+        model->c_waiting_for_keys = 0;
+        setNeedsDisplay(true);
+        return;
+    }
+    Click_Object_class__* b = model->button();
+    if (!b) {
+        Msg_cf(KQTranslate(CFSTR("Could not find a linked button."), nullptr));
+        return;
+    }
+    const Point point = topDownPoint(event);
+    const bool applyToAll = (event->modifierFlags() & NSEventModifierFlagControl) != 0;
+    for (SInt32 which = 0; which < 3; ++which) {
+        if (!inside(swatchRect(which), point))
+            continue;
+        if (applyToAll) {
+            static constexpr std::array<SInt32, 3> kSettings{kSettingButtonColour, kSettingNameColour, kSettingKeysColour};
+            if (Msg_cf(kMsgKindYesNo, KQTranslate(CFSTR("Apply to selected buttons"), nullptr)) == 1)
+                model->Change_All_Selected_Objects_To(kSettings[static_cast<size_t>(which)]);
+            return;
+        }
+        const RGBColor& colour = which == 0 ? b->c_overlay_colour : which == 1 ? b->c_name_colour : b->c_keys_colour;
+        Point anchor{};
+        GetGlobalMouse(&anchor);
+        pen_ = std::make_unique<New_Drawing_Pen_class>(kColourColumns, kColourRows, kColourBox, colour, anchor);
+        pen_->Draw_Colours_and_Boxes();
+        penColour_ = which;
+        return;
+    }
+    if (inside(hotkeyBoxRect(), point) && b->c_object_type != kInactiveButtonType) {
+        if (Code_Input_class__* window = model->codeWindow())
+            window->Delete_Hidden_Objects();
+        model->c_waiting_for_keys = 1;
+        window()->makeFirstResponder(this);
+        setNeedsDisplay(true);
+    }
+}
+
+void EditorContent::mouseDragged(const NSEvent*)
+{
+    if (pen_ && owner_.model_ && pen_->Handle_Mouse_Over_Choose_Color_Box())
+        owner_.model_->setColour(penColour_, pen_->c_Chosen_Colour);
+    setNeedsDisplay(true);
+}
+
+void EditorContent::mouseUp(const NSEvent* event)
+{
+    if (!pen_)
+        return;
+    mouseDragged(event);
+    pen_.reset();
+    setNeedsDisplay(true);
+}
+
+void EditorContent::keyDown(const NSEvent* event)
+{
+    Floating_CLICK_OBJECT_Editor_Window_Class__* model = owner_.model_.get();
+    if (!model || !model->c_waiting_for_keys) {
+        NSView::keyDown(event);
+        return;
+    }
+    CFStringRef characters = event->charactersIgnoringModifiers();
+    const UInt8 character = characters && CFStringGetLength(characters) > 0
+                                ? static_cast<UInt8>(CFStringGetCharacterAtIndex(characters, 0) & 0xFF)
+                                : 0;
+    model->c_waiting_for_keys = 0;
+    model->assignHotkey(character, event->keyCode(), classicModifiers(event->modifierFlags()), [](SInt32 other) {
+        CodeButtonEditorWindow* open = g_open;
+        Code_Input_class__* window = open ? open->model().codeWindow() : nullptr;
+        const Click_Object_class__* holder = window ? window->button(other) : nullptr;
+        const Click_Object_class__* edited = open ? open->model().button() : nullptr;
+        if (!holder || !edited)
+            return false;
+        std::string text = CFStringToUTF8(KQTranslate(
+            CFSTR("The keys '**1**' are already used for '**2**'.  Do you wish to reassign these keys to '**3**'."), nullptr));
+        const auto put = [&text](const char* mark, const std::string& by) {
+            if (const auto at = text.find(mark); at != std::string::npos)
+                text.replace(at, 5, by);
+        };
+        put("**1**", CFStringToUTF8(CODE_INPUT__Hotkey_Text(*holder).get()));
+        put("**2**", CFStringToUTF8(holder->primaryName()));
+        put("**3**", CFStringToUTF8(edited->primaryName()));
+        return Msg_cf(kMsgKindYesNo, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get()) == 1;
+    });
+    owner_.update();
+}
+
+}  // namespace
+
+WindowRef CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(WindowRef codeWindow,
+                                                                                                 SInt32 number)
+{
+    if (number == 0 || g_CAPTURING || !Get_Ptr_to_Code_Input_object(codeWindow, number))
+        return nullptr;
+    if (g_open) {
+        if (g_open->model().codeWindow() && g_open->model().codeWindow()->c_window == codeWindow) {
+            if (g_open->model().button())
+                g_open->switchTo(number);
+            return nullptr;
+        }
+        g_open->close(false);
+    }
+    auto* editor = new CodeButtonEditorWindow(codeWindow, number);
+    return editor->panel()->windowRef_();
+}
+
+Floating_CLICK_OBJECT_Editor_Window_Class__* CODE_BUTTON__EDITOR__Front()
+{
+    return g_open ? &g_open->model() : nullptr;
+}
+
+void CODE_BUTTON__EDITOR__Close(bool cancel)
+{
+    if (g_open)
+        g_open->close(cancel);
+}

@@ -1,0 +1,238 @@
+// The code button editor of legacy code windows: one editor at a time, switching, Cancel restoring
+// every button, settings and type changes, names, apply-to-all, the link menus and the hot key.
+#include "codewindow/legacy/code_button_editor.h"
+#include "codewindow/legacy/code_button_editor_window.h"
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_links.h"
+#include "codewindow/legacy/code_input_window.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/cf.h"
+#include "platform/toolbox/events.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CFRef<CFStringRef> text(const char* utf8) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8)); }
+
+class CodeButtonEditor : public ::testing::Test {
+protected:
+    CodeButtonEditor()
+    {
+        window = Create_New_Code_Input_Window(true);
+        window->c_coding_mode = kCodingModeEdit;
+        for (const char* name : {"Pass", "Shot", "Left", "Right"}) {
+            const SInt32 n = window->Add_New_Code_Object();
+            window->button(n)->setPrimaryName(text(name).get());
+            window->button(n)->c_rect = {0, 0, 20, 40};
+        }
+        window->button(3)->c_object_type = kLabelButtonType;
+        window->button(4)->c_object_type = kLabelButtonType;
+    }
+    ~CodeButtonEditor() override
+    {
+        CODE_BUTTON__EDITOR__Close(false);
+        window->c_window_modified = 0;
+        NSWindow::fromWindowRef(window->c_window)->close();
+    }
+    std::string name(SInt32 n) const { return CFStringToUTF8(window->button(n)->primaryName()); }
+    std::vector<std::string> alerts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : testsupport::scriptedPrompts().shown())
+            texts.push_back(shown.alert.messageText);
+        return texts;
+    }
+
+    NSAutoreleasePool pool_;
+    Code_Input_class__* window = nullptr;
+};
+
+TEST_F(CodeButtonEditor, OneEditorSwitchesBetweenButtonsOfItsWindow)
+{
+    ASSERT_NE(CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window->c_window, 1), nullptr);
+    Floating_CLICK_OBJECT_Editor_Window_Class__* editor = CODE_BUTTON__EDITOR__Front();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->variation, FLOATING_DIALOG_CODE_BUTTON_EDITOR);
+    EXPECT_EQ(window->button(1)->c_focus_hilite, 1);
+    EXPECT_EQ(CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window->c_window, 2), nullptr)
+        << "a switch makes no new window";
+    EXPECT_EQ(CODE_BUTTON__EDITOR__Front(), editor);
+    EXPECT_EQ(editor->buttonNumber(), 2);
+    EXPECT_EQ(window->button(1)->c_focus_hilite, 0);
+    EXPECT_EQ(window->button(2)->c_focus_hilite, 1);
+    EXPECT_EQ(CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window->c_window, 0), nullptr);
+    EXPECT_EQ(editor->Switch_Object_Focus_in_CLICK_OBJECT_EDITOR(2, 9), -1);
+    CODE_BUTTON__EDITOR__Close(false);
+    EXPECT_EQ(CODE_BUTTON__EDITOR__Front(), nullptr);
+    EXPECT_EQ(window->button(2)->c_focus_hilite, 0) << "closing clears the focus marks";
+}
+
+TEST_F(CodeButtonEditor, CancelRestoresEveryButtonSinceTheLastSwitchButNotTheSecondName)
+{
+    Floating_CLICK_OBJECT_Editor_Window_Class__ editor(window->c_window, 1);
+    window->button(2)->c_selection_State = 1;
+    editor.setName(0, CFSTR("Long pass"));
+    editor.setName(1, CFSTR("Second"));
+    editor.setColour(0, {1, 2, 3});
+    editor.Change_All_Selected_Objects_To(kSettingButtonColour, true);
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(2), 1);
+    editor.setSetting(kSettingFrame, 1);
+    EXPECT_EQ(window->button(2)->c_overlay_colour.red, 1) << "apply-to-all reaches the selected button";
+    EXPECT_EQ(editor.BackUP_or_Undo_with_CANCEL___Button_Info(2), 0);
+    EXPECT_EQ(name(1), "Pass");
+    EXPECT_EQ(window->button(1)->c_framed, 0);
+    EXPECT_EQ(window->button(2)->c_overlay_colour.red, 10000);
+    EXPECT_TRUE(window->button(2)->c_ACTIVATE__Buttons_List.empty()) << "links of other buttons come back too";
+    EXPECT_EQ(CFStringToUTF8(window->button(1)->c_alternate_names[1].c_BuGr_Name_cf.get()), "Second");
+    EXPECT_EQ(editor.BackUP_or_Undo_with_CANCEL___Button_Info(0), -1);
+}
+
+TEST_F(CodeButtonEditor, ATypeChangeSurvivesCancelAndAnInactiveTitleNeedsNoLinks)
+{
+    Floating_CLICK_OBJECT_Editor_Window_Class__ editor(window->c_window, 1);
+    EXPECT_TRUE(editor.changeType(kLabelButtonType));
+    editor.BackUP_or_Undo_with_CANCEL___Button_Info(2);
+    EXPECT_EQ(window->button(1)->c_object_type, kLabelButtonType) << "the type change memorised every button again";
+
+    struct Case {
+        const char* what;
+        void (*link)(Code_Input_class__&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"own activation link", [](Code_Input_class__& w) { Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(w.button(1), 2); },
+         "Please remove all activation links."},
+        {"exclusive link",
+         [](Code_Input_class__& w) {
+             Add_CONNECTED_button_class_to_LINKED_BUTTON_LIST(w.button(1), 2);
+             Add_CONNECTED_button_class_to_LINKED_BUTTON_LIST(w.button(2), 1);
+         },
+         "Please remove all exclusive links."},
+        {"activated by another", [](Code_Input_class__& w) { Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(w.button(2), 1); },
+         "Button 'Shot' is actively linked to this button.  Please remove this link."},
+    };
+    for (const Case& c : cases) {
+        for (SInt32 i = 1; i <= window->Nu_Objects(); ++i) {
+            window->button(i)->c_ACTIVATE__Buttons_List.clear();
+            window->button(i)->c_EXCLUSIVE_LINK__Buttons_List.clear();
+        }
+        testsupport::scriptedPrompts().reset();
+        testsupport::scriptedPrompts().queueAnswer(1);
+        c.link(*window);
+        EXPECT_FALSE(editor.changeType(kInactiveButtonType)) << c.what;
+        EXPECT_EQ(window->button(1)->c_object_type, kLabelButtonType) << c.what;
+        ASSERT_EQ(alerts().size(), 1u) << c.what;
+        EXPECT_EQ(alerts()[0], c.message);
+    }
+    window->button(2)->c_ACTIVATE__Buttons_List.clear();
+    EXPECT_TRUE(editor.changeType(kInactiveButtonType));
+    EXPECT_EQ(window->button(1)->c_object_type, kInactiveButtonType);
+}
+
+TEST_F(CodeButtonEditor, SettingsNamesAndNameOffsets)
+{
+    Floating_CLICK_OBJECT_Editor_Window_Class__ editor(window->c_window, 3);
+    editor.setSetting(kSettingBlockAll, 1);
+    editor.setSetting(kSettingBlockUnlessLastDown, 1);
+    EXPECT_EQ(window->button(3)->c_BLOCK_ALL_LABELS_ON, 0) << "the two blocks exclude each other";
+    editor.setSetting(kSettingBlockUnlessLastDown, 0);
+    EXPECT_EQ(window->button(3)->c_BLOCK_ALL_LABELS_ON, 0) << "turning one off leaves the other";
+    editor.moreNames();
+    editor.moreNames();
+    EXPECT_EQ(window->button(3)->c_nu_names_in_use, 2) << "one active label group: two names at most";
+    editor.fewerNames();
+    editor.fewerNames();
+    EXPECT_EQ(window->button(3)->c_nu_names_in_use, 1);
+    editor.stepName(2, true);
+    editor.stepName(4, false);
+    EXPECT_EQ(window->button(3)->c_name_X_offset, 3);
+    EXPECT_EQ(window->button(3)->c_name_Y_offset, 1);
+    window->button(3)->c_wrap_text = 1;
+    editor.stepName(1, false);
+    EXPECT_EQ(window->button(3)->c_name_X_offset, 3) << "no sideways steps while the text wraps";
+    editor.stepName(5, false);
+    EXPECT_EQ(window->button(3)->c_name_Y_offset, 0);
+    editor.setLeadText(CFSTR("2,5"));
+    EXPECT_DOUBLE_EQ(window->button(3)->c_lead_time_secs, 2.5);
+    EXPECT_FALSE(editor.Change_All_Selected_Objects_To(kSettingShowName, true)) << "no other button selected";
+}
+
+TEST(CodeButtonEditorFields, SecondsAndNameFieldsTakeTheirKeys)
+{
+    struct Case {
+        EditorFieldKind field;
+        std::string text;
+        UInt8 key;
+        bool taken;
+    };
+    const Case cases[] = {
+        {EditorFieldKind::seconds, "12.55", '1', false}, {EditorFieldKind::seconds, "12.5", '5', true},
+        {EditorFieldKind::seconds, "1.2", '.', false},   {EditorFieldKind::seconds, "1", 'a', false},
+        {EditorFieldKind::seconds, "12.55", 8, true},    {EditorFieldKind::name, std::string(200, 'a'), 'b', true},
+        {EditorFieldKind::name, std::string(201, 'a'), 'b', false}, {EditorFieldKind::other, "", 'a', false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CODE_BUTTON_EDITOR__Takes_Key(c.field, c.text, c.key), c.taken) << c.text << " + " << int(c.key);
+    EXPECT_EQ(CODE_BUTTON_EDITOR__Seconds_Text(2.0), "2");
+    EXPECT_EQ(CODE_BUTTON_EDITOR__Seconds_Text(1.25), "1.25");
+    EXPECT_EQ(CODE_BUTTON_EDITOR__Seconds_Text(0.1004), "0.1");
+    EXPECT_EQ(CODE_BUTTON_EDITOR__Font_Sizes().size(), 30u);
+}
+
+TEST_F(CodeButtonEditor, LinkMenusListEveryButtonSortedAndToggleLinks)
+{
+    window->button(1)->setPrimaryName(CFSTR("b"));
+    window->button(2)->setPrimaryName(CFSTR("B"));
+    window->button(3)->setPrimaryName(CFSTR("A"));
+    window->button(4)->c_object_type = kInactiveButtonType;
+    Floating_CLICK_OBJECT_Editor_Window_Class__ editor(window->c_window, 1);
+    auto items = editor.linkMenu(true);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].number, 3);
+    EXPECT_EQ(items[1].number, 2) << "equal names ignoring case: the later one is taken by the selection sort";
+    EXPECT_EQ(items[2].number, 1);
+    EXPECT_FALSE(items[2].enabled) << "the edited button is listed disabled";
+    EXPECT_FALSE(items[3].enabled) << "inactive buttons are listed disabled";
+    editor.Handle_Menu_Selection(true, 2 + 1);   // "B", button 2
+    ASSERT_EQ(window->button(1)->c_EXCLUSIVE_LINK__Buttons_List.size(), 1u);
+    EXPECT_EQ(window->button(2)->c_EXCLUSIVE_LINK__Buttons_List.size(), 1u) << "exclusive links are kept both ways";
+    EXPECT_TRUE(editor.linkMenu(true)[1].marked);
+    editor.Handle_Menu_Selection(true, 2 + 1);
+    EXPECT_TRUE(window->button(1)->c_EXCLUSIVE_LINK__Buttons_List.empty());
+    editor.Handle_Menu_Selection(false, 2);   // "A", button 3
+    EXPECT_EQ(window->button(1)->c_ACTIVATE__Buttons_List.size(), 1u);
+    EXPECT_TRUE(window->button(3)->c_ACTIVATE__Buttons_List.empty()) << "activation links only in the edited button";
+    editor.Handle_Menu_Selection(false, 1);
+    EXPECT_EQ(window->button(1)->c_ACTIVATE__Buttons_List.size(), 1u) << "the title item does nothing";
+}
+
+TEST_F(CodeButtonEditor, HotKeysAreAssignedClearedRefusedOrMovedAfterAYes)
+{
+    Floating_CLICK_OBJECT_Editor_Window_Class__ editor(window->c_window, 1);
+    constexpr UInt16 kA = 0, kE = 14;
+    EXPECT_EQ(editor.assignHotkey('a', kA, shiftKey, nullptr), HotkeyOutcome::assigned);
+    EXPECT_EQ(window->button(1)->c_key_code, kA);
+    EXPECT_EQ(window->button(1)->c_key_shift, 1);
+    EXPECT_EQ(editor.assignHotkey(27, 53, 0, nullptr), HotkeyOutcome::unchanged) << "Escape";
+    EXPECT_EQ(window->button(1)->c_key_code, kA);
+    testsupport::scriptedPrompts().queueAnswer(1);
+    EXPECT_EQ(editor.assignHotkey('e', kE, cmdKey, nullptr), HotkeyOutcome::reserved);
+    EXPECT_EQ(window->button(1)->c_key_code, kA);
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(editor.assignHotkey(8, 51, 0, nullptr), HotkeyOutcome::cleared) << "Delete";
+    EXPECT_EQ(window->button(1)->c_key_code, -1);
+
+    window->Assign_Key_Strokes_to_Click_Object(2, false, false, false, false, 'a', kA);
+    EXPECT_EQ(editor.assignHotkey('a', kA, 0, [](SInt32) { return false; }), HotkeyOutcome::declined);
+    EXPECT_EQ(window->button(2)->c_key_code, kA);
+    EXPECT_EQ(editor.assignHotkey('a', kA, 0, [](SInt32 other) { return other == 2; }), HotkeyOutcome::assigned);
+    EXPECT_EQ(window->button(2)->c_key_code, -1) << "the keys move to the edited button";
+    EXPECT_EQ(window->button(1)->c_key_code, kA);
+}
+
+}  // namespace
