@@ -176,8 +176,7 @@ public:
     {
         WINDOW_LIST_PRV__Remove_Window(closing);
         closing->setDelegate(nullptr);
-        CFRetain(closing);
-        CFAutorelease(closing);
+        CFAutorelease(closing);   // the panel's own reference, once the close under way has finished
         model_.reset();
         if (g_open == this)
             g_open = nullptr;
