@@ -1,5 +1,6 @@
 #include "ui/floating_dialog.h"
 
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "ui/window_registry.h"
 
@@ -34,4 +35,17 @@ void Floating_Dialog_Window_Will_Close(Floating_Dialog_Class* dialog, NSWindowCo
     controller->setWindow(nullptr);
     dialog->window = nullptr;
     CFAutorelease(controller);
+}
+
+void Floating_Dialog_Register_Closing()
+{
+    WINDOW__Set_Type_Closer(FLOATING_DIALOG_WINDOW, [](WindowRef window) -> SInt32 {
+        NSWindow* shown = NSWindow::fromWindowRef(window);
+        auto* controller = dynamic_cast<NSWindowController*>(
+            static_cast<Floating_Dialog_Class*>(Object_Ptr(window, FLOATING_DIALOG_WINDOW)));
+        if (!shown || !controller || NSWindowController::controllerOfWindow(shown) != controller)
+            return -1;
+        controller->close();
+        return 1;
+    });
 }

@@ -6,7 +6,6 @@
 #include "timeline/documents/file_openers.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
-#include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_window.h"
@@ -51,7 +50,6 @@ void observeInstanceLabelChanges()
 void registerTimelineHooks()
 {
     registerTimelineWindowClosing();
-    registerInstanceAdjustmentsClosing();
     registerTimelineWindowKinds();
     registerTimelineWindowState();
     registerTimelineDocumentOpeners();

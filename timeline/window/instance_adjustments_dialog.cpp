@@ -251,14 +251,3 @@ SInt32 Create_Instance_adjustments_Dialog()
     dialog->start_field->selectText(nullptr);
     return 0;
 }
-
-void registerInstanceAdjustmentsClosing()
-{
-    WINDOW__Set_Type_Closer(FLOATING_DIALOG_WINDOW, [](WindowRef window) -> SInt32 {
-        Floating_Dialog_INSTANCE_ADJUSTMENTS__* dialog = Floating_Dialog_INSTANCE_ADJUSTMENTS__::open();
-        if (!dialog || dialog->Floating_Dialog_Class::window != window)
-            return -1;
-        dialog->close();
-        return 0;
-    });
-}
