@@ -110,12 +110,16 @@ TEST_F(MouseHandling, ClicksInCocoaWindowsAreThePlatformsAndPartsAreFoundByPosit
 
 TEST_F(MouseHandling, AClickBringsItsWindowForwardFirstUnlessTheSorterKeepsTheUser)
 {
-    const Rect otherBounds{220, 500, 420, 800};
-    WindowRef other = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &otherBounds, &other);
-    ShowWindow(other);
-    SelectWindow(other);
-    WINDOW_LIST_PRV__Add_Window(other, TIMELINE_WINDOW, nullptr, TIMELINE_WINDOW);
+    // A shown window in front, registered as the type.
+    const auto selected = [](Rect bounds, SInt32 baseType, SInt32 type) {
+        WindowRef made = nullptr;
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made);
+        ShowWindow(made);
+        SelectWindow(made);
+        WINDOW_LIST_PRV__Add_Window(made, baseType, nullptr, type);
+        return made;
+    };
+    WindowRef other = selected({220, 500, 420, 800}, TIMELINE_WINDOW, TIMELINE_WINDOW);
     ASSERT_TRUE(inFront(NSWindow::orderedWindows(), other, carbon_));
     const Point inCarbon{300, 250};
 
@@ -125,12 +129,7 @@ TEST_F(MouseHandling, AClickBringsItsWindowForwardFirstUnlessTheSorterKeepsTheUs
     EXPECT_EQ(Do_click_in_any_window(carbon_, inCarbon), 1) << "already in front: the click goes straight on";
     EXPECT_EQ(clicked_.size(), 2u);
 
-    const Rect sorterBounds{240, 900, 440, 1100};
-    WindowRef sorter = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &sorterBounds, &sorter);
-    ShowWindow(sorter);
-    SelectWindow(sorter);
-    WINDOW_LIST_PRV__Add_Window(sorter, BASE_CLASS_WINDOW, nullptr, INSTANCE_SEQUENCER_WINDOW);
+    WindowRef sorter = selected({240, 900, 440, 1100}, BASE_CLASS_WINDOW, INSTANCE_SEQUENCER_WINDOW);
     EXPECT_EQ(Do_click_in_any_window(carbon_, inCarbon), 0) << "the sorter keeps the user until it is closed";
     EXPECT_EQ(Do_click_in_any_window(nullptr, inCarbon), 0);
     EXPECT_EQ(clicked_.size(), 2u);
