@@ -12,6 +12,7 @@
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_closing.h"
 #include "timeline/window/window_kinds.h"
+#include "timeline/window/window_miniaturising.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -56,5 +57,6 @@ void registerTimelineHooks()
     TIMELINE_WINDOW__observe_timeline_changes();
     observeRedrawRequests();
     observeInstanceLabelChanges();
+    registerTimelineMiniaturising();
     timeline::registerLabelUndo();
 }
