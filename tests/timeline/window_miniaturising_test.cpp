@@ -18,18 +18,23 @@ TEST_F(ShownTimelineTest, MinimisingHidesTheLineAndTheMovieWindowUntilTheTimelin
     movie->orderFront();
     NSWindow* line = timeline_->c_LINE_CURSOR__ns_Window;
     ASSERT_NE(line, nullptr);
+    timeline_->PLAY_HEAD__Position_Timeline_Cursor_window(200);
+    ASSERT_TRUE(line->isVisible());
     QWidget* shown = platform::hostWidgetOf(host_);
     ASSERT_NE(shown, nullptr);
 
     shown->showMinimized();
     QApplication::processEvents();
     EXPECT_TRUE(host_->isMiniaturized());
-    EXPECT_EQ(line->alphaValue(), 0);
+    EXPECT_FALSE(line->isVisible());
     EXPECT_FALSE(movie->isVisible());
+    timeline_->PLAY_HEAD__Position_Timeline_Cursor_window(250);
+    EXPECT_FALSE(line->isVisible()) << "the play-head keeps its line away while the window is minimised";
 
     shown->showNormal();
     QApplication::processEvents();
     EXPECT_FALSE(host_->isMiniaturized());
     EXPECT_EQ(line->alphaValue(), 1);
+    EXPECT_TRUE(line->isVisible());
     EXPECT_TRUE(movie->isVisible());
 }

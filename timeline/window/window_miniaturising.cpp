@@ -24,10 +24,13 @@ NSWindow* liveMovieWindow(const Time_Line__& timeline)
     return source && NSWindow::isLive(source->ns_window) ? source->ns_window : nullptr;
 }
 
-void setPlayHeadLineAlpha(const Time_Line__& timeline, CGFloat alpha)
+// The line is made transparent and, where the window system draws no transparency, taken away.
+void hidePlayHeadLine(const Time_Line__& timeline)
 {
-    if (timeline.c_LINE_CURSOR__ns_Window)
-        timeline.c_LINE_CURSOR__ns_Window->setAlphaValue(alpha);
+    if (NSWindow* line = timeline.c_LINE_CURSOR__ns_Window) {
+        line->setAlphaValue(0);
+        line->orderOut();
+    }
 }
 
 }  // namespace
@@ -41,7 +44,7 @@ void Host_Window_Did_Miniaturize(NSWindow* window)
     Time_Line__* timeline = timelineOfHost(window);
     if (!timeline)
         return;
-    setPlayHeadLineAlpha(*timeline, 0);
+    hidePlayHeadLine(*timeline);
     if (NSWindow* movie = liveMovieWindow(*timeline); movie && !movie->isMiniaturized()) {
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, 0, 0);
         movie->orderOut();
@@ -61,7 +64,10 @@ void Host_Window_Did_Deminiaturize(NSWindow* window)
         movie->orderFront();
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, 1, 0);
     }
-    setPlayHeadLineAlpha(*timeline, 1);
+    if (NSWindow* line = timeline->c_LINE_CURSOR__ns_Window) {
+        line->setAlphaValue(1);
+        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(timeline->c_last_playhead_x);
+    }
 }
 
 void registerTimelineMiniaturising()
