@@ -7,6 +7,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/window_groups.h"
+#include "ui/play_head_line_window.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
