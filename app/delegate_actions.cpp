@@ -4,6 +4,7 @@
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
 #include "app/document_commands.h"
+#include "app/general_preferences_dialog.h"
 #include "app/menu_titles.h"
 #include "app/start_window.h"
 #include "codewindow/code_window_conversion.h"
@@ -105,6 +106,13 @@ void stripDrawingsFromSelectedInstances()
         NSBeep();
 }
 
+// While auto save is on the older format is refused, and the preferences that switch it off open.
+void saveTimelineAsVersion54()
+{
+    if (Save_Timeline_as_version_5_4() == kSavedRefusedWhileAutoSaving)
+        DoMenu_Preferences();
+}
+
 }  // namespace
 
 KQApplicationDelegateActions* KQApplicationDelegateActions::shared()
@@ -155,7 +163,7 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
     else if (name == "convertLegacyCodeWindow:")
         KQConvertFrontLegacyCodeWindow();
     else if (name == "saveTimelineAsVersion54:")
-        Save_Timeline_as_version_5_4();
+        saveTimelineAsVersion54();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "showAboutWindow:")

@@ -14,6 +14,8 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
+#include "timeline/window/window_groups.h"
+#include "ui/command_targets.h"
 
 SInt32 g_EVENT__ignore_mouse_down_events = 0;
 
@@ -60,6 +62,27 @@ bool isCarbonStyle(NSWindow* window)
     return window->carbonClass() != 0 || typeOf(window) == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
 }
 
+// The click in the content of a registered window: ignored while the within-row sorter keeps the
+// user; a window not yet in front of its class comes forward first (a timeline or source movie
+// window with its partner just behind it), then its kind takes the click.
+bool clickInContent(WindowRef window, Point where, bool wasFront)
+{
+    NSWindow* shown = NSWindow::fromWindowRef(window);
+    WindowRef front = FrontNonFloatingWindow();
+    if (!shown || !front || windowType_F(window) == 0)
+        return false;
+    if (windowType_F(front) == INSTANCE_SEQUENCER_WINDOW && front != window)
+        return false;
+    const SInt32 type = typeOf(shown);
+    if (!wasFront) {
+        shown->orderFront();
+        if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
+            Bring_Timeline_Source_Window_Pair_Forward(window);
+        Handle_Event_Click_between_Windows();
+    }
+    return WINDOW__Kind(type).contentClick(window, where, g_TheEvent.modifiers);
+}
+
 }  // namespace
 
 SInt16 EVENT__Window_Part_at(WindowRef window, Point where)
@@ -93,7 +116,7 @@ SInt16 Do_Mouse_Down()
     NSWindow* window = EVENT__window_of_event(g_NSEvent);
     if (!window || !Window_Exists(window))
         return kWindowPartNone;
-    const bool activates = !window->isKeyWindow();
+    const bool wasFront = WINDOW__Front_Visible_of_its_Class(window->windowRef_()) != 0;
     WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(window, 0);
     if (!isCarbonStyle(window) || typeOf(window) == RECORDER_PANEL_WINDOW)
         return kWindowPartNone;
@@ -102,12 +125,15 @@ SInt16 Do_Mouse_Down()
     if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr &&
         g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr != ref)
         return kWindowPartNone;
-    if (activates)
-        Handle_Event_Click_between_Windows();
     const SInt16 part = EVENT__Window_Part_at(ref, g_EventRef->where);
-    if (part != kWindowPartContent || !WINDOW__Kind(typeOf(window)).contentClick(ref, g_TheEvent.where, g_TheEvent.modifiers))
+    if (part != kWindowPartContent || !clickInContent(ref, g_TheEvent.where, wasFront))
         return kWindowPartNone;
     return part;
+}
+
+SInt32 Do_click_in_any_window(WindowRef window, Point where)
+{
+    return clickInContent(window, where, WINDOW__Front_Visible_of_its_Class(window) != 0) ? 1 : 0;
 }
 
 void Handle_Event_Click_between_Windows()

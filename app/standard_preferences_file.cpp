@@ -1,5 +1,6 @@
 #include "app/standard_preferences_file.h"
 
+#include "app/preference_keys.h"
 #include "ui/preference_store.h"
 #include "ui/preferences_folder.h"
 #include "core/flags.h"
@@ -20,11 +21,6 @@ constexpr SInt32 kTab = kFieldTab;
 constexpr SInt32 kCR = kFieldCR;
 const unsigned char kAdjustmentsStart[] = "\x17<Instances Adjustments>";
 
-// Store values of the file: pane and key.
-struct StoreKey {
-    CFStringRef pane;
-    CFStringRef key;
-};
 const StoreKey kAutoSave{CFSTR("Timeline"), CFSTR("auto_save_timeline_data")};
 const StoreKey kAutoPlay{CFSTR("Movies"), CFSTR("auto_play_movies_created")};
 const StoreKey kFullScreen{CFSTR("Movies"), CFSTR("full_screen_movies")};
@@ -36,16 +32,6 @@ const StoreKey kAutoLoad{CFSTR("General"), CFSTR("auto_load_files")};
 const StoreKey kInstanceMovies{CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies")};
 const StoreKey kGroupWindowsWritten{CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2")};
 const StoreKey kGroupWindowsRead{CFSTR("Windows"), CFSTR("Group_timeline_and_movie_windows")};
-
-bool storeBool(const StoreKey& k)
-{
-    return Quillmatch_Preferences::bool_forPane_withKey(k.pane, k.key);
-}
-
-void setStoreBool(const StoreKey& k, bool value)
-{
-    Quillmatch_Preferences::setBool_forPane_withKey_withBool(k.pane, k.key, value);
-}
 
 // The fields of one file in order; every read tells whether the field was read in full. Once a
 // line's rule stops reading, every later read fails.
@@ -118,7 +104,7 @@ public:
         long value = 0;
         if (!integer(value))
             return stop();
-        setStoreBool(k, static_cast<signed char>(value & 0xFF) != 0);
+        storeBool(k, static_cast<signed char>(value & 0xFF) != 0);
         if (!comment() && how == Comment::stops)
             stop();
     }
@@ -142,9 +128,9 @@ public:
             return;
         long value = 0;
         if (read(value)) {
-            setStoreBool(k, static_cast<signed char>(value & 0xFF) != 0);
+            storeBool(k, static_cast<signed char>(value & 0xFF) != 0);
         } else {
-            setStoreBool(k, fallbackValue);
+            storeBool(k, fallbackValue);
             stop();
         }
     }
@@ -258,7 +244,7 @@ void writeValue(FSIORefNum file, double value, SInt32 decimals, const char* comm
 
 void writeOnOff(FSIORefNum file, const StoreKey& k, const char* comment)
 {
-    writeValue(file, storeBool(k) ? 1 : 0, 0, comment);
+    writeValue(file, storedBool(k) ? 1 : 0, 0, comment);
 }
 
 void writeLines(FSIORefNum file)
@@ -301,14 +287,14 @@ void writeLines(FSIORefNum file)
     FS_Write_Num(g_PREFERENCE__Instance_Monitor_NU_Frames, 0, file, kCR);
     FS_Write_Num(g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame, 10, file, kCR);
     FS_Write_Num(g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly, 0, file, kCR);
-    FS_Write_Num(storeBool(kGroupAccess) ? 1 : 0, 0, file, kCR);
-    FS_Write_Num(storeBool(kEveryoneAccess) ? 1 : 0, 0, file, kCR);
-    FS_Write_Num(storeBool(kAutoLoad) ? 1 : 0, 0, file, kCR);
+    FS_Write_Num(storedBool(kGroupAccess) ? 1 : 0, 0, file, kCR);
+    FS_Write_Num(storedBool(kEveryoneAccess) ? 1 : 0, 0, file, kCR);
+    FS_Write_Num(storedBool(kAutoLoad) ? 1 : 0, 0, file, kCR);
     FS_Write_Num(g_PREFERENCE_remember__Clipwright_Type, 0, file, kCR);
     FS_Write_Num(static_cast<double>(Quillmatch_Preferences::long_forPane_withKey(kInstanceMovies.pane, kInstanceMovies.key)),
                  0, file, kCR);
     FS_Write_Num(g_PREFERENCE_options_DISPLAY_MOVIE_TIME_AS_TIMECODE_variation, 0, file, kCR);
-    FS_Write_Num(storeBool(kGroupWindowsWritten) ? 1 : 0, 0, file, kCR);
+    FS_Write_Num(storedBool(kGroupWindowsWritten) ? 1 : 0, 0, file, kCR);
     FS_Write_Num(g_PREFERENCE_Champion_merge_overlapping_instances, 0, file, kCR);
     FS_Write_Num(g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances, 0, file, kCR);
     FS_Write_Str("<Instances Adjustments>", file, kCR);

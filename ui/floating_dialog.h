@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/index_list.h"
+#include "platform/appkit/window.h"
+#include "platform/appkit/window_controller.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
@@ -25,3 +27,35 @@ public:
     RGBColor colour{40000, 40000, 60000};    // content and background colour
     WindowRef window = nullptr;              // set by the creator
 };
+
+// The open dialog of the variation, or null.
+Floating_Dialog_Class* Floating_Dialog_of_Variation(SInt32 variation);
+
+// The dialog takes the panel as its window (held by the controller), registered as window type 4
+// with the dialog as its object, floating, with the delegate told of its closing.
+void Floating_Dialog_Take_Panel(Floating_Dialog_Class* dialog, NSWindowController* controller,
+                                NSWindowDelegate* delegate, NSWindow* panel);
+// Closing a floating dialog window that its own dialog controls (Close window, Close all) closes
+// it as its close box does; other floating dialogs close as before. Set at start-up.
+void Floating_Dialog_Register_Closing();
+// From the delegate's windowWillClose: the registration goes, the window lives until the close
+// under way has finished, and the controller (with the dialog) is released after it.
+void Floating_Dialog_Window_Will_Close(Floating_Dialog_Class* dialog, NSWindowController* controller,
+                                       NSWindow* closing);
+
+// The open dialog of the variation brought to the front (null returned), or a new one whose window
+// is loaded (null when none could be made).
+template <typename Dialog>
+Dialog* Floating_Dialog_Bring_Forward_or_Create(SInt32 variation)
+{
+    if (auto* open = dynamic_cast<Dialog*>(Floating_Dialog_of_Variation(variation))) {
+        static_cast<NSWindowController*>(open)->window()->makeKeyAndOrderFront();
+        return nullptr;
+    }
+    auto* dialog = new Dialog;
+    if (!static_cast<NSWindowController*>(dialog)->window()) {
+        static_cast<NSWindowController*>(dialog)->release();
+        return nullptr;
+    }
+    return dialog;
+}

@@ -2,6 +2,7 @@
 
 #include "core/bytestrings.h"
 #include "core/hooks.h"
+#include "ui/floating_dialog.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"
 
@@ -17,4 +18,5 @@ void registerUiHooks()
             Copy_(g_Msg_REPLACE_1, insert1);
         return Msg(text);
     };
+    Floating_Dialog_Register_Closing();
 }

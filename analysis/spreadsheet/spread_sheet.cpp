@@ -9,6 +9,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
+#include "ui/accessibility_groups.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
@@ -160,6 +161,7 @@ bool SPREAD_SHEET_class__::Initialise(const Rect& bounds, SInt32 window_type, SI
     }
     host->setDelegate(this);
     host->setNextResponder(&wheel_);
+    KQSpreadSheetAccessibilityWindow_Show_Movie_Button(host);
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, window_type);
     // A window resized by the user lays out its grid and scroll bars again.
     c_Resize_Observer = NSNotificationCenter::defaultCenter()->addObserver(

@@ -2,6 +2,8 @@
 // (SIGTERM through a self-pipe read by a socket notifier, Ctrl+Q through the event notifier).
 #include "platform/appkit/application.h"
 
+#include "platform/appkit/accessibility.h"
+
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
@@ -113,7 +115,7 @@ bool isQuitKey(const QEvent* event)
 
 class Application final : public QApplication {
 public:
-    Application() : QApplication(gArgc, gArgv) {}
+    Application() : QApplication(gArgc, gArgv) { platform::installAccessibilityFactory(); }
 
     NSApplication::SendEventHook sendEventHook;
 

@@ -367,7 +367,8 @@ void NSButton::updateWidget_()
     if (auto* triangle = qobject_cast<QToolButton*>(button))
         triangle->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
     else if (!dynamic_cast<ImageButtonWidget*>(button))
-        button->setText(platform::toQString(showsAlternate ? alternateTitle() : title()));
+        // Titles have no mnemonics: an ampersand shows as itself.
+        button->setText(platform::toQString(showsAlternate ? alternateTitle() : title()).replace(u'&', QStringLiteral("&&")));
     if (auto* check = qobject_cast<QCheckBox*>(button))
         check->setCheckState(state_ == NSControlStateValueMixed ? Qt::PartiallyChecked : on ? Qt::Checked : Qt::Unchecked);
     else

@@ -38,6 +38,8 @@
 const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
 const CFStringRef NSWindowDidBecomeKeyNotification = CFSTR("NSWindowDidBecomeKeyNotification");
 const CFStringRef NSWindowDidBecomeMainNotification = CFSTR("NSWindowDidBecomeMainNotification");
+const CFStringRef NSWindowDidMiniaturizeNotification = CFSTR("NSWindowDidMiniaturizeNotification");
+const CFStringRef NSWindowDidDeminiaturizeNotification = CFSTR("NSWindowDidDeminiaturizeNotification");
 
 namespace {
 
@@ -242,6 +244,16 @@ protected:
         if (event->type() == QEvent::WindowActivate && owner_)
             activated();
         return QWidget::event(event);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && owner_) {
+            const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+            if (was != isMinimized())
+                NSNotificationCenter::defaultCenter()->postNotificationName(
+                    was ? NSWindowDidDeminiaturizeNotification : NSWindowDidMiniaturizeNotification, owner_);
+        }
+        QWidget::changeEvent(event);
     }
 
 private:
@@ -1150,6 +1162,11 @@ void NSWindow::adoptHostContentRect(NSRect content)
     // The user or the window manager resized the window: its owner lays out and redraws.
     if (resized)
         NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("NSWindowDidResizeNotification"), this);
+}
+
+bool NSWindow::isMiniaturized() const
+{
+    return host_ && host_->widget && host_->widget->isMinimized();
 }
 
 QWidget* platform::hostWidgetOf(const NSWindow* window)

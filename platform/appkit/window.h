@@ -71,6 +71,10 @@ extern const CFStringRef NSWindowWillCloseNotification;
 // role passes to no window.
 extern const CFStringRef NSWindowDidBecomeKeyNotification;
 extern const CFStringRef NSWindowDidBecomeMainNotification;
+// Posted on the default centre after the user or the window manager has minimised a window, or
+// brought it back; the object is the NSWindow*.
+extern const CFStringRef NSWindowDidMiniaturizeNotification;
+extern const CFStringRef NSWindowDidDeminiaturizeNotification;
 
 // Told before a window closes. Not retained by the window.
 class NSWindowDelegate {
@@ -154,6 +158,8 @@ public:
 
     // Ordering. Subclasses that watch their own ordering override the three calls together.
     bool isVisible() const { return visible_; }
+    // Minimised by the user or the window manager.
+    bool isMiniaturized() const;
     virtual void orderFront();
     virtual void orderOut();
     void makeKeyAndOrderFront();

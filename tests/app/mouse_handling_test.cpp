@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Records the content clicks of its windows.
@@ -22,15 +24,25 @@ public:
     RecordingKind(std::vector<WindowRef>& clicked, Point& where) : clicked_(clicked), where_(where) {}
     bool contentClick(WindowRef window, Point where, UInt16) override
     {
+        orderAtClick = NSWindow::orderedWindows();
         clicked_.push_back(window);
         where_ = where;
         return true;
     }
 
+    std::vector<NSWindow*> orderAtClick;
+
 private:
     std::vector<WindowRef>& clicked_;
     Point& where_;
 };
+
+// Whether a lies in front of b in the order.
+bool inFront(const std::vector<NSWindow*>& order, WindowRef a, WindowRef b)
+{
+    const auto at = [&order](WindowRef w) { return std::find(order.begin(), order.end(), NSWindow::fromWindowRef(w)); };
+    return at(a) < at(b);
+}
 
 class MouseHandling : public testing::Test {
 protected:
@@ -43,7 +55,9 @@ protected:
         ShowWindow(carbon_);
         SelectWindow(carbon_);
         WINDOW_LIST_PRV__Add_Window(carbon_, TIMELINE_WINDOW, nullptr, TIMELINE_WINDOW);
-        kept_ = WINDOW__Register_Kind(TIMELINE_WINDOW, std::make_unique<RecordingKind>(clicked_, where_));
+        auto kind = std::make_unique<RecordingKind>(clicked_, where_);
+        kind_ = kind.get();
+        kept_ = WINDOW__Register_Kind(TIMELINE_WINDOW, std::move(kind));
     }
     void TearDown() override
     {
@@ -58,6 +72,7 @@ protected:
     std::vector<WindowRef> clicked_;
     Point where_{};
     std::unique_ptr<WindowKind> kept_;
+    RecordingKind* kind_ = nullptr;
 };
 
 TEST_F(MouseHandling, IgnoreCountSwallowsTheNextMouseDownsThenContentClicksReachTheWindowKind)
@@ -91,6 +106,39 @@ TEST_F(MouseHandling, ClicksInCocoaWindowsAreThePlatformsAndPartsAreFoundByPosit
     EXPECT_EQ(EVENT__Window_Part_at(carbon_, Point{static_cast<SInt16>(content.top + 5), static_cast<SInt16>(content.left + 5)}),
               kWindowPartContent);
     EXPECT_EQ(EVENT__Window_Part_at(carbon_, Point{static_cast<SInt16>(content.bottom + 50), 0}), kWindowPartNone);
+}
+
+TEST_F(MouseHandling, AClickBringsItsWindowForwardFirstUnlessTheSorterKeepsTheUser)
+{
+    // A shown window in front, registered as the type.
+    const auto selected = [](Rect bounds, SInt32 baseType, SInt32 type) {
+        WindowRef made = nullptr;
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made);
+        ShowWindow(made);
+        SelectWindow(made);
+        WINDOW_LIST_PRV__Add_Window(made, baseType, nullptr, type);
+        return made;
+    };
+    WindowRef other = selected({220, 500, 420, 800}, TIMELINE_WINDOW, TIMELINE_WINDOW);
+    ASSERT_TRUE(inFront(NSWindow::orderedWindows(), other, carbon_));
+    const Point inCarbon{300, 250};
+
+    EXPECT_EQ(Do_click_in_any_window(carbon_, inCarbon), 1);
+    ASSERT_EQ(clicked_.size(), 1u);
+    EXPECT_TRUE(inFront(kind_->orderAtClick, carbon_, other)) << "brought forward before the kind takes the click";
+    EXPECT_EQ(Do_click_in_any_window(carbon_, inCarbon), 1) << "already in front: the click goes straight on";
+    EXPECT_EQ(clicked_.size(), 2u);
+
+    WindowRef sorter = selected({240, 900, 440, 1100}, BASE_CLASS_WINDOW, INSTANCE_SEQUENCER_WINDOW);
+    EXPECT_EQ(Do_click_in_any_window(carbon_, inCarbon), 0) << "the sorter keeps the user until it is closed";
+    EXPECT_EQ(Do_click_in_any_window(nullptr, inCarbon), 0);
+    EXPECT_EQ(clicked_.size(), 2u);
+    EXPECT_TRUE(inFront(NSWindow::orderedWindows(), sorter, carbon_));
+
+    for (WindowRef made : {sorter, other}) {
+        WINDOW_LIST_PRV__Remove_Window(made);
+        DisposeWindow(made);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "timeline/documents/legacy_timeline_writer.h"
 
 #include "app/delegate_actions.h"
+#include "app/general_preferences_dialog.h"
 #include "core/file_paths.h"
 #include "platform/appkit/screen_service.h"
 #include "support/environment.h"
@@ -15,6 +16,7 @@
 #include "timeline/model/labels.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
+#include "ui/front_window_closing.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,10 @@ TEST(LegacyTimelineWriter, SaveAsVersion54WritesTheFrontTimelineInTheOlderLayout
         save();
         EXPECT_EQ(contents(file), before) << "nothing written";
         EXPECT_FALSE(fs::exists(folder / "Match.GZpkg" / "Match.TLcodes.plist"));
+        Floating_Dialog_Class_PREFERENCES_v2* preferences = Floating_Dialog_Class_PREFERENCES_v2::open();
+        ASSERT_NE(preferences, nullptr) << "the preferences that switch auto save off are opened";
+        Close_Front_Window_s();
+        EXPECT_EQ(Floating_Dialog_Class_PREFERENCES_v2::open(), nullptr) << "Close window closes them";
     }
     const ScopedPreference autoSave{CFSTR("Timeline"), CFSTR("auto_save_timeline_data"), false};
     save();

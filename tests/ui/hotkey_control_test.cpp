@@ -115,7 +115,7 @@ public:
 
 constexpr NSEventModifierFlags kOptionCommand = NSEventModifierFlagOption | NSEventModifierFlagCommand;
 
-std::string utf8(CFStringRef text) { return text ? CFStringToUTF8(text) : "(null)"; }
+std::string shownText(CFStringRef text) { return text ? CFStringToUTF8(text) : "(null)"; }
 
 // Grey level (0 to 255) of a content pixel of the window.
 int greyAt(NSWindow* window, SInt16 h, SInt16 v)
@@ -130,7 +130,7 @@ int greyAt(NSWindow* window, SInt16 h, SInt16 v)
 std::string displayed(const NSObject* value)
 {
     auto* hotkey = dynamic_cast<const Hotkey_XB*>(value);
-    return hotkey ? utf8(hotkey->f_displayStringWithStyle(kHotkeyStringStyleSymbols)) : "(none)";
+    return hotkey ? shownText(hotkey->f_displayStringWithStyle(kHotkeyStringStyleSymbols)) : "(none)";
 }
 
 class HotkeyControl : public FakeWindows {
@@ -164,17 +164,17 @@ protected:
 
 TEST_F(HotkeyControl, ClickRecordsTheNextKeyPress)
 {
-    EXPECT_EQ(utf8(control_->cell()->labelString()), "No Hotkey");
+    EXPECT_EQ(shownText(control_->cell()->labelString()), "No Hotkey");
     input_.key(40, 'k', kOptionCommand, NSEventTypeKeyUp);   // releases and modifier changes go by
     input_.key(58, 0, NSEventModifierFlagOption, NSEventTypeFlagsChanged);
     clickAndPress(40, 'k', kOptionCommand);
 
     EXPECT_EQ(displayed(control_->p_hotkey()), "\u2325\u2318K");
-    EXPECT_EQ(utf8(control_->cell()->labelString()), "\u2325\u2318K");
+    EXPECT_EQ(shownText(control_->cell()->labelString()), "\u2325\u2318K");
     EXPECT_EQ(NSWindow_firstResponder(window_), control_);
     EXPECT_FALSE(control_->cell()->isRecording());
     ASSERT_EQ(model_.pushes, 1);
-    EXPECT_EQ(utf8(infoForBinding(control_, CFSTR("p_hotkey"))->keyPath), "selection.hotkey");
+    EXPECT_EQ(shownText(infoForBinding(control_, CFSTR("p_hotkey"))->keyPath), "selection.hotkey");
     EXPECT_EQ(model_.value(), control_->p_hotkey());
 
     // Focused: space records (Escape cancels, the value stays); delete clears.
@@ -208,7 +208,7 @@ TEST_F(HotkeyControl, RefusedHotkeyKeepsTheValueAndShowsTheReason)
     EXPECT_EQ(alerts[0].alert.messageText, "The hotkey is taken by another button.");
 
     control_->setP_hotkey(NSMultipleValuesMarker());
-    EXPECT_EQ(utf8(control_->cell()->labelString()), "Multiple Values");
+    EXPECT_EQ(shownText(control_->cell()->labelString()), "Multiple Values");
     EXPECT_EQ(control_->defaultPlaceholderForMarker_withBinding(NSMultipleValuesMarker(), CFSTR("p_hotkey")),
               NSMultipleValuesMarker());
     EXPECT_EQ(control_->defaultPlaceholderForMarker_withBinding(NSMultipleValuesMarker(), CFSTR("value")), nullptr);

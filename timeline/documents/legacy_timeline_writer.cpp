@@ -570,7 +570,7 @@ SInt32 Save_Timeline_as_version_5_4()
     window->makeKeyAndOrderFront();
     if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data"))) {
         Msg(PSTR("Please turn off auto save in the preferences."));
-        return -1;
+        return kSavedRefusedWhileAutoSaving;
     }
     const CFStringRef urlText = timeline->timeline_file.url_path_cf;
     const auto url = CFRef<CFURLRef>::adopt(urlText ? CFURLCreateWithString(nullptr, urlText, nullptr) : nullptr);

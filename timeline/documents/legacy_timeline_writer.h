@@ -25,6 +25,7 @@ OSErr Save_Time_Line_Window_Data_In_File(Time_Line__& timeline, FSIORefNum file,
 
 // "Save timeline as version 5.4": the front timeline written over its own file in the older layout
 // (version 8), whole or not at all, its type code 'TIM1'. While auto-save is on the user is told
-// "Please turn off auto save in the preferences." and nothing is written; a timeline never saved is
-// told "Save the timeline first.". 0 written, -1 not.
+// "Please turn off auto save in the preferences." and nothing is written (kSavedRefusedWhileAutoSaving);
+// a timeline never saved is told "Save the timeline first.". 0 written, -1 not.
+constexpr SInt32 kSavedRefusedWhileAutoSaving = -2;
 SInt32 Save_Timeline_as_version_5_4();

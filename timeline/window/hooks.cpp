@@ -6,13 +6,13 @@
 #include "timeline/documents/file_openers.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
-#include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_closing.h"
 #include "timeline/window/window_kinds.h"
+#include "timeline/window/window_miniaturising.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -51,12 +51,12 @@ void observeInstanceLabelChanges()
 void registerTimelineHooks()
 {
     registerTimelineWindowClosing();
-    registerInstanceAdjustmentsClosing();
     registerTimelineWindowKinds();
     registerTimelineWindowState();
     registerTimelineDocumentOpeners();
     TIMELINE_WINDOW__observe_timeline_changes();
     observeRedrawRequests();
     observeInstanceLabelChanges();
+    registerTimelineMiniaturising();
     timeline::registerLabelUndo();
 }

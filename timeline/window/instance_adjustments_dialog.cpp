@@ -123,12 +123,7 @@ SInt32 signItem(const NSPopUpButton* menu)
 
 Floating_Dialog_INSTANCE_ADJUSTMENTS__* Floating_Dialog_INSTANCE_ADJUSTMENTS__::open()
 {
-    for (NSWindow* window : NSWindow::windows()) {
-        auto* dialog = static_cast<Floating_Dialog_Class*>(Object_Ptr(window, FLOATING_DIALOG_WINDOW));
-        if (dialog && dialog->variation == FLOATING_DIALOG_INSTANCE_ADJUSTMENTS)
-            return dynamic_cast<Floating_Dialog_INSTANCE_ADJUSTMENTS__*>(dialog);
-    }
-    return nullptr;
+    return dynamic_cast<Floating_Dialog_INSTANCE_ADJUSTMENTS__*>(Floating_Dialog_of_Variation(FLOATING_DIALOG_INSTANCE_ADJUSTMENTS));
 }
 
 Floating_Dialog_INSTANCE_ADJUSTMENTS__::Floating_Dialog_INSTANCE_ADJUSTMENTS__()
@@ -170,26 +165,14 @@ void Floating_Dialog_INSTANCE_ADJUSTMENTS__::loadWindow()
     close_button->setTarget(this);
     close_button->setAction(CFSTR("close:"));
 
-    setWindow(panel);
-    panel->release();   // the controller holds it
-    Floating_Dialog_Class::window = panel->windowRef_();
-    WINDOW_LIST_PRV__Add_Window(panel, FLOATING_DIALOG_WINDOW, static_cast<Floating_Dialog_Class*>(this),
-                                FLOATING_DIALOG_WINDOW);
-    panel->setDelegate(this);
-    panel->setLevel(NSFloatingWindowLevel);
+    Floating_Dialog_Take_Panel(this, this, this, panel);
     panel->setInitialFirstResponder(start_field);
     Activate_Deactivate_Controls_for_Context();
 }
 
 void Floating_Dialog_INSTANCE_ADJUSTMENTS__::windowWillClose(NSWindow* closing)
 {
-    WINDOW_LIST_PRV__Remove_Window(closing);
-    closing->setDelegate(nullptr);
-    CFRetain(closing);   // lives until the close that is under way has finished
-    CFAutorelease(closing);
-    setWindow(nullptr);
-    Floating_Dialog_Class::window = nullptr;
-    CFAutorelease(static_cast<NSWindowController*>(this));
+    Floating_Dialog_Window_Will_Close(this, this, closing);
 }
 
 bool Floating_Dialog_INSTANCE_ADJUSTMENTS__::tryToPerform_with(CFStringRef action, NSObject*)
@@ -259,29 +242,12 @@ void Floating_Dialog_INSTANCE_ADJUSTMENTS__::Handle_button_click__ADJUST()
 
 SInt32 Create_Instance_adjustments_Dialog()
 {
-    if (Floating_Dialog_INSTANCE_ADJUSTMENTS__* dialog = Floating_Dialog_INSTANCE_ADJUSTMENTS__::open()) {
-        dialog->NSWindowController::window()->makeKeyAndOrderFront();
+    auto* dialog = Floating_Dialog_Bring_Forward_or_Create<Floating_Dialog_INSTANCE_ADJUSTMENTS__>(FLOATING_DIALOG_INSTANCE_ADJUSTMENTS);
+    if (!dialog)
         return 0;
-    }
-    auto* dialog = new Floating_Dialog_INSTANCE_ADJUSTMENTS__;
     NSWindow* window = dialog->NSWindowController::window();
-    if (!window) {
-        static_cast<NSWindowController*>(dialog)->release();
-        return 0;
-    }
     NSWindow_center(window);
     window->makeKeyAndOrderFront();
     dialog->start_field->selectText(nullptr);
     return 0;
-}
-
-void registerInstanceAdjustmentsClosing()
-{
-    WINDOW__Set_Type_Closer(FLOATING_DIALOG_WINDOW, [](WindowRef window) -> SInt32 {
-        Floating_Dialog_INSTANCE_ADJUSTMENTS__* dialog = Floating_Dialog_INSTANCE_ADJUSTMENTS__::open();
-        if (!dialog || dialog->Floating_Dialog_Class::window != window)
-            return -1;
-        dialog->close();
-        return 0;
-    });
 }

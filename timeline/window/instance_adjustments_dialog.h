@@ -24,9 +24,6 @@ extern UInt8 gPreferenceAdjustInstancesMergeOverlappingInstances;
 
 // Opens the dialog, or brings the open one to the front. 0.
 SInt32 Create_Instance_adjustments_Dialog();
-// Closing a floating dialog window (Close window, Close all) closes this dialog as its close box
-// does; other floating dialogs close as before.
-void registerInstanceAdjustmentsClosing();
 
 class Floating_Dialog_INSTANCE_ADJUSTMENTS__ : public Floating_Dialog_Class,
                                                public NSWindowController,

@@ -93,7 +93,7 @@ SInt32 Time_Line__::PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x)
         // Window managers keep windows on the screen, so a parked line is kept out of sight by hiding it.
         if (x <= kParkedX)
             line->orderOut();
-        else if (!line->isVisible() && !c_playhead_hidden)
+        else if (!line->isVisible() && !c_playhead_hidden && !ns_window->isMiniaturized())
             line->orderFront();
         const NSRect content = ns_window->contentRectForFrameRect(ns_window->frame());
         const NSRect frame = line->frame();

@@ -15,6 +15,7 @@
 #include "timeline/model/timeline_change.h"
 #include "timeline/model/timeline_dictionary.h"
 #include "timeline/window/button_activation.h"
+#include "timeline/window/timeline_accessibility.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "ui/port_accessors.h"
 #include "ui/window_placement.h"
@@ -189,6 +190,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     }
     timeline->c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
     timeline->PLAY_HEAD__Create_LINE_Window();
+    Timeline_Accessibility_Schedule(host);
     postTimelineListChange();
     return window;
 }

@@ -12,6 +12,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/view_hosting.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -298,6 +299,19 @@ TEST_F(Views, ControlsEditedByTheUserSendTheirActions)
     EXPECT_EQ(target.actions.size(), 3u);
     for (NSView* v : {static_cast<NSView*>(button), static_cast<NSView*>(check), static_cast<NSView*>(field)})
         v->release();
+}
+
+TEST_F(Views, ButtonTitlesShowTheirAmpersands)
+{
+    auto* radio = new NSButton(NSMakeRect(10, 150, 120, 24));
+    radio->setButtonType(NSButtonTypeRadio);
+    radio->setTitle(CFSTR("read & write"));
+    content_->addSubview(radio);
+    show();
+    auto* shown = qobject_cast<QAbstractButton*>(radio->widget_());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("read && write")) << "no mnemonic is made of the title";
+    radio->release();
 }
 
 TEST_F(Views, TabsSelectTheirItemsViews)
