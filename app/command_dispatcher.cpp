@@ -61,11 +61,12 @@
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_window.h"
-#include "timeline/window/label_edit_window.h"
+#include "timeline/window/play_head_alignment.h"
 #include "timeline/window/time_range_slider.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_note_window.h"
+#include "timeline/window/timeline_stacking.h"
 #include "timeline/window/window_groups.h"
 #include "ui/command_not_available.h"
 #include "ui/floating_objects.h"
@@ -244,9 +245,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
     {91, nullptr, "Full screen coding", nullptr, false},
     {92, nullptr, "Stack instance movies", [] { Stack_Instance_Movies__707(); }, false},
-    {93, nullptr, "Stack timeline movies", nullptr, false},
-    {94, nullptr, "Set playheads to the same timecode", nullptr, false},
-    {95, nullptr, "Set playheads to the same minimum timecode", nullptr, false},
+    {93, nullptr, "Stack timeline movies", [] { Stack_timeline_movies_y701(); }, false},
+    {94, nullptr, "Set playheads to the same timecode", [] { KQ_Set_playheads_to_the_same_timecode_40818(nullptr, true); }, false},
+    {95, nullptr, "Set playheads to the same minimum timecode", [] { KQ_Set_playheads_to_the_same_timecode_40818(nullptr, false); }, false},
     {96, nullptr, "Instance split", [] { Split_Instance_First_Selected_instance_in_Front_Timeline__y702(); }, false},
     {97, nullptr, "Overlay instance movies", nullptr, false},
     {98, nullptr, "Instance edit", QUICK_MOVIE__Create_Instance_Edit_movie, false},
