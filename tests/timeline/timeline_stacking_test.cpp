@@ -12,7 +12,9 @@
 #include "platform/media/reference_movie.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/play_head_alignment.h"
+#include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_stacking.h"
+#include "timeline/window/window_closing.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +324,41 @@ TEST_F(TimelineStacking, TheCommandNeedsTwoTimelinesAndNeverRemovesAnOpenOrPacka
         ASSERT_EQ(prompts.shown().size(), 1u) << target;
         EXPECT_EQ(prompts.shown()[0].alert.messageText, "The item to be replaced is open or inside a movie package.");
     }
+}
+
+TEST_F(TimelineStacking, TheCommandSavesAndOpensTheStackedTimelineInItsPackage)
+{
+    Time_Line__& a = open(400, 100);
+    open(200, 50);
+    a.Add_Row();
+    a.Set_Row_Name_cf(1, CFSTR("Kicks"), 1);
+    a.Add_Instance(1, 130, 140, 0, 0);
+    const fs::path package = folder_ / "stacked timeline.WQpkg";
+    auto& prompts = testsupport::scriptedPrompts();
+    platform::SavePanelAnswer answer;
+    answer.confirmed = true;
+    answer.path = package.string();
+    prompts.queueSavePanelAnswer(answer);
+    EXPECT_EQ(Stack_timeline_movies_y701(), 0);
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+    ASSERT_EQ(prompts.shownPanels().size(), 1u);
+    EXPECT_EQ(prompts.shownPanels()[0].request.accessory.size(), 5u);
+    EXPECT_TRUE(fs::is_regular_file(package / "stacked timeline.TLcodes"));
+
+    Time_Line__* stacked = nullptr;
+    For_Each_Timeline([&](Time_Line__& timeline) {
+        if (!stacked && timeline.window_ref != a.window_ref && timeline.Number_Code_Rows() == 1 &&
+            timeline.Get_Source_QuickTime_Movie() && GetMovieTrackCount(timeline.Get_Source_QuickTime_Movie()) >= 2)
+            stacked = &timeline;
+    });
+    ASSERT_NE(stacked, nullptr);
+    double start = 0, end = 0;
+    SInt32 selected = 0;
+    ASSERT_EQ(stacked->Get_Instance_Info(0, 1, 1, start, end, selected), 0);
+    EXPECT_DOUBLE_EQ(start, 30);
+    EXPECT_EQ(a.append_time_offset, 0);
+    EXPECT_NE(TIMECODE__Get_First_TimeCode_track(stacked->Get_Source_QuickTime_Movie()), nullptr);
+    EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(stacked->window_ref), 1);
 }
 
 TEST(StackedMovieBox, OnlyABoxWiderThanTheLimitIsHalved)

@@ -133,6 +133,24 @@ long addAnglesOf(Time_Line__& timeline, Movie stacked, TimeValue start, TimeValu
     return angles;
 }
 
+std::optional<std::string> pathOfURLString(CFStringRef url)
+{
+    if (!url)
+        return std::nullopt;
+    const auto parsed = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, url, nullptr));
+    return parsed ? core::files::utf8Path(parsed.get()) : std::nullopt;
+}
+
+// Writes the stacked timeline's movie into its reference movie file (a media file is never
+// overwritten).
+void storeStackedMovie(const Time_Line__& stacked)
+{
+    QTMovie* movie = qtMovieOf(stacked);
+    const std::optional<std::string> path = pathOfURLString(stacked.c_file_ref__linked_Movie.url_path_cf);
+    if (movie && path)
+        KQUpateMovieResource(*path, movie->quickTimeMovie(), movie, true);
+}
+
 // Aligns the play-heads by timecode, then by the timecode choice.
 void alignByTimecodes(WindowRef stacked, SInt32 timecodeChoice)
 {
@@ -197,14 +215,6 @@ platform::AccessoryView stackingOptions()
     view[kTimecodeCut].enabledBy = kMethod;
     view[kTimecodeCut].enabledByChoice = kStackByTimecodes;
     return view;
-}
-
-std::optional<std::string> pathOfURLString(CFStringRef url)
-{
-    if (!url)
-        return std::nullopt;
-    const auto parsed = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, url, nullptr));
-    return parsed ? core::files::utf8Path(parsed.get()) : std::nullopt;
 }
 
 bool within(const std::optional<std::string>& path, const fs::path& item)
@@ -282,7 +292,7 @@ void finishStackedTimeline(Time_Line__& stacked, WindowRef stackedWindow)
         const Time_Line__* frontTimeline = front ? Class_TiLi(front) : nullptr;
         const Movie frontMovie = frontTimeline ? frontTimeline->Get_Source_QuickTime_Movie() : nullptr;
         TIMECODE__Add_TimeCode_Track_To_Movie_50324(movie, TIMECODE__Get_START_TimeCode_seconds_for_Movie(frontMovie));
-        MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(stacked.source_movie_window, false);
+        storeStackedMovie(stacked);
     }
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, stackedWindow, 0);
 }
@@ -425,7 +435,7 @@ SInt32 TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(Wi
         MOVIE_RESIZE__to_proportions(stackedMovie, stacked->source_movie_window, destination, proportionWidth,
                                      proportionHeight);
         MOVIE_BOX__Halve_if_Wider_than(destination, kWidestBox);
-        MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(stacked->source_movie_window, false);
+        storeStackedMovie(*stacked);
         TIMELINE_STACK__KQ_redraw_all_playheads_50210();
     }
     g_adding_movies = false;
