@@ -59,6 +59,7 @@
 #include "timeline/model/labels.h"
 #include "timeline/window/add_row_dialog.h"
 #include "timeline/window/adding_rows.h"
+#include "timeline/window/all_timelines.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/play_head_alignment.h"
@@ -114,6 +115,18 @@ void linkMovieToFrontTimeline()
 {
     long skipPackage = 0;
     SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(nullptr, skipPackage, false);
+}
+
+// Row 43: the find text window over a front sheet, else the find window over the timelines, whose
+// label menus are brought up to date first.
+void openFindWindow()
+{
+    if (SPREAD_SHEET_class__::of(FrontNonFloatingWindow())) {
+        Create_new_Find_Text_Window();
+        return;
+    }
+    Update_Menu_list_To_Include_All_XLabels_for_ALL_Timelines();
+    Create_new_ns_FIND_Window();
 }
 
 // Row 37: the front spreadsheet or timeline window, whichever comes first, loses its selected rows.
@@ -189,9 +202,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
     {42, nullptr, "Communication window", nullptr, false},
-    {43, nullptr, "Find",
-     [] { SPREAD_SHEET_class__::of(FrontNonFloatingWindow()) ? Create_new_Find_Text_Window() : Create_new_ns_FIND_Window(); },
-     false},
+    {43, nullptr, "Find", openFindWindow, false},
     {44, nullptr, "Equalize track times", nullptr, false},
     {45, nullptr, "Remove tracks except video and audio", nullptr, false},
     {46, nullptr, "Multiply audio", nullptr, false},

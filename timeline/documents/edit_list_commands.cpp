@@ -12,6 +12,7 @@
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/save_panels.h"
+#include "timeline/model/menu_list.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
@@ -158,6 +159,7 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
             timeline.view_end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
         }
         timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        Update_Menu_list_To_Include_All_XLabels(timeline);
     }
     if (instances_changed || rows_changed) {
         timeline.changed_since_save = 1;

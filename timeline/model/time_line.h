@@ -136,6 +136,7 @@ public:
     SInt32 window_unique_number = 0;    // from a process-wide count of timelines made, from 1
     // The distinct-label list (label_lists.cpp): records 1..n are unique_labels[0..n-1].
     std::vector<timeline::UniqueLabel> unique_labels;
+    std::string menu_list_text;         // the instance menus' labels (timeline/model/menu_list.h)
     SInt32 window_sequence_number = 0;
     double last_modification_time = 0;  // wall clock, whole seconds
 
