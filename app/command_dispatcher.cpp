@@ -66,6 +66,7 @@
 #include "timeline/window/time_range_slider.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline/window/timeline_copying.h"
+#include "timeline/window/timeline_diagnostics.h"
 #include "timeline/window/timeline_note_window.h"
 #include "timeline/window/timeline_stacking.h"
 #include "timeline/window/window_groups.h"
@@ -344,6 +345,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {172, nullptr, "Time range slider...", [] { Show_Time_Range_Slider(); }, false},
     {173, nullptr, "Timeline note...", [] { Show_Time_Line_Notes(); }, false},
     {174, nullptr, "Open older capture window", Open_Older_Recorder_Window, false},
+    {175, nullptr, "random labels", [] { Create_random_labels(); }, false},
+    {176, nullptr, "test best screen", [] { TIMELINE__test_best_screen(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
