@@ -60,13 +60,16 @@
 #include "timeline/model/labels.h"
 #include "timeline/window/add_row_dialog.h"
 #include "timeline/window/adding_rows.h"
+#include "timeline/window/all_timelines.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_window.h"
-#include "timeline/window/label_edit_window.h"
+#include "timeline/window/play_head_alignment.h"
 #include "timeline/window/time_range_slider.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline/window/timeline_copying.h"
+#include "timeline/window/timeline_diagnostics.h"
 #include "timeline/window/timeline_note_window.h"
+#include "timeline/window/timeline_stacking.h"
 #include "timeline/window/window_groups.h"
 #include "ui/command_not_available.h"
 #include "ui/floating_objects.h"
@@ -114,6 +117,18 @@ void linkMovieToFrontTimeline()
 {
     long skipPackage = 0;
     SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(nullptr, skipPackage, false);
+}
+
+// Row 43: the find text window over a front sheet, else the find window over the timelines, whose
+// label menus are brought up to date first.
+void openFindWindow()
+{
+    if (SPREAD_SHEET_class__::of(FrontNonFloatingWindow())) {
+        Create_new_Find_Text_Window();
+        return;
+    }
+    Update_Menu_list_To_Include_All_XLabels_for_ALL_Timelines();
+    Create_new_ns_FIND_Window();
 }
 
 // Row 37: the front spreadsheet or timeline window, whichever comes first, loses its selected rows.
@@ -189,9 +204,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
     {42, nullptr, "Communication window", nullptr, false},
-    {43, nullptr, "Find",
-     [] { SPREAD_SHEET_class__::of(FrontNonFloatingWindow()) ? Create_new_Find_Text_Window() : Create_new_ns_FIND_Window(); },
-     false},
+    {43, nullptr, "Find", openFindWindow, false},
     {44, nullptr, "Equalize track times", nullptr, false},
     {45, nullptr, "Remove tracks except video and audio", nullptr, false},
     {46, nullptr, "Multiply audio", nullptr, false},
@@ -245,9 +258,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
     {91, nullptr, "Full screen coding", nullptr, false},
     {92, nullptr, "Stack instance movies", [] { Stack_Instance_Movies__707(); }, false},
-    {93, nullptr, "Stack timeline movies", nullptr, false},
-    {94, nullptr, "Set playheads to the same timecode", nullptr, false},
-    {95, nullptr, "Set playheads to the same minimum timecode", nullptr, false},
+    {93, nullptr, "Stack timeline movies", [] { Stack_timeline_movies_y701(); }, false},
+    {94, nullptr, "Set playheads to the same timecode", [] { KQ_Set_playheads_to_the_same_timecode_40818(nullptr, true); }, false},
+    {95, nullptr, "Set playheads to the same minimum timecode", [] { KQ_Set_playheads_to_the_same_timecode_40818(nullptr, false); }, false},
     {96, nullptr, "Instance split", [] { Split_Instance_First_Selected_instance_in_Front_Timeline__y702(); }, false},
     {97, nullptr, "Overlay instance movies", nullptr, false},
     {98, nullptr, "Instance edit", QUICK_MOVIE__Create_Instance_Edit_movie, false},
@@ -333,6 +346,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {172, nullptr, "Time range slider...", [] { Show_Time_Range_Slider(); }, false},
     {173, nullptr, "Timeline note...", [] { Show_Time_Line_Notes(); }, false},
     {174, nullptr, "Open older capture window", Open_Older_Recorder_Window, false},
+    {175, nullptr, "random labels", [] { Create_random_labels(); }, false},
+    {176, nullptr, "test best screen", [] { TIMELINE__test_best_screen(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -264,6 +264,16 @@ void MENU_MAIN__Add__Items_to_CAPTURE_menu()
     appendMenu("Capture", kCaptureItems);
 }
 
+// The developer menu.
+void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
+{
+    static constexpr MenuEntry kDeveloperItems[] = {
+        menuCommand("random labels"),
+        menuCommand("test best screen"),
+    };
+    appendMenu("D", kDeveloperItems);
+}
+
 void MENU_MAIN__Add__Items_to_ANALYSIS_menu()
 {
     if (!MENU_TABLE__Main_Menu_Has_Items())

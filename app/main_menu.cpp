@@ -297,6 +297,7 @@ SInt32 MENUS__Initialize_COCOA_menus_for_main_menu__1009()
     MENU_MAIN__Add__Items_to_ROWS_menu();
     MENU_MAIN__Add__Items_to_CAPTURE_menu();
     MENU_MAIN__Add__Items_to_ANALYSIS_menu();
+    MENU_MAIN__Add__Items_to_DEVELOPER_menu();
     KQNainMenuAddHelpMenu();
     return 0;
 }

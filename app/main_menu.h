@@ -42,6 +42,7 @@ SInt32 MENU_MAIN__Add__Items_to_ROWS_menu();
 // The same, without a result.
 void MENU_MAIN__Add__Items_to_CAPTURE_menu();
 void MENU_MAIN__Add__Items_to_ANALYSIS_menu();
+void MENU_MAIN__Add__Items_to_DEVELOPER_menu();
 void KQNainMenuAddHelpMenu();
 // Appends the "Audio tracks" submenu item and a separator to the menu. 0.
 SInt32 MENU_MAIN__Add__Items_to_AUDIO_submenu(NSMenu* menu);

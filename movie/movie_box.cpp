@@ -150,6 +150,17 @@ SInt16 GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(Movie movie, SInt
     return clamped16(minimum);
 }
 
+void MOVIE_BOX__Halve_if_Wider_than(Movie movie, SInt16 widest)
+{
+    Rect box{};
+    GetMovieBox_(movie, &box);
+    if (box.right - box.left <= widest)
+        return;
+    box.right = static_cast<SInt16>(box.left + (box.right - box.left) / 2);
+    box.bottom = static_cast<SInt16>(box.top + (box.bottom - box.top) / 2);
+    SetMovieBox_(movie, &box);
+}
+
 void SetMovieBox_(Movie movie, const Rect* box)
 {
     if (!movie || !box)

@@ -33,6 +33,8 @@ void GetMovieBox_(Movie movie, Rect* box);
 // of the shown video tracks over the box height left beside the instance notes text (its share of
 // the natural bounds), times the rows of a multi-angle grid, at most 2.
 void SetMovieBox_(Movie movie, const Rect* box);
+// Halves the box (from its top left) when it is wider than widest.
+void MOVIE_BOX__Halve_if_Wider_than(Movie movie, SInt16 widest);
 // The smallest native height of the video tracks of the angle shown at the current time; 0 when
 // none counts. *textHeight = the summed heights of the enabled text tracks on layer 0 or below.
 SInt16 GetMinimumMovieTrackHeightOfAngleAndSaveTextTrackHeight(Movie movie, SInt32 zoomedCount, SInt16* textHeight);

@@ -172,12 +172,26 @@ SInt32 TIMECODE__Get_TimeCode_info_for_Movie(Movie movie, TimecodeSettings& sett
     return 0;
 }
 
+namespace {
+
+double timecodeSecondsAt(Movie movie, TimeValue time)
+{
+    MovieTimecode code;
+    if (GetMovieTimecodeAt(movie, time, &code) != noErr || code.framesPerSecond <= 0)
+        return 0;
+    return code.hours * 3600.0 + code.minutes * 60.0 + code.seconds + code.frames / code.framesPerSecond;
+}
+
+}  // namespace
+
 double TIMECODE__Get_START_TimeCode_seconds_for_Movie(Movie movie)
 {
-    MovieTimecode start;
-    if (GetMovieTimecodeAt(movie, 0, &start) != noErr || start.framesPerSecond <= 0)
-        return 0;
-    return start.hours * 3600.0 + start.minutes * 60.0 + start.seconds + start.frames / start.framesPerSecond;
+    return timecodeSecondsAt(movie, 0);
+}
+
+double TIMECODE__Get_Current_TimeCode_seconds_for_Movie(Movie movie)
+{
+    return movie ? timecodeSecondsAt(movie, GetMovieTime(movie, nullptr)) : 0;
 }
 
 SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie)

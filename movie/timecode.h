@@ -52,5 +52,7 @@ SInt32 TIMECODE__Get_TimeCode_info_for_Movie(Movie movie, TimecodeSettings& sett
 // The timecode at movie time 0 in seconds (hours x 3600 + minutes x 60 + seconds + frames / frames
 // per second); 0 without a timecode.
 double TIMECODE__Get_START_TimeCode_seconds_for_Movie(Movie movie);
+// The same at the movie's current time; 0 without a timecode there.
+double TIMECODE__Get_Current_TimeCode_seconds_for_Movie(Movie movie);
 // Removes every timecode track: 0 when one was removed, -1 when there was none or no movie.
 SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie);

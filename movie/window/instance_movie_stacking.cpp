@@ -84,17 +84,6 @@ void addAngles(const StackSource& source, QTMovie* stacked, double seconds, SInt
         static_cast<SInt32>(across), static_cast<SInt32>(down), &created, MOVIE_TRACKS__ALL_POSITIONS_ONE_NUMBER);
 }
 
-void halveWideBox(Movie movie)
-{
-    Rect box{};
-    GetMovieBox_(movie, &box);
-    if (box.right - box.left <= kWidestBox)
-        return;
-    box.right = static_cast<SInt16>(box.left + (box.right - box.left) / 2);
-    box.bottom = static_cast<SInt16>(box.top + (box.bottom - box.top) / 2);
-    SetMovieBox_(movie, &box);
-}
-
 }  // namespace
 
 SInt32 Stack_Instance_Movies__707()
@@ -136,7 +125,7 @@ SInt32 Stack_Instance_Movies__707()
         proportionHeight = rect.bottom - rect.top;
     }
     MOVIE_RESIZE__to_proportions(stacked.get(), window, movie, proportionWidth, proportionHeight);
-    halveWideBox(movie);
+    MOVIE_BOX__Halve_if_Wider_than(movie, kWidestBox);
     MOVIE_RESIZE__to_proportions(stacked.get(), window, movie, proportionWidth, proportionHeight);
     stacked.get()->setSelection(QTMakeTimeRange(QTMakeTime(0, GetMovieTimeScale(movie)), stacked.get()->duration()));
     return 0;

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QMenuBar>
 #include <QBitmap>
@@ -247,16 +248,25 @@ protected:
     }
     void changeEvent(QEvent* event) override
     {
-        if (event->type() == QEvent::WindowStateChange && owner_) {
-            const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
-            if (was != isMinimized())
-                NSNotificationCenter::defaultCenter()->postNotificationName(
-                    was ? NSWindowDidDeminiaturizeNotification : NSWindowDidMiniaturizeNotification, owner_);
-        }
         QWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || !owner_)
+            return;
+        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+        if (was != isMinimized())
+            NSNotificationCenter::defaultCenter()->postNotificationName(
+                was ? NSWindowDidDeminiaturizeNotification : NSWindowDidMiniaturizeNotification, owner_);
+        // The toolkit echoes each state request late; echoes within the settling time change nothing.
+        const bool settling = answered_.isValid() && !answered_.hasExpired(kZoomSettlingMs);
+        if (!windowState().testFlag(Qt::WindowMaximized)) {
+            if (zoom_ == Zoom::approved && !settling)
+                zoom_ = Zoom::idle;
+        } else if (zoom_ != Zoom::approved) {
+            askToZoom(settling);
+        }
     }
 
 private:
+    void askToZoom(bool settling);
     void adoptGeometry();
     void learnDecoration();
     void activated();
@@ -272,6 +282,10 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<const NSToolbarItem*, QAction*>> items_;
     bool activationRequested_ = false;
+    // A maximising is asked about once, then either refused or approved and let stand.
+    enum class Zoom { idle, asking, approved } zoom_ = Zoom::idle;
+    static constexpr qint64 kZoomSettlingMs = 500;
+    QElapsedTimer answered_;
 };
 
 }  // namespace
@@ -404,6 +418,32 @@ void HostWidget::shapeToContent(const QImage& image, QPoint offset)
     shape.translate(offset);
     if (!shape.isEmpty() && shape != mask())
         setMask(shape);
+}
+
+// The window goes back to its frame, and once the window manager has restored it its delegate is
+// asked whether the maximising may go on.
+void HostWidget::askToZoom(bool settling)
+{
+    if (!owner_->delegate())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    if (zoom_ == Zoom::asking || settling)
+        return;
+    zoom_ = Zoom::asking;
+    const NSRect offered = contentFromToolkit(screen() ? screen()->availableGeometry() : geometry());
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<HostWidget>(this), offered] {
+            if (!self)
+                return;
+            const bool approved = self->owner_ && self->owner_->delegate() &&
+                                  self->owner_->delegate()->windowShouldZoom_toFrame(self->owner_, offered);
+            self->zoom_ = approved ? Zoom::approved : Zoom::idle;
+            self->answered_.start();
+            if (approved)
+                self->setWindowState(self->windowState() | Qt::WindowMaximized);
+        },
+        Qt::QueuedConnection);
 }
 
 void HostWidget::activated()

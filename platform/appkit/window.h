@@ -83,6 +83,9 @@ public:
     // False refuses a close asked for by performClose() or the close button.
     virtual bool windowShouldClose(NSWindow* sender) { return true; }
     virtual void windowWillClose(NSWindow* window) {}
+    // Asked, with the frame the screen offers, when the user maximises the window (its zoom
+    // button); false keeps the window's own frame, the delegate arranging the window itself.
+    virtual bool windowShouldZoom_toFrame(NSWindow* window, NSRect newFrame) { return true; }
 };
 
 class NSWindow : public NSResponder, public OpaqueWindowPtr {

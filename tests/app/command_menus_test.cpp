@@ -74,7 +74,7 @@ TEST_F(CommandMenus, MenuBarOrder)
     std::vector<std::string> names;
     for (NSInteger i = 1; i < NSMenu::mainMenu()->numberOfItems(); ++i)
         names.push_back(utf8(NSMenu::mainMenu()->itemAtIndex(i)->submenu()->title()));
-    EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Windows", "Rows", "Capture", "Analysis", "Help"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Windows", "Rows", "Capture", "Analysis", "D", "Help"}));
 }
 
 TEST_F(CommandMenus, KeyEquivalentsAndActions)

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(MenuCommands, MenuBarHoldsTheApplicationAndFileMenusInOrder)
 {
-    ASSERT_EQ(NSMenu::mainMenu()->numberOfItems(), 8);
+    ASSERT_EQ(NSMenu::mainMenu()->numberOfItems(), 9);
     NSMenu* application = topLevelMenu(0);
     EXPECT_EQ(utf8(application->itemAtIndex(0)->title()).rfind("About Quillmatch ", 0), 0u);
     EXPECT_EQ(utf8(application->itemAtIndex(0)->action()), "showAboutWindow:");
@@ -259,9 +259,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 174u);
+    EXPECT_EQ(numbers.size(), 176u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 174);
+    EXPECT_EQ(*numbers.rbegin(), 176);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);

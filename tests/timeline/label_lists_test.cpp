@@ -136,6 +136,29 @@ TEST_F(LabelListsTest, MenuListTakesEveryLabelOnceAfterItsOwnLines)
     EXPECT_EQ(timeline.menu_list_text, "Serve\rWon\rForehand\rHidden\rBackhand\rDeleted\r");
 }
 
+// Labels join the menu list text once each, as carriage-return-ended lines.
+TEST(MenuList, LabelsAreAddedOnceAsLines)
+{
+    const struct {
+        const char* what;
+        std::string list, label, after;
+        SInt32 result;
+    } cases[] = {
+        {"to an empty list", "", "Goal", "Goal\r", 0},
+        {"already a line", "Shot\rGoal\r", "Goal", "Shot\rGoal\r", 0},
+        {"last line without its return", "Shot", "Goal", "Shot\rGoal\r", 0},
+        {"a line ended by a vertical tab counts", "Goal\vShot\r", "Goal", "Goal\vShot\r", 0},
+        {"carriage returns removed", "", "Go\ral", "Goal\r", 0},
+        {"only the start of a line is no match", "Goals\r", "Goal", "Goals\rGoal\r", 0},
+        {"empty once returns are removed", "Shot\r", "\r", "Shot\r", -1},
+    };
+    for (const auto& c : cases) {
+        std::string list = c.list;
+        EXPECT_EQ(Add_string_to_Menu_list_text_if_unique(list, c.label), c.result) << c.what;
+        EXPECT_EQ(list, c.after) << c.what;
+    }
+}
+
 // Shortened to a width with one unit per character: cut until the text and "..." fit, never
 // below two characters, then dots while the text is narrower than the width.
 TEST(LabelShortening, CutsFromTheEndAndAddsDots)

@@ -153,13 +153,13 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
 {
     if (instances_changed) {
         timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
-        Update_Menu_list_To_Include_All_XLabels(timeline);
         if (timeline.movie_duration <= 0) {
             timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
             timeline.view_start = 0;
             timeline.view_end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
         }
         timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        Update_Menu_list_To_Include_All_XLabels(timeline);
     }
     if (instances_changed || rows_changed) {
         timeline.changed_since_save = 1;

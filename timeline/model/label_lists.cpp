@@ -132,7 +132,7 @@ SInt32 Add_string_to_Menu_list_text_if_unique(std::string& list, std::string lab
     if (!list.empty() && list.back() != '\r')
         list += '\r';
     for (std::size_t start = 0; start < list.size();) {
-        const std::size_t end = list.find('\r', start);
+        const std::size_t end = list.find_first_of("\r\v", start);
         if (std::string_view(list).substr(start, end - start) == label)
             return 0;
         start = end + 1;

@@ -3,6 +3,7 @@
 
 #include "core/main_thread.h"
 #include "movie/player/source_movie_window.h"
+#include "timeline/model/label_lists.h"
 #include "ui/window_order.h"
 
 #include <cstdio>
@@ -27,6 +28,12 @@ Time_Line__* timelineInFrontOf(WindowRef window)
 }
 
 }  // namespace
+
+SInt32 Update_Menu_list_To_Include_All_XLabels_for_ALL_Timelines()
+{
+    For_Each_Timeline([](Time_Line__& timeline) { Update_Menu_list_To_Include_All_XLabels(timeline); });
+    return 0;
+}
 
 SInt32 Deselect_All_Instances_in_ALL_TIMELINES()
 {

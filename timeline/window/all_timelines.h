@@ -11,6 +11,8 @@
 void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window);
 // Shows every timeline window with its source movie window when it has one. 0.
 SInt32 Show_All_Timelines();
+// Adds every label of every timeline to that timeline's menu list text. 0.
+SInt32 Update_Menu_list_To_Include_All_XLabels_for_ALL_Timelines();
 // Deselects every instance of every timeline. 0.
 SInt32 Deselect_All_Instances_in_ALL_TIMELINES();
 // Sorts out every row that needs it in every timeline (main thread only); with redraw, a timeline

@@ -26,6 +26,7 @@
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/window_placement.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/timeline_settings_sheet.h"
 #include "ui/alerts.h"
@@ -120,6 +121,7 @@ bool fileExists(CFURLRef url)
     return path && std::filesystem::exists(*path, error);
 }
 
+constexpr SInt32 kZoomScreenUpdateNests = 100;
 // Lets events run for the time (the fake clock moves on in tests).
 constexpr SInt32 kFirstRepeatPass = 5;
 
@@ -256,6 +258,17 @@ bool Window_Super__Timeline__::windowShouldClose(NSWindow* window)
         return true;
     if (!timeline->c_opening_in_progress)
         WINDOW__Close_Window_using_EVENT(nullptr, window->windowRef_());
+    return false;
+}
+
+bool Window_Super__Timeline__::windowShouldZoom_toFrame(NSWindow*, NSRect newFrame)
+{
+    if (Time_Line__* timeline = this->timeline()) {
+        Disable_Screen_Updates(kZoomScreenUpdateNests);
+        Zoom_Window_NS(*timeline, newFrame);
+        platform::eventPump().runUntilEvent(0.1);
+        Enable_Screen_Updates(kZoomScreenUpdateNests);
+    }
     return false;
 }
 

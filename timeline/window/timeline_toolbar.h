@@ -92,6 +92,9 @@ public:
     // The close box never closes the window itself: unless the timeline is being opened, the event
     // loop is asked to close it with its timeline's save check (timeline/window_closing.h).
     bool windowShouldClose(NSWindow* window) override;
+    // The zoom button never maximises the window: the timeline and its movie window take their
+    // best places instead (Zoom_Window_NS).
+    bool windowShouldZoom_toFrame(NSWindow* window, NSRect newFrame) override;
 
     // The zoom buttons' action: a console line (they act in their own press handling).
     void Button_responder(NSObject* sender);

@@ -161,6 +161,27 @@ SInt32 Zoom_Window_out(Time_Line__& timeline)
     return 0;
 }
 
+SInt32 Zoom_Window_NS(Time_Line__& timeline, NSRect)
+{
+    const WindowRef window = timeline.window_ref;
+    Zoom_Window_out(timeline);
+    if (Exists(window) && !timeline.is_closing) {
+        timeline.Limit_Vertical_Scroll_Offset_to_Rows();
+        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        timeline.Update_window();
+    }
+    return 0;
+}
+
+SInt32 Force_Zoom_TiLi_and_Attached_Movie_Window(Time_Line__& timeline)
+{
+    const WindowRef window = timeline.window_ref;
+    Zoom_Window_out(timeline);
+    if (Exists(window) && !timeline.is_closing)
+        timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    return 0;
+}
+
 SInt32 Half_Screen_Movie_Scale_Steps(SInt32 height, SInt32 half)
 {
     if (height <= 0 || half <= 0)

@@ -6,6 +6,7 @@
 // group, moves the windows and groups them again. Main thread.
 #pragma once
 
+#include "platform/appkit/geometry.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
@@ -30,6 +31,11 @@ SInt32 Get_Zoom_Rect_For_Attached_Movie_Window(const Time_Line__& timeline, Rect
 void Zoom_Attached_Movie_Window(Time_Line__& timeline);
 // Moves the movie window and the timeline window to their best places and groups them. 0.
 SInt32 Zoom_Window_out(Time_Line__& timeline);
+// The user's zoom of the timeline window (its zoom button): both windows to their best places, the
+// rows scrolled to close a gap below the last one. The frame is not used. 0.
+SInt32 Zoom_Window_NS(Time_Line__& timeline, NSRect frame);
+// Zoom_Window_out, then the play-head line fitted to the new size. 0.
+SInt32 Force_Zoom_TiLi_and_Attached_Movie_Window(Time_Line__& timeline);
 // How many times a movie box of the height is doubled (positive) or halved (negative) to become the
 // largest power-of-two scaling of it whose height is at most half; 0 for an empty box.
 SInt32 Half_Screen_Movie_Scale_Steps(SInt32 height, SInt32 half);

@@ -159,3 +159,41 @@ TEST_F(WindowGeometry, ABorderlessWindowOverAWholeScreenShowsFullScreen)
     settleWindowManager();
     EXPECT_FALSE(host->isFullScreen());
 }
+
+// A delegate that refuses the zoom and moves the window itself, or lets it be maximised.
+class ZoomingDelegate : public NSWindowDelegate {
+public:
+    explicit ZoomingDelegate(bool allow) : allow_(allow) {}
+    bool windowShouldZoom_toFrame(NSWindow* window, NSRect) override
+    {
+        ++asked;
+        if (!allow_)
+            window->setFrameOrigin(NSMakePoint(40, 60));
+        return allow_;
+    }
+    int asked = 0;
+
+private:
+    bool allow_;
+};
+
+TEST_F(WindowGeometry, TheZoomButtonAsksTheDelegateWhichMayArrangeTheWindowItself)
+{
+    for (const bool allow : {false, true}) {
+        NSWindow* window = titled(100, 100, NSWindowStyleMaskResizable);
+        ZoomingDelegate delegate(allow);
+        window->setDelegate(&delegate);
+        window->makeKeyAndOrderFront();
+        settleWindowManager();
+        QWidget* host = platform::hostWidgetOf(window);
+        ASSERT_NE(host, nullptr);
+        host->setWindowState(host->windowState() | Qt::WindowMaximized);   // as the zoom button does
+        settleWindowManager();
+        EXPECT_EQ(delegate.asked, 1) << allow;
+        EXPECT_EQ(host->isMaximized(), allow);
+        if (!allow)
+            EXPECT_EQ(window->frame().origin.x, 40);
+        window->setDelegate(nullptr);
+        window->close();
+    }
+}
