@@ -1,4 +1,5 @@
 // The time bar's ticks and labels, the zoom slider's value and the scroll bars of a timeline window.
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 #include "core/drawing_host.h"
@@ -92,7 +93,7 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
 {
     timeline.c_FAKE_Source_Movie_DURATION_secs = 101;
     timeline.Set_Zoom_Control_Rect();
-    const Rect& slider = timeline.c_zoom_slider_rect;
+    const Rect& slider = timeline.window_state().c_zoom_slider_rect;
     struct Case {
         double span, value;
         SInt32 thumb;
@@ -106,7 +107,7 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
     }
     // The horizontal scroll bar starts at the right edge of the "-" button, computed once.
     EXPECT_EQ(timeline.Set_Zoom_Control_and_buttons_width(), 140);
-    timeline.c_horizontal_scroll_bar_left = 200;
+    timeline.window_state().c_horizontal_scroll_bar_left = 200;
     EXPECT_EQ(timeline.Set_Zoom_Control_and_buttons_width(), 200);
 }
 

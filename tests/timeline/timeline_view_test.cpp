@@ -1,3 +1,4 @@
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(TimelineWindowTest, PointsFallInTheirAreas)
     };
     for (const auto& c : cases)
         EXPECT_EQ(timeline.Get_the_Content_Area_Point_Is_In(Point{c.v, c.h}), c.area) << c.v << "," << c.h;
-    timeline.c_tab_strip_height = 0;
+    timeline.window_state().c_tab_strip_height = 0;
     EXPECT_EQ(timeline.Get_the_Content_Area_Point_Is_In(Point{38, 300}), 5);
 }
 

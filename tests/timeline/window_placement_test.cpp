@@ -5,6 +5,7 @@
 
 #include "movie/player/source_movie_window.h"
 #include "platform/toolbox/window.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
 
 TEST(WindowPlacement, TheMovieTakesTheLargestPowerOfTwoScaleWithinHalfTheScreen)
@@ -33,8 +34,8 @@ protected:
 
     SInt32 header() const
     {
-        return timeline_->ribbon_height + timeline_->header_height + timeline_->message_strip_height +
-               timeline_->c_tab_strip_height + timeline_->time_bar_height + timeline_->row_height;
+        return timeline_->window_state().ribbon_height + timeline_->window_state().header_height + timeline_->window_state().message_strip_height +
+               timeline_->window_state().c_tab_strip_height + timeline_->window_state().time_bar_height + timeline_->row_height;
     }
     Rect bounds(WindowRef window, WindowRegionCode region)
     {

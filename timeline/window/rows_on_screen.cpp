@@ -6,6 +6,7 @@
 #include "core/error_log.h"
 #include "core/row_colours.h"
 #include "timeline/window/row_name_column.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 
 #include <algorithm>
@@ -54,8 +55,8 @@ void Time_Line__::Get_Line_Rect_for_Category(SInt32 row, Rect& r) const
     Get_Category_List_Rect(column);
     r.left = column.left;
     r.right = column.right;
-    if (c_use_special_offset_for_row_rect >= 0) {
-        r.top = static_cast<SInt16>(c_use_special_offset_for_row_rect);
+    if (window_state().c_use_special_offset_for_row_rect >= 0) {
+        r.top = static_cast<SInt16>(window_state().c_use_special_offset_for_row_rect);
     } else {
         r.top = static_cast<SInt16>(column.top + (row - 1) * row_height + c_vert_scroll_offset);
     }
@@ -66,7 +67,7 @@ void Time_Line__::ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const
 {
     Get_Line_Rect_for_Category(row, r);
     r.left = 0;
-    r.right = static_cast<SInt16>(c_row_name_indent);
+    r.right = static_cast<SInt16>(window_state().c_row_name_indent);
 }
 
 void Time_Line__::Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const
@@ -278,15 +279,15 @@ void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
     }
     Rect strip;
     Get_Line_Rect_Instances(row, strip);
-    if (c_use_special_offset_for_row_rect >= 0) {
-        strip.bottom = static_cast<SInt16>(c_use_special_offset_for_row_rect + strip.bottom - strip.top);
-        strip.top = static_cast<SInt16>(c_use_special_offset_for_row_rect);
+    if (window_state().c_use_special_offset_for_row_rect >= 0) {
+        strip.bottom = static_cast<SInt16>(window_state().c_use_special_offset_for_row_rect + strip.bottom - strip.top);
+        strip.top = static_cast<SInt16>(window_state().c_use_special_offset_for_row_rect);
     }
     Draw_Row_or_Category_Inside_Background(*this, row, strip, record->selected, 0);
 
     if (view_start != 0 || view_end != 0)
         Draw_Row_Instances(row);
-    if (row == c_insert_row)
+    if (row == window_state().c_insert_row)
         Draw_Any_Instance_Being_Inserted(row);
     if (record->foreground_row == row && record->foreground_instance != 0)
         Draw_An_Instance(row, record->foreground_instance, 0);
@@ -304,7 +305,7 @@ void Time_Line__::Draw_Row_Instances(SInt32 row)
     const row_struct* record = Get_Handle_to_row_struct(row);
     if (!record)
         return;
-    const bool culled = c_use_special_offset_for_row_rect < 0;
+    const bool culled = window_state().c_use_special_offset_for_row_rect < 0;
     const double margin = View_Culling_Margin();
     const std::vector<double>* latestEnds = culled ? record->latest_ends() : nullptr;
     SInt32 first = 1;
@@ -322,15 +323,15 @@ void Time_Line__::Draw_Row_Instances(SInt32 row)
 
 void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
 {
-    if (row != c_insert_row)
+    if (row != window_state().c_insert_row)
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
     Rect box;
     Rect_double unused;
-    Get_Instance_Rect_from_Times(row, std::min(c_insert_start_secs, c_insert_end_secs),
-                                 std::max(c_insert_start_secs, c_insert_end_secs), box, unused);
+    Get_Instance_Rect_from_Times(row, std::min(window_state().c_insert_start_secs, window_state().c_insert_end_secs),
+                                 std::max(window_state().c_insert_start_secs, window_state().c_insert_end_secs), box, unused);
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
     box.left = std::max(box.left, area.left);
@@ -338,13 +339,13 @@ void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
     if (box.right > box.left && box.bottom > box.top) {
         const RGBColor black{0, 0, 0};
         QDX_RGBForeColor(black, context, 0.8);
-        CG_FrameRect(box, context, c_pass_flip_height);
+        CG_FrameRect(box, context, window_state().c_pass_flip_height);
         RGBColor fill;
-        Get_RGB_Lighter_Colour_by_fraction(0.5, insertion_colour, fill);
+        Get_RGB_Lighter_Colour_by_fraction(0.5, window_state().insertion_colour, fill);
         QDX_RGBForeColor(fill, context, 0.8);
         Rect inner{static_cast<SInt16>(box.top + 1), static_cast<SInt16>(box.left + 1),
                    static_cast<SInt16>(box.bottom - 1), static_cast<SInt16>(box.right - 1)};
-        QDX_PaintRect(inner, context, c_pass_flip_height);
+        QDX_PaintRect(inner, context, window_state().c_pass_flip_height);
     }
     End_Drawing_Pass();
 }
@@ -352,35 +353,35 @@ void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
 void Time_Line__::Draw_Move_INSTANCEs_Blended_if_necessary()
 {
     const SInt32 rows = Number_Code_Rows();
-    if (rows == 0 || !c_moving_instances)
+    if (rows == 0 || !window_state().c_moving_instances)
         return;
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    c_move_draw_offset = c_move_current_y - c_move_start_y - c_vert_scroll_offset;
+    window_state().c_move_draw_offset = window_state().c_move_current_y - window_state().c_move_start_y - c_vert_scroll_offset;
     Rect dragged;
-    Get_Instance_rect(c_moved_row, c_moved_instance, dragged);
-    if (dragged.top + c_move_draw_offset <= area.top)
-        c_move_draw_offset = area.top + 1 - dragged.top;
-    if (dragged.bottom + c_move_draw_offset >= area.bottom)
-        c_move_draw_offset = area.bottom - 1 - dragged.bottom;
+    Get_Instance_rect(window_state().c_moved_row, window_state().c_moved_instance, dragged);
+    if (dragged.top + window_state().c_move_draw_offset <= area.top)
+        window_state().c_move_draw_offset = area.top + 1 - dragged.top;
+    if (dragged.bottom + window_state().c_move_draw_offset >= area.bottom)
+        window_state().c_move_draw_offset = area.bottom - 1 - dragged.bottom;
     const SInt32 lastRowBottom = area.top + rows * row_height + c_vert_scroll_offset;
-    if (dragged.bottom + c_move_draw_offset > lastRowBottom - 2)
-        c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
+    if (dragged.bottom + window_state().c_move_draw_offset > lastRowBottom - 2)
+        window_state().c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
 
-    Draw_An_Instance(c_moved_row, c_moved_instance, 0);
-    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(c_moved_row);
+    Draw_An_Instance(window_state().c_moved_row, window_state().c_moved_instance, 0);
+    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(window_state().c_moved_row);
     for (SInt32 i = 1; i <= count; ++i)
-        if (i != c_moved_instance && Get_Instance_Selection(c_moved_row, i) == 1)
-            Draw_An_Instance(c_moved_row, i, 0);
-    c_move_draw_offset = 0;
+        if (i != window_state().c_moved_instance && Get_Instance_Selection(window_state().c_moved_row, i) == 1)
+            Draw_An_Instance(window_state().c_moved_row, i, 0);
+    window_state().c_move_draw_offset = 0;
 
     SInt32 target = 0;
     SInt32 part = 0;
     SInt32 below = 0;
-    Get_Row_Point_Is_In(Point{c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
+    Get_Row_Point_Is_In(Point{window_state().c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
     if (below)
         target = rows;
-    c_move_target_row = std::max(target, 1);
+    window_state().c_move_target_row = std::max(target, 1);
 }
 
 void Time_Line__::Draw_Darker_Area_Below_Rows()
@@ -394,9 +395,9 @@ void Time_Line__::Draw_Darker_Area_Below_Rows()
     if (!context)
         return;
     RGBColor darker;
-    Get_RGB_Darker_Colour_by_fraction(0.85, background_colour, darker);
+    Get_RGB_Darker_Colour_by_fraction(0.85, window_state().background_colour, darker);
     QDX_RGBForeColor(darker, context);
     const Rect below{static_cast<SInt16>(std::max<SInt32>(lastRowBottom, area.top)), 0, area.bottom, area.right};
-    QDX_PaintRect(below, context, c_pass_flip_height);
+    QDX_PaintRect(below, context, window_state().c_pass_flip_height);
     End_Drawing_Pass();
 }

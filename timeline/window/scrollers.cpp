@@ -1,6 +1,7 @@
 // The zoom slider and the two scroll bars of a timeline window: where they lie, what they show for
 // the view, how presses and the wheel on them change the view or the rows' offset.
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
 
 #include "core/console.h"
@@ -39,10 +40,10 @@ std::pair<double, double> scrollerKnobSpan(double track, double proportion, doub
 
 SInt32 Time_Line__::Set_Zoom_Control_and_buttons_width()
 {
-    if (c_horizontal_scroll_bar_left > 1)
-        return c_horizontal_scroll_bar_left;
-    c_horizontal_scroll_bar_left = kButtonWidth + kSliderWidth + kButtonWidth;
-    return c_horizontal_scroll_bar_left;
+    if (window_state().c_horizontal_scroll_bar_left > 1)
+        return window_state().c_horizontal_scroll_bar_left;
+    window_state().c_horizontal_scroll_bar_left = kButtonWidth + kSliderWidth + kButtonWidth;
+    return window_state().c_horizontal_scroll_bar_left;
 }
 
 SInt32 Time_Line__::Set_Zoom_Control_Rect()
@@ -52,8 +53,8 @@ SInt32 Time_Line__::Set_Zoom_Control_Rect()
     const SInt32 B = port.bottom - port.top;
     const SInt32 p = kButtonWidth + 2;
     const SInt32 m = kButtonWidth + 2;
-    c_zoom_control_rect = {static_cast<SInt16>(B - 14), 0, static_cast<SInt16>(B), static_cast<SInt16>(p + kSliderWidth + m)};
-    c_zoom_slider_rect = {static_cast<SInt16>(B - 15), static_cast<SInt16>(p - 2), static_cast<SInt16>(B + 1),
+    window_state().c_zoom_control_rect = {static_cast<SInt16>(B - 14), 0, static_cast<SInt16>(B), static_cast<SInt16>(p + kSliderWidth + m)};
+    window_state().c_zoom_slider_rect = {static_cast<SInt16>(B - 15), static_cast<SInt16>(p - 2), static_cast<SInt16>(B + 1),
                           static_cast<SInt16>(p + kSliderWidth - 2)};
     return 1;
 }
@@ -63,15 +64,15 @@ double Time_Line__::Get_0_1_ZOOM_control_value_bottom()
     double start = 0, play = 0, end = 0;
     Get_Movie_Times(start, play, end);
     const double longest = Get_Source_Movie_or_Fake_Duration_secs();
-    const double range = longest - minimum_view_span;
-    const double v = range > 0 ? std::clamp((end - start - minimum_view_span) / range, 0.0, 1.0) : 1.0;
+    const double range = longest - window_state().minimum_view_span;
+    const double v = range > 0 ? std::clamp((end - start - window_state().minimum_view_span) / range, 0.0, 1.0) : 1.0;
     return std::clamp(std::sqrt(v), 0.0, 1.0);
 }
 
 SInt32 Time_Line__::Zoom_Slider_Thumb_Left()
 {
-    const SInt32 width = c_zoom_slider_rect.right - c_zoom_slider_rect.left;
-    return c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom()) + 4;
+    const SInt32 width = window_state().c_zoom_slider_rect.right - window_state().c_zoom_slider_rect.left;
+    return window_state().c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom()) + 4;
 }
 
 void Time_Line__::Draw_Sliding_Part_Zoom_Control()
@@ -79,13 +80,13 @@ void Time_Line__::Draw_Sliding_Part_Zoom_Control()
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     Set_Zoom_Control_Rect();
     const bool hasMovie = Get_Source_Movie_Class() != nullptr;
     const double alpha = hasMovie ? 1 : 0.5;
     CGContextSetRGBFillColor(context, 0.85, 0.85, 0.85, 1);
-    CGContextFillRect(context, scrollerCGRect(c_zoom_control_rect, H));
-    const Rect& s = c_zoom_slider_rect;
+    CGContextFillRect(context, scrollerCGRect(window_state().c_zoom_control_rect, H));
+    const Rect& s = window_state().c_zoom_slider_rect;
     const double mid = (s.top + s.bottom) / 2.0;
     CGContextSetRGBFillColor(context, 0.45, 0.45, 0.45, alpha);
     CGContextFillRect(context, CGRectMake(s.left + 4, H - (mid + 1.5), s.right - s.left - 8, 3));
@@ -102,8 +103,8 @@ void Time_Line__::Track_Zoom_Control_from_click(Point where)
     SInt32 passes = 0;
     Point at = where;
     do {
-        const double width = c_zoom_slider_rect.right - c_zoom_slider_rect.left;
-        const double target = std::clamp((at.h - c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
+        const double width = window_state().c_zoom_slider_rect.right - window_state().c_zoom_slider_rect.left;
+        const double target = std::clamp((at.h - window_state().c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
         const double current = Get_0_1_ZOOM_control_value_bottom();
         const double factor = (target - current) * (target - current) + 1;
         if (target > current + 0.02)
@@ -124,7 +125,7 @@ void Time_Line__::Handle_Click_In_Bottom_Zoom_Control_Area(Point where)
 {
     if (!Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs == 0)
         return;
-    if (PtInRect__64(where, c_zoom_slider_rect))
+    if (PtInRect__64(where, window_state().c_zoom_slider_rect))
         Track_Zoom_Control_from_click(where);
 }
 
@@ -173,7 +174,7 @@ void Time_Line__::Draw_Scroll_Bars()
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     Set_Zoom_Control_and_buttons_width();
     Rect vertical, horizontal;
     Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
@@ -232,15 +233,15 @@ SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 ri
     const double width = end - start;
     double step = whole_page ? width : width / 100 * amount;
     // With a movie the step is a whole number of its units, so steps there and back cancel out.
-    if (const double scale = c_movie_time_scale; Get_Source_QuickTime_Movie() && scale > 0)
+    if (const double scale = window_state().c_movie_time_scale; Get_Source_QuickTime_Movie() && scale > 0)
         step = std::round(step * scale) / scale;
     start += right ? step : -step;
     end = start + width;
-    const UInt8 keep = c_dont_move_movie;
+    const UInt8 keep = window_state().c_dont_move_movie;
     if (no_movie_update)
-        c_dont_move_movie = 1;
+        window_state().c_dont_move_movie = 1;
     Set_Movie_Times(start, play, end, 1);
-    c_dont_move_movie = keep;
+    window_state().c_dont_move_movie = keep;
     Update_window();
     PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return start != before;

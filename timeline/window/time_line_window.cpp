@@ -11,6 +11,7 @@
 #include "timeline/model/timeline_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 
@@ -37,7 +38,7 @@ Time_Line__::~Time_Line__()
     PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);
-    Delete_All_BUTTONv4s(buttons_v4);
+    Delete_All_BUTTONv4s(window_state().buttons_v4);
     Dispose_Rows();
     Release_Window_Controls();
     // Disposing closes the window and lets go of the reference its creator holds.
@@ -69,8 +70,8 @@ void Time_Line__::Get_Code_Instance_Dividor_Rect(Rect& r) const
 {
     r.left = static_cast<SInt16>(row_name_column_width() - 3);
     r.right = static_cast<SInt16>(row_name_column_width() + 3);
-    r.top = static_cast<SInt16>(ribbon_height + header_height);
-    r.bottom = static_cast<SInt16>(r.top + time_bar_height);
+    r.top = static_cast<SInt16>(window_state().ribbon_height + window_state().header_height);
+    r.bottom = static_cast<SInt16>(r.top + window_state().time_bar_height);
 }
 
 void Time_Line__::UpdateOffsetContentOfCodeArea()
@@ -90,15 +91,15 @@ void Time_Line__::UpdateOffsetContentOfCodeArea()
 
 void Time_Line__::Release_Window_Controls()
 {
-    for (NSButton_timeline** button : {&c_zoom_button_in, &c_zoom_button_out}) {
+    for (NSButton_timeline** button : {&window_state().c_zoom_button_in, &window_state().c_zoom_button_out}) {
         if (*button) {
             (*button)->setTarget(nullptr);
             (*button)->release();
             *button = nullptr;
         }
     }
-    if (window_companion) {
-        window_companion->release();
-        window_companion = nullptr;
+    if (window_state().window_companion) {
+        window_state().window_companion->release();
+        window_state().window_companion = nullptr;
     }
 }

@@ -28,6 +28,7 @@
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/timeline_settings_sheet.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/alerts.h"
 #include "ui/named_actions.h"
 #include "ui/port_accessors.h"
@@ -306,8 +307,8 @@ void Window_Super__Timeline__::Set_Up_Custom_Buttons()
         content->addSubview(button);
         return button;   // the timeline holds the creator's reference
     };
-    timeline->c_zoom_button_in = makeButton(1, 0, CFSTR("+"), CFSTR("timeline_zoom_plus.png"));
-    timeline->c_zoom_button_out = makeButton(2, outX, CFSTR("-"), CFSTR("timeline_zoom_minus.png"));
+    timeline->window_state().c_zoom_button_in = makeButton(1, 0, CFSTR("+"), CFSTR("timeline_zoom_plus.png"));
+    timeline->window_state().c_zoom_button_out = makeButton(2, outX, CFSTR("-"), CFSTR("timeline_zoom_minus.png"));
 }
 
 void Window_Super__Timeline__::scrollWheel(const NSEvent* event)
@@ -408,7 +409,7 @@ void Window_Super__Timeline__::button_MATRIX(NSObject*)
             Create_Live_Code_Matrix(window, 3);
             return;
         }
-        if (Window_Super__Timeline__* controller = timeline.window_companion) {
+        if (Window_Super__Timeline__* controller = timeline.window_state().window_companion) {
             if (controller->recentMatrixQuickOpenURL())
                 timeline.changed_since_save = 1;
             controller->setRecentMatrixQuickOpenURL(nullptr);
@@ -423,7 +424,7 @@ void Window_Super__Timeline__::openLastMatrix(NSObject* sender)
         return;
     const WindowRef window = c_timeline_nsWindow_nib->windowRef_();
     laterOnceAtATime(window, g_open_last_matrix_running, [window](Time_Line__& timeline) {
-        Window_Super__Timeline__* controller = timeline.window_companion;
+        Window_Super__Timeline__* controller = timeline.window_state().window_companion;
         if (!controller)
             return;
         const CFRef<CFURLRef> recent = CFRef<CFURLRef>::retain(controller->recentMatrixQuickOpenURL());
@@ -447,7 +448,7 @@ void Window_Super__Timeline__::openMatrix(NSObject* sender)
     const CFRef<CFURLRef> url = CFRef<CFURLRef>::retain(static_cast<CFURLRef>(represented));
     const WindowRef window = c_timeline_nsWindow_nib->windowRef_();
     laterOnceAtATime(window, g_open_matrix_running, [window, url](Time_Line__& timeline) {
-        if (Window_Super__Timeline__* controller = timeline.window_companion)
+        if (Window_Super__Timeline__* controller = timeline.window_state().window_companion)
             controller->setRecentMatrixQuickOpenURL(url.get());
         timeline.changed_since_save = 1;
         MATRIX__open(url.get(), window);
