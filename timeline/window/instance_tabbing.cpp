@@ -190,14 +190,15 @@ SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance3
 
 SInt32 Time_Line__::handleGreenTabMarker()
 {
-    if (window_state().green_tab_marker_secs <= 0)
+    auto& state = window_state();
+    if (state.green_tab_marker_secs <= 0)
         return 0;
     double viewStart = 0, play = 0, viewEnd = 0;
     Get_Movie_Times(viewStart, play, viewEnd);
-    if (play < window_state().green_tab_marker_secs - kGreenMarkerReach)
+    if (play < state.green_tab_marker_secs - kGreenMarkerReach)
         return 1;
-    const double marker = window_state().green_tab_marker_secs;
-    window_state().green_tab_marker_secs = 0;
+    const double marker = state.green_tab_marker_secs;
+    state.green_tab_marker_secs = 0;
     // A play-head put past the marker while the movie stands (a click, a step) stays where it was put.
     if (!Is_Timeline_source_Movie_Playing())
         return 0;

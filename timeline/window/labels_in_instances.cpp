@@ -69,10 +69,11 @@ void Time_Line__::Draw_Visible_labels_and_FREE_text_in_instance(double& x, doubl
 void Time_Line__::Draw_Free_Text_Symbol__v2_1102(double& x, double size, double top, double bottom,
                                                    CGContextRef context)
 {
+    auto& state = window_state();
     x += size;
-    if (!window_state().c_note_picture)
-        window_state().c_note_picture.reset(CG__Get_CGImageRef_from_RESOURCE(CFSTR("noteBubble9px.png")));
-    CGImageRef picture = window_state().c_note_picture.get();
+    if (!state.c_note_picture)
+        state.c_note_picture.reset(CG__Get_CGImageRef_from_RESOURCE(CFSTR("noteBubble9px.png")));
+    CGImageRef picture = state.c_note_picture.get();
     CGContextRef target = context ? context : Begin_Drawing_Pass();
     if (!picture || !target) {
         if (target && !context)
@@ -83,7 +84,7 @@ void Time_Line__::Draw_Free_Text_Symbol__v2_1102(double& x, double size, double 
     const double height = static_cast<double>(CGImageGetHeight(picture));
     const double left = std::round(x - size / 2 - width / 2);
     const double pictureTop = std::round((top + bottom - height) / 2);
-    CGContextDrawImage(target, CGRectMake(left, window_state().c_pass_flip_height - pictureTop - height, width, height), picture);
+    CGContextDrawImage(target, CGRectMake(left, state.c_pass_flip_height - pictureTop - height, width, height), picture);
     if (!context)
         End_Drawing_Pass();
 }

@@ -72,6 +72,7 @@ CGImageRef messageBackground()
 
 SInt32 Time_Line__::Handle_Cursor_Over_timeline__Window_Feedback___(long clear)
 {
+    auto& state = window_state();
     if (is_closing || !window_ref)
         return 0;
     const Point where = timelineWindowMouse(window_ref);
@@ -85,30 +86,31 @@ SInt32 Time_Line__::Handle_Cursor_Over_timeline__Window_Feedback___(long clear)
         result = Handle_Cursor_Over_Ribbon_Feedback(where, text, x);
     else if (area == kAreaTimeBar)
         result = Handle_Cursor_Over_Time_Bar_Feedback(where, text, x);
-    if (result == kUnchanged || (text.empty() && window_state().c_message_text.empty()))
+    if (result == kUnchanged || (text.empty() && state.c_message_text.empty()))
         return 0;
-    window_state().c_feedback_kind = area;
-    window_state().c_message_text = clear ? std::string() : text;
-    window_state().c_message_x = x;
+    state.c_feedback_kind = area;
+    state.c_message_text = clear ? std::string() : text;
+    state.c_message_x = x;
     Draw_Message_v2(0);
     return 1;
 }
 
 SInt32 Time_Line__::Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::string& text, SInt32& x)
 {
+    auto& state = window_state();
     SInt32 row = 0, part = 0, below = 0;
     Get_Row_Point_Is_In(where, row, part, below);
     SInt32 instance = 0;
     if (row >= 1)
         Get_Instance_Clicked_In(row, where, instance);
     const WindowRef front = FrontWindow();
-    if (window_state().c_feedback_kind == kAreaInstances && window_state().c_feedback_item == row && window_state().c_feedback_subitem == instance &&
-        window_state().c_feedback_front_window == front)
+    if (state.c_feedback_kind == kAreaInstances && state.c_feedback_item == row && state.c_feedback_subitem == instance &&
+        state.c_feedback_front_window == front)
         return kUnchanged;
-    window_state().c_feedback_kind = kAreaInstances;
-    window_state().c_feedback_item = row;
-    window_state().c_feedback_subitem = instance;
-    window_state().c_feedback_front_window = front;
+    state.c_feedback_kind = kAreaInstances;
+    state.c_feedback_item = row;
+    state.c_feedback_subitem = instance;
+    state.c_feedback_front_window = front;
     text.clear();
     if (instance) {
         Rect box;
@@ -130,14 +132,15 @@ SInt32 Time_Line__::Handle_Cursor_Over_Ribbon_Feedback(Point, std::string& text,
 
 SInt32 Time_Line__::Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::string& text, SInt32& x)
 {
+    auto& state = window_state();
     const WindowRef front = FrontWindow();
-    if (window_state().c_feedback_kind == kAreaTimeBar && window_state().c_feedback_item == where.h && window_state().c_feedback_subitem == where.v &&
-        window_state().c_feedback_front_window == front)
+    if (state.c_feedback_kind == kAreaTimeBar && state.c_feedback_item == where.h && state.c_feedback_subitem == where.v &&
+        state.c_feedback_front_window == front)
         return kUnchanged;
-    window_state().c_feedback_kind = kAreaTimeBar;
-    window_state().c_feedback_item = where.h;
-    window_state().c_feedback_subitem = where.v;
-    window_state().c_feedback_front_window = front;
+    state.c_feedback_kind = kAreaTimeBar;
+    state.c_feedback_item = where.h;
+    state.c_feedback_subitem = where.v;
+    state.c_feedback_front_window = front;
     text.clear();
     if (!Get_Source_Movie_Class())
         return kNewText;
@@ -168,18 +171,19 @@ void Time_Line__::UpdateTheMessageStripToShowTheTimePointedToByTheCursor()
 
 void Time_Line__::Draw_Message_v2(SInt32 force)
 {
-    if (!force && (window_state().c_message_text == window_state().c_message_drawn_text))
+    auto& state = window_state();
+    if (!force && (state.c_message_text == state.c_message_drawn_text))
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    window_state().c_message_drawn_text = window_state().c_message_text;
+    state.c_message_drawn_text = state.c_message_text;
     Rect bar;
     Get_Code_Wind_Message_Rect(bar);
     CGContextSaveGState(context);
-    QDX_ClipRect(bar, context, window_state().c_pass_flip_height);
+    QDX_ClipRect(bar, context, state.c_pass_flip_height);
     Draw_Message_Erase_background(context);
-    Break_up_message_String_and_draw_instance_labels_for_message_bar(context, window_state().c_message_text);
+    Break_up_message_String_and_draw_instance_labels_for_message_bar(context, state.c_message_text);
     CGContextRestoreGState(context);
     End_Drawing_Pass();
 }

@@ -270,6 +270,7 @@ void Time_Line__::Draw_Rows_on_Screen(const std::vector<SInt32>& rows)
 
 void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
 {
+    auto& state = window_state();
     row_struct* record = Get_Handle_to_row_struct(row);
     CGContextRef context = Begin_Drawing_Pass();
     if (!record || !context) {
@@ -279,15 +280,15 @@ void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
     }
     Rect strip;
     Get_Line_Rect_Instances(row, strip);
-    if (window_state().c_use_special_offset_for_row_rect >= 0) {
-        strip.bottom = static_cast<SInt16>(window_state().c_use_special_offset_for_row_rect + strip.bottom - strip.top);
-        strip.top = static_cast<SInt16>(window_state().c_use_special_offset_for_row_rect);
+    if (state.c_use_special_offset_for_row_rect >= 0) {
+        strip.bottom = static_cast<SInt16>(state.c_use_special_offset_for_row_rect + strip.bottom - strip.top);
+        strip.top = static_cast<SInt16>(state.c_use_special_offset_for_row_rect);
     }
     Draw_Row_or_Category_Inside_Background(*this, row, strip, record->selected, 0);
 
     if (view_start != 0 || view_end != 0)
         Draw_Row_Instances(row);
-    if (row == window_state().c_insert_row)
+    if (row == state.c_insert_row)
         Draw_Any_Instance_Being_Inserted(row);
     if (record->foreground_row == row && record->foreground_instance != 0)
         Draw_An_Instance(row, record->foreground_instance, 0);
@@ -323,15 +324,16 @@ void Time_Line__::Draw_Row_Instances(SInt32 row)
 
 void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
 {
-    if (row != window_state().c_insert_row)
+    auto& state = window_state();
+    if (row != state.c_insert_row)
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
     Rect box;
     Rect_double unused;
-    Get_Instance_Rect_from_Times(row, std::min(window_state().c_insert_start_secs, window_state().c_insert_end_secs),
-                                 std::max(window_state().c_insert_start_secs, window_state().c_insert_end_secs), box, unused);
+    Get_Instance_Rect_from_Times(row, std::min(state.c_insert_start_secs, state.c_insert_end_secs),
+                                 std::max(state.c_insert_start_secs, state.c_insert_end_secs), box, unused);
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
     box.left = std::max(box.left, area.left);
@@ -339,49 +341,50 @@ void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
     if (box.right > box.left && box.bottom > box.top) {
         const RGBColor black{0, 0, 0};
         QDX_RGBForeColor(black, context, 0.8);
-        CG_FrameRect(box, context, window_state().c_pass_flip_height);
+        CG_FrameRect(box, context, state.c_pass_flip_height);
         RGBColor fill;
-        Get_RGB_Lighter_Colour_by_fraction(0.5, window_state().insertion_colour, fill);
+        Get_RGB_Lighter_Colour_by_fraction(0.5, state.insertion_colour, fill);
         QDX_RGBForeColor(fill, context, 0.8);
         Rect inner{static_cast<SInt16>(box.top + 1), static_cast<SInt16>(box.left + 1),
                    static_cast<SInt16>(box.bottom - 1), static_cast<SInt16>(box.right - 1)};
-        QDX_PaintRect(inner, context, window_state().c_pass_flip_height);
+        QDX_PaintRect(inner, context, state.c_pass_flip_height);
     }
     End_Drawing_Pass();
 }
 
 void Time_Line__::Draw_Move_INSTANCEs_Blended_if_necessary()
 {
+    auto& state = window_state();
     const SInt32 rows = Number_Code_Rows();
-    if (rows == 0 || !window_state().c_moving_instances)
+    if (rows == 0 || !state.c_moving_instances)
         return;
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    window_state().c_move_draw_offset = window_state().c_move_current_y - window_state().c_move_start_y - c_vert_scroll_offset;
+    state.c_move_draw_offset = state.c_move_current_y - state.c_move_start_y - c_vert_scroll_offset;
     Rect dragged;
-    Get_Instance_rect(window_state().c_moved_row, window_state().c_moved_instance, dragged);
-    if (dragged.top + window_state().c_move_draw_offset <= area.top)
-        window_state().c_move_draw_offset = area.top + 1 - dragged.top;
-    if (dragged.bottom + window_state().c_move_draw_offset >= area.bottom)
-        window_state().c_move_draw_offset = area.bottom - 1 - dragged.bottom;
+    Get_Instance_rect(state.c_moved_row, state.c_moved_instance, dragged);
+    if (dragged.top + state.c_move_draw_offset <= area.top)
+        state.c_move_draw_offset = area.top + 1 - dragged.top;
+    if (dragged.bottom + state.c_move_draw_offset >= area.bottom)
+        state.c_move_draw_offset = area.bottom - 1 - dragged.bottom;
     const SInt32 lastRowBottom = area.top + rows * row_height + c_vert_scroll_offset;
-    if (dragged.bottom + window_state().c_move_draw_offset > lastRowBottom - 2)
-        window_state().c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
+    if (dragged.bottom + state.c_move_draw_offset > lastRowBottom - 2)
+        state.c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
 
-    Draw_An_Instance(window_state().c_moved_row, window_state().c_moved_instance, 0);
-    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(window_state().c_moved_row);
+    Draw_An_Instance(state.c_moved_row, state.c_moved_instance, 0);
+    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(state.c_moved_row);
     for (SInt32 i = 1; i <= count; ++i)
-        if (i != window_state().c_moved_instance && Get_Instance_Selection(window_state().c_moved_row, i) == 1)
-            Draw_An_Instance(window_state().c_moved_row, i, 0);
-    window_state().c_move_draw_offset = 0;
+        if (i != state.c_moved_instance && Get_Instance_Selection(state.c_moved_row, i) == 1)
+            Draw_An_Instance(state.c_moved_row, i, 0);
+    state.c_move_draw_offset = 0;
 
     SInt32 target = 0;
     SInt32 part = 0;
     SInt32 below = 0;
-    Get_Row_Point_Is_In(Point{window_state().c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
+    Get_Row_Point_Is_In(Point{state.c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
     if (below)
         target = rows;
-    window_state().c_move_target_row = std::max(target, 1);
+    state.c_move_target_row = std::max(target, 1);
 }
 
 void Time_Line__::Draw_Darker_Area_Below_Rows()

@@ -40,10 +40,11 @@ std::pair<double, double> scrollerKnobSpan(double track, double proportion, doub
 
 SInt32 Time_Line__::Set_Zoom_Control_and_buttons_width()
 {
-    if (window_state().c_horizontal_scroll_bar_left > 1)
-        return window_state().c_horizontal_scroll_bar_left;
-    window_state().c_horizontal_scroll_bar_left = kButtonWidth + kSliderWidth + kButtonWidth;
-    return window_state().c_horizontal_scroll_bar_left;
+    auto& state = window_state();
+    if (state.c_horizontal_scroll_bar_left > 1)
+        return state.c_horizontal_scroll_bar_left;
+    state.c_horizontal_scroll_bar_left = kButtonWidth + kSliderWidth + kButtonWidth;
+    return state.c_horizontal_scroll_bar_left;
 }
 
 SInt32 Time_Line__::Set_Zoom_Control_Rect()
@@ -71,22 +72,24 @@ double Time_Line__::Get_0_1_ZOOM_control_value_bottom()
 
 SInt32 Time_Line__::Zoom_Slider_Thumb_Left()
 {
-    const SInt32 width = window_state().c_zoom_slider_rect.right - window_state().c_zoom_slider_rect.left;
-    return window_state().c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom()) + 4;
+    auto& state = window_state();
+    const SInt32 width = state.c_zoom_slider_rect.right - state.c_zoom_slider_rect.left;
+    return state.c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom()) + 4;
 }
 
 void Time_Line__::Draw_Sliding_Part_Zoom_Control()
 {
+    auto& state = window_state();
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = window_state().c_pass_flip_height;
+    const CGFloat H = state.c_pass_flip_height;
     Set_Zoom_Control_Rect();
     const bool hasMovie = Get_Source_Movie_Class() != nullptr;
     const double alpha = hasMovie ? 1 : 0.5;
     CGContextSetRGBFillColor(context, 0.85, 0.85, 0.85, 1);
-    CGContextFillRect(context, scrollerCGRect(window_state().c_zoom_control_rect, H));
-    const Rect& s = window_state().c_zoom_slider_rect;
+    CGContextFillRect(context, scrollerCGRect(state.c_zoom_control_rect, H));
+    const Rect& s = state.c_zoom_slider_rect;
     const double mid = (s.top + s.bottom) / 2.0;
     CGContextSetRGBFillColor(context, 0.45, 0.45, 0.45, alpha);
     CGContextFillRect(context, CGRectMake(s.left + 4, H - (mid + 1.5), s.right - s.left - 8, 3));
@@ -100,11 +103,12 @@ void Time_Line__::Draw_Sliding_Part_Zoom_Control()
 
 void Time_Line__::Track_Zoom_Control_from_click(Point where)
 {
+    auto& state = window_state();
     SInt32 passes = 0;
     Point at = where;
     do {
-        const double width = window_state().c_zoom_slider_rect.right - window_state().c_zoom_slider_rect.left;
-        const double target = std::clamp((at.h - window_state().c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
+        const double width = state.c_zoom_slider_rect.right - state.c_zoom_slider_rect.left;
+        const double target = std::clamp((at.h - state.c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
         const double current = Get_0_1_ZOOM_control_value_bottom();
         const double factor = (target - current) * (target - current) + 1;
         if (target > current + 0.02)
@@ -225,6 +229,7 @@ void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adju
 SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
                                                                       long no_movie_update)
 {
+    auto& state = window_state();
     if (!Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs == 0)
         return 0;
     double start = 0, play = 0, end = 0;
@@ -233,15 +238,15 @@ SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 ri
     const double width = end - start;
     double step = whole_page ? width : width / 100 * amount;
     // With a movie the step is a whole number of its units, so steps there and back cancel out.
-    if (const double scale = window_state().c_movie_time_scale; Get_Source_QuickTime_Movie() && scale > 0)
+    if (const double scale = state.c_movie_time_scale; Get_Source_QuickTime_Movie() && scale > 0)
         step = std::round(step * scale) / scale;
     start += right ? step : -step;
     end = start + width;
-    const UInt8 keep = window_state().c_dont_move_movie;
+    const UInt8 keep = state.c_dont_move_movie;
     if (no_movie_update)
-        window_state().c_dont_move_movie = 1;
+        state.c_dont_move_movie = 1;
     Set_Movie_Times(start, play, end, 1);
-    window_state().c_dont_move_movie = keep;
+    state.c_dont_move_movie = keep;
     Update_window();
     PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return start != before;

@@ -170,10 +170,11 @@ void Time_Line__::TAB_STRIP___Draw()
 
 SInt32 Time_Line__::TAB_STRIP___Draw_Tick_Box()
 {
+    auto& state = window_state();
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return 0;
-    const CGFloat H = window_state().c_pass_flip_height;
+    const CGFloat H = state.c_pass_flip_height;
     Rect box;
     TAB_STRIP___Get_Tick_Box_Rect(box);
     const RGBColor frame = grey(10000);
@@ -181,9 +182,9 @@ SInt32 Time_Line__::TAB_STRIP___Draw_Tick_Box()
     QDX_PaintRect(box, context, H);   // the frame: the fill below leaves its outer pixels
     const Rect inside{static_cast<SInt16>(box.top + 1), static_cast<SInt16>(box.left + 1),
                       static_cast<SInt16>(box.bottom - 1), static_cast<SInt16>(box.right - 1)};
-    QDX_RGBForeColor(window_state().c_tab_strip_markers_on ? RGBColor{36700, 55050, 64880} : grey(50000), context);
+    QDX_RGBForeColor(state.c_tab_strip_markers_on ? RGBColor{36700, 55050, 64880} : grey(50000), context);
     QDX_PaintRect(inside, context, H);
-    if (window_state().c_tab_strip_markers_on) {
+    if (state.c_tab_strip_markers_on) {
         const CGFloat width = box.right - box.left;
         CGContextSetRGBStrokeColor(context, 10000 / 65535.0, 10000 / 65535.0, 10000 / 65535.0, 1);
         CGContextSetLineWidth(context, 2);
@@ -222,12 +223,13 @@ SInt32 Time_Line__::TAB_STRIP___Handle_click_in(Point where)
 
 SInt32 Time_Line__::TAB_STRIP___Handle_click_in___Tick_Box(Point where)
 {
+    auto& state = window_state();
     Rect box;
     TAB_STRIP___Get_Tick_Box_Rect(box);
     if (!PtInRect__64(where, box))
         return 0;
-    window_state().c_tab_strip_markers_on = !window_state().c_tab_strip_markers_on;
-    if (window_state().c_tab_strip_markers_on)
+    state.c_tab_strip_markers_on = !state.c_tab_strip_markers_on;
+    if (state.c_tab_strip_markers_on)
         TAB_STRIP___Check_and_Reset_Marker_Ranges();
     TAB_STRIP___Draw();
     return 1;
@@ -614,20 +616,21 @@ SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary_for_ALL_Timelines(
 
 SInt32 Time_Line__::Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed()
 {
+    auto& state = window_state();
     static bool guard = false;
-    Movie movie = window_state().c_instance_play_stop_secs != 0 ? Get_Source_QuickTime_Movie() : nullptr;
+    Movie movie = state.c_instance_play_stop_secs != 0 ? Get_Source_QuickTime_Movie() : nullptr;
     if (guard || !playing(movie))
         return 0;
     guard = true;
     const TimeScale scale = GetMovieTimeScale(movie);
     const double t = scale > 0 ? static_cast<double>(GetMovieTime(movie, nullptr)) / scale : 0;
-    if (t >= window_state().c_instance_play_stop_secs - 0.0001) {
+    if (t >= state.c_instance_play_stop_secs - 0.0001) {
         SInt32 row = 0, instance = 0;
         INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
         if (const instance_STRUCT* record = instance ? Get_instance_struct_Handle(row, instance) : nullptr)
             MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, record->start_time);
-    } else if (t < window_state().c_instance_play_start_secs) {
-        MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, window_state().c_instance_play_start_secs);
+    } else if (t < state.c_instance_play_start_secs) {
+        MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, state.c_instance_play_start_secs);
     }
     guard = false;
     return 0;

@@ -68,10 +68,11 @@ SInt32 Time_Line__::Get_Width_of_Content_Display_Rect() const
 
 void Time_Line__::Get_Code_Instance_Dividor_Rect(Rect& r) const
 {
+    auto& state = window_state();
     r.left = static_cast<SInt16>(row_name_column_width() - 3);
     r.right = static_cast<SInt16>(row_name_column_width() + 3);
-    r.top = static_cast<SInt16>(window_state().ribbon_height + window_state().header_height);
-    r.bottom = static_cast<SInt16>(r.top + window_state().time_bar_height);
+    r.top = static_cast<SInt16>(state.ribbon_height + state.header_height);
+    r.bottom = static_cast<SInt16>(r.top + state.time_bar_height);
 }
 
 void Time_Line__::UpdateOffsetContentOfCodeArea()
@@ -91,15 +92,16 @@ void Time_Line__::UpdateOffsetContentOfCodeArea()
 
 void Time_Line__::Release_Window_Controls()
 {
-    for (NSButton_timeline** button : {&window_state().c_zoom_button_in, &window_state().c_zoom_button_out}) {
+    auto& state = window_state();
+    for (NSButton_timeline** button : {&state.c_zoom_button_in, &state.c_zoom_button_out}) {
         if (*button) {
             (*button)->setTarget(nullptr);
             (*button)->release();
             *button = nullptr;
         }
     }
-    if (window_state().window_companion) {
-        window_state().window_companion->release();
-        window_state().window_companion = nullptr;
+    if (state.window_companion) {
+        state.window_companion->release();
+        state.window_companion = nullptr;
     }
 }

@@ -260,7 +260,8 @@ SInt32 Time_Line__::TIMECODE__Change_Timeline_TimeCode()
 
 NSWindow* Time_Line__::TIMECODE__Create_Dialog_Change_Timeline_TimeCode()
 {
-    if (window_state().c_timecode_sheet) {
+    auto& state = window_state();
+    if (state.c_timecode_sheet) {
         platform::developerLog(platform::LogLevel::Note, "timeline", "Sheet already exists");
         return nullptr;
     }
@@ -276,11 +277,11 @@ NSWindow* Time_Line__::TIMECODE__Create_Dialog_Change_Timeline_TimeCode()
         return nullptr;
     }
     WINDOW_LIST_PRV__Add_Window(sheet, TIMECODE_DIALOG_WINDOW, nullptr, TIMECODE_DIALOG_WINDOW);
-    window_state().c_timecode_sheet = sheet;
+    state.c_timecode_sheet = sheet;
     TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(sheet);
     Translate_XB(sheet);
-    if (window_state().c_LINE_CURSOR__ns_Window)
-        window_state().c_LINE_CURSOR__ns_Window->setAlphaValue(0.05);
+    if (state.c_LINE_CURSOR__ns_Window)
+        state.c_LINE_CURSOR__ns_Window->setAlphaValue(0.05);
     ns_window->beginSheet(sheet);
     sheet->setLevel(NSFloatingWindowLevel);
     if (Timecode_Field* hours = controller->field(kTimecodeHoursTag))

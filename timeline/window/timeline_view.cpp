@@ -56,6 +56,7 @@ Movie Time_Line__::Get_Source_QuickTime_Movie() const
 
 void Time_Line__::MOVIE__Reset_Active_Movie_Segment_if_required()
 {
+    auto& state = window_state();
     Movie movie = Get_Source_QuickTime_Movie();
     if (!movie)
         return;
@@ -67,13 +68,14 @@ void Time_Line__::MOVIE__Reset_Active_Movie_Segment_if_required()
         start = 0;
         duration = movieDuration;
     }
-    const TimeValue expected = std::min<TimeValue>(movieDuration - start, window_state().c_active_segment_duration);
-    if (start != window_state().c_active_segment_start || expected != duration)
-        SetMovieActiveSegment(movie, window_state().c_active_segment_start, window_state().c_active_segment_duration);
+    const TimeValue expected = std::min<TimeValue>(movieDuration - start, state.c_active_segment_duration);
+    if (start != state.c_active_segment_start || expected != duration)
+        SetMovieActiveSegment(movie, state.c_active_segment_start, state.c_active_segment_duration);
 }
 
 SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
 {
+    auto& state = window_state();
     Movie movie = Get_Source_QuickTime_Movie();
     if (!Get_Source_Movie_Class()) {
         start = play = view_start;
@@ -81,19 +83,20 @@ SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
         return -1;
     }
     MOVIE__Reset_Active_Movie_Segment_if_required();
-    if (window_state().c_movie_time_scale <= 0) {
+    if (state.c_movie_time_scale <= 0) {
         start = play = end = 0;
         return 0;
     }
-    const double scale = window_state().c_movie_time_scale;
+    const double scale = state.c_movie_time_scale;
     play = movie ? GetMovieTime(movie, nullptr) / scale : 0;
-    start = window_state().c_active_segment_start / scale;
-    end = (static_cast<double>(window_state().c_active_segment_start) + window_state().c_active_segment_duration) / scale;
+    start = state.c_active_segment_start / scale;
+    end = (static_cast<double>(state.c_active_segment_start) + state.c_active_segment_duration) / scale;
     return 0;
 }
 
 SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span)
 {
+    auto& state = window_state();
     const bool hasSource = Get_Source_Movie_Class() != nullptr;
     Movie movie = hasSource ? Get_Source_QuickTime_Movie() : nullptr;
 
@@ -105,7 +108,7 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         if (movie) {
             scale = GetMovieTimeScale(movie);
             duration = scale > 0 ? GetMovieDuration(movie) / scale : 0;
-            window_state().c_movie_time_scale = static_cast<SInt32>(scale);
+            state.c_movie_time_scale = static_cast<SInt32>(scale);
         }
     }
     const double limit = std::max(duration, c_FAKE_Source_Movie_DURATION_secs);
@@ -115,9 +118,9 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         end -= start;
         start = 0;
     }
-    end = std::max(end, window_state().minimum_view_span);
-    if (!keep_span && end - start < window_state().minimum_view_span) {
-        const double missing = window_state().minimum_view_span - (end - start);
+    end = std::max(end, state.minimum_view_span);
+    if (!keep_span && end - start < state.minimum_view_span) {
+        const double missing = state.minimum_view_span - (end - start);
         start -= missing * 0.5;
         end += missing * 0.5;
         start = std::max(start, 0.0);
@@ -143,14 +146,14 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         if (movie && scale > 0) {
             // 7, 8. The movie follows unless told not to.
             // The length is rounded on its own, so that a view moved sideways keeps its width.
-            window_state().c_active_segment_start = toUnits(start, scale);
-            window_state().c_active_segment_duration =
-                std::max(0, std::min(toUnits(end - start, scale), GetMovieDuration(movie) - window_state().c_active_segment_start));
-            if (!window_state().c_dont_move_movie) {
-                if (window_state().c_active_segment_duration >= GetMovieDuration(movie) && window_state().c_active_segment_start <= 0)
+            state.c_active_segment_start = toUnits(start, scale);
+            state.c_active_segment_duration =
+                std::max(0, std::min(toUnits(end - start, scale), GetMovieDuration(movie) - state.c_active_segment_start));
+            if (!state.c_dont_move_movie) {
+                if (state.c_active_segment_duration >= GetMovieDuration(movie) && state.c_active_segment_start <= 0)
                     SetMovieActiveSegment(movie, -1, 0);
                 else
-                    SetMovieActiveSegment(movie, window_state().c_active_segment_start, window_state().c_active_segment_duration);
+                    SetMovieActiveSegment(movie, state.c_active_segment_start, state.c_active_segment_duration);
                 // After the segment, which holds the movie's time inside it: a play-head outside the
                 // old view reaches the movie. Rounded, not truncated: seconds read back from units
                 // and set again keep their unit, so repeated zooms and scrolls never creep backwards.

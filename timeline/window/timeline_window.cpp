@@ -28,30 +28,32 @@
 
 CGContextRef Time_Line__::Begin_Drawing_Pass()
 {
-    if (window_state().pass_depth > 0) {
-        ++window_state().pass_depth;
-        return window_state().pass_context;
+    auto& state = window_state();
+    if (state.pass_depth > 0) {
+        ++state.pass_depth;
+        return state.pass_context;
     }
     if (is_closing || !IsValidWindowPtr(window_ref))
         return nullptr;
     CGContextRef context = nullptr;
     CGFloat H = 0;
-    QDX_CTX__Start_Contexts_for_Window(nullptr, window_ref, window_state().pass_ns_context, context, H);
+    QDX_CTX__Start_Contexts_for_Window(nullptr, window_ref, state.pass_ns_context, context, H);
     if (!context)
         return nullptr;
-    window_state().pass_context = context;
-    window_state().c_pass_flip_height = H;
-    window_state().pass_depth = 1;
+    state.pass_context = context;
+    state.c_pass_flip_height = H;
+    state.pass_depth = 1;
     return context;
 }
 
 void Time_Line__::End_Drawing_Pass()
 {
-    if (window_state().pass_depth == 0 || --window_state().pass_depth > 0)
+    auto& state = window_state();
+    if (state.pass_depth == 0 || --state.pass_depth > 0)
         return;
-    QDX_CTX__End_Contexts_for_Window(nullptr, window_ref, window_state().pass_ns_context, window_state().pass_context);
-    window_state().pass_context = nullptr;
-    window_state().pass_ns_context = nullptr;
+    QDX_CTX__End_Contexts_for_Window(nullptr, window_ref, state.pass_ns_context, state.pass_context);
+    state.pass_context = nullptr;
+    state.pass_ns_context = nullptr;
 }
 
 // ---- Redraws ----
@@ -86,23 +88,24 @@ void Time_Line__::Fast_Draw_Code_Instance_Window(SInt32)
 
 void Time_Line__::Draw_Category_Header()
 {
+    auto& state = window_state();
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = window_state().c_pass_flip_height;
+    const CGFloat H = state.c_pass_flip_height;
     Rect header;
     Get_Category_List_Header_Rect(header);
-    QDX_RGBForeColor(window_state().header_colour, context);
+    QDX_RGBForeColor(state.header_colour, context);
     QDX_PaintRect(header, context, H);
     const SInt32 W = row_name_column_width();
-    const SInt16 message = static_cast<SInt16>(window_state().ribbon_height + window_state().header_height + window_state().message_strip_height);
+    const SInt16 message = static_cast<SInt16>(state.ribbon_height + state.header_height + state.message_strip_height);
     const RGBColor grey{32767, 32767, 32767};
     QDX_RGBForeColor(grey, context);
-    QDX_MoveTo(0, static_cast<SInt16>(message + window_state().time_bar_height), context, H);
-    QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + window_state().time_bar_height), context, H);
+    QDX_MoveTo(0, static_cast<SInt16>(message + state.time_bar_height), context, H);
+    QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + state.time_bar_height), context, H);
     QDX_Stroke(context);
     RGBColor light;
-    Get_RGB_Lighter_Colour_by_fraction(0.6, window_state().header_colour, light);
+    Get_RGB_Lighter_Colour_by_fraction(0.6, state.header_colour, light);
     QDX_RGBForeColor(light, context);
     QDX_MoveTo(0, static_cast<SInt16>(message + 1), context, H);
     QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + 1), context, H);
@@ -114,16 +117,17 @@ void Time_Line__::Draw_Category_Header()
 
 void Time_Line__::Draw_category_list_dividor_Line()
 {
+    auto& state = window_state();
     if (is_closing)
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
     const SInt16 W = static_cast<SInt16>(row_name_column_width());
-    const SInt16 top = static_cast<SInt16>(window_state().ribbon_height + window_state().header_height + window_state().message_strip_height + 1);
+    const SInt16 top = static_cast<SInt16>(state.ribbon_height + state.header_height + state.message_strip_height + 1);
     QDX_RGBForeColor(RGBColor{0, 0, 0}, context);
-    QDX_MoveTo(W, top, context, window_state().c_pass_flip_height);
-    QDX_LineTo(W, static_cast<SInt16>(top + window_state().time_bar_height - 2), context, window_state().c_pass_flip_height);
+    QDX_MoveTo(W, top, context, state.c_pass_flip_height);
+    QDX_LineTo(W, static_cast<SInt16>(top + state.time_bar_height - 2), context, state.c_pass_flip_height);
     QDX_Stroke(context);
     End_Drawing_Pass();
 }
