@@ -185,7 +185,7 @@ TEST_F(CompleteOpening, TheMovieStartsWhereTheAnalystLeftItOrAtTheStartWhenAsked
         EXPECT_DOUBLE_EQ(start, c.start);
         EXPECT_DOUBLE_EQ(end, c.end);
         EXPECT_EQ(timeline->ns_window->alphaValue(), 1);
-        EXPECT_EQ(timeline->c_opening_in_progress, 0);
+        EXPECT_EQ(timeline->window_state().c_opening_in_progress, 0);
         delete timeline;
     }
 }
@@ -750,7 +750,8 @@ TEST_F(CompleteOpening, TheMovieWindowsPlaceAndViewGoIntoTheDictionaryAndComeBac
     ASSERT_NE(again->Get_Source_Movie_Class(), nullptr);
     EXPECT_TRUE(again->Get_Source_Movie_Class()->qt_movie.get()->loops());
     EXPECT_EQ(again->row_name_column_width_setting, 300);
-    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(again->window_state().window_companion->recentMatrixQuickOpenURL(), kCFURLPOSIXPathStyle)).get()),
+    CFURLRef recentMatrix = again->window_state().window_companion->recentMatrixQuickOpenURL();
+    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(recentMatrix, kCFURLPOSIXPathStyle)).get()),
               "/data/Match.GZmatx");
     again->Get_Movie_Times(start, play, end);
     EXPECT_DOUBLE_EQ(play, 3);

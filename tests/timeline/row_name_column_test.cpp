@@ -60,12 +60,11 @@ TEST_F(RowNameColumnTest, RowsShowTheirNumberNameAndColour)
         EXPECT_TRUE(near(pixel(line.right - 40, middle), rowColour(row)));
         EXPECT_TRUE(near(pixel(cell.right - 6, middle), cellColour));
         // The name's letters on the cell, the number's on the thumb.
-        EXPECT_GT(pixelsUnlike(cellColour, cell.top + 2, timeline_->window_state().c_row_name_indent + 5, cell.bottom - 2,
-                               cell.right - 10),
-                  10);
+        const SInt32 indent = timeline_->window_state().c_row_name_indent;
+        EXPECT_GT(pixelsUnlike(cellColour, cell.top + 2, indent + 5, cell.bottom - 2, cell.right - 10), 10);
         const RGBColor thumb = pixel(1, middle);
         EXPECT_FALSE(near(thumb, RGBColor{65535, 65535, 65535}));
-        EXPECT_GT(pixelsUnlike(thumb, cell.top + 2, 2, cell.bottom - 3, timeline_->window_state().c_row_name_indent - 2), 3);
+        EXPECT_GT(pixelsUnlike(thumb, cell.top + 2, 2, cell.bottom - 3, indent - 2), 3);
     }
 }
 

@@ -93,7 +93,8 @@ protected:
     Timecode_Sheet* openSheet()
     {
         choose("Set TimeCode");
-        return timeline_->window_state().c_timecode_sheet ? Timecode_Sheet::of(timeline_->window_state().c_timecode_sheet) : nullptr;
+        NSWindow* sheet = timeline_->window_state().c_timecode_sheet;
+        return sheet ? Timecode_Sheet::of(sheet) : nullptr;
     }
     std::string field(Timecode_Sheet* sheet, NSInteger tag) { return CFStringToUTF8(sheet->field(tag)->stringValue()); }
     // Types the text into the field as the toolkit hands an edit on.

@@ -154,7 +154,8 @@ TEST_F(TimelineToolbar, TheZoomButtonsLieAtTheBottomLeftWithTheirTags)
         const char* title;
         CGFloat x;
     };
-    for (const Case& c : {Case{1, timeline_->window_state().c_zoom_button_in, "+", 0}, Case{2, timeline_->window_state().c_zoom_button_out, "-", 110}}) {
+    const Timeline_Window_State& state = timeline_->window_state();
+    for (const Case& c : {Case{1, state.c_zoom_button_in, "+", 0}, Case{2, state.c_zoom_button_out, "-", 110}}) {
         auto* button = dynamic_cast<NSButton_timeline*>(content->viewWithTag(c.tag));
         ASSERT_NE(button, nullptr) << c.tag;
         EXPECT_EQ(button, c.kept);
@@ -299,9 +300,10 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
     };
     const double in = 100 / 1.03;
     // A click that lasts a few passes is still one step; holding on repeats from the fifth pass.
-    for (const Case& c : {Case{timeline_->window_state().c_zoom_button_in, 0, in}, Case{timeline_->window_state().c_zoom_button_in, 2, in},
-                          Case{timeline_->window_state().c_zoom_button_in, 6, in / 1.03 / 1.03 / 1.03},
-                          Case{timeline_->window_state().c_zoom_button_out, 0, 103}, Case{timeline_->window_state().c_zoom_button_out, 3, 103}}) {
+    NSButton_timeline* zoomIn = timeline_->window_state().c_zoom_button_in;
+    NSButton_timeline* zoomOut = timeline_->window_state().c_zoom_button_out;
+    for (const Case& c : {Case{zoomIn, 0, in}, Case{zoomIn, 2, in}, Case{zoomIn, 6, in / 1.03 / 1.03 / 1.03},
+                          Case{zoomOut, 0, 103}, Case{zoomOut, 3, 103}}) {
         timeline_->c_FAKE_Source_Movie_DURATION_secs = 200;
         timeline_->view_start = 50;
         timeline_->view_end = 150;

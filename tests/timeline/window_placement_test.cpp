@@ -34,8 +34,9 @@ protected:
 
     SInt32 header() const
     {
-        return timeline_->window_state().ribbon_height + timeline_->window_state().header_height + timeline_->window_state().message_strip_height +
-               timeline_->window_state().c_tab_strip_height + timeline_->window_state().time_bar_height + timeline_->row_height;
+        const Timeline_Window_State& bands = timeline_->window_state();
+        return bands.ribbon_height + bands.header_height + bands.message_strip_height + bands.c_tab_strip_height +
+               bands.time_bar_height + timeline_->row_height;
     }
     Rect bounds(WindowRef window, WindowRegionCode region)
     {

@@ -153,8 +153,6 @@ public:
 
     // The timeline's free note (timeline/timeline_note_window.h), saved with it; null when none.
     CFRef<CFStringRef> c_note_text;
-    // The note window open on this timeline, or null (the live link despite its name).
-    WindowRef c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
     // The note window's last rectangle in global coordinates; empty until it was closed after an edit.
     Rect c_note_window_rect{};
     // Brings the note window to the front, or creates it (timeline/timeline_note_window.h). 0.
@@ -893,7 +891,6 @@ public:
 
     // ---- Opening with its movie, and its documents (timeline/complete_opening.h) ----
 
-    UInt8 c_opening_in_progress = 0;                    // the window refuses to close meanwhile
     // The window's default rectangle (global): its own top and bottom within its best screen, from
     // 2 pixels right of that screen's left, 1,600 wide where the smallest screen allows. 0.
     SInt32 Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const;

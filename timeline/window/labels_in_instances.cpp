@@ -84,7 +84,8 @@ void Time_Line__::Draw_Free_Text_Symbol__v2_1102(double& x, double size, double 
     const double height = static_cast<double>(CGImageGetHeight(picture));
     const double left = std::round(x - size / 2 - width / 2);
     const double pictureTop = std::round((top + bottom - height) / 2);
-    CGContextDrawImage(target, CGRectMake(left, state.c_pass_flip_height - pictureTop - height, width, height), picture);
+    CGContextDrawImage(target, CGRectMake(left, state.c_pass_flip_height - pictureTop - height, width, height),
+                       picture);
     if (!context)
         End_Drawing_Pass();
 }

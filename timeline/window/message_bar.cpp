@@ -104,8 +104,8 @@ SInt32 Time_Line__::Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::stri
     if (row >= 1)
         Get_Instance_Clicked_In(row, where, instance);
     const WindowRef front = FrontWindow();
-    if (state.c_feedback_kind == kAreaInstances && state.c_feedback_item == row && state.c_feedback_subitem == instance &&
-        state.c_feedback_front_window == front)
+    if (state.c_feedback_kind == kAreaInstances && state.c_feedback_item == row &&
+        state.c_feedback_subitem == instance && state.c_feedback_front_window == front)
         return kUnchanged;
     state.c_feedback_kind = kAreaInstances;
     state.c_feedback_item = row;
@@ -134,8 +134,8 @@ SInt32 Time_Line__::Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::strin
 {
     auto& state = window_state();
     const WindowRef front = FrontWindow();
-    if (state.c_feedback_kind == kAreaTimeBar && state.c_feedback_item == where.h && state.c_feedback_subitem == where.v &&
-        state.c_feedback_front_window == front)
+    if (state.c_feedback_kind == kAreaTimeBar && state.c_feedback_item == where.h &&
+        state.c_feedback_subitem == where.v && state.c_feedback_front_window == front)
         return kUnchanged;
     state.c_feedback_kind = kAreaTimeBar;
     state.c_feedback_item = where.h;

@@ -182,8 +182,8 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents_stage2()
 {
     auto& state = window_state();
     NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
-    if (state.c_scroller_tracking || TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !line ||
-        !NSWindow::isLive(line))
+    if (state.c_scroller_tracking || TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening ||
+        !line || !NSWindow::isLive(line))
         return 0;
     NSGraphicsContext* nsContext = nullptr;
     CGContextRef context = nullptr;

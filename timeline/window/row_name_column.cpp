@@ -185,5 +185,6 @@ void Draw_Name_of_Category(const Time_Line__& timeline, SInt32 row, double x, do
     if (!name)
         return;
     QDX_RGBForeColor(colour, context);
-    CGContextShowTextAtPoint(context, name.get(), CGTextStyle{size}, CGPointMake(x, timeline.window_state().c_pass_flip_height - y));
+    const double flipHeight = timeline.window_state().c_pass_flip_height;
+    CGContextShowTextAtPoint(context, name.get(), CGTextStyle{size}, CGPointMake(x, flipHeight - y));
 }

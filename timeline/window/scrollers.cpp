@@ -54,9 +54,11 @@ SInt32 Time_Line__::Set_Zoom_Control_Rect()
     const SInt32 B = port.bottom - port.top;
     const SInt32 p = kButtonWidth + 2;
     const SInt32 m = kButtonWidth + 2;
-    window_state().c_zoom_control_rect = {static_cast<SInt16>(B - 14), 0, static_cast<SInt16>(B), static_cast<SInt16>(p + kSliderWidth + m)};
-    window_state().c_zoom_slider_rect = {static_cast<SInt16>(B - 15), static_cast<SInt16>(p - 2), static_cast<SInt16>(B + 1),
-                          static_cast<SInt16>(p + kSliderWidth - 2)};
+    auto& state = window_state();
+    state.c_zoom_control_rect = {static_cast<SInt16>(B - 14), 0, static_cast<SInt16>(B),
+                                 static_cast<SInt16>(p + kSliderWidth + m)};
+    state.c_zoom_slider_rect = {static_cast<SInt16>(B - 15), static_cast<SInt16>(p - 2), static_cast<SInt16>(B + 1),
+                                static_cast<SInt16>(p + kSliderWidth - 2)};
     return 1;
 }
 

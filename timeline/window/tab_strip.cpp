@@ -200,15 +200,17 @@ SInt32 Time_Line__::TAB_STRIP___Draw_Tick_Box()
 
 SInt32 Time_Line__::TAB_STRIP___Draw_Red_End_Instance_Markers__CG()
 {
-    drawMarkerPair(*this, c_instance_marker_a_secs, c_instance_marker_b_secs,
-                   window_state().c_tab_strip_markers_on ? RGBColor{65535, 0, 0} : grey(window_state().c_tab_marker_shade - 25000), true);
+    const auto& state = window_state();
+    const RGBColor colour = state.c_tab_strip_markers_on ? RGBColor{65535, 0, 0} : grey(state.c_tab_marker_shade - 25000);
+    drawMarkerPair(*this, c_instance_marker_a_secs, c_instance_marker_b_secs, colour, true);
     return 0;
 }
 
 SInt32 Time_Line__::TAB_STRIP___Draw_Black_LOOP_Markers()
 {
-    drawMarkerPair(*this, c_loop_marker_a_secs, c_loop_marker_b_secs,
-                   window_state().c_tab_strip_markers_on ? RGBColor{0, 0, 0} : grey(window_state().c_tab_marker_shade - 8000), false);
+    const auto& state = window_state();
+    const RGBColor colour = state.c_tab_strip_markers_on ? RGBColor{0, 0, 0} : grey(state.c_tab_marker_shade - 8000);
+    drawMarkerPair(*this, c_loop_marker_a_secs, c_loop_marker_b_secs, colour, false);
     return 0;
 }
 

@@ -255,7 +255,7 @@ bool Window_Super__Timeline__::windowShouldClose(NSWindow* window)
     const Time_Line__* timeline = this->timeline();
     if (!timeline)
         return true;
-    if (!timeline->c_opening_in_progress)
+    if (!timeline->window_state().c_opening_in_progress)
         WINDOW__Close_Window_using_EVENT(nullptr, window->windowRef_());
     return false;
 }

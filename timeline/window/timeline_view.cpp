@@ -147,8 +147,9 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
             // 7, 8. The movie follows unless told not to.
             // The length is rounded on its own, so that a view moved sideways keeps its width.
             state.c_active_segment_start = toUnits(start, scale);
+            const SInt32 length = toUnits(end - start, scale);
             state.c_active_segment_duration =
-                std::max(0, std::min(toUnits(end - start, scale), GetMovieDuration(movie) - state.c_active_segment_start));
+                std::max(0, std::min(length, GetMovieDuration(movie) - state.c_active_segment_start));
             if (!state.c_dont_move_movie) {
                 if (state.c_active_segment_duration >= GetMovieDuration(movie) && state.c_active_segment_start <= 0)
                     SetMovieActiveSegment(movie, -1, 0);

@@ -52,6 +52,11 @@ struct Timeline_Window_State {
     NSWindow* c_timecode_sheet = nullptr;   // the open timecode sheet, or null
     UInt8 c_has_timecode_track = 0;
 
+    // The note window open on this timeline, or null (the live link despite its name).
+    WindowRef c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
+    // Set while the timeline is opened with its movie: the window refuses to close meanwhile.
+    UInt8 c_opening_in_progress = 0;
+
     // Heights of the window's bands, in pixels.
     SInt32 ribbon_height = 0;
     SInt32 header_height = 14;

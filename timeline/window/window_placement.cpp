@@ -85,8 +85,9 @@ SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, 
     const Rect S = screenOf(movie ? movie->ns_window : timeline.ns_window);
     if (S.right <= S.left)
         return 0;
-    const SInt32 header = timeline.window_state().ribbon_height + timeline.window_state().header_height + timeline.window_state().message_strip_height +
-                          timeline.window_state().c_tab_strip_height + timeline.window_state().time_bar_height + timeline.row_height;
+    const Timeline_Window_State& bands = timeline.window_state();
+    const SInt32 header = bands.ribbon_height + bands.header_height + bands.message_strip_height +
+                          bands.c_tab_strip_height + bands.time_bar_height + timeline.row_height;
     const SInt32 minimumHeight = header + 16;
     SInt32 width = r.right - r.left;
     r.left = static_cast<SInt16>(S.left + 2);
