@@ -75,14 +75,14 @@ TEST_F(RowNameColumnTest, RowsScrolledAboveTheListDrawNothingOverTheBandsAbove)
     timeline_->Get_Category_List_Rect(column);
     const auto above = [&] {
         std::vector<RGBColor> pixels;
-        for (SInt32 v = column.top - timeline_->row_height + 1; v < column.top; ++v)
+        for (SInt32 v = column.top - timeline_->window_state().row_height + 1; v < column.top; ++v)
             for (SInt32 h = timeline_->window_state().c_row_name_indent + 2; h < column.right - 2; ++h)
                 pixels.push_back(pixel(h, v));
         return pixels;
     };
     const std::vector<RGBColor> before = above();
 
-    timeline_->c_vert_scroll_offset = -2 * timeline_->row_height;
+    timeline_->window_state().c_vert_scroll_offset = -2 * timeline_->window_state().row_height;
     timeline_->Update_window();
     for (SInt32 row = 1; row <= 3; ++row)
         Draw_Category(*timeline_, row);

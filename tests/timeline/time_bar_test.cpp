@@ -142,7 +142,7 @@ TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
     rows(40);
     const SInt32 shown = timeline.Get_Height_of_Content_Display_Rect();
     EXPECT_LT(timeline.Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(-100, 0), 0);
-    const SInt32 bottom = timeline.c_vert_scroll_offset;
+    const SInt32 bottom = timeline.window_state().c_vert_scroll_offset;
     EXPECT_EQ(timeline.Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(), 0);   // the last row at the bottom
 
     // A press on the vertical bar above its knob pages up by the rows area's height.
@@ -150,12 +150,12 @@ TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
     timeline.Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
     ASSERT_TRUE(timeline.Handle_Click_In_Scroll_Bars(Point{static_cast<SInt16>(vertical.top + 2),
                                                            static_cast<SInt16>(vertical.left + 7)}));
-    EXPECT_EQ(timeline.c_vert_scroll_offset, bottom + shown);
+    EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, bottom + shown);
 
     // Grown taller than all its rows, the window shows them all from the first.
     SizeWindow(timeline.window_ref, 800, 900, false);
     timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
-    EXPECT_EQ(timeline.c_vert_scroll_offset, 0);
+    EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, 0);
     double k = 0, v = 1;
     timeline.Vertical_Scroller_Knob(k, v);
     EXPECT_EQ(k, 1);

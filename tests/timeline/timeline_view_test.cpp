@@ -80,9 +80,9 @@ TEST_F(TimelineWindowTest, AreasOfTheWindowFollowItsBands)
     rows(10);
     EXPECT_EQ(timeline.Get_Overall_Height_of_Output_Display(), 193);
     EXPECT_EQ(timeline.Get_Height_of_Content_Display_Rect(), 333);
-    timeline.c_vert_scroll_offset = -500;
+    timeline.window_state().c_vert_scroll_offset = -500;
     timeline.Limit_Minimum_Vertical_Scroll_Offset();
-    EXPECT_EQ(timeline.c_vert_scroll_offset, -162);
+    EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, -162);
 }
 
 TEST_F(TimelineWindowTest, PointsFallInTheirAreas)

@@ -190,9 +190,7 @@ public:
     SInt32 write_without_paths = 0;      // the timeline dictionary then holds empty path strings
 
     // View defaults, in pixels.
-    SInt32 row_height = 18;
     SInt32 row_name_column_width_setting = 134;
-    SInt32 c_vert_scroll_offset = 0;     // never positive
     RGBColor default_row_colour{57000, 57000, 57000};   // given to every new row
 
     // The row name column's width: the setting, never below kMinimumRowNameColumnWidth.

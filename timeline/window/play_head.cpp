@@ -153,9 +153,9 @@ SInt32 Time_Line__::PLAY_HEAD__Resize_Timeline_CURSOR_Window()
     if (TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !window_ref || !line)
         return 0;
     if (Number_Code_Rows() == 0)
-        c_vert_scroll_offset = 0;
+        state.c_vert_scroll_offset = 0;
     const SInt32 bars = state.time_bar_height + messageBarHeight(*this) + state.c_tab_strip_height;
-    const SInt32 needed = c_vert_scroll_offset + Number_Code_Rows() * row_height + bars;
+    const SInt32 needed = state.c_vert_scroll_offset + Number_Code_Rows() * state.row_height + bars;
     Rect content{};
     Get_Content_Display_Rect(content);
     const SInt32 visible = (content.bottom - content.top) + bars + 1;

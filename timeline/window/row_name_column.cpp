@@ -56,9 +56,10 @@ SInt32 Draw_Category(Time_Line__& timeline, SInt32 row)
     ROW_THUMB__Draw(timeline, row, record->selected);
     Rect column;
     timeline.Get_Category_List_Rect(column);
-    const SInt32 baseline = timeline.window_state().c_use_special_offset_for_row_rect >= 0
-                                ? timeline.window_state().c_use_special_offset_for_row_rect
-                                : row * timeline.row_height + column.top + timeline.c_vert_scroll_offset;
+    const Timeline_Window_State& state = timeline.window_state();
+    const SInt32 baseline = state.c_use_special_offset_for_row_rect >= 0
+                                ? state.c_use_special_offset_for_row_rect
+                                : row * state.row_height + column.top + state.c_vert_scroll_offset;
     Draw_Row_Name(timeline, row, cell, baseline);
     timeline.End_Drawing_Pass();
     return 0;
@@ -164,7 +165,7 @@ void Draw_Row_Name(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 base
         colour = {58982, 58982, 58982};
     const double textHeight = CGTextMeasure(CFSTR("[g"), CGTextStyle{kRowNameSize}).height;
     const double x = timeline.window_state().c_row_name_indent + r.left + 7;
-    const double y = baseline - ((timeline.row_height - textHeight) / 2 + 3);
+    const double y = baseline - ((timeline.window_state().row_height - textHeight) / 2 + 3);
     Rect line;
     timeline.Get_Line_Rect_for_Category(row, line);
     const Rect narrowed{r.top, static_cast<SInt16>(r.left + 1), r.bottom, static_cast<SInt16>(r.right - 1)};

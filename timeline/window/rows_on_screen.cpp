@@ -22,6 +22,7 @@ constexpr double kFarthestX = 30000;
 
 void Time_Line__::Get_Line_Rect_Instances(SInt32 row, Rect& r) const
 {
+    auto& state = window_state();
     r = {0, 0, 0, 0};
     if (row < 1 || row > Number_Code_Rows())
         return;
@@ -29,8 +30,8 @@ void Time_Line__::Get_Line_Rect_Instances(SInt32 row, Rect& r) const
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
     r.left = area.left;
     r.right = area.right;
-    r.top = static_cast<SInt16>(area.top + (row - 1) * row_height + c_vert_scroll_offset);
-    r.bottom = static_cast<SInt16>(area.top + row * row_height + c_vert_scroll_offset);
+    r.top = static_cast<SInt16>(area.top + (row - 1) * state.row_height + state.c_vert_scroll_offset);
+    r.bottom = static_cast<SInt16>(area.top + row * state.row_height + state.c_vert_scroll_offset);
 }
 
 Rect Time_Line__::Get_Full_Row_Rect(SInt32 row) const
@@ -48,6 +49,7 @@ Rect Time_Line__::Get_Full_Row_Rect(SInt32 row) const
 
 void Time_Line__::Get_Line_Rect_for_Category(SInt32 row, Rect& r) const
 {
+    auto& state = window_state();
     r = {0, 0, 0, 0};
     if (row < 1 || row > Number_Code_Rows())
         return;
@@ -55,12 +57,12 @@ void Time_Line__::Get_Line_Rect_for_Category(SInt32 row, Rect& r) const
     Get_Category_List_Rect(column);
     r.left = column.left;
     r.right = column.right;
-    if (window_state().c_use_special_offset_for_row_rect >= 0) {
-        r.top = static_cast<SInt16>(window_state().c_use_special_offset_for_row_rect);
+    if (state.c_use_special_offset_for_row_rect >= 0) {
+        r.top = static_cast<SInt16>(state.c_use_special_offset_for_row_rect);
     } else {
-        r.top = static_cast<SInt16>(column.top + (row - 1) * row_height + c_vert_scroll_offset);
+        r.top = static_cast<SInt16>(column.top + (row - 1) * state.row_height + state.c_vert_scroll_offset);
     }
-    r.bottom = static_cast<SInt16>(r.top + row_height);
+    r.bottom = static_cast<SInt16>(r.top + state.row_height);
 }
 
 void Time_Line__::ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const
@@ -72,19 +74,21 @@ void Time_Line__::ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const
 
 void Time_Line__::Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const
 {
+    auto& state = window_state();
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    if (row_height <= 0) {
+    if (state.row_height <= 0) {
         first = 1;
         last = 0;
         return;
     }
-    first = 1 - c_vert_scroll_offset / row_height;
-    last = std::min((area.bottom - area.top - c_vert_scroll_offset) / row_height + 1, Number_Code_Rows());
+    first = 1 - state.c_vert_scroll_offset / state.row_height;
+    last = std::min((area.bottom - area.top - state.c_vert_scroll_offset) / state.row_height + 1, Number_Code_Rows());
 }
 
 void Time_Line__::Get_Instance_Rect_from_Times(SInt32 row, double start, double end, Rect& r, Rect_double& rd) const
 {
+    auto& state = window_state();
     r = {0, 0, 0, 0};
     rd = {0, 0, 0, 0};
     if (start == 0 && end == 0)
@@ -92,8 +96,8 @@ void Time_Line__::Get_Instance_Rect_from_Times(SInt32 row, double start, double 
     if (row >= 1 && row <= Number_Code_Rows()) {
         Rect area;
         Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-        rd.top = static_cast<SInt16>(area.top + (row - 1) * row_height + c_vert_scroll_offset) + 1;
-        rd.bottom = static_cast<SInt16>(area.top + row * row_height + c_vert_scroll_offset) - 2;
+        rd.top = static_cast<SInt16>(area.top + (row - 1) * state.row_height + state.c_vert_scroll_offset) + 1;
+        rd.bottom = static_cast<SInt16>(area.top + row * state.row_height + state.c_vert_scroll_offset) - 2;
     } else {
         rd.top = 1;
         rd.bottom = -2;
@@ -198,6 +202,7 @@ SInt32 Time_Line__::Get_Instance_Selection(SInt32 row, SInt32 instance) const
 
 bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
 {
+    auto& state = window_state();
     const SInt32 rows = Number_Code_Rows();
     if (rows == 0)
         return false;
@@ -205,14 +210,14 @@ bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
     bool scrolled = false;
-    if ((row - 1) * row_height + c_vert_scroll_offset < 0) {
-        c_vert_scroll_offset = -(row - 1) * row_height;
+    if ((row - 1) * state.row_height + state.c_vert_scroll_offset < 0) {
+        state.c_vert_scroll_offset = -(row - 1) * state.row_height;
         scrolled = true;
-    } else if (area.top + row * row_height + c_vert_scroll_offset > area.bottom) {
-        c_vert_scroll_offset -= area.top + row * row_height + c_vert_scroll_offset - area.bottom;
+    } else if (area.top + row * state.row_height + state.c_vert_scroll_offset > area.bottom) {
+        state.c_vert_scroll_offset -= area.top + row * state.row_height + state.c_vert_scroll_offset - area.bottom;
         scrolled = true;
     }
-    c_vert_scroll_offset = std::clamp(c_vert_scroll_offset, -row_height * (rows - 1), 0);
+    state.c_vert_scroll_offset = std::clamp(state.c_vert_scroll_offset, -state.row_height * (rows - 1), 0);
     if (scrolled)
         Draw_TimeLine_CodeWindow_Area(0);
     return scrolled;
@@ -360,14 +365,14 @@ void Time_Line__::Draw_Move_INSTANCEs_Blended_if_necessary()
         return;
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    state.c_move_draw_offset = state.c_move_current_y - state.c_move_start_y - c_vert_scroll_offset;
+    state.c_move_draw_offset = state.c_move_current_y - state.c_move_start_y - state.c_vert_scroll_offset;
     Rect dragged;
     Get_Instance_rect(state.c_moved_row, state.c_moved_instance, dragged);
     if (dragged.top + state.c_move_draw_offset <= area.top)
         state.c_move_draw_offset = area.top + 1 - dragged.top;
     if (dragged.bottom + state.c_move_draw_offset >= area.bottom)
         state.c_move_draw_offset = area.bottom - 1 - dragged.bottom;
-    const SInt32 lastRowBottom = area.top + rows * row_height + c_vert_scroll_offset;
+    const SInt32 lastRowBottom = area.top + rows * state.row_height + state.c_vert_scroll_offset;
     if (dragged.bottom + state.c_move_draw_offset > lastRowBottom - 2)
         state.c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
 
@@ -389,18 +394,19 @@ void Time_Line__::Draw_Move_INSTANCEs_Blended_if_necessary()
 
 void Time_Line__::Draw_Darker_Area_Below_Rows()
 {
+    auto& state = window_state();
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    const SInt32 lastRowBottom = area.top + Number_Code_Rows() * row_height + c_vert_scroll_offset;
+    const SInt32 lastRowBottom = area.top + Number_Code_Rows() * state.row_height + state.c_vert_scroll_offset;
     if (lastRowBottom >= area.bottom)
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
     RGBColor darker;
-    Get_RGB_Darker_Colour_by_fraction(0.85, window_state().background_colour, darker);
+    Get_RGB_Darker_Colour_by_fraction(0.85, state.background_colour, darker);
     QDX_RGBForeColor(darker, context);
     const Rect below{static_cast<SInt16>(std::max<SInt32>(lastRowBottom, area.top)), 0, area.bottom, area.right};
-    QDX_PaintRect(below, context, window_state().c_pass_flip_height);
+    QDX_PaintRect(below, context, state.c_pass_flip_height);
     End_Drawing_Pass();
 }

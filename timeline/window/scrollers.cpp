@@ -172,7 +172,7 @@ void Time_Line__::Vertical_Scroller_Knob(double& proportion, double& value)
     const double total = Get_Overall_Height_of_Output_Display();
     const double visible = Get_Height_of_Content_Display_Rect();
     proportion = total > visible ? visible / total : 1;
-    value = total > visible ? std::clamp(-c_vert_scroll_offset / (total - visible), 0.0, 1.0) : 0;
+    value = total > visible ? std::clamp(-window_state().c_vert_scroll_offset / (total - visible), 0.0, 1.0) : 0;
 }
 
 void Time_Line__::Draw_Scroll_Bars()
@@ -224,7 +224,7 @@ void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_ad
 void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(double value)
 {
     const SInt32 excess = Get_Overall_Height_of_Output_Display() - Get_Height_of_Content_Display_Rect();
-    c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0, 1.0) * excess) : 0;
+    window_state().c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0, 1.0) * excess) : 0;
     Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
 }
 
@@ -256,24 +256,27 @@ SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 ri
 
 void Time_Line__::Limit_Vertical_Scroll_Offset_to_Rows()
 {
+    auto& state = window_state();
     const SInt32 rows = Number_Code_Rows();
-    c_vert_scroll_offset = rows == 0 ? 0 : std::clamp(c_vert_scroll_offset, -row_height * (rows - 1), 0);
+    state.c_vert_scroll_offset =
+        rows == 0 ? 0 : std::clamp(state.c_vert_scroll_offset, -state.row_height * (rows - 1), 0);
     const SInt32 gap = Get_Gap_Between_Bottom_Row_and_Bottom_of_Content();
     if (gap > 0)
-        c_vert_scroll_offset = std::min(c_vert_scroll_offset + gap, 0);
+        state.c_vert_scroll_offset = std::min(state.c_vert_scroll_offset + gap, 0);
 }
 
 SInt32 Time_Line__::Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page)
 {
-    const SInt32 before = c_vert_scroll_offset;
-    const double step = page ? Get_Height_of_Content_Display_Rect() : row_height;
-    c_vert_scroll_offset = std::min(static_cast<SInt32>(c_vert_scroll_offset + step * amount), 0);
+    auto& state = window_state();
+    const SInt32 before = state.c_vert_scroll_offset;
+    const double step = page ? Get_Height_of_Content_Display_Rect() : state.row_height;
+    state.c_vert_scroll_offset = std::min(static_cast<SInt32>(state.c_vert_scroll_offset + step * amount), 0);
     Limit_Vertical_Scroll_Offset_to_Rows();
-    if (c_vert_scroll_offset != before) {
+    if (state.c_vert_scroll_offset != before) {
         PLAY_HEAD__Resize_Timeline_CURSOR_Window();
         Update_window();
     }
-    return c_vert_scroll_offset - before;
+    return state.c_vert_scroll_offset - before;
 }
 
 SInt32 Time_Line__::Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 instance)

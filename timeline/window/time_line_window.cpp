@@ -77,17 +77,18 @@ void Time_Line__::Get_Code_Instance_Dividor_Rect(Rect& r) const
 
 void Time_Line__::UpdateOffsetContentOfCodeArea()
 {
-    if (c_vert_scroll_offset >= 0) {
-        c_vert_scroll_offset = 0;
+    auto& state = window_state();
+    if (state.c_vert_scroll_offset >= 0) {
+        state.c_vert_scroll_offset = 0;
         return;
     }
     Rect content;
     Get_Content_Display_Rect(content);
     const SInt32 visible = content.bottom - content.top;
-    const auto total = static_cast<SInt32>(row_height * (Number_Code_Rows() + 0.75));
+    const auto total = static_cast<SInt32>(state.row_height * (Number_Code_Rows() + 0.75));
     // Scrolled past the last row: scroll back until the last row ends at the bottom, or to the top.
-    if (total < visible - c_vert_scroll_offset)
-        c_vert_scroll_offset = std::min(visible - total, 0);
+    if (total < visible - state.c_vert_scroll_offset)
+        state.c_vert_scroll_offset = std::min(visible - total, 0);
 }
 
 void Time_Line__::Release_Window_Controls()

@@ -288,7 +288,8 @@ void Time_Line__::Get_Vertical_Horizontal_scroll_bar_Rects(Rect& vertical, Rect&
 
 SInt32 Time_Line__::Get_Overall_Height_of_Output_Display() const
 {
-    return static_cast<SInt32>(row_height * 0.75 + static_cast<double>(row_height) * Number_Code_Rows());
+    const SInt32 rowHeight = window_state().row_height;
+    return static_cast<SInt32>(rowHeight * 0.75 + static_cast<double>(rowHeight) * Number_Code_Rows());
 }
 
 SInt32 Time_Line__::Get_Height_of_Content_Display_Rect() const
@@ -301,32 +302,35 @@ SInt32 Time_Line__::Get_Height_of_Content_Display_Rect() const
 SInt32 Time_Line__::Get_Gap_Between_Bottom_Row_and_Bottom_of_Content()
 {
     if (Number_Code_Rows() == 0)
-        c_vert_scroll_offset = 0;
-    return Get_Height_of_Content_Display_Rect() - Get_Overall_Height_of_Output_Display() - c_vert_scroll_offset;
+        window_state().c_vert_scroll_offset = 0;
+    const SInt32 offset = window_state().c_vert_scroll_offset;
+    return Get_Height_of_Content_Display_Rect() - Get_Overall_Height_of_Output_Display() - offset;
 }
 
 void Time_Line__::Limit_Minimum_Vertical_Scroll_Offset()
 {
+    auto& state = window_state();
     const SInt32 rows = Number_Code_Rows();
-    c_vert_scroll_offset = rows == 0 ? 0 : std::max(c_vert_scroll_offset, -row_height * (rows - 1));
+    state.c_vert_scroll_offset = rows == 0 ? 0 : std::max(state.c_vert_scroll_offset, -state.row_height * (rows - 1));
 }
 
 // ---- Hit tests ----
 
 void Time_Line__::Get_Row_Point_Is_In(Point where, SInt32& row, SInt32& part, SInt32& below) const
 {
+    auto& state = window_state();
     const Bands b = bandsOf(*this);
     below = 0;
-    row = row_height > 0 ? floorDiv(where.v - c_vert_scroll_offset - b.rowsTop, row_height) + 1 : 0;
+    row = state.row_height > 0 ? floorDiv(where.v - state.c_vert_scroll_offset - b.rowsTop, state.row_height) + 1 : 0;
     if (row <= 0) {
         row = 0;
     } else if (row > Number_Code_Rows()) {
         row = 0;
         below = 1;
     }
-    if (where.h >= 0 && where.h < window_state().c_row_name_indent)
+    if (where.h >= 0 && where.h < state.c_row_name_indent)
         part = 1;
-    else if (where.h >= window_state().c_row_name_indent && where.h <= b.W)
+    else if (where.h >= state.c_row_name_indent && where.h <= b.W)
         part = 2;
     else
         part = 3;

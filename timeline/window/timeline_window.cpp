@@ -137,7 +137,7 @@ void Time_Line__::Draw_category_list_dividor_Line()
 void Time_Line__::Reposition_Scroll_Bars()
 {
     if (Number_Code_Rows() == 0)
-        c_vert_scroll_offset = 0;
+        window_state().c_vert_scroll_offset = 0;
 }
 
 void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()

@@ -57,7 +57,10 @@ struct Timeline_Window_State {
     // Set while the timeline is opened with its movie: the window refuses to close meanwhile.
     UInt8 c_opening_in_progress = 0;
 
-    // Heights of the window's bands, in pixels.
+    // The rows' height and scroll offset (never positive), and the heights of the window's bands, in
+    // pixels.
+    SInt32 row_height = 18;
+    SInt32 c_vert_scroll_offset = 0;
     SInt32 ribbon_height = 0;
     SInt32 header_height = 14;
     SInt32 message_strip_height = 0;
