@@ -9,6 +9,7 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/floating_objects.h"
 #include "ui/keyboard_focus.h"
 #include "ui/messages.h"

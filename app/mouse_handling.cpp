@@ -7,15 +7,15 @@
 #include "core/input_state.h"
 #include "core/main_thread.h"
 #include "core/time.h"
-#include "platform/appkit/window.h"
-#include "ui/keyboard_focus.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
+#include "platform/appkit/window.h"
 #include "timeline/window/window_groups.h"
 #include "ui/command_targets.h"
+#include "ui/keyboard_focus.h"
+#include "ui/window_kind.h"
+#include "ui/window_registry.h"
 
 SInt32 g_EVENT__ignore_mouse_down_events = 0;
 

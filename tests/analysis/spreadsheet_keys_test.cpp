@@ -6,6 +6,7 @@
 #include "platform/toolbox/events.h"
 #include "spreadsheet_fixture.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
@@ -192,20 +193,20 @@ TEST_F(SheetKeys, FunctionKeysWorkTheTimelinesMarkersAndInsertReferences)
     EXPECT_EQ(first->c_Movie_Reference, 1);
     EXPECT_EQ(first->c_Movie_Start, 10.0);
     EXPECT_EQ(first->c_Movie_End, 12.0);
-    EXPECT_EQ(line.c_tab_strip_markers_on, 1);
+    EXPECT_EQ(line.window_state().c_tab_strip_markers_on, 1);
     // Command-F6: the reference, then the focus to the row below.
     press(sheet, 16, cmdKey, 97);
     EXPECT_EQ(sheet.Get_CELL_Ptr(1, 1)->c_Movie_Start, 10.0);   // the first row kept its own
     EXPECT_EQ(sheet.c_Focused_Row, 2);
     EXPECT_EQ(sheet.c_Focused_Column, 3);
     // Without Command, F7 and F8 do nothing; F3 steps the red markers, F5 nudges them.
-    line.c_tab_strip_markers_on = 0;
+    line.window_state().c_tab_strip_markers_on = 0;
     press(sheet, 16, 0, 98);
-    EXPECT_EQ(line.c_tab_strip_markers_on, 0);
+    EXPECT_EQ(line.window_state().c_tab_strip_markers_on, 0);
     line.c_instance_marker_a_secs = 10;
     line.c_instance_marker_b_secs = 12;
     press(sheet, 16, 0, 99);
-    EXPECT_EQ(line.c_tab_strip_markers_on, 1);
+    EXPECT_EQ(line.window_state().c_tab_strip_markers_on, 1);
     EXPECT_NE(line.c_instance_marker_a_secs, 10.0);
 }
 

@@ -1,5 +1,7 @@
 // The legacy code window: its buttons and hit test, the link walks, presses while coding and the
 // instances they make on a visible timeline, under a fake clock.
+#include "analysis/labels_tree.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_coding.h"
@@ -10,8 +12,6 @@
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_timeline_links.h"
 #include "codewindow/legacy/code_input_window.h"
-#include "analysis/labels_tree.h"
-#include "analysis/spreadsheet/spread_sheet.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/notification_center.h"

@@ -7,6 +7,7 @@
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
 #include "timeline/window/adding_rows.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ TEST_F(ShownTimelineTest, NewMergedRowCopiesTheSelectedInstancesWithTheirContent
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->c_linked_row, 4);
     EXPECT_TRUE(sameColour(rowColour(2), second));   // loading the new row recoloured nothing
-    EXPECT_EQ(timeline_->adding_row_plus, 0);
+    EXPECT_EQ(timeline_->window_state().adding_row_plus, 0);
 }
 
 TEST_F(ShownTimelineTest, AddedRowsGoAgainWithUndo)

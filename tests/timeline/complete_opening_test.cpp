@@ -32,6 +32,7 @@
 #include "timeline/model/timeline_dictionary.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -184,7 +185,7 @@ TEST_F(CompleteOpening, TheMovieStartsWhereTheAnalystLeftItOrAtTheStartWhenAsked
         EXPECT_DOUBLE_EQ(start, c.start);
         EXPECT_DOUBLE_EQ(end, c.end);
         EXPECT_EQ(timeline->ns_window->alphaValue(), 1);
-        EXPECT_EQ(timeline->c_opening_in_progress, 0);
+        EXPECT_EQ(timeline->window_state().c_opening_in_progress, 0);
         delete timeline;
     }
 }
@@ -730,7 +731,7 @@ TEST_F(CompleteOpening, TheMovieWindowsPlaceAndViewGoIntoTheDictionaryAndComeBac
     double end = 6;
     timeline->Set_Movie_Times(start, play, end, 0);
     timeline->row_name_column_width_setting = 300;
-    timeline->window_companion->setRecentMatrixQuickOpenURL(
+    timeline->window_state().window_companion->setRecentMatrixQuickOpenURL(
         CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text("/data/Match.GZmatx").get(), kCFURLPOSIXPathStyle, false)).get());
 
     const auto dictionary =
@@ -749,7 +750,8 @@ TEST_F(CompleteOpening, TheMovieWindowsPlaceAndViewGoIntoTheDictionaryAndComeBac
     ASSERT_NE(again->Get_Source_Movie_Class(), nullptr);
     EXPECT_TRUE(again->Get_Source_Movie_Class()->qt_movie.get()->loops());
     EXPECT_EQ(again->row_name_column_width_setting, 300);
-    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(again->window_companion->recentMatrixQuickOpenURL(), kCFURLPOSIXPathStyle)).get()),
+    CFURLRef recentMatrix = again->window_state().window_companion->recentMatrixQuickOpenURL();
+    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(recentMatrix, kCFURLPOSIXPathStyle)).get()),
               "/data/Match.GZmatx");
     again->Get_Movie_Times(start, play, end);
     EXPECT_DOUBLE_EQ(play, 3);

@@ -2,15 +2,15 @@
 // and the drop on a movie organiser.
 #include "timeline/window/instance_drag.h"
 
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/organiser/organiser_model.h"
 #include "movie/player/source_movie_window.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "core/window_services.h"
-#include "platform/appkit/image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 #include "core/row_colours.h"
@@ -85,12 +86,12 @@ TEST_F(InstanceDrawing, InstancesWithoutAMovieToPlayAreHatched)
 
 TEST_F(InstanceDrawing, AnInstanceBeingInsertedIsDrawnOverItsRow)
 {
-    timeline.c_insert_row = 3;
-    timeline.c_insert_start_secs = 300;   // given backwards
-    timeline.c_insert_end_secs = 200;
+    timeline.window_state().c_insert_row = 3;
+    timeline.window_state().c_insert_start_secs = 300;   // given backwards
+    timeline.window_state().c_insert_end_secs = 200;
     timeline.Update_window();
     RGBColor grey;
-    Get_RGB_Lighter_Colour_by_fraction(0.5, timeline.insertion_colour, grey);
+    Get_RGB_Lighter_Colour_by_fraction(0.5, timeline.window_state().insertion_colour, grey);
     // 80 % of the lighter grey over the row's colour.
     const RGBColor row = rowColour(3);
     const auto over = [](UInt16 c, UInt16 under) { return static_cast<UInt16>(c * 0.8 + under * 0.2); };

@@ -4,6 +4,7 @@
 #include "movie/layer/playing.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_tabbing.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <tuple>
 
@@ -81,7 +82,7 @@ TEST_F(InstanceTabbing, ChoosesFromThePlayHeadOrTheSelection)
 
 TEST_F(InstanceTabbing, TabSelectsPlaysAndStopsAtTheEndOfTheInstance)
 {
-    timeline.c_tab_strip_markers_on = 1;
+    timeline.window_state().c_tab_strip_markers_on = 1;
     timeline.Set_Instance_Selection(1, 1, 1);
     view(0, 12, 200);
     pressTab(0);   // in the source movie window, as in its timeline
@@ -91,7 +92,7 @@ TEST_F(InstanceTabbing, TabSelectsPlaysAndStopsAtTheEndOfTheInstance)
     EXPECT_EQ(timeline.Get_Instance_Selection(2, 1), 1);
     EXPECT_TRUE(MOVIE__Is_Movie_Playing(movie_, movie_->quickTimeMovie()));
     playsFrom(30);
-    EXPECT_DOUBLE_EQ(timeline.green_tab_marker_secs, 40);
+    EXPECT_DOUBLE_EQ(timeline.window_state().green_tab_marker_secs, 40);
     for (double marker : {timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs,
                           timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs})
         EXPECT_EQ(marker, -100000);
@@ -107,11 +108,11 @@ TEST_F(InstanceTabbing, TabSelectsPlaysAndStopsAtTheEndOfTheInstance)
     EXPECT_EQ(timeline.handleGreenTabMarker(), 0);
 
     // A click past the marker of a standing movie is kept, and the marker goes.
-    timeline.green_tab_marker_secs = 40;
+    timeline.window_state().green_tab_marker_secs = 40;
     view(0, 150, 200);
     EXPECT_EQ(timeline.handleGreenTabMarker(), 0);
     EXPECT_NEAR(playHead(), 150, 1.0 / 600);
-    EXPECT_EQ(timeline.green_tab_marker_secs, 0);
+    EXPECT_EQ(timeline.window_state().green_tab_marker_secs, 0);
 
     // Shift-Tab goes back; a key-up does nothing.
     pressTab(shiftKey);

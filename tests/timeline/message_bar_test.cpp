@@ -1,5 +1,6 @@
 // The message bar of a timeline window: what it tells of the instance or time under the mouse, and
 // when it is drawn again.
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 #include "platform/cf/string.h"
@@ -68,17 +69,17 @@ TEST_F(MessageBar, TheRowNameAndNumberAreDrawnFromTheInstancesLeftAndClearedWith
 {
     timeline.Update_window();
     EXPECT_EQ(darkPixels(0, 800), 0);
-    timeline.c_message_text = "<row>1</row><instance>2</instance>";
+    timeline.window_state().c_message_text = "<row>1</row><instance>2</instance>";
     timeline.Draw_Message_v2(0);
     EXPECT_GT(darkPixels(timeX(300), timeX(360)), 20) << "\"Attack #2\" from the instance's left";
     EXPECT_EQ(darkPixels(0, timeX(300) - 1), 0);
 
-    timeline.c_message_text = "<row>2</row><instance>1</instance>";   // no such instance: nothing
+    timeline.window_state().c_message_text = "<row>2</row><instance>1</instance>";   // no such instance: nothing
     timeline.Draw_Message_v2(0);
     EXPECT_EQ(darkPixels(0, 800), 0);
 
-    timeline.c_message_text = "00:01:40.00";
-    timeline.c_message_x = 400;
+    timeline.window_state().c_message_text = "00:01:40.00";
+    timeline.window_state().c_message_x = 400;
     timeline.Draw_Message_v2(0);
     EXPECT_GT(darkPixels(396, 460), 20);
     EXPECT_EQ(darkPixels(0, 390), 0);

@@ -1,5 +1,6 @@
 // Where the play-head line of a timeline with its movie stands after the window changed size.
 #include "blank_movie.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 #include "movie/player/source_movie_window.h"
@@ -39,7 +40,7 @@ protected:
     double lineCentre() const
     {
         const NSRect content = timeline.ns_window->contentRectForFrameRect(timeline.ns_window->frame());
-        const NSRect line = timeline.c_LINE_CURSOR__ns_Window->frame();
+        const NSRect line = timeline.window_state().c_LINE_CURSOR__ns_Window->frame();
         return line.origin.x + line.size.width / 2 - content.origin.x;
     }
 
@@ -50,11 +51,11 @@ protected:
 TEST_F(PlayHeadPlacement, AWiderWindowMovesTheLineToThePlayHeadsNewX)
 {
     timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
-    EXPECT_EQ(timeline.c_last_playhead_x, 243);   // 143.5 + 100 s at one second per pixel
+    EXPECT_EQ(timeline.window_state().c_last_playhead_x, 243);   // 143.5 + 100 s at one second per pixel
     EXPECT_EQ(lineCentre(), 243);
 
     SizeWindow(timeline.window_ref, 1433, 400, false);   // the time area twice as wide
     timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
-    EXPECT_EQ(timeline.c_last_playhead_x, 343);
+    EXPECT_EQ(timeline.window_state().c_last_playhead_x, 343);
     EXPECT_EQ(lineCentre(), 343);
 }

@@ -1,4 +1,5 @@
 // The play-head line window: a child window of the timeline window, placed at the play-head's x.
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 #include "platform/appkit/window.h"
@@ -15,7 +16,7 @@ protected:
         timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
         timeline.ns_window->orderFront();
         timeline.PLAY_HEAD__Create_LINE_Window();
-        line = timeline.c_LINE_CURSOR__ns_Window;
+        line = timeline.window_state().c_LINE_CURSOR__ns_Window;
     }
 
     NSRect content() const { return timeline.ns_window->contentRectForFrameRect(timeline.ns_window->frame()); }
@@ -46,14 +47,14 @@ TEST_F(PlayHeadLine, IsATransparentWindowOfItsOwnTypeMadeOnce)
     EXPECT_FALSE(line->isOpaque());
     EXPECT_EQ(line->frame().size.width, 22);
     timeline.PLAY_HEAD__Create_LINE_Window();
-    EXPECT_EQ(timeline.c_LINE_CURSOR__ns_Window, line);
+    EXPECT_EQ(timeline.window_state().c_LINE_CURSOR__ns_Window, line);
 }
 
 TEST_F(PlayHeadLine, LiesAboveItsParentCentredOnTheXAndMovesWithIt)
 {
-    timeline.ribbon_height = 6;
+    timeline.window_state().ribbon_height = 6;
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
-    EXPECT_EQ(timeline.c_last_playhead_x, 200);
+    EXPECT_EQ(timeline.window_state().c_last_playhead_x, 200);
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->parentWindow(), timeline.ns_window);
     EXPECT_EQ(orderOf(line) + 1, orderOf(timeline.ns_window));
@@ -95,7 +96,7 @@ TEST_F(PlayHeadLine, XZeroHidesAndDetachesUntilTheNextPlacement)
 TEST_F(PlayHeadLine, AHiddenPlayHeadMovesButNeverShows)
 {
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(0);
-    timeline.c_playhead_hidden = 1;
+    timeline.window_state().c_playhead_hidden = 1;
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(250);
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(lineInWindow().x, 239);
@@ -104,11 +105,11 @@ TEST_F(PlayHeadLine, AHiddenPlayHeadMovesButNeverShows)
 TEST_F(PlayHeadLine, OneRequestIsDroppedAfterTheWindowStartsMoving)
 {
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
-    timeline.c_playhead_skip_count = 1;
+    timeline.window_state().c_playhead_skip_count = 1;
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(300);
-    EXPECT_EQ(timeline.c_last_playhead_x, 200);
+    EXPECT_EQ(timeline.window_state().c_last_playhead_x, 200);
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(300);
-    EXPECT_EQ(timeline.c_last_playhead_x, 300);
+    EXPECT_EQ(timeline.window_state().c_last_playhead_x, 300);
 }
 
 TEST_F(PlayHeadLine, ReachesDownToTheLastRowOrTheVisibleContent)
@@ -129,6 +130,6 @@ TEST_F(PlayHeadLine, ClosingTheTimelineWindowDetachesTheLine)
 {
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
     timeline.PLAY_HEAD__Dispose_LINE_Window();
-    EXPECT_EQ(timeline.c_LINE_CURSOR__ns_Window, nullptr);
+    EXPECT_EQ(timeline.window_state().c_LINE_CURSOR__ns_Window, nullptr);
     EXPECT_TRUE(timeline.ns_window->childWindows().empty());
 }

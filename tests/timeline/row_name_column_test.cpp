@@ -4,6 +4,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/row_name_column.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <cstdlib>
 #include <vector>
@@ -59,12 +60,11 @@ TEST_F(RowNameColumnTest, RowsShowTheirNumberNameAndColour)
         EXPECT_TRUE(near(pixel(line.right - 40, middle), rowColour(row)));
         EXPECT_TRUE(near(pixel(cell.right - 6, middle), cellColour));
         // The name's letters on the cell, the number's on the thumb.
-        EXPECT_GT(pixelsUnlike(cellColour, cell.top + 2, timeline_->c_row_name_indent + 5, cell.bottom - 2,
-                               cell.right - 10),
-                  10);
+        const SInt32 indent = timeline_->window_state().c_row_name_indent;
+        EXPECT_GT(pixelsUnlike(cellColour, cell.top + 2, indent + 5, cell.bottom - 2, cell.right - 10), 10);
         const RGBColor thumb = pixel(1, middle);
         EXPECT_FALSE(near(thumb, RGBColor{65535, 65535, 65535}));
-        EXPECT_GT(pixelsUnlike(thumb, cell.top + 2, 2, cell.bottom - 3, timeline_->c_row_name_indent - 2), 3);
+        EXPECT_GT(pixelsUnlike(thumb, cell.top + 2, 2, cell.bottom - 3, indent - 2), 3);
     }
 }
 
@@ -75,14 +75,14 @@ TEST_F(RowNameColumnTest, RowsScrolledAboveTheListDrawNothingOverTheBandsAbove)
     timeline_->Get_Category_List_Rect(column);
     const auto above = [&] {
         std::vector<RGBColor> pixels;
-        for (SInt32 v = column.top - timeline_->row_height + 1; v < column.top; ++v)
-            for (SInt32 h = timeline_->c_row_name_indent + 2; h < column.right - 2; ++h)
+        for (SInt32 v = column.top - timeline_->window_state().row_height + 1; v < column.top; ++v)
+            for (SInt32 h = timeline_->window_state().c_row_name_indent + 2; h < column.right - 2; ++h)
                 pixels.push_back(pixel(h, v));
         return pixels;
     };
     const std::vector<RGBColor> before = above();
 
-    timeline_->c_vert_scroll_offset = -2 * timeline_->row_height;
+    timeline_->window_state().c_vert_scroll_offset = -2 * timeline_->window_state().row_height;
     timeline_->Update_window();
     for (SInt32 row = 1; row <= 3; ++row)
         Draw_Category(*timeline_, row);

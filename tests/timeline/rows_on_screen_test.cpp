@@ -1,3 +1,4 @@
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 #include "core/drawing_host.h"
@@ -31,7 +32,7 @@ TEST_F(TimelineWindowTest, InstanceBoxesLieInsideTheirRowStrips)
     EXPECT_EQ(r.left, 30000);
     timeline.Get_Line_Rect_Instances(3, r);
     EXPECT_EQ(edges(r), (std::array<SInt16, 4>{0, 0, 0, 0}));
-    timeline.c_vert_scroll_offset = -18;
+    timeline.window_state().c_vert_scroll_offset = -18;
     timeline.Get_Line_Rect_Instances(2, r);
     EXPECT_EQ(edges(r), (std::array<SInt16, 4>{52, 135, 70, 785}));
 }
@@ -43,7 +44,7 @@ TEST_F(TimelineWindowTest, VisibleRowsFollowTheScroll)
         SInt32 offset, first, last;
     } cases[] = {{0, 1, 19}, {-36, 3, 21}, {-18 * 30, 31, 40}};
     for (const auto& c : cases) {
-        timeline.c_vert_scroll_offset = c.offset;
+        timeline.window_state().c_vert_scroll_offset = c.offset;
         SInt32 first = 0, last = 0;
         timeline.Get_Visible_Code_Instances_Rows(first, last);
         EXPECT_EQ(first, c.first) << c.offset;
@@ -95,10 +96,10 @@ TEST_F(TimelineWindowTest, OverlappingInstancesHitTheOnePaintedLast)
 TEST_F(TimelineWindowTest, ScrollingARowIntoView)
 {
     rows(40);
-    timeline.c_vert_scroll_offset = -36;
+    timeline.window_state().c_vert_scroll_offset = -36;
     EXPECT_TRUE(timeline.Scroll_Row_into_View_as_required(0));   // row 0 is taken as row 1
-    EXPECT_EQ(timeline.c_vert_scroll_offset, 0);
+    EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, 0);
     EXPECT_FALSE(timeline.Scroll_Row_into_View_as_required(5));
     EXPECT_TRUE(timeline.Scroll_Row_into_View_as_required(25));   // its bottom at the rows' bottom
-    EXPECT_EQ(52 + 25 * 18 + timeline.c_vert_scroll_offset, 385);
+    EXPECT_EQ(52 + 25 * 18 + timeline.window_state().c_vert_scroll_offset, 385);
 }

@@ -1,6 +1,7 @@
 // The tab strip of a timeline window: its red and black markers drawn at their times, the tick box,
 // tabbing and fitting the marker ranges, and the loop that holds the movie between the black markers.
 #include "blank_movie.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 #include "movie/player/source_movie_window.h"
@@ -68,7 +69,7 @@ TEST_F(TabStrip, MarkersAndTickBoxAreDrawnAtTheirPlaces)
     markers(100, 300, 150, 250);
     for (SInt32 on : {0, 1}) {
         SCOPED_TRACE(on);
-        timeline.c_tab_strip_markers_on = on;
+        timeline.window_state().c_tab_strip_markers_on = on;
         timeline.Update_window();
         const RGBColor red = on ? RGBColor{65535, 0, 0} : RGBColor{30000, 30000, 30000};
         const RGBColor black = on ? RGBColor{0, 0, 0} : RGBColor{47000, 47000, 47000};
@@ -96,13 +97,13 @@ TEST_F(TabStrip, AClickInTheTickBoxTurnsTheLoopOnAndHoldsTheMarkersInTheMovie)
     link(700);
     EXPECT_EQ(timeline.TAB_STRIP___Handle_click_in___Tick_Box(Point{kStripTop + 5, 30}), 0);
     EXPECT_EQ(timeline.TAB_STRIP___Handle_click_in___Tick_Box(Point{kStripTop + 5, 15}), 1);
-    EXPECT_EQ(timeline.c_tab_strip_markers_on, 1);
+    EXPECT_EQ(timeline.window_state().c_tab_strip_markers_on, 1);
     EXPECT_EQ(timeline.c_instance_marker_a_secs, 0);
     EXPECT_EQ(timeline.c_instance_marker_b_secs, 700);
     EXPECT_EQ(timeline.c_loop_marker_a_secs, 0);
     EXPECT_EQ(timeline.c_loop_marker_b_secs, 700);
     EXPECT_EQ(timeline.TAB_STRIP___Handle_click_in___Tick_Box(Point{kStripTop + 5, 15}), 1);
-    EXPECT_EQ(timeline.c_tab_strip_markers_on, 0);
+    EXPECT_EQ(timeline.window_state().c_tab_strip_markers_on, 0);
 }
 
 TEST_F(TabStrip, TabbingTheInstanceRangeCarriesTheLoopOnlyWhenItLeavesTheRange)
@@ -139,7 +140,7 @@ TEST_F(TabStrip, TheLoopSendsThePlayingMovieBackAndHoldsAPausedOneAtItsEnd)
 {
     link(700);
     markers(10, 100, 40, 60);
-    timeline.c_tab_strip_markers_on = 1;
+    timeline.window_state().c_tab_strip_markers_on = 1;
     SetMovieTimeValue(movie(), 70 * 600);
     timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
     EXPECT_EQ(movieTime(), 70);   // paused and not forced: left alone
@@ -157,7 +158,7 @@ TEST_F(TabStrip, TheLoopSendsThePlayingMovieBackAndHoldsAPausedOneAtItsEnd)
     EXPECT_NEAR(movieTime(), 40, 0.1);                // while the movie starts the loop again
     StopMovie(movie());
 
-    timeline.c_tab_strip_markers_on = 0;
+    timeline.window_state().c_tab_strip_markers_on = 0;
     SetMovieTimeValue(movie(), 70 * 600);
     timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
     EXPECT_EQ(movieTime(), 70);

@@ -1,4 +1,5 @@
 // The time bar's ticks and labels, the zoom slider's value and the scroll bars of a timeline window.
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 #include "core/drawing_host.h"
@@ -92,7 +93,7 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
 {
     timeline.c_FAKE_Source_Movie_DURATION_secs = 101;
     timeline.Set_Zoom_Control_Rect();
-    const Rect& slider = timeline.c_zoom_slider_rect;
+    const Rect& slider = timeline.window_state().c_zoom_slider_rect;
     struct Case {
         double span, value;
         SInt32 thumb;
@@ -106,7 +107,7 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
     }
     // The horizontal scroll bar starts at the right edge of the "-" button, computed once.
     EXPECT_EQ(timeline.Set_Zoom_Control_and_buttons_width(), 140);
-    timeline.c_horizontal_scroll_bar_left = 200;
+    timeline.window_state().c_horizontal_scroll_bar_left = 200;
     EXPECT_EQ(timeline.Set_Zoom_Control_and_buttons_width(), 200);
 }
 
@@ -141,7 +142,7 @@ TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
     rows(40);
     const SInt32 shown = timeline.Get_Height_of_Content_Display_Rect();
     EXPECT_LT(timeline.Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(-100, 0), 0);
-    const SInt32 bottom = timeline.c_vert_scroll_offset;
+    const SInt32 bottom = timeline.window_state().c_vert_scroll_offset;
     EXPECT_EQ(timeline.Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(), 0);   // the last row at the bottom
 
     // A press on the vertical bar above its knob pages up by the rows area's height.
@@ -149,12 +150,12 @@ TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
     timeline.Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
     ASSERT_TRUE(timeline.Handle_Click_In_Scroll_Bars(Point{static_cast<SInt16>(vertical.top + 2),
                                                            static_cast<SInt16>(vertical.left + 7)}));
-    EXPECT_EQ(timeline.c_vert_scroll_offset, bottom + shown);
+    EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, bottom + shown);
 
     // Grown taller than all its rows, the window shows them all from the first.
     SizeWindow(timeline.window_ref, 800, 900, false);
     timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
-    EXPECT_EQ(timeline.c_vert_scroll_offset, 0);
+    EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, 0);
     double k = 0, v = 1;
     timeline.Vertical_Scroller_Knob(k, v);
     EXPECT_EQ(k, 1);

@@ -9,6 +9,7 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/media/movie_timecode.h"
 #include "timeline/window/timecode_sheet.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/play_head_line_window.h"
 
 #include <unistd.h>
@@ -53,8 +54,8 @@ protected:
     ~TimecodeSheet() override
     {
         platform::setContextMenuPresenter({});
-        if (timeline_->c_timecode_sheet)
-            Timecode_Sheet::of(timeline_->c_timecode_sheet)->button_cancel(nullptr);
+        if (timeline_->window_state().c_timecode_sheet)
+            Timecode_Sheet::of(timeline_->window_state().c_timecode_sheet)->button_cancel(nullptr);
         DisposeWindow(timeline_->source_movie_window);
         CFRelease(movie_);
         std::filesystem::remove_all(folder_);
@@ -92,7 +93,8 @@ protected:
     Timecode_Sheet* openSheet()
     {
         choose("Set TimeCode");
-        return timeline_->c_timecode_sheet ? Timecode_Sheet::of(timeline_->c_timecode_sheet) : nullptr;
+        NSWindow* sheet = timeline_->window_state().c_timecode_sheet;
+        return sheet ? Timecode_Sheet::of(sheet) : nullptr;
     }
     std::string field(Timecode_Sheet* sheet, NSInteger tag) { return CFStringToUTF8(sheet->field(tag)->stringValue()); }
     // Types the text into the field as the toolkit hands an edit on.
@@ -169,10 +171,10 @@ TEST_F(TimecodeSheet, OKWritesTheCarriedStartIntoTheMovie)
         sheet->button_OK(nullptr);
         EXPECT_EQ(timecodeAtStart(movie()), c.written);
         EXPECT_EQ(timeline_->changed_since_save, 1) << c.written;
-        EXPECT_EQ(timeline_->c_has_timecode_track, 1) << c.written;
-        EXPECT_EQ(timeline_->c_timecode_sheet, nullptr) << c.written;
+        EXPECT_EQ(timeline_->window_state().c_has_timecode_track, 1) << c.written;
+        EXPECT_EQ(timeline_->window_state().c_timecode_sheet, nullptr) << c.written;
         EXPECT_EQ(host_->attachedSheet(), nullptr) << c.written;
-        EXPECT_EQ(timeline_->c_LINE_CURSOR__ns_Window->alphaValue(), 1.0) << c.written;
+        EXPECT_EQ(timeline_->window_state().c_LINE_CURSOR__ns_Window->alphaValue(), 1.0) << c.written;
     }
 }
 
@@ -183,13 +185,13 @@ TEST_F(TimecodeSheet, ShowsTheStartTimecodeAndFadesThePlayHead)
         timeline_->timecode_use_frames_for_display = inFrames;
         Timecode_Sheet* sheet = openSheet();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(host_->attachedSheet(), timeline_->c_timecode_sheet);
+        EXPECT_EQ(host_->attachedSheet(), timeline_->window_state().c_timecode_sheet);
         EXPECT_EQ(field(sheet, kTimecodeHoursTag), "10");
         EXPECT_EQ(field(sheet, kTimecodeMinutesTag), "02");
         EXPECT_EQ(field(sheet, kTimecodeSecondsTag), "03");
         EXPECT_EQ(field(sheet, kTimecodeFramesTag), inFrames ? "20" : "80");
         EXPECT_EQ(field(sheet, kTimecodeFramesPerSecondTag), "25");
-        EXPECT_NEAR(timeline_->c_LINE_CURSOR__ns_Window->alphaValue(), 0.05, 1e-6);
+        EXPECT_NEAR(timeline_->window_state().c_LINE_CURSOR__ns_Window->alphaValue(), 0.05, 1e-6);
         // A second sheet is not made while one is open.
         EXPECT_EQ(timeline_->TIMECODE__Create_Dialog_Change_Timeline_TimeCode(), nullptr);
         sheet->button_cancel(nullptr);
@@ -222,9 +224,9 @@ TEST_F(TimecodeSheet, CancelLeavesTheMovieAsItWas)
     sheet->button_cancel(nullptr);
     EXPECT_EQ(timecodeAtStart(movie()), "01:00:00:00");
     EXPECT_EQ(timeline_->changed_since_save, 0);
-    EXPECT_EQ(timeline_->c_timecode_sheet, nullptr);
+    EXPECT_EQ(timeline_->window_state().c_timecode_sheet, nullptr);
     EXPECT_EQ(host_->attachedSheet(), nullptr);
-    EXPECT_EQ(timeline_->c_LINE_CURSOR__ns_Window->alphaValue(), 1.0);
+    EXPECT_EQ(timeline_->window_state().c_LINE_CURSOR__ns_Window->alphaValue(), 1.0);
 }
 
 TEST_F(TimecodeSheet, TheTimeDisplayPopupSetsTheDisplay)
@@ -297,5 +299,5 @@ TEST_F(TimecodeSheet, TheHeaderShowsTheMovieTimeInItsColour)
     timeline_->movie_time_seconds_offset = 5;   // 3 s less 5 s: shown as 2 s, negative
     timeline_->Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, 1);
     EXPECT_GT(countNear(1, 0.5, 0.5), 20);
-    EXPECT_EQ(timeline_->c_last_drawn_movie_time, 600 * 3);
+    EXPECT_EQ(timeline_->window_state().c_last_drawn_movie_time, 600 * 3);
 }

@@ -4,6 +4,7 @@
 
 #include "core/window_types.h"
 #include "timeline/window/timeline_note_window.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 
 namespace {
@@ -28,7 +29,8 @@ protected:
     Edit_Time_Line_Note_DClass* open()
     {
         EXPECT_EQ(Show_Time_Line_Notes(), 0);
-        return Edit_Time_Line_Note_DClass::of(timeline_->c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29);
+        const Timeline_Window_State& state = timeline_->window_state();
+        return Edit_Time_Line_Note_DClass::of(state.c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29);
     }
     Rect bounds(WindowRef w) const
     {
@@ -66,7 +68,7 @@ TEST_F(TimelineNoteWindow, EditsAreKeptWhileTheWindowIsOpenAndClosingRemembersIt
     EXPECT_EQ(timeline_->changed_since_save, 1);
     const Rect shown = bounds(window);
     NSWindow::fromWindowRef(window)->close();
-    EXPECT_EQ(timeline_->c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29, nullptr);
+    EXPECT_EQ(timeline_->window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29, nullptr);
     EXPECT_EQ(timeline_->c_note_window_rect.left, shown.left);
     EXPECT_EQ(timeline_->c_note_window_rect.bottom, shown.bottom);
 }

@@ -4,6 +4,7 @@
 #include "tests/support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/timeline_settings_sheet.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/play_head_line_window.h"
 
 #include <functional>
@@ -52,12 +53,12 @@ TEST_F(SettingsSheet, OpensAsAFloatingSheetFilledFromTheTimeline)
     // Three lines when never set: the item "2".
     EXPECT_EQ(sheet_->c_popup_button_outlet_instance_NOTES_LINES->numberOfItems(), 21);
     EXPECT_EQ(CFStringToUTF8(sheet_->c_popup_button_outlet_instance_NOTES_LINES->titleOfSelectedItem()), "2");
-    EXPECT_EQ(timeline_->c_LINE_CURSOR__ns_Window->alphaValue(), 0.5);
+    EXPECT_EQ(timeline_->window_state().c_LINE_CURSOR__ns_Window->alphaValue(), 0.5);
 
     sheet_->button_OK(nullptr);
     sheet_ = nullptr;
     EXPECT_EQ(host_->attachedSheet(), nullptr);
-    EXPECT_EQ(timeline_->c_LINE_CURSOR__ns_Window->alphaValue(), 1.0);
+    EXPECT_EQ(timeline_->window_state().c_LINE_CURSOR__ns_Window->alphaValue(), 1.0);
 }
 
 TEST_F(SettingsSheet, EachControlWritesItsSettingAndOnlySomeAskForSaving)

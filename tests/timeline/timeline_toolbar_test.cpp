@@ -12,6 +12,7 @@
 #include "timeline/window/button_activation.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F(TimelineToolbar, TheWindowShowsItsItemsAndLeavesOutTheOthers)
     ASSERT_NE(timeline_, nullptr);
     NSToolbar* toolbar = host_->toolbar();
     ASSERT_NE(toolbar, nullptr);
-    EXPECT_EQ(host_->delegate(), timeline_->window_companion);
+    EXPECT_EQ(host_->delegate(), timeline_->window_state().window_companion);
 
     std::vector<std::string> shown;
     for (NSToolbarItem* item : toolbar->visibleItems())
@@ -140,7 +141,7 @@ TEST_F(TimelineToolbar, TheWindowShowsItsItemsAndLeavesOutTheOthers)
         EXPECT_EQ(CFStringToUTF8(item(hidden)->itemIdentifier()), kTimelineItemHidden) << hidden;
     }
     EXPECT_EQ(CFStringToUTF8(item(kTimelineItemReport)->label()), "Report");
-    EXPECT_EQ(item(kTimelineItemReport)->target(), timeline_->window_companion);
+    EXPECT_EQ(item(kTimelineItemReport)->target(), timeline_->window_state().window_companion);
 }
 
 TEST_F(TimelineToolbar, TheZoomButtonsLieAtTheBottomLeftWithTheirTags)
@@ -153,7 +154,8 @@ TEST_F(TimelineToolbar, TheZoomButtonsLieAtTheBottomLeftWithTheirTags)
         const char* title;
         CGFloat x;
     };
-    for (const Case& c : {Case{1, timeline_->c_zoom_button_in, "+", 0}, Case{2, timeline_->c_zoom_button_out, "-", 110}}) {
+    const Timeline_Window_State& state = timeline_->window_state();
+    for (const Case& c : {Case{1, state.c_zoom_button_in, "+", 0}, Case{2, state.c_zoom_button_out, "-", 110}}) {
         auto* button = dynamic_cast<NSButton_timeline*>(content->viewWithTag(c.tag));
         ASSERT_NE(button, nullptr) << c.tag;
         EXPECT_EQ(button, c.kept);
@@ -229,7 +231,7 @@ TEST_F(TimelineToolbar, TheFirstInstanceEnablesTheDatabaseItemOnceAfterTheEvent)
     addInstance(1, 2);
     addInstance(3, 4);
     EXPECT_FALSE(item(kTimelineItemDatabase)->isEnabled());   // not before 10 ms
-    const SInt32 stored = timeline_->c_buttons_updated_event;
+    const SInt32 stored = timeline_->window_state().c_buttons_updated_event;
     KQTimelineButtonActivation::update_timeline_buttons_if_new_event_event_count(timeline_, stored);
     EXPECT_TRUE(testsupport::runUntil([&] { return item(kTimelineItemDatabase)->isEnabled(); }, 1.0));
 
@@ -281,7 +283,7 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
 
 TEST_F(TimelineToolbar, TheReportOfAnEmptyTimelineSaysThereAreNoInstances)
 {
-    timeline_->window_companion->exportCodeReport(nullptr);
+    timeline_->window_state().window_companion->exportCodeReport(nullptr);
     EXPECT_EQ(messages(), std::vector<std::string>{"No instances for report"});
 }
 
@@ -298,9 +300,10 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
     };
     const double in = 100 / 1.03;
     // A click that lasts a few passes is still one step; holding on repeats from the fifth pass.
-    for (const Case& c : {Case{timeline_->c_zoom_button_in, 0, in}, Case{timeline_->c_zoom_button_in, 2, in},
-                          Case{timeline_->c_zoom_button_in, 6, in / 1.03 / 1.03 / 1.03},
-                          Case{timeline_->c_zoom_button_out, 0, 103}, Case{timeline_->c_zoom_button_out, 3, 103}}) {
+    NSButton_timeline* zoomIn = timeline_->window_state().c_zoom_button_in;
+    NSButton_timeline* zoomOut = timeline_->window_state().c_zoom_button_out;
+    for (const Case& c : {Case{zoomIn, 0, in}, Case{zoomIn, 2, in}, Case{zoomIn, 6, in / 1.03 / 1.03 / 1.03},
+                          Case{zoomOut, 0, 103}, Case{zoomOut, 3, 103}}) {
         timeline_->c_FAKE_Source_Movie_DURATION_secs = 200;
         timeline_->view_start = 50;
         timeline_->view_end = 150;

@@ -4,6 +4,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST_F(TimelineViewWithMovie, TheViewIsTheMoviesActiveSegmentWithThePlayHeadInsi
     EXPECT_EQ(start, 24000);
 
     // Not moving the movie leaves its time and segment alone.
-    timeline.c_dont_move_movie = 1;
+    timeline.window_state().c_dont_move_movie = 1;
     s = 0, p = 5, e = 10;
     timeline.Set_Movie_Times(s, p, e, 0);
     EXPECT_EQ(timeline.view_end, 10);

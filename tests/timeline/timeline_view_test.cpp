@@ -1,3 +1,4 @@
+#include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
 namespace {
@@ -79,9 +80,9 @@ TEST_F(TimelineWindowTest, AreasOfTheWindowFollowItsBands)
     rows(10);
     EXPECT_EQ(timeline.Get_Overall_Height_of_Output_Display(), 193);
     EXPECT_EQ(timeline.Get_Height_of_Content_Display_Rect(), 333);
-    timeline.c_vert_scroll_offset = -500;
+    timeline.window_state().c_vert_scroll_offset = -500;
     timeline.Limit_Minimum_Vertical_Scroll_Offset();
-    EXPECT_EQ(timeline.c_vert_scroll_offset, -162);
+    EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, -162);
 }
 
 TEST_F(TimelineWindowTest, PointsFallInTheirAreas)
@@ -101,7 +102,7 @@ TEST_F(TimelineWindowTest, PointsFallInTheirAreas)
     };
     for (const auto& c : cases)
         EXPECT_EQ(timeline.Get_the_Content_Area_Point_Is_In(Point{c.v, c.h}), c.area) << c.v << "," << c.h;
-    timeline.c_tab_strip_height = 0;
+    timeline.window_state().c_tab_strip_height = 0;
     EXPECT_EQ(timeline.Get_the_Content_Area_Point_Is_In(Point{38, 300}), 5);
 }
 

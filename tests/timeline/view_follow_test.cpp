@@ -9,6 +9,7 @@
 #include "platform/media/qtmovie.h"
 #include "support/environment.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"
 
@@ -108,7 +109,7 @@ TEST_F(ViewFollow, ReachingTheViewEndPagesOnAndKeepsPlaying)
     EXPECT_EQ(first->viewStart(), 10);
     EXPECT_EQ(first->seconds(), 10);
     EXPECT_NE(GetMovieRate(first->movie()), 0);
-    EXPECT_EQ(first->timeline->c_stopped_at_end_while_playing, 1);
+    EXPECT_EQ(first->timeline->window_state().c_stopped_at_end_while_playing, 1);
     playFor(3);
     EXPECT_EQ(first->seconds(), 13);
 }
@@ -121,7 +122,7 @@ TEST_F(ViewFollow, TheLastPageStopsAndTheFollowStaysIdle)
     EXPECT_EQ(GetMovieRate(first->movie()), 0);
     EXPECT_EQ(first->seconds(), 60);
     EXPECT_EQ(first->viewStart(), 50);
-    EXPECT_EQ(first->timeline->c_follow_stopped_count, 1000);
+    EXPECT_EQ(first->timeline->window_state().c_follow_stopped_count, 1000);
 }
 
 TEST_F(ViewFollow, WithLoopOnTheViewStartsAgain)
@@ -135,7 +136,7 @@ TEST_F(ViewFollow, WithLoopOnTheViewStartsAgain)
     EXPECT_GE(first->seconds(), 20);
     EXPECT_LT(first->seconds(), 30);
     EXPECT_NE(GetMovieRate(first->movie()), 0);
-    EXPECT_EQ(first->timeline->c_stopped_at_end_while_playing, 0);
+    EXPECT_EQ(first->timeline->window_state().c_stopped_at_end_while_playing, 0);
 }
 
 TEST_F(ViewFollow, NothingPagesForAMovieStoppedMidViewOrASingleInstancePlaying)
@@ -146,7 +147,7 @@ TEST_F(ViewFollow, NothingPagesForAMovieStoppedMidViewOrASingleInstancePlaying)
     playFor(10);
     EXPECT_EQ(first->viewStart(), 0);
 
-    first->timeline->c_instance_play_stop_secs = 12;
+    first->timeline->window_state().c_instance_play_stop_secs = 12;
     StartMovie(first->movie());
     playFor(7);
     EXPECT_EQ(first->viewStart(), 0);
@@ -174,8 +175,8 @@ TEST_F(ViewFollow, ThePlayHeadLineFollowsTheMovieTime)
     double fraction = 0;
     const SInt32 x = first->timeline->Get_Position_of_time_line_Cursor(fraction);
     EXPECT_DOUBLE_EQ(fraction, 0.5);
-    EXPECT_EQ(first->timeline->c_last_playhead_x, x);
-    EXPECT_EQ(first->timeline->c_LINE_CURSOR__ns_Window->parentWindow(), first->timeline->ns_window);
+    EXPECT_EQ(first->timeline->window_state().c_last_playhead_x, x);
+    EXPECT_EQ(first->timeline->window_state().c_LINE_CURSOR__ns_Window->parentWindow(), first->timeline->ns_window);
 }
 
 TEST_F(ViewFollow, ThePageOfATimelineClosedMeanwhileIsDropped)

@@ -2,6 +2,7 @@
 #include "platform/appkit/event.h"
 #include "shown_timeline_fixture.h"
 #include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/timeline_window_state.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ TEST_F(WheelScroll, OnlyTheLargerDeltaScrolls)
     for (const Case& c : cases) {
         timeline_->view_start = 1000;
         timeline_->view_end = 1633;
-        timeline_->c_vert_scroll_offset = -180;
+        timeline_->window_state().c_vert_scroll_offset = -180;
         const NSEvent* wheel =
             NSEvent::scrollWheelEventWithLocation(NSMakePoint(200, 200), 0, 0, host_->windowNumber(), c.dx, c.dy);
-        timeline_->window_companion->scrollWheel(wheel);
+        timeline_->window_state().window_companion->scrollWheel(wheel);
         EXPECT_EQ(timeline_->view_start != 1000, c.sideways) << c.dx << "," << c.dy;
-        EXPECT_EQ(timeline_->c_vert_scroll_offset != -180, c.down) << c.dx << "," << c.dy;
+        EXPECT_EQ(timeline_->window_state().c_vert_scroll_offset != -180, c.down) << c.dx << "," << c.dy;
     }
 }
 

@@ -3,8 +3,9 @@
 #include "movie/player/source_movie_window.h"
 #include "platform/appkit/view_hosting.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "ui/play_head_line_window.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_miniaturising.h"
+#include "ui/play_head_line_window.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,7 +17,7 @@ TEST_F(ShownTimelineTest, MinimisingHidesTheLineAndTheMovieWindowUntilTheTimelin
     ASSERT_EQ(Create_new_Source_Movie_Class_Window(movieRef, movie), 0);
     ASSERT_EQ(Link_Timeline_and_Source_Movie_Windows(window_, movieRef, 0), 0);
     movie->orderFront();
-    NSWindow* line = timeline_->c_LINE_CURSOR__ns_Window;
+    NSWindow* line = timeline_->window_state().c_LINE_CURSOR__ns_Window;
     ASSERT_NE(line, nullptr);
     timeline_->PLAY_HEAD__Position_Timeline_Cursor_window(200);
     ASSERT_TRUE(line->isVisible());

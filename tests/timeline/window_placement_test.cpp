@@ -5,6 +5,7 @@
 
 #include "movie/player/source_movie_window.h"
 #include "platform/toolbox/window.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
 
 TEST(WindowPlacement, TheMovieTakesTheLargestPowerOfTwoScaleWithinHalfTheScreen)
@@ -33,8 +34,9 @@ protected:
 
     SInt32 header() const
     {
-        return timeline_->ribbon_height + timeline_->header_height + timeline_->message_strip_height +
-               timeline_->c_tab_strip_height + timeline_->time_bar_height + timeline_->row_height;
+        const Timeline_Window_State& bands = timeline_->window_state();
+        return bands.ribbon_height + bands.header_height + bands.message_strip_height + bands.c_tab_strip_height +
+               bands.time_bar_height + bands.row_height;
     }
     Rect bounds(WindowRef window, WindowRegionCode region)
     {
@@ -60,7 +62,7 @@ TEST_F(TimelinePlacement, BelowItsMovieTheTimelineIsSizedForItsRows)
         EXPECT_EQ(r.left, 2) << rows;
         EXPECT_EQ(r.right - r.left, 1430) << rows;   // 1600 is more than 1440 - 10
         if (rows == 3)
-            EXPECT_EQ(r.bottom - r.top, 10 * timeline_->row_height + header() + 16);
+            EXPECT_EQ(r.bottom - r.top, 10 * timeline_->window_state().row_height + header() + 16);
         else
             EXPECT_EQ(r.bottom, 890);
     }

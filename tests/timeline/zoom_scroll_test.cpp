@@ -5,6 +5,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ TEST_F(ZoomAndScroll, ManyStepsInAndOutLeaveThePlayHeadAndReturnToTheWholeMovie)
         EXPECT_EQ(GetMovieTime(movie(), nullptr), c.play);
         EXPECT_LE(start, play);
         EXPECT_GE(end, play);
-        const double expected = std::max(duration / std::pow(1.03, c.steps), timeline_.minimum_view_span);
+        const double shortest = timeline_.window_state().minimum_view_span;
+        const double expected = std::max(duration / std::pow(1.03, c.steps), shortest);
         EXPECT_NEAR(end - start, expected, 2.0 / 600 + expected * 1e-9);
         for (int i = 0; i < c.steps; ++i)
             timeline_.Zoom_Time_Bar(0, 0, 1);

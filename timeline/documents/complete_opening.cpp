@@ -1,6 +1,7 @@
 // Opening a timeline file with its movie into windows.
 #include "timeline/documents/complete_opening.h"
 #include "timeline/window/button_activation.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/preference_store.h"
 
 #include "core/console.h"
@@ -74,8 +75,8 @@ void receiveEvents(double seconds)
 // The timeline window, its play-head line and its movie window.
 void KQ_Set_Alpha_of_Timeline_and_Children(Time_Line__& timeline, CGFloat alpha)
 {
-    for (NSWindow* window : {timeline.ns_window, static_cast<NSWindow*>(timeline.c_LINE_CURSOR__ns_Window),
-                             movieWindowOf(timeline)}) {
+    NSWindow* line = timeline.window_state().c_LINE_CURSOR__ns_Window;
+    for (NSWindow* window : {timeline.ns_window, line, movieWindowOf(timeline)}) {
         if (NSWindow::isLive(window))
             window->setAlphaValue(alpha);
     }
@@ -168,7 +169,7 @@ void placeWindows(Time_Line__& timeline)
         double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
         timeline.Set_Movie_Times(start, play, end, 0);
     }
-    timeline.c_suspend_drawing = 0;
+    timeline.window_state().c_suspend_drawing = 0;
     if (movie) {
         movie->makeKeyAndOrderFront();
         KQMoveTimelineMovieOnScreenAndResizeIfTooBig(movie);
@@ -228,8 +229,8 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
     Time_Line__* timeline = Class_TiLi(window);
     if (!timeline)
         return -1;
-    timeline->c_opening_in_progress = 1;
-    timeline->c_suspend_drawing = 1;
+    timeline->window_state().c_opening_in_progress = 1;
+    timeline->window_state().c_suspend_drawing = 1;
     timeline->dont_show_windows = 1;
     KQ_Set_Alpha_of_Timeline_and_Children(*timeline, 0);
 
@@ -242,7 +243,7 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
                            "SUPPRESSED )))"
                          : "Open_A_Complete_TIMELINE_and_MOVIE_from_FILE: the timeline file was not read",
                   1);
-        timeline->c_opening_in_progress = 0;
+        timeline->window_state().c_opening_in_progress = 0;
         delete timeline;
         return kTimelineFileNotRead;
     }
@@ -255,7 +256,7 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
     announceOpened(*timeline, host);
     postTimelineCreated(*timeline);
     TIMELINE_Open_Timeline_file___update_movie_to_avoid_it_showing_black(host);
-    timeline->c_opening_in_progress = 0;
+    timeline->window_state().c_opening_in_progress = 0;
     KQ_Set_Alpha_of_Timeline_and_Children(*timeline, 1);
     KQEnsurePlayHeadIsAtTheCorrectPosition(host);
     if (opened)
@@ -326,10 +327,11 @@ SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow)
 void KQEnsurePlayHeadIsAtTheCorrectPosition(NSWindow* window)
 {
     Time_Line__* timeline = timelineOfWindow(window);
-    if (!timeline || !timeline->c_LINE_CURSOR__ns_Window)
+    if (!timeline || !timeline->window_state().c_LINE_CURSOR__ns_Window)
         return;
-    timeline->c_last_playhead_x = -1;
-    timeline->c_playhead_placed_once = false;
+    Timeline_Window_State& state = timeline->window_state();
+    state.c_last_playhead_x = -1;
+    state.c_playhead_placed_once = false;
     timeline->PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition();
 }
 

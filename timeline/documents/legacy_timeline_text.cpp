@@ -4,6 +4,7 @@
 #include "core/error_log.h"
 #include "core/multibyte_fields.h"
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/messages.h"
 
 #include <algorithm>
@@ -768,7 +769,7 @@ void loadSettings(const Legacy_Timeline_Text& text, Time_Line__& timeline)
 {
     setByteString(timeline.unique_ID, text.unique_ID);
     timeline.row_name_column_width_setting = text.category_width;
-    timeline.c_vert_scroll_offset = std::min(text.vertical_scroll_offset, 0);
+    timeline.window_state().c_vert_scroll_offset = std::min(text.vertical_scroll_offset, 0);
     timeline.strip_marker_red_1 = text.strip_markers[0];
     timeline.strip_marker_red_2 = text.strip_markers[1];
     timeline.strip_marker_black_1 = text.strip_markers[2];

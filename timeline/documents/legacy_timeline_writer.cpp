@@ -18,6 +18,7 @@
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
@@ -493,7 +494,7 @@ Legacy_Timeline_Text Legacy_Timeline_Text_of_Time_Line(Time_Line__& timeline)
     text.previous_base_path = copyOf(timeline.timeline_file.url_path_cf);
     text.linked_movie_path = copyOf(timeline.linked_movie_path.get());
     text.category_width = timeline.row_name_column_width_setting;
-    text.vertical_scroll_offset = timeline.c_vert_scroll_offset;
+    text.vertical_scroll_offset = timeline.window_state().c_vert_scroll_offset;
     if (const CFStringRef path = timeline.timeline_file.url_path_cf) {
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, path, nullptr));
         const auto bare = CFRef<CFURLRef>::adopt(url ? CFURLCreateCopyDeletingPathExtension(nullptr, url.get()) : nullptr);

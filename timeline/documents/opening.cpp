@@ -22,6 +22,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/time_transform.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
@@ -497,8 +498,8 @@ void applyLaterValues(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
     placeWindows(timeline, dictionary);
     if (CFStringRef path = stringValue(dictionary, CFSTR("KQTimelineRecentMatrixQuickOpenPath"));
-        path && CFStringGetLength(path) <= kMaximumDictionaryPathLength && timeline.window_companion)
-        timeline.window_companion->setRecentMatrixQuickOpenURL(
+        path && CFStringGetLength(path) <= kMaximumDictionaryPathLength && timeline.window_state().window_companion)
+        timeline.window_state().window_companion->setRecentMatrixQuickOpenURL(
             CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false)).get());
     timeline.remembered_view_current = realValue(dictionary, CFSTR("movie_view_current_time"));
     timeline.remembered_view_start = realValue(dictionary, CFSTR("movie_view_start_time"));

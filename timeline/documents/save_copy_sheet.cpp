@@ -10,6 +10,7 @@
 #include "timeline/documents/saving.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -202,8 +203,8 @@ void saveTimelineCopyWindowController::end_sheet()
     if (NSWindow::isLive(timelineWindow))
         timelineWindow->endSheet(nsWindow);
     nsWindow->orderOut();
-    if (Time_Line__* copy = timeline(); copy && copy->c_LINE_CURSOR__ns_Window)
-        copy->c_LINE_CURSOR__ns_Window->setAlphaValue(1.0);
+    if (Time_Line__* copy = timeline(); copy && copy->window_state().c_LINE_CURSOR__ns_Window)
+        copy->window_state().c_LINE_CURSOR__ns_Window->setAlphaValue(1.0);
 }
 
 void saveTimelineCopyWindowController::finishUp()

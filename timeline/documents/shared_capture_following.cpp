@@ -22,6 +22,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/window_existence.h"
 
 #include <cmath>
@@ -417,7 +418,7 @@ SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data
         ShowWindow(window_ref);
     if (source->window_ref)
         ShowWindow(source->window_ref);
-    if (playing || c_stopped_at_end_while_playing)
+    if (playing || window_state().c_stopped_at_end_while_playing)
         movie->play();
     announce(*this);
     sg_dont_recurse_TL_share_update = false;

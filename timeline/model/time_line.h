@@ -1,9 +1,11 @@
 // One open timeline: its rows with their instances, the link to its window and movie, its file
-// references, and the view defaults its window draws from. The model needs no window: a timeline
+// references, and the view defaults its document stores. The model needs no window: a timeline
 // is built, edited, sorted, merged and queried without one, and its notices simply have no window
 // to name. Rows and instances are numbered from 1; a number outside the range gives 0, -1 or null
 // (as each operation says) and a developer log line, and changes nothing. Main thread only;
 // deferred work never holds a timeline, only its window, looked up in the window registry again.
+// The members that draw, scroll and track the window are declared here so that callers reach them
+// by the timeline; the state they keep is the window's (timeline/window/timeline_window_state.h).
 //
 // Instance times: seconds of movie time. Without a movie, movie_duration is 0 and times are not
 // limited above: limiting to the movie raises negative times to 0 and lowers times beyond the
@@ -11,7 +13,6 @@
 #pragma once
 
 #include "core/file_reference.h"
-#include "core/index_list.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
@@ -34,17 +35,12 @@
 #include <vector>
 
 class NSWindow;
-class NSWindow__no_display_event_YL;
-class NSGraphicsContext;
 struct Rect_double;
 class Source_Movie_Class__;
-class Window_Super__Timeline__;
-class NSButton_timeline;
 class Undo_Manager_Y;
 struct CGContext;
 using CGContextRef = CGContext*;
-class CGImage;
-using CGImageRef = CGImage*;
+struct Timeline_Window_State;
 struct MovieRecord;
 using Movie = MovieRecord*;
 
@@ -59,23 +55,6 @@ enum : SInt32 {
     kRowOperationNotA = 3,
 };
 
-// The row name column is never narrower than this, in pixels.
-inline constexpr SInt32 kMinimumRowNameColumnWidth = 128;
-
-// The label and tick steps of the time bar for a view, and the range of tick numbers to draw
-// (tick i lies at i x tick seconds; every eighth tick carries a label).
-struct TimeBarScale {
-    double label = 0;
-    double tick = 0;
-    std::int64_t firstTick = 0;
-    std::int64_t lastTick = -1;
-};
-// For a view from start to end seconds drawn across usable pixels.
-TimeBarScale Time_Bar_Scale(double start, double end, double usable);
-// The time bar's background in r (port coordinates, flip height H): plain grey, or white shaded
-// darker towards both edges. 0.
-SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, double H, bool grey);
-
 class Time_Line__ {
 public:
     Time_Line__();
@@ -85,6 +64,10 @@ public:
 
     // Redraws the whole timeline window of this timeline.
     virtual void Update_window();
+
+    // The window's state of this timeline, made on first use (timeline/window/timeline_window_state.h).
+    Timeline_Window_State& window_state();
+    const Timeline_Window_State& window_state() const;
 
     // Whether the window may close now (timeline/window_closing.h): 1 when it may, after the
     // unsaved changes were offered for saving and the windows hanging on it were put away; 0 when
@@ -110,7 +93,6 @@ public:
     double c_FAKE_Source_Movie_DURATION_secs = 0;
     double view_start = 0;
     double view_end = 0;
-    double minimum_view_span = 1.0;
 
     // Documents and identity.
     File_Reference__ timeline_file;
@@ -172,8 +154,6 @@ public:
 
     // The timeline's free note (timeline/timeline_note_window.h), saved with it; null when none.
     CFRef<CFStringRef> c_note_text;
-    // The note window open on this timeline, or null (the live link despite its name).
-    WindowRef c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
     // The note window's last rectangle in global coordinates; empty until it was closed after an edit.
     Rect c_note_window_rect{};
     // Brings the note window to the front, or creates it (timeline/timeline_note_window.h). 0.
@@ -200,28 +180,18 @@ public:
     // The popup of the time display at a local point: movie time or timecode, the time offset,
     // the timecode sheet, removing the timecode track, frames or hundredths. 0.
     SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Point where);
-    SInt32 c_last_drawn_movie_time = 0;   // the movie time last shown, 0 none
 
     // The timecode sheet (timeline/timecode_sheet.h).
     SInt32 TIMECODE__Change_Timeline_TimeCode();
     NSWindow* TIMECODE__Create_Dialog_Change_Timeline_TimeCode();
     SInt32 TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(NSWindow* sheet);
-    NSWindow* c_timecode_sheet = nullptr;   // the open timecode sheet, or null
-    UInt8 c_has_timecode_track = 0;
 
     // Saving (timeline/saving.h).
     UInt8 save_in_progress = 0;          // a save that finds it set does nothing
     SInt32 write_without_paths = 0;      // the timeline dictionary then holds empty path strings
 
     // View defaults, in pixels.
-    SInt32 row_height = 18;
     SInt32 row_name_column_width_setting = 134;
-    SInt32 ribbon_height = 0;
-    SInt32 header_height = 14;
-    SInt32 message_strip_height = 0;
-    SInt32 time_bar_height = 23;
-    SInt32 c_vert_scroll_offset = 0;     // never positive
-    RGBColor header_colour{52000, 52000, 52000};
     RGBColor default_row_colour{57000, 57000, 57000};   // given to every new row
 
     // The row name column's width: the setting, never below kMinimumRowNameColumnWidth.
@@ -429,15 +399,6 @@ public:
     // During HD capture, moves the view to follow the recording.
     void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end);
 
-    SInt32 c_last_idle_movie_time = 0;          // movie time seen by the last idle follow
-    UInt8 c_stopped_at_end_while_playing = 0;   // the follow stopped a playing movie at the view end
-    double c_instance_play_stop_secs = 0;       // end of a single instance playing; the follow waits
-    // State of the end-of-view follow, kept per timeline so that timelines play independently.
-    double c_follow_last_proportion = -1;
-    SInt32 c_follow_stopped_count = 0;          // calls that saw rate 0, at most 100; 1000 when finished
-    UInt8 c_follow_saw_playing = 0;             // the follow saw the movie play since its last stop
-    UInt32 c_playhead_last_tick = 0;            // tick of the last throttled placement
-    bool c_playhead_placed_once = false;
 
     // The play-head's x for the movie time and its fraction of the view; 0, 0 without a source
     // movie or while closing.
@@ -454,9 +415,6 @@ public:
     // ribbon's bottom down over the bars and rows, centred on the play-head's x; moving the play-head
     // moves only this window.
 
-    NSWindow__no_display_event_YL* c_LINE_CURSOR__ns_Window = nullptr;
-    SInt32 c_playhead_skip_count = 0;   // placement requests still to be dropped
-    UInt8 c_scroller_tracking = 0;      // drawing of the line window waits meanwhile
 
     SInt32 PLAY_HEAD__Create_LINE_Window();
     SInt32 PLAY_HEAD__Dispose_LINE_Window();
@@ -479,19 +437,6 @@ public:
     // the window's port (origin top left); a rectangle is top, left, bottom, right. The message
     // bar is header_height + message_strip_height high; the row-name column row_name_column_width().
 
-    SInt32 c_active_segment_start = 0;      // view start in movie time units (movie only)
-    SInt32 c_active_segment_duration = 0;   // view length in movie time units (movie only)
-    SInt32 c_movie_time_scale = 0;          // refreshed by every set of the view
-    UInt8 c_dont_move_movie = 0;            // setting the view then leaves the movie alone
-    UInt8 c_user_has_zoomed = 0;
-    SInt32 c_tab_strip_height = 14;
-    SInt32 c_zoom_control_area_height = 16;
-    SInt32 c_horizontal_scroll_bar_left = 0;
-    SInt32 c_row_name_indent = 20;
-    double c_playhead_width = 17.0;
-    SInt32 c_last_playhead_x = -99999;
-    Rect c_zoom_control_rect{};             // set by the zoom control
-    Rect c_zoom_slider_rect{};
 
     // The time bar with its ticks and labels, drawn into the current drawing pass. 0.
     SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times();
@@ -507,9 +452,6 @@ public:
     double c_instance_marker_b_secs = 100000;
     double c_loop_marker_a_secs = -10000;
     double c_loop_marker_b_secs = 100000;
-    SInt32 c_tab_strip_markers_on = 0;
-    SInt32 c_tab_marker_shade = 55000;          // grey of the markers of a switched-off strip
-    double c_instance_play_start_secs = 0;      // start of a single instance playing
 
     // The strip (all 0 without one) and its tick box. 0.
     SInt32 TAB_STRIP___Get_Rect(Rect& r) const;
@@ -555,13 +497,6 @@ public:
     // The one-line bar above the time bar tells what lies under the mouse: over an instance its row
     // name, number, labels and free text; over the time bar the time under the pointer.
 
-    SInt32 c_feedback_kind = -1;   // area last shown (1 time bar, 2 ribbon, 5 instances); -1 recomputes
-    SInt32 c_feedback_item = 0;    // the row, button or mouse x last shown
-    SInt32 c_feedback_subitem = 0; // the instance, button state or mouse y last shown
-    WindowRef c_feedback_front_window = nullptr;
-    std::string c_message_text;    // plain, or "<row>r</row><instance>i</instance>" for an instance
-    std::string c_message_drawn_text;
-    SInt32 c_message_x = 0;
 
     // For the mouse now: 1 when the bar was recomputed and drawn (clear: the text is dropped at once).
     SInt32 Handle_Cursor_Over_timeline__Window_Feedback___(long clear);
@@ -589,8 +524,6 @@ public:
     // Deletes the selected instances as one undo step and sorts and merges the rows touched; with
     // keep_bare_copies, or Control held, each stays as a selected copy without labels or texts.
     void Handle_Delete_Selected_Instances_with_control_key_Option(SInt32 keep_bare_copies);
-    // End of the instance last tabbed to: playback stops when it gets there. 0 for none.
-    double green_tab_marker_secs = 0;
     // Searches over the live instances. The selected one with the smallest start (equal starts: the
     // last found), 0 and no instance when none. The next after and before the reference instance
     // (rows below, respectively above, it win ties at its start): the start found; after answers
@@ -697,19 +630,6 @@ public:
 
     // ---- Rows and instances on screen (rows_on_screen.cpp) ----
 
-    SInt32 c_use_special_offset_for_row_rect = -1;   // fixed top of rows drawn into a row-drag image
-    SInt32 c_insert_row = 0;                         // row of the instance being inserted, 0 none
-    double c_insert_start_secs = 0;
-    double c_insert_end_secs = 0;
-    UInt8 c_moving_instances = 0;                    // instances are being dragged to another row
-    SInt32 c_moved_row = 0;
-    SInt32 c_moved_instance = 0;
-    SInt16 c_move_current_y = 0;
-    SInt16 c_move_start_y = 0;
-    SInt32 c_move_draw_offset = 0;                   // vertical offset of the dragged instances
-    SInt32 c_move_target_row = 0;
-    RGBColor insertion_colour{44000, 44000, 44000};
-    RGBColor background_colour{65535, 65535, 65535};
 
     // Rectangles of a row (from 1); all zeros for a row out of range.
     void Get_Line_Rect_Instances(SInt32 row, Rect& r) const;
@@ -742,7 +662,6 @@ public:
 
     // ---- Instance drawing (instance_drawing.cpp) ----
 
-    double c_font_size = 10;   // text size of the instance labels
 
     // Instances that end before the view or start after it, by more than the margin that the
     // play-head's width adds at each side, are not drawn.
@@ -763,10 +682,6 @@ public:
     // The note picture centred at x + size / 2 between top and bottom; x advances by size. Without
     // a context it draws in a drawing pass of its own.
     void Draw_Free_Text_Symbol__v2_1102(double& x, double size, double top, double bottom, CGContextRef context);
-    struct ImageRelease {
-        void operator()(CGImageRef image) const;
-    };
-    std::unique_ptr<CGImage, ImageRelease> c_note_picture;   // loaded on first use
 
     // ---- The make-movie request (movie_request.cpp; see timeline/movie_request.h) ----
 
@@ -778,10 +693,7 @@ public:
 
     // ---- The timeline window (timeline_window.cpp) ----
 
-    UInt8 c_quick_open_for_search = 0;   // opened only to be searched: no window furniture
     UInt8 c_loading = 0;                 // a file is being read into the window: no quick redraw
-    UInt8 c_suspend_drawing = 0;
-    SInt32 c_playhead_hidden = 0;
 
     // A drawing pass lends the window's context (bottom-left system: drawing converts port
     // coordinates with c_pass_flip_height); nested passes share the outer one, and what was drawn
@@ -789,7 +701,6 @@ public:
     // answers null without a window; every Begin is matched by an End.
     CGContextRef Begin_Drawing_Pass();
     void End_Drawing_Pass();
-    double c_pass_flip_height = 0;
 
     void Fast_Draw_Code_Instance_Window(SInt32 playhead_mode);
     void Draw_Category_Header();
@@ -979,7 +890,6 @@ public:
 
     // ---- Opening with its movie, and its documents (timeline/complete_opening.h) ----
 
-    UInt8 c_opening_in_progress = 0;                    // the window refuses to close meanwhile
     // The window's default rectangle (global): its own top and bottom within its best screen, from
     // 2 pixels right of that screen's left, 1,600 wide where the smallest screen allows. 0.
     SInt32 Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const;
@@ -1157,21 +1067,6 @@ public:
 
     // ---- The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp) ----
 
-    // The controller of the window's toolbar and zoom buttons (one reference, released by the
-    // destructor); null for a timeline without a window.
-    Window_Super__Timeline__* window_companion = nullptr;
-    // The zoom buttons of the time bar (one reference each, released by the destructor).
-    NSButton_timeline* c_zoom_button_in = nullptr;
-    NSButton_timeline* c_zoom_button_out = nullptr;
-    // Ribbon buttons of the window (BUTTONv4_Class pointers, owned); the window shows none.
-    INDEX_class buttons_v4;
-    // Remembered zoom views: seven words each, zero until a view is remembered.
-    struct Zoom_Struct {
-        SInt32 words[7];
-    };
-    Zoom_Struct zoom_structs[10]{};
-    // The user event at which the toolbar items were last set (timeline/button_activation.h).
-    SInt32 c_buttons_updated_event = -1;   // none yet
 
     // Releases the zoom buttons and the controller (the window stays).
     void Release_Window_Controls();
@@ -1249,9 +1144,6 @@ public:
 
     // ---- Adding rows (adding_rows.cpp, instance_copying.cpp; commands: timeline/adding_rows.h) ----
 
-    // Set while a row is made from the selected instances: the row name panel then loads the new
-    // row without recolouring the selected rows.
-    UInt8 adding_row_plus = 0;
     // The widest row name in the row-name type (12 points), in whole pixels; 0 without rows.
     SInt32 Get_Length_Longest_Category_name() const;
     // (instance_copying.cpp) For each visible instance of the source row (only the selected ones
@@ -1479,6 +1371,10 @@ public:
     SInt32 Get_or_Add_row_with_Name_cf(CFStringRef name);
 
 private:
+    struct WindowStateRelease {
+        void operator()(Timeline_Window_State* state) const;
+    };
+    mutable std::unique_ptr<Timeline_Window_State, WindowStateRelease> window_state_;
     std::vector<std::unique_ptr<row_struct>> undo_rows_;   // the undo area, in the order rows came
     // Marks the instance's row and slot for ids; keeps the id index true.
     void indexInstanceID(instance_STRUCT& record);
@@ -1492,10 +1388,6 @@ private:
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
 
-    // The drawing pass in progress (timeline_window.cpp).
-    SInt32 pass_depth_ = 0;
-    CGContextRef pass_context_ = nullptr;
-    NSGraphicsContext* pass_ns_context_ = nullptr;
     // Instances by id: one entry per record with a non-empty id, keyed by a view of the record's
     // own id bytes (so an entry leaves before its record's id changes or its record goes).
     std::unordered_multimap<std::string_view, instance_STRUCT*> instances_by_id_;
@@ -1511,9 +1403,6 @@ struct WindowObjectType<Time_Line__> : FullWindowType<TIMELINE_WINDOW> {};
 // Announces a change of any instance of the window's timeline (Time_Line__::Note_Change); nothing
 // for null or for a window without a timeline.
 void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
-// The idle follow: places the play-head line of every timeline window whose movie time changed, at
-// most every 2 ticks (now in ticks; 0 runs at once).
-void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now);
 
 // Appends the free text of one instance to another's (" " + CR between them), in the same or
 // another timeline; nothing unless both windows are timeline windows, both instances exist and

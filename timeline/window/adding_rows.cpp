@@ -8,6 +8,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/undo_dispatcher.h"
@@ -106,7 +107,7 @@ SInt32 Time_Line__::Add_Empty_Row_below_Selection()
 
 SInt32 Time_Line__::Add_Row_from_Selected_Instances()
 {
-    adding_row_plus = 1;
+    window_state().adding_row_plus = 1;
     Prepare_Undo(kUndoTimelineEdit, window_ref);
     UNDO__Remember_Whole_Timeline(1);
     const SInt32 before = Number_Code_Rows();
@@ -117,7 +118,7 @@ SInt32 Time_Line__::Add_Row_from_Selected_Instances()
         Draw_TimeLine_CodeWindow_Area(0);
         Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(ns_window, window_ref, row);
     }
-    adding_row_plus = 0;
+    window_state().adding_row_plus = 0;
     return row > before ? row : 0;
 }
 

@@ -7,6 +7,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <string>
 
@@ -68,9 +69,9 @@ void KQTimelineButtonActivation::update_timeline_buttons_if_new_event(Time_Line_
 
 void KQTimelineButtonActivation::update_timeline_buttons_if_new_event_event_count(Time_Line__* timeline, SInt32 count)
 {
-    if (!timeline || timeline->c_buttons_updated_event == count)
+    if (!timeline || timeline->window_state().c_buttons_updated_event == count)
         return;
-    timeline->c_buttons_updated_event = count;
+    timeline->window_state().c_buttons_updated_event = count;
     const WindowRef window = timeline->window_ref;
     NSTimer::scheduledTimerWithTimeInterval(kUpdateDelaySeconds, false, [window](NSTimer*) {
         if (IsValidWindowPtr(window))

@@ -4,13 +4,14 @@
 #include "timeline/model/time_line.h"
 
 #include "capture/state/legacy_capture_state.h"
+#include "core/input_state.h"
 #include "core/window_types.h"
 #include "movie/organiser/instance_text_window.h"
-#include "core/input_state.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_drag.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
@@ -305,7 +306,7 @@ void Time_Line__::Handle_Click_In_Time_Bar(Point where)
 {
     if (!Get_Source_QuickTime_Movie())
         return;
-    c_insert_row = 0;
+    window_state().c_insert_row = 0;
     const auto step = [this](Point at) {
         Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(at);
         const double t = Get_Time_on_TimeBar_for_Point(at);
@@ -332,37 +333,39 @@ void Time_Line__::Move_Play_Head_To(double t)
 
 void Time_Line__::Do_Insert_instance_with_CommandKey(double t)
 {
+    auto& state = window_state();
     if (!held(GetCurrentKeyModifiers(), cmdKey | optionKey)) {
         Insert_Any_New_Instances_Permanently();
         return;
     }
-    if (c_insert_row != 0) {
-        c_insert_end_secs = t;
-        Draw_Row(c_insert_row, 0);
+    if (state.c_insert_row != 0) {
+        state.c_insert_end_secs = t;
+        Draw_Row(state.c_insert_row, 0);
         return;
     }
-    c_insert_row = 0;
-    for (SInt32 row = 1; row <= Number_Code_Rows() && c_insert_row == 0; ++row) {
+    state.c_insert_row = 0;
+    for (SInt32 row = 1; row <= Number_Code_Rows() && state.c_insert_row == 0; ++row) {
         if (Get_Handle_to_row_struct(row)->selected)
-            c_insert_row = row;
+            state.c_insert_row = row;
     }
-    if (c_insert_row == 0)
+    if (state.c_insert_row == 0)
         return;
-    c_insert_start_secs = t;
-    c_insert_end_secs = t;
-    Scroll_Row_into_View_as_required(c_insert_row);
+    state.c_insert_start_secs = t;
+    state.c_insert_end_secs = t;
+    Scroll_Row_into_View_as_required(state.c_insert_row);
     Deselect_all_instances(0);
     Draw_Visible_Code_Rows_and_Categories();
 }
 
 SInt32 Time_Line__::Insert_Any_New_Instances_Permanently()
 {
-    const SInt32 row = c_insert_row;
+    auto& state = window_state();
+    const SInt32 row = state.c_insert_row;
     if (row == 0)
         return 0;
-    c_insert_row = 0;
-    double start = std::min(c_insert_start_secs, c_insert_end_secs);
-    double end = std::max(c_insert_start_secs, c_insert_end_secs);
+    state.c_insert_row = 0;
+    double start = std::min(state.c_insert_start_secs, state.c_insert_end_secs);
+    double end = std::max(state.c_insert_start_secs, state.c_insert_end_secs);
     if (end - start < kMinimumInstanceLength) {
         Draw_Row(row, 0);
         return 0;
@@ -430,28 +433,29 @@ void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 inst
 
 void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, Point where)
 {
-    c_moving_instances = 1;
-    c_moved_row = row;
-    c_moved_instance = instance;
-    c_move_start_y = where.v;
-    c_move_current_y = where.v;
-    c_move_target_row = row;
+    auto& state = window_state();
+    state.c_moving_instances = 1;
+    state.c_moved_row = row;
+    state.c_moved_instance = instance;
+    state.c_move_start_y = where.v;
+    state.c_move_current_y = where.v;
+    state.c_move_target_row = row;
     SInt32 target = row;
     while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
         const Point now = timelineWindowMouse(window_ref);
-        if (now.v == c_move_current_y)
+        if (now.v == state.c_move_current_y)
             continue;
-        c_move_current_y = now.v;
-        c_move_draw_offset = now.v - c_move_start_y;
+        state.c_move_current_y = now.v;
+        state.c_move_draw_offset = now.v - state.c_move_start_y;
         SInt32 part = 0;
         SInt32 below = 0;
         Get_Row_Point_Is_In(now, target, part, below);
-        c_move_target_row = target;
+        state.c_move_target_row = target;
         Draw_Visible_Code_Rows_and_Categories();
     }
-    c_moving_instances = 0;
-    c_move_draw_offset = 0;
-    c_move_target_row = 0;
+    state.c_moving_instances = 0;
+    state.c_move_draw_offset = 0;
+    state.c_move_target_row = 0;
     if (!IsValidWindowPtr(window_ref) || is_closing)
         return;
     if (target < 1 || target > Number_Code_Rows() || target == row) {

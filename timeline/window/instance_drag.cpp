@@ -10,6 +10,7 @@
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
 #include "ui/port_accessors.h"
 #include "ui/window_order.h"
@@ -97,10 +98,10 @@ void KQDragInstanceView::draw_instance_being_dragged(CGContextRef context)
     CGContextSaveGState(context);
     CGContextTranslateCTM(context, kInset - r.left, r.top + (frame().size.height - timelineHeight) - kInset);
     // The timeline draws in its window's system, whose height it takes from its drawing pass.
-    const double flipHeight = timeline->c_pass_flip_height;
-    timeline->c_pass_flip_height = timelineHeight;
+    const double flipHeight = timeline->window_state().c_pass_flip_height;
+    timeline->window_state().c_pass_flip_height = timelineHeight;
     timeline->Draw_An_Instance_NS___Level_2(drag_object_parent_->row(), drag_object_parent_->instance(), 1, context);
-    timeline->c_pass_flip_height = flipHeight;
+    timeline->window_state().c_pass_flip_height = flipHeight;
     CGContextRestoreGState(context);
 
     const SInt32 selected = timeline->Get_Number_Of_Selected_Instances();

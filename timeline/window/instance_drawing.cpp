@@ -7,6 +7,7 @@
 #include "core/error_log.h"
 #include "core/row_colours.h"
 #include "platform/cf/string.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,7 @@ double Time_Line__::View_Culling_Margin() const
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
     const double half = (view_end - view_start) * 0.5;
     const double w = area.right - area.left;
-    return w > c_playhead_width ? half * w / (w - c_playhead_width) - half : 0;
+    return w > window_state().c_playhead_width ? half * w / (w - window_state().c_playhead_width) - half : 0;
 }
 
 bool Time_Line__::Is_Instance_Outside_View(const instance_STRUCT& record, double margin) const
@@ -110,7 +111,8 @@ void Time_Line__::Draw_An_Instance_NS(SInt32 row, SInt32 instance, SInt32 force)
 
 void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SInt32 force, CGContextRef context)
 {
-    const CGFloat lineHeight = lineHeightFor(c_font_size);
+    auto& state = window_state();
+    const CGFloat lineHeight = lineHeightFor(state.c_font_size);
     if (row < 1 || row > Number_Code_Rows() || !context || !window_ref)
         return;
     const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
@@ -118,8 +120,8 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
         Bug(CFSTR("Draw_An_Instance: no instance"), instance);
         return;
     }
-    const CGFloat H = c_pass_flip_height;
-    const bool fixedTop = c_use_special_offset_for_row_rect >= 0;
+    const CGFloat H = state.c_pass_flip_height;
+    const bool fixedTop = state.c_use_special_offset_for_row_rect >= 0;
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
 
@@ -134,15 +136,15 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
            static_cast<double>(box16.right)};
     if (fixedTop) {
         const double height = std::trunc(box.bottom - box.top);
-        box.top = c_use_special_offset_for_row_rect + 1;
+        box.top = state.c_use_special_offset_for_row_rect + 1;
         box.bottom = box.top + height;
     }
     Rect strip;
     Get_Line_Rect_Instances(row, strip);
     const Rect_double clip{static_cast<double>(area.top), strip.left + 1.0, static_cast<double>(area.bottom),
                            strip.right - 1.0};
-    box.top += c_move_draw_offset;
-    box.bottom += c_move_draw_offset;
+    box.top += state.c_move_draw_offset;
+    box.bottom += state.c_move_draw_offset;
 
     const bool selected = record->selected == 1;
     RGBColor rowColour{};
@@ -189,11 +191,11 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
             if (!force || width > 0) {
                 QDX_RGBForeColor(selected ? RGBColor{65535, 65535, 65535} : RGBColor{0, 0, 0}, context);
                 if (withOrder) {
-                    pen = printText(context, H, "[" + std::to_string(record->selection_order) + "]", c_font_size,
+                    pen = printText(context, H, "[" + std::to_string(record->selection_order) + "]", state.c_font_size,
                                     pen, baseline);
-                    pen = printText(context, H, "  ", c_font_size, pen, baseline);
+                    pen = printText(context, H, "  ", state.c_font_size, pen, baseline);
                 }
-                pen = printText(context, H, std::to_string(instance), c_font_size, pen, baseline);
+                pen = printText(context, H, std::to_string(instance), state.c_font_size, pen, baseline);
                 Draw_Visible_labels_and_FREE_text_in_instance(pen, baseline, row, instance, inner.top, inner.bottom,
                                                               width, selected, false, context);
                 if (inactive)

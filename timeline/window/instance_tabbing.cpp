@@ -13,6 +13,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
 #include "ui/front_windows.h"
 
@@ -180,7 +181,7 @@ SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance3
     }
     c_instance_marker_a_secs = c_instance_marker_b_secs = kMarkersHidden;
     c_loop_marker_a_secs = c_loop_marker_b_secs = kMarkersHidden;
-    green_tab_marker_secs = chosen->end_time;
+    window_state().green_tab_marker_secs = chosen->end_time;
     start = chosen->start_time;
     double play = start;
     Set_Movie_Times(viewStart, play, viewEnd, 1);
@@ -189,14 +190,15 @@ SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance3
 
 SInt32 Time_Line__::handleGreenTabMarker()
 {
-    if (green_tab_marker_secs <= 0)
+    auto& state = window_state();
+    if (state.green_tab_marker_secs <= 0)
         return 0;
     double viewStart = 0, play = 0, viewEnd = 0;
     Get_Movie_Times(viewStart, play, viewEnd);
-    if (play < green_tab_marker_secs - kGreenMarkerReach)
+    if (play < state.green_tab_marker_secs - kGreenMarkerReach)
         return 1;
-    const double marker = green_tab_marker_secs;
-    green_tab_marker_secs = 0;
+    const double marker = state.green_tab_marker_secs;
+    state.green_tab_marker_secs = 0;
     // A play-head put past the marker while the movie stands (a click, a step) stays where it was put.
     if (!Is_Timeline_source_Movie_Playing())
         return 0;

@@ -4,6 +4,7 @@
 
 #include "core/drawing_host.h"
 #include "timeline/model/label_paths.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/drawing_helpers.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ CFRef<CFMutableStringRef> freeTextToDraw(CFStringRef text, CFIndex limit)
 
 }  // namespace
 
-void Time_Line__::ImageRelease::operator()(CGImageRef image) const
+void Timeline_Window_State::ImageRelease::operator()(CGImageRef image) const
 {
     CGImageRelease(image);
 }
@@ -43,7 +44,7 @@ void Time_Line__::Draw_Visible_labels_and_FREE_text_in_instance(double& x, doubl
     const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
     if (!record || !context)
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     double budget = message_bar ? kMessageBarBudget : width_budget;
     for (const auto& label : record->labels) {
         if (budget < 10)
@@ -68,10 +69,11 @@ void Time_Line__::Draw_Visible_labels_and_FREE_text_in_instance(double& x, doubl
 void Time_Line__::Draw_Free_Text_Symbol__v2_1102(double& x, double size, double top, double bottom,
                                                    CGContextRef context)
 {
+    auto& state = window_state();
     x += size;
-    if (!c_note_picture)
-        c_note_picture.reset(CG__Get_CGImageRef_from_RESOURCE(CFSTR("noteBubble9px.png")));
-    CGImageRef picture = c_note_picture.get();
+    if (!state.c_note_picture)
+        state.c_note_picture.reset(CG__Get_CGImageRef_from_RESOURCE(CFSTR("noteBubble9px.png")));
+    CGImageRef picture = state.c_note_picture.get();
     CGContextRef target = context ? context : Begin_Drawing_Pass();
     if (!picture || !target) {
         if (target && !context)
@@ -82,7 +84,8 @@ void Time_Line__::Draw_Free_Text_Symbol__v2_1102(double& x, double size, double 
     const double height = static_cast<double>(CGImageGetHeight(picture));
     const double left = std::round(x - size / 2 - width / 2);
     const double pictureTop = std::round((top + bottom - height) / 2);
-    CGContextDrawImage(target, CGRectMake(left, c_pass_flip_height - pictureTop - height, width, height), picture);
+    CGContextDrawImage(target, CGRectMake(left, state.c_pass_flip_height - pictureTop - height, width, height),
+                       picture);
     if (!context)
         End_Drawing_Pass();
 }

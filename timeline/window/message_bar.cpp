@@ -1,6 +1,7 @@
 // The message bar of a timeline window: what lies under the mouse, recomputed as the mouse moves,
 // and the cursor over the divider and the rows.
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
 
 #include "core/drawing_host.h"
@@ -71,6 +72,7 @@ CGImageRef messageBackground()
 
 SInt32 Time_Line__::Handle_Cursor_Over_timeline__Window_Feedback___(long clear)
 {
+    auto& state = window_state();
     if (is_closing || !window_ref)
         return 0;
     const Point where = timelineWindowMouse(window_ref);
@@ -84,30 +86,31 @@ SInt32 Time_Line__::Handle_Cursor_Over_timeline__Window_Feedback___(long clear)
         result = Handle_Cursor_Over_Ribbon_Feedback(where, text, x);
     else if (area == kAreaTimeBar)
         result = Handle_Cursor_Over_Time_Bar_Feedback(where, text, x);
-    if (result == kUnchanged || (text.empty() && c_message_text.empty()))
+    if (result == kUnchanged || (text.empty() && state.c_message_text.empty()))
         return 0;
-    c_feedback_kind = area;
-    c_message_text = clear ? std::string() : text;
-    c_message_x = x;
+    state.c_feedback_kind = area;
+    state.c_message_text = clear ? std::string() : text;
+    state.c_message_x = x;
     Draw_Message_v2(0);
     return 1;
 }
 
 SInt32 Time_Line__::Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::string& text, SInt32& x)
 {
+    auto& state = window_state();
     SInt32 row = 0, part = 0, below = 0;
     Get_Row_Point_Is_In(where, row, part, below);
     SInt32 instance = 0;
     if (row >= 1)
         Get_Instance_Clicked_In(row, where, instance);
     const WindowRef front = FrontWindow();
-    if (c_feedback_kind == kAreaInstances && c_feedback_item == row && c_feedback_subitem == instance &&
-        c_feedback_front_window == front)
+    if (state.c_feedback_kind == kAreaInstances && state.c_feedback_item == row &&
+        state.c_feedback_subitem == instance && state.c_feedback_front_window == front)
         return kUnchanged;
-    c_feedback_kind = kAreaInstances;
-    c_feedback_item = row;
-    c_feedback_subitem = instance;
-    c_feedback_front_window = front;
+    state.c_feedback_kind = kAreaInstances;
+    state.c_feedback_item = row;
+    state.c_feedback_subitem = instance;
+    state.c_feedback_front_window = front;
     text.clear();
     if (instance) {
         Rect box;
@@ -122,21 +125,22 @@ SInt32 Time_Line__::Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::stri
 SInt32 Time_Line__::Handle_Cursor_Over_Ribbon_Feedback(Point, std::string& text, SInt32&)
 {
     text.clear();
-    c_feedback_kind = kAreaRibbon;
-    c_feedback_front_window = FrontWindow();
+    window_state().c_feedback_kind = kAreaRibbon;
+    window_state().c_feedback_front_window = FrontWindow();
     return kNothing;
 }
 
 SInt32 Time_Line__::Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::string& text, SInt32& x)
 {
+    auto& state = window_state();
     const WindowRef front = FrontWindow();
-    if (c_feedback_kind == kAreaTimeBar && c_feedback_item == where.h && c_feedback_subitem == where.v &&
-        c_feedback_front_window == front)
+    if (state.c_feedback_kind == kAreaTimeBar && state.c_feedback_item == where.h &&
+        state.c_feedback_subitem == where.v && state.c_feedback_front_window == front)
         return kUnchanged;
-    c_feedback_kind = kAreaTimeBar;
-    c_feedback_item = where.h;
-    c_feedback_subitem = where.v;
-    c_feedback_front_window = front;
+    state.c_feedback_kind = kAreaTimeBar;
+    state.c_feedback_item = where.h;
+    state.c_feedback_subitem = where.v;
+    state.c_feedback_front_window = front;
     text.clear();
     if (!Get_Source_Movie_Class())
         return kNewText;
@@ -153,7 +157,7 @@ SInt32 Time_Line__::Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::strin
 
 void Time_Line__::Force_Message_Bar_To_Recalculate()
 {
-    c_feedback_kind = -1;
+    window_state().c_feedback_kind = -1;
 }
 
 void Time_Line__::UpdateTheMessageStripToShowTheTimePointedToByTheCursor()
@@ -167,25 +171,26 @@ void Time_Line__::UpdateTheMessageStripToShowTheTimePointedToByTheCursor()
 
 void Time_Line__::Draw_Message_v2(SInt32 force)
 {
-    if (!force && (c_message_text == c_message_drawn_text))
+    auto& state = window_state();
+    if (!force && (state.c_message_text == state.c_message_drawn_text))
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    c_message_drawn_text = c_message_text;
+    state.c_message_drawn_text = state.c_message_text;
     Rect bar;
     Get_Code_Wind_Message_Rect(bar);
     CGContextSaveGState(context);
-    QDX_ClipRect(bar, context, c_pass_flip_height);
+    QDX_ClipRect(bar, context, state.c_pass_flip_height);
     Draw_Message_Erase_background(context);
-    Break_up_message_String_and_draw_instance_labels_for_message_bar(context, c_message_text);
+    Break_up_message_String_and_draw_instance_labels_for_message_bar(context, state.c_message_text);
     CGContextRestoreGState(context);
     End_Drawing_Pass();
 }
 
 void Time_Line__::Draw_Message_Erase_background(CGContextRef context)
 {
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     Rect bar;
     Get_Code_Wind_Message_Rect(bar);
     const CGRect area = CGRectMake(bar.left, H - bar.bottom, bar.right - bar.left, bar.bottom - bar.top);
@@ -208,7 +213,7 @@ void Time_Line__::Break_up_message_String_and_draw_instance_labels_for_message_b
 {
     if (text.empty())
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     Rect bar;
     Get_Code_Wind_Message_Rect(bar);
     const double baseline = bar.bottom - 4;
@@ -219,7 +224,7 @@ void Time_Line__::Break_up_message_String_and_draw_instance_labels_for_message_b
     const std::optional<SInt32> instance = tagged(text, "instance");
     if (!row || *row <= 0) {
         const CFRef<CFStringRef> plain = cfText(text);
-        double x = c_message_x - 4;
+        double x = window_state().c_message_x - 4;
         x -= std::max(0.0, x + textWidth(plain.get(), kMessageSize) - right);
         CGContextShowTextAtPoint(context, plain.get(), style, CGPointMake(x, H - (baseline + 1)));
         return;

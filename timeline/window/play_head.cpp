@@ -7,6 +7,7 @@
 #include "movie/player/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/graphics.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/beep_silencing_responder.h"
 #include "ui/play_head_line_window.h"
 
@@ -22,7 +23,7 @@ bool gPlacing = false;
 
 SInt32 messageBarHeight(const Time_Line__& timeline)
 {
-    return timeline.header_height + timeline.message_strip_height;
+    return timeline.window_state().header_height + timeline.window_state().message_strip_height;
 }
 
 // The marker at the top of the line: a red tab as wide as the play-head, ending in a point.
@@ -46,7 +47,7 @@ SInt32 Time_Line__::PLAY_HEAD__Create_LINE_Window()
 {
     if (!ns_window)
         return 0;
-    if (c_LINE_CURSOR__ns_Window) {
+    if (window_state().c_LINE_CURSOR__ns_Window) {
         std::fputs("PLAY_HEAD__Create_LINE_Window: the line window exists already\n", stderr);
         return 0;
     }
@@ -57,7 +58,7 @@ SInt32 Time_Line__::PLAY_HEAD__Create_LINE_Window()
     line->setWindowType(kPlayHeadLineWindowType);
     line->c_parent_nsWindow = ns_window;
     line->setNextResponder(KQBeepSilencingResponder::defaultBeepSilencingResponder());
-    c_LINE_CURSOR__ns_Window = line;
+    window_state().c_LINE_CURSOR__ns_Window = line;
     line->setFrameOrigin(NSMakePoint(-1000, -1000));
     PLAY_HEAD__Position_Timeline_Cursor_window(kParkedX);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window();
@@ -67,8 +68,8 @@ SInt32 Time_Line__::PLAY_HEAD__Create_LINE_Window()
 
 SInt32 Time_Line__::PLAY_HEAD__Dispose_LINE_Window()
 {
-    NSWindow__no_display_event_YL* line = c_LINE_CURSOR__ns_Window;
-    c_LINE_CURSOR__ns_Window = nullptr;
+    NSWindow__no_display_event_YL* line = window_state().c_LINE_CURSOR__ns_Window;
+    window_state().c_LINE_CURSOR__ns_Window = nullptr;
     if (!line || !NSWindow::isLive(line))
         return 0;
     if (NSWindow* parent = line->parentWindow())
@@ -79,13 +80,14 @@ SInt32 Time_Line__::PLAY_HEAD__Dispose_LINE_Window()
 
 SInt32 Time_Line__::PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x)
 {
+    auto& state = window_state();
     if (gPlacing || is_closing)
         return 0;
-    if (c_playhead_skip_count > 0) {
-        --c_playhead_skip_count;
+    if (state.c_playhead_skip_count > 0) {
+        --state.c_playhead_skip_count;
         return 0;
     }
-    NSWindow__no_display_event_YL* line = c_LINE_CURSOR__ns_Window;
+    NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
     if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(ns_window))
         return 0;
     gPlacing = true;
@@ -93,16 +95,16 @@ SInt32 Time_Line__::PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x)
         // Window managers keep windows on the screen, so a parked line is kept out of sight by hiding it.
         if (x <= kParkedX)
             line->orderOut();
-        else if (!line->isVisible() && !c_playhead_hidden && !ns_window->isMiniaturized())
+        else if (!line->isVisible() && !state.c_playhead_hidden && !ns_window->isMiniaturized())
             line->orderFront();
         const NSRect content = ns_window->contentRectForFrameRect(ns_window->frame());
         const NSRect frame = line->frame();
         const CGFloat left = content.origin.x + (x - static_cast<SInt32>(frame.size.width) / 2);
-        const CGFloat bottom = content.origin.y + content.size.height - ribbon_height - frame.size.height;
+        const CGFloat bottom = content.origin.y + content.size.height - state.ribbon_height - frame.size.height;
         line->setFrameOrigin(NSMakePoint(left, bottom));
         if (line->parentWindow() != ns_window)
             ns_window->addChildWindow_ordered(line, NSWindowAbove);
-        c_last_playhead_x = x;
+        state.c_last_playhead_x = x;
     } else {
         if (NSWindow* parent = line->parentWindow())
             parent->removeChildWindow(line);
@@ -114,16 +116,17 @@ SInt32 Time_Line__::PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x)
 
 SInt32 Time_Line__::PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt32 force)
 {
+    auto& state = window_state();
     if (!force) {
         const UInt32 now = platform::clock().ticks();
-        if (c_playhead_placed_once && now == c_playhead_last_tick)
+        if (state.c_playhead_placed_once && now == state.c_playhead_last_tick)
             return 0;
-        c_playhead_last_tick = now;
-        c_playhead_placed_once = true;
+        state.c_playhead_last_tick = now;
+        state.c_playhead_placed_once = true;
     }
     double fraction = 0;
     const SInt32 x = Get_Position_of_time_line_Cursor(fraction);
-    if (force || x != c_last_playhead_x)
+    if (force || x != state.c_last_playhead_x)
         PLAY_HEAD__Position_Timeline_Cursor_window(x);
     Rect ignored{};
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, force);
@@ -137,7 +140,7 @@ SInt32 Time_Line__::PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition()
         return 0;
     double fraction = 0;
     const SInt32 x = Get_Position_of_time_line_Cursor(fraction);
-    if (x == c_last_playhead_x)
+    if (x == window_state().c_last_playhead_x)
         return x;
     PLAY_HEAD__Position_Timeline_Cursor_window(x);
     return 0;
@@ -145,13 +148,14 @@ SInt32 Time_Line__::PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition()
 
 SInt32 Time_Line__::PLAY_HEAD__Resize_Timeline_CURSOR_Window()
 {
-    NSWindow__no_display_event_YL* line = c_LINE_CURSOR__ns_Window;
+    auto& state = window_state();
+    NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
     if (TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !window_ref || !line)
         return 0;
     if (Number_Code_Rows() == 0)
-        c_vert_scroll_offset = 0;
-    const SInt32 bars = time_bar_height + messageBarHeight(*this) + c_tab_strip_height;
-    const SInt32 needed = c_vert_scroll_offset + Number_Code_Rows() * row_height + bars;
+        state.c_vert_scroll_offset = 0;
+    const SInt32 bars = state.time_bar_height + messageBarHeight(*this) + state.c_tab_strip_height;
+    const SInt32 needed = state.c_vert_scroll_offset + Number_Code_Rows() * state.row_height + bars;
     Rect content{};
     Get_Content_Display_Rect(content);
     const SInt32 visible = (content.bottom - content.top) + bars + 1;
@@ -176,9 +180,10 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents()
 
 SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents_stage2()
 {
-    NSWindow__no_display_event_YL* line = c_LINE_CURSOR__ns_Window;
-    if (c_scroller_tracking || TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !line ||
-        !NSWindow::isLive(line))
+    auto& state = window_state();
+    NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
+    if (state.c_scroller_tracking || TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening ||
+        !line || !NSWindow::isLive(line))
         return 0;
     NSGraphicsContext* nsContext = nullptr;
     CGContextRef context = nullptr;
@@ -203,7 +208,7 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents_stage2()
         CGContextAddLineToPoint(context, s.x, 0);
         CGContextStrokePath(context);
     }
-    drawMarker(context, c + 0.5, H - messageBarHeight(*this), c_playhead_width);
+    drawMarker(context, c + 0.5, H - messageBarHeight(*this), state.c_playhead_width);
     QDX_CTX__End_Contexts_for_Window(nullptr, line->windowRef_(), nsContext, context);
     return 0;
 }

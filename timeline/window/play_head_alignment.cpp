@@ -3,6 +3,7 @@
 #include "movie/timecode.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <map>
 
@@ -155,7 +156,7 @@ void TIMELINE_STACK__RESTORE_playhead_secs_for_all_timelines_50210(WindowRef exc
         if (found == views.end())
             continue;
         setTimes(*timeline, {found->second.start, found->second.playhead, found->second.end});
-        timeline->c_last_playhead_x = -1;
+        timeline->window_state().c_last_playhead_x = -1;
         timeline->PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition();
     }
 }

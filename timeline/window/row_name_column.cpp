@@ -5,6 +5,7 @@
 #include "core/error_log.h"
 #include "core/row_colours.h"
 #include "platform/cf/string.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
 #include <string>
@@ -55,9 +56,10 @@ SInt32 Draw_Category(Time_Line__& timeline, SInt32 row)
     ROW_THUMB__Draw(timeline, row, record->selected);
     Rect column;
     timeline.Get_Category_List_Rect(column);
-    const SInt32 baseline = timeline.c_use_special_offset_for_row_rect >= 0
-                                ? timeline.c_use_special_offset_for_row_rect
-                                : row * timeline.row_height + column.top + timeline.c_vert_scroll_offset;
+    const Timeline_Window_State& state = timeline.window_state();
+    const SInt32 baseline = state.c_use_special_offset_for_row_rect >= 0
+                                ? state.c_use_special_offset_for_row_rect
+                                : row * state.row_height + column.top + state.c_vert_scroll_offset;
     Draw_Row_Name(timeline, row, cell, baseline);
     timeline.End_Drawing_Pass();
     return 0;
@@ -68,7 +70,7 @@ void ROW_THUMB__Draw(Time_Line__& timeline, SInt32 row, SInt32 selected)
     CGContextRef context = timeline.Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = timeline.c_pass_flip_height;
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
     Rect thumb;
     timeline.ROW_THUMB__Get_Row_Move_Thumb_Rect(row, thumb);
     Rect column;
@@ -107,10 +109,10 @@ void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, c
     CGContextRef context = timeline.Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = timeline.c_pass_flip_height;
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
     Rect cell = r;
     if (name_cell)
-        cell.left = static_cast<SInt16>(timeline.c_row_name_indent);
+        cell.left = static_cast<SInt16>(timeline.window_state().c_row_name_indent);
     else
         cell.right = static_cast<SInt16>(cell.right + 1);
     Rect rows;
@@ -162,15 +164,15 @@ void Draw_Row_Name(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 base
     else if (timeline.Is_Row_Colour_Dark(row))
         colour = {58982, 58982, 58982};
     const double textHeight = CGTextMeasure(CFSTR("[g"), CGTextStyle{kRowNameSize}).height;
-    const double x = timeline.c_row_name_indent + r.left + 7;
-    const double y = baseline - ((timeline.row_height - textHeight) / 2 + 3);
+    const double x = timeline.window_state().c_row_name_indent + r.left + 7;
+    const double y = baseline - ((timeline.window_state().row_height - textHeight) / 2 + 3);
     Rect line;
     timeline.Get_Line_Rect_for_Category(row, line);
     const Rect narrowed{r.top, static_cast<SInt16>(r.left + 1), r.bottom, static_cast<SInt16>(r.right - 1)};
     Rect rows;
     timeline.Get_Category_List_and_Code_rows_Rect(rows);
     clipped(
-        context, timeline.c_pass_flip_height,
+        context, timeline.window_state().c_pass_flip_height,
         [&] { Draw_Name_of_Category(timeline, row, x, y, kRowNameSize, colour, context); }, narrowed, line, rows);
     timeline.End_Drawing_Pass();
 }
@@ -184,5 +186,6 @@ void Draw_Name_of_Category(const Time_Line__& timeline, SInt32 row, double x, do
     if (!name)
         return;
     QDX_RGBForeColor(colour, context);
-    CGContextShowTextAtPoint(context, name.get(), CGTextStyle{size}, CGPointMake(x, timeline.c_pass_flip_height - y));
+    const double flipHeight = timeline.window_state().c_pass_flip_height;
+    CGContextShowTextAtPoint(context, name.get(), CGTextStyle{size}, CGPointMake(x, flipHeight - y));
 }

@@ -16,6 +16,7 @@
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
@@ -118,7 +119,7 @@ void NSPanel__Edit_Row_Name_Y::setPicker_NSColor(NSColor* color)
     Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (!color || c_linked_row < 1 || !timeline)
         return;
-    if (!timeline->adding_row_plus)
+    if (!timeline->window_state().adding_row_plus)
         KQSetAllSelectedTimelineRowsToColor(c_linked_nsWind___, color, c_linked_row);
 }
 

@@ -6,6 +6,7 @@
 #include "core/error_log.h"
 #include "core/row_colours.h"
 #include "timeline/window/row_name_column.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ constexpr double kFarthestX = 30000;
 
 void Time_Line__::Get_Line_Rect_Instances(SInt32 row, Rect& r) const
 {
+    auto& state = window_state();
     r = {0, 0, 0, 0};
     if (row < 1 || row > Number_Code_Rows())
         return;
@@ -28,8 +30,8 @@ void Time_Line__::Get_Line_Rect_Instances(SInt32 row, Rect& r) const
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
     r.left = area.left;
     r.right = area.right;
-    r.top = static_cast<SInt16>(area.top + (row - 1) * row_height + c_vert_scroll_offset);
-    r.bottom = static_cast<SInt16>(area.top + row * row_height + c_vert_scroll_offset);
+    r.top = static_cast<SInt16>(area.top + (row - 1) * state.row_height + state.c_vert_scroll_offset);
+    r.bottom = static_cast<SInt16>(area.top + row * state.row_height + state.c_vert_scroll_offset);
 }
 
 Rect Time_Line__::Get_Full_Row_Rect(SInt32 row) const
@@ -47,6 +49,7 @@ Rect Time_Line__::Get_Full_Row_Rect(SInt32 row) const
 
 void Time_Line__::Get_Line_Rect_for_Category(SInt32 row, Rect& r) const
 {
+    auto& state = window_state();
     r = {0, 0, 0, 0};
     if (row < 1 || row > Number_Code_Rows())
         return;
@@ -54,36 +57,38 @@ void Time_Line__::Get_Line_Rect_for_Category(SInt32 row, Rect& r) const
     Get_Category_List_Rect(column);
     r.left = column.left;
     r.right = column.right;
-    if (c_use_special_offset_for_row_rect >= 0) {
-        r.top = static_cast<SInt16>(c_use_special_offset_for_row_rect);
+    if (state.c_use_special_offset_for_row_rect >= 0) {
+        r.top = static_cast<SInt16>(state.c_use_special_offset_for_row_rect);
     } else {
-        r.top = static_cast<SInt16>(column.top + (row - 1) * row_height + c_vert_scroll_offset);
+        r.top = static_cast<SInt16>(column.top + (row - 1) * state.row_height + state.c_vert_scroll_offset);
     }
-    r.bottom = static_cast<SInt16>(r.top + row_height);
+    r.bottom = static_cast<SInt16>(r.top + state.row_height);
 }
 
 void Time_Line__::ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const
 {
     Get_Line_Rect_for_Category(row, r);
     r.left = 0;
-    r.right = static_cast<SInt16>(c_row_name_indent);
+    r.right = static_cast<SInt16>(window_state().c_row_name_indent);
 }
 
 void Time_Line__::Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const
 {
+    auto& state = window_state();
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    if (row_height <= 0) {
+    if (state.row_height <= 0) {
         first = 1;
         last = 0;
         return;
     }
-    first = 1 - c_vert_scroll_offset / row_height;
-    last = std::min((area.bottom - area.top - c_vert_scroll_offset) / row_height + 1, Number_Code_Rows());
+    first = 1 - state.c_vert_scroll_offset / state.row_height;
+    last = std::min((area.bottom - area.top - state.c_vert_scroll_offset) / state.row_height + 1, Number_Code_Rows());
 }
 
 void Time_Line__::Get_Instance_Rect_from_Times(SInt32 row, double start, double end, Rect& r, Rect_double& rd) const
 {
+    auto& state = window_state();
     r = {0, 0, 0, 0};
     rd = {0, 0, 0, 0};
     if (start == 0 && end == 0)
@@ -91,8 +96,8 @@ void Time_Line__::Get_Instance_Rect_from_Times(SInt32 row, double start, double 
     if (row >= 1 && row <= Number_Code_Rows()) {
         Rect area;
         Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-        rd.top = static_cast<SInt16>(area.top + (row - 1) * row_height + c_vert_scroll_offset) + 1;
-        rd.bottom = static_cast<SInt16>(area.top + row * row_height + c_vert_scroll_offset) - 2;
+        rd.top = static_cast<SInt16>(area.top + (row - 1) * state.row_height + state.c_vert_scroll_offset) + 1;
+        rd.bottom = static_cast<SInt16>(area.top + row * state.row_height + state.c_vert_scroll_offset) - 2;
     } else {
         rd.top = 1;
         rd.bottom = -2;
@@ -197,6 +202,7 @@ SInt32 Time_Line__::Get_Instance_Selection(SInt32 row, SInt32 instance) const
 
 bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
 {
+    auto& state = window_state();
     const SInt32 rows = Number_Code_Rows();
     if (rows == 0)
         return false;
@@ -204,14 +210,14 @@ bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
     bool scrolled = false;
-    if ((row - 1) * row_height + c_vert_scroll_offset < 0) {
-        c_vert_scroll_offset = -(row - 1) * row_height;
+    if ((row - 1) * state.row_height + state.c_vert_scroll_offset < 0) {
+        state.c_vert_scroll_offset = -(row - 1) * state.row_height;
         scrolled = true;
-    } else if (area.top + row * row_height + c_vert_scroll_offset > area.bottom) {
-        c_vert_scroll_offset -= area.top + row * row_height + c_vert_scroll_offset - area.bottom;
+    } else if (area.top + row * state.row_height + state.c_vert_scroll_offset > area.bottom) {
+        state.c_vert_scroll_offset -= area.top + row * state.row_height + state.c_vert_scroll_offset - area.bottom;
         scrolled = true;
     }
-    c_vert_scroll_offset = std::clamp(c_vert_scroll_offset, -row_height * (rows - 1), 0);
+    state.c_vert_scroll_offset = std::clamp(state.c_vert_scroll_offset, -state.row_height * (rows - 1), 0);
     if (scrolled)
         Draw_TimeLine_CodeWindow_Area(0);
     return scrolled;
@@ -269,6 +275,7 @@ void Time_Line__::Draw_Rows_on_Screen(const std::vector<SInt32>& rows)
 
 void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
 {
+    auto& state = window_state();
     row_struct* record = Get_Handle_to_row_struct(row);
     CGContextRef context = Begin_Drawing_Pass();
     if (!record || !context) {
@@ -278,15 +285,15 @@ void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
     }
     Rect strip;
     Get_Line_Rect_Instances(row, strip);
-    if (c_use_special_offset_for_row_rect >= 0) {
-        strip.bottom = static_cast<SInt16>(c_use_special_offset_for_row_rect + strip.bottom - strip.top);
-        strip.top = static_cast<SInt16>(c_use_special_offset_for_row_rect);
+    if (state.c_use_special_offset_for_row_rect >= 0) {
+        strip.bottom = static_cast<SInt16>(state.c_use_special_offset_for_row_rect + strip.bottom - strip.top);
+        strip.top = static_cast<SInt16>(state.c_use_special_offset_for_row_rect);
     }
     Draw_Row_or_Category_Inside_Background(*this, row, strip, record->selected, 0);
 
     if (view_start != 0 || view_end != 0)
         Draw_Row_Instances(row);
-    if (row == c_insert_row)
+    if (row == state.c_insert_row)
         Draw_Any_Instance_Being_Inserted(row);
     if (record->foreground_row == row && record->foreground_instance != 0)
         Draw_An_Instance(row, record->foreground_instance, 0);
@@ -304,7 +311,7 @@ void Time_Line__::Draw_Row_Instances(SInt32 row)
     const row_struct* record = Get_Handle_to_row_struct(row);
     if (!record)
         return;
-    const bool culled = c_use_special_offset_for_row_rect < 0;
+    const bool culled = window_state().c_use_special_offset_for_row_rect < 0;
     const double margin = View_Culling_Margin();
     const std::vector<double>* latestEnds = culled ? record->latest_ends() : nullptr;
     SInt32 first = 1;
@@ -322,15 +329,16 @@ void Time_Line__::Draw_Row_Instances(SInt32 row)
 
 void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
 {
-    if (row != c_insert_row)
+    auto& state = window_state();
+    if (row != state.c_insert_row)
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
     Rect box;
     Rect_double unused;
-    Get_Instance_Rect_from_Times(row, std::min(c_insert_start_secs, c_insert_end_secs),
-                                 std::max(c_insert_start_secs, c_insert_end_secs), box, unused);
+    Get_Instance_Rect_from_Times(row, std::min(state.c_insert_start_secs, state.c_insert_end_secs),
+                                 std::max(state.c_insert_start_secs, state.c_insert_end_secs), box, unused);
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
     box.left = std::max(box.left, area.left);
@@ -338,65 +346,67 @@ void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
     if (box.right > box.left && box.bottom > box.top) {
         const RGBColor black{0, 0, 0};
         QDX_RGBForeColor(black, context, 0.8);
-        CG_FrameRect(box, context, c_pass_flip_height);
+        CG_FrameRect(box, context, state.c_pass_flip_height);
         RGBColor fill;
-        Get_RGB_Lighter_Colour_by_fraction(0.5, insertion_colour, fill);
+        Get_RGB_Lighter_Colour_by_fraction(0.5, state.insertion_colour, fill);
         QDX_RGBForeColor(fill, context, 0.8);
         Rect inner{static_cast<SInt16>(box.top + 1), static_cast<SInt16>(box.left + 1),
                    static_cast<SInt16>(box.bottom - 1), static_cast<SInt16>(box.right - 1)};
-        QDX_PaintRect(inner, context, c_pass_flip_height);
+        QDX_PaintRect(inner, context, state.c_pass_flip_height);
     }
     End_Drawing_Pass();
 }
 
 void Time_Line__::Draw_Move_INSTANCEs_Blended_if_necessary()
 {
+    auto& state = window_state();
     const SInt32 rows = Number_Code_Rows();
-    if (rows == 0 || !c_moving_instances)
+    if (rows == 0 || !state.c_moving_instances)
         return;
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    c_move_draw_offset = c_move_current_y - c_move_start_y - c_vert_scroll_offset;
+    state.c_move_draw_offset = state.c_move_current_y - state.c_move_start_y - state.c_vert_scroll_offset;
     Rect dragged;
-    Get_Instance_rect(c_moved_row, c_moved_instance, dragged);
-    if (dragged.top + c_move_draw_offset <= area.top)
-        c_move_draw_offset = area.top + 1 - dragged.top;
-    if (dragged.bottom + c_move_draw_offset >= area.bottom)
-        c_move_draw_offset = area.bottom - 1 - dragged.bottom;
-    const SInt32 lastRowBottom = area.top + rows * row_height + c_vert_scroll_offset;
-    if (dragged.bottom + c_move_draw_offset > lastRowBottom - 2)
-        c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
+    Get_Instance_rect(state.c_moved_row, state.c_moved_instance, dragged);
+    if (dragged.top + state.c_move_draw_offset <= area.top)
+        state.c_move_draw_offset = area.top + 1 - dragged.top;
+    if (dragged.bottom + state.c_move_draw_offset >= area.bottom)
+        state.c_move_draw_offset = area.bottom - 1 - dragged.bottom;
+    const SInt32 lastRowBottom = area.top + rows * state.row_height + state.c_vert_scroll_offset;
+    if (dragged.bottom + state.c_move_draw_offset > lastRowBottom - 2)
+        state.c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
 
-    Draw_An_Instance(c_moved_row, c_moved_instance, 0);
-    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(c_moved_row);
+    Draw_An_Instance(state.c_moved_row, state.c_moved_instance, 0);
+    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(state.c_moved_row);
     for (SInt32 i = 1; i <= count; ++i)
-        if (i != c_moved_instance && Get_Instance_Selection(c_moved_row, i) == 1)
-            Draw_An_Instance(c_moved_row, i, 0);
-    c_move_draw_offset = 0;
+        if (i != state.c_moved_instance && Get_Instance_Selection(state.c_moved_row, i) == 1)
+            Draw_An_Instance(state.c_moved_row, i, 0);
+    state.c_move_draw_offset = 0;
 
     SInt32 target = 0;
     SInt32 part = 0;
     SInt32 below = 0;
-    Get_Row_Point_Is_In(Point{c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
+    Get_Row_Point_Is_In(Point{state.c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
     if (below)
         target = rows;
-    c_move_target_row = std::max(target, 1);
+    state.c_move_target_row = std::max(target, 1);
 }
 
 void Time_Line__::Draw_Darker_Area_Below_Rows()
 {
+    auto& state = window_state();
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    const SInt32 lastRowBottom = area.top + Number_Code_Rows() * row_height + c_vert_scroll_offset;
+    const SInt32 lastRowBottom = area.top + Number_Code_Rows() * state.row_height + state.c_vert_scroll_offset;
     if (lastRowBottom >= area.bottom)
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
     RGBColor darker;
-    Get_RGB_Darker_Colour_by_fraction(0.85, background_colour, darker);
+    Get_RGB_Darker_Colour_by_fraction(0.85, state.background_colour, darker);
     QDX_RGBForeColor(darker, context);
     const Rect below{static_cast<SInt16>(std::max<SInt32>(lastRowBottom, area.top)), 0, area.bottom, area.right};
-    QDX_PaintRect(below, context, c_pass_flip_height);
+    QDX_PaintRect(below, context, state.c_pass_flip_height);
     End_Drawing_Pass();
 }

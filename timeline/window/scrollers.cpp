@@ -1,6 +1,7 @@
 // The zoom slider and the two scroll bars of a timeline window: where they lie, what they show for
 // the view, how presses and the wheel on them change the view or the rows' offset.
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
 
 #include "core/console.h"
@@ -39,10 +40,11 @@ std::pair<double, double> scrollerKnobSpan(double track, double proportion, doub
 
 SInt32 Time_Line__::Set_Zoom_Control_and_buttons_width()
 {
-    if (c_horizontal_scroll_bar_left > 1)
-        return c_horizontal_scroll_bar_left;
-    c_horizontal_scroll_bar_left = kButtonWidth + kSliderWidth + kButtonWidth;
-    return c_horizontal_scroll_bar_left;
+    auto& state = window_state();
+    if (state.c_horizontal_scroll_bar_left > 1)
+        return state.c_horizontal_scroll_bar_left;
+    state.c_horizontal_scroll_bar_left = kButtonWidth + kSliderWidth + kButtonWidth;
+    return state.c_horizontal_scroll_bar_left;
 }
 
 SInt32 Time_Line__::Set_Zoom_Control_Rect()
@@ -52,9 +54,11 @@ SInt32 Time_Line__::Set_Zoom_Control_Rect()
     const SInt32 B = port.bottom - port.top;
     const SInt32 p = kButtonWidth + 2;
     const SInt32 m = kButtonWidth + 2;
-    c_zoom_control_rect = {static_cast<SInt16>(B - 14), 0, static_cast<SInt16>(B), static_cast<SInt16>(p + kSliderWidth + m)};
-    c_zoom_slider_rect = {static_cast<SInt16>(B - 15), static_cast<SInt16>(p - 2), static_cast<SInt16>(B + 1),
-                          static_cast<SInt16>(p + kSliderWidth - 2)};
+    auto& state = window_state();
+    state.c_zoom_control_rect = {static_cast<SInt16>(B - 14), 0, static_cast<SInt16>(B),
+                                 static_cast<SInt16>(p + kSliderWidth + m)};
+    state.c_zoom_slider_rect = {static_cast<SInt16>(B - 15), static_cast<SInt16>(p - 2), static_cast<SInt16>(B + 1),
+                                static_cast<SInt16>(p + kSliderWidth - 2)};
     return 1;
 }
 
@@ -63,29 +67,31 @@ double Time_Line__::Get_0_1_ZOOM_control_value_bottom()
     double start = 0, play = 0, end = 0;
     Get_Movie_Times(start, play, end);
     const double longest = Get_Source_Movie_or_Fake_Duration_secs();
-    const double range = longest - minimum_view_span;
-    const double v = range > 0 ? std::clamp((end - start - minimum_view_span) / range, 0.0, 1.0) : 1.0;
+    const double range = longest - window_state().minimum_view_span;
+    const double v = range > 0 ? std::clamp((end - start - window_state().minimum_view_span) / range, 0.0, 1.0) : 1.0;
     return std::clamp(std::sqrt(v), 0.0, 1.0);
 }
 
 SInt32 Time_Line__::Zoom_Slider_Thumb_Left()
 {
-    const SInt32 width = c_zoom_slider_rect.right - c_zoom_slider_rect.left;
-    return c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom()) + 4;
+    auto& state = window_state();
+    const SInt32 width = state.c_zoom_slider_rect.right - state.c_zoom_slider_rect.left;
+    return state.c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom()) + 4;
 }
 
 void Time_Line__::Draw_Sliding_Part_Zoom_Control()
 {
+    auto& state = window_state();
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = state.c_pass_flip_height;
     Set_Zoom_Control_Rect();
     const bool hasMovie = Get_Source_Movie_Class() != nullptr;
     const double alpha = hasMovie ? 1 : 0.5;
     CGContextSetRGBFillColor(context, 0.85, 0.85, 0.85, 1);
-    CGContextFillRect(context, scrollerCGRect(c_zoom_control_rect, H));
-    const Rect& s = c_zoom_slider_rect;
+    CGContextFillRect(context, scrollerCGRect(state.c_zoom_control_rect, H));
+    const Rect& s = state.c_zoom_slider_rect;
     const double mid = (s.top + s.bottom) / 2.0;
     CGContextSetRGBFillColor(context, 0.45, 0.45, 0.45, alpha);
     CGContextFillRect(context, CGRectMake(s.left + 4, H - (mid + 1.5), s.right - s.left - 8, 3));
@@ -99,11 +105,12 @@ void Time_Line__::Draw_Sliding_Part_Zoom_Control()
 
 void Time_Line__::Track_Zoom_Control_from_click(Point where)
 {
+    auto& state = window_state();
     SInt32 passes = 0;
     Point at = where;
     do {
-        const double width = c_zoom_slider_rect.right - c_zoom_slider_rect.left;
-        const double target = std::clamp((at.h - c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
+        const double width = state.c_zoom_slider_rect.right - state.c_zoom_slider_rect.left;
+        const double target = std::clamp((at.h - state.c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
         const double current = Get_0_1_ZOOM_control_value_bottom();
         const double factor = (target - current) * (target - current) + 1;
         if (target > current + 0.02)
@@ -124,7 +131,7 @@ void Time_Line__::Handle_Click_In_Bottom_Zoom_Control_Area(Point where)
 {
     if (!Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs == 0)
         return;
-    if (PtInRect__64(where, c_zoom_slider_rect))
+    if (PtInRect__64(where, window_state().c_zoom_slider_rect))
         Track_Zoom_Control_from_click(where);
 }
 
@@ -165,7 +172,7 @@ void Time_Line__::Vertical_Scroller_Knob(double& proportion, double& value)
     const double total = Get_Overall_Height_of_Output_Display();
     const double visible = Get_Height_of_Content_Display_Rect();
     proportion = total > visible ? visible / total : 1;
-    value = total > visible ? std::clamp(-c_vert_scroll_offset / (total - visible), 0.0, 1.0) : 0;
+    value = total > visible ? std::clamp(-window_state().c_vert_scroll_offset / (total - visible), 0.0, 1.0) : 0;
 }
 
 void Time_Line__::Draw_Scroll_Bars()
@@ -173,7 +180,7 @@ void Time_Line__::Draw_Scroll_Bars()
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     Set_Zoom_Control_and_buttons_width();
     Rect vertical, horizontal;
     Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
@@ -217,13 +224,14 @@ void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_ad
 void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(double value)
 {
     const SInt32 excess = Get_Overall_Height_of_Output_Display() - Get_Height_of_Content_Display_Rect();
-    c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0, 1.0) * excess) : 0;
+    window_state().c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0, 1.0) * excess) : 0;
     Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
 }
 
 SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
                                                                       long no_movie_update)
 {
+    auto& state = window_state();
     if (!Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs == 0)
         return 0;
     double start = 0, play = 0, end = 0;
@@ -232,15 +240,15 @@ SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 ri
     const double width = end - start;
     double step = whole_page ? width : width / 100 * amount;
     // With a movie the step is a whole number of its units, so steps there and back cancel out.
-    if (const double scale = c_movie_time_scale; Get_Source_QuickTime_Movie() && scale > 0)
+    if (const double scale = state.c_movie_time_scale; Get_Source_QuickTime_Movie() && scale > 0)
         step = std::round(step * scale) / scale;
     start += right ? step : -step;
     end = start + width;
-    const UInt8 keep = c_dont_move_movie;
+    const UInt8 keep = state.c_dont_move_movie;
     if (no_movie_update)
-        c_dont_move_movie = 1;
+        state.c_dont_move_movie = 1;
     Set_Movie_Times(start, play, end, 1);
-    c_dont_move_movie = keep;
+    state.c_dont_move_movie = keep;
     Update_window();
     PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return start != before;
@@ -248,24 +256,27 @@ SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 ri
 
 void Time_Line__::Limit_Vertical_Scroll_Offset_to_Rows()
 {
+    auto& state = window_state();
     const SInt32 rows = Number_Code_Rows();
-    c_vert_scroll_offset = rows == 0 ? 0 : std::clamp(c_vert_scroll_offset, -row_height * (rows - 1), 0);
+    state.c_vert_scroll_offset =
+        rows == 0 ? 0 : std::clamp(state.c_vert_scroll_offset, -state.row_height * (rows - 1), 0);
     const SInt32 gap = Get_Gap_Between_Bottom_Row_and_Bottom_of_Content();
     if (gap > 0)
-        c_vert_scroll_offset = std::min(c_vert_scroll_offset + gap, 0);
+        state.c_vert_scroll_offset = std::min(state.c_vert_scroll_offset + gap, 0);
 }
 
 SInt32 Time_Line__::Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page)
 {
-    const SInt32 before = c_vert_scroll_offset;
-    const double step = page ? Get_Height_of_Content_Display_Rect() : row_height;
-    c_vert_scroll_offset = std::min(static_cast<SInt32>(c_vert_scroll_offset + step * amount), 0);
+    auto& state = window_state();
+    const SInt32 before = state.c_vert_scroll_offset;
+    const double step = page ? Get_Height_of_Content_Display_Rect() : state.row_height;
+    state.c_vert_scroll_offset = std::min(static_cast<SInt32>(state.c_vert_scroll_offset + step * amount), 0);
     Limit_Vertical_Scroll_Offset_to_Rows();
-    if (c_vert_scroll_offset != before) {
+    if (state.c_vert_scroll_offset != before) {
         PLAY_HEAD__Resize_Timeline_CURSOR_Window();
         Update_window();
     }
-    return c_vert_scroll_offset - before;
+    return state.c_vert_scroll_offset - before;
 }
 
 SInt32 Time_Line__::Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 instance)

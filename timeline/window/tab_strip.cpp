@@ -2,6 +2,7 @@
 // their drags and tab steps, and the loop that holds the playing movie between the black markers.
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/tab_strip.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
 
 #include "core/drawing_host.h"
@@ -94,7 +95,7 @@ void drawMarkerPair(Time_Line__& t, double a, double b, const RGBColor& colour, 
     if (strip.bottom - strip.top > 3) {
         QDX_RGBForeColor(colour, context);
         for (double time : {a, b})
-            drawMarker(context, t.c_pass_flip_height, strip, markerX(t, time), down);
+            drawMarker(context, t.window_state().c_pass_flip_height, strip, markerX(t, time), down);
     }
     t.End_Drawing_Pass();
 }
@@ -106,12 +107,12 @@ void drawMarkerPair(Time_Line__& t, double a, double b, const RGBColor& colour, 
 SInt32 Time_Line__::TAB_STRIP___Get_Rect(Rect& r) const
 {
     r = {0, 0, 0, 0};
-    if (c_tab_strip_height == 0)
+    if (window_state().c_tab_strip_height == 0)
         return 0;
     Rect bar;
     Get_Time_Bar_Rect(bar);
     const SInt32 top = bar.bottom + 1;
-    r = {static_cast<SInt16>(top), 0, static_cast<SInt16>(top + c_tab_strip_height), bar.right};
+    r = {static_cast<SInt16>(top), 0, static_cast<SInt16>(top + window_state().c_tab_strip_height), bar.right};
     return 0;
 }
 
@@ -143,7 +144,7 @@ void Time_Line__::TAB_STRIP___Draw()
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     const SInt16 W = static_cast<SInt16>(row_name_column_width());
     const RGBColor background = grey(55000);
     QDX_RGBForeColor(background, context);
@@ -169,10 +170,11 @@ void Time_Line__::TAB_STRIP___Draw()
 
 SInt32 Time_Line__::TAB_STRIP___Draw_Tick_Box()
 {
+    auto& state = window_state();
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return 0;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = state.c_pass_flip_height;
     Rect box;
     TAB_STRIP___Get_Tick_Box_Rect(box);
     const RGBColor frame = grey(10000);
@@ -180,9 +182,9 @@ SInt32 Time_Line__::TAB_STRIP___Draw_Tick_Box()
     QDX_PaintRect(box, context, H);   // the frame: the fill below leaves its outer pixels
     const Rect inside{static_cast<SInt16>(box.top + 1), static_cast<SInt16>(box.left + 1),
                       static_cast<SInt16>(box.bottom - 1), static_cast<SInt16>(box.right - 1)};
-    QDX_RGBForeColor(c_tab_strip_markers_on ? RGBColor{36700, 55050, 64880} : grey(50000), context);
+    QDX_RGBForeColor(state.c_tab_strip_markers_on ? RGBColor{36700, 55050, 64880} : grey(50000), context);
     QDX_PaintRect(inside, context, H);
-    if (c_tab_strip_markers_on) {
+    if (state.c_tab_strip_markers_on) {
         const CGFloat width = box.right - box.left;
         CGContextSetRGBStrokeColor(context, 10000 / 65535.0, 10000 / 65535.0, 10000 / 65535.0, 1);
         CGContextSetLineWidth(context, 2);
@@ -198,15 +200,17 @@ SInt32 Time_Line__::TAB_STRIP___Draw_Tick_Box()
 
 SInt32 Time_Line__::TAB_STRIP___Draw_Red_End_Instance_Markers__CG()
 {
-    drawMarkerPair(*this, c_instance_marker_a_secs, c_instance_marker_b_secs,
-                   c_tab_strip_markers_on ? RGBColor{65535, 0, 0} : grey(c_tab_marker_shade - 25000), true);
+    const auto& state = window_state();
+    const RGBColor colour = state.c_tab_strip_markers_on ? RGBColor{65535, 0, 0} : grey(state.c_tab_marker_shade - 25000);
+    drawMarkerPair(*this, c_instance_marker_a_secs, c_instance_marker_b_secs, colour, true);
     return 0;
 }
 
 SInt32 Time_Line__::TAB_STRIP___Draw_Black_LOOP_Markers()
 {
-    drawMarkerPair(*this, c_loop_marker_a_secs, c_loop_marker_b_secs,
-                   c_tab_strip_markers_on ? RGBColor{0, 0, 0} : grey(c_tab_marker_shade - 8000), false);
+    const auto& state = window_state();
+    const RGBColor colour = state.c_tab_strip_markers_on ? RGBColor{0, 0, 0} : grey(state.c_tab_marker_shade - 8000);
+    drawMarkerPair(*this, c_loop_marker_a_secs, c_loop_marker_b_secs, colour, false);
     return 0;
 }
 
@@ -221,12 +225,13 @@ SInt32 Time_Line__::TAB_STRIP___Handle_click_in(Point where)
 
 SInt32 Time_Line__::TAB_STRIP___Handle_click_in___Tick_Box(Point where)
 {
+    auto& state = window_state();
     Rect box;
     TAB_STRIP___Get_Tick_Box_Rect(box);
     if (!PtInRect__64(where, box))
         return 0;
-    c_tab_strip_markers_on = !c_tab_strip_markers_on;
-    if (c_tab_strip_markers_on)
+    state.c_tab_strip_markers_on = !state.c_tab_strip_markers_on;
+    if (state.c_tab_strip_markers_on)
         TAB_STRIP___Check_and_Reset_Marker_Ranges();
     TAB_STRIP___Draw();
     return 1;
@@ -238,7 +243,7 @@ SInt32 Time_Line__::TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point where, SInt32&
     end = 0;
     Rect strip;
     TAB_STRIP___Get_Rect(strip);
-    const SInt32 f = c_tab_strip_height / 8;
+    const SInt32 f = window_state().c_tab_strip_height / 8;
     const SInt32 redY = strip.top + f;
     const SInt32 blackY = strip.bottom - f;
     struct Marker {
@@ -383,7 +388,7 @@ SInt32 Time_Line__::TAB_STRIP___Check_and_Reset_Marker_Ranges()
 
 SInt32 Time_Line__::TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers()
 {
-    if (c_tab_strip_height == 0)
+    if (window_state().c_tab_strip_height == 0)
         return 0;
     const double R1 = c_instance_marker_a_secs;
     const double R2 = c_instance_marker_b_secs;
@@ -430,7 +435,7 @@ void Tab_Strip_Loop_Limits(const Time_Line__& timeline, double start, double end
 
 bool Tab_Strip_Loop_Holds_Play_Head(const Time_Line__& timeline)
 {
-    return timeline.c_tab_strip_height != 0 && timeline.c_tab_strip_markers_on &&
+    return timeline.window_state().c_tab_strip_height != 0 && timeline.window_state().c_tab_strip_markers_on &&
            playing(timeline.Get_Source_QuickTime_Movie());
 }
 
@@ -438,7 +443,7 @@ SInt32 Time_Line__::TAB_STRIP___LOOP_Movie_back_if_markers_passed(SInt32 force)
 {
     Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
     Movie movie = Get_Source_QuickTime_Movie();
-    if (c_tab_strip_height == 0 || !c_tab_strip_markers_on || !movie)
+    if (window_state().c_tab_strip_height == 0 || !window_state().c_tab_strip_markers_on || !movie)
         return 0;
     const bool moving = playing(movie);
     if (!moving && !force)
@@ -596,9 +601,9 @@ SInt32 Time_Line__::TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(SIn
 
 SInt32 Time_Line__::TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(SInt32 state)
 {
-    if (c_tab_strip_markers_on == state)
+    if (window_state().c_tab_strip_markers_on == state)
         return 0;
-    c_tab_strip_markers_on = state;
+    window_state().c_tab_strip_markers_on = state;
     TAB_STRIP___Draw();
     return 0;
 }
@@ -613,20 +618,21 @@ SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary_for_ALL_Timelines(
 
 SInt32 Time_Line__::Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed()
 {
+    auto& state = window_state();
     static bool guard = false;
-    Movie movie = c_instance_play_stop_secs != 0 ? Get_Source_QuickTime_Movie() : nullptr;
+    Movie movie = state.c_instance_play_stop_secs != 0 ? Get_Source_QuickTime_Movie() : nullptr;
     if (guard || !playing(movie))
         return 0;
     guard = true;
     const TimeScale scale = GetMovieTimeScale(movie);
     const double t = scale > 0 ? static_cast<double>(GetMovieTime(movie, nullptr)) / scale : 0;
-    if (t >= c_instance_play_stop_secs - 0.0001) {
+    if (t >= state.c_instance_play_stop_secs - 0.0001) {
         SInt32 row = 0, instance = 0;
         INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
         if (const instance_STRUCT* record = instance ? Get_instance_struct_Handle(row, instance) : nullptr)
             MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, record->start_time);
-    } else if (t < c_instance_play_start_secs) {
-        MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, c_instance_play_start_secs);
+    } else if (t < state.c_instance_play_start_secs) {
+        MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, state.c_instance_play_start_secs);
     }
     guard = false;
     return 0;

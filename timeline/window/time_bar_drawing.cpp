@@ -7,6 +7,7 @@
 #include "core/main_thread.h"
 #include "core/numbers_text.h"
 #include "platform/cf/string.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
 #include <array>
@@ -91,7 +92,7 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_TIME_bar_with_Times()
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return 0;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     Rect bar;
     Get_Time_Bar_Rect(bar);
     TIMEBAR__Draw_shaded_background(context, bar, H, Get_Source_Movie_Class() == nullptr);
@@ -107,26 +108,27 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_TIME_bar_with_Times()
 
 void Time_Line__::PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar)
 {
+    auto& state = window_state();
     if (!core::isMainThread())
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = state.c_pass_flip_height;
     const bool hasMovie = Get_Source_Movie_Class() != nullptr;
     const bool hasTimes = hasMovie || c_FAKE_Source_Movie_DURATION_secs != 0;
     double S = 0, play = 0, E = 0.055;
     if (hasTimes)
         Get_Movie_Times(S, play, E);
     const double L = bar.left;
-    const double U = (bar.right - bar.left) - c_playhead_width;
+    const double U = (bar.right - bar.left) - state.c_playhead_width;
     const TimeBarScale scale = Time_Bar_Scale(S, E, U);
     if (scale.tick <= 0 || scale.lastTick - scale.firstTick > kMostTicks || !(E - S > 0)) {
         End_Drawing_Pass();
         return;
     }
     const auto X = [&](double t) {
-        return std::clamp((t - S) * U / (E - S) + c_playhead_width * 0.5 + L, -100000.0, 100000.0);
+        return std::clamp((t - S) * U / (E - S) + state.c_playhead_width * 0.5 + L, -100000.0, 100000.0);
     };
     CGContextSaveGState(context);
     CGContextClipToRect(context, timeBarCGRect(bar, H));

@@ -1,5 +1,6 @@
 // One zoom step of the timeline's view about its play-head.
 #include "timeline/model/time_line.h"
+#include "timeline/window/timeline_window_state.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ constexpr double kDefaultZoomFactor = 1.03;
 
 SInt32 Time_Line__::Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw)
 {
-    c_user_has_zoomed = 1;
+    window_state().c_user_has_zoomed = 1;
     const bool hasMovie = Get_Source_Movie_Class() != nullptr;
     if (!hasMovie && c_FAKE_Source_Movie_DURATION_secs == 0)
         return 0;

@@ -10,6 +10,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/movie_reference_store.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 
 #include <cmath>
@@ -71,6 +72,7 @@ CFStringRef translated(CFStringRef english)
 
 void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(Rect& out, SInt32 force)
 {
+    auto& state = window_state();
     out = Rect{};
     const UInt32 now = platform::clock().ticks();
     if (!force && !Button_OSX() && now - sg_last_draw_tick < kTicksBetweenDraws)
@@ -79,14 +81,14 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
     Get_Category_List_Header_Rect(header);
     QTMovie* movie = sourceQTMovie(*this);
     if (!movie) {
-        if (force || c_last_drawn_movie_time != 0)
+        if (force || state.c_last_drawn_movie_time != 0)
             Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(CFSTR("00:00:00.00"), header, 0);
-        c_last_drawn_movie_time = 0;
+        state.c_last_drawn_movie_time = 0;
         return;
     }
     const QTTime time = movie->currentTime();
     const auto t = static_cast<SInt32>(time.timeValue);
-    if (!force && t == c_last_drawn_movie_time)
+    if (!force && t == state.c_last_drawn_movie_time)
         return;
     sg_last_draw_tick = now;
     if (timecode_draw_time_for_movie_time) {
@@ -96,7 +98,7 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
             text) {
             const auto owned = CFRef<CFStringRef>::adopt(text);
             Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(owned.get(), header, 0);
-            c_last_drawn_movie_time = t;
+            state.c_last_drawn_movie_time = t;
             return;
         }
         timecode_draw_time_for_movie_time = 0;   // the next draw shows movie time
@@ -105,7 +107,7 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
         (time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0) - movie_time_seconds_offset;
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(headerTimeText(seconds).get(), header,
                                                                                seconds < 0);
-    c_last_drawn_movie_time = t;
+    state.c_last_drawn_movie_time = t;
 }
 
 void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(CFStringRef text,
@@ -118,7 +120,7 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
     if (!context)
         return;
     sg_drawing = true;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = window_state().c_pass_flip_height;
     const CGRect band = CGRectMake(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
     const bool hasMovie = sourceQTMovie(*this) != nullptr;
     CGContextSaveGState(context);
@@ -131,7 +133,7 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
                                     CGPointMake(0, band.origin.y), 0);
         CGGradientRelease(gradient);
     } else {
-        const RGBColor& c = header_colour;
+        const RGBColor& c = window_state().header_colour;
         CGContextSetRGBFillColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1);
         CGContextFillRect(context, band);
     }
@@ -155,6 +157,7 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
 
 SInt32 Time_Line__::Do_PopUp_Menu__in_Timeline_TIME_Display(Point)
 {
+    auto& state = window_state();
     Movie movie = sourceMovie(*this);
     const bool hasTrack = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
     if (!hasTrack)
@@ -208,14 +211,14 @@ SInt32 Time_Line__::Do_PopUp_Menu__in_Timeline_TIME_Display(Point)
         break;
     }
     movie = sourceMovie(*this);
-    c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
-    if (!c_has_timecode_track)
+    state.c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
+    if (!state.c_has_timecode_track)
         timecode_draw_time_for_movie_time = 0;
     if (useTimecode != timecode_draw_time_for_movie_time || inFrames != timecode_use_frames_for_display ||
         offset != movie_time_seconds_offset || timecodeStart != TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie))
         changed_since_save = 1;
-    if (c_timecode_sheet)
-        TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(c_timecode_sheet);
+    if (state.c_timecode_sheet)
+        TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(state.c_timecode_sheet);
     Rect ignored{};
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, 1);
     return 0;

@@ -11,6 +11,7 @@
 #include "timeline/model/timeline_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 
@@ -37,7 +38,7 @@ Time_Line__::~Time_Line__()
     PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);
-    Delete_All_BUTTONv4s(buttons_v4);
+    Delete_All_BUTTONv4s(window_state().buttons_v4);
     Dispose_Rows();
     Release_Window_Controls();
     // Disposing closes the window and lets go of the reference its creator holds.
@@ -67,38 +68,41 @@ SInt32 Time_Line__::Get_Width_of_Content_Display_Rect() const
 
 void Time_Line__::Get_Code_Instance_Dividor_Rect(Rect& r) const
 {
+    auto& state = window_state();
     r.left = static_cast<SInt16>(row_name_column_width() - 3);
     r.right = static_cast<SInt16>(row_name_column_width() + 3);
-    r.top = static_cast<SInt16>(ribbon_height + header_height);
-    r.bottom = static_cast<SInt16>(r.top + time_bar_height);
+    r.top = static_cast<SInt16>(state.ribbon_height + state.header_height);
+    r.bottom = static_cast<SInt16>(r.top + state.time_bar_height);
 }
 
 void Time_Line__::UpdateOffsetContentOfCodeArea()
 {
-    if (c_vert_scroll_offset >= 0) {
-        c_vert_scroll_offset = 0;
+    auto& state = window_state();
+    if (state.c_vert_scroll_offset >= 0) {
+        state.c_vert_scroll_offset = 0;
         return;
     }
     Rect content;
     Get_Content_Display_Rect(content);
     const SInt32 visible = content.bottom - content.top;
-    const auto total = static_cast<SInt32>(row_height * (Number_Code_Rows() + 0.75));
+    const auto total = static_cast<SInt32>(state.row_height * (Number_Code_Rows() + 0.75));
     // Scrolled past the last row: scroll back until the last row ends at the bottom, or to the top.
-    if (total < visible - c_vert_scroll_offset)
-        c_vert_scroll_offset = std::min(visible - total, 0);
+    if (total < visible - state.c_vert_scroll_offset)
+        state.c_vert_scroll_offset = std::min(visible - total, 0);
 }
 
 void Time_Line__::Release_Window_Controls()
 {
-    for (NSButton_timeline** button : {&c_zoom_button_in, &c_zoom_button_out}) {
+    auto& state = window_state();
+    for (NSButton_timeline** button : {&state.c_zoom_button_in, &state.c_zoom_button_out}) {
         if (*button) {
             (*button)->setTarget(nullptr);
             (*button)->release();
             *button = nullptr;
         }
     }
-    if (window_companion) {
-        window_companion->release();
-        window_companion = nullptr;
+    if (state.window_companion) {
+        state.window_companion->release();
+        state.window_companion = nullptr;
     }
 }

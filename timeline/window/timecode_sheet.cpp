@@ -11,6 +11,7 @@
 #include "timeline/documents/movie_reference_store.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
 #include "ui/messages.h"
 #include "ui/named_actions.h"
@@ -51,10 +52,10 @@ Movie sourceMovieOf(const Time_Line__* timeline)
 // Shows the play-head line again at full strength over the timeline.
 void restorePlayHeadLine(Time_Line__* timeline)
 {
-    if (!timeline || !timeline->c_LINE_CURSOR__ns_Window)
+    if (!timeline || !timeline->window_state().c_LINE_CURSOR__ns_Window)
         return;
     timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    timeline->c_LINE_CURSOR__ns_Window->setAlphaValue(1.0);
+    timeline->window_state().c_LINE_CURSOR__ns_Window->setAlphaValue(1.0);
     timeline->PLAY_HEAD__Draw_window_Contents();
 }
 
@@ -219,8 +220,8 @@ void Timecode_Sheet::end()
     sheet->orderOut();
     WINDOW_LIST_PRV__Remove_Window(sheet);
     if (timeline) {
-        if (timeline->c_timecode_sheet == sheet)
-            timeline->c_timecode_sheet = nullptr;
+        if (timeline->window_state().c_timecode_sheet == sheet)
+            timeline->window_state().c_timecode_sheet = nullptr;
         restorePlayHeadLine(timeline);
     }
 }
@@ -251,7 +252,7 @@ void Timecode_Sheet::button_OK(NSObject*)
 
 SInt32 Time_Line__::TIMECODE__Change_Timeline_TimeCode()
 {
-    c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(sourceMovieOf(this)) != nullptr;
+    window_state().c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(sourceMovieOf(this)) != nullptr;
     TIMECODE__Create_Dialog_Change_Timeline_TimeCode();
     redrawTimeDisplay(this);
     return 0;
@@ -259,7 +260,8 @@ SInt32 Time_Line__::TIMECODE__Change_Timeline_TimeCode()
 
 NSWindow* Time_Line__::TIMECODE__Create_Dialog_Change_Timeline_TimeCode()
 {
-    if (c_timecode_sheet) {
+    auto& state = window_state();
+    if (state.c_timecode_sheet) {
         platform::developerLog(platform::LogLevel::Note, "timeline", "Sheet already exists");
         return nullptr;
     }
@@ -275,11 +277,11 @@ NSWindow* Time_Line__::TIMECODE__Create_Dialog_Change_Timeline_TimeCode()
         return nullptr;
     }
     WINDOW_LIST_PRV__Add_Window(sheet, TIMECODE_DIALOG_WINDOW, nullptr, TIMECODE_DIALOG_WINDOW);
-    c_timecode_sheet = sheet;
+    state.c_timecode_sheet = sheet;
     TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(sheet);
     Translate_XB(sheet);
-    if (c_LINE_CURSOR__ns_Window)
-        c_LINE_CURSOR__ns_Window->setAlphaValue(0.05);
+    if (state.c_LINE_CURSOR__ns_Window)
+        state.c_LINE_CURSOR__ns_Window->setAlphaValue(0.05);
     ns_window->beginSheet(sheet);
     sheet->setLevel(NSFloatingWindowLevel);
     if (Timecode_Field* hours = controller->field(kTimecodeHoursTag))
@@ -343,9 +345,9 @@ SInt32 TIMECODE__Apply_Timecode_settings_in_sheet_window_to_timeline__804(NSWind
         timeline->c_timeline_modified = 1;
         timeline->changed_since_save = 1;
     }
-    timeline->c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
+    timeline->window_state().c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
     redrawTimeDisplay(timeline);
-    if (written != 0 || !timeline->c_has_timecode_track)
+    if (written != 0 || !timeline->window_state().c_has_timecode_track)
         Msg(PSTR("Could not set TimeCode."));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/cf/number.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -119,7 +120,7 @@ Edit_Time_Line_Note_DClass::Edit_Time_Line_Note_DClass(Time_Line__& timeline, co
     NSWindow_setContentView(host, content.get());
 
     c_linked_timeline_window = timeline.window_ref;
-    timeline.c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = c_window;
+    timeline.window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = c_window;
     observeTimelineClosing(timeline.window_unique_number);
     Copy_Text_Time_Line_Window_Store_TO_Edit_Note_Window();
 }
@@ -148,8 +149,9 @@ Edit_Time_Line_Note_DClass::~Edit_Time_Line_Note_DClass()
 void Edit_Time_Line_Note_DClass::unlink()
 {
     if (Time_Line__* linked = timeline())
-        if (linked->c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 == c_window)
-            linked->c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
+        if (WindowRef& link = linked->window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29;
+            link == c_window)
+            link = nullptr;
 }
 
 Edit_Time_Line_Note_DClass* Edit_Time_Line_Note_DClass::of(WindowRef window)
@@ -229,17 +231,19 @@ SInt32 Time_Line__::Create_new_Edit_Time_Line_Note_DClass_Window()
 
 SInt32 Time_Line__::Show_Time_Line_Notes()
 {
-    if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29)) {
+    WindowRef& link = window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29;
+    if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(link)) {
         SelectWindow(open->window());
         return 0;
     }
-    c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
+    link = nullptr;
     return Create_new_Edit_Time_Line_Note_DClass_Window();
 }
 
 void Time_Line__::Invalidate_Edit_Time_Line_Note_Ribbon()
 {
-    if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29))
+    const WindowRef link = window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29;
+    if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(link))
         open->Draw_Ribbon();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/appkit/view.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
 #include "ui/messages.h"
 #include "ui/named_actions.h"
@@ -140,8 +141,8 @@ Time_Line__* Timeline__Settings__::timeline() const
 
 void Timeline__Settings__::fadePlayHeadLine(CGFloat alpha)
 {
-    if (Time_Line__* edited = timeline(); edited && edited->c_LINE_CURSOR__ns_Window)
-        edited->c_LINE_CURSOR__ns_Window->setAlphaValue(alpha);
+    if (Time_Line__* edited = timeline(); edited && edited->window_state().c_LINE_CURSOR__ns_Window)
+        edited->window_state().c_LINE_CURSOR__ns_Window->setAlphaValue(alpha);
 }
 
 void Timeline__Settings__::set_up_sheet_values()

@@ -28,6 +28,7 @@
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/play_head_alignment.h"
 #include "timeline/window/timeline_copying.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_closing.h"
 #include "timeline/window/window_placement.h"
 #include "ui/messages.h"
@@ -283,7 +284,7 @@ void finishStackedTimeline(Time_Line__& stacked, WindowRef stackedWindow)
 {
     stacked.Completely_Sort_out_All_instances_with_Rationalisation(0);
     stacked.PLAY_HEAD__Position_Timeline_Cursor_window(-10000);
-    stacked.c_playhead_hidden = 1;
+    stacked.window_state().c_playhead_hidden = 1;
     stacked.PLAY_HEAD__Position_Timeline_Cursor_window(0);
     Force_Zoom_TiLi_and_Attached_Movie_Window(stacked);
     stacked.ZOOM_VIEW__Zoom_out_fully();

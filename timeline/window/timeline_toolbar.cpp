@@ -26,9 +26,10 @@
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
-#include "timeline/window/window_placement.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/timeline_settings_sheet.h"
+#include "timeline/window/timeline_window_state.h"
+#include "timeline/window/window_placement.h"
 #include "ui/alerts.h"
 #include "ui/named_actions.h"
 #include "ui/port_accessors.h"
@@ -256,7 +257,7 @@ bool Window_Super__Timeline__::windowShouldClose(NSWindow* window)
     const Time_Line__* timeline = this->timeline();
     if (!timeline)
         return true;
-    if (!timeline->c_opening_in_progress)
+    if (!timeline->window_state().c_opening_in_progress)
         WINDOW__Close_Window_using_EVENT(nullptr, window->windowRef_());
     return false;
 }
@@ -319,8 +320,8 @@ void Window_Super__Timeline__::Set_Up_Custom_Buttons()
         content->addSubview(button);
         return button;   // the timeline holds the creator's reference
     };
-    timeline->c_zoom_button_in = makeButton(1, 0, CFSTR("+"), CFSTR("timeline_zoom_plus.png"));
-    timeline->c_zoom_button_out = makeButton(2, outX, CFSTR("-"), CFSTR("timeline_zoom_minus.png"));
+    timeline->window_state().c_zoom_button_in = makeButton(1, 0, CFSTR("+"), CFSTR("timeline_zoom_plus.png"));
+    timeline->window_state().c_zoom_button_out = makeButton(2, outX, CFSTR("-"), CFSTR("timeline_zoom_minus.png"));
 }
 
 void Window_Super__Timeline__::scrollWheel(const NSEvent* event)
@@ -421,7 +422,7 @@ void Window_Super__Timeline__::button_MATRIX(NSObject*)
             Create_Live_Code_Matrix(window, 3);
             return;
         }
-        if (Window_Super__Timeline__* controller = timeline.window_companion) {
+        if (Window_Super__Timeline__* controller = timeline.window_state().window_companion) {
             if (controller->recentMatrixQuickOpenURL())
                 timeline.changed_since_save = 1;
             controller->setRecentMatrixQuickOpenURL(nullptr);
@@ -436,7 +437,7 @@ void Window_Super__Timeline__::openLastMatrix(NSObject* sender)
         return;
     const WindowRef window = c_timeline_nsWindow_nib->windowRef_();
     laterOnceAtATime(window, g_open_last_matrix_running, [window](Time_Line__& timeline) {
-        Window_Super__Timeline__* controller = timeline.window_companion;
+        Window_Super__Timeline__* controller = timeline.window_state().window_companion;
         if (!controller)
             return;
         const CFRef<CFURLRef> recent = CFRef<CFURLRef>::retain(controller->recentMatrixQuickOpenURL());
@@ -460,7 +461,7 @@ void Window_Super__Timeline__::openMatrix(NSObject* sender)
     const CFRef<CFURLRef> url = CFRef<CFURLRef>::retain(static_cast<CFURLRef>(represented));
     const WindowRef window = c_timeline_nsWindow_nib->windowRef_();
     laterOnceAtATime(window, g_open_matrix_running, [window, url](Time_Line__& timeline) {
-        if (Window_Super__Timeline__* controller = timeline.window_companion)
+        if (Window_Super__Timeline__* controller = timeline.window_state().window_companion)
             controller->setRecentMatrixQuickOpenURL(url.get());
         timeline.changed_since_save = 1;
         MATRIX__open(url.get(), window);

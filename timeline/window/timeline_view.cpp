@@ -6,6 +6,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/window/tab_strip.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
@@ -55,6 +56,7 @@ Movie Time_Line__::Get_Source_QuickTime_Movie() const
 
 void Time_Line__::MOVIE__Reset_Active_Movie_Segment_if_required()
 {
+    auto& state = window_state();
     Movie movie = Get_Source_QuickTime_Movie();
     if (!movie)
         return;
@@ -66,13 +68,14 @@ void Time_Line__::MOVIE__Reset_Active_Movie_Segment_if_required()
         start = 0;
         duration = movieDuration;
     }
-    const TimeValue expected = std::min<TimeValue>(movieDuration - start, c_active_segment_duration);
-    if (start != c_active_segment_start || expected != duration)
-        SetMovieActiveSegment(movie, c_active_segment_start, c_active_segment_duration);
+    const TimeValue expected = std::min<TimeValue>(movieDuration - start, state.c_active_segment_duration);
+    if (start != state.c_active_segment_start || expected != duration)
+        SetMovieActiveSegment(movie, state.c_active_segment_start, state.c_active_segment_duration);
 }
 
 SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
 {
+    auto& state = window_state();
     Movie movie = Get_Source_QuickTime_Movie();
     if (!Get_Source_Movie_Class()) {
         start = play = view_start;
@@ -80,19 +83,20 @@ SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
         return -1;
     }
     MOVIE__Reset_Active_Movie_Segment_if_required();
-    if (c_movie_time_scale <= 0) {
+    if (state.c_movie_time_scale <= 0) {
         start = play = end = 0;
         return 0;
     }
-    const double scale = c_movie_time_scale;
+    const double scale = state.c_movie_time_scale;
     play = movie ? GetMovieTime(movie, nullptr) / scale : 0;
-    start = c_active_segment_start / scale;
-    end = (static_cast<double>(c_active_segment_start) + c_active_segment_duration) / scale;
+    start = state.c_active_segment_start / scale;
+    end = (static_cast<double>(state.c_active_segment_start) + state.c_active_segment_duration) / scale;
     return 0;
 }
 
 SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span)
 {
+    auto& state = window_state();
     const bool hasSource = Get_Source_Movie_Class() != nullptr;
     Movie movie = hasSource ? Get_Source_QuickTime_Movie() : nullptr;
 
@@ -104,7 +108,7 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         if (movie) {
             scale = GetMovieTimeScale(movie);
             duration = scale > 0 ? GetMovieDuration(movie) / scale : 0;
-            c_movie_time_scale = static_cast<SInt32>(scale);
+            state.c_movie_time_scale = static_cast<SInt32>(scale);
         }
     }
     const double limit = std::max(duration, c_FAKE_Source_Movie_DURATION_secs);
@@ -114,9 +118,9 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         end -= start;
         start = 0;
     }
-    end = std::max(end, minimum_view_span);
-    if (!keep_span && end - start < minimum_view_span) {
-        const double missing = minimum_view_span - (end - start);
+    end = std::max(end, state.minimum_view_span);
+    if (!keep_span && end - start < state.minimum_view_span) {
+        const double missing = state.minimum_view_span - (end - start);
         start -= missing * 0.5;
         end += missing * 0.5;
         start = std::max(start, 0.0);
@@ -142,14 +146,15 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         if (movie && scale > 0) {
             // 7, 8. The movie follows unless told not to.
             // The length is rounded on its own, so that a view moved sideways keeps its width.
-            c_active_segment_start = toUnits(start, scale);
-            c_active_segment_duration =
-                std::max(0, std::min(toUnits(end - start, scale), GetMovieDuration(movie) - c_active_segment_start));
-            if (!c_dont_move_movie) {
-                if (c_active_segment_duration >= GetMovieDuration(movie) && c_active_segment_start <= 0)
+            state.c_active_segment_start = toUnits(start, scale);
+            const SInt32 length = toUnits(end - start, scale);
+            state.c_active_segment_duration =
+                std::max(0, std::min(length, GetMovieDuration(movie) - state.c_active_segment_start));
+            if (!state.c_dont_move_movie) {
+                if (state.c_active_segment_duration >= GetMovieDuration(movie) && state.c_active_segment_start <= 0)
                     SetMovieActiveSegment(movie, -1, 0);
                 else
-                    SetMovieActiveSegment(movie, c_active_segment_start, c_active_segment_duration);
+                    SetMovieActiveSegment(movie, state.c_active_segment_start, state.c_active_segment_duration);
                 // After the segment, which holds the movie's time inside it: a play-head outside the
                 // old view reaches the movie. Rounded, not truncated: seconds read back from units
                 // and set again keep their unit, so repeated zooms and scrolls never creep backwards.
@@ -185,9 +190,9 @@ double Time_Line__::Get_Timeline_Cursor_X_Position_given_Time(double time, doubl
     GetWindowPortBounds(window_ref, &port);
     const double span = view_end - view_start;
     fraction = span > 0 ? (time - view_start) / span : 0;
-    const double usable = (port.right - port.left - 15) - (W + 1) - c_playhead_width;
+    const double usable = (port.right - port.left - 15) - (W + 1) - window_state().c_playhead_width;
     const double x = view_end == 0 ? W : (W + 1) + usable * fraction;
-    return x + c_playhead_width * 0.5;
+    return x + window_state().c_playhead_width * 0.5;
 }
 
 double Time_Line__::Get_Time_on_TimeBar_for_Point(Point where) const
@@ -195,8 +200,8 @@ double Time_Line__::Get_Time_on_TimeBar_for_Point(Point where) const
     const SInt32 W = row_name_column_width();
     Rect port{};
     GetWindowPortBounds(window_ref, &port);
-    const double usable = (port.right - port.left - 15) - (W + 1) - c_playhead_width;
-    double fraction = usable > 0 ? (where.h - (c_playhead_width * 0.5 + W + 1)) / usable : 0;
+    const double usable = (port.right - port.left - 15) - (W + 1) - window_state().c_playhead_width;
+    double fraction = usable > 0 ? (where.h - (window_state().c_playhead_width * 0.5 + W + 1)) / usable : 0;
     fraction = std::clamp(fraction, 0.0, 1.0);
     return view_start + (view_end - view_start) * fraction;
 }
@@ -217,10 +222,10 @@ Bands bandsOf(const Time_Line__& t)
     b.R = port.right - port.left;
     b.B = port.bottom - port.top;
     b.W = t.row_name_column_width();
-    b.ribbon = t.ribbon_height;
-    b.message = b.ribbon + t.header_height + t.message_strip_height;
-    b.timeBar = b.message + t.time_bar_height;
-    b.rowsTop = b.timeBar + t.c_tab_strip_height + 1;
+    b.ribbon = t.window_state().ribbon_height;
+    b.message = b.ribbon + t.window_state().header_height + t.window_state().message_strip_height;
+    b.timeBar = b.message + t.window_state().time_bar_height;
+    b.rowsTop = b.timeBar + t.window_state().c_tab_strip_height + 1;
     return b;
 }
 
@@ -253,7 +258,7 @@ void Time_Line__::Get_Time_Bar_Rect(Rect& r) const
 void Time_Line__::Get_Tab_Strip_Rect(Rect& r) const
 {
     const Bands b = bandsOf(*this);
-    r = rect(b.timeBar + 1, 0, b.timeBar + c_tab_strip_height, b.R - 15);
+    r = rect(b.timeBar + 1, 0, b.timeBar + window_state().c_tab_strip_height, b.R - 15);
 }
 
 void Time_Line__::Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(Rect& r) const
@@ -265,25 +270,26 @@ void Time_Line__::Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(Rect& r) 
 void Time_Line__::Get_Category_List_Rect(Rect& r) const
 {
     const Bands b = bandsOf(*this);
-    r = rect(b.rowsTop, 0, b.B - c_zoom_control_area_height + 1, b.W + 1);
+    r = rect(b.rowsTop, 0, b.B - window_state().c_zoom_control_area_height + 1, b.W + 1);
 }
 
 void Time_Line__::Get_Category_List_and_Code_rows_Rect(Rect& r) const
 {
     const Bands b = bandsOf(*this);
-    r = rect(b.rowsTop, 0, b.B - c_zoom_control_area_height + 1, b.R);
+    r = rect(b.rowsTop, 0, b.B - window_state().c_zoom_control_area_height + 1, b.R);
 }
 
 void Time_Line__::Get_Vertical_Horizontal_scroll_bar_Rects(Rect& vertical, Rect& horizontal) const
 {
     const Bands b = bandsOf(*this);
     vertical = rect(b.message + 1, b.R - 15, b.B - 14, b.R + 1);
-    horizontal = rect(b.B - 15, c_horizontal_scroll_bar_left, b.B + 1, b.R - 14);
+    horizontal = rect(b.B - 15, window_state().c_horizontal_scroll_bar_left, b.B + 1, b.R - 14);
 }
 
 SInt32 Time_Line__::Get_Overall_Height_of_Output_Display() const
 {
-    return static_cast<SInt32>(row_height * 0.75 + static_cast<double>(row_height) * Number_Code_Rows());
+    const SInt32 rowHeight = window_state().row_height;
+    return static_cast<SInt32>(rowHeight * 0.75 + static_cast<double>(rowHeight) * Number_Code_Rows());
 }
 
 SInt32 Time_Line__::Get_Height_of_Content_Display_Rect() const
@@ -296,32 +302,35 @@ SInt32 Time_Line__::Get_Height_of_Content_Display_Rect() const
 SInt32 Time_Line__::Get_Gap_Between_Bottom_Row_and_Bottom_of_Content()
 {
     if (Number_Code_Rows() == 0)
-        c_vert_scroll_offset = 0;
-    return Get_Height_of_Content_Display_Rect() - Get_Overall_Height_of_Output_Display() - c_vert_scroll_offset;
+        window_state().c_vert_scroll_offset = 0;
+    const SInt32 offset = window_state().c_vert_scroll_offset;
+    return Get_Height_of_Content_Display_Rect() - Get_Overall_Height_of_Output_Display() - offset;
 }
 
 void Time_Line__::Limit_Minimum_Vertical_Scroll_Offset()
 {
+    auto& state = window_state();
     const SInt32 rows = Number_Code_Rows();
-    c_vert_scroll_offset = rows == 0 ? 0 : std::max(c_vert_scroll_offset, -row_height * (rows - 1));
+    state.c_vert_scroll_offset = rows == 0 ? 0 : std::max(state.c_vert_scroll_offset, -state.row_height * (rows - 1));
 }
 
 // ---- Hit tests ----
 
 void Time_Line__::Get_Row_Point_Is_In(Point where, SInt32& row, SInt32& part, SInt32& below) const
 {
+    auto& state = window_state();
     const Bands b = bandsOf(*this);
     below = 0;
-    row = row_height > 0 ? floorDiv(where.v - c_vert_scroll_offset - b.rowsTop, row_height) + 1 : 0;
+    row = state.row_height > 0 ? floorDiv(where.v - state.c_vert_scroll_offset - b.rowsTop, state.row_height) + 1 : 0;
     if (row <= 0) {
         row = 0;
     } else if (row > Number_Code_Rows()) {
         row = 0;
         below = 1;
     }
-    if (where.h >= 0 && where.h < c_row_name_indent)
+    if (where.h >= 0 && where.h < state.c_row_name_indent)
         part = 1;
-    else if (where.h >= c_row_name_indent && where.h <= b.W)
+    else if (where.h >= state.c_row_name_indent && where.h <= b.W)
         part = 2;
     else
         part = 3;
@@ -348,10 +357,10 @@ SInt32 Time_Line__::Get_the_Content_Area_Point_Is_In(Point where) const
     Get_Category_List_Header_Rect(r);
     if (PtInRect__64(where, r))
         return 4;
-    if (PtInRect__64(where, c_zoom_control_rect))
+    if (PtInRect__64(where, window_state().c_zoom_control_rect))
         return 7;
     Get_Tab_Strip_Rect(r);
-    if (c_tab_strip_height != 0 && PtInRect__64(where, r))
+    if (window_state().c_tab_strip_height != 0 && PtInRect__64(where, r))
         return 8;
     return 0;
 }

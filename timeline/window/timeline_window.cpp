@@ -17,6 +17,7 @@
 #include "timeline/window/button_activation.h"
 #include "timeline/window/timeline_accessibility.h"
 #include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
@@ -28,37 +29,39 @@
 
 CGContextRef Time_Line__::Begin_Drawing_Pass()
 {
-    if (pass_depth_ > 0) {
-        ++pass_depth_;
-        return pass_context_;
+    auto& state = window_state();
+    if (state.pass_depth > 0) {
+        ++state.pass_depth;
+        return state.pass_context;
     }
     if (is_closing || !IsValidWindowPtr(window_ref))
         return nullptr;
     CGContextRef context = nullptr;
     CGFloat H = 0;
-    QDX_CTX__Start_Contexts_for_Window(nullptr, window_ref, pass_ns_context_, context, H);
+    QDX_CTX__Start_Contexts_for_Window(nullptr, window_ref, state.pass_ns_context, context, H);
     if (!context)
         return nullptr;
-    pass_context_ = context;
-    c_pass_flip_height = H;
-    pass_depth_ = 1;
+    state.pass_context = context;
+    state.c_pass_flip_height = H;
+    state.pass_depth = 1;
     return context;
 }
 
 void Time_Line__::End_Drawing_Pass()
 {
-    if (pass_depth_ == 0 || --pass_depth_ > 0)
+    auto& state = window_state();
+    if (state.pass_depth == 0 || --state.pass_depth > 0)
         return;
-    QDX_CTX__End_Contexts_for_Window(nullptr, window_ref, pass_ns_context_, pass_context_);
-    pass_context_ = nullptr;
-    pass_ns_context_ = nullptr;
+    QDX_CTX__End_Contexts_for_Window(nullptr, window_ref, state.pass_ns_context, state.pass_context);
+    state.pass_context = nullptr;
+    state.pass_ns_context = nullptr;
 }
 
 // ---- Redraws ----
 
 void Time_Line__::Update_window()
 {
-    if (!core::isMainThread() || c_suspend_drawing || !Begin_Drawing_Pass())
+    if (!core::isMainThread() || window_state().c_suspend_drawing || !Begin_Drawing_Pass())
         return;
     Limit_Vertical_Scroll_Offset_to_Rows();   // the window may have grown since the rows were scrolled
     Draw_Message_v2(1);
@@ -86,23 +89,24 @@ void Time_Line__::Fast_Draw_Code_Instance_Window(SInt32)
 
 void Time_Line__::Draw_Category_Header()
 {
+    auto& state = window_state();
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
-    const CGFloat H = c_pass_flip_height;
+    const CGFloat H = state.c_pass_flip_height;
     Rect header;
     Get_Category_List_Header_Rect(header);
-    QDX_RGBForeColor(header_colour, context);
+    QDX_RGBForeColor(state.header_colour, context);
     QDX_PaintRect(header, context, H);
     const SInt32 W = row_name_column_width();
-    const SInt16 message = static_cast<SInt16>(ribbon_height + header_height + message_strip_height);
+    const SInt16 message = static_cast<SInt16>(state.ribbon_height + state.header_height + state.message_strip_height);
     const RGBColor grey{32767, 32767, 32767};
     QDX_RGBForeColor(grey, context);
-    QDX_MoveTo(0, static_cast<SInt16>(message + time_bar_height), context, H);
-    QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + time_bar_height), context, H);
+    QDX_MoveTo(0, static_cast<SInt16>(message + state.time_bar_height), context, H);
+    QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + state.time_bar_height), context, H);
     QDX_Stroke(context);
     RGBColor light;
-    Get_RGB_Lighter_Colour_by_fraction(0.6, header_colour, light);
+    Get_RGB_Lighter_Colour_by_fraction(0.6, state.header_colour, light);
     QDX_RGBForeColor(light, context);
     QDX_MoveTo(0, static_cast<SInt16>(message + 1), context, H);
     QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + 1), context, H);
@@ -114,16 +118,17 @@ void Time_Line__::Draw_Category_Header()
 
 void Time_Line__::Draw_category_list_dividor_Line()
 {
+    auto& state = window_state();
     if (is_closing)
         return;
     CGContextRef context = Begin_Drawing_Pass();
     if (!context)
         return;
     const SInt16 W = static_cast<SInt16>(row_name_column_width());
-    const SInt16 top = static_cast<SInt16>(ribbon_height + header_height + message_strip_height + 1);
+    const SInt16 top = static_cast<SInt16>(state.ribbon_height + state.header_height + state.message_strip_height + 1);
     QDX_RGBForeColor(RGBColor{0, 0, 0}, context);
-    QDX_MoveTo(W, top, context, c_pass_flip_height);
-    QDX_LineTo(W, static_cast<SInt16>(top + time_bar_height - 2), context, c_pass_flip_height);
+    QDX_MoveTo(W, top, context, state.c_pass_flip_height);
+    QDX_LineTo(W, static_cast<SInt16>(top + state.time_bar_height - 2), context, state.c_pass_flip_height);
     QDX_Stroke(context);
     End_Drawing_Pass();
 }
@@ -133,7 +138,7 @@ void Time_Line__::Draw_category_list_dividor_Line()
 void Time_Line__::Reposition_Scroll_Bars()
 {
     if (Number_Code_Rows() == 0)
-        c_vert_scroll_offset = 0;
+        window_state().c_vert_scroll_offset = 0;
 }
 
 void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()
@@ -181,14 +186,14 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
     if (title)
         CFRelease(title);
-    timeline->window_companion = new Window_Super__Timeline__;
-    timeline->window_companion->setup_and_load_nib(host);
+    timeline->window_state().window_companion = new Window_Super__Timeline__;
+    timeline->window_state().window_companion->setup_and_load_nib(host);
     KQTimelineButtonActivation::activateButtonsOnOpen(host);
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
-        timeline->c_quick_open_for_search = 1;
+        timeline->window_state().c_quick_open_for_search = 1;
         return window;
     }
-    timeline->c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
+    timeline->window_state().c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
     timeline->PLAY_HEAD__Create_LINE_Window();
     Timeline_Accessibility_Schedule(host);
     postTimelineListChange();
@@ -204,8 +209,8 @@ void registerTimelineWindowState()
             state.movie_attached = static_cast<bool>(source->qt_movie);
             state.movie_loops = state.movie_attached && source->qt_movie.get()->loops();
         }
-        if (timeline.window_companion)
-            state.recent_matrix = timeline.window_companion->recentMatrixQuickOpenURL();
+        if (timeline.window_state().window_companion)
+            state.recent_matrix = timeline.window_state().window_companion->recentMatrixQuickOpenURL();
         return state;
     });
 }

@@ -11,6 +11,7 @@
 #include "platform/media/qtmovie.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/tab_strip.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -88,12 +89,13 @@ SInt32 Time_Line__::Get_Position_of_time_line_Cursor(double& fraction)
 
 SInt32 Time_Line__::Scroll_right_if_playing_or_Stop_if_finished(double fraction)
 {
+    auto& state = window_state();
     static bool guard = false;
-    if (c_instance_play_stop_secs != 0)
+    if (state.c_instance_play_stop_secs != 0)
         return 0;
-    if (fraction == c_follow_last_proportion)
+    if (fraction == state.c_follow_last_proportion)
         return 0;
-    c_follow_last_proportion = fraction;
+    state.c_follow_last_proportion = fraction;
     QTMovie* qtMovie = sourceQTMovie(*this);
     Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
     if (guard || !movie)
@@ -101,11 +103,11 @@ SInt32 Time_Line__::Scroll_right_if_playing_or_Stop_if_finished(double fraction)
 
     const bool wasPlaying = GetMovieRate(movie) != 0;
     if (wasPlaying) {
-        c_follow_stopped_count = 0;
-        c_follow_saw_playing = 1;
-    } else if (c_follow_stopped_count < kFinished) {
-        c_follow_stopped_count = std::min(c_follow_stopped_count + 1, kStoppedCountLimit);
-        if (c_follow_stopped_count > kStoppedCallsBeforeIdle)
+        state.c_follow_stopped_count = 0;
+        state.c_follow_saw_playing = 1;
+    } else if (state.c_follow_stopped_count < kFinished) {
+        state.c_follow_stopped_count = std::min(state.c_follow_stopped_count + 1, kStoppedCountLimit);
+        if (state.c_follow_stopped_count > kStoppedCallsBeforeIdle)
             return 0;
     } else {
         return 0;
@@ -130,8 +132,8 @@ SInt32 Time_Line__::Scroll_right_if_playing_or_Stop_if_finished(double fraction)
         PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
         StartMovie(movie);
         guard = false;
-        c_follow_saw_playing = 1;
-        c_stopped_at_end_while_playing = 0;
+        state.c_follow_saw_playing = 1;
+        state.c_stopped_at_end_while_playing = 0;
         return 1;
     }
 
@@ -142,12 +144,12 @@ SInt32 Time_Line__::Scroll_right_if_playing_or_Stop_if_finished(double fraction)
     const double duration = Get_Source_Movie_or_Fake_Duration_secs();
     const bool moreToPlay = duration > end || duration > play;
     if (!moreToPlay)
-        c_follow_stopped_count = kFinished;
+        state.c_follow_stopped_count = kFinished;
     pageRightLater(window_ref, moreToPlay && !is_capturing());
     guard = false;
-    if (c_follow_saw_playing)
-        c_stopped_at_end_while_playing = 1;
-    c_follow_saw_playing = 0;
+    if (state.c_follow_saw_playing)
+        state.c_stopped_at_end_while_playing = 1;
+    state.c_follow_saw_playing = 0;
     return 0;
 }
 
@@ -163,9 +165,9 @@ void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now)
         if (!movie)
             continue;
         const TimeValue time = GetMovieTime(movie, nullptr);
-        if (time == timeline->c_last_idle_movie_time && timeline->c_playhead_placed_once)
+        if (time == timeline->window_state().c_last_idle_movie_time && timeline->window_state().c_playhead_placed_once)
             continue;
-        timeline->c_last_idle_movie_time = time;
+        timeline->window_state().c_last_idle_movie_time = time;
         timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);
     }
 }

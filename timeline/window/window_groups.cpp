@@ -1,4 +1,5 @@
 // Window groups of a timeline window and its source movie window.
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
 
 #include "core/flags.h"
@@ -114,7 +115,7 @@ void WINDOW_GROUPS__reorderTimelineChildWindows(NSWindow* timeline)
     for (NSWindow* child : children)
         timeline->removeChildWindow(child);
     for (NSWindow* child : children) {
-        if (child == owner->c_LINE_CURSOR__ns_Window)
+        if (child == owner->window_state().c_LINE_CURSOR__ns_Window)
             timeline->addChildWindow_ordered(child, NSWindowAbove);
     }
     if (source)

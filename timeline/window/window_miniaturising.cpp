@@ -6,6 +6,7 @@
 #include "platform/appkit/notification_center.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
 #include "ui/play_head_line_window.h"
 #include "ui/preference_store.h"
@@ -28,7 +29,7 @@ NSWindow* liveMovieWindow(const Time_Line__& timeline)
 // The line is made transparent and, where the window system draws no transparency, taken away.
 void hidePlayHeadLine(const Time_Line__& timeline)
 {
-    if (NSWindow* line = timeline.c_LINE_CURSOR__ns_Window) {
+    if (NSWindow* line = timeline.window_state().c_LINE_CURSOR__ns_Window) {
         line->setAlphaValue(0);
         line->orderOut();
     }
@@ -65,9 +66,9 @@ void Host_Window_Did_Deminiaturize(NSWindow* window)
         movie->orderFront();
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, 1, 0);
     }
-    if (NSWindow* line = timeline->c_LINE_CURSOR__ns_Window) {
+    if (NSWindow* line = timeline->window_state().c_LINE_CURSOR__ns_Window) {
         line->setAlphaValue(1);
-        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(timeline->c_last_playhead_x);
+        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(timeline->window_state().c_last_playhead_x);
     }
 }
 

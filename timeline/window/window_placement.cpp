@@ -1,3 +1,4 @@
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
 
 #include "core/hooks.h"
@@ -84,8 +85,9 @@ SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, 
     const Rect S = screenOf(movie ? movie->ns_window : timeline.ns_window);
     if (S.right <= S.left)
         return 0;
-    const SInt32 header = timeline.ribbon_height + timeline.header_height + timeline.message_strip_height +
-                          timeline.c_tab_strip_height + timeline.time_bar_height + timeline.row_height;
+    const Timeline_Window_State& bands = timeline.window_state();
+    const SInt32 header = bands.ribbon_height + bands.header_height + bands.message_strip_height +
+                          bands.c_tab_strip_height + bands.time_bar_height + bands.row_height;
     const SInt32 minimumHeight = header + 16;
     SInt32 width = r.right - r.left;
     r.left = static_cast<SInt16>(S.left + 2);
@@ -93,7 +95,7 @@ SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, 
         Rect frame{};
         GetWindowBounds(movie->window_ref, kWindowStructureRgn, &frame);
         const SInt32 wanted = std::min<SInt32>(
-            std::max(timeline.Number_Code_Rows(), kMinimumRows) * timeline.row_height + header + 16, S.bottom - S.top);
+            std::max(timeline.Number_Code_Rows(), kMinimumRows) * bands.row_height + header + 16, S.bottom - S.top);
         // 22 pixels below it, and below the bars the timeline window shows above its content
         r.top = static_cast<SInt16>(frame.bottom + 22 + barsAboveContent(timeline.ns_window));
         r.bottom = static_cast<SInt16>(std::min<SInt32>(r.top + wanted, S.bottom - 10));
@@ -200,7 +202,7 @@ SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HAL
     Source_Movie_Class__* source = timeline ? movieWindowOf(*timeline) : nullptr;
     if (!source || !source->qt_movie)
         return -1;
-    timeline->c_vert_scroll_offset = 0;
+    timeline->window_state().c_vert_scroll_offset = 0;
     WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(source->window_ref);
     const Rect S = screenOf(source->ns_window);
     Rect box{};
