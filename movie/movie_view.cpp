@@ -254,6 +254,10 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
         && only(flags, NSEventModifierFlagCommand | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagShift)
         && hooks.zoomAngle && hooks.zoomAngle(this, event))
         return;
+    if (event->clickCount() >= 2
+        && only(flags, NSEventModifierFlagCommand | NSEventModifierFlagOption | NSEventModifierFlagControl, NSEventModifierFlagShift)
+        && hooks.presentAngle && hooks.presentAngle(this, event))
+        return;
     if (event->clickCount() <= 1) {
         pause(nullptr);
         setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(false, host);

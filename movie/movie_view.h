@@ -62,6 +62,8 @@ struct MovieViewHooks {
     std::function<bool(NSView* view, const NSEvent* event)> moveTracksAround;
     // Zooms into the angle under a Command-Option double click, or back out; true when handled.
     std::function<bool(NSView* view, const NSEvent* event)> zoomAngle;
+    // Presents the angle under a Command-Option-Control double click alone; true when handled.
+    std::function<bool(NSView* view, const NSEvent* event)> presentAngle;
 };
 MovieViewHooks& movieViewHooks();
 
