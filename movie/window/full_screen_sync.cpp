@@ -6,6 +6,7 @@
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
 #include "movie/timecode.h"
+#include "movie/window/full_screen_time_overlay.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
@@ -27,7 +28,6 @@ constexpr double kAhead = 0.001;
 constexpr double kStopOthersEvery = 2.0;
 constexpr double kStopOthersAfter = 0.2;
 constexpr double kDisplaySyncAfter = 0.01;
-constexpr SInt32 kForcedTimeNotice = 10;
 constexpr double kTimeNoticeEvery = 0.01;
 constexpr SInt32 kStandingTimeNoticeEvery = 50;
 
@@ -207,7 +207,7 @@ SInt32 NOTIFICATION__post_FULL_SCREEN_Time_notification(NSWindow* host, WindowRe
     static SInt32 standingCalls = 0;
     if (!g_FULL_SCREEN__MOVIES_ON || !host || !NSWindow::isLive(host))
         return 0;
-    const bool forced = kind == kForcedTimeNotice;
+    const bool forced = kind == kFullScreenTimeNoticeForced;
     const double now = Secs();
     if (!forced && now - lastPostedAt < kTimeNoticeEvery)
         return 0;
@@ -242,6 +242,7 @@ WindowRef FULL_SCREEN__Presentation_Window()
 void FULL_SCREEN__Do_Presentation_Null_Events()
 {
     const WindowRef window = FULL_SCREEN__Presentation_Window();
+    FULL_SCREEN__Update_Time_Overlay(window);
     if (!window)
         return;
     FULL_SCREEN__Handle_SYNCHRONIZATION_with_slave_movie(window, false);

@@ -27,6 +27,8 @@ void KQ_FULL_SCREEN_Stop_any_OTHER_playing_movies();
 // The synchronisation of the presentation window (throttled to 0.03 s, 0.25 s with Shift, 1 s
 // with Control, none with Option, unless forced; skipped while g_temp_disable_… counts down). 0.
 SInt32 FULL_SCREEN__Handle_SYNCHRONIZATION_with_slave_movie(WindowRef window, bool force);
+// The kind that forces a time notice.
+inline constexpr SInt32 kFullScreenTimeNoticeForced = 10;
 // Posts NOTIFICATION__FULL_SCREEN_Movie_Time for a presentation window: at most every 0.01 s and,
 // while the time stands, every 50th call; kind 10 forces it. The text follows the "Overlay text"
 // preference "Full_Screen_time_window__time_output_radio_button_options": 2 the movie's timecode,
