@@ -10,7 +10,6 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
-#include "ui/best_screen.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -96,28 +95,21 @@ public:
 
     void mouseDown(const NSEvent* event) override
     {
-        NSWindow* host = window();
-        if (!host)
-            return;
-        startFrame_ = host->frame();
-        startMouse_ = screenPoint(event);
+        startFrame_ = frame();
+        startMouse_ = event->locationInWindow();
     }
 
     void mouseDragged(const NSEvent* event) override
     {
-        NSWindow* host = window();
-        if (!host)
-            return;
-        const NSPoint now = screenPoint(event);
-        host->setFrameOrigin({startFrame_.origin.x + now.x - startMouse_.x, startFrame_.origin.y + now.y - startMouse_.y});
+        const NSPoint now = event->locationInWindow();
+        setFrameOrigin({startFrame_.origin.x + now.x - startMouse_.x, startFrame_.origin.y + now.y - startMouse_.y});
     }
 
     void mouseUp(const NSEvent*) override
     {
-        NSWindow* host = window();
-        if (!host || !owner_)
+        if (!owner_)
             return;
-        const NSRect end = host->frame();
+        const NSRect end = frame();
         const double moved = std::hypot(end.origin.x - startFrame_.origin.x, end.origin.y - startFrame_.origin.y);
         const double ratio = startFrame_.size.width < 1 ? 0 : moved / startFrame_.size.width;
         if (ratio < kClickNotDrag)
@@ -129,13 +121,6 @@ public:
     void unlink() { owner_ = nullptr; }
 
 private:
-    NSPoint screenPoint(const NSEvent* event) const
-    {
-        const NSPoint local = event->locationInWindow();
-        const NSRect frame = window()->frame();
-        return {frame.origin.x + local.x, frame.origin.y + local.y};
-    }
-
     // A faint background at least, so that clicks on the window still reach it.
     static void fillBackground(CGContextRef context, NSRect bounds)
     {
@@ -163,11 +148,8 @@ KQMovieTimeDisplayedOnFullScreenMovie::~KQMovieTimeDisplayedOnFullScreenMovie()
         NSNotificationCenter::defaultCenter()->removeObserver(observer_);
     if (view_)
         view_.get()->unlink();
-    if (window_) {
-        if (NSWindow::isLive(window_))
-            window_->close();
-        window_->release();
-    }
+    if (view_)
+        view_.get()->removeFromSuperview();
 }
 
 double KQMovieTimeDisplayedOnFullScreenMovie::textSizeFactor()
@@ -198,24 +180,41 @@ std::string KQMovieTimeDisplayedOnFullScreenMovie::signedTimeText(double seconds
 
 void KQMovieTimeDisplayedOnFullScreenMovie::createOverlayWindow(NSWindow* parent, NSSize movieSize)
 {
-    if (window_ || !parent)
+    NSView* content = parent && NSWindow::isLive(parent) ? NSWindow_contentView(parent) : nullptr;
+    if (view_ || !content)
         return;
     parent_ = parent;
     NSRect frame = getDefaultWindowRect(parent->frame(), movieSize, textSizeFactor(), wholeSecondsShown());
     if (const long x = defaultsInteger(kOriginX), y = defaultsInteger(kOriginY); x != 0 || y != 0)
         frame.origin = {static_cast<CGFloat>(x), static_cast<CGFloat>(y)};
-    window_ = new NSWindow(frame, NSWindowStyleMaskBorderless);
-    window_->setReleasedWhenClosed(false);
-    window_->setOpaque(false);
-    // Over the presentation, which stands above the other windows.
-    window_->setLevel(parent->level() + 1);
-    view_ = CFRef<KQOverlayViewForFullScreenMovieTime*>::adopt(
-        new KQOverlayViewForFullScreenMovieTime(NSMakeRect(0, 0, frame.size.width, frame.size.height), this));
-    NSWindow_setContentView(window_, view_.get());
-    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(window_, nullptr);
+    // A view over the presentation's content: window managers keep a full-screen window above
+    // every other window, its own views included.
+    const NSRect onParent = NSMakeRect(frame.origin.x - parent->frame().origin.x, frame.origin.y - parent->frame().origin.y,
+                                       frame.size.width, frame.size.height);
+    view_ = CFRef<KQOverlayViewForFullScreenMovieTime*>::adopt(new KQOverlayViewForFullScreenMovieTime(onParent, this));
+    content->addSubview(view_.get());
     observer_ = NSNotificationCenter::defaultCenter()->addObserver(
         NOTIFICATION__FULL_SCREEN_Movie_Time, nullptr, [this](const NSNotification& notice) { receiveTimeUpdate(notice); });
-    window_->orderFront();
+}
+
+NSView* KQMovieTimeDisplayedOnFullScreenMovie::getDisplayTimeView() const
+{
+    return view_.get();
+}
+
+NSRect KQMovieTimeDisplayedOnFullScreenMovie::frameOnScreen() const
+{
+    if (!view_ || !parent_)
+        return NSRect{};
+    const NSRect frame = view_.get()->frame();
+    return NSMakeRect(frame.origin.x + parent_->frame().origin.x, frame.origin.y + parent_->frame().origin.y,
+                      frame.size.width, frame.size.height);
+}
+
+void KQMovieTimeDisplayedOnFullScreenMovie::setFrameOriginOnScreen(NSPoint origin)
+{
+    if (view_ && parent_)
+        view_.get()->setFrameOrigin({origin.x - parent_->frame().origin.x, origin.y - parent_->frame().origin.y});
 }
 
 void KQMovieTimeDisplayedOnFullScreenMovie::resetOffsetTime()
@@ -228,9 +227,9 @@ void KQMovieTimeDisplayedOnFullScreenMovie::resetOffsetTime()
 
 void KQMovieTimeDisplayedOnFullScreenMovie::rememberPositionWindowDraggedTo()
 {
-    if (!window_)
+    if (!view_)
         return;
-    const NSRect frame = window_->frame();
+    const NSRect frame = frameOnScreen();
     setDefaultsInteger(kOriginX, std::lround(frame.origin.x));
     setDefaultsInteger(kOriginY, std::lround(frame.origin.y));
 }
@@ -258,8 +257,9 @@ void KQMovieTimeDisplayedOnFullScreenMovie::receiveTimeUpdate(const NSNotificati
         drawTime(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get(),
                  movieTimeToDisplayAsZeroTime_ > 0 && seconds < movieTimeToDisplayAsZeroTime_);
     }
-    if (window_ && NSWindow::isLive(window_))
-        window_->orderFront();
+    if (view_ && parent_ && NSWindow::isLive(parent_))
+        if (NSView* content = NSWindow_contentView(parent_))
+            content->addSubview(view_.get());   // frontmost
 }
 
 void KQMovieTimeDisplayedOnFullScreenMovie::drawTime(CFStringRef text, bool negative)

@@ -1,6 +1,6 @@
-// The time over a full-screen presentation: a small borderless window over the movie, drawn with
+// The time over a full-screen presentation: a small box over the movie, drawn with
 // the digit display from the presentation's time notices. A click makes the current moment zero
-// (the time then counts with a sign); a drag moves the window, whose place is remembered. Shown
+// (the time then counts with a sign); a drag moves the box, whose place is remembered. Shown
 // while the "Overlay text" preference "Time_code_displayed_while_presenting_full_screen" is on.
 // Main thread.
 #pragma once
@@ -21,16 +21,19 @@ public:
     KQMovieTimeDisplayedOnFullScreenMovie(const KQMovieTimeDisplayedOnFullScreenMovie&) = delete;
     KQMovieTimeDisplayedOnFullScreenMovie& operator=(const KQMovieTimeDisplayedOnFullScreenMovie&) = delete;
 
-    // Makes the window near the top left of the movie (or where it was last dragged) over the
-    // parent presentation window and starts taking the time notices.
+    // Puts the box near the top left of the movie (or where it was last dragged) over the content
+    // of the parent presentation window and starts taking the time notices.
     void createOverlayWindow(NSWindow* parent, NSSize movieSize);
     void setDrawTheTime(bool draw) { drawTheTime_ = draw; }
     bool drawTheTime() const { return drawTheTime_; }
-    NSWindow* getDisplayTimeWindow() const { return window_; }
+    NSView* getDisplayTimeView() const;
     NSWindow* parentWindow() const { return parent_; }
+    // The box's place in screen coordinates.
+    NSRect frameOnScreen() const;
+    void setFrameOriginOnScreen(NSPoint origin);
     // The current moment becomes zero and the time is drawn again at once.
     void resetOffsetTime();
-    // Stores the window's origin as the place for the next presentation.
+    // Stores the box's origin as the place for the next presentation.
     void rememberPositionWindowDraggedTo();
     void receiveTimeUpdate(const NSNotification& notification);
     // Paints the text: red when negative, blue when counting from a zero, else white.
@@ -42,7 +45,7 @@ public:
 
     // (value - 2) / 18 x 2.2 + 0.3 of the preference "Full_screen_time_window_size".
     static double textSizeFactor();
-    // The window's default place: t = 0.06 x movie height x the size factor high, 5 t (whole
+    // The box's default place on screen: t = 0.06 x movie height x the size factor high, 5 t (whole
     // seconds) or 7 t wide, at least 20 points in from the top left of the movie centred in the parent.
     static NSRect getDefaultWindowRect(NSRect parent, NSSize movieSize, double sizeFactor, bool wholeSeconds);
     // The text of a time counted from a zero (0: none): a space when there is no zero or the
@@ -52,7 +55,6 @@ public:
 
 private:
     friend class KQOverlayViewForFullScreenMovieTime;
-    NSWindow* window_ = nullptr;
     CFRef<KQOverlayViewForFullScreenMovieTime*> view_;
     NSWindow* parent_ = nullptr;
     double lastTimeDisplayed_ = -1;

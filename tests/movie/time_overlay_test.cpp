@@ -106,7 +106,7 @@ protected:
     static QImage picture(KQMovieTimeDisplayedOnFullScreenMovie& overlay)
     {
         QApplication::processEvents();
-        return NSWindow_contentView(overlay.getDisplayTimeWindow())->widget_()->grab().toImage();
+        return overlay.getDisplayTimeView()->widget_()->grab().toImage();
     }
 
     static int pixelsLike(const QImage& image, bool (*like)(const QColor&))
@@ -144,7 +144,7 @@ TEST_F(TimeOverlayOnPresentation, OverlayFollowsThePresentationAndCountsFromTheZ
     FULL_SCREEN__Do_Presentation_Null_Events();
     KQMovieTimeDisplayedOnFullScreenMovie* overlay = FULL_SCREEN__Update_Time_Overlay(presentation);
     ASSERT_NE(overlay, nullptr);
-    EXPECT_GT(overlay->getDisplayTimeWindow()->level(), display->c_ns_Window_MD->level());
+    EXPECT_EQ(overlay->getDisplayTimeView()->window(), display->c_ns_Window_MD);
     EXPECT_EQ(overlay->shownText(), " 00:00:01.50");
     EXPECT_GT(pixelsLike(picture(*overlay), whitish), 20);
 
@@ -158,16 +158,15 @@ TEST_F(TimeOverlayOnPresentation, OverlayFollowsThePresentationAndCountsFromTheZ
     EXPECT_GT(pixelsLike(picture(*overlay), reddish), 20);
 
     // Dragged: the place is kept for the next presentation.
-    NSWindow* window = overlay->getDisplayTimeWindow();
-    window->setFrameOrigin({300, 200});
+    overlay->setFrameOriginOnScreen({300, 200});
     overlay->rememberPositionWindowDraggedTo();
     display->c_ns_Window_MD->close();
     EXPECT_EQ(FULL_SCREEN__Update_Time_Overlay(presentation), nullptr);
     ASSERT_EQ(Present_Front_Movie(0, 0), 0);
     overlay = FULL_SCREEN__Update_Time_Overlay(FULL_SCREEN__Presentation_Window());
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->getDisplayTimeWindow()->frame().origin.x, 300);
-    EXPECT_EQ(overlay->getDisplayTimeWindow()->frame().origin.y, 200);
+    EXPECT_EQ(overlay->frameOnScreen().origin.x, 300);
+    EXPECT_EQ(overlay->frameOnScreen().origin.y, 200);
 }
 
 TEST_F(TimeOverlayOnPresentation, NoOverlayWhileThePreferenceIsOff)
