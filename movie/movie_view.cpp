@@ -230,6 +230,12 @@ void QTMovieView__MD_AM_Y::mouseDown(const NSEvent* event)
     mouseDownRunning = false;
 }
 
+void QTMovieView__MD_AM_Y::scrollWheel(const NSEvent* event)
+{
+    if (const MovieViewHooks& hooks = movieViewHooks(); hooks.scrollWheel)
+        hooks.scrollWheel(this, event);
+}
+
 void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
 {
     const MovieViewHooks& hooks = movieViewHooks();

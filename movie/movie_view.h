@@ -64,6 +64,8 @@ struct MovieViewHooks {
     std::function<bool(NSView* view, const NSEvent* event)> zoomAngle;
     // Presents the angle under a Command-Option-Control double click alone; true when handled.
     std::function<bool(NSView* view, const NSEvent* event)> presentAngle;
+    // Plays, stops or changes the rate of the movie for a wheel event.
+    std::function<void(NSView* view, const NSEvent* event)> scrollWheel;
 };
 MovieViewHooks& movieViewHooks();
 
@@ -96,7 +98,7 @@ public:
     void mouseDown(const NSEvent* event) override;
     void rightMouseDown(const NSEvent* event) override;
     void mouseDragged(const NSEvent* event) override;
-    void scrollWheel(const NSEvent* event) override {}
+    void scrollWheel(const NSEvent* event) override;
     void beginGestureWithEvent(const NSEvent* event);
     void endGestureWithEvent(const NSEvent* event);
     void drawRect(NSRect dirtyRect) override;
