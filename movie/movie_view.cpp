@@ -265,6 +265,7 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
         && hooks.presentAngle && hooks.presentAngle(this, event))
         return;
     if (event->clickCount() <= 1) {
+        playedBeforeClick_ = movie() && movie()->rate() != 0;
         pause(nullptr);
         setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(false, host);
         KQSetMovieWasStartedManually(nullptr, false);

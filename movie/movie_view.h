@@ -112,11 +112,16 @@ public:
     static bool Handle_drag_movie_to_window_402(CFArrayRef fileURLTexts, NSWindow* destination);
     static bool drag_file_to_window_window(CFStringRef urlText, NSWindow* window);
 
+    // Whether the movie played before the last single click paused it (the first click of a
+    // double click).
+    bool playedBeforeClick() const { return playedBeforeClick_; }
+
 private:
     void clickOnView(const NSEvent* event);
     SInt32 windowType() const;
     MovieViewWindowObject* windowObject() const;
 
+    bool playedBeforeClick_ = false;
     bool notificationsAdded_ = false;
     bool dontRecurse_ = false;
     std::vector<NSNotificationCenter::Token> tokens_;

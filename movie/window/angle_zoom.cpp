@@ -112,13 +112,13 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
     return 0;
 }
 
-SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint)
+SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint, bool playedBeforeClick)
 {
     QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
     if (!qtMovie)
         return -1;
     const Movie movie = qtMovie->quickTimeMovie();
-    const bool playing = GetMovieRate(movie) != 0;
+    const bool playing = playedBeforeClick || GetMovieRate(movie) != 0;
     MOVIE__Stop_All_Movies();
     Track track = nullptr;
     const SInt32 position = USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(moviePoint, movie, &track);
@@ -154,8 +154,10 @@ void registerAngleZoom()
         NSWindow* host = view ? view->window() : nullptr;
         if (!host)
             return false;
+        const auto* movieView = dynamic_cast<const QTMovieView__MD_AM_Y*>(view);
         MOVIE_RESIZE__Zoom_in_on_track_double_clicked(host->windowRef_(),
-                                                      MOVIE_VIEW__Movie_Point_under(view, event->locationInWindow()));
+                                                      MOVIE_VIEW__Movie_Point_under(view, event->locationInWindow()),
+                                                      movieView && movieView->playedBeforeClick());
         return true;
     };
 }

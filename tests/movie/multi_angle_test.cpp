@@ -366,6 +366,32 @@ TEST_F(StackedWindowTest, ZoomingAPlayingMovieStepsBackBySwitchedViewSeconds)
     Quillmatch_Preferences::setDouble_forPane_withKey_withDouble(CFSTR("Movies"), key, kept);
 }
 
+TEST_F(StackedWindowTest, DoubleClickZoomPlaysOnThoughItsFirstClickPaused)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    QTMovieView__MD_AM_Y* view = display->qt_Movie_View;
+    const NSRect picture = view->pictureRect();
+    const NSPoint red = view->convertPoint_toView(
+        {picture.origin.x + 0.75 * picture.size.width, picture.origin.y + 0.5 * picture.size.height}, nullptr);
+    const auto click = [&](NSEventType type, NSInteger clicks) {
+        display->c_ns_Window_MD->sendEvent(
+            NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+                type, red, NSEventModifierFlagCommand | NSEventModifierFlagOption, 0,
+                display->c_ns_Window_MD->windowNumber(), nullptr, 0, clicks, 1));
+    };
+    registerAngleZoom();
+    display->qt_Movie_MD->play();
+    click(NSEventTypeLeftMouseDown, 1);
+    click(NSEventTypeLeftMouseUp, 1);
+    EXPECT_EQ(display->qt_Movie_MD->rate(), 0.0f) << "the first click pauses";
+    click(NSEventTypeLeftMouseDown, 2);
+    click(NSEventTypeLeftMouseUp, 2);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(display->q_Movie_MD), 2);
+    EXPECT_NE(display->qt_Movie_MD->rate(), 0.0f);
+    display->qt_Movie_MD->stop();
+}
+
 TEST_F(StackedWindowTest, OneAngleIsPresentedAloneInFullScreen)
 {
     Movie_Display_Class__* display = stackRedAndBlue();
