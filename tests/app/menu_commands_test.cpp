@@ -191,8 +191,9 @@ TEST_F(MenuCommands, AutoRepeatRunsOnlyRepeatableCommands)
     platform::recordInputEvent(repeat);
     MENU_MAIN__Process_Command__811(CFSTR("File"), CFSTR("Save"), 1, 1);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(MENU_MAIN__Block_Repeat_menu_Choice(), 1);
     MENU_MAIN__Process_Command__811(CFSTR("Edit"), CFSTR("Nudge sound track left"), 1, 1);
-    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(MENU_MAIN__Block_Repeat_menu_Choice(), 0);
     platform::recordInputEvent(OpaqueEventRef{});
 }
 

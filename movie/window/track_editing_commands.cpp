@@ -1,0 +1,137 @@
+#include "movie/window/track_editing_commands.h"
+
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "movie/player/movie_control.h"
+#include "movie/track_editing.h"
+#include "movie/track_offsets.h"
+#include "movie/track_queries.h"
+#include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
+#include "movie/window/source_movie_storing.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
+#include "ui/alerts.h"
+#include "ui/messages.h"
+#include "ui/translation.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+struct FrontMovie {
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    bool playing = false;
+};
+
+// The front movie window with its movie, all movies stopped; playing tells whether it played.
+FrontMovie stoppedFrontMovie()
+{
+    FrontMovie front;
+    Get_Front_Movie_Window_and_Movie(front.window, front.movie);
+    if (front.movie) {
+        front.playing = GetMovieRate(front.movie) != 0;
+        MOVIE__Stop_All_Movies();
+    }
+    return front;
+}
+
+void finish(const FrontMovie& front)
+{
+    UpdateMovie(front.movie);
+    if (front.playing)
+        StartMovie(front.movie);
+}
+
+// The translated text with the window's title for "**1**", with the buttons of the kind.
+SInt32 askWithTitle(SInt32 kind, CFStringRef english, WindowRef window)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, host ? host->title() : CFSTR(""));
+    return Msg_cf(kind, static_cast<CFStringRef>(KQTranslate(english, nullptr)));
+}
+
+}  // namespace
+
+SInt32 Nudge_sound_track_right_left(SInt32 direction)
+{
+    const FrontMovie front = stoppedFrontMovie();
+    if (!front.movie)
+        return 0;
+    const TimeValue step = TRACK__Nudge_Step(front.movie, 1);
+    TRACK__Nudge_Sound(front.movie, direction == 1 ? step : -step);
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(front.window, false);
+    finish(front);
+    return 0;
+}
+
+SInt32 Stretch_Movie_Sound(double factor)
+{
+    const FrontMovie front = stoppedFrontMovie();
+    if (!front.movie)
+        return 0;
+    switch (TRACK__Stretch_Sound_Step(front.movie, factor, 1.0)) {
+    case SoundStretch::manyVideoTracks:
+        Msg_cf2(CFSTR("This procedure is limited to movie with 1 video track."));
+        return 0;
+    case SoundStretch::manySoundTracks:
+        Msg_cf2(CFSTR("This procedure is limited to movie with 1 audio track."));
+        return 0;
+    case SoundStretch::noSoundTrack:
+        return 0;
+    case SoundStretch::stretched:
+        break;
+    }
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(front.window, false, true);
+    finish(front);
+    return 0;
+}
+
+SInt32 Do_Menu__Remove_tracks_except_video_and_audio()
+{
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    Get_Front_Movie_Window_and_Movie(window, movie);
+    if (!movie)
+        return 0;
+    TRACK__Remove_tracks_except_video_and_audio(movie);
+    MOVIE_RESIZE__to_Natural_Bounds(window);
+    if (GetCurrentKeyModifiers() & optionKey)
+        MOVIE_RESIZE__front_Movie_to_NATIVE_Source_Dimensions();
+    UpdateMovie(movie);
+    return 0;
+}
+
+SInt32 DoMenu_Equalize_Track_Times()
+{
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    Get_Front_Movie_Window_and_Movie(window, movie);
+    if (!movie)
+        return 0;
+    if (const SInt32 videos = TRACK__get_Number_of_Video_Tracks_in_Movie(movie); videos != 1) {
+        if (videos == 0) {
+            Msg_cf2(CFSTR("There are no video tracks in this movie."));
+        } else {
+            const CFRef<CFStringRef> count = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(videos)));
+            Set_Message_Insert(g_Msg_REPLACE_1_cfMut, count.get());
+            Msg_cf(static_cast<CFStringRef>(KQTranslate(
+                CFSTR("There are **1** video tracks in this movie.  Only movies with one video track can be equalized."), nullptr)));
+        }
+        return 0;
+    }
+    Equalise_all_movie_track_durations(movie);
+    UpdateMovie(movie);
+    if (windowType_F(window) != SOURCE_MOVIE_WINDOW) {
+        askWithTitle(0, CFSTR("The tracks for movie '**1**' have been temporarily equalized while this movie is open."), window);
+        return 0;
+    }
+    if (askWithTitle(kMsgKindYesNo,
+                     CFSTR("The tracks for movie '**1**' have been temporarily equalized.  Do you wish to make these changes permanent?"),
+                     window)
+        != 1)
+        return 0;
+    if (MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(window, false) == 0)
+        askWithTitle(0, CFSTR("Movie track times have been permanently modified for '**1**'."), window);
+    return 0;
+}
