@@ -14,6 +14,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "app/preference_flags.h"
 #include "app/undo_menu_titles.h"
 #include "capture/capture_timeline.h"
 #include "capture/ip/ip_session_manager.h"
@@ -194,7 +195,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      false},
     {44, nullptr, "Equalize track times", [] { DoMenu_Equalize_Track_Times(); }, false},
     {45, nullptr, "Remove tracks except video and audio", [] { Do_Menu__Remove_tracks_except_video_and_audio(); }, false},
-    {46, nullptr, "Multiply audio", nullptr, false},
+    {46, nullptr, "Multiply audio", [] { Do_Menu_Boost_audio(g_PREFERENCE_audio_multiply); }, false},
     {47, nullptr, "Instance frequency report...", nullptr, false},
     {48, nullptr, "CSV Timecode Log...", CSV_Timecode_Log__DoMenu, false},
     {49, nullptr, "Convert movie package...", nullptr, false},

@@ -95,3 +95,14 @@ SInt32 Equalise_all_movie_track_durations(Movie movie)
     }
     return result;
 }
+
+SInt32 Boost_Movie_Audio_Tracks(Movie movie, double percentage)
+{
+    if (!movie)
+        return -1;
+    const auto volume = static_cast<SInt16>(std::clamp(percentage * 256 / 100, 0.0, 32767.0));
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index)
+        if (Track track = GetMovieIndTrack(movie, index); isSound(track))
+            SetTrackVolume(track, volume);
+    return 0;
+}

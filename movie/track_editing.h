@@ -24,3 +24,7 @@ SoundStretch TRACK__Stretch_Sound_Step(Movie movie, double factor, double multip
 // track 1 without video). 0, or the last scaling error; 1 without a movie; -1 with fewer than 2
 // tracks.
 SInt32 Equalise_all_movie_track_durations(Movie movie);
+
+// Every sound track takes the volume of the percentage of normal (the integer part of
+// percentage x 256 / 100). 0; -1 without a movie.
+SInt32 Boost_Movie_Audio_Tracks(Movie movie, double percentage);

@@ -1,5 +1,6 @@
 #include "movie/window/track_editing_commands.h"
 
+#include "core/string_conversions.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
@@ -13,10 +14,18 @@
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"
+#include "ui/simple_input_panel.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
+
+constexpr double kNormalVolume = 100;
+constexpr double kLargestMultiply = 1000;
 
 struct FrontMovie {
     WindowRef window = nullptr;
@@ -133,5 +142,53 @@ SInt32 DoMenu_Equalize_Track_Times()
         return 0;
     if (MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(window, false) == 0)
         askWithTitle(0, CFSTR("Movie track times have been permanently modified for '**1**'."), window);
+    return 0;
+}
+
+AudioMultiplyAnswer MOVIE_AUDIO__Read_Multiply_Answer(const std::string& text, double& setting)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value) || value <= 0)
+        return AudioMultiplyAnswer::notANumber;
+    if (value > kLargestMultiply)
+        return AudioMultiplyAnswer::tooLarge;
+    setting = value;
+    return value < kNormalVolume ? AudioMultiplyAnswer::takenBelowNormal : AudioMultiplyAnswer::taken;
+}
+
+SInt32 Boost_all_Movie_Audio_Tracks_if_Necessary(double percentage)
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        const SInt32 type = windowType_BASE(window->windowRef_());
+        if (type == MOVIE_DISPLAY_WINDOW || type == SOURCE_MOVIE_WINDOW || type == INSTANCE_EDIT_POPUP_MOVIE_WINDOW)
+            if (const Movie movie = MOVIE__Movies_of_Window(window->windowRef_()).movie)
+                Boost_Movie_Audio_Tracks(movie, percentage);
+    }
+    return 0;
+}
+
+SInt32 Do_Menu_Boost_audio(double& setting)
+{
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f", setting);
+    for (;;) {
+        Str255 value{};
+        Copy_CFString_to_pStr(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shown)).get(), value);
+        if (Get_Simple_Dialog_Input(PSTR("Multiply audio"), 0, value, PSTR(""), 0, Point{}) != kSimpleInputOK)
+            break;
+        const std::string answer(reinterpret_cast<const char*>(value + 1), value[0]);
+        const AudioMultiplyAnswer read = MOVIE_AUDIO__Read_Multiply_Answer(answer, setting);
+        if (read == AudioMultiplyAnswer::tooLarge) {
+            Msg_cf(static_cast<CFStringRef>(KQTranslate(CFSTR("The maximum value can be 1000."), nullptr)));
+            continue;
+        }
+        if (read == AudioMultiplyAnswer::notANumber)
+            continue;
+        if (read == AudioMultiplyAnswer::takenBelowNormal)
+            Msg_cf2(CFSTR("This value will reduce the volume below normal."));
+        break;
+    }
+    Boost_all_Movie_Audio_Tracks_if_Necessary(setting);
     return 0;
 }

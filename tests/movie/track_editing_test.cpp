@@ -98,6 +98,30 @@ TEST(TrackEditing, RemovingKeepsVideoAndSoundOnly)
     DisposeMovie(movie);
 }
 
+TEST(TrackEditing, AudioMultiplyAnswersAndVolumes)
+{
+    const struct {
+        const char* text;
+        AudioMultiplyAnswer answer;
+        double setting;
+    } answers[] = {
+        {"250", AudioMultiplyAnswer::taken, 250},         {"50.5", AudioMultiplyAnswer::takenBelowNormal, 50.5},
+        {"1000", AudioMultiplyAnswer::taken, 1000},       {"1500", AudioMultiplyAnswer::tooLarge, 100},
+        {"loud", AudioMultiplyAnswer::notANumber, 100},   {"0", AudioMultiplyAnswer::notANumber, 100},
+        {"-20", AudioMultiplyAnswer::notANumber, 100},
+    };
+    for (const auto& a : answers) {
+        double setting = 100;
+        EXPECT_EQ(MOVIE_AUDIO__Read_Multiply_Answer(a.text, setting), a.answer) << a.text;
+        EXPECT_EQ(setting, a.setting) << a.text;
+    }
+    Movie movie = openTestcard();
+    EXPECT_EQ(Boost_Movie_Audio_Tracks(movie, 250), 0);
+    EXPECT_EQ(GetTrackVolume(firstOf(movie, SoundMediaType)), 640);
+    EXPECT_EQ(Boost_Movie_Audio_Tracks(nullptr, 250), -1);
+    DisposeMovie(movie);
+}
+
 class TrackEditingRows : public MovieWindowsTest {};
 
 TEST_F(TrackEditingRows, RowsRepairTheFrontMovie)
@@ -114,6 +138,8 @@ TEST_F(TrackEditingRows, RowsRepairTheFrontMovie)
     EXPECT_EQ(DoMenu_Equalize_Track_Times(), 0);
     EXPECT_EQ(GetTrackDuration(sound), GetTrackDuration(firstOf(movie, VideoMediaType)));
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u) << "told the change lasts while the movie is open";
+    EXPECT_EQ(Boost_all_Movie_Audio_Tracks_if_Necessary(50), 0);
+    EXPECT_EQ(GetTrackVolume(sound), 128);
 }
 
 }  // namespace
