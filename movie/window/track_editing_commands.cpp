@@ -170,14 +170,16 @@ SInt32 Boost_all_Movie_Audio_Tracks_if_Necessary(double percentage)
 
 SInt32 Do_Menu_Boost_audio(double& setting)
 {
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%.2f", setting);
+    char current[32];
+    std::snprintf(current, sizeof current, "%.2f", setting);
+    std::string offered = current;
     for (;;) {
         Str255 value{};
-        Copy_CFString_to_pStr(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shown)).get(), value);
+        Copy_CFString_to_pStr(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(offered)).get(), value);
         if (Get_Simple_Dialog_Input(PSTR("Multiply audio"), 0, value, PSTR(""), 0, Point{}) != kSimpleInputOK)
             break;
         const std::string answer(reinterpret_cast<const char*>(value + 1), value[0]);
+        offered = answer;   // a refused answer is offered again
         const AudioMultiplyAnswer read = MOVIE_AUDIO__Read_Multiply_Answer(answer, setting);
         if (read == AudioMultiplyAnswer::tooLarge) {
             Msg_cf(static_cast<CFStringRef>(KQTranslate(CFSTR("The maximum value can be 1000."), nullptr)));
