@@ -14,6 +14,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "app/preference_flags.h"
 #include "app/undo_menu_titles.h"
 #include "capture/capture_timeline.h"
 #include "capture/ip/ip_session_manager.h"
@@ -47,6 +48,7 @@
 #include "movie/window/instance_movie_stacking.h"
 #include "movie/window/movie_resizing.h"
 #include "movie/window/movie_window_sizes.h"
+#include "movie/window/track_editing_commands.h"
 #include "movie/window/video_track_verifying.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
@@ -205,9 +207,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
     {42, nullptr, "Communication window", nullptr, false},
     {43, nullptr, "Find", openFindWindow, false},
-    {44, nullptr, "Equalize track times", nullptr, false},
-    {45, nullptr, "Remove tracks except video and audio", nullptr, false},
-    {46, nullptr, "Multiply audio", nullptr, false},
+    {44, nullptr, "Equalize track times", [] { DoMenu_Equalize_Track_Times(); }, false},
+    {45, nullptr, "Remove tracks except video and audio", [] { Do_Menu__Remove_tracks_except_video_and_audio(); }, false},
+    {46, nullptr, "Multiply audio", [] { Do_Menu_Boost_audio(g_PREFERENCE_audio_multiply); }, false},
     {47, nullptr, "Instance frequency report...", nullptr, false},
     {48, nullptr, "CSV Timecode Log...", CSV_Timecode_Log__DoMenu, false},
     {49, nullptr, "Convert movie package...", nullptr, false},
@@ -241,10 +243,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      [] { Remove_unused_instance_time_to_the_right_of_playhead(); }, false},
     {75, nullptr, "Nudge all instances on the right of the playhead to the right",
      [] { Nudge_all_instances_on_the_right_of_the_playhead_to_the_right(); }, false},
-    {76, nullptr, "Nudge sound track right", nullptr, false},
-    {77, nullptr, "Nudge sound track left", nullptr, false},
-    {78, nullptr, "Contract sound track", nullptr, false},
-    {79, nullptr, "Expand sound track", nullptr, false},
+    {76, nullptr, "Nudge sound track right", [] { Nudge_sound_track_right_left(1); }, false},
+    {77, nullptr, "Nudge sound track left", [] { Nudge_sound_track_right_left(-1); }, false},
+    {78, nullptr, "Contract sound track", [] { Stretch_Movie_Sound(0.99999); }, false},
+    {79, nullptr, "Expand sound track", [] { Stretch_Movie_Sound(1.00001); }, false},
     {80, nullptr, "Mark start time", [] { MENU__Mark_In(); }, false},
     {81, nullptr, "Mark end time", [] { MENU__Mark_Out(); }, false},
     {82, nullptr, "Extend start time", [] { MENU__Mark_In_Extend(); }, false},

@@ -6,6 +6,7 @@
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
+#include "movie/window/full_screen_sync.h"
 #include "platform/appkit/event_pump.h"
 #include "timeline/documents/auto_save.h"
 
@@ -172,6 +173,7 @@ SInt32 Do_NULL_Events()
     Do_Null_Block(5, 0.67);
     Do_Null_Block(6, 0.05);
     Do_Null_Block(7, 5.0);
+    FULL_SCREEN__Do_Presentation_Null_Events();
     return 0;
 }
 

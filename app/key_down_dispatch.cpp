@@ -2,6 +2,7 @@
 
 #include "app/application_events.h"
 #include "app/event_sending.h"
+#include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/player/keyboard_control.h"
 #include "movie/player/movie_control.h"
@@ -13,7 +14,6 @@
 #include "ui/window_registry.h"
 
 WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
-SInt32 g_temp_disable_full_screen_movie_synching = 0;
 
 namespace {
 

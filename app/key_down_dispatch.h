@@ -15,8 +15,6 @@ class NSWindow;
 
 // While set, the only window that receives keys.
 extern WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
-// Set to 6 when a Tab arrives: the full-screen movie stops following the timeline meanwhile.
-extern SInt32 g_temp_disable_full_screen_movie_synching;
 
 // The routes of the dispatch: the base type of the window reached, or one of these.
 enum : SInt32 {

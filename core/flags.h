@@ -29,6 +29,9 @@ extern SInt32 g_SKIP_WHEN_COMBINING_TIMELINES;
 
 // Non-zero while a full-screen movie presentation is running.
 extern SInt32 g_FULL_SCREEN__MOVIES_ON;
+// Full-screen synchronisations still to be skipped, each lowering it by one (a Tab sets 6: the
+// full-screen movie stops following its home window meanwhile).
+extern SInt32 g_temp_disable_full_screen_movie_synching;
 
 // The loop option of the floating toolbar: movies at their end may loop back to the start.
 extern SInt32 g_PREFERENCE_option_LOOP_ON;

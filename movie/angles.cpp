@@ -4,9 +4,16 @@
 #include "movie/movie_resize.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
+#include "core/file_paths.h"
+#include "core/well_known_folders.h"
 #include "platform/cf/developer_log.h"
+#include "platform/media/movie_editing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +76,54 @@ SInt32 anglePosition(Track track)
 void refuseAngleZero()
 {
     platform::developerLog(platform::LogLevel::Error, "movie/angles", "expectation failed: angle >= 1");
+}
+
+// A new empty file "angle_XXXXXX.mov" in the program's temporary folder; empty when none was made.
+std::string newAngleMovieFile()
+{
+    FSRef folder{};
+    FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(&folder);
+    NSString* folderPath = FILE__Copy_FSRef_to_NSString(&folder);
+    if (!folderPath)
+        return {};
+    std::string pattern = CFStringToUTF8(static_cast<CFStringRef>(folderPath)) + "/angle_XXXXXX.mov";
+    const int descriptor = ::mkstemps(pattern.data(), 4);
+    if (descriptor < 0)
+        return {};
+    ::close(descriptor);
+    return pattern;
+}
+
+// A new track of the destination holding the whole of the source track at the time it starts
+// there; the track is shown at its own size, whatever cell it had in the source.
+void copyWholeTrack(Movie source, Track track, Movie destination)
+{
+    SInt32 width = 0, height = 0;
+    GetTrackSourceDimensions(track, &width, &height);
+    const Track copy = NewMovieTrackOfType(destination, GetTrackMediaType(track), width, height, GetTrackVolume(track));
+    if (!copy)
+        return;
+    const TimeValue start = GetTrackOffset(track);
+    const double scale = static_cast<double>(GetMovieTimeScale(destination)) / std::max<TimeScale>(GetMovieTimeScale(source), 1);
+    InsertTrackSegment(source, track, destination, copy, start, GetTrackDuration(track) - start,
+                       static_cast<TimeValue>(std::llround(start * scale)));
+    SetTrackEnabled(copy, true);
+    if (width > 0 && height > 0)
+        SetTrackDimensions(copy, X2Fix(width), X2Fix(height));
+}
+
+// The movie's box: the largest of its video tracks' sizes, at the origin.
+void fitBoxToTracks(Movie movie)
+{
+    SInt32 widest = 0, tallest = 0;
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
+        SInt32 width = 0, height = 0;
+        GetTrackSourceDimensions(GetMovieIndTrack(movie, index), &width, &height);
+        widest = std::max(widest, width);
+        tallest = std::max(tallest, height);
+    }
+    const Rect box{0, 0, static_cast<SInt16>(tallest), static_cast<SInt16>(widest)};
+    SetMovieBox(movie, &box);
 }
 
 }  // namespace
@@ -146,6 +201,33 @@ std::vector<Track> KQAudioTracksAtAngle(QTMovie* movie, UInt32 angle)
         result.push_back(track);
     }
     sortByRangeStart(result);
+    return result;
+}
+
+QTMovie* KQMovieWithAngle(QTMovie* movie, UInt32 angle)
+{
+    if (angle == 0) {
+        refuseAngleZero();
+        return nullptr;
+    }
+    const std::string file = newAngleMovieFile();
+    auto made = CFRef<QTMovie*>::adopt(
+        file.empty() ? nullptr : QTMovie::newMovieToWritableFile(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get()));
+    if (!made) {
+        platform::developerLog(platform::LogLevel::Error, "movie/angles", "blankEditableMovie: no temporary movie file");
+        return nullptr;
+    }
+    made->setIdling(false);
+    const Movie source = angleMovie(movie);
+    const Movie destination = made->quickTimeMovie();
+    for (Track track : KQVideoTracksAtAngle(movie, angle))
+        copyWholeTrack(source, track, destination);
+    for (Track track : KQAudioTracksAtAngle(movie, angle))
+        copyWholeTrack(source, track, destination);
+    fitBoxToTracks(destination);
+    made->updateMovieFile();
+    QTMovie* result = made.release();
+    CFAutorelease(result);
     return result;
 }
 

@@ -25,6 +25,11 @@ std::vector<Track> KQVideoTracksAtAngle(QTMovie* movie, UInt32 angle);
 std::vector<Track> KQAudioTracksAtAngle(QTMovie* movie, UInt32 angle);
 // The first zoom mark of the movie (0 when none is zoomed in); makes the tracks' enabled state agree.
 UInt32 KQZoomAngle(QTMovie* movie);
+// A new movie (autoreleased) of the angle's video tracks and then its sound tracks, each at the
+// time it starts in this movie, every track enabled and shown at its own size, living in a new
+// reference movie in the program's temporary folder. Null for angle 0 (refused with a log line) or
+// when the file cannot be made.
+QTMovie* KQMovieWithAngle(QTMovie* movie, UInt32 angle);
 // The number of zoomed-in positions; KQNumAngles when there is none.
 UInt32 KQNumVisibleAngles(QTMovie* movie);
 // The positions 1 ... the largest whose track has a zoom mark other than 0, ascending.

@@ -230,6 +230,12 @@ void QTMovieView__MD_AM_Y::mouseDown(const NSEvent* event)
     mouseDownRunning = false;
 }
 
+void QTMovieView__MD_AM_Y::scrollWheel(const NSEvent* event)
+{
+    if (const MovieViewHooks& hooks = movieViewHooks(); hooks.scrollWheel)
+        hooks.scrollWheel(this, event);
+}
+
 void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
 {
     const MovieViewHooks& hooks = movieViewHooks();
@@ -254,7 +260,12 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
         && only(flags, NSEventModifierFlagCommand | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagShift)
         && hooks.zoomAngle && hooks.zoomAngle(this, event))
         return;
+    if (event->clickCount() >= 2
+        && only(flags, NSEventModifierFlagCommand | NSEventModifierFlagOption | NSEventModifierFlagControl, NSEventModifierFlagShift)
+        && hooks.presentAngle && hooks.presentAngle(this, event))
+        return;
     if (event->clickCount() <= 1) {
+        playedBeforeClick_ = movie() && movie()->rate() != 0;
         pause(nullptr);
         setStateForMovieWasPreviouslyPlayingAndNeedsRestarting_forWindow(false, host);
         KQSetMovieWasStartedManually(nullptr, false);

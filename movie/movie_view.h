@@ -62,6 +62,10 @@ struct MovieViewHooks {
     std::function<bool(NSView* view, const NSEvent* event)> moveTracksAround;
     // Zooms into the angle under a Command-Option double click, or back out; true when handled.
     std::function<bool(NSView* view, const NSEvent* event)> zoomAngle;
+    // Presents the angle under a Command-Option-Control double click alone; true when handled.
+    std::function<bool(NSView* view, const NSEvent* event)> presentAngle;
+    // Plays, stops or changes the rate of the movie for a wheel event.
+    std::function<void(NSView* view, const NSEvent* event)> scrollWheel;
 };
 MovieViewHooks& movieViewHooks();
 
@@ -94,7 +98,7 @@ public:
     void mouseDown(const NSEvent* event) override;
     void rightMouseDown(const NSEvent* event) override;
     void mouseDragged(const NSEvent* event) override;
-    void scrollWheel(const NSEvent* event) override {}
+    void scrollWheel(const NSEvent* event) override;
     void beginGestureWithEvent(const NSEvent* event);
     void endGestureWithEvent(const NSEvent* event);
     void drawRect(NSRect dirtyRect) override;
@@ -108,11 +112,16 @@ public:
     static bool Handle_drag_movie_to_window_402(CFArrayRef fileURLTexts, NSWindow* destination);
     static bool drag_file_to_window_window(CFStringRef urlText, NSWindow* window);
 
+    // Whether the movie played before the last single click paused it (the first click of a
+    // double click).
+    bool playedBeforeClick() const { return playedBeforeClick_; }
+
 private:
     void clickOnView(const NSEvent* event);
     SInt32 windowType() const;
     MovieViewWindowObject* windowObject() const;
 
+    bool playedBeforeClick_ = false;
     bool notificationsAdded_ = false;
     bool dontRecurse_ = false;
     std::vector<NSNotificationCenter::Token> tokens_;

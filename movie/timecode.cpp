@@ -1,6 +1,8 @@
 // Timecode texts of a movie.
 #include "movie/timecode.h"
 
+#include "core/numbers_text.h"
+
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/text_media.h"
@@ -49,6 +51,21 @@ SInt32 movieTimecodeText(Movie movie, TimeValue time, SInt32 hundredths, CFStrin
 SInt32 TIMECODE__Get_Current_TimeCode_for_Movie_cf__805(Movie movie, SInt32 hundredths, CFStringRef& out)
 {
     return movieTimecodeText(movie, movie ? GetMovieTime(movie, nullptr) : 0, hundredths, out);
+}
+
+SInt32 Get_Formatted_Time_from_Seconds_cf__805(double seconds, CFStringRef& out, bool noHundredths)
+{
+    if (out)
+        platform::developerLog(platform::LogLevel::Note, "movie/timecode", "time text: the out string was not null");
+    double hours = 0, minutes = 0, secs = 0, hundredths = 0;
+    Get_Hours_Minutes_Seconds_Hundredths(seconds, &hours, &minutes, &secs, &hundredths);
+    char text[40];
+    if (noHundredths)
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(hours), int(minutes), int(secs));
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", int(hours), int(minutes), int(secs), int(hundredths));
+    out = CFStringCreateWithUTF8(text);
+    return 0;
 }
 
 SInt32 TIMECODE__Get_TimeCode_at_Movie_Seconds_cf(Movie movie, double seconds, SInt32 hundredths, CFStringRef& out)

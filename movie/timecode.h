@@ -15,6 +15,11 @@ SInt32 TIMECODE__Get_Current_TimeCode_for_Movie_cf__805(Movie movie, SInt32 hund
 // The same at a movie time in seconds, leaving the movie where it is.
 SInt32 TIMECODE__Get_TimeCode_at_Movie_Seconds_cf(Movie movie, double seconds, SInt32 hundredths, CFStringRef& out);
 
+// The seconds as "HH:MM:SS.hh" (two digits each; without ".hh" when noHundredths is set), e.g.
+// "00:05:07.50" for 307.5 s: 0 with out a new string (the caller releases it). A non-null out on
+// entry is logged and replaced.
+SInt32 Get_Formatted_Time_from_Seconds_cf__805(double seconds, CFStringRef& out, bool noHundredths);
+
 // The settings of a timecode track: time units of a frame and per second, frames counted in a
 // second; flags that count when not 0 (drop frame 1, 24-hour wrap 2, negative times 4, counter 8).
 struct TimecodeSettings {

@@ -125,12 +125,18 @@ void KQQTTrackRemoveTracksOfType(QTMovie* movie, OSType mediaType)
     }
 }
 
+namespace {
+
+constexpr OSType kAudioMediaType = 0x61756469;   // 'audi'
+
+}  // namespace
+
 void TRACK__Remove_tracks_except_video_and_audio(Movie movie)
 {
     for (long index = GetMovieTrackCount(movie); index >= 1; --index) {
         Track track = GetMovieIndTrack(movie, index);
         const OSType type = GetTrackMediaType(track);
-        if (type != VideoMediaType && type != SoundMediaType)
+        if (type != 0 && type != VideoMediaType && type != MPEGMediaType && type != SoundMediaType && type != kAudioMediaType)
             RemoveMovieTrack(movie, track);
     }
 }

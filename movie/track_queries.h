@@ -28,7 +28,8 @@ TimeScale Get_Media_Time_Scale_for_first_non_zero_video_track_in_Movie(Movie mov
 void KQQTTrackRemoveTracksOfType(QTMovie* movie, OSType mediaType);
 // Removes every track of at most one time unit; 0.
 OSErr Dispose_Tracks_with_zero_duration(Movie movie);
-// Removes every track that is neither video nor sound.
+// Removes every track that is neither video ('vide', 'MPEG') nor sound ('soun', 'audi'); a track of
+// unknown type stays.
 void TRACK__Remove_tracks_except_video_and_audio(Movie movie);
 
 // QTTrack queries. The video tracks of a QTMovie are its tracks of QTMediaTypeVideo, in order.

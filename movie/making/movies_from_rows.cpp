@@ -128,7 +128,12 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
     QTMOVIE__Get_Front_Movie_Window_and_Movie(window, qtMovie, ref, movie);
     if (!ref || !movie)
         return -1;
-    FULL_SCREEN__Present_Movie(qtMovie, movie, option);
+    const WindowRef presented = FULL_SCREEN__Present_Movie(qtMovie, movie, option);
+    if (Movie_Display_Class__* display = Movie_Display_Object(presented)) {
+        display->synchronized_Window = ref;
+        display->source_Window_Type = windowType_F(ref);
+        display->c_source_Window = window;
+    }
     return 0;
 }
 

@@ -11,7 +11,9 @@
 #include "movie/zoom_marks.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_view.h"
+#include "ui/preference_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +23,43 @@ bool zooming = false;
 void note(const char* text)
 {
     platform::developerLog(platform::LogLevel::Note, "movie/angle_zoom", "%s", text);
+}
+
+SInt32 widthOf(const Rect& box)
+{
+    return box.right - box.left;
+}
+
+SInt32 heightOf(const Rect& box)
+{
+    return box.bottom - box.top;
+}
+
+// The size step that brings a window's movie back near its size before the zoom: -1 halves when
+// the new box is twice as wide (or, with the width unchanged, twice as high) or more, 1 doubles at
+// half or less, 0 keeps it.
+SInt32 sizeStepAfterZoom(const Rect& before, const Rect& after)
+{
+    if (widthOf(before) <= 0 || heightOf(before) <= 0)
+        return 0;
+    const double across = static_cast<double>(widthOf(after)) / widthOf(before);
+    const double down = static_cast<double>(heightOf(after)) / heightOf(before);
+    const double ratio = across >= 2.0 || across <= 0.5 ? across : down;
+    if (ratio >= 2.0)
+        return -1;
+    if (ratio <= 0.5)
+        return 1;
+    return 0;
+}
+
+// A playing movie goes back by the "Movies" preference's seconds when the view is switched, so
+// the analyst sees the moment again from the new view; never before the start.
+void stepBackForSwitchedView(Movie movie)
+{
+    const double seconds = std::max(0.0, Quillmatch_Preferences::double_forPane_withKey(
+        CFSTR("Movies"), CFSTR("Timeline_stack_movie_plays_from_previous_chapter_marker_when_view_is_switched")));
+    const TimeValue back = static_cast<TimeValue>(std::llround(seconds * GetMovieTimeScale(movie)));
+    SetMovieTimeValue(movie, std::max<TimeValue>(0, GetMovieTime(movie, nullptr) - back));
 }
 
 // Clears the re-entry flag when the zoom returns.
@@ -54,22 +93,32 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
         note("zoom: nothing to zoom out of");
         return -1;
     }
+    Rect before{};
+    GetMovieBox_(movie, &before);
     if (!keepUserData)
         USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INTO_Track(qtMovie, movie, target, requested);
     MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(qtMovie, movie);
+    if (!MOVIE__Is_Full_Screen_Display(window)) {
+        Rect after{};
+        GetMovieBox_(movie, &after);
+        if (const SInt32 step = sizeStepAfterZoom(before, after); step != 0)
+            MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, step, 0);
+    }
+    if (wasPlaying)
+        stepBackForSwitchedView(movie);
     MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie(window);
     if (wasPlaying)
         StartMovie(movie);
     return 0;
 }
 
-SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint)
+SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint, bool playedBeforeClick)
 {
     QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
     if (!qtMovie)
         return -1;
     const Movie movie = qtMovie->quickTimeMovie();
-    const bool playing = GetMovieRate(movie) != 0;
+    const bool playing = playedBeforeClick || GetMovieRate(movie) != 0;
     MOVIE__Stop_All_Movies();
     Track track = nullptr;
     const SInt32 position = USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(moviePoint, movie, &track);
@@ -105,8 +154,10 @@ void registerAngleZoom()
         NSWindow* host = view ? view->window() : nullptr;
         if (!host)
             return false;
+        const auto* movieView = dynamic_cast<const QTMovieView__MD_AM_Y*>(view);
         MOVIE_RESIZE__Zoom_in_on_track_double_clicked(host->windowRef_(),
-                                                      MOVIE_VIEW__Movie_Point_under(view, event->locationInWindow()));
+                                                      MOVIE_VIEW__Movie_Point_under(view, event->locationInWindow()),
+                                                      movieView && movieView->playedBeforeClick());
         return true;
     };
 }

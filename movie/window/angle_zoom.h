@@ -16,8 +16,9 @@
 SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, WindowRef window, SInt32 requested,
                                                 bool keepUserData);
 // The zoom of a double click at the point (movie coordinates): out when an angle is zoomed in,
-// else into the angle under the point. -1 when no angle lies there; 0 otherwise.
-SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint);
+// else into the angle under the point; the movie plays on when it played, or when it played
+// before the double click's first click paused it. -1 when no angle lies there; 0 otherwise.
+SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint, bool playedBeforeClick = false);
 // The point of the movie (its natural coordinates, top down) under a point of the view's window.
 Point MOVIE_VIEW__Movie_Point_under(NSView* view, NSPoint windowPoint);
 // Routes Command-Option double-clicks of the movie view here.

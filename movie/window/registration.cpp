@@ -4,8 +4,10 @@
 #include "movie/organiser/organiser_window.h"
 #include "movie/player/movie_segments.h"
 #include "movie/window/angle_drag.h"
+#include "movie/window/angle_presenting.h"
 #include "movie/window/angle_zoom.h"
 #include "movie/window/instance_edit_movie.h"
+#include "movie/window/movie_wheel.h"
 #include "movie/window/track_arrangement.h"
 #include "movie/window/window_kinds.h"
 #include "movie/window/window_kinds.h"
@@ -21,6 +23,8 @@ void registerMovieHooks()
     registerTrackArrangementMenu();
     registerAngleZoom();
     registerAngleDrag();
+    registerAnglePresenting();
+    registerMovieWheel();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

@@ -52,6 +52,8 @@ struct CGContext {
         qreal lineWidth = 1;
         std::vector<qreal> dash;   // lengths in user units; empty: solid
         qreal dashPhase = 0;
+        Qt::PenCapStyle cap = Qt::FlatCap;
+        Qt::PenJoinStyle join = Qt::MiterJoin;
         CGBlendMode blendMode = kCGBlendModeNormal;
         qreal alpha = 1;
         QColor shadow = Qt::transparent;   // text only; transparent: none
@@ -222,12 +224,13 @@ void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space 
 // Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole),
 // dashed when a pattern is given (lengths in the units of the path).
 void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width,
-                   const std::vector<qreal>& dash = {}, qreal dashPhase = 0)
+                   const std::vector<qreal>& dash = {}, qreal dashPhase = 0, Qt::PenCapStyle cap = Qt::FlatCap,
+                   Qt::PenJoinStyle join = Qt::MiterJoin)
 {
     QPainterPathStroker stroker;
     stroker.setWidth(width);
-    stroker.setCapStyle(Qt::FlatCap);
-    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setCapStyle(cap);
+    stroker.setJoinStyle(join);
     if (!dash.empty() && width > 0) {
         QList<qreal> pattern;
         for (qreal length : dash)
@@ -468,6 +471,20 @@ void CGContextSetLineWidth(CGContextRef context, CGFloat width)
         context->state.lineWidth = std::max<CGFloat>(0, width);
 }
 
+void CGContextSetLineCap(CGContextRef context, CGLineCap cap)
+{
+    static constexpr Qt::PenCapStyle styles[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+    if (context && cap >= kCGLineCapButt && cap <= kCGLineCapSquare)
+        context->state.cap = styles[cap];
+}
+
+void CGContextSetLineJoin(CGContextRef context, CGLineJoin join)
+{
+    static constexpr Qt::PenJoinStyle styles[] = {Qt::MiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+    if (context && join >= kCGLineJoinMiter && join <= kCGLineJoinBevel)
+        context->state.join = styles[join];
+}
+
 namespace {
 
 // Blends a rectangle that is upright on the device in bands of a few pixel rows, split at whole
@@ -545,7 +562,7 @@ void CGContextStrokePath(CGContextRef context)
     const QPainterPath path = std::exchange(context->path, QPainterPath());
     draw(context, strokeBounds(path, context->state.lineWidth), [&](QPainter& painter) {
         strokeOutline(painter, path, context->state.stroke, context->state.lineWidth, context->state.dash,
-                      context->state.dashPhase);
+                      context->state.dashPhase, context->state.cap, context->state.join);
     }, Space::base);
 }
 

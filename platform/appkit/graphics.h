@@ -83,6 +83,11 @@ void CGContextSetAlpha(CGContextRef context, CGFloat alpha);
 void CGContextSetLineDash(CGContextRef context, CGFloat phase, const CGFloat* lengths, std::size_t count);
 // Adds the ellipse inscribed in the rectangle as a closed subpath.
 void CGContextAddEllipseInRect(CGContextRef context, CGRect rect);
+// The ends and corners of stroked paths: butt ends and mitred corners at first.
+enum CGLineCap : int { kCGLineCapButt = 0, kCGLineCapRound = 1, kCGLineCapSquare = 2 };
+enum CGLineJoin : int { kCGLineJoinMiter = 0, kCGLineJoinRound = 1, kCGLineJoinBevel = 2 };
+void CGContextSetLineCap(CGContextRef context, CGLineCap cap);
+void CGContextSetLineJoin(CGContextRef context, CGLineJoin join);
 
 // A colour gradient: count colours of 4 components (device RGB, alpha), at locations from 0 to 1
 // (null: spread evenly). Null for fewer than 2 colours. The caller releases it.

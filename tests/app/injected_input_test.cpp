@@ -7,6 +7,7 @@
 #include "app/agreement_window.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
+#include "core/flags.h"
 #include "core/window_types.h"
 #include "app/start_window.h"
 #include "platform/appkit/application.h"

@@ -13,13 +13,16 @@
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "timeline/scripted_drag.h"
 #include "ui/front_windows.h"
+#include "ui/simple_input_panel.h"
 #include "ui/translation_support.h"
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -195,8 +198,9 @@ TEST_F(MenuCommands, AutoRepeatRunsOnlyRepeatableCommands)
     platform::recordInputEvent(repeat);
     MENU_MAIN__Process_Command__811(CFSTR("File"), CFSTR("Save"), 1, 1);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(MENU_MAIN__Block_Repeat_menu_Choice(), 1);
     MENU_MAIN__Process_Command__811(CFSTR("Edit"), CFSTR("Nudge sound track left"), 1, 1);
-    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(MENU_MAIN__Block_Repeat_menu_Choice(), 0);
     platform::recordInputEvent(OpaqueEventRef{});
 }
 
@@ -238,6 +242,16 @@ bool acceptShownAgreement()
     return agreement != nullptr;
 }
 
+// Cancels the simple input panel that a row asks with.
+class CancelInputPanel : public ScriptedDrag {
+public:
+    void dispatchNextEvent(double) override
+    {
+        if (Simple_Dialog_Input_Y_1010* panel = Simple_Dialog_Input_Y_1010::current())
+            panel->cancel_button->performClick();
+    }
+};
+
 // Every row: the first row to match its own texts is itself, and dispatching them runs its handler
 // or tells the user, once, that the command is not available yet.
 TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
@@ -249,6 +263,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         testsupport::scriptedPrompts().reset();
         const auto menu = string(row.menuTitle ? row.menuTitle : "Edit");
         const auto item = string(row.item ? row.item : "No window of this title");
+        std::optional<CancelInputPanel> answer;
+        if (string_of(row.item) == "Multiply audio")
+            answer.emplace();
         EXPECT_EQ(MENU_MAIN__Process_Command__811(menu, item, 1, 1), 0);
         if (row.handler) {
             // A built command may tell the user why it cannot run, never that it is not available.

@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kRed = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_red.mov";
+const std::string kSizesRed = std::string(QUILL_FIXTURES_DIR) + "/movies/angle_red.mov";
 
 std::pair<SInt32, SInt32> sizeOf(const Rect& box)
 {
@@ -64,8 +64,8 @@ protected:
     Movie_Display_Class__* openRed()
     {
         Movie movie = nullptr;
-        EXPECT_EQ(NewMovieFromPath(kRed, &movie), noErr);
-        const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, kRed));
+        EXPECT_EQ(NewMovieFromPath(kSizesRed, &movie), noErr);
+        const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, kSizesRed));
         NSWindow* window = nullptr;
         WindowRef ref = nullptr;
         EXPECT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);

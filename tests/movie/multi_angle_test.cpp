@@ -9,7 +9,10 @@
 #include "movie/player/movie_display.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
+#include "core/flags.h"
+#include "movie/player/full_screen.h"
 #include "movie/window/angle_drag.h"
+#include "movie/window/angle_presenting.h"
 #include "movie/window/angle_zoom.h"
 #include "movie/window/instance_movie_stacking.h"
 #include "movie/window/movie_resizing.h"
@@ -163,6 +166,25 @@ TEST_F(MultiAngleTest, TwoAnglesLieSideBySideInTheirCells)
     EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "1 x 2");
 }
 
+TEST_F(MultiAngleTest, MovieOfOneAngleHoldsThatAngleAlone)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue});
+    EXPECT_EQ(KQMovieWithAngle(movie.get(), 0), nullptr);
+    QTMovie* blue = KQMovieWithAngle(movie.get(), 2);
+    ASSERT_NE(blue, nullptr);
+    const Movie quickTime = blue->quickTimeMovie();
+    ASSERT_EQ(GetMovieTrackCount(quickTime), 1);
+    const Track track = GetMovieIndTrack(quickTime, 1);
+    EXPECT_EQ(GetTrackDataRefPath(track, 1), std::filesystem::canonical(kBlue).string());
+    EXPECT_TRUE(GetTrackEnabled(track));
+    EXPECT_EQ(topLeft(track), std::make_pair(SInt16{0}, SInt16{0}));
+    EXPECT_EQ(KQNumAngles(blue), 1u);
+    EXPECT_NEAR(static_cast<double>(GetMovieDuration(quickTime)) / GetMovieTimeScale(quickTime), 1.0, 0.05);
+    const auto file = static_cast<CFStringRef>(blue->attributeForKey(QTMovieFileNameAttribute));
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(CFStringToUTF8(file)));
+}
+
 TEST_F(MultiAngleTest, MovingAndZoomingAnglesOfFour)
 {
     const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
@@ -297,12 +319,14 @@ TEST_F(StackedWindowTest, ZoomingIntoOneAngleAndBackOut)
     const Movie movie = display->q_Movie_MD;
     const WindowRef window = display->window_Ref_MD;
     const SInt32 gridWidth = display->movie_Width;
+    const SInt32 gridHeight = display->movie_Height;
 
-    // A double click on the red angle zooms into it: it alone fills the picture, at the grid's height.
+    // A double click on the red angle zooms into it: it alone fills the picture, and the window's
+    // movie, half as wide as the grid, is doubled.
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track_double_clicked(window, Point{kHeight / 2, kWidth + kWidth / 2}), 0);
     EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie), 2);
     EXPECT_FALSE(GetTrackEnabled(videoTrack(movie, 1)));
-    EXPECT_EQ(display->movie_Width, gridWidth / 2);
+    EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), std::make_pair(gridWidth, 2 * gridHeight));
     EXPECT_TRUE(isRed(colourAt(*display, 0.1, 0.5)));
     EXPECT_TRUE(isRed(colourAt(*display, 0.9, 0.5)));
 
@@ -310,11 +334,91 @@ TEST_F(StackedWindowTest, ZoomingIntoOneAngleAndBackOut)
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 1, false), 0);
     EXPECT_TRUE(isBlue(colourAt(*display, 0.5, 0.5)));
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 1, false), 0);
-    EXPECT_EQ(display->movie_Width, gridWidth);
+    // Back in the grid at the doubled height: a movie this small (not above 450 a cell) is not halved.
+    EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), std::make_pair(2 * gridWidth, 2 * gridHeight));
     EXPECT_TRUE(GetTrackEnabled(videoTrack(movie, 1)) && GetTrackEnabled(videoTrack(movie, 2)));
     // Refused: an angle the movie does not have, and zooming out of nothing.
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 3, false), -1);
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 0, false), -1);
+}
+
+TEST_F(StackedWindowTest, ZoomingAPlayingMovieStepsBackBySwitchedViewSeconds)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const Movie movie = display->q_Movie_MD;
+    const TimeScale scale = GetMovieTimeScale(movie);
+    const CFStringRef key = CFSTR("Timeline_stack_movie_plays_from_previous_chapter_marker_when_view_is_switched");
+    const double kept = Quillmatch_Preferences::double_forPane_withKey(CFSTR("Movies"), key);
+    Quillmatch_Preferences::setDouble_forPane_withKey_withDouble(CFSTR("Movies"), key, 0.4);
+    const struct {
+        double at;
+        bool playing;
+        double after;
+    } cases[] = {{0.9, true, 0.5}, {0.2, true, 0.0}, {0.9, false, 0.9}};
+    for (const auto& c : cases) {
+        SetMovieTimeValue(movie, static_cast<TimeValue>(c.at * scale));
+        EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, c.playing, display->window_Ref_MD, 1, false), 0);
+        const double now = static_cast<double>(GetMovieTime(movie, nullptr)) / scale;
+        StopMovie(movie);
+        EXPECT_NEAR(now, c.after, 0.05) << "at " << c.at << (c.playing ? " playing" : " stopped");
+    }
+    Quillmatch_Preferences::setDouble_forPane_withKey_withDouble(CFSTR("Movies"), key, kept);
+}
+
+TEST_F(StackedWindowTest, DoubleClickZoomPlaysOnThoughItsFirstClickPaused)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    QTMovieView__MD_AM_Y* view = display->qt_Movie_View;
+    const NSRect picture = view->pictureRect();
+    const NSPoint red = view->convertPoint_toView(
+        {picture.origin.x + 0.75 * picture.size.width, picture.origin.y + 0.5 * picture.size.height}, nullptr);
+    const auto click = [&](NSEventType type, NSInteger clicks) {
+        display->c_ns_Window_MD->sendEvent(
+            NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+                type, red, NSEventModifierFlagCommand | NSEventModifierFlagOption, 0,
+                display->c_ns_Window_MD->windowNumber(), nullptr, 0, clicks, 1));
+    };
+    registerAngleZoom();
+    display->qt_Movie_MD->play();
+    click(NSEventTypeLeftMouseDown, 1);
+    click(NSEventTypeLeftMouseUp, 1);
+    EXPECT_EQ(display->qt_Movie_MD->rate(), 0.0f) << "the first click pauses";
+    click(NSEventTypeLeftMouseDown, 2);
+    click(NSEventTypeLeftMouseUp, 2);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(display->q_Movie_MD), 2);
+    EXPECT_NE(display->qt_Movie_MD->rate(), 0.0f);
+    display->qt_Movie_MD->stop();
+}
+
+TEST_F(StackedWindowTest, OneAngleIsPresentedAloneInFullScreen)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const WindowRef window = display->window_Ref_MD;
+    EXPECT_EQ(Create_Single_Video_Track_Movie_by_Clicking_in_one_of_the_splied_tracks__708(window, Point{500, 500}), -1);
+    EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
+
+    // The red angle (the second cell) fills the presentation alone.
+    EXPECT_EQ(Create_Single_Video_Track_Movie_by_Clicking_in_one_of_the_splied_tracks__708(
+                  window, Point{kHeight / 2, kWidth + kWidth / 2}),
+              0);
+    Movie_Display_Class__* shown = nullptr;
+    for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
+        if (Movie_Display_Class__* found = Movie_Display_Object(w); found && found->full_Screen)
+            shown = found;
+    ASSERT_NE(shown, nullptr);
+    StopMovie(shown->q_Movie_MD);
+    EXPECT_EQ(SPLICED_TRACKS__Video_Tracks(shown->q_Movie_MD, false).size(), 1u);
+    EXPECT_TRUE(isRed(colourAt(*shown, 0.1, 0.5)));
+    EXPECT_TRUE(isRed(colourAt(*shown, 0.9, 0.5)));
+    // One presentation at a time.
+    EXPECT_EQ(Create_Single_Video_Track_Movie_by_Clicking_in_one_of_the_splied_tracks__708(
+                  window, Point{kHeight / 2, kWidth / 2}),
+              0);
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(shown->window_Ref_MD, 0x35));
+    EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
 }
 
 TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)

@@ -1,5 +1,5 @@
-// Bitmap contexts: blend modes, alpha and gradients on their pixels, and attributed text measured
-// and wrapped to a width.
+// Bitmap contexts: blend modes, alpha, gradients and line ends on their pixels, and attributed
+// text measured and wrapped to a width.
 #include "platform/appkit/color.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/graphics.h"
@@ -35,6 +35,17 @@ void fill(CGContextRef context, CGFloat r, CGFloat g, CGFloat b, CGFloat a, CGRe
 {
     CGContextSetRGBFillColor(context, r, g, b, a);
     CGContextFillRect(context, rect);
+}
+
+// A red line 6 wide from (5, 10) to (15, 10) with the ends given.
+void strokeLine(CGContextRef context, CGLineCap cap)
+{
+    CGContextSetRGBStrokeColor(context, 1, 0, 0, 1);
+    CGContextSetLineWidth(context, 6);
+    CGContextSetLineCap(context, cap);
+    CGContextMoveToPoint(context, 5, 10);
+    CGContextAddLineToPoint(context, 15, 10);
+    CGContextStrokePath(context);
 }
 
 TEST(BitmapContext, Compositing)
@@ -102,6 +113,9 @@ TEST(BitmapContext, Compositing)
              CGGradientRelease(gradient);
          },
          0, 0, {0, 0, 0, 0}},
+        {"a butt end stops where the line does", [&](CGContextRef c) { strokeLine(c, kCGLineCapButt); }, 16, 9, {0, 0, 0, 0}},
+        {"a round end reaches half the width beyond it", [&](CGContextRef c) { strokeLine(c, kCGLineCapRound); }, 16, 9,
+         {255, 0, 0, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
