@@ -3,6 +3,7 @@
 #include "analysis/search/async_search.h"
 #include "analysis/search/find_completion.h"
 #include "analysis/search/instance_search.h"
+#include "analysis/search/result_actions.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/saved_searches.h"
 #include "analysis/search/search_results_view.h"
@@ -10,8 +11,10 @@
 #include "core/window_types.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
@@ -49,6 +52,27 @@ const CFStringRef kInstanceModeAction = CFSTR("f_switchToInstanceMode:");
 const CFStringRef kReplaceModeAction = CFSTR("f_switchToReplaceMode:");
 const CFStringRef kSaveSearchAction = CFSTR("f_saveCurrentSearch:");
 const CFStringRef kChooseSearchAction = CFSTR("f_searchWasActivated:");
+const CFStringRef kToolbarStartStopAction = CFSTR("f_startStopSearch:");
+const CFStringRef kClearSearchAction = CFSTR("f_clearCurrentSearch:");
+const CFStringRef kMakeMovieAction = CFSTR("f_makeMovie:");
+const CFStringRef kSorterAction = CFSTR("sendResultsToSorter:");
+const CFStringRef kOrganiserAction = CFSTR("sendResultsToOrganiser:");
+
+// The toolbar, in its order; the items that act on results are enabled only while there are some.
+struct FindToolbarItem {
+    CFStringRef identifier;
+    const char* label;
+    const char* image;
+    CFStringRef action;
+    bool needsResults;
+};
+const FindToolbarItem kToolbarItems[] = {
+    {CFSTR("StartStopSearchToolbarItemIdentifier_XB"), "Search", "icon-search", kToolbarStartStopAction, false},
+    {CFSTR("CLEAR_TOOLBAR_ITEM_IDENTIFIER"), "Clear", "GZ_BUTTON__clear", kClearSearchAction, false},
+    {CFSTR("MAKE_MOVIE_TOOLBAR_ITEM_IDENTIFIER"), "Make Movie", "GZ_BUTTON_GENERIC__movie", kMakeMovieAction, true},
+    {CFSTR("SEND_TO_ORGANISER_TOOLBAR_ITEM_IDENTIFIER"), "Organizer", "icon-organizer", kOrganiserAction, true},
+    {CFSTR("SEND_TO_SORTER_TOOLBAR_ITEM_IDENTIFIER"), "Sorter", "icon-sorter", kSorterAction, true},
+};
 
 // The modes, by their index in the mode bar (the text mode, 1, is not offered).
 enum FindWindowMode : int { kInstanceMode = 0, kReplaceMode = 2 };
@@ -278,6 +302,11 @@ public:
             {kReplaceModeAction, &FindWindowController_XB::f_switchToReplaceMode},
             {kSaveSearchAction, &FindWindowController_XB::f_saveCurrentSearch},
             {kChooseSearchAction, &FindWindowController_XB::f_searchWasActivated},
+            {kToolbarStartStopAction, &FindWindowController_XB::startOrStop},
+            {kClearSearchAction, &FindWindowController_XB::f_clearCurrentSearch},
+            {kMakeMovieAction, &FindWindowController_XB::f_makeMovie},
+            {kSorterAction, &FindWindowController_XB::sendResultsToSorter},
+            {kOrganiserAction, &FindWindowController_XB::sendResultsToOrganiser},
         };
         for (const auto& [name, method] : actions)
             if (action && CFEqual(action, name)) {
@@ -294,11 +323,16 @@ public:
         auto* instanceSearch = dynamic_cast<InstanceSearch_XB*>(running_.get());
         fastCaching_ = !instanceSearch || instanceSearch->p_searchSource() != InstanceSearchSourceFolder;
         status_->setStringValue(translated("Searching...").get());
-        startStop_->setTitle(translated("Stop").get());
+        setStartStopRunning(true);
         results_->f_clearResults(nullptr);
         spinner_->setHidden(false);
         spinner_->startAnimation(nullptr);
     }
+
+    void f_searchResultsDidChange(SearchResultsViewController_XB*) override { f_validateToolbarItems(); }
+    void f_selectedResultsWereDoubleClicked(SearchResultsViewController_XB*) override { f_makeMovie(); }
+
+    NSToolbar* toolbar() const { return toolbar_.get(); }
 
     void f_searchFoundObject(AsynchSearch_XB*, NSObject* object) override
     {
@@ -313,7 +347,7 @@ public:
     // search.
     void f_searchDidEnd(AsynchSearch_XB*, bool cancelled) override
     {
-        startStop_->setTitle(translated("Search").get());
+        setStartStopRunning(false);
         spinner_->stopAnimation(nullptr);
         spinner_->setHidden(true);
         const auto ran = std::move(running_);
@@ -628,6 +662,40 @@ private:
 
     void removeSelected() { results_->f_removeResults(results_->p_selectedResults()); }
 
+    void f_makeMovie()
+    {
+        const auto instances = f_userSelectedInstanceResults(*results_);
+        if (!instances.empty())
+            f_makeMovieFromInstances(instances);
+    }
+    void sendResultsToSorter()
+    {
+        const auto instances = f_userSelectedInstanceResults(*results_);
+        if (!instances.empty())
+            f_sendInstancesToSorter(instances);
+    }
+    void sendResultsToOrganiser()
+    {
+        const auto instances = f_userSelectedInstanceResults(*results_);
+        if (!instances.empty())
+            f_sendInstancesToOrganiser(instances);
+    }
+
+    // The mode on show goes back to a new search: the instance mode to all defaults, the replace
+    // mode to empty texts (its options, scope and source stay).
+    void f_clearCurrentSearch()
+    {
+        if (mode_ == kInstanceMode) {
+            const auto defaults = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+            showInstanceSearch(*defaults);
+        } else {
+            const auto defaults = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
+            field_->setStringValue(defaults->p_searchString());
+            replaceField_->setStringValue(defaults->p_replaceString());
+        }
+        clearResults();
+    }
+
     void f_swapSearchAndReplaceText()
     {
         const auto find = CFRef<CFStringRef>::retain(field_->stringValue());
@@ -852,12 +920,11 @@ private:
         wholeWord_ = checkBox(NSMakeRect(kInset + 428, top - 66, 170, 22), "Match whole word",
                               defaults->p_matchWholeWord());
         collecting_ = nullptr;
-        startStop_ = button(NSMakeRect(kInset, top - 68, 90, 30), "Search", kStartStopAction);
-        spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset + 96, top - 61, 40, 12)));
+        spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset, top - 61, 40, 12)));
         spinner_->setIndeterminate(true);
         spinner_->setUsesThreadedAnimation(true);
         spinner_->setHidden(true);
-        status_ = label(NSMakeRect(kInset + 140, top - 66, 164, 22), "");
+        status_ = label(NSMakeRect(kInset + 44, top - 66, 256, 22), "");
         collecting_ = &replaceControls_;
         status_->setStringValue(CFSTR(""));
         buildScope(defaults->p_scopeFlags());
@@ -868,7 +935,45 @@ private:
         NSView* list = results_->view();
         list->setFrame(NSMakeRect(kInset, kInset, kWidth - kScopeWidth - 3 * kInset, kHeight - kControlsHeight - kInset));
         content_->addSubview(list);
+        buildToolbar();
         WINDOW_LIST_PRV__Add_Window(window_, FIND_WINDOW, this, FIND_WINDOW);
+    }
+
+    void buildToolbar()
+    {
+        toolbar_ = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("FindWindowController_XB.toolbar")));
+        std::vector<CFStringRef> allowed;
+        for (const FindToolbarItem& entry : kToolbarItems) {
+            const auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(entry.identifier));
+            item->setLabel(translated(entry.label).get());
+            item->setPaletteLabel(item->label());
+            auto image = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(entry.image));
+            item->setImage(NSImage::imageNamed(image.get()));
+            item->setTarget(this);
+            item->setAction(entry.action);
+            toolbar_->addItem(item.get());
+            allowed.push_back(entry.identifier);
+        }
+        toolbar_->setAllowedItemIdentifiers(allowed);
+        window_->setToolbar(toolbar_.get());
+        f_validateToolbarItems();
+    }
+
+    // The start/stop item shows what a click does.
+    void setStartStopRunning(bool running)
+    {
+        NSToolbarItem* item = toolbar_->itemWithIdentifier(kToolbarItems[0].identifier);
+        item->setLabel(translated(running ? "Stop" : "Search").get());
+        auto image = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(running ? "icon-stop" : "icon-search"));
+        item->setImage(NSImage::imageNamed(image.get()));
+    }
+
+    void f_validateToolbarItems()
+    {
+        const bool any = !results_->hasNoResults();
+        for (const FindToolbarItem& entry : kToolbarItems)
+            if (entry.needsResults)
+                toolbar_->itemWithIdentifier(entry.identifier)->setEnabled(any);
     }
 
     int mode_ = kReplaceMode;
@@ -897,7 +1002,7 @@ private:
     NSPopUpButton* sourcePopup_ = nullptr;
     NSButton* ignoreCase_ = nullptr;
     NSButton* wholeWord_ = nullptr;
-    NSButton* startStop_ = nullptr;
+    CFRef<NSToolbar*> toolbar_;
     NSTextField* status_ = nullptr;
     NSProgressIndicator* spinner_ = nullptr;   // spins while a search runs
     bool fastCaching_ = true;   // matches wait in found_ until the search ends
@@ -961,6 +1066,14 @@ bool Find_Window_Perform(const char* action)
 UInt64 Find_Window_Scope()
 {
     return FindWindowController_XB::current ? FindWindowController_XB::current->scope() : 0;
+}
+
+NSToolbarItem* Find_Window_Toolbar_Item(const char* identifier)
+{
+    if (!FindWindowController_XB::current)
+        return nullptr;
+    auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(identifier));
+    return FindWindowController_XB::current->toolbar()->itemWithIdentifier(name.get());
 }
 
 bool Find_Window_Is_Searching()

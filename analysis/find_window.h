@@ -29,7 +29,13 @@
 // what a search made there and then finds, once the user confirms; then the labels that the
 // replacement left empty are removed from the timelines it changed. Swap exchanges the two texts.
 // The window shows the search it had when it last closed ("SearchLastReplace.plist" in the
-// settings folder). One find window at most. Main thread only.
+// settings folder). One find window at most.
+//
+// The toolbar starts or stops the search ("Search" / "Stop"), clears the search of the mode on show,
+// and, while results are listed, makes a movie of the instances of the selected results (else of
+// all; a double click in the results does the same) or sends them to the front sorter or movie
+// organiser; results that are no timeline instances are left out once the user agrees. Main
+// thread only.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -38,6 +44,7 @@
 #include <vector>
 
 class NSTextField;
+class NSToolbarItem;
 class SearchResultsViewController_XB;
 
 // Brings the find window to the front, making one when there is none.
@@ -51,6 +58,8 @@ NSTextField* Find_Window_Instance_Field();
 // Shows the replace mode, sets the search text, source (1 front, 2 all) and options and starts a
 // search in the open find window, as the user does with its controls. False when none is open.
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);
+// The open find window's toolbar item with the identifier; null when none is open or it has none.
+NSToolbarItem* Find_Window_Toolbar_Item(const char* identifier);
 // Whether the open find window has a search running.
 bool Find_Window_Is_Searching();
 // The open find window's status line ("" when none is open).

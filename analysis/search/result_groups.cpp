@@ -470,10 +470,16 @@ void f_focusSearchResult(NSObject* item)
     }
 }
 
+TimelineInstance_XB* f_searchResultTimelineInstance(const NSObject* item)
+{
+    auto* instance = dynamic_cast<TimelineInstance_XB*>(const_cast<NSObject*>(shown(item)));
+    return instance && instanceIsAvailable(instance) ? instance : nullptr;
+}
+
 KQInstanceData* f_searchResultInstanceData(const NSObject* item)
 {
-    auto* instance = dynamic_cast<const TimelineInstance_XB*>(shown(item));
-    if (!instance || !instanceIsAvailable(instance))
+    const TimelineInstance_XB* instance = f_searchResultTimelineInstance(item);
+    if (!instance)
         return nullptr;
     KQTimelineWrapper* timeline = KQTimelineWrapper::wrap(instance->p_timeline()->p_underlyingTimeline());
     KQTimelineRowWrapper* row = timeline ? timeline->rowAtIndex(instance->p_rowIndex()) : nullptr;

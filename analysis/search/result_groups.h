@@ -108,3 +108,5 @@ void f_focusSearchResult(NSObject* item);
 // The plain values of a timeline instance result (autoreleased); nil for any other kind or when the
 // instance is gone.
 KQInstanceData* f_searchResultInstanceData(const NSObject* item);
+// The timeline instance a result shows, while it is there; null for any other kind.
+TimelineInstance_XB* f_searchResultTimelineInstance(const NSObject* item);

@@ -2,12 +2,14 @@
 #include "analysis/search/async_search.h"
 #include "analysis/search/instance_search.h"
 #include "analysis/search/search_results_view.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/cf/dictionary.h"
 #include "support/environment.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,44 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
     EXPECT_EQ(Find_Window_Mode(), 2);
     EXPECT_TRUE(Find_Window_Results()->hasNoResults()) << "switching modes clears the results";
+    closeFindWindows();
+}
+
+TEST_F(InstanceSearchInTimeline, TheToolbarSendsTheInstancesOfTheResultsAndOnlyThose)
+{
+    ShowWindow(window_);
+    testsupport::scriptedPrompts().reset();
+    Create_new_ns_FIND_Window();
+    NSToolbarItem* search = Find_Window_Toolbar_Item("StartStopSearchToolbarItemIdentifier_XB");
+    NSToolbarItem* sorter = Find_Window_Toolbar_Item("SEND_TO_SORTER_TOOLBAR_ITEM_IDENTIFIER");
+    ASSERT_TRUE(search && sorter && Find_Window_Toolbar_Item("CLEAR_TOOLBAR_ITEM_IDENTIFIER"));
+    EXPECT_FALSE(sorter->isEnabled()) << "nothing listed";
+
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(search->performClick());
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    EXPECT_EQ(CFStringToUTF8(search->label()), "Search");
+    older_->f_rowAtIndex(1)->f_instanceAtIndex(0)->setP_selected(true);
+    ASSERT_TRUE(sorter->performClick());
+    WindowRef made = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
+    ASSERT_NE(made, nullptr);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(made);
+    EXPECT_EQ(sheet->c_nu_Rows, 1) << "the result's instance only, not the other selected one";
+    EXPECT_TRUE(older_->f_rowAtIndex(1)->f_instanceAtIndex(0)->p_selected()) << "the timeline's selection comes back";
+    delete sheet;
+
+    ASSERT_TRUE(Find_Window_Perform("f_clearCurrentSearch:"));
+    EXPECT_FALSE(sorter->isEnabled()) << "clearing empties the list";
+    ASSERT_TRUE(Find_Window_Start_Search("Goal", 2));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    ASSERT_FALSE(Find_Window_Results()->hasNoResults());
+    ASSERT_TRUE(sorter->performClick());
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "No valid instances")
+        << "a row name found by the replace mode is no instance";
+    EXPECT_EQ(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter), nullptr);
+    testsupport::scriptedPrompts().reset();
     closeFindWindows();
 }
 
