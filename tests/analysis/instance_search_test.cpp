@@ -1,6 +1,7 @@
 #include "analysis/find_window.h"
 #include "analysis/search/async_search.h"
 #include "analysis/search/instance_search.h"
+#include "analysis/search/predicate_row_templates.h"
 #include "analysis/search/search_results_view.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
@@ -194,7 +195,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
 {
     ShowWindow(window_);
     Create_new_ns_FIND_Window();
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 2, InstanceSearchSourceAllTimelines));
     EXPECT_EQ(Find_Window_Mode(), 0);
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
@@ -208,7 +209,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u) << "the search of the last window";
 
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 0, InstanceSearchSourceFrontTimeline));
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
@@ -229,7 +230,7 @@ TEST_F(InstanceSearchInTimeline, TheToolbarSendsTheInstancesOfTheResultsAndOnlyT
     ASSERT_TRUE(search && sorter && Find_Window_Toolbar_Item("CLEAR_TOOLBAR_ITEM_IDENTIFIER"));
     EXPECT_FALSE(sorter->isEnabled()) << "nothing listed";
 
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 2, InstanceSearchSourceAllTimelines));
     ASSERT_TRUE(search->performClick());
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
@@ -257,6 +258,37 @@ TEST_F(InstanceSearchInTimeline, TheToolbarSendsTheInstancesOfTheResultsAndOnlyT
     closeFindWindows();
 }
 
+TEST_F(InstanceSearchInTimeline, ALabelAndGroupRowFindsBothOnOneLabelAndComesBackFromTheLastSearch)
+{
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    struct Case {
+        const char* group;
+        int comparison;
+        NSUInteger found;
+    };
+    const Case cases[] = {{"pass", 0, 1}, {"Long", 0, 0}, {"Pa", 4, 1}, {"pass", 1, 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Find_Window_Set_Instance_Criteria(c.group, 1, c.comparison, InstanceSearchSourceAllTimelines));
+        ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+        ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+        EXPECT_EQ(Find_Window_Results()->p_numResults(), c.found) << c.group << " " << c.comparison;
+    }
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("pass", 1, 0, InstanceSearchSourceAllTimelines));
+    closeFindWindows();
+
+    Create_new_ns_FIND_Window();
+    NSPredicateEditor* editor = Find_Window_Criteria_Editor();
+    ASSERT_EQ(editor->numberOfRows(), 2);
+    NSPredicateEditorRowTemplate* row = editor->templateOfRow(1);
+    ASSERT_TRUE(dynamic_cast<LabelGroupRowTemplate_XB*>(row)) << "the row comes back as a label and group row";
+    EXPECT_EQ(CFStringToUTF8(static_cast<NSTextField*>(row->templateViews()[5])->stringValue()), "pass");
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    closeFindWindows();
+}
+
 TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
 {
     ShowWindow(window_);
@@ -268,7 +300,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
         std::filesystem::remove(std::filesystem::path(platform::preferencesFolder()) / file);
     Create_new_ns_FIND_Window();
     EXPECT_TRUE(Find_Window_Search_Titles().empty());
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 2, InstanceSearchSourceAllTimelines));
     search();
     search();
     ASSERT_EQ(Find_Window_Search_Titles().size(), 1u) << "the same search is recent once";
@@ -281,7 +313,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
     name.text = "Long balls";
     prompts.queueAccessoryValues({name});
     ASSERT_TRUE(Find_Window_Perform("f_saveCurrentSearch:"));
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 0, InstanceSearchSourceFrontTimeline));
     search();
     closeFindWindows();
 
@@ -376,7 +408,7 @@ TEST_F(ManyInstances, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNoth
 {
     ShowWindow(window_);
     Create_new_ns_FIND_Window();
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Go", 2, 0, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Go", 2, 2, InstanceSearchSourceAllTimelines));
     const std::vector<double> expected = walkedStartTimes();
 
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
