@@ -3,6 +3,7 @@
 #include "analysis/search/async_search.h"
 #include "analysis/search/find_completion.h"
 #include "analysis/search/instance_search.h"
+#include "analysis/search/predicate_button_column.h"
 #include "analysis/search/predicate_row_templates.h"
 #include "analysis/search/result_actions.h"
 #include "analysis/search/replace_search.h"
@@ -392,6 +393,7 @@ public:
     {
         f_saveLastSearch();
         f_saveLastInstanceSearch();
+        buttonColumn_->setP_predicateEditor(nullptr);
         NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
         const int index = mode_;
         auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &index));
@@ -848,6 +850,8 @@ private:
         editor_->setP_defaultPredicateForNewRow(newRow.get());
         editor_->setFieldTarget_action(this, kReturnAction);
         editor_->setObjectValue(defaults->p_filter());
+        buttonColumn_ = CFRef<PredicateEditorButtonColumn_XB*>::adopt(new PredicateEditorButtonColumn_XB);
+        buttonColumn_->setP_predicateEditor(editor_);
 
         const CGFloat sources = editorBottom - 34;
         label(NSMakeRect(kInset, sources, 90, 22), "Search in:");
@@ -987,6 +991,7 @@ private:
     NSButton* instanceModeButton_ = nullptr;
     NSButton* replaceModeButton_ = nullptr;
     NSPredicateEditor* editor_ = nullptr;   // held by its scroll view
+    CFRef<PredicateEditorButtonColumn_XB*> buttonColumn_;
     CGFloat instanceControlsBottom_ = 0;
     CGFloat replaceControlsBottom_ = 0;
     NSPopUpButton* instanceSource_ = nullptr;

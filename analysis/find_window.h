@@ -6,7 +6,8 @@
 // "is not", "contains", "does not contain", "begins with" and "ends with"; predicate_row_templates.h),
 // in the front timeline, every open timeline, the front window, every window, or the open
 // timelines in the home folder, under the options ignore case, ignore white space, wildcards and
-// only selected rows; it shows the search it had when the last window closed
+// only selected rows; a column of "⋯" buttons beside the rows adds a group of criteria under a row
+// (predicate_button_column.h); it shows the search it had when the last window closed
 // ("SearchLastInstance.plist"). While the analyst types in a row's field, it lists the labels,
 // label groups or row names of the open windows (find_completion.h) as the field's kind asks, the
 // first that begins with the text pre-selected; choosing one puts it in the field.

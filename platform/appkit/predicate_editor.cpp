@@ -1,5 +1,7 @@
 #include "platform/appkit/predicate_editor.h"
 
+#include "platform/appkit/notification_center.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,6 +10,7 @@ constexpr CFTypeID kRowTemplateTypeID = 0x50524554;   // 'PRET'
 constexpr CGFloat kIndent = 16;
 constexpr CGFloat kGap = 4;
 constexpr CGFloat kButtonSize = 20;
+constexpr CGFloat kMinimumLastFieldWidth = 80;
 const CFStringRef kAddRowAction = CFSTR("prv_addRow:");
 const CFStringRef kRemoveRowAction = CFSTR("prv_removeRow:");
 const CFStringRef kWordChosenAction = CFSTR("prv_wordChosen:");
@@ -28,6 +31,8 @@ CFRef<NSButton*> rowButton(CFStringRef title, CFStringRef action, NSResponder* t
 }
 
 }  // namespace
+
+const CFStringRef NSRuleEditorRowsDidChangeNotification = CFSTR("NSRuleEditorRowsDidChangeNotification");
 
 CFTypeID NSPredicateEditorRowTemplate::typeID() const
 {
@@ -368,10 +373,15 @@ void NSPredicateEditor::layoutRows()
         Row& row = rows_[r];
         const CGFloat top = static_cast<CGFloat>(r) * kRowHeight;
         CGFloat x = kGap + kIndent * row.depth;
-        for (NSView* view : row.rowTemplate->templateViews()) {
+        const std::vector<NSView*> views = row.rowTemplate->templateViews();
+        const CGFloat buttonsLeft = width - 2 * (kButtonSize + kGap) - kGap;
+        for (NSView* view : views) {
             if (auto* field = dynamic_cast<NSTextField*>(view); field && field->isEditable()) {
                 field->setTarget(fieldTarget_);
                 field->setAction(fieldAction_.get());
+                // The last field of a row ends before the row's buttons.
+                if (view == views.back() && x + field->frame().size.width > buttonsLeft)
+                    field->setFrameSize(NSMakeSize(std::max(kMinimumLastFieldWidth, buttonsLeft - x), field->frame().size.height));
             }
             const NSSize size = view->frame().size;
             view->setFrameOrigin(NSMakePoint(x, top + (kRowHeight - size.height) / 2));
@@ -394,6 +404,7 @@ void NSPredicateEditor::layoutRows()
     frame.size.height = std::max<CGFloat>(kRowHeight, static_cast<CGFloat>(rows_.size()) * kRowHeight);
     NSControl::setFrame(frame);
     setNeedsDisplay(true);
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSRuleEditorRowsDidChangeNotification, this);
 }
 
 void NSPredicateEditor::setFrame(NSRect frame)

@@ -10,13 +10,16 @@
 // template it names. Every row but the first has a remove button, every row an add button: a
 // compound row's adds a simple row as its first child, a simple row's one after itself, each
 // showing the default predicate for new rows. The editor's text fields send the field action set
-// on the editor. Main thread only.
+// on the editor. Every change of the rows (and of their layout) posts
+// NSRuleEditorRowsDidChangeNotification with the editor as object. Main thread only.
 #pragma once
 
 #include "platform/appkit/controls.h"
 #include "platform/cf/predicate.h"
 
 #include <vector>
+
+extern const CFStringRef NSRuleEditorRowsDidChangeNotification;
 
 class NSPredicateEditorRowTemplate : public NSObject {
 public:

@@ -1,5 +1,7 @@
 #include "analysis/search/instance_search.h"
+#include "analysis/search/predicate_button_column.h"
 #include "analysis/search/predicate_row_templates.h"
+#include "platform/appkit/container_views.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 
@@ -317,4 +319,54 @@ TEST(PredicateEditorRows, RowsShowAStoredSearchAndEditingThemBuildsItAgain)
     ASSERT_TRUE(editor->removeButtonOfRow(3)->performClick());
     EXPECT_EQ(editor->numberOfRows(), 3);
     EXPECT_FALSE(editor->removeRowAtIndex(0));
+}
+
+TEST(PredicateEditorRows, TheButtonColumnFollowsTheRowsAndAddsGroups)
+{
+    Templates t;
+    auto compound = CFRef<NSPredicateEditorRowTemplate*>::adopt(new NSCompoundPredicateRowTemplate);
+    const auto makeEditor = [&](NSScrollView* scroll) {
+        auto* editor = new NSPredicateEditor(NSMakeRect(0, 0, 900, 25));
+        editor->setRowTemplates({compound.get(), t.label.get(), t.code.get()});
+        editor->setP_defaultPredicateForNewRow(
+            comparison("p_allLabels.name", NSContainsPredicateOperatorType, CFSTR(""), NSAnyPredicateModifier).get());
+        scroll->setDocumentView(editor);
+        editor->release();
+        return editor;
+    };
+    auto scroll = CFRef<NSScrollView*>::adopt(new NSScrollView(NSMakeRect(0, 0, 920, 200)));
+    NSPredicateEditor* editor = makeEditor(scroll.get());
+    const auto code = comparison("p_code", NSContainsPredicateOperatorType, CFSTR("Go"));
+    const auto two = CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(
+        NSOrPredicateType, {code.get(), code.get()}));
+    editor->setObjectValue(two.get());
+
+    auto column = CFRef<PredicateEditorButtonColumn_XB*>::adopt(new PredicateEditorButtonColumn_XB);
+    column->setP_predicateEditor(editor);
+    EXPECT_EQ(scroll->documentView(), column->view());
+    EXPECT_EQ(editor->superview(), column->view());
+    EXPECT_EQ(column->view()->frame().size.height, 75);
+    ASSERT_EQ(column->p_buttons().size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(column->p_buttons()[i]->frame().origin.y, 3 + 25 * static_cast<CGFloat>(i));
+
+    ASSERT_TRUE(column->p_buttons()[1]->performClick());   // a simple row in the top group
+    ASSERT_EQ(editor->numberOfRows(), 5);
+    EXPECT_TRUE(editor->isCompoundRow(2));
+    EXPECT_EQ(editor->parentRowForRow(2), 0) << "beside the row";
+    EXPECT_EQ(editor->parentRowForRow(3), 2) << "with one criterion inside";
+    EXPECT_EQ(column->p_buttons().size(), 5u);
+    ASSERT_TRUE(column->p_buttons()[2]->performClick());   // the new group itself
+    EXPECT_EQ(editor->parentRowForRow(3), 2) << "a group's new group is its first child";
+    EXPECT_TRUE(editor->isCompoundRow(3));
+
+    ASSERT_TRUE(editor->removeRowAtIndex(2));
+    EXPECT_EQ(column->p_buttons().size(), 3u) << "the surplus buttons go";
+
+    auto otherScroll = CFRef<NSScrollView*>::adopt(new NSScrollView(NSMakeRect(0, 0, 920, 200)));
+    NSPredicateEditor* other = makeEditor(otherScroll.get());
+    column->setP_predicateEditor(other);
+    EXPECT_EQ(scroll->documentView(), editor) << "the first editor is back in its scroll view";
+    EXPECT_EQ(otherScroll->documentView(), column->view());
+    column->setP_predicateEditor(nullptr);
 }
