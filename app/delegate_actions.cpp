@@ -1,5 +1,6 @@
 #include "app/delegate_actions.h"
 
+#include "analysis/scripting/script_test_window.h"
 #include "app/about_window.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
@@ -158,6 +159,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         Save_Timeline_as_version_5_4();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
+    else if (name == "showScriptTestWindow:")
+        scripttest::showNewTestWindow();
     else if (name == "showAboutWindow:")
         KQAboutWindowController::showAboutWindow();
     else if (name == "terminate:")
