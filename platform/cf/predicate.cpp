@@ -354,8 +354,13 @@ NSObject* NSExpression::decode(NSCoder* decoder)
         auto* collection = static_cast<NSExpression*>(decoder->decodeObjectOfClass_forKey(archiveClass(), kOperandKey));
         NSExpression* subquery =
             expressionForSubquery(collection, name, NSPredicate::decodePredicate(decoder, kSubqueryPredicateKey));
-        if (!subquery)
+        if (!subquery) {
             decoder->failDecoding("malformed subquery");
+        } else if (subquery->nodeCount() > kPredicateMaxDecodedNodes) {
+            subquery->release();
+            subquery = nullptr;
+            decoder->failDecoding("predicate too large");
+        }
         return subquery;
     }
     }
