@@ -5,6 +5,7 @@
 #include "analysis/search/instance_search.h"
 #include "analysis/search/predicate_button_column.h"
 #include "analysis/search/predicate_row_templates.h"
+#include "analysis/search/quick_search_item.h"
 #include "analysis/search/result_actions.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/saved_searches.h"
@@ -62,6 +63,8 @@ const CFStringRef kClearSearchAction = CFSTR("f_clearCurrentSearch:");
 const CFStringRef kMakeMovieAction = CFSTR("f_makeMovie:");
 const CFStringRef kSorterAction = CFSTR("sendResultsToSorter:");
 const CFStringRef kOrganiserAction = CFSTR("sendResultsToOrganiser:");
+const CFStringRef kQuicksearchDidFinishAction = CFSTR("f_quicksearchDidFinish:");
+const CFStringRef kQuicksearchMovieAction = CFSTR("f_makeMovieFromQuicksearch:");
 
 // The toolbar, in its order; the items that act on results are enabled only while there are some.
 struct FindToolbarItem {
@@ -306,6 +309,8 @@ public:
             {kMakeMovieAction, &FindWindowController_XB::f_makeMovie},
             {kSorterAction, &FindWindowController_XB::sendResultsToSorter},
             {kOrganiserAction, &FindWindowController_XB::sendResultsToOrganiser},
+            {kQuicksearchDidFinishAction, &FindWindowController_XB::f_quicksearchDidFinish},
+            {kQuicksearchMovieAction, &FindWindowController_XB::f_makeMovieFromQuicksearch},
         };
         for (const auto& [name, method] : actions)
             if (action && CFEqual(action, name)) {
@@ -324,6 +329,7 @@ public:
         status_->setStringValue(translated("Searching...").get());
         setStartStopRunning(true);
         results_->f_clearResults(nullptr);
+        quicksearch_->f_clearResults();
         spinner_->setHidden(false);
         spinner_->startAnimation(nullptr);
     }
@@ -332,6 +338,41 @@ public:
     void f_selectedResultsWereDoubleClicked(SearchResultsViewController_XB*) override { f_makeMovie(); }
 
     NSToolbar* toolbar() const { return toolbar_.get(); }
+    QuicksearchNSToolbarItem_XB* quicksearch() const { return quicksearch_.get(); }
+
+    // The quick search's matches become the list.
+    void f_quicksearchDidFinish()
+    {
+        const auto& found = quicksearch_->p_searchResults();
+        if (found.empty()) {
+            clearResults();
+            return;
+        }
+        std::vector<NSObject*> all;
+        for (const auto& object : found)
+            all.push_back(object.get());
+        results_->setP_allResults(all);
+        auto format = translated("Quick label search found %i results");
+        auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), static_cast<int>(all.size())));
+        status_->setStringValue(text.get());
+    }
+
+    // A movie of every match of the quick search, walked here and now.
+    void f_makeMovieFromQuicksearch()
+    {
+        const auto search = CFRef<InstanceSearch_XB*>::adopt(quicksearch_->p_search());
+        search->f_rewind();
+        std::vector<CFRef<NSObject*>> held;
+        std::vector<TimelineInstance_XB*> instances;
+        bool matched = false;
+        while (NSObject* object = search->f_nextObject(&matched))
+            if (auto* instance = dynamic_cast<TimelineInstance_XB*>(object); instance && matched) {
+                held.push_back(CFRef<NSObject*>::retain(object));
+                instances.push_back(instance);
+            }
+        if (!instances.empty())
+            f_makeMovieFromInstances(instances);
+    }
 
     void f_searchFoundObject(AsynchSearch_XB*, NSObject* object) override
     {
@@ -394,6 +435,8 @@ public:
         f_saveLastSearch();
         f_saveLastInstanceSearch();
         buttonColumn_->setP_predicateEditor(nullptr);
+        quicksearch_->setHost(nullptr, nullptr);
+        quicksearch_->p_numFoundButton()->setTarget(nullptr);
         NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
         const int index = mode_;
         auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &index));
@@ -958,6 +1001,12 @@ private:
             toolbar_->addItem(item.get());
             allowed.push_back(entry.identifier);
         }
+        quicksearch_ = CFRef<QuicksearchNSToolbarItem_XB*>::adopt(new QuicksearchNSToolbarItem_XB);
+        quicksearch_->setHost(this, kQuicksearchDidFinishAction);
+        quicksearch_->p_numFoundButton()->setTarget(this);
+        quicksearch_->p_numFoundButton()->setAction(kQuicksearchMovieAction);
+        toolbar_->addItem(quicksearch_.get());
+        allowed.push_back(QuicksearchToolbarItemIdentifier_XB);
         toolbar_->setAllowedItemIdentifiers(allowed);
         window_->setToolbar(toolbar_.get());
         f_validateToolbarItems();
@@ -974,6 +1023,8 @@ private:
 
     void f_validateToolbarItems()
     {
+        if (quicksearch_)
+            quicksearch_->validate();
         const bool any = !results_->hasNoResults();
         for (const FindToolbarItem& entry : kToolbarItems)
             if (entry.needsResults)
@@ -1008,6 +1059,7 @@ private:
     NSButton* ignoreCase_ = nullptr;
     NSButton* wholeWord_ = nullptr;
     CFRef<NSToolbar*> toolbar_;
+    CFRef<QuicksearchNSToolbarItem_XB*> quicksearch_;
     NSTextField* status_ = nullptr;
     NSProgressIndicator* spinner_ = nullptr;   // spins while a search runs
     bool fastCaching_ = true;   // matches wait in found_ until the search ends
@@ -1071,6 +1123,11 @@ bool Find_Window_Perform(const char* action)
 UInt64 Find_Window_Scope()
 {
     return FindWindowController_XB::current ? FindWindowController_XB::current->scope() : 0;
+}
+
+QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->quicksearch() : nullptr;
 }
 
 NSPredicateEditor* Find_Window_Criteria_Editor()

@@ -36,8 +36,9 @@
 // The toolbar starts or stops the search ("Search" / "Stop"), clears the search of the mode on show,
 // and, while results are listed, makes a movie of the instances of the selected results (else of
 // all; a double click in the results does the same) or sends them to the front sorter or movie
-// organiser; results that are no timeline instances are left out once the user agrees. Main
-// thread only.
+// organiser; results that are no timeline instances are left out once the user agrees. Its quick
+// search (quick_search_item.h) lists the instances of the front window whose labels contain the
+// text typed, and its count button makes a movie of them. Main thread only.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -46,6 +47,7 @@
 #include <vector>
 
 class NSPredicateEditor;
+class QuicksearchNSToolbarItem_XB;
 class NSTextField;
 class NSToolbarItem;
 class SearchResultsViewController_XB;
@@ -65,6 +67,8 @@ bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = fa
 NSPredicateEditor* Find_Window_Criteria_Editor();
 // The open find window's toolbar item with the identifier; null when none is open or it has none.
 NSToolbarItem* Find_Window_Toolbar_Item(const char* identifier);
+// The open find window's quick search; null when none is open.
+QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch();
 // Whether the open find window has a search running.
 bool Find_Window_Is_Searching();
 // The open find window's status line ("" when none is open).

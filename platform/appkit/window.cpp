@@ -143,6 +143,9 @@ public:
             toolBar_->setMovable(false);
             toolBar_->setAutoFillBackground(true);   // the window paints only its content
         }
+        for (const CFRef<NSView*>& view : toolBarViews_)
+            view->dropWidget_();
+        toolBarViews_.clear();
         toolBar_->clear();
         items_.clear();
         if (toolbar) {
@@ -150,6 +153,14 @@ public:
             const bool pictures = std::any_of(shown.begin(), shown.end(), [](const NSToolbarItem* item) { return item->image(); });
             toolBar_->setToolButtonStyle(pictures ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
             for (NSToolbarItem* item : shown) {
+                if (NSView* view = item->view()) {
+                    view->realizeWidget_(toolBar_);
+                    QWidget* widget = view->widget_();
+                    widget->setFixedSize(static_cast<int>(view->frame().size.width), static_cast<int>(view->frame().size.height));
+                    items_.emplace_back(item, toolBar_->addWidget(widget));
+                    toolBarViews_.push_back(CFRef<NSView*>::retain(view));
+                    continue;
+                }
                 QAction* action = toolBar_->addAction(iconOf(item), platform::toQString(item->label()));
                 action->setToolTip(platform::toQString(item->toolTip()));
                 action->setEnabled(item->isEnabled());
@@ -259,6 +270,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<const NSToolbarItem*, QAction*>> items_;
+    std::vector<CFRef<NSView*>> toolBarViews_;   // the views of shown items, whose widgets the strip holds
     bool activationRequested_ = false;
 };
 

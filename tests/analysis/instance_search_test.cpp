@@ -2,6 +2,7 @@
 #include "analysis/search/async_search.h"
 #include "analysis/search/instance_search.h"
 #include "analysis/search/predicate_row_templates.h"
+#include "analysis/search/quick_search_item.h"
 #include "analysis/search/search_results_view.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
@@ -286,6 +287,32 @@ TEST_F(InstanceSearchInTimeline, ALabelAndGroupRowFindsBothOnOneLabelAndComesBac
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    closeFindWindows();
+}
+
+TEST_F(InstanceSearchInTimeline, TheQuickSearchFindsLabelsInTheFrontWindowAndEmptyingItUnselects)
+{
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    QuicksearchNSToolbarItem_XB* quick = Find_Window_Quicksearch();
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(Find_Window_Toolbar_Item("QuicksearchToolbarItemIdentifier_XB"), quick);
+    EXPECT_TRUE(quick->isEnabled()) << "a timeline is open";
+    quick->setP_searchString(CFSTR("LONG"));
+    quick->f_runSearch();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !quick->p_isSearching() && quick->p_resultsAreActive(); }));
+    EXPECT_EQ(CFStringToUTF8(quick->p_numFoundButton()->title()), "1");
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    EXPECT_EQ(Find_Window_Status(), "Quick label search found 1 results");
+
+    TimelineInstance_XB* goal = older_->f_rowAtIndex(0)->f_instanceAtIndex(0);
+    goal->setP_selected(true);
+    quick->setP_searchString(CFSTR(""));
+    quick->f_runSearch();
+    EXPECT_FALSE(goal->p_selected()) << "the empty search unselects what it yields";
+    EXPECT_FALSE(quick->p_resultsAreActive());
+    EXPECT_EQ(CFStringToUTF8(quick->p_numFoundButton()->title()), "");
+    EXPECT_TRUE(Find_Window_Results()->hasNoResults());
     closeFindWindows();
 }
 
