@@ -11,6 +11,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/toolbox/events.h"
