@@ -182,7 +182,7 @@ TEST_F(SheetMenus, EditScriptShowsTheCellScriptCheckedAndWritesEditsIntoTheCell)
 
 }  // namespace
 
-TEST_F(SheetMenus, TheCellScriptEditorsExecuteButtonRunsTheScripts)
+TEST_F(SheetMenus, TheExecuteButtonsOfTheCellScriptEditorAndTheRibbonRunTheScripts)
 {
     SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
     sheet.Set_CELL_Script(1, 1, u"SHOW 1");
@@ -195,6 +195,10 @@ TEST_F(SheetMenus, TheCellScriptEditorsExecuteButtonRunsTheScripts)
                                                                           [&](const NSNotification&) { ++finished; });
     ASSERT_TRUE(editor.executeButton()->performClick());
     EXPECT_TRUE(testsupport::runUntil([&] { return finished > 0; }));
-    NSNotificationCenter::defaultCenter()->removeObserver(token);
     editor.window()->close();
+
+    sheet.Do_Ribbon_Button(kRibbonExecute, 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return finished > 1; })) << "the ribbon's Execute runs them too";
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty()) << "no \"not available yet\"";
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
 }
