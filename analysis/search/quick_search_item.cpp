@@ -3,8 +3,11 @@
 #include "core/translation.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/class_name.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/view.h"
+#include "timeline/model/timeline_change.h"
 #include "ui/logging.h"
+#include "ui/window_existence.h"
 
 #include <string>
 
@@ -63,10 +66,17 @@ QuicksearchNSToolbarItem_XB::QuicksearchNSToolbarItem_XB()
     setPaletteLabel(title);
     setToolTip(KQTranslate(CFSTR("Start typing a label here"), nullptr));
     setView(box.get());
+    // Timelines opening, closing or coming to the front change whether the item may be used.
+    for (CFStringRef notice : {timelineListNoticeName(), KQWindowSelectedManuallyNotification})
+        observations_.push_back(
+            NSNotificationCenter::defaultCenter()->addObserver(notice, nullptr, [this](const NSNotification&) { validate(); }));
+    validate();
 }
 
 QuicksearchNSToolbarItem_XB::~QuicksearchNSToolbarItem_XB()
 {
+    for (NSNotificationCenter::Token token : observations_)
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
     m_asynchSearch->setP_delegate(nullptr);
     m_asynchSearch->f_cancel();
 }

@@ -10,6 +10,7 @@
 #include "analysis/search/find_completion.h"
 #include "analysis/search/instance_search.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/toolbar.h"
 
 #include <vector>
@@ -53,4 +54,5 @@ private:
     std::vector<CFRef<NSObject*>> m_results;
     NSResponder* m_target = nullptr;
     CFRef<CFStringRef> m_action;
+    std::vector<NSNotificationCenter::Token> observations_;
 };
