@@ -18,7 +18,8 @@
 //
 // The replace mode: a search text found in the names and
 // texts of the open timelines (labels, label groups, row names, instance notes), movie organisers
-// (labels, groups, row titles) and code windows (button names and label groups); the windows to
+// (labels, groups, row titles), code windows (button names and label groups), matrix windows (row
+// titles, column labels and groups) and sheets (cell texts, scripts and script titles); the windows to
 // search (the front one or all); the options "Ignore case" (starts off) and "Match whole word"
 // (starts on: a name matches only when it is the whole search text); the scope, one check box per
 // kind of name, with All, None and Defaults; and the results list. The text

@@ -63,7 +63,7 @@ CFOptionFlags compareOptions(bool ignoreCase)
 bool isCollectedType(SInt32 type)
 {
     return type == TIMELINE_WINDOW || type == CODE_WINDOW_2 || type == MOVIE_ORGANISER_WINDOW ||
-           type == LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER;
+           type == LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER || type == SPREAD_SHEET_WINDOW;
 }
 
 }  // namespace
@@ -168,6 +168,11 @@ ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForWindowRef(WindowRef
         return f_searchableWindowForMovieOrganiser(window);
     case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
         return f_searchableWindowForMatrix(window);
+    case SPREAD_SHEET_WINDOW:
+        for (Spreadsheet_XB* sheet : Spreadsheet_XB::f_allVisibleOpenSpreadsheets())
+            if (sheet->p_windowRef() == window)
+                return SpreadsheetReplaceableWindow_XB::initWithSpreadsheet(sheet);
+        return nullptr;
     default:
         XBLogError("Don't know how to search windows of type %i", static_cast<int>(type));
         return nullptr;

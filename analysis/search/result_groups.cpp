@@ -108,6 +108,8 @@ const NSObject* shown(const NSObject* item)
         return clipItem->p_instance();
     if (auto* organiserRowItem = dynamic_cast<const MovieOrganiserRowReplaceItem_XB*>(item))
         return organiserRowItem->p_row();
+    if (auto* cellItem = dynamic_cast<const SpreadsheetCellReplaceItem_XB*>(item))
+        return cellItem->p_cell();
     return item;
 }
 

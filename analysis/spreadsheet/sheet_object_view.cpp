@@ -163,6 +163,43 @@ void SheetWindowSpreadsheet_XB::f_focusCellText(UInt32 row, UInt32 column)
         sheet()->Set_Focus(number(column), number(row));
 }
 
+NSString* SheetWindowSpreadsheet_XB::p_cellScriptTitle(UInt32 row, UInt32 column) const
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (!found || found->c_Script_Title.empty())
+        return nullptr;
+    return autoreleasedText(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(found->c_Script_Title.data()),
+                                                         static_cast<CFIndex>(found->c_Script_Title.size())));
+}
+
+void SheetWindowSpreadsheet_XB::f_setCellText(UInt32 row, UInt32 column, CFStringRef text)
+{
+    if (!cell(row, column))
+        return;
+    sheet()->Set_Cell_To_CFString(number(column), number(row), text);
+    sheet()->c_Dirty = 1;
+    sheet()->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+}
+
+void SheetWindowSpreadsheet_XB::f_setCellScript(UInt32 row, UInt32 column, CFStringRef script)
+{
+    if (!cell(row, column))
+        return;
+    sheet()->Set_CELL_Script(number(column), number(row), script ? script->characters() : std::u16string());
+    sheet()->c_Dirty = 1;
+}
+
+void SheetWindowSpreadsheet_XB::f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title)
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (!found)
+        return;
+    found->c_Script_Title = title ? title->characters() : std::u16string();
+    if (found->c_Script_Data)
+        found->c_Script_Data->setScript_title(title);
+    sheet()->c_Dirty = 1;
+}
+
 CFTypeID SheetWindowSpreadsheet_XB::typeID() const
 {
     return kSheetWindowTypeID;

@@ -33,6 +33,10 @@ public:
     void setP_selected(UInt32 row, UInt32 column, bool selected) override;
     void f_focusCell(UInt32 row, UInt32 column) override;
     void f_focusCellText(UInt32 row, UInt32 column) override;
+    NSString* p_cellScriptTitle(UInt32 row, UInt32 column) const override;
+    void f_setCellText(UInt32 row, UInt32 column, CFStringRef text) override;
+    void f_setCellScript(UInt32 row, UInt32 column, CFStringRef script) override;
+    void f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title) override;
     CFTypeID typeID() const override;
 
 private:
