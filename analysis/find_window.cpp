@@ -3,15 +3,22 @@
 #include "analysis/search/async_search.h"
 #include "analysis/search/find_completion.h"
 #include "analysis/search/instance_search.h"
+#include "analysis/search/predicate_button_column.h"
+#include "analysis/search/predicate_row_templates.h"
+#include "analysis/search/quick_search_item.h"
+#include "analysis/search/result_actions.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/saved_searches.h"
 #include "analysis/search/search_results_view.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
@@ -31,10 +38,12 @@
 
 namespace {
 
-constexpr CGFloat kWidth = 840;
-constexpr CGFloat kHeight = 540;
+constexpr CGFloat kWidth = 1120;
+constexpr CGFloat kHeight = 620;
 constexpr CGFloat kInset = 12;
-constexpr CGFloat kControlsHeight = 150;
+constexpr CGFloat kStatusHeight = 24;   // the status line under the results
+constexpr CGFloat kEditorHeight = 4 * NSPredicateEditor::kRowHeight + 8;
+constexpr CGFloat kValueFieldWidth = 300;
 constexpr CGFloat kScopeWidth = 200;
 constexpr CGFloat kScopeRowHeight = 19;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
@@ -49,33 +58,33 @@ const CFStringRef kInstanceModeAction = CFSTR("f_switchToInstanceMode:");
 const CFStringRef kReplaceModeAction = CFSTR("f_switchToReplaceMode:");
 const CFStringRef kSaveSearchAction = CFSTR("f_saveCurrentSearch:");
 const CFStringRef kChooseSearchAction = CFSTR("f_searchWasActivated:");
+const CFStringRef kToolbarStartStopAction = CFSTR("f_startStopSearch:");
+const CFStringRef kClearSearchAction = CFSTR("f_clearCurrentSearch:");
+const CFStringRef kMakeMovieAction = CFSTR("f_makeMovie:");
+const CFStringRef kSorterAction = CFSTR("sendResultsToSorter:");
+const CFStringRef kOrganiserAction = CFSTR("sendResultsToOrganiser:");
+const CFStringRef kQuicksearchDidFinishAction = CFSTR("f_quicksearchDidFinish:");
+const CFStringRef kQuicksearchMovieAction = CFSTR("f_makeMovieFromQuicksearch:");
+
+// The toolbar, in its order; the items that act on results are enabled only while there are some.
+struct FindToolbarItem {
+    CFStringRef identifier;
+    const char* label;
+    const char* image;
+    CFStringRef action;
+    bool needsResults;
+};
+const FindToolbarItem kToolbarItems[] = {
+    {CFSTR("StartStopSearchToolbarItemIdentifier_XB"), "Search", "icon-search", kToolbarStartStopAction, false},
+    {CFSTR("CLEAR_TOOLBAR_ITEM_IDENTIFIER"), "Clear", "GZ_BUTTON__clear", kClearSearchAction, false},
+    {CFSTR("MAKE_MOVIE_TOOLBAR_ITEM_IDENTIFIER"), "Make Movie", "GZ_BUTTON_GENERIC__movie", kMakeMovieAction, true},
+    {CFSTR("SEND_TO_ORGANISER_TOOLBAR_ITEM_IDENTIFIER"), "Organizer", "icon-organizer", kOrganiserAction, true},
+    {CFSTR("SEND_TO_SORTER_TOOLBAR_ITEM_IDENTIFIER"), "Sorter", "icon-sorter", kSorterAction, true},
+};
 
 // The modes, by their index in the mode bar (the text mode, 1, is not offered).
 enum FindWindowMode : int { kInstanceMode = 0, kReplaceMode = 2 };
 const CFStringRef kLastViewModeKey = CFSTR("LAST_VIEW_MODE_INDEX_KEY");
-
-// What the instance mode's condition reads, and how it compares, in the order of its popups.
-const std::pair<const char*, CFStringRef> kInstanceKeys[] = {
-    {"Label", CFSTR("p_allLabels.name")},
-    {"Label group", CFSTR("p_allLabels.group")},
-    {"Code", CFSTR("p_code")},
-    {"Note", CFSTR("p_instanceNote")},
-};
-// What the instance field completes for each of those keys.
-const NSTextViewAutocompleteTypes_XB kInstanceKeyCompletions[] = {
-    NSTextViewAutocompleteLabels_XB,
-    NSTextViewAutocompleteLabelGroups_XB,
-    NSTextViewAutocompleteRowNames_XB,
-    NSTextViewAutocompleteNothing_XB,
-};
-static_assert(std::size(kInstanceKeyCompletions) == std::size(kInstanceKeys));
-const std::pair<const char*, NSPredicateOperatorType> kInstanceOperators[] = {
-    {"contains", NSContainsPredicateOperatorType},
-    {"is", NSEqualToPredicateOperatorType},
-    {"begins with", NSBeginsWithPredicateOperatorType},
-    {"ends with", NSEndsWithPredicateOperatorType},
-    {"is like", NSLikePredicateOperatorType},
-};
 
 // The kinds of names a replacement may touch, in the order shown: each group's leading flag
 // first, its kinds indented under it.
@@ -154,27 +163,18 @@ std::vector<std::pair<Time_Line__*, std::vector<std::uint64_t>>> timelineRevisio
     return revisions;
 }
 
-// The find field: typing in it clears the results, so that results found for an earlier text are
-// never replaced. Given a kind, it completes what the kind names at the moment it is asked.
+// The replace mode's find field: typing in it clears the results, so that results found for an
+// earlier text are never replaced. It completes nothing.
 class FindTextField final : public NSTextViewAutocomplete_XB {
 public:
-    FindTextField(NSRect frame, std::function<void()> changed,
-                  std::function<NSTextViewAutocompleteTypes_XB()> kind = {})
-        : NSTextViewAutocomplete_XB(frame), changed_(std::move(changed)), kind_(std::move(kind))
+    FindTextField(NSRect frame, std::function<void()> changed)
+        : NSTextViewAutocomplete_XB(frame), changed_(std::move(changed))
     {
     }
     void textDidChange() override { changed_(); }
-    std::vector<std::u16string> completionsForPartialWordRange_indexOfSelectedItem(CFRange range,
-                                                                                  NSInteger* index) override
-    {
-        if (kind_)
-            setP_autocompleteType(kind_());
-        return NSTextViewAutocomplete_XB::completionsForPartialWordRange_indexOfSelectedItem(range, index);
-    }
 
 private:
     std::function<void()> changed_;
-    std::function<NSTextViewAutocompleteTypes_XB()> kind_;
 };
 
 class FindWindowController_XB final : public NSResponder,
@@ -204,7 +204,6 @@ public:
 
     NSWindow* window() const { return window_; }
     SearchResultsViewController_XB* results() const { return results_.get(); }
-    NSTextField* instanceField() const { return instanceField_; }
     bool isSearching() const { return runner_->p_isRunning(); }
     std::string status() const { return utf8(status_->stringValue()); }
     bool isSpinning() const { return !spinner_->isHidden() && spinner_->isAnimating(); }
@@ -240,14 +239,41 @@ public:
         wholeWord_->setState(wholeWord ? NSOnState : NSOffState);
     }
     void start() { startOrStop(); }
+    // One row of the template of the kind (0 label, 1 label and group, 2 code, 3 note) with the
+    // operator of that index and the text (for the group of a label and group row).
     void setInstanceCriteria(CFStringRef text, int key, int comparison, SInt32 source)
     {
         f_switchToMode(kInstanceMode);
-        instanceField_->setStringValue(text);
-        keyPopup_->selectItemAtIndex(key);
-        operatorPopup_->selectItemAtIndex(comparison);
+        const auto row = CFRef<NSPredicateEditorRowTemplate*>::adopt(templateOfKind(key)->copyWithZone());
+        std::vector<NSView*> views = row->templateViews();
+        const size_t field = key == 1 ? 5 : 2;
+        static_cast<NSTextField*>(views[field])->setStringValue(text);
+        static_cast<NSPopUpButton*>(views[field - 1])->selectItemAtIndex(comparison);
+        if (key == 1)
+            static_cast<NSPopUpButton*>(views[1])->selectItemAtIndex(2);   // any label: contains ""
+        const auto condition = CFRef<NSPredicate*>::adopt(row->predicateWithSubpredicates({}));
+        const auto filter =
+            CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {condition.get()}));
+        editor_->setObjectValue(filter.get());
         instanceSource_->selectItemAtIndex(source - 1);
     }
+
+    NSPredicateEditorRowTemplate* templateOfKind(int key) const
+    {
+        const int order[] = {2, 3, 1, 4};   // the templates' places in the editor's list
+        return editor_->rowTemplates()[static_cast<size_t>(order[std::clamp(key, 0, 3)])].get();
+    }
+
+    // The value field of the first criterion, or null.
+    NSTextField* instanceField() const
+    {
+        for (NSInteger row = 0; row < editor_->numberOfRows(); ++row)
+            for (NSView* view : editor_->templateOfRow(row)->templateViews())
+                if (auto* field = dynamic_cast<NSTextField*>(view); field && field->isEditable())
+                    return field;
+        return nullptr;
+    }
+    NSPredicateEditor* editor() const { return editor_; }
     void setReplacement(CFStringRef text) { replaceField_->setStringValue(text); }
     ReplaceSearchScope scope() const
     {
@@ -278,6 +304,13 @@ public:
             {kReplaceModeAction, &FindWindowController_XB::f_switchToReplaceMode},
             {kSaveSearchAction, &FindWindowController_XB::f_saveCurrentSearch},
             {kChooseSearchAction, &FindWindowController_XB::f_searchWasActivated},
+            {kToolbarStartStopAction, &FindWindowController_XB::startOrStop},
+            {kClearSearchAction, &FindWindowController_XB::f_clearCurrentSearch},
+            {kMakeMovieAction, &FindWindowController_XB::f_makeMovie},
+            {kSorterAction, &FindWindowController_XB::sendResultsToSorter},
+            {kOrganiserAction, &FindWindowController_XB::sendResultsToOrganiser},
+            {kQuicksearchDidFinishAction, &FindWindowController_XB::f_quicksearchDidFinish},
+            {kQuicksearchMovieAction, &FindWindowController_XB::f_makeMovieFromQuicksearch},
         };
         for (const auto& [name, method] : actions)
             if (action && CFEqual(action, name)) {
@@ -294,10 +327,51 @@ public:
         auto* instanceSearch = dynamic_cast<InstanceSearch_XB*>(running_.get());
         fastCaching_ = !instanceSearch || instanceSearch->p_searchSource() != InstanceSearchSourceFolder;
         status_->setStringValue(translated("Searching...").get());
-        startStop_->setTitle(translated("Stop").get());
+        setStartStopRunning(true);
         results_->f_clearResults(nullptr);
+        quicksearch_->f_clearResults();
         spinner_->setHidden(false);
         spinner_->startAnimation(nullptr);
+    }
+
+    void f_searchResultsDidChange(SearchResultsViewController_XB*) override { f_validateToolbarItems(); }
+    void f_selectedResultsWereDoubleClicked(SearchResultsViewController_XB*) override { f_makeMovie(); }
+
+    NSToolbar* toolbar() const { return toolbar_.get(); }
+    QuicksearchNSToolbarItem_XB* quicksearch() const { return quicksearch_.get(); }
+
+    // The quick search's matches become the list.
+    void f_quicksearchDidFinish()
+    {
+        const auto& found = quicksearch_->p_searchResults();
+        if (found.empty()) {
+            clearResults();
+            return;
+        }
+        std::vector<NSObject*> all;
+        for (const auto& object : found)
+            all.push_back(object.get());
+        results_->setP_allResults(all);
+        auto format = translated("Quick label search found %i results");
+        auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), static_cast<int>(all.size())));
+        status_->setStringValue(text.get());
+    }
+
+    // A movie of every match of the quick search, walked here and now.
+    void f_makeMovieFromQuicksearch()
+    {
+        const auto search = CFRef<InstanceSearch_XB*>::adopt(quicksearch_->p_search());
+        search->f_rewind();
+        std::vector<CFRef<NSObject*>> held;
+        std::vector<TimelineInstance_XB*> instances;
+        bool matched = false;
+        while (NSObject* object = search->f_nextObject(&matched))
+            if (auto* instance = dynamic_cast<TimelineInstance_XB*>(object); instance && matched) {
+                held.push_back(CFRef<NSObject*>::retain(object));
+                instances.push_back(instance);
+            }
+        if (!instances.empty())
+            f_makeMovieFromInstances(instances);
     }
 
     void f_searchFoundObject(AsynchSearch_XB*, NSObject* object) override
@@ -313,7 +387,7 @@ public:
     // search.
     void f_searchDidEnd(AsynchSearch_XB*, bool cancelled) override
     {
-        startStop_->setTitle(translated("Search").get());
+        setStartStopRunning(false);
         spinner_->stopAnimation(nullptr);
         spinner_->setHidden(true);
         const auto ran = std::move(running_);
@@ -360,6 +434,9 @@ public:
     {
         f_saveLastSearch();
         f_saveLastInstanceSearch();
+        buttonColumn_->setP_predicateEditor(nullptr);
+        quicksearch_->setHost(nullptr, nullptr);
+        quicksearch_->p_numFoundButton()->setTarget(nullptr);
         NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
         const int index = mode_;
         auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &index));
@@ -391,15 +468,7 @@ private:
     InstanceSearch_XB* newInstanceSearch() const
     {
         InstanceSearch_XB* search = InstanceSearch_XB::init();
-        const auto& [keyTitle, keyPath] = kInstanceKeys[std::max<NSInteger>(keyPopup_->indexOfSelectedItem(), 0)];
-        const auto& [operatorTitle, type] = kInstanceOperators[std::max<NSInteger>(operatorPopup_->indexOfSelectedItem(), 0)];
-        auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(keyPath));
-        auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(instanceField_->stringValue()));
-        const bool labels = CFStringHasPrefix(keyPath, CFSTR("p_allLabels."));
-        auto condition = CFRef<NSComparisonPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
-            left.get(), right.get(), labels ? NSAnyPredicateModifier : NSDirectPredicateModifier, type, 0));
-        auto filter = CFRef<NSCompoundPredicate*>::adopt(
-            NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {condition.get()}));
+        const auto filter = CFRef<NSPredicate*>::adopt(editor_->copyObjectValue());
         search->setP_filter(filter.get());
         search->setP_searchSource(static_cast<SInt32>(instanceSource_->indexOfSelectedItem() + 1));
         search->setP_ignoreCase(instanceIgnoreCase_->state() == NSOnState);
@@ -409,8 +478,7 @@ private:
         return search;
     }
 
-    // The instance mode's controls show the search (its first condition when it is one the
-    // controls can show).
+    // The instance mode's controls show the search.
     void showInstanceSearch(const InstanceSearch_XB& search)
     {
         instanceSource_->selectItemAtIndex(search.p_searchSource() - 1);
@@ -418,21 +486,7 @@ private:
         instanceIgnoreWhitespace_->setState(search.p_ignoreWhitespace() ? NSOnState : NSOffState);
         instanceWildcards_->setState(search.p_useWildcards() ? NSOnState : NSOffState);
         instanceOnlySelected_->setState(search.p_onlySearchSelectedCategories() ? NSOnState : NSOffState);
-        auto* compound = dynamic_cast<NSCompoundPredicate*>(search.p_filter());
-        NSPredicate* first = compound && !compound->subpredicates().empty() ? compound->subpredicates().front().get()
-                                                                            : search.p_filter();
-        auto* condition = dynamic_cast<NSComparisonPredicate*>(first);
-        if (!condition || condition->leftExpression()->expressionType() != NSKeyPathExpressionType)
-            return;
-        for (std::size_t k = 0; k < std::size(kInstanceKeys); ++k)
-            if (CFEqual(kInstanceKeys[k].second, condition->leftExpression()->keyPath()))
-                keyPopup_->selectItemAtIndex(static_cast<NSInteger>(k));
-        for (std::size_t k = 0; k < std::size(kInstanceOperators); ++k)
-            if (kInstanceOperators[k].second == condition->predicateOperatorType())
-                operatorPopup_->selectItemAtIndex(static_cast<NSInteger>(k));
-        CFTypeRef value = condition->rightExpression()->constantValue();
-        if (value && CFGetTypeID(value) == CFStringGetTypeID())
-            instanceField_->setStringValue(static_cast<CFStringRef>(value));
+        editor_->setObjectValue(search.p_filter());
     }
 
     void startOrStop()
@@ -563,7 +617,8 @@ private:
             control->setHidden(mode != kReplaceMode);
         NSView* list = results_->view();
         const CGFloat listWidth = kWidth - 2 * kInset - (mode == kReplaceMode ? kScopeWidth + kInset : 0);
-        list->setFrame(NSMakeRect(kInset, kInset, listWidth, kHeight - kControlsHeight - kInset));
+        const CGFloat listTop = mode == kReplaceMode ? replaceControlsBottom_ : instanceControlsBottom_;
+        list->setFrame(NSMakeRect(kInset, kStatusHeight, listWidth, listTop - kStatusHeight));
     }
 
     void f_loadLastInstanceSearch()
@@ -627,6 +682,40 @@ private:
     }
 
     void removeSelected() { results_->f_removeResults(results_->p_selectedResults()); }
+
+    void f_makeMovie()
+    {
+        const auto instances = f_userSelectedInstanceResults(*results_);
+        if (!instances.empty())
+            f_makeMovieFromInstances(instances);
+    }
+    void sendResultsToSorter()
+    {
+        const auto instances = f_userSelectedInstanceResults(*results_);
+        if (!instances.empty())
+            f_sendInstancesToSorter(instances);
+    }
+    void sendResultsToOrganiser()
+    {
+        const auto instances = f_userSelectedInstanceResults(*results_);
+        if (!instances.empty())
+            f_sendInstancesToOrganiser(instances);
+    }
+
+    // The mode on show goes back to a new search: the instance mode to all defaults, the replace
+    // mode to empty texts (its options, scope and source stay).
+    void f_clearCurrentSearch()
+    {
+        if (mode_ == kInstanceMode) {
+            const auto defaults = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+            showInstanceSearch(*defaults);
+        } else {
+            const auto defaults = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
+            field_->setStringValue(defaults->p_searchString());
+            replaceField_->setStringValue(defaults->p_replaceString());
+        }
+        clearResults();
+    }
 
     void f_swapSearchAndReplaceText()
     {
@@ -776,35 +865,60 @@ private:
         button(NSMakeRect(left + 2 * (width + 4), y, width, 28), "Defaults", kResetOptionsAction);
     }
 
-    // The instance mode: one condition (what, how, the text), the windows searched and the options.
+    // The instance mode: the criteria as rows (Any, All or None of label, label and group, code
+    // and note rows), the windows searched and the options.
     void buildInstanceMode(CGFloat top)
     {
         const auto defaults = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
-        label(NSMakeRect(kInset, top, 90, 22), "Find where:");
-        keyPopup_ = popup(NSMakeRect(kInset + 94, top, 130, 26), {});
-        for (const auto& [title, keyPath] : kInstanceKeys)
-            keyPopup_->addItemWithTitle(translated(title).get());
-        operatorPopup_ = popup(NSMakeRect(kInset + 230, top, 120, 26), {});
-        for (const auto& [title, type] : kInstanceOperators)
-            operatorPopup_->addItemWithTitle(translated(title).get());
-        instanceField_ = add(new FindTextField(NSMakeRect(kInset + 356, top, 250, 24), [this] { clearResults(); },
-                                               [this] {
-                                                   return kInstanceKeyCompletions[std::max<NSInteger>(
-                                                       keyPopup_->indexOfSelectedItem(), 0)];
-                                               }));
-        instanceField_->setTarget(this);
-        instanceField_->setAction(kReturnAction);
-        label(NSMakeRect(kInset, top - 32, 90, 22), "Search in:");
-        instanceSource_ = popup(NSMakeRect(kInset + 94, top - 32, 256, 26),
+        const CGFloat editorBottom = top + 26 - kEditorHeight;
+        auto* scroll = add(new NSScrollView(NSMakeRect(kInset, editorBottom, kWidth - 2 * kInset, kEditorHeight)));
+        editor_ = new NSPredicateEditor(NSMakeRect(0, 0, kWidth - 2 * kInset - 20, NSPredicateEditor::kRowHeight));
+        scroll->setDocumentView(editor_);
+        editor_->release();
+        std::vector<CFRef<NSPredicateEditorRowTemplate*>> templates;
+        templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new NSCompoundPredicateRowTemplate));
+        templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new RowNameRowTemplate_XB));
+        templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new LabelRowTemplate_XB));
+        templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new LabelGroupRowTemplate_XB));
+        templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new InstanceNoteRowTemplate_XB));
+        std::vector<NSPredicateEditorRowTemplate*> list;
+        for (const auto& rowTemplate : templates) {
+            for (NSView* view : rowTemplate->templateViews())
+                if (auto* field = dynamic_cast<NSTextField*>(view); field && field->isEditable())
+                    field->setFrameSize(NSMakeSize(kValueFieldWidth, field->frame().size.height));
+            list.push_back(rowTemplate.get());
+        }
+        editor_->setRowTemplates(list);
+        const auto newRow = CFRef<NSPredicate*>::adopt(newRowPredicate());
+        editor_->setP_defaultPredicateForNewRow(newRow.get());
+        editor_->setFieldTarget_action(this, kReturnAction);
+        editor_->setObjectValue(defaults->p_filter());
+        buttonColumn_ = CFRef<PredicateEditorButtonColumn_XB*>::adopt(new PredicateEditorButtonColumn_XB);
+        buttonColumn_->setP_predicateEditor(editor_);
+
+        const CGFloat sources = editorBottom - 34;
+        label(NSMakeRect(kInset, sources, 90, 22), "Search in:");
+        instanceSource_ = popup(NSMakeRect(kInset + 94, sources, 256, 26),
                                 {"the front timeline", "all open timelines", "the front window", "all open windows",
                                  "open timelines in the home folder"});
         instanceSource_->selectItemAtIndex(defaults->p_searchSource() - 1);
-        instanceIgnoreCase_ = checkBox(NSMakeRect(kInset + 304, top - 66, 110, 22), "Ignore case", defaults->p_ignoreCase());
-        instanceIgnoreWhitespace_ = checkBox(NSMakeRect(kInset + 418, top - 66, 160, 22), "Ignore white space",
-                                             defaults->p_ignoreWhitespace());
-        instanceWildcards_ = checkBox(NSMakeRect(kInset + 582, top - 66, 130, 22), "Use wildcards", defaults->p_useWildcards());
-        instanceOnlySelected_ = checkBox(NSMakeRect(kInset + 356, top - 32, 220, 22), "Only selected rows",
+        instanceOnlySelected_ = checkBox(NSMakeRect(kInset + 356, sources, 220, 22), "Only selected rows",
                                          defaults->p_onlySearchSelectedCategories());
+        const CGFloat options = sources - 30;
+        instanceIgnoreCase_ = checkBox(NSMakeRect(kInset + 94, options, 110, 22), "Ignore case", defaults->p_ignoreCase());
+        instanceIgnoreWhitespace_ = checkBox(NSMakeRect(kInset + 208, options, 160, 22), "Ignore white space",
+                                             defaults->p_ignoreWhitespace());
+        instanceWildcards_ = checkBox(NSMakeRect(kInset + 372, options, 130, 22), "Use wildcards", defaults->p_useWildcards());
+        instanceControlsBottom_ = options - 8;
+    }
+
+    // ANY p_allLabels.name CONTAINS ''; the caller releases it.
+    static NSPredicate* newRowPredicate()
+    {
+        auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("p_allLabels.name")));
+        auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(CFSTR("")));
+        return NSComparisonPredicate::initWithLeftExpression(left.get(), right.get(), NSAnyPredicateModifier,
+                                                             NSContainsPredicateOperatorType, 0);
     }
 
     NSPopUpButton* popup(NSRect frame, std::initializer_list<const char*> titles)
@@ -851,13 +965,13 @@ private:
         ignoreCase_ = checkBox(NSMakeRect(kInset + 304, top - 66, 120, 22), "Ignore case", defaults->p_ignoreCase());
         wholeWord_ = checkBox(NSMakeRect(kInset + 428, top - 66, 170, 22), "Match whole word",
                               defaults->p_matchWholeWord());
+        replaceControlsBottom_ = top - 66 - 8;
         collecting_ = nullptr;
-        startStop_ = button(NSMakeRect(kInset, top - 68, 90, 30), "Search", kStartStopAction);
-        spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset + 96, top - 61, 40, 12)));
+        spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset, 6, 40, 12)));
         spinner_->setIndeterminate(true);
         spinner_->setUsesThreadedAnimation(true);
         spinner_->setHidden(true);
-        status_ = label(NSMakeRect(kInset + 140, top - 66, 164, 22), "");
+        status_ = label(NSMakeRect(kInset + 44, 1, kWidth - 2 * kInset - 44, 22), "");
         collecting_ = &replaceControls_;
         status_->setStringValue(CFSTR(""));
         buildScope(defaults->p_scopeFlags());
@@ -866,9 +980,55 @@ private:
             control->setHidden(true);
 
         NSView* list = results_->view();
-        list->setFrame(NSMakeRect(kInset, kInset, kWidth - kScopeWidth - 3 * kInset, kHeight - kControlsHeight - kInset));
+        list->setFrame(NSMakeRect(kInset, kStatusHeight, kWidth - kScopeWidth - 3 * kInset, replaceControlsBottom_ - kStatusHeight));
         content_->addSubview(list);
+        buildToolbar();
         WINDOW_LIST_PRV__Add_Window(window_, FIND_WINDOW, this, FIND_WINDOW);
+    }
+
+    void buildToolbar()
+    {
+        toolbar_ = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("FindWindowController_XB.toolbar")));
+        std::vector<CFStringRef> allowed;
+        for (const FindToolbarItem& entry : kToolbarItems) {
+            const auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(entry.identifier));
+            item->setLabel(translated(entry.label).get());
+            item->setPaletteLabel(item->label());
+            auto image = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(entry.image));
+            item->setImage(NSImage::imageNamed(image.get()));
+            item->setTarget(this);
+            item->setAction(entry.action);
+            toolbar_->addItem(item.get());
+            allowed.push_back(entry.identifier);
+        }
+        quicksearch_ = CFRef<QuicksearchNSToolbarItem_XB*>::adopt(new QuicksearchNSToolbarItem_XB);
+        quicksearch_->setHost(this, kQuicksearchDidFinishAction);
+        quicksearch_->p_numFoundButton()->setTarget(this);
+        quicksearch_->p_numFoundButton()->setAction(kQuicksearchMovieAction);
+        toolbar_->addItem(quicksearch_.get());
+        allowed.push_back(QuicksearchToolbarItemIdentifier_XB);
+        toolbar_->setAllowedItemIdentifiers(allowed);
+        window_->setToolbar(toolbar_.get());
+        f_validateToolbarItems();
+    }
+
+    // The start/stop item shows what a click does.
+    void setStartStopRunning(bool running)
+    {
+        NSToolbarItem* item = toolbar_->itemWithIdentifier(kToolbarItems[0].identifier);
+        item->setLabel(translated(running ? "Stop" : "Search").get());
+        auto image = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(running ? "icon-stop" : "icon-search"));
+        item->setImage(NSImage::imageNamed(image.get()));
+    }
+
+    void f_validateToolbarItems()
+    {
+        if (quicksearch_)
+            quicksearch_->validate();
+        const bool any = !results_->hasNoResults();
+        for (const FindToolbarItem& entry : kToolbarItems)
+            if (entry.needsResults)
+                toolbar_->itemWithIdentifier(entry.identifier)->setEnabled(any);
     }
 
     int mode_ = kReplaceMode;
@@ -881,9 +1041,10 @@ private:
     std::vector<NSView*> replaceControls_;
     NSButton* instanceModeButton_ = nullptr;
     NSButton* replaceModeButton_ = nullptr;
-    NSPopUpButton* keyPopup_ = nullptr;
-    NSPopUpButton* operatorPopup_ = nullptr;
-    NSTextField* instanceField_ = nullptr;
+    NSPredicateEditor* editor_ = nullptr;   // held by its scroll view
+    CFRef<PredicateEditorButtonColumn_XB*> buttonColumn_;
+    CGFloat instanceControlsBottom_ = 0;
+    CGFloat replaceControlsBottom_ = 0;
     NSPopUpButton* instanceSource_ = nullptr;
     NSButton* instanceIgnoreCase_ = nullptr;
     NSButton* instanceIgnoreWhitespace_ = nullptr;
@@ -897,7 +1058,8 @@ private:
     NSPopUpButton* sourcePopup_ = nullptr;
     NSButton* ignoreCase_ = nullptr;
     NSButton* wholeWord_ = nullptr;
-    NSButton* startStop_ = nullptr;
+    CFRef<NSToolbar*> toolbar_;
+    CFRef<QuicksearchNSToolbarItem_XB*> quicksearch_;
     NSTextField* status_ = nullptr;
     NSProgressIndicator* spinner_ = nullptr;   // spins while a search runs
     bool fastCaching_ = true;   // matches wait in found_ until the search ends
@@ -961,6 +1123,24 @@ bool Find_Window_Perform(const char* action)
 UInt64 Find_Window_Scope()
 {
     return FindWindowController_XB::current ? FindWindowController_XB::current->scope() : 0;
+}
+
+QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->quicksearch() : nullptr;
+}
+
+NSPredicateEditor* Find_Window_Criteria_Editor()
+{
+    return FindWindowController_XB::current ? FindWindowController_XB::current->editor() : nullptr;
+}
+
+NSToolbarItem* Find_Window_Toolbar_Item(const char* identifier)
+{
+    if (!FindWindowController_XB::current)
+        return nullptr;
+    auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(identifier));
+    return FindWindowController_XB::current->toolbar()->itemWithIdentifier(name.get());
 }
 
 bool Find_Window_Is_Searching()

@@ -1,14 +1,16 @@
 // The find window (window type 158) in two modes, chosen in its mode bar and remembered across
 // windows ("LAST_VIEW_MODE_INDEX_KEY"): instances (index 0) and replace (index 2).
-// While the analyst types in the instance field, it lists the labels, label groups or row names of
-// the open windows (find_completion.h) as its key asks, the first that begins with the text
-// pre-selected; choosing one puts it in the field.
 //
-// The instance mode finds the timeline instances whose label, label group, code or note
-// contains, is, begins with, ends with or is like a text, in the front timeline, every open
-// timeline, the front window, every window, or the open timelines in the home folder, under the
-// options ignore case, ignore white space, wildcards and only selected rows; it shows the search
-// it had when the last window closed ("SearchLastInstance.plist").
+// The instance mode finds the timeline instances that satisfy criteria shown as rows (Any, All or
+// None of the rows under a row; label, label and group, code and instance note rows with "is",
+// "is not", "contains", "does not contain", "begins with" and "ends with"; predicate_row_templates.h),
+// in the front timeline, every open timeline, the front window, every window, or the open
+// timelines in the home folder, under the options ignore case, ignore white space, wildcards and
+// only selected rows; a column of "⋯" buttons beside the rows adds a group of criteria under a row
+// (predicate_button_column.h); it shows the search it had when the last window closed
+// ("SearchLastInstance.plist"). While the analyst types in a row's field, it lists the labels,
+// label groups or row names of the open windows (find_completion.h) as the field's kind asks, the
+// first that begins with the text pre-selected; choosing one puts it in the field.
 //
 // A popup lists the saved searches, then the recent ones (every search that ended uncancelled,
 // newest first); choosing one shows it in its mode. "Save Search..." saves the search on show under
@@ -16,10 +18,11 @@
 //
 // The replace mode: a search text found in the names and
 // texts of the open timelines (labels, label groups, row names, instance notes), movie organisers
-// (labels, groups, row titles) and code windows (button names and label groups); the windows to
+// (labels, groups, row titles), code windows (button names and label groups), matrix windows (row
+// titles, column labels and groups) and sheets (cell texts, scripts and script titles); the windows to
 // search (the front one or all); the options "Ignore case" (starts off) and "Match whole word"
 // (starts on: a name matches only when it is the whole search text); the scope, one check box per
-// kind of name, with All, None and Defaults; a start/stop button; and the results list. The text
+// kind of name, with All, None and Defaults; and the results list. The text
 // mode (spreadsheet cells) is not offered. A search runs on a worker thread through
 // AsynchSearch_XB on a copy while a spinner turns; its results are handed to the list when it ends
 // (those of a folder search as they come); a cancelled search lists nothing and says so in the
@@ -29,7 +32,14 @@
 // what a search made there and then finds, once the user confirms; then the labels that the
 // replacement left empty are removed from the timelines it changed. Swap exchanges the two texts.
 // The window shows the search it had when it last closed ("SearchLastReplace.plist" in the
-// settings folder). One find window at most. Main thread only.
+// settings folder). One find window at most.
+//
+// The toolbar starts or stops the search ("Search" / "Stop"), clears the search of the mode on show,
+// and, while results are listed, makes a movie of the instances of the selected results (else of
+// all; a double click in the results does the same) or sends them to the front sorter or movie
+// organiser; results that are no timeline instances are left out once the user agrees. Its quick
+// search (quick_search_item.h) lists the instances of the front window whose labels contain the
+// text typed, and its count button makes a movie of them. Main thread only.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -37,7 +47,10 @@
 #include <string>
 #include <vector>
 
+class NSPredicateEditor;
+class QuicksearchNSToolbarItem_XB;
 class NSTextField;
+class NSToolbarItem;
 class SearchResultsViewController_XB;
 
 // Brings the find window to the front, making one when there is none.
@@ -45,21 +58,27 @@ void Create_new_ns_FIND_Window();
 
 // The open find window's results list, or null (for tests and the window's own commands).
 SearchResultsViewController_XB* Find_Window_Results();
-// The open find window's instance field, which completes labels, label groups or row names as its
-// key chooses; null when none is open.
+// The value field of the first criterion of the open find window's instance mode; null when none
+// is open.
 NSTextField* Find_Window_Instance_Field();
 // Shows the replace mode, sets the search text, source (1 front, 2 all) and options and starts a
 // search in the open find window, as the user does with its controls. False when none is open.
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);
+// The open find window's criteria editor; null when none is open.
+NSPredicateEditor* Find_Window_Criteria_Editor();
+// The open find window's toolbar item with the identifier; null when none is open or it has none.
+NSToolbarItem* Find_Window_Toolbar_Item(const char* identifier);
+// The open find window's quick search; null when none is open.
+QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch();
 // Whether the open find window has a search running.
 bool Find_Window_Is_Searching();
 // The open find window's status line ("" when none is open).
 std::string Find_Window_Status();
 // Whether the open find window's spinner shows and turns.
 bool Find_Window_Is_Spinning();
-// Shows the instance mode with one condition: key 0 label, 1 label group, 2 code, 3 note;
-// comparison 0 contains, 1 is, 2 begins with, 3 ends with, 4 is like; source 1 to 5. False when no
-// find window is open.
+// Shows the instance mode with one criterion: key 0 label, 1 label and group (the text for the
+// group, any label), 2 code, 3 instance note; comparison 0 is, 1 is not, 2 contains, 3 does not
+// contain, 4 begins with, 5 ends with; source 1 to 5. False when no find window is open.
 bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison, int source);
 // The titles of the saved searches, then of the recent ones ("Recent: " and the search), as the
 // searches popup lists them; empty when no find window is open.

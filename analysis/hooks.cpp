@@ -3,6 +3,7 @@
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/spreadsheet/linked_cells.h"
+#include "analysis/spreadsheet/sheet_object_view.h"
 #include "analysis/window_kinds.h"
 #include "movie/player/movie_display.h"
 #include "platform/appkit/notification_center.h"
@@ -30,4 +31,5 @@ void registerAnalysisHooks()
     MATRIX__register_window_kind();
     registerAnalysisWindowKinds();
     followLinkedCellsAtEachMovieTick();
+    registerVisibleSpreadsheets();
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the analysis windows: their kinds, the matrix window handlers and the matrices' observer.
+// Registers the analysis windows: their kinds, the matrix window handlers and the matrices' observer,
+// and the listing of visible sheets for searching.
 void registerAnalysisHooks();

@@ -5,6 +5,7 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/error_log.h"
 #include "core/window_types.h"
+#include "movie/organiser/organiser_model.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
@@ -24,6 +25,8 @@ bool hasPath(const xLabels_class__& label)
 
 // Instances at or beyond this start are deleted ones.
 constexpr double kDeletedInstanceStart = 3.6e7;
+// Rows given to a tree shown without any.
+constexpr SInt32 kRowsOfAnEmptyTree = 5;
 
 CFStringRef pathElement(CFArrayRef path, CFIndex i)
 {
@@ -38,10 +41,13 @@ WindowRef LABELS_TREE__New_Labels_Tree_Window()
     return Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 1, 1, KQSpreadsheetType_LabelsList, 0);
 }
 
-SInt32 LABELS_TREE__Add_Missing_Label_Paths(WindowRef tree_window, const xLabels_list& labels, bool validOnly)
+SInt32 LABELS_TREE__Add_Missing_Label_Paths(WindowRef tree_window, const xLabels_list& labels, bool validOnly,
+                                            bool shownOnly)
 {
     SInt32 added = 0;
     for (const auto& label : labels) {
+        if (shownOnly && !label->visible)
+            continue;
         const CFArrayRef path = label->c_LABELS_mut_array.get();
         const bool fits = validOnly ? LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(path) != 0
                                     : hasPath(*label);
@@ -55,18 +61,30 @@ SInt32 LABELS_TREE__Add_Missing_Label_Paths(WindowRef tree_window, const xLabels
 
 WindowRef LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(WindowRef window)
 {
-    Time_Line__* timeline = windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
-    if (!timeline)
+    const SInt32 type = windowType_F(window);
+    Time_Line__* timeline = type == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
+    Movie_Organiser_Class__* organiser = type == MOVIE_ORGANISER_WINDOW ? Movie_Organiser_of_Window(window) : nullptr;
+    if (!timeline && !organiser)
         return nullptr;
     const WindowRef list = LABELS_TREE__New_Labels_Tree_Window();
     if (!list)
         return nullptr;
-    timeline->labels_tree_window = list;
-    for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
-        for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
-            const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n);
-            if (record && record->start_time < kDeletedInstanceStart)
-                LABELS_TREE__Add_Missing_Label_Paths(list, record->labels, true);
+    if (organiser) {
+        organiser->c_linked_popup_MASTER_MENU_LIST_WPtr = list;
+        for (SInt32 r = 1; r <= organiser->Nu_Rows(); ++r) {
+            const ROW_movie_organiser* row = organiser->Get_Row(r);
+            for (SInt32 c = 1; row && c <= row->Nu_Instances(); ++c)
+                if (const INSTANCE_class_Movie_Organiser* clip = row->Get_Instance(c); clip && clip->c_active)
+                    LABELS_TREE__Add_Missing_Label_Paths(list, clip->Xlabels_index_MvOg, false, true);
+        }
+    } else {
+        timeline->labels_tree_window = list;
+        for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
+            for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+                const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n);
+                if (record && record->start_time < kDeletedInstanceStart)
+                    LABELS_TREE__Add_Missing_Label_Paths(list, record->labels, true);
+            }
         }
     }
     LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(list);
@@ -188,17 +206,34 @@ SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowR
     return 0;
 }
 
-void LABELS_TREE__Show_for_front_Timeline()
+SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(WindowRef window)
 {
-    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
-    if (!timeline)
-        return;
-    if (!SPREAD_SHEET_class__::of(timeline->labels_tree_window))
-        timeline->labels_tree_window =
-            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window);
-    if (timeline->labels_tree_window) {
-        ShowWindow(timeline->labels_tree_window);
-        SelectWindow(timeline->labels_tree_window);
+    const SInt32 type = windowType_F(window);
+    Time_Line__* timeline = type == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
+    Movie_Organiser_Class__* organiser = type == MOVIE_ORGANISER_WINDOW ? Movie_Organiser_of_Window(window) : nullptr;
+    if (!timeline && !organiser)
+        return 0;
+    WindowRef& linked = timeline ? timeline->labels_tree_window : organiser->c_linked_popup_MASTER_MENU_LIST_WPtr;
+    if (!SPREAD_SHEET_class__::of(linked))
+        linked = LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(linked);
+    if (!sheet)
+        return 0;
+    ShowWindow(linked);
+    SelectWindow(linked);
+    if (sheet->c_nu_Rows == 0)
+        sheet->Add_Row_to_ALL_columns(kRowsOfAnEmptyTree);
+    sheet->COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    return 0;
+}
+
+SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703()
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        const SInt32 type = windowType_F(window);
+        if (IsWindowVisible(window) && (type == TIMELINE_WINDOW || type == MOVIE_ORGANISER_WINDOW))
+            return LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(window);
     }
+    return 0;
 }

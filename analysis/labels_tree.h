@@ -1,4 +1,4 @@
-// The labels tree: the labels master list spreadsheet of a timeline, one row per label path (the
+// The labels tree: the labels master list spreadsheet of a timeline or a movie organiser, one row per label path (the
 // outer group in column 1, the label last; a group repeated from the row above left empty).
 // Main thread only.
 #pragma once
@@ -11,10 +11,13 @@
 // A new, empty labels tree window; null when it cannot be made.
 WindowRef LABELS_TREE__New_Labels_Tree_Window();
 // Adds to the tree each label's path that no row matches yet (with validOnly, only paths that are
-// no numbers or times; else every non-empty path); the number of rows added.
-SInt32 LABELS_TREE__Add_Missing_Label_Paths(WindowRef tree_window, const xLabels_list& labels, bool validOnly);
-// A new labels tree window holding the paths of the labels of every instance of the timeline
-// window (not numbers or times), recorded as its labels tree; null when it cannot be made.
+// no numbers or times; else every non-empty path; with shownOnly, of shown labels only); the
+// number of rows added.
+SInt32 LABELS_TREE__Add_Missing_Label_Paths(WindowRef tree_window, const xLabels_list& labels, bool validOnly,
+                                            bool shownOnly = false);
+// A new labels tree window recorded as the window's labels tree, holding the paths of the labels of
+// every instance of a timeline window (not numbers or times), or of the shown labels of every
+// active clip of a movie organiser window; null for another window or when it cannot be made.
 WindowRef LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(WindowRef window);
 // Drops empty rows and sorts the rows alphabetically by their groups and then their labels.
 void LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(WindowRef tree_window);
@@ -29,5 +32,8 @@ SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFA
 // tree: 0; -1 for a window that is no timeline window, a label without a path or no labels tree.
 SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowRef window, SInt32 row, SInt32 instance,
                                                                          SInt32 position);
-// "Show labels tree...": the front timeline's labels tree, made when it has none, in front.
-void LABELS_TREE__Show_for_front_Timeline();
+// Shows the labels tree of the timeline or movie organiser window in front, made from its labels
+// when it has none; one without rows gets 5 empty rows. 0 (nothing for another window).
+SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(WindowRef window);
+// "Show labels tree...": the same for the front-most visible timeline or movie organiser window.
+SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703();

@@ -40,15 +40,9 @@ WindowRef Movie_Organiser_Labels_Tree(Movie_Organiser_Class__& organiser)
 {
     if (SPREAD_SHEET_class__::of(organiser.c_linked_popup_MASTER_MENU_LIST_WPtr))
         return organiser.c_linked_popup_MASTER_MENU_LIST_WPtr;
-    const WindowRef tree = LABELS_TREE__New_Labels_Tree_Window();
-    organiser.c_linked_popup_MASTER_MENU_LIST_WPtr = tree;
-    if (!tree)
-        return nullptr;
-    forEachClipsLabels(
-        organiser, [](const INSTANCE_class_Movie_Organiser&) { return true; },
-        [tree](const xLabels_list& labels) { LABELS_TREE__Add_Missing_Label_Paths(tree, labels, false); });
-    LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(tree);
-    return tree;
+    organiser.c_linked_popup_MASTER_MENU_LIST_WPtr =
+        LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(organiser.c_window);
+    return organiser.c_linked_popup_MASTER_MENU_LIST_WPtr;
 }
 
 SInt32 Movie_Organiser_LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List(

@@ -202,7 +202,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {36, nullptr, "Cut", [] { DoMenu_Cut(); }, false},
     {37, nullptr, "Delete selected rows", [] { Do_Delete_Selected_Rows(); }, false},
     {38, nullptr, "Duplicate selected rows", Duplicate_Selected_Time_Line_Window_Rows, false},
-    {39, nullptr, "Show labels tree...", LABELS_TREE__Show_for_front_Timeline, false},
+    {39, nullptr, "Show labels tree...", [] { LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(); }, false},
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
     {42, nullptr, "Communication window", nullptr, false},

@@ -126,6 +126,7 @@ constexpr MenuEntry kWindowsItems[] = {
     namedAction("Convert to code window", "convertLegacyCodeWindow:"),
     menuCommand("Live notes", "=", kCtl),
     namedAction("Show inspector", "showInspector:", "i", kCmd | kOpt),
+    namedAction("Script test window", "showScriptTestWindow:"),
     kMenuSeparator,
     menuCommand("Close window", "w"),
     menuCommand("Cycle through windows", "`"),

@@ -1,5 +1,6 @@
 #include "app/delegate_actions.h"
 
+#include "analysis/scripting/script_test_window.h"
 #include "app/about_window.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
@@ -166,6 +167,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         saveTimelineAsVersion54();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
+    else if (name == "showScriptTestWindow:")
+        scripttest::showNewTestWindow();
     else if (name == "showAboutWindow:")
         KQAboutWindowController::showAboutWindow();
     else if (name == "terminate:")

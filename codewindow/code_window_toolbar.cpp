@@ -271,9 +271,13 @@ void CodeWindowController_XB::prv_showMatrix(NSObject* sender)
 
 void CodeWindowController_XB::prv_executeScripts(NSObject*)
 {
-    if (NSToolbarItem* item = window()->toolbar()->itemWithIdentifier(CFSTR("CodeWindowController_XB.toolbar.execute")))
+    NSToolbarItem* item = window()->toolbar()->itemWithIdentifier(CFSTR("CodeWindowController_XB.toolbar.execute"));
+    if (item)
         item->setEnabled(false);
     script_controller_WX::sharedManager().execute_scripts();
+    // With no scripts to run no run starts, and no end of a run will enable the item again.
+    if (item && !script_controller_WX::sharedManager().is_executing())
+        item->setEnabled(true);
 }
 
 // ---- Validation ----

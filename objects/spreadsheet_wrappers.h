@@ -50,6 +50,13 @@ public:
     virtual void f_focusCell(UInt32 row, UInt32 column) = 0;
     // Moves keyboard focus into the cell's text.
     virtual void f_focusCellText(UInt32 row, UInt32 column) = 0;
+    // The title of the cell's script (nil when none); the setters replace the cell's text, script
+    // or script title and mark the sheet changed. A sheet view that cannot change its cells reads
+    // no titles and changes nothing.
+    virtual NSString* p_cellScriptTitle(UInt32 row, UInt32 column) const { return nullptr; }
+    virtual void f_setCellText(UInt32 row, UInt32 column, CFStringRef text) {}
+    virtual void f_setCellScript(UInt32 row, UInt32 column, CFStringRef script) {}
+    virtual void f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title) {}
 };
 
 class SpreadsheetCell_XB : public NSObject {

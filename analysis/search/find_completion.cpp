@@ -5,6 +5,7 @@
 #include "codewindow/legacy_conversion.h"
 #include "core/flags.h"
 #include "objects/older_timeline.h"
+#include "objects/spreadsheet_wrappers.h"
 #include "platform/appkit/document_controller.h"
 
 #include <algorithm>
@@ -138,11 +139,9 @@ NSInteger IndexOfCompletionForPartial_XB(const std::vector<std::u16string>& sort
 std::vector<std::u16string> GetSortedStringsFromSearchableWindows_XB(NSTextViewAutocompleteTypes_XB kind)
 {
     CompletionStrings_XB results;
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-        if (sheet && IsWindowVisible(window) && sheet->c_Variation == KQSpreadsheetType_LabelsList)
-            AddStringsOfTypeFromLabelsTree_XB(kind, sheet, &results);
-    }
+    for (Spreadsheet_XB* sheet : Spreadsheet_XB::f_allVisibleOpenSpreadsheets())
+        if (sheet->p_variantType() == KQSpreadsheetType_LabelsList)
+            AddStringsOfTypeFromLabelsTree_XB(kind, SPREAD_SHEET_class__::of(sheet->p_windowRef()), &results);
     for (const LegacyCodeWindow_XB& window : LegacyCodeWindow_XB::f_allOpenCodeWindows())
         AddStringsOfTypeFromLegacyCodeWindow_XB(kind, &window, &results);
     for (NSDocument* document : NSDocumentController::sharedDocumentController()->documents())

@@ -95,13 +95,22 @@ CFDictionaryRef f_copyInstanceSearchValues(const TimelineInstance_XB* instance)
         CFDictionaryCreateMutable(nullptr, 7, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     auto names = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     auto groups = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    auto labels = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     for (UInt32 i = 0; i < instance->p_numLabels(); ++i) {
         const KQInstanceLabel* label = instance->f_labelAtIndex(i);
         if (!label)
             continue;
-        CFArrayAppendValue(names.get(), label->name() ? label->name() : CFSTR(""));
-        CFArrayAppendValue(groups.get(), label->group() ? label->group() : CFSTR(""));
+        CFStringRef name = label->name() ? label->name() : CFSTR("");
+        CFStringRef group = label->group() ? label->group() : CFSTR("");
+        CFArrayAppendValue(names.get(), name);
+        CFArrayAppendValue(groups.get(), group);
+        auto pair = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionarySetValue(pair.get(), CFSTR("name"), name);
+        CFDictionarySetValue(pair.get(), CFSTR("p_labelGroup"), group);
+        CFArrayAppendValue(labels.get(), pair.get());
     }
+    CFDictionarySetValue(values, CFSTR("p_allLabels"), labels.get());
     CFDictionarySetValue(values, CFSTR("p_allLabels.name"), names.get());
     CFDictionarySetValue(values, CFSTR("p_allLabels.group"), groups.get());
     if (NSString* code = instance->p_code())
@@ -286,8 +295,20 @@ NSPredicate* InstanceSearch_XB::copyAndApplySearchOptions(NSPredicate* predicate
         }
         return NSCompoundPredicate::initWithType_subpredicates(compound->compoundPredicateType(), subpredicates);
     }
-    if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate))
-        return f_copyComparisonApplyingSearchOptions(comparison, options_);
+    if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate)) {
+        NSExpression* left = comparison->leftExpression();
+        NSExpression* subquery = left->expressionType() == NSFunctionExpressionType ? left->operand() : nullptr;
+        if (!subquery || subquery->expressionType() != NSSubqueryExpressionType)
+            return f_copyComparisonApplyingSearchOptions(comparison, options_);
+        // A count over labels: the options apply inside the subquery.
+        auto inner = CFRef<NSPredicate*>::adopt(copyAndApplySearchOptions(subquery->predicate()));
+        auto rebuilt = CFRef<NSExpression*>::adopt(
+            NSExpression::expressionForSubquery(subquery->collection(), subquery->variable(), inner.get()));
+        auto function = CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(left->function(), rebuilt.get()));
+        return NSComparisonPredicate::initWithLeftExpression(function.get(), comparison->rightExpression(),
+                                                             comparison->comparisonPredicateModifier(),
+                                                             comparison->predicateOperatorType(), comparison->options());
+    }
     return f_copyUnhandledPredicateForSearch(predicate);
 }
 

@@ -6,6 +6,7 @@
 //
 // A walk lists its windows on the main thread at its first step, then takes one instance per
 // step: the instance and a dictionary of its values (p_code, p_allLabels.name, p_allLabels.group,
+// p_allLabels (each label a dictionary of name and p_labelGroup),
 // p_instanceNote, p_startTime, p_endTime, p_duration) are read on the main thread, and the
 // predicate is evaluated on the caller's thread. A timeline that closes mid-walk ends its part of
 // the walk. Walk from one thread at a time; the asynchronous runner walks a copy().

@@ -1,5 +1,6 @@
 #include "analysis/search/replace_search.h"
 
+#include "analysis/search/matrix_for_find.h"
 #include "analysis/search/posix_expression.h"
 #include "analysis/search/replaceable_items.h"
 #include "core/cocoa_support.h"
@@ -61,7 +62,8 @@ CFOptionFlags compareOptions(bool ignoreCase)
 
 bool isCollectedType(SInt32 type)
 {
-    return type == TIMELINE_WINDOW || type == CODE_WINDOW_2 || type == MOVIE_ORGANISER_WINDOW;
+    return type == TIMELINE_WINDOW || type == CODE_WINDOW_2 || type == MOVIE_ORGANISER_WINDOW ||
+           type == LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER || type == SPREAD_SHEET_WINDOW;
 }
 
 }  // namespace
@@ -164,6 +166,13 @@ ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForWindowRef(WindowRef
         return f_searchableWindowForCodeWindowV2(window);
     case MOVIE_ORGANISER_WINDOW:
         return f_searchableWindowForMovieOrganiser(window);
+    case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
+        return f_searchableWindowForMatrix(window);
+    case SPREAD_SHEET_WINDOW:
+        for (Spreadsheet_XB* sheet : Spreadsheet_XB::f_allVisibleOpenSpreadsheets())
+            if (sheet->p_windowRef() == window)
+                return SpreadsheetReplaceableWindow_XB::initWithSpreadsheet(sheet);
+        return nullptr;
     default:
         XBLogError("Don't know how to search windows of type %i", static_cast<int>(type));
         return nullptr;
@@ -179,6 +188,12 @@ ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForTimelineWindow(Wind
 ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForMovieOrganiser(WindowRef window) const
 {
     return MovieOrganiserReplaceSearchableWindow_XB::initWithOrganiser_f(MovieOrganiser_XB::f_movieOrganiserWithWindowRef(window));
+}
+
+ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForMatrix(WindowRef window) const
+{
+    auto matrix = CFRef<MatrixWindowForFind_XB*>::adopt(MatrixWindowForFind_XB::initWithMatrixWindow(window));
+    return MatrixReplaceableWindow_XB::initWithMatrixWindow(matrix.get());
 }
 
 ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForCodeWindowV2(WindowRef window) const

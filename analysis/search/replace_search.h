@@ -98,6 +98,7 @@ public:
     ReplaceableWindow_XB* f_searchableWindowForTimelineWindow(WindowRef window) const;
     ReplaceableWindow_XB* f_searchableWindowForCodeWindowV2(WindowRef window) const;
     ReplaceableWindow_XB* f_searchableWindowForMovieOrganiser(WindowRef window) const;
+    ReplaceableWindow_XB* f_searchableWindowForMatrix(WindowRef window) const;
     // Main thread only.
     void f_populateWindowstoSearch();
 

@@ -16,6 +16,8 @@ constexpr CFTypeID kButtonItemTypeID = 0x52504249;       // 'RPBI'
 constexpr CFTypeID kOrganiserWindowTypeID = 0x52504F57;  // 'RPOW'
 constexpr CFTypeID kClipItemTypeID = 0x52504F43;         // 'RPOC'
 constexpr CFTypeID kOrganiserRowItemTypeID = 0x52504F52; // 'RPOR'
+constexpr CFTypeID kCellItemTypeID = 0x52505343;         // 'RPSC'
+constexpr CFTypeID kSpreadsheetWindowTypeID = 0x52505357; // 'RPSW'
 
 // One text of an item: the scope flag it needs beside its window kind's, how it is read and
 // written.
@@ -350,4 +352,74 @@ void MovieOrganiserRowReplaceItem_XB::f_performReplaceForSearch(const ReplaceSea
 CFTypeID MovieOrganiserRowReplaceItem_XB::typeID() const
 {
     return kOrganiserRowItemTypeID;
+}
+
+// ---- Spreadsheets
+
+SpreadsheetCellReplaceItem_XB::SpreadsheetCellReplaceItem_XB(SearchSpreadsheetCell_XB* cell)
+    : cell_(CFRef<SearchSpreadsheetCell_XB*>::retain(cell))
+{
+}
+
+SpreadsheetCellReplaceItem_XB* SpreadsheetCellReplaceItem_XB::initWithCell(SearchSpreadsheetCell_XB* cell)
+{
+    return cell ? new SpreadsheetCellReplaceItem_XB(cell) : nullptr;
+}
+
+bool SpreadsheetCellReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_XB* search) const
+{
+    if (!cell_->p_isInSheet())
+        return false;
+    Spreadsheet_XB* sheet = cell_->p_spreadsheet();
+    const UInt32 row = cell_->p_rowIndex();
+    const UInt32 column = cell_->p_columnIndex();
+    const auto meets = [&](ReplaceSearchScope kind, NSString* text) {
+        return search->f_hasScope(Spreadsheets_ReplaceSearchScope_XB | kind) && text && search->f_stringMeetsCriteria(text);
+    };
+    return meets(CellText_Spreadsheets_ReplaceSearchScope, cell_->p_cellText()) ||
+           meets(Scripts_Spreadsheets_ReplaceSearchScope, cell_->p_cellScript()) ||
+           meets(ScriptTitles_Spreadsheets_ReplaceSearchScope, sheet->p_cellScriptTitle(row, column));
+}
+
+void SpreadsheetCellReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
+{
+    if (!cell_->p_isInSheet())
+        return;
+    Spreadsheet_XB* sheet = cell_->p_spreadsheet();
+    const UInt32 row = cell_->p_rowIndex();
+    const UInt32 column = cell_->p_columnIndex();
+    const auto inScope = [&](ReplaceSearchScope kind, NSString* text) {
+        return search->f_hasScope(Spreadsheets_ReplaceSearchScope_XB | kind) && text && search->f_stringMeetsCriteria(text);
+    };
+    if (NSString* text = cell_->p_cellText(); inScope(CellText_Spreadsheets_ReplaceSearchScope, text))
+        sheet->f_setCellText(row, column, search->f_doReplaceInString(text));
+    if (NSString* script = cell_->p_cellScript(); inScope(Scripts_Spreadsheets_ReplaceSearchScope, script))
+        sheet->f_setCellScript(row, column, search->f_doReplaceInString(script));
+    if (NSString* title = sheet->p_cellScriptTitle(row, column); inScope(ScriptTitles_Spreadsheets_ReplaceSearchScope, title))
+        sheet->f_setCellScriptTitle(row, column, search->f_doReplaceInString(title));
+}
+
+CFTypeID SpreadsheetCellReplaceItem_XB::typeID() const
+{
+    return kCellItemTypeID;
+}
+
+SpreadsheetReplaceableWindow_XB::SpreadsheetReplaceableWindow_XB(Spreadsheet_XB* sheet)
+{
+    for (UInt32 row = sheet->p_numRows(); row-- > 0;)
+        for (UInt32 column = sheet->p_numCols(); column-- > 0;) {
+            auto cell = CFRef<SearchSpreadsheetCell_XB*>::adopt(
+                SearchSpreadsheetCell_XB::initWithSpreadsheet_f_row_column_findInScript(sheet, row, column, false));
+            pending_.push_back(CFRef<NSObject*>::adopt(SpreadsheetCellReplaceItem_XB::initWithCell(cell.get())));
+        }
+}
+
+SpreadsheetReplaceableWindow_XB* SpreadsheetReplaceableWindow_XB::initWithSpreadsheet(Spreadsheet_XB* sheet)
+{
+    return sheet ? new SpreadsheetReplaceableWindow_XB(sheet) : nullptr;
+}
+
+CFTypeID SpreadsheetReplaceableWindow_XB::typeID() const
+{
+    return kSpreadsheetWindowTypeID;
 }

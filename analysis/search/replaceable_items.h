@@ -12,6 +12,7 @@
 #pragma once
 
 #include "analysis/search/replace_search.h"
+#include "analysis/search/text_search.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_document.h"
 #include "objects/older_timeline.h"
@@ -148,4 +149,30 @@ public:
 private:
     explicit MovieOrganiserRowReplaceItem_XB(MovieOrganiserRow_XB* row);
     CFRef<MovieOrganiserRow_XB*> row_;
+};
+
+// A spreadsheet cell: its text (CellText), script (Scripts) and script title (ScriptTitles).
+class SpreadsheetCellReplaceItem_XB : public NSObject, public ReplaceSearchItem_XB {
+public:
+    // Null cell: null. The caller releases the item.
+    static SpreadsheetCellReplaceItem_XB* initWithCell(SearchSpreadsheetCell_XB* cell);
+    SearchSpreadsheetCell_XB* p_cell() const { return cell_.get(); }
+    bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
+    void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit SpreadsheetCellReplaceItem_XB(SearchSpreadsheetCell_XB* cell);
+    CFRef<SearchSpreadsheetCell_XB*> cell_;
+};
+
+// Every cell of a sheet, row after row; the items are made when the window is.
+class SpreadsheetReplaceableWindow_XB : public ListedItemsReplaceableWindow_XB {
+public:
+    // Null sheet: null. The caller releases the window.
+    static SpreadsheetReplaceableWindow_XB* initWithSpreadsheet(Spreadsheet_XB* sheet);
+    CFTypeID typeID() const override;
+
+private:
+    explicit SpreadsheetReplaceableWindow_XB(Spreadsheet_XB* sheet);
 };

@@ -18,6 +18,7 @@ namespace {
 constexpr CFTypeID kTimelineGroupTypeID = 0x52475454;      // 'RGTT'
 constexpr CFTypeID kSpreadsheetGroupTypeID = 0x52475353;   // 'RGSS'
 constexpr CFTypeID kCodeWindowGroupTypeID = 0x52474357;    // 'RGCW'
+constexpr CFTypeID kMatrixGroupTypeID = 0x52474D57;        // 'RGMW'
 constexpr CFTypeID kOrganiserGroupTypeID = 0x52474D4F;     // 'RGMO'
 
 std::string utf8(CFStringRef text)
@@ -107,6 +108,8 @@ const NSObject* shown(const NSObject* item)
         return clipItem->p_instance();
     if (auto* organiserRowItem = dynamic_cast<const MovieOrganiserRowReplaceItem_XB*>(item))
         return organiserRowItem->p_row();
+    if (auto* cellItem = dynamic_cast<const SpreadsheetCellReplaceItem_XB*>(item))
+        return cellItem->p_cell();
     return item;
 }
 
@@ -281,6 +284,33 @@ CFTypeID CodeWindowV2ResultGroup_XB::typeID() const
     return kCodeWindowGroupTypeID;
 }
 
+MatrixWindowResultGroup_XB* MatrixWindowResultGroup_XB::initWithMatrixWindow(MatrixWindowForFind_XB* window)
+{
+    return window ? new MatrixWindowResultGroup_XB(window) : nullptr;
+}
+
+NSString* MatrixWindowResultGroup_XB::copyDescription() const
+{
+    NSString* title = window_->p_underlyingMatrix() ? window_->p_window()->p_windowTitle() : nullptr;
+    return newString(titled(title ? utf8(title) : "", "Matrix"));
+}
+
+bool MatrixWindowResultGroup_XB::isEqual(const NSObject* other) const
+{
+    auto* group = dynamic_cast<const MatrixWindowResultGroup_XB*>(other);
+    return group && group->window_->isEqual(window_.get());
+}
+
+CFHashCode MatrixWindowResultGroup_XB::hash() const
+{
+    return window_->hash();
+}
+
+CFTypeID MatrixWindowResultGroup_XB::typeID() const
+{
+    return kMatrixGroupTypeID;
+}
+
 MovieOrganiserResultGroup_XB* MovieOrganiserResultGroup_XB::f_initWithMovieOrganiser(MovieOrganiser_XB* organiser)
 {
     return organiser ? new MovieOrganiserResultGroup_XB(organiser) : nullptr;
@@ -333,7 +363,8 @@ bool f_isDisplayableSearchResult(const NSObject* item)
     return dynamic_cast<const TimelineInstance_XB*>(object) || dynamic_cast<const TimelineRow_XB*>(object) ||
            dynamic_cast<const MovieOrganiserInstance_XB*>(object) || dynamic_cast<const MovieOrganiserRow_XB*>(object) ||
            dynamic_cast<const SearchSpreadsheetCell_XB*>(object) ||
-           dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object);
+           dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object) ||
+           dynamic_cast<const MatrixItemForFind_XB*>(object);
 }
 
 NSString* p_searchResultDisplayString(const NSObject* item)
@@ -351,6 +382,10 @@ NSString* p_searchResultDisplayString(const NSObject* item)
         return autoreleasedString(cellText(cell));
     if (auto* button = dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object))
         return autoreleasedString(codeButtonText(button));
+    if (auto* row = dynamic_cast<const MatrixRowForFind_XB*>(object))
+        return autoreleasedString(translated("Row") + " " + quoted(row->p_title()));
+    if (auto* column = dynamic_cast<const MatrixColumnForFind_XB*>(object))
+        return autoreleasedString(translated("Column") + " " + quoted(column->p_title()));
     return autoreleasedString("");
 }
 
@@ -370,6 +405,8 @@ SearchResultGroup_XB* p_searchResultGroup(const NSObject* item)
                                                                    cell->p_spreadsheet()->p_variantType());
     if (auto* button = dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object))
         return CodeWindowV2ResultGroup_XB::initWithCodeWindowDocV2(button->p_document());
+    if (auto* matrixItem = dynamic_cast<const MatrixItemForFind_XB*>(object))
+        return MatrixWindowResultGroup_XB::initWithMatrixWindow(matrixItem->p_matrixWindow());
     return nullptr;
 }
 
@@ -388,6 +425,11 @@ bool p_searchResultIsStillAvailable(const NSObject* item)
         return cell->p_isInSheet();
     if (auto* button = dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object))
         return documentIsOpen(button->p_document());
+    if (auto* matrixItem = dynamic_cast<const MatrixItemForFind_XB*>(object))
+        return matrixItem->p_matrixWindow()->p_underlyingMatrix() &&
+               matrixItem->p_index() < (dynamic_cast<const MatrixRowForFind_XB*>(object)
+                                            ? matrixItem->p_matrixWindow()->p_numberOfRows()
+                                            : matrixItem->p_matrixWindow()->p_numberOfColumns());
     return false;
 }
 
@@ -409,6 +451,8 @@ bool p_searchResultIsSelected(const NSObject* item)
         const NSUInteger index = buttonIndex(button);
         return selected && index != NSNotFound && selected->containsIndex(index);
     }
+    if (auto* matrixItem = dynamic_cast<const MatrixItemForFind_XB*>(object))
+        return matrixItem->p_isSelected();
     return false;
 }
 
@@ -426,6 +470,8 @@ void setP_searchResultIsSelected(NSObject* item, bool selected)
     } else if (auto* cell = dynamic_cast<SearchSpreadsheetCell_XB*>(object)) {
         cell->setP_selected(selected);
         cell->setP_markedForPlaying(selected);
+    } else if (auto* matrixItem = dynamic_cast<MatrixItemForFind_XB*>(object)) {
+        matrixItem->setP_isSelected(selected);
     } else if (auto* button = dynamic_cast<CodeButtonSearchAndReplaceItem_XB*>(object)) {
         if (p_searchResultIsSelected(button) == selected)
             return;
@@ -467,13 +513,21 @@ void f_focusSearchResult(NSObject* item)
             cell->p_spreadsheet()->f_focusCellText(cell->p_rowIndex(), cell->p_columnIndex());
     } else if (auto* button = dynamic_cast<CodeButtonSearchAndReplaceItem_XB*>(object)) {
         button->p_document()->showWindows();
+    } else if (auto* matrixItem = dynamic_cast<MatrixItemForFind_XB*>(object)) {
+        matrixItem->p_matrixWindow()->p_window()->f_orderFront();
     }
+}
+
+TimelineInstance_XB* f_searchResultTimelineInstance(const NSObject* item)
+{
+    auto* instance = dynamic_cast<TimelineInstance_XB*>(const_cast<NSObject*>(shown(item)));
+    return instance && instanceIsAvailable(instance) ? instance : nullptr;
 }
 
 KQInstanceData* f_searchResultInstanceData(const NSObject* item)
 {
-    auto* instance = dynamic_cast<const TimelineInstance_XB*>(shown(item));
-    if (!instance || !instanceIsAvailable(instance))
+    const TimelineInstance_XB* instance = f_searchResultTimelineInstance(item);
+    if (!instance)
         return nullptr;
     KQTimelineWrapper* timeline = KQTimelineWrapper::wrap(instance->p_timeline()->p_underlyingTimeline());
     KQTimelineRowWrapper* row = timeline ? timeline->rowAtIndex(instance->p_rowIndex()) : nullptr;

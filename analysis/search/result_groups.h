@@ -13,6 +13,7 @@
 // it holds. Main thread only.
 #pragma once
 
+#include "analysis/search/matrix_for_find.h"
 #include "analysis/search/text_search.h"
 #include "codewindow/code_window_document.h"
 #include "objects/instance_data.h"
@@ -92,6 +93,23 @@ private:
     CFRef<MovieOrganiser_XB*> organiser_;
 };
 
+class MatrixWindowResultGroup_XB : public SearchResultGroup_XB {
+public:
+    static MatrixWindowResultGroup_XB* initWithMatrixWindow(MatrixWindowForFind_XB* window);
+    SearchResultGroup_XB* copyWithZone() const override { return initWithMatrixWindow(window_.get()); }
+    NSString* copyDescription() const override;
+    bool isEqual(const NSObject* other) const override;
+    CFHashCode hash() const override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit MatrixWindowResultGroup_XB(MatrixWindowForFind_XB* window)
+        : window_(CFRef<MatrixWindowForFind_XB*>::retain(window))
+    {
+    }
+    CFRef<MatrixWindowForFind_XB*> window_;
+};
+
 // The common text of an instance: "Code # n", then ", group ▸ name" per label.
 NSString* f_instanceDisplayString(const Instance_XB* instance);
 
@@ -108,3 +126,5 @@ void f_focusSearchResult(NSObject* item);
 // The plain values of a timeline instance result (autoreleased); nil for any other kind or when the
 // instance is gone.
 KQInstanceData* f_searchResultInstanceData(const NSObject* item);
+// The timeline instance a result shows, while it is there; null for any other kind.
+TimelineInstance_XB* f_searchResultTimelineInstance(const NSObject* item);

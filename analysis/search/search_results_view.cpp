@@ -204,6 +204,7 @@ void SearchResultsViewController_XB::setP_allResults(const std::vector<NSObject*
     reloadOutline();
     if (lastActionWasExpand_ && p_outlineView())
         p_outlineView()->expandItem_expandChildren(nullptr, false);
+    f_tellResultsChanged();
 }
 
 std::vector<NSObject*> SearchResultsViewController_XB::p_allResults() const
@@ -256,6 +257,8 @@ void SearchResultsViewController_XB::f_removeResults(const std::vector<NSObject*
     if (groups_.empty())
         f_stopTimer();
     f_restoreSelection(remembered);
+    if (removed)
+        f_tellResultsChanged();
 }
 
 void SearchResultsViewController_XB::f_clearResults(NSObject*)
@@ -266,6 +269,7 @@ void SearchResultsViewController_XB::f_clearResults(NSObject*)
             setP_searchResultIsSelected(result, false);
     groups_.clear();
     reloadOutline();
+    f_tellResultsChanged();
 }
 
 void SearchResultsViewController_XB::f_destroy()

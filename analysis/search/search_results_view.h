@@ -24,6 +24,8 @@ public:
     virtual void f_selectedResultsWereDoubleClicked(SearchResultsViewController_XB* controller) {}
     // The menu for the item under the mouse (a result, a group or null), or null.
     virtual NSMenu* f_contextMenuForSearchResult(NSObject* item) { return nullptr; }
+    // Results were added or removed.
+    virtual void f_searchResultsDidChange(SearchResultsViewController_XB* controller) {}
 };
 
 class SearchResultsOutlineView_XB : public NSOutlineView {
@@ -53,7 +55,11 @@ public:
     SearchResultsViewControllerDelegate_XB* p_delegate() const { return delegate_; }
     void setP_delegate(SearchResultsViewControllerDelegate_XB* delegate) { delegate_ = delegate; }
 
-    void f_addResult(NSObject* result) { f_addResult_reloadView(result, true); }
+    void f_addResult(NSObject* result)
+    {
+        f_addResult_reloadView(result, true);
+        f_tellResultsChanged();
+    }
     void f_addResult_reloadView(NSObject* result, bool reload);
     void f_addResults(const std::vector<NSObject*>& results);
     void setP_allResults(const std::vector<NSObject*>& results);
@@ -129,6 +135,11 @@ private:
     std::vector<Group> groups_;   // in heading order; equality of the group objects finds them
     CFRef<NSTimer*> timer_;
     SearchResultsViewControllerDelegate_XB* delegate_ = nullptr;
+    void f_tellResultsChanged()
+    {
+        if (delegate_)
+            delegate_->f_searchResultsDidChange(this);
+    }
     bool lastActionWasExpand_ = false;
     bool isMassExpanding_ = false;
     CFRef<CFStringRef> shownText_;   // keeps the last row text alive for the outline

@@ -1,5 +1,6 @@
 #include "analysis/spreadsheet/cell_script_editor.h"
 
+#include "analysis/scripting/script_manager.h"
 #include "analysis/scripting/script_record.h"
 #include "analysis/scripting/script_run.h"
 #include "analysis/spreadsheet/spread_sheet.h"
@@ -21,12 +22,28 @@ constexpr CGFloat kHeight = 320;
 constexpr CGFloat kMargin = 12;
 constexpr CGFloat kRow = 24;
 constexpr CGFloat kErrorHeight = 40;
+constexpr CGFloat kExecuteWidth = 90;
 
 // The title field tells the editor of every edit as it is typed.
 class ScriptTitleField : public NSTextField {
 public:
     using NSTextField::NSTextField;
     void textDidChange() override { script_editor_WX::sharedManager().titleChanged(stringValue()); }
+};
+
+const CFStringRef kExecuteAction = CFSTR("execute_script:");
+
+// The Execute button's target: a run of all scripts.
+class ExecuteScriptsTarget final : public NSResponder {
+public:
+    CFTypeID typeID() const override { return 0x45584554; }   // 'EXET'
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        if (!action || !CFEqual(action, kExecuteAction))
+            return NSResponder::tryToPerform_with(action, sender);
+        script_controller_WX::sharedManager().execute_scripts();
+        return true;
+    }
 };
 
 }  // namespace
@@ -109,7 +126,17 @@ void script_editor_WX::prv_makeWindow()
     content->addSubview(script_view_);
     script_view_->release();
 
-    error_field_ = new NSTextField(NSMakeRect(kMargin, kMargin, kWidth - 2 * kMargin, kErrorHeight));
+    static ExecuteScriptsTarget executeTarget;
+    auto* execute = new NSButton(NSMakeRect(kWidth - kMargin - kExecuteWidth, kMargin, kExecuteWidth, kRow + 4));
+    execute->setTitle(KQTranslate(CFSTR("Execute"), nullptr));
+    execute->setTarget(&executeTarget);
+    execute->setAction(kExecuteAction);
+    execute->setAutoresizingMask(NSViewMinXMargin | NSViewMaxYMargin);
+    content->addSubview(execute);
+    execute->release();
+    execute_button_ = execute;
+
+    error_field_ = new NSTextField(NSMakeRect(kMargin, kMargin, kWidth - 3 * kMargin - kExecuteWidth, kErrorHeight));
     error_field_->setEditable(false);
     error_field_->setBezeled(false);
     error_field_->setDrawsBackground(false);

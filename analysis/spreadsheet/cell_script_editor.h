@@ -1,6 +1,7 @@
 // The cell script editor: one shared floating window that edits the script and the script title of
 // one spreadsheet cell. The script is checked as the analyst types and every change goes straight
-// into the cell, whose sheet then asks to be saved. Main thread only.
+// into the cell, whose sheet then asks to be saved; its Execute button runs all scripts. Main
+// thread only.
 #pragma once
 
 #include "platform/cf/base.h"
@@ -8,6 +9,7 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+class NSButton;
 class NSTextField;
 class NSTextView;
 class NSWindow;
@@ -32,6 +34,8 @@ public:
     // Shows the window in front, made when missing or closed by the user.
     void showWindow();
     NSWindow* window() const { return window_; }
+    // The Execute button, or null before the window is made.
+    NSButton* executeButton() const { return execute_button_; }
 
     // Told what the analyst typed into the script or the title.
     void scriptTextChanged(CFStringRef text);
@@ -50,6 +54,7 @@ private:
     NSTextField* title_field_ = nullptr;
     NSTextView* script_view_ = nullptr;
     NSTextField* error_field_ = nullptr;
+    NSButton* execute_button_ = nullptr;
 };
 
 // Points the shared editor at the cell; 1, or 0 with nothing done for a column below 1.

@@ -1,5 +1,6 @@
 // The ribbon of a sheet: picture buttons by variation, laid out left to right, and what a click
 // on each does.
+#include "analysis/scripting/script_manager.h"
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 
@@ -210,6 +211,9 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
         Insert_Movie_reference(*this);
         COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
         break;
+    case kRibbonExecute:
+        script_controller_WX::sharedManager().execute_scripts();
+        return;
     case kRibbonNestSort:
         c_Nest_Sort_Stage = c_Nest_Sort_Stage == 2 ? 1 : 2;
         Set_BUTTONv4_State(window_ref, number, 1, c_Nest_Sort_Stage, 1);

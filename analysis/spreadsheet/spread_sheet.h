@@ -45,7 +45,8 @@ enum : SInt16 {
     kSheetScrollThumb = 129,
 };
 
-// The ribbon's Nest sort toggle.
+// The ribbon's Execute button and Nest sort toggle.
+inline constexpr SInt32 kRibbonExecute = 47;
 inline constexpr SInt32 kRibbonNestSort = 48;
 
 // Column types (c_Type).

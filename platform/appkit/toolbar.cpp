@@ -3,6 +3,7 @@
 
 #include "platform/appkit/image.h"
 #include "platform/appkit/responder.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/view_hosting.h"
 
 #include <algorithm>
@@ -33,6 +34,12 @@ void NSToolbarItem::changed()
 void NSToolbarItem::setLabel(CFStringRef label)
 {
     label_ = CFStringCopyOrEmpty(label);
+    changed();
+}
+
+void NSToolbarItem::setView(NSView* view)
+{
+    view_ = CFRef<NSView*>::retain(view);
     changed();
 }
 

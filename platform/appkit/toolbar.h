@@ -1,6 +1,7 @@
 // Toolbars: a window's row of items above its content. An item has an identifier, the label shown
 // under it, the label of the palette in which the user customises the toolbar, a tool tip, an
-// image, a tag, an enabled state and an action sent to a target. Texts are kept as copies; a null
+// image, a tag, an enabled state and an action sent to a target; an item with a view shows the view
+// in place of its button. Texts are kept as copies; a null
 // text set counts as empty; texts read are non-null and not owned by the caller. Subclasses may
 // take over the setters and what the item reports.
 //
@@ -18,6 +19,7 @@
 #include <vector>
 
 class NSImage;
+class NSView;
 class NSResponder;
 class NSToolbar;
 class NSWindow;
@@ -39,6 +41,9 @@ public:
     // Retained; null when none. Not owned by the caller.
     NSImage* image() const { return image_.get(); }
     void setImage(NSImage* image);
+    // Retained; null when none. Shown at its frame's size in the strip.
+    NSView* view() const { return view_.get(); }
+    void setView(NSView* view);
     NSInteger tag() const { return tag_; }
     void setTag(NSInteger tag) { tag_ = tag; }
     bool isEnabled() const { return enabled_; }
@@ -65,6 +70,7 @@ private:
     CFRef<CFStringRef> paletteLabel_;
     CFRef<CFStringRef> toolTip_;
     CFRef<NSImage*> image_;
+    CFRef<NSView*> view_;
     CFRef<CFStringRef> action_;
     NSResponder* target_ = nullptr;
     NSToolbar* toolbar_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/toolbox/events.h"
@@ -146,6 +147,9 @@ public:
             toolBar_->setMovable(false);
             toolBar_->setAutoFillBackground(true);   // the window paints only its content
         }
+        for (const CFRef<NSView*>& view : toolBarViews_)
+            view->dropWidget_();
+        toolBarViews_.clear();
         toolBar_->clear();
         items_.clear();
         if (toolbar) {
@@ -153,6 +157,14 @@ public:
             const bool pictures = std::any_of(shown.begin(), shown.end(), [](const NSToolbarItem* item) { return item->image(); });
             toolBar_->setToolButtonStyle(pictures ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
             for (NSToolbarItem* item : shown) {
+                if (NSView* view = item->view()) {
+                    view->realizeWidget_(toolBar_);
+                    QWidget* widget = view->widget_();
+                    widget->setFixedSize(static_cast<int>(view->frame().size.width), static_cast<int>(view->frame().size.height));
+                    items_.emplace_back(item, toolBar_->addWidget(widget));
+                    toolBarViews_.push_back(CFRef<NSView*>::retain(view));
+                    continue;
+                }
                 QAction* action = toolBar_->addAction(iconOf(item), platform::toQString(item->label()));
                 action->setToolTip(platform::toQString(item->toolTip()));
                 action->setEnabled(item->isEnabled());
@@ -281,6 +293,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<const NSToolbarItem*, QAction*>> items_;
+    std::vector<CFRef<NSView*>> toolBarViews_;   // the views of shown items, whose widgets the strip holds
     bool activationRequested_ = false;
     // A maximising is asked about once, then either refused or approved and let stand.
     enum class Zoom { idle, asking, approved } zoom_ = Zoom::idle;

@@ -21,21 +21,69 @@ const CFStringRef kNameKey = CFSTR("NSName");
 const CFStringRef kOperandKey = CFSTR("NSOperand");
 const CFStringRef kCompoundTypeKey = CFSTR("NSCompoundPredicateType");
 const CFStringRef kSubpredicatesKey = CFSTR("NSSubpredicates");
+const CFStringRef kSubqueryPredicateKey = CFSTR("NSPredicate");
 const CFStringRef kLeftKey = CFSTR("NSLeftExpression");
 const CFStringRef kRightKey = CFSTR("NSRightExpression");
 const CFStringRef kOperatorKey = CFSTR("NSPredicateOperatorType");
 const CFStringRef kOptionsKey = CFSTR("NSOptions");
 const CFStringRef kModifierKey = CFSTR("NSModifier");
 
+CFTypeRef countOf(CFTypeRef value);
+bool isString(CFTypeRef value);
+
 struct FunctionTable {
     std::mutex lock;
-    std::map<std::u16string, NSExpression::Function> functions;
+    std::map<std::u16string, NSExpression::Function> functions{{u"count:", countOf}};
 };
+
+CFTypeRef countOf(CFTypeRef value)
+{
+    auto* array = dynamic_cast<const NSArray*>(static_cast<const NSObject*>(value));
+    if (!array)
+        return nullptr;
+    const SInt64 count = CFArrayGetCount(array);
+    return CFAutorelease(CFNumberCreate(nullptr, kCFNumberSInt64Type, &count));
+}
 
 FunctionTable& functionTable()
 {
     static FunctionTable table;
     return table;
+}
+
+// The elements of the array of dictionaries for which the predicate holds, each read under
+// "$variable.key" (autoreleased).
+CFTypeRef subqueryMatches(CFTypeRef collection, CFStringRef variable, const NSPredicate& predicate)
+{
+    auto* array = dynamic_cast<const NSArray*>(static_cast<const NSObject*>(collection));
+    if (!array)
+        return nullptr;
+    const std::u16string prefix = u"$" + variable->characters() + u".";
+    CFMutableArrayRef matches = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
+        CFTypeRef element = CFArrayGetValueAtIndex(array, i);
+        if (!element || CFGetTypeID(element) != CFDictionaryGetTypeID())
+            continue;
+        const auto dictionary = static_cast<CFDictionaryRef>(element);
+        auto values = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        const CFIndex count = CFDictionaryGetCount(dictionary);
+        std::vector<const void*> keys(static_cast<size_t>(count));
+        std::vector<const void*> entries(static_cast<size_t>(count));
+        CFDictionaryGetKeysAndValues(dictionary, keys.data(), entries.data());
+        for (CFIndex k = 0; k < count; ++k) {
+            if (!isString(keys[k]))
+                continue;
+            const std::u16string key = prefix + static_cast<CFStringRef>(keys[k])->characters();
+            auto name = CFRef<CFStringRef>::adopt(
+                CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(key.data()),
+                                             static_cast<CFIndex>(key.size())));
+            CFDictionarySetValue(values.get(), name.get(), entries[k]);
+        }
+        if (predicate.evaluateWithObject(values.get()))
+            CFArrayAppendValue(matches, element);
+    }
+    return CFAutorelease(matches);
 }
 
 NSExpression::Function registeredFunction(CFStringRef name)
@@ -112,6 +160,8 @@ bool compareTexts(NSPredicateOperatorType type, CFStringRef left, CFStringRef ri
     const CFOptionFlags flags = compareOptions(options);
     const CFRange whole = CFRangeMake(0, CFStringGetLength(left));
     switch (type) {
+    case NSGreaterThanPredicateOperatorType:
+        return CFStringCompare(left, right, flags) == kCFCompareGreaterThan;
     case NSEqualToPredicateOperatorType:
         return CFStringCompare(left, right, flags) == kCFCompareEqualTo;
     case NSNotEqualToPredicateOperatorType:
@@ -133,6 +183,7 @@ bool compareTexts(NSPredicateOperatorType type, CFStringRef left, CFStringRef ri
 const char* operatorName(NSPredicateOperatorType type)
 {
     switch (type) {
+    case NSGreaterThanPredicateOperatorType: return ">";
     case NSEqualToPredicateOperatorType: return "==";
     case NSNotEqualToPredicateOperatorType: return "!=";
     case NSLikePredicateOperatorType: return "LIKE";
@@ -201,6 +252,21 @@ NSExpression* NSExpression::expressionForFunction(CFStringRef name, NSExpression
     return new NSExpression(NSFunctionExpressionType, nullptr, name, operand);
 }
 
+NSExpression* NSExpression::expressionForSubquery(NSExpression* collection, CFStringRef variable, NSPredicate* predicate)
+{
+    if (!collection || !variable || CFStringGetLength(variable) == 0 || !predicate)
+        return nullptr;
+    auto* subquery = new NSExpression(NSSubqueryExpressionType, nullptr, variable, collection);
+    subquery->predicate_ = CFRef<NSObject*>::retain(predicate);
+    subquery->nodes_ = NSPredicate::addNodes(subquery->nodes_, predicate->nodeCount());
+    return subquery;
+}
+
+NSPredicate* NSExpression::predicate() const
+{
+    return static_cast<NSPredicate*>(predicate_.get());
+}
+
 void NSExpression::registerFunction(CFStringRef name, Function function)
 {
     FunctionTable& table = functionTable();
@@ -217,6 +283,8 @@ CFTypeRef NSExpression::expressionValueWithObject(CFDictionaryRef values) const
         return values ? CFDictionaryGetValue(values, name_.get()) : nullptr;
     case NSFunctionExpressionType:
         return registeredFunction(name_.get())(operand_->expressionValueWithObject(values));
+    case NSSubqueryExpressionType:
+        return subqueryMatches(operand_->expressionValueWithObject(values), name_.get(), *predicate());
     }
     return nullptr;
 }
@@ -233,6 +301,9 @@ NSString* NSExpression::copyDescription() const
         return newString(CFStringToUTF8(name_.get()));
     case NSFunctionExpressionType:
         return newString("FUNCTION(" + describe(operand_.get()) + ", " + quoted(name_.get()) + ")");
+    case NSSubqueryExpressionType:
+        return newString("SUBQUERY(" + describe(operand_.get()) + ", $" + CFStringToUTF8(name_.get()) + ", " +
+                         describe(predicate_.get()) + ")");
     }
     return newString("");
 }
@@ -244,7 +315,7 @@ bool NSExpression::isEqual(const NSObject* other) const
         return false;
     auto same = [](CFTypeRef a, CFTypeRef b) { return a == b || (a && b && CFEqual(a, b)); };
     return same(constant_.get(), expression->constant_.get()) && same(name_.get(), expression->name_.get()) &&
-           same(operand_.get(), expression->operand_.get());
+           same(operand_.get(), expression->operand_.get()) && same(predicate_.get(), expression->predicate_.get());
 }
 
 CFHashCode NSExpression::hash() const
@@ -263,6 +334,8 @@ void NSExpression::encodeWithCoder(NSCoder* coder) const
     coder->encodeObject_forKey(static_cast<const NSObject*>(constant_.get()), kConstantKey);
     coder->encodeObject_forKey(name_.get(), kNameKey);
     coder->encodeObject_forKey(operand_.get(), kOperandKey);
+    if (predicate_)
+        coder->encodeObject_forKey(predicate_.get(), kSubqueryPredicateKey);
 }
 
 NSObject* NSExpression::decode(NSCoder* decoder)
@@ -277,6 +350,19 @@ NSObject* NSExpression::decode(NSCoder* decoder)
         return expressionForKeyPath(name);
     case NSFunctionExpressionType:
         return expressionForFunction(name, static_cast<NSExpression*>(decoder->decodeObjectOfClass_forKey(archiveClass(), kOperandKey)));
+    case NSSubqueryExpressionType: {
+        auto* collection = static_cast<NSExpression*>(decoder->decodeObjectOfClass_forKey(archiveClass(), kOperandKey));
+        NSExpression* subquery =
+            expressionForSubquery(collection, name, NSPredicate::decodePredicate(decoder, kSubqueryPredicateKey));
+        if (!subquery) {
+            decoder->failDecoding("malformed subquery");
+        } else if (subquery->nodeCount() > kPredicateMaxDecodedNodes) {
+            subquery->release();
+            subquery = nullptr;
+            decoder->failDecoding("predicate too large");
+        }
+        return subquery;
+    }
     }
     decoder->failDecoding("unknown expression type");
     return nullptr;
@@ -485,6 +571,14 @@ bool NSComparisonPredicate::compare(CFTypeRef left, CFTypeRef right) const
 {
     if (isString(left) && isString(right))
         return compareTexts(operator_, static_cast<CFStringRef>(left), static_cast<CFStringRef>(right), options_);
+    const auto isNumber = [](CFTypeRef value) { return value && CFGetTypeID(value) == CFNumberGetTypeID(); };
+    if (operator_ == NSGreaterThanPredicateOperatorType && isNumber(left) && isNumber(right)) {
+        double a = 0;
+        double b = 0;
+        CFNumberGetValue(static_cast<CFNumberRef>(left), kCFNumberDoubleType, &a);
+        CFNumberGetValue(static_cast<CFNumberRef>(right), kCFNumberDoubleType, &b);
+        return a > b;
+    }
     if (operator_ == NSEqualToPredicateOperatorType)
         return left == right || (left && right && CFEqual(left, right));
     if (operator_ == NSNotEqualToPredicateOperatorType)

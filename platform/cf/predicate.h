@@ -1,6 +1,8 @@
 // Predicates: trees of AND, OR and NOT over comparisons of two expressions, plus the constant
 // TRUEPREDICATE and FALSEPREDICATE. An expression is a constant (a string or a number), a key path,
-// or a call of a registered function on one operand.
+// a call of a registered function on one operand, or a subquery: the elements of an array of
+// dictionaries for which a predicate holds, the predicate reading element key k as "$X.k" (X the
+// subquery's variable). The function "count:" (always registered) gives an array's count.
 //
 // Evaluation reads key paths from a dictionary of values (key path -> value) that the caller takes
 // from its objects beforehand; a key path the dictionary lacks reads as null. So the keys a
@@ -11,7 +13,8 @@
 // character), a backslash making the next character literal; BEGINSWITH, ENDSWITH and CONTAINS
 // test for a part. The case-insensitive option ([c]) folds case; the diacritic-insensitive option
 // ([d]) strips marks, except in LIKE, which honours [c] alone. A null or non-string operand never matches a string operator. With the ANY
-// or ALL modifier the left value is an array whose elements are compared one by one.
+// or ALL modifier the left value is an array whose elements are compared one by one. Greater-than
+// compares numbers.
 //
 // Functions are called by name only when registered (an allow-list); archives naming another
 // function, class or operator fail to decode. Objects are immutable once made; any thread.
@@ -26,6 +29,7 @@
 inline constexpr size_t kPredicateMaxDecodedNodes = 2000;
 
 enum NSPredicateOperatorType : SInt32 {
+    NSGreaterThanPredicateOperatorType = 2,
     NSEqualToPredicateOperatorType = 4,
     NSNotEqualToPredicateOperatorType = 5,
     NSLikePredicateOperatorType = 7,
@@ -56,7 +60,10 @@ enum NSExpressionType : SInt32 {
     NSConstantValueExpressionType = 0,
     NSKeyPathExpressionType = 3,
     NSFunctionExpressionType = 4,
+    NSSubqueryExpressionType = 13,
 };
+
+class NSPredicate;
 
 class NSExpression : public NSObject, public NSCoding {
 public:
@@ -65,6 +72,8 @@ public:
     static NSExpression* expressionForConstantValue(CFTypeRef value);
     static NSExpression* expressionForKeyPath(CFStringRef keyPath);
     static NSExpression* expressionForFunction(CFStringRef name, NSExpression* operand);
+    // Null for a null part or an empty variable.
+    static NSExpression* expressionForSubquery(NSExpression* collection, CFStringRef variable, NSPredicate* predicate);
 
     // A function that expressions may call: a value (possibly null) to a value, autoreleased or
     // borrowed. Registration is for start-up; names are kept for the process.
@@ -76,7 +85,11 @@ public:
     CFTypeRef constantValue() const { return constant_.get(); }
     CFStringRef keyPath() const { return name_.get(); }
     CFStringRef function() const { return type_ == NSFunctionExpressionType ? name_.get() : nullptr; }
+    // The function's operand, or the subquery's collection.
     NSExpression* operand() const { return operand_.get(); }
+    NSExpression* collection() const { return type_ == NSSubqueryExpressionType ? operand_.get() : nullptr; }
+    CFStringRef variable() const { return type_ == NSSubqueryExpressionType ? name_.get() : nullptr; }
+    NSPredicate* predicate() const;
     // The nodes of the expression tree: this one and its operand's (at most one above the limit).
     size_t nodeCount() const { return nodes_; }
 
@@ -100,6 +113,7 @@ private:
     CFRef<CFTypeRef> constant_;
     CFRef<CFStringRef> name_;   // key path or function name
     CFRef<NSExpression*> operand_;
+    CFRef<NSObject*> predicate_;   // the subquery's
     size_t nodes_ = 1;
 };
 
@@ -123,10 +137,11 @@ public:
     // kPredicateMaxDecodedNodes).
     size_t nodeCount() const { return nodes_; }
 
-protected:
-    NSPredicate() = default;
     // The sum of node counts, held at one above the limit.
     static size_t addNodes(size_t a, size_t b);
+
+protected:
+    NSPredicate() = default;
     size_t nodes_ = 1;
 
 private:

@@ -238,10 +238,9 @@ TEST_F(FindCompletionInOpenWindows, RowNamesComeOnceFromEveryOpenSourceAndHidden
 TEST_F(FindCompletionInOpenWindows, TheInstanceFieldListsTheNamesOfItsKeyAndTakesTheOneChosen)
 {
     Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("", 2, 0, 1));
     NSTextField* field = Find_Window_Instance_Field();
     ASSERT_NE(field, nullptr);
-
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("", 2, 0, 1));
     typeInto(field, "sh");
     EXPECT_EQ(namesOf(field->shownCompletions()), (CompletionNames{"Goal", "goal", "Shot"})) << "the list is not filtered";
     EXPECT_EQ(field->shownCompletionIndex(), 2);
@@ -254,11 +253,17 @@ TEST_F(FindCompletionInOpenWindows, TheInstanceFieldListsTheNamesOfItsKeyAndTake
     EXPECT_TRUE(field->shownCompletions().empty()) << "choosing closes the list";
 
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("", 0, 0, 1));
+    field = Find_Window_Instance_Field();
     typeInto(field, "x");
     EXPECT_EQ(namesOf(field->shownCompletions()), CompletionNames{"Long"});
     EXPECT_EQ(field->shownCompletionIndex(), -1) << "no label begins with the text";
 
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("", 1, 0, 1));
+    field = Find_Window_Instance_Field();
+    typeInto(field, "x");
+    EXPECT_EQ(namesOf(field->shownCompletions()), CompletionNames{"Long"}) << "a label and group row's first field: labels";
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("", 3, 0, 1));
+    field = Find_Window_Instance_Field();
     typeInto(field, "g");
-    EXPECT_TRUE(field->shownCompletions().empty()) << "notes complete nothing";
+    EXPECT_EQ(namesOf(field->shownCompletions()), (CompletionNames{"Goal", "goal", "Shot"})) << "notes complete row names";
 }

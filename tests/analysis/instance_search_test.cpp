@@ -1,13 +1,17 @@
 #include "analysis/find_window.h"
 #include "analysis/search/async_search.h"
 #include "analysis/search/instance_search.h"
+#include "analysis/search/predicate_row_templates.h"
+#include "analysis/search/quick_search_item.h"
 #include "analysis/search/search_results_view.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/cf/dictionary.h"
 #include "support/environment.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +196,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
 {
     ShowWindow(window_);
     Create_new_ns_FIND_Window();
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 2, InstanceSearchSourceAllTimelines));
     EXPECT_EQ(Find_Window_Mode(), 0);
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
@@ -206,7 +210,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u) << "the search of the last window";
 
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 0, InstanceSearchSourceFrontTimeline));
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
@@ -214,6 +218,101 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
     EXPECT_EQ(Find_Window_Mode(), 2);
     EXPECT_TRUE(Find_Window_Results()->hasNoResults()) << "switching modes clears the results";
+    closeFindWindows();
+}
+
+TEST_F(InstanceSearchInTimeline, TheToolbarSendsTheInstancesOfTheResultsAndOnlyThose)
+{
+    ShowWindow(window_);
+    testsupport::scriptedPrompts().reset();
+    Create_new_ns_FIND_Window();
+    NSToolbarItem* search = Find_Window_Toolbar_Item("StartStopSearchToolbarItemIdentifier_XB");
+    NSToolbarItem* sorter = Find_Window_Toolbar_Item("SEND_TO_SORTER_TOOLBAR_ITEM_IDENTIFIER");
+    ASSERT_TRUE(search && sorter && Find_Window_Toolbar_Item("CLEAR_TOOLBAR_ITEM_IDENTIFIER"));
+    EXPECT_FALSE(sorter->isEnabled()) << "nothing listed";
+
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 2, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(search->performClick());
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    EXPECT_EQ(CFStringToUTF8(search->label()), "Search");
+    older_->f_rowAtIndex(1)->f_instanceAtIndex(0)->setP_selected(true);
+    ASSERT_TRUE(sorter->performClick());
+    WindowRef made = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
+    ASSERT_NE(made, nullptr);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(made);
+    EXPECT_EQ(sheet->c_nu_Rows, 1) << "the result's instance only, not the other selected one";
+    EXPECT_TRUE(older_->f_rowAtIndex(1)->f_instanceAtIndex(0)->p_selected()) << "the timeline's selection comes back";
+    delete sheet;
+
+    ASSERT_TRUE(Find_Window_Perform("f_clearCurrentSearch:"));
+    EXPECT_FALSE(sorter->isEnabled()) << "clearing empties the list";
+    ASSERT_TRUE(Find_Window_Start_Search("Goal", 2));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    ASSERT_FALSE(Find_Window_Results()->hasNoResults());
+    ASSERT_TRUE(sorter->performClick());
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "No valid instances")
+        << "a row name found by the replace mode is no instance";
+    EXPECT_EQ(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter), nullptr);
+    testsupport::scriptedPrompts().reset();
+    closeFindWindows();
+}
+
+TEST_F(InstanceSearchInTimeline, ALabelAndGroupRowFindsBothOnOneLabelAndComesBackFromTheLastSearch)
+{
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    struct Case {
+        const char* group;
+        int comparison;
+        NSUInteger found;
+    };
+    const Case cases[] = {{"pass", 0, 1}, {"Long", 0, 0}, {"Pa", 4, 1}, {"pass", 1, 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Find_Window_Set_Instance_Criteria(c.group, 1, c.comparison, InstanceSearchSourceAllTimelines));
+        ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+        ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+        EXPECT_EQ(Find_Window_Results()->p_numResults(), c.found) << c.group << " " << c.comparison;
+    }
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("pass", 1, 0, InstanceSearchSourceAllTimelines));
+    closeFindWindows();
+
+    Create_new_ns_FIND_Window();
+    NSPredicateEditor* editor = Find_Window_Criteria_Editor();
+    ASSERT_EQ(editor->numberOfRows(), 2);
+    NSPredicateEditorRowTemplate* row = editor->templateOfRow(1);
+    ASSERT_TRUE(dynamic_cast<LabelGroupRowTemplate_XB*>(row)) << "the row comes back as a label and group row";
+    EXPECT_EQ(CFStringToUTF8(static_cast<NSTextField*>(row->templateViews()[5])->stringValue()), "pass");
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    closeFindWindows();
+}
+
+TEST_F(InstanceSearchInTimeline, TheQuickSearchFindsLabelsInTheFrontWindowAndEmptyingItUnselects)
+{
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    QuicksearchNSToolbarItem_XB* quick = Find_Window_Quicksearch();
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(Find_Window_Toolbar_Item("QuicksearchToolbarItemIdentifier_XB"), quick);
+    EXPECT_TRUE(quick->isEnabled()) << "a timeline is open";
+    quick->setP_searchString(CFSTR("LONG"));
+    quick->f_runSearch();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !quick->p_isSearching() && quick->p_resultsAreActive(); }));
+    EXPECT_EQ(CFStringToUTF8(quick->p_numFoundButton()->title()), "1");
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    EXPECT_EQ(Find_Window_Status(), "Quick label search found 1 results");
+
+    TimelineInstance_XB* goal = older_->f_rowAtIndex(0)->f_instanceAtIndex(0);
+    goal->setP_selected(true);
+    quick->setP_searchString(CFSTR(""));
+    quick->f_runSearch();
+    EXPECT_FALSE(goal->p_selected()) << "the empty search unselects what it yields";
+    EXPECT_FALSE(quick->p_resultsAreActive());
+    EXPECT_EQ(CFStringToUTF8(quick->p_numFoundButton()->title()), "");
+    EXPECT_TRUE(Find_Window_Results()->hasNoResults());
     closeFindWindows();
 }
 
@@ -228,7 +327,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
         std::filesystem::remove(std::filesystem::path(platform::preferencesFolder()) / file);
     Create_new_ns_FIND_Window();
     EXPECT_TRUE(Find_Window_Search_Titles().empty());
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 0, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 2, InstanceSearchSourceAllTimelines));
     search();
     search();
     ASSERT_EQ(Find_Window_Search_Titles().size(), 1u) << "the same search is recent once";
@@ -241,7 +340,7 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
     name.text = "Long balls";
     prompts.queueAccessoryValues({name});
     ASSERT_TRUE(Find_Window_Perform("f_saveCurrentSearch:"));
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 1, InstanceSearchSourceFrontTimeline));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 0, InstanceSearchSourceFrontTimeline));
     search();
     closeFindWindows();
 
@@ -336,7 +435,7 @@ TEST_F(ManyInstances, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNoth
 {
     ShowWindow(window_);
     Create_new_ns_FIND_Window();
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Go", 2, 0, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Go", 2, 2, InstanceSearchSourceAllTimelines));
     const std::vector<double> expected = walkedStartTimes();
 
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));

@@ -1,5 +1,6 @@
 // The labels tree of a movie organiser: made from its clips' labels, filled with the labels of a
 // timeline from the timeline's organiser button or the menu command, each path once.
+#include "analysis/labels_tree.h"
 #include "analysis/organiser_labels_tree.h"
 
 #include "analysis/spreadsheet/spread_sheet.h"
@@ -130,4 +131,28 @@ TEST_F(OrganiserLabelsTree, WithoutAnOrganiserTheCommandAndThePopupSaySo)
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText, "Could not find a Movie Organizer.");
     EXPECT_EQ(prompts.shown()[1].alert.messageText, "Could not find a Movie Organizer.");
+}
+
+TEST_F(OrganiserLabelsTree, ShowLabelsTreeTakesTheShownLabelsOfActiveClipsOfTheFrontOrganiser)
+{
+    ROW_movie_organiser* row = organiser_->Get_Row(1);
+    const SInt32 hidden = row->Add_Instance();
+    row->XLABEL__Add_CF_Array(hidden, organiserLabelPath({"Offside", "Foul"}).get(), 1);
+    row->Get_Instance(hidden)->Xlabels_index_MvOg.back()->visible = 0;
+    const SInt32 inactive = row->Add_Instance();
+    row->XLABEL__Add_CF_Array(inactive, organiserLabelPath({"Save", "Keeper"}).get(), 1);
+    row->Get_Instance(inactive)->c_active = 0;
+    const SInt32 unchecked = row->Add_Instance();
+    row->XLABEL__Add_CF_Array(unchecked, organiserLabelPath({"12"}).get(), 1);
+
+    ShowWindow(organiserWindow_);
+    SelectWindow(organiserWindow_);
+    EXPECT_EQ(LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(), 0);
+    const WindowRef tree = organiser_->c_linked_popup_MASTER_MENU_LIST_WPtr;
+    ASSERT_NE(tree, nullptr) << "the organiser in front gets its tree";
+    EXPECT_TRUE(IsWindowVisible(tree));
+    EXPECT_EQ(organiserTreeRows(tree), (std::set<std::string>{"12", "Attack/Shot"}))
+        << "hidden labels and inactive clips give nothing; organiser labels are not checked for numbers";
+    EXPECT_EQ(LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(organiserWindow_), 0);
+    EXPECT_EQ(organiser_->c_linked_popup_MASTER_MENU_LIST_WPtr, tree) << "shown again, not made again";
 }

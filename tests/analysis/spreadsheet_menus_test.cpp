@@ -1,7 +1,10 @@
 // The context menus of a sheet: row numbers, the area above them, column numbers and cells.
+#include "analysis/scripting/script_manager.h"
 #include "analysis/scripting/script_run.h"
 #include "analysis/spreadsheet/cell_script_editor.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "spreadsheet_fixture.h"
 #include "ui/ribbon_buttons.h"
@@ -178,3 +181,24 @@ TEST_F(SheetMenus, EditScriptShowsTheCellScriptCheckedAndWritesEditsIntoTheCell)
 }
 
 }  // namespace
+
+TEST_F(SheetMenus, TheExecuteButtonsOfTheCellScriptEditorAndTheRibbonRunTheScripts)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    sheet.Set_CELL_Script(1, 1, u"SHOW 1");
+    ASSERT_EQ(EDIT_SCRIPT___Switch_front_Edit_Script_Window_to(sheet.window_ref, 1, 1), 1);
+    script_editor_WX& editor = script_editor_WX::sharedManager();
+    editor.showWindow();
+    ASSERT_NE(editor.executeButton(), nullptr);
+    int finished = 0;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(scriptDidFinishNoticeName(), nullptr,
+                                                                          [&](const NSNotification&) { ++finished; });
+    ASSERT_TRUE(editor.executeButton()->performClick());
+    EXPECT_TRUE(testsupport::runUntil([&] { return finished > 0; }));
+    editor.window()->close();
+
+    sheet.Do_Ribbon_Button(kRibbonExecute, 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return finished > 1; })) << "the ribbon's Execute runs them too";
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty()) << "no \"not available yet\"";
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+}

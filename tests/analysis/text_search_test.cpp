@@ -4,6 +4,7 @@
 #include "analysis/search/result_groups.h"
 #include "analysis/search/search_results_view.h"
 #include "analysis/search/text_search.h"
+#include "analysis/spreadsheet/sheet_object_view.h"
 #include "core/main_thread.h"
 #include "movie/organiser/organiser_model.h"
 #include "core/window_services.h"
@@ -128,7 +129,7 @@ public:
             return visible;
         });
     }
-    ~VisibleSheets() { Spreadsheet_XB::setVisibleSpreadsheetsProvider(nullptr); }
+    ~VisibleSheets() { registerVisibleSpreadsheets(); }
 };
 
 CFRef<NSPredicate*> comparison(const char* keyPath, NSPredicateOperatorType type, const char* value)

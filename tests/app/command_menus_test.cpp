@@ -1,5 +1,6 @@
 // The Edit, Windows, Rows, Capture, Analysis and Help menus as built, and the window list at the
 // end of the Windows menu.
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "app/command_dispatcher.h"
 #include "app/delegate_actions.h"
 #include "app/main_menu.h"
@@ -107,6 +108,7 @@ TEST_F(CommandMenus, KeyEquivalentsAndActions)
         {"Windows", "Reduce transparency", "9", kCtl | kOpt, "genericMainMenuItemSelected:"},
         {"Windows", "Cycle through windows", "`", kCmd, "genericMainMenuItemSelected:"},
         {"Windows", "Show inspector", "i", kCmd | kOpt, "showInspector:"},
+        {"Windows", "Script test window", "", kCmd, "showScriptTestWindow:"},
         {"Windows", "Show Drawing Tools", "D", kOpt, "toggleDrawingToolbar:"},
         {"Windows", "Hide Drawings", "", kCmd, "toggleDrawingOverlayVisibility:"},
         {"Rows", "Add row", "n", kCmd, "genericMainMenuItemSelected:"},
@@ -215,6 +217,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // Pasting instances opens a movie organiser when none is open.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
+    // Show labels tree... shows that organiser's labels tree.
+    while (WindowRef tree = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_LabelsList))
+        delete SPREAD_SHEET_class__::of(tree);
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();

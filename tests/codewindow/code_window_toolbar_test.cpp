@@ -2,6 +2,7 @@
 // each), the matrix item's source and the execute item's validation.
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/scripting/script_manager.h"
+#include "analysis/scripting/script_run.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
@@ -84,8 +85,21 @@ TEST_F(CodeWindowToolbar, TheMatrixItemRemembersItsSourceAndRefusesOtherSenders)
     EXPECT_EQ(MATRIX__windows().size(), before) << "only the matrix item opens a matrix";
 }
 
+TEST_F(CodeWindowToolbar, ExecuteIsDisabledOnlyWhileARunExecutes)
+{
+    NSToolbarItem* execute = item("execute");
+    ASSERT_TRUE(execute->performClick());
+    EXPECT_EQ(execute->isEnabled(), !script_controller_WX::sharedManager().is_executing())
+        << "with nothing to run no run starts, and the item must not stay disabled";
+    EXPECT_TRUE(testsupport::runUntil([&] { return execute->isEnabled(); }));
+}
+
 TEST_F(CodeWindowToolbar, ExecuteStaysDisabledUntilTheScriptsHaveFinished)
 {
+    // A script that may run, so that the click starts a run.
+    const auto record = CFRef<script_data_threads_WX*>::adopt(script_controller_WX::sharedManager().copy_script_data());
+    record->setScript_code(CFSTR("SHOW 1"));
+    record->setContaining_window(controller_->window()->windowRef_());
     NSToolbarItem* execute = item("execute");
     ASSERT_TRUE(execute->performClick());
     EXPECT_FALSE(execute->isEnabled()) << "disabled from the click";
@@ -95,6 +109,7 @@ TEST_F(CodeWindowToolbar, ExecuteStaysDisabledUntilTheScriptsHaveFinished)
     }
     EXPECT_TRUE(testsupport::runUntil([&] { return execute->isEnabled(); })) << "enabled again when the run's end is posted";
     EXPECT_FALSE(script_controller_WX::sharedManager().is_executing());
+    record->setContaining_window(nullptr);
 }
 
 }  // namespace

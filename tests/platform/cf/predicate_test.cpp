@@ -2,10 +2,13 @@
 
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -188,3 +191,60 @@ TEST(Predicates, ArchivesWhoseSharedPartsExpandTooFarAreRefused)
 }
 
 }  // namespace
+
+// count:(SUBQUERY(labels, $X, ($X.name == name) AND ($X.group == group))) > 0 over labels given as
+// name and group pairs: both must hold for one label.
+TEST(Predicates, ACountOfASubqueryMatchesPartsOnTheSameElement)
+{
+    const auto pair = [](const char* name, const char* group) {
+        auto element = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionarySetValue(element.get(), CFSTR("name"), cf(name).get());
+        CFDictionarySetValue(element.get(), CFSTR("group"), cf(group).get());
+        return element;
+    };
+    const auto part = [](const char* keyPath, const char* text) {
+        auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(cf(keyPath).get()));
+        auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(cf(text).get()));
+        return CFRef<NSPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
+            left.get(), right.get(), NSDirectPredicateModifier, NSEqualToPredicateOperatorType, 0));
+    };
+    const auto name = part("$X.name", "Pass");
+    const auto group = part("$X.group", "Long");
+    const auto both = CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(NSAndPredicateType, {name.get(), group.get()}));
+    const auto labels = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("value")));
+    const auto subquery = CFRef<NSExpression*>::adopt(NSExpression::expressionForSubquery(labels.get(), CFSTR("X"), both.get()));
+    const auto count = CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(CFSTR("count:"), subquery.get()));
+    ASSERT_TRUE(count);
+    const SInt32 zero = 0;
+    const auto none = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &zero));
+    const auto noneExpression = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(none.get()));
+    const auto predicate = CFRef<NSPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
+        count.get(), noneExpression.get(), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType, 0));
+    ASSERT_TRUE(predicate);
+
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> labels;
+        bool matches;
+    };
+    const Case cases[] = {
+        {{{"Pass", "Long"}}, true},
+        {{{"Pass", "Short"}, {"Shot", "Long"}}, false},   // name and group on different labels
+        {{{"Shot", "Long"}, {"Pass", "Long"}}, true},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (const auto& [labelName, labelGroup] : c.labels)
+            CFArrayAppendValue(array.get(), pair(labelName, labelGroup).get());
+        NSAutoreleasePool pool;
+        EXPECT_EQ(predicate->evaluateWithObject(values(array.get()).get()), c.matches) << c.labels.size();
+    }
+    EXPECT_FALSE(predicate->evaluateWithObject(values(cf("not an array").get()).get()));
+
+    const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(predicate.get(), nullptr));
+    NSObject* back = NSKeyedUnarchiver::unarchivedObjectOfClasses(NSPredicate::archiveClasses(), data.get(), nullptr);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isEqual(predicate.get())) << "the subquery survives the archive";
+    EXPECT_EQ(description(back), description(predicate.get()));
+}

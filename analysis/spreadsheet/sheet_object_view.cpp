@@ -1,0 +1,218 @@
+#include "analysis/spreadsheet/sheet_object_view.h"
+
+#include "analysis/spreadsheet/cell_script_editor.h"
+#include "analysis/spreadsheet/spread_sheet.h"
+#include "core/cocoa_support.h"
+#include "platform/toolbox/styled_text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr CFTypeID kSheetWindowTypeID = 0x53575358;   // 'SWSX'
+
+NSString* autoreleasedText(CFStringRef made)
+{
+    return made ? static_cast<NSString*>(const_cast<void*>(CFAutorelease(made))) : nullptr;
+}
+
+UInt16 component(CGFloat value)
+{
+    return static_cast<UInt16>(std::clamp<CGFloat>(value, 0, 1) * 65535 + 0.5);
+}
+
+SInt32 number(UInt32 index)
+{
+    return static_cast<SInt32>(index) + 1;
+}
+
+}  // namespace
+
+SheetWindowSpreadsheet_XB* SheetWindowSpreadsheet_XB::initWithWindow(WindowRef window)
+{
+    return SPREAD_SHEET_class__::of(window) ? new SheetWindowSpreadsheet_XB(window) : nullptr;
+}
+
+SPREAD_SHEET_class__* SheetWindowSpreadsheet_XB::sheet() const
+{
+    return SPREAD_SHEET_class__::of(window_);
+}
+
+SPREADSHEET_CELL_class__* SheetWindowSpreadsheet_XB::cell(UInt32 row, UInt32 column) const
+{
+    SPREAD_SHEET_class__* open = sheet();
+    if (!open || number(row) > open->c_nu_Rows || number(column) > open->c_nu_Columns)
+        return nullptr;
+    return open->Get_CELL_Ptr(number(column), number(row));
+}
+
+const void* SheetWindowSpreadsheet_XB::p_underlyingSpreadsheet() const
+{
+    return sheet();
+}
+
+bool SheetWindowSpreadsheet_XB::p_exists() const
+{
+    return sheet() != nullptr;
+}
+
+SInt32 SheetWindowSpreadsheet_XB::p_variantType() const
+{
+    SPREAD_SHEET_class__* open = sheet();
+    return open ? open->c_Variation : 0;
+}
+
+UInt32 SheetWindowSpreadsheet_XB::p_numRows() const
+{
+    SPREAD_SHEET_class__* open = sheet();
+    return open ? static_cast<UInt32>(std::max<SInt32>(open->c_nu_Rows, 0)) : 0;
+}
+
+UInt32 SheetWindowSpreadsheet_XB::p_numCols() const
+{
+    SPREAD_SHEET_class__* open = sheet();
+    return open ? static_cast<UInt32>(std::max<SInt32>(open->c_nu_Columns, 0)) : 0;
+}
+
+NSString* SheetWindowSpreadsheet_XB::p_columnTitle(UInt32 column) const
+{
+    SPREAD_SHEET_class__* open = sheet();
+    return open && number(column) <= open->c_nu_Columns ? autoreleasedText(open->Get_Column_Title(number(column))) : nullptr;
+}
+
+bool SheetWindowSpreadsheet_XB::p_columnCanBeSearched(UInt32 column) const
+{
+    SPREAD_SHEET_class__* open = sheet();
+    return open && number(column) <= open->c_nu_Columns && open->Get_COLUMN_Ptr(number(column))->c_Can_Search;
+}
+
+NSString* SheetWindowSpreadsheet_XB::p_cellText(UInt32 row, UInt32 column) const
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    return found ? autoreleasedText(sheet()->Get_Cell_as_cfString(number(column), number(row))) : nullptr;
+}
+
+NSString* SheetWindowSpreadsheet_XB::p_cellScript(UInt32 row, UInt32 column) const
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (!found || found->c_Script_Text.empty())
+        return nullptr;
+    return autoreleasedText(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(found->c_Script_Text.data()),
+                                                     static_cast<CFIndex>(found->c_Script_Text.size())));
+}
+
+void SheetWindowSpreadsheet_XB::f_clearFormatting(UInt32 row, UInt32 column)
+{
+    if (SPREADSHEET_CELL_class__* found = cell(row, column))
+        TXNRemoveRangeStyles(found->c_Text, true, true, true);
+}
+
+void SheetWindowSpreadsheet_XB::f_setFormattingForRange(UInt32 row, UInt32 column, CFRange range, bool underline,
+                                                        bool bold, const NSColor* colour)
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (!found || range.length <= 0)
+        return;
+    TXNRangeStyle style{range.location, range.location + range.length, colour != nullptr, {}, underline, bold};
+    if (colour)
+        style.colour = {component(colour->redComponent()), component(colour->greenComponent()),
+                        component(colour->blueComponent())};
+    TXNAddRangeStyle(found->c_Text, style);
+}
+
+bool SheetWindowSpreadsheet_XB::p_markedForPlaying(UInt32 row, UInt32 column) const
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    return found && found->c_Marked_For_Play > 0;
+}
+
+void SheetWindowSpreadsheet_XB::setP_markedForPlaying(UInt32 row, UInt32 column, bool marked)
+{
+    if (SPREADSHEET_CELL_class__* found = cell(row, column); found && found->c_Marked_For_Play >= 0)
+        found->c_Marked_For_Play = marked ? 1 : 0;
+}
+
+bool SheetWindowSpreadsheet_XB::p_selected(UInt32 row, UInt32 column) const
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    return found && found->c_Selected;
+}
+
+void SheetWindowSpreadsheet_XB::setP_selected(UInt32 row, UInt32 column, bool selected)
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (!found || (found->c_Selected != 0) == selected)
+        return;
+    found->c_Selected = selected ? 1 : 0;
+    sheet()->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(0);
+}
+
+void SheetWindowSpreadsheet_XB::f_focusCell(UInt32 row, UInt32 column)
+{
+    if (!cell(row, column))
+        return;
+    EDIT_SCRIPT___Switch_front_Edit_Script_Window_to(window_, number(column), number(row));
+    sheet()->Scroll_Cell_into_View_if_Necessary(number(column), number(row));
+    sheet()->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    SelectWindow(window_);
+}
+
+void SheetWindowSpreadsheet_XB::f_focusCellText(UInt32 row, UInt32 column)
+{
+    if (cell(row, column))
+        sheet()->Set_Focus(number(column), number(row));
+}
+
+NSString* SheetWindowSpreadsheet_XB::p_cellScriptTitle(UInt32 row, UInt32 column) const
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (!found || found->c_Script_Title.empty())
+        return nullptr;
+    return autoreleasedText(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(found->c_Script_Title.data()),
+                                                         static_cast<CFIndex>(found->c_Script_Title.size())));
+}
+
+void SheetWindowSpreadsheet_XB::f_setCellText(UInt32 row, UInt32 column, CFStringRef text)
+{
+    if (!cell(row, column))
+        return;
+    sheet()->Set_Cell_To_CFString(number(column), number(row), text);
+    sheet()->c_Dirty = 1;
+    sheet()->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+}
+
+void SheetWindowSpreadsheet_XB::f_setCellScript(UInt32 row, UInt32 column, CFStringRef script)
+{
+    if (!cell(row, column))
+        return;
+    sheet()->Set_CELL_Script(number(column), number(row), script ? script->characters() : std::u16string());
+    sheet()->c_Dirty = 1;
+}
+
+void SheetWindowSpreadsheet_XB::f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title)
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (!found)
+        return;
+    found->c_Script_Title = title ? title->characters() : std::u16string();
+    if (found->c_Script_Data)
+        found->c_Script_Data->setScript_title(title);
+    sheet()->c_Dirty = 1;
+}
+
+CFTypeID SheetWindowSpreadsheet_XB::typeID() const
+{
+    return kSheetWindowTypeID;
+}
+
+void registerVisibleSpreadsheets()
+{
+    Spreadsheet_XB::setVisibleSpreadsheetsProvider([] {
+        std::vector<Spreadsheet_XB*> sheets;
+        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+            if (IsWindowVisible(window))
+                if (SheetWindowSpreadsheet_XB* view = SheetWindowSpreadsheet_XB::initWithWindow(window))
+                    sheets.push_back(core::cocoa::autoreleased(view));
+        return sheets;
+    });
+}

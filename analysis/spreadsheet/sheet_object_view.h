@@ -1,0 +1,52 @@
+// The object view of a sheet window for searching (Spreadsheet_XB): it looks the sheet up in its
+// window at every call, so it reads nothing and changes nothing once the window has closed. The
+// visible sheet windows, front to back, are what Spreadsheet_XB lists once
+// registerVisibleSpreadsheets has run (at start-up). Main thread only.
+#pragma once
+
+#include "objects/spreadsheet_wrappers.h"
+
+class SPREAD_SHEET_class__;
+
+class SheetWindowSpreadsheet_XB final : public Spreadsheet_XB {
+public:
+    // A new view of the window (the caller releases it); null when the window holds no sheet.
+    static SheetWindowSpreadsheet_XB* initWithWindow(WindowRef window);
+
+    const void* p_underlyingSpreadsheet() const override;
+    WindowRef p_windowRef() const override { return window_; }
+    bool p_exists() const override;
+    SInt32 p_variantType() const override;
+    UInt32 p_numRows() const override;
+    UInt32 p_numCols() const override;
+    NSString* p_columnTitle(UInt32 column) const override;
+    // Columns marked searchable; not movie references.
+    bool p_columnCanBeSearched(UInt32 column) const override;
+    NSString* p_cellText(UInt32 row, UInt32 column) const override;
+    NSString* p_cellScript(UInt32 row, UInt32 column) const override;
+    void f_clearFormatting(UInt32 row, UInt32 column) override;
+    void f_setFormattingForRange(UInt32 row, UInt32 column, CFRange range, bool underline, bool bold,
+                                 const NSColor* colour) override;
+    bool p_markedForPlaying(UInt32 row, UInt32 column) const override;
+    void setP_markedForPlaying(UInt32 row, UInt32 column, bool marked) override;
+    bool p_selected(UInt32 row, UInt32 column) const override;
+    void setP_selected(UInt32 row, UInt32 column, bool selected) override;
+    void f_focusCell(UInt32 row, UInt32 column) override;
+    void f_focusCellText(UInt32 row, UInt32 column) override;
+    NSString* p_cellScriptTitle(UInt32 row, UInt32 column) const override;
+    void f_setCellText(UInt32 row, UInt32 column, CFStringRef text) override;
+    void f_setCellScript(UInt32 row, UInt32 column, CFStringRef script) override;
+    void f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title) override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit SheetWindowSpreadsheet_XB(WindowRef window) : window_(window) {}
+    SPREAD_SHEET_class__* sheet() const;
+    // The cell at the indexes (from 0) while the sheet is open; null otherwise.
+    class SPREADSHEET_CELL_class__* cell(UInt32 row, UInt32 column) const;
+
+    WindowRef window_;   // compared, and looked up before use
+};
+
+// Spreadsheet_XB lists the visible sheet windows from now on.
+void registerVisibleSpreadsheets();
