@@ -111,13 +111,15 @@ void startCapture(WindowRef window, const std::string& package, SInt32 existingP
     CAPTURE_HD__Write_share_information(package, CFSTR("capture_completed"), 0);
 }
 
-void showTimeline(Time_Line__& timeline)
+// Shows or hides the timeline's window and its movie's.
+void setTimelineShown(Time_Line__& timeline, bool shown)
 {
+    const auto apply = shown ? ShowWindow : HideWindow;
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     if (source && source->window_ref)
-        ShowWindow(source->window_ref);
+        apply(source->window_ref);
     if (timeline.window_ref)
-        ShowWindow(timeline.window_ref);
+        apply(timeline.window_ref);
 }
 
 // The first part gives the movie its picture size.
@@ -207,6 +209,7 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
     if (PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_package__904(package, window, nullptr, 0, nullptr) != 0 ||
         !timelineOf(window))
         return nullptr;
+    setTimelineShown(*timelineOf(window), false);
     startCapture(window, path, 0);
     return window;
 }
@@ -262,7 +265,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         if (!appendPart(*timeline, *movie, url.get(), g_target->firstPart))
             continue;
         if (g_target->firstPart)
-            showTimeline(*timeline);
+            setTimelineShown(*timeline, true);
         g_target->firstPart = false;
         g_target->lastAddedPart = last = number;
         timeline->movie_parts_in_timeline_count = number;
@@ -320,7 +323,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
             CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
             saveProgress(timelineWindow, *movie);
         }
-        showTimeline(*timeline);
+        setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);
     }
     g_target.reset();

@@ -95,6 +95,7 @@ private:
     void windowWillClose(NSWindow* window) override;
 
     bool createPackage(const std::string& path);
+    WindowRef liveTimelineWindowRef() const;
     void writeMovieInformation();
     void finishTimelineMovie();
     void performCloseWindow();

@@ -21,6 +21,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "support/capture_share_information.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::shareValue;
 
 namespace fs = std::filesystem;
 using namespace platform::media;
@@ -84,16 +87,6 @@ protected:
     fs::path folder_;
     std::optional<ScopedPreference> quickFolder_;
 };
-
-SInt32 shareValue(const fs::path& package, CFStringRef key)
-{
-    const CFRef<CFDictionaryRef> share = FILE__DICTIONARY__read_path((package / "timeline_share_information.plist").string());
-    const CFTypeRef value = share ? CFDictionaryGetValue(share.get(), key) : nullptr;
-    SInt32 number = -1;
-    if (value && CFGetTypeID(value) == CFNumberGetTypeID())
-        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &number);
-    return number;
-}
 
 TEST_F(RecorderWindowTest, WithoutACameraTheWindowSaysSoAndCannotRecord)
 {
@@ -237,6 +230,8 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     Time_Line__* timeline = Class_TiLi(window->timelineWindow());
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(RECORDER__timeline_is_capturing(timeline));
+    if (timeline->movie_parts_in_timeline_count == 0)
+        EXPECT_FALSE(IsWindowVisible(window->timelineWindow())) << "hidden until its first part";
 
     ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 2; }, 120));
     EXPECT_GT(timeline->movie_duration, 1.0);
