@@ -525,6 +525,14 @@ void ZBRecorderManager::recorderAssetWritersManager_didFailWithError(ZBRecorderA
         delegate_->recorderManager_didFailWithError(this, error);
 }
 
+void ZBRecorderManager::recorderAssetWritersManager_didFailWithDescription_recoverySuggestion(ZBRecorderAssetWritersManager*,
+                                                                                         const std::string& description,
+                                                                                         const std::string& suggestion)
+{
+    if (delegate_)
+        delegate_->recorderManager_didFailWithDescription_recoverySuggestion(this, description, suggestion);
+}
+
 void ZBRecorderManager::recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
     ZBRecorderAssetWritersManager*, const std::string& path, UInt32 missing, UInt32 count, SInt64 duration, UInt32 frame)
 {

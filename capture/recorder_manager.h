@@ -62,6 +62,10 @@ public:
         return {};
     }
     virtual void recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& /*error*/) {}
+    virtual void recorderManager_didFailWithDescription_recoverySuggestion(ZBRecorderManager*, const std::string& /*description*/,
+                                                                         const std::string& /*suggestion*/)
+    {
+    }
     virtual void recorderManagerRecordingBegan(ZBRecorderManager*) {}
     virtual void recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(
         ZBRecorderManager*, const std::string& /*path*/, UInt32 /*index*/, double /*start*/, UInt32 /*number*/)
@@ -207,6 +211,9 @@ private:
     void recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager* manager) override;
     void recorderAssetWritersManagerResumingCompleted(ZBRecorderAssetWritersManager* manager) override;
     void recorderAssetWritersManagerWillUpdate(ZBRecorderAssetWritersManager* manager) override;
+    void recorderAssetWritersManager_didFailWithDescription_recoverySuggestion(ZBRecorderAssetWritersManager* manager,
+                                                                             const std::string& description,
+                                                                             const std::string& suggestion) override;
     void recorderAssetWritersManager_didFailWithError(ZBRecorderAssetWritersManager* manager,
                                                       const platform::media::CaptureError& error) override;
     void recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(

@@ -490,7 +490,23 @@ void KQRecorderWindowController::recorderManager_finishedMoviePart_index_startTi
 
 void KQRecorderWindowController::recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& error)
 {
-    onMain([description = error.description](KQRecorderWindowController& window) {
+    showError(error.description);
+}
+
+void KQRecorderWindowController::recorderManager_didFailWithDescription_recoverySuggestion(ZBRecorderManager*,
+                                                                                       const std::string& description,
+                                                                                       const std::string& suggestion)
+{
+    const auto translated = [](const std::string& english) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english));
+        return CFStringToUTF8(KQTranslate(text.get(), CFSTR("capture window")));
+    };
+    showError(translated(description) + ". " + translated(suggestion));
+}
+
+void KQRecorderWindowController::showError(const std::string& description)
+{
+    onMain([description](KQRecorderWindowController& window) {
         window.error_ = description;
         window.log(kRecorderLogError, description);
         window.showStatus();

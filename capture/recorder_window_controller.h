@@ -103,6 +103,9 @@ private:
     void recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(
         ZBRecorderManager*, const std::string& path, UInt32 index, double start, UInt32 number) override;
     void recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& error) override;
+    void recorderManager_didFailWithDescription_recoverySuggestion(ZBRecorderManager*, const std::string& description,
+                                                                 const std::string& suggestion) override;
+    void showError(const std::string& description);
     // A camera that comes while none is chosen is taken; the buttons follow the devices.
     void recorderManager_deviceConnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device) override;
     void recorderManager_deviceDisconnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device) override;
