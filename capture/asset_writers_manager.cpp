@@ -306,6 +306,8 @@ void ZBRecorderAssetWritersManager::accountDuration(const CaptureSample& sample)
 
 void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
 {
+    if (sampleObserver_)
+        sampleObserver_(sample);
     const bool video = sample.mediaType == CaptureMediaType::Video;
     if (video) {
         ++framesSinceLastKeyFrame_;

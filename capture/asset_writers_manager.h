@@ -105,6 +105,8 @@ public:
     ZBRecorderAssetWritersManager& operator=(const ZBRecorderAssetWritersManager&) = delete;
 
     void setDelegate(ZBRecorderAssetWritersManagerDelegate* delegate);
+    // Sees every sample first, on the output thread (the preview); set before the session runs.
+    void setSampleObserver(platform::media::CaptureSession::SampleHandler observer) { sampleObserver_ = std::move(observer); }
     const std::string& outputFileURL() const { return outputFileURL_; }
 
     // Commands (any thread).
@@ -163,6 +165,7 @@ private:
     const std::string outputFileURL_;
     std::recursive_mutex lock_;
     ZBRecorderAssetWritersManagerDelegate* delegate_ = nullptr;
+    platform::media::CaptureSession::SampleHandler sampleObserver_;
 
     SInt32 recordingStatus_ = kZBRecordingIdle;
     UInt32 startCount_ = 0;             // starts so far, to tie a start check to its start

@@ -15,6 +15,7 @@
 #include "capture/export_audio.h"
 #include "platform/appkit/file_watch.h"
 #include "platform/media/capture_formats.h"
+#include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
 
 #include <atomic>
@@ -190,6 +191,8 @@ public:
     static std::string uniqueOutputURLWithExtension(const std::string& extension);
 
     platform::media::CaptureSession* session() const { return session_.get(); }
+    // The live picture and sound levels of the running session.
+    platform::media::CapturePreview& preview() { return preview_; }
     ZBRecorderAssetWritersManager* assetWriterManager() const { return assetWriterManager_.get(); }
 
 private:
@@ -236,6 +239,7 @@ private:
     std::string outputURL_;
     double moviePartDuration_ = 10.0;
     double minimumMoviePartDuration_ = 0;
+    platform::media::CapturePreview preview_;   // outlives the sessions that feed it
     std::unique_ptr<platform::media::CaptureSession> session_;
     std::unique_ptr<ZBRecorderAssetWritersManager> assetWriterManager_;
 

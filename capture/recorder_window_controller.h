@@ -15,6 +15,7 @@
 #include "capture/capture_package.h"
 #include "capture/recorder_log.h"
 #include "capture/recorder_manager.h"
+#include "capture/recorder_preview.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/window_bases.h"
@@ -78,10 +79,27 @@ public:
     // Emptied when a recording begins; null before the window loads.
     const KQRecorderLog* recorderLog() const { return log_.get(); }
     NSPopUpButton* formatPopUp() const { return formatPopUp_; }
+    NSButton* audioButton() const { return audioButton_; }
+    // The picture, recording dot and level meters; null before the window loads.
+    KQRecorderPreview* preview() const { return preview_.get(); }
+
+    // The Audio button: shows or hides the level meters.
+    void showAudioHUD(NSObject* sender);
+    // Sizes the window so that the picture gets that size; the top edge stays.
+    void resizeWindowToPreviewDimension(double width, double height);
+    // The picture at that scale of the video's size.
+    void resizeWindowVideoPreviewWithScale(double scale);
+    // Windows > "Reduce movie size" / "Increase movie size" for the capture window: the picture
+    // one step smaller (2, 1, 0.5, 0.25 of the video's size) or larger.
+    void reduceMovieSize();
+    void increaseMovieSize();
     NSPopUpButton* frameRatePopUp() const { return frameRatePopUp_; }
 
 private:
     void showStatus();
+    // The video's size as the preview shows it; 0 x 0 before a picture.
+    NSSize cleanApertureDimensions() const;
+    void stepPreviewSize(bool larger);
     // Lists the camera's picture formats and the rates of the chosen one (else of the first).
     void showFormats();
     void showFrameRates();
@@ -121,6 +139,8 @@ private:
     NSButton* updateButton_ = nullptr;
     NSPopUpButton* formatPopUp_ = nullptr;
     NSPopUpButton* frameRatePopUp_ = nullptr;
+    NSButton* audioButton_ = nullptr;
+    std::unique_ptr<KQRecorderPreview> preview_;
     std::vector<platform::media::CaptureDeviceFormat> formats_;   // as listed in formatPopUp_
     std::vector<platform::media::CaptureFrameRate> frameRates_;   // as listed in frameRatePopUp_
     NSTimer* clock_ = nullptr;   // retained; refreshes the recording time
@@ -137,3 +157,6 @@ private:
 
 // Opens the capture window, or brings the open one to the front.
 void Open_Capture_Window();
+// Steps the picture of the capture window when it is the front window (-1 smaller, 1 larger);
+// false when the front window is another.
+bool RECORDER__resize_front_preview(SInt32 step);

@@ -20,7 +20,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
-#include "platform/media/ip_capture_preview_view.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/media/ip_stream_recorder.h"
 #include "ui/preference_store.h"
 
@@ -221,7 +221,7 @@ void KQIPRecorderWindowController::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(made, content);
     content->release();
-    previewView_ = placeView(content, new IPCapturePreviewView(content->bounds()));
+    previewView_ = placeView(content, new CapturePreviewView(content->bounds()));
     previewView_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     controllerView_ = placeView(content, new IPCaptureControlBar(NSMakeRect((kContentRect.size.width - kBarSize.width) / 2, 16,
                                                                     kBarSize.width, kBarSize.height)));

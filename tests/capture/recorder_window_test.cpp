@@ -19,7 +19,9 @@
 #include "timeline/model/window_timeline.h"
 
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/cf/string.h"
 #include "support/capture_share_information.h"
 #include "support/environment.h"
@@ -116,6 +118,7 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     window->toggleRecordingQuick(nullptr, "game");
     EXPECT_TRUE(window->isRecording());
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Stop"; }, 60));
+    EXPECT_FALSE(window->preview()->recordingDot()->isHidden());
     ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
     ASSERT_TRUE(testsupport::runUntil([&] { return manager.canPauseOrResumeRecording(); }, 60));
     window->togglePausing(nullptr);
@@ -130,6 +133,7 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Record"; }, 60));
     EXPECT_TRUE(window->recordButton()->isEnabled());
     EXPECT_FALSE(window->pauseButton()->isEnabled());
+    EXPECT_TRUE(window->preview()->recordingDot()->isHidden());
 
     const std::vector<std::string> expected{"RECORDER_didStart_notification", "RECORDER_didPause_notification",
                                             "RECORDER_didResume_notification", "RECORDER_didStop_notification"};
@@ -256,6 +260,71 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", static_cast<int>(part));
         EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / name)) << name;
     }
+}
+
+// A camera paced by the clock with stereo sound, the right channel a tenth of the left.
+CaptureDeviceInfo stereoCamera()
+{
+    return {{"lavfi",
+             "testsrc2=size=320x240:rate=25,realtime[out0];"
+             "sine=frequency=1000:sample_rate=48000,pan=stereo|c0=c0|c1=0.1*c0,arealtime[out1]",
+             {}},
+            "Stereo camera",
+            true,
+            true};
+}
+
+TEST_F(RecorderWindowTest, ThePreviewShowsTheCameraAndTheMetersItsChannels)
+{
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderAudioHUDVisibleKey"));
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDisplayChannels"));
+    KQRecorderWindowController* window = open({stereoCamera()});
+    ASSERT_NE(window, nullptr);
+    KQRecorderPreview* preview = window->preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return preview->previewView()->hasPicture(); }, 30));
+    EXPECT_TRUE(preview->recordingDot()->isHidden());
+
+    // The sine has an amplitude of 1/8: -21 dB on the left, -41 dB on the right.
+    ASSERT_TRUE(preview->audioPanelShown());
+    ASSERT_TRUE(testsupport::runUntil([&] { return preview->meter(1)->value() > 0; }, 30));
+    EXPECT_NEAR(preview->meter(0)->value(), (55 - 21.07) / 55, 0.02);
+    EXPECT_NEAR(preview->meter(1)->value(), (55 - 41.07) / 55, 0.02);
+    EXPECT_FALSE(preview->meter(1)->isHidden());
+    EXPECT_TRUE(preview->meter(2)->isHidden());
+    EXPECT_EQ(preview->meter(2)->value(), 0);
+    EXPECT_EQ(preview->audioPanel()->frame().size.width, 48);
+
+    const SInt32 oneChannel = 1;
+    const auto one = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &oneChannel));
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(one.get(), CFSTR("KQRecorderDisplayChannels"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return preview->meter(1)->isHidden(); }, 5));
+    EXPECT_EQ(preview->audioPanel()->frame().size.width, 32);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDisplayChannels"));
+
+    window->showAudioHUD(window->audioButton());
+    EXPECT_FALSE(preview->audioPanelShown());
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("KQRecorderAudioHUDVisibleKey")));
+    window->showAudioHUD(window->audioButton());
+    EXPECT_TRUE(preview->audioPanelShown());
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("KQRecorderAudioHUDVisibleKey")));
+}
+
+TEST_F(RecorderWindowTest, ThePreviewStepsToDoubleAndBackToTheCamerasSize)
+{
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    const NSRect before = window->window()->frame();
+    window->increaseMovieSize();   // 480 x 270 shows 160 x 120 at 2.25
+    NSRect shown = window->preview()->previewView()->frame();
+    EXPECT_EQ(shown.size.width, 320);
+    EXPECT_EQ(shown.size.height, 240);
+    const NSRect after = window->window()->frame();
+    EXPECT_EQ(after.origin.y + after.size.height, before.origin.y + before.size.height);   // the top edge stays
+    window->reduceMovieSize();
+    shown = window->preview()->previewView()->frame();
+    EXPECT_EQ(shown.size.width, 160);
+    EXPECT_EQ(shown.size.height, 120);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
-#include "platform/media/ip_capture_preview_view.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/security/keychain.h"
 #include "support/capture_share_information.h"
 #include "support/environment.h"
