@@ -6,6 +6,7 @@
 #include "capture/capture_window_views.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_meters.h"
+#include "capture/recorder_panel.h"
 #include "capture/state/recorder_state.h"
 #include "core/file_paths.h"
 #include "core/translation.h"
@@ -105,6 +106,7 @@ void KQRecorderWindowController::windowWillClose()
     releaseCaptureTimer(clock_);
     if (preview_)
         preview_->stop();
+    KQRecorderInspector::defaultManager()->addLogSource(nullptr);
     if (manager_) {
         manager_->setDelegate(nullptr);
         manager_->stopSession();
@@ -128,10 +130,7 @@ void KQRecorderWindowController::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(window, content);
     content->release();
-    statusField_ = addCaptureView(content, new NSTextField(kStatusFrame));
-    statusField_->setBezeled(false);
-    statusField_->setDrawsBackground(false);
-    statusField_->setEditable(false);
+    statusField_ = addCaptureLabel(content, kStatusFrame);
     recordButton_ = addCaptureButton(content, kRecordFrame, CFSTR("Record"), CFSTR("toggleRecording:"), this);
     pauseButton_ = addCaptureButton(content, kPauseFrame, CFSTR("Pause"), CFSTR("togglePausing:"), this);
     updateButton_ = addCaptureButton(content, kUpdateFrame, CFSTR("New part"), CFSTR("updateMoviePart:"), this);
@@ -157,6 +156,7 @@ void KQRecorderWindowController::windowDidLoad()
     manager_ = &ZBRecorderManager::defaultManager();
     manager_->setDelegate(this);
     log_ = std::make_unique<KQRecorderLog>(*manager_);
+    KQRecorderInspector::defaultManager()->addLogSource(log_.get());
     manager_->movieParts = true;
     manager_->orientation = 1;
     manager_->setupSession({}, nullptr, nullptr);
@@ -220,6 +220,7 @@ void KQRecorderWindowController::showFormats()
     if (const auto& chosen = manager_->videoDeviceFormat())
         formatPopUp_->selectItemWithTitle(utf8(localizedName(*chosen)).get());
     showFrameRates();
+    KQRecorderInspector::defaultManager()->updateDevices();
 }
 
 void KQRecorderWindowController::showFrameRates()
@@ -432,10 +433,25 @@ void KQRecorderWindowController::showStatus()
     statusField_->setStringValue(utf8(text).get());
 }
 
+KQInspectorMode* KQRecorderWindowController::willGainFocusOfInspector(KQInspectorWindow*)
+{
+    return KQRecorderInspector::defaultManager();
+}
+
 void KQRecorderWindowController::showAudioHUD(NSObject*)
 {
     if (preview_)
         preview_->showAudioPanel(!preview_->audioPanelShown());
+}
+
+void KQRecorderWindowController::showLogInInspector()
+{
+    KQInspectorWindow* panel = KQInspectorWindow::sharedInspectorWindow();
+    KQRecorderInspector* inspector = KQRecorderInspector::defaultManager();
+    panel->setFocusOwner(this);
+    panel->setMode(inspector);
+    inspector->selectLogTab();
+    panel->orderFront();
 }
 
 NSSize KQRecorderWindowController::cleanApertureDimensions() const
@@ -576,6 +592,7 @@ void KQRecorderWindowController::showError(const std::string& description)
         window.error_ = description;
         window.log(kRecorderLogError, description);
         window.showStatus();
+        window.showLogInInspector();
     });
 }
 

@@ -17,6 +17,7 @@
 #include "capture/recorder_manager.h"
 #include "capture/recorder_preview.h"
 #include "platform/appkit/controls.h"
+#include "objects/inspector_window.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/window_bases.h"
 
@@ -27,7 +28,10 @@ extern const CFStringRef kRecorderDidPauseNotification;    // "RECORDER_didPause
 extern const CFStringRef kRecorderDidResumeNotification;   // "RECORDER_didResume_notification"
 extern const CFStringRef kRecorderDidStopNotification;     // "RECORDER_didStop_notification"
 
-class KQRecorderWindowController final : public KQWindowController, private ZBRecorderManagerDelegate {
+class KQRecorderWindowController final : public KQWindowController,
+                                         public KQInspectorFocusResponder,
+                                         public KQInspectorFocusOwner,
+                                         private ZBRecorderManagerDelegate {
 public:
     // The open capture window, or null.
     static KQRecorderWindowController* current();
@@ -83,6 +87,10 @@ public:
     // The picture, recording dot and level meters; null before the window loads.
     KQRecorderPreview* preview() const { return preview_.get(); }
 
+    NSObject* inspectorFocusOwner() override { return this; }
+    // The recorder inspector, showing this window's log.
+    KQInspectorMode* willGainFocusOfInspector(KQInspectorWindow* inspector) override;
+
     // The Audio button: shows or hides the level meters.
     void showAudioHUD(NSObject* sender);
     // Sizes the window so that the picture gets that size; the top edge stays.
@@ -100,6 +108,8 @@ private:
     // The video's size as the preview shows it; 0 x 0 before a picture.
     NSSize cleanApertureDimensions() const;
     void stepPreviewSize(bool larger);
+    // Opens the inspector on its log tab, to show an error.
+    void showLogInInspector();
     // Lists the camera's picture formats and the rates of the chosen one (else of the first).
     void showFormats();
     void showFrameRates();

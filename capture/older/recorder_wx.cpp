@@ -54,23 +54,6 @@ std::string recorderText(CFStringRef text, CFStringRef comment)
     return CFStringToUTF8(KQTranslate(text, comment));
 }
 
-NSTextField* addRecorderLabel(NSView* content, NSRect frame)
-{
-    NSTextField* label = addCaptureView(content, new NSTextField(frame));
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    label->setEditable(false);
-    return label;
-}
-
-NSPopUpButton* addRecorderPopUp(NSView* content, NSRect frame, CFStringRef action, NSResponder* target)
-{
-    NSPopUpButton* popup = addCaptureView(content, new NSPopUpButton(frame, false));
-    popup->setTarget(target);
-    popup->setAction(action);
-    return popup;
-}
-
 void fillDevicePopUp(NSPopUpButton* popup, const std::vector<Recorder_WX::Device>& devices, const Recorder_WX::Device* selected,
                bool withNone)
 {
@@ -223,10 +206,10 @@ void Recorder_WX::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(window, content);
     content->release();
-    status_label_ = addRecorderLabel(content, NSMakeRect(20, 204, 520, 60));
-    information_label_ = addRecorderLabel(content, NSMakeRect(20, 140, 520, 54));
-    video_popup_ = addRecorderPopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
-    audio_popup_ = addRecorderPopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
+    status_label_ = addCaptureLabel(content, NSMakeRect(20, 204, 520, 60));
+    information_label_ = addCaptureLabel(content, NSMakeRect(20, 140, 520, 54));
+    video_popup_ = addCapturePopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
+    audio_popup_ = addCapturePopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
     capture_button_ = addCaptureButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
     quick_button_ = addCaptureButton(content, NSMakeRect(152, 60, 122, 32), CFSTR("Quick capture"), CFSTR("quick_capture:"), this);
     add_button_ = addCaptureButton(content, NSMakeRect(284, 60, 122, 32), CFSTR("Add"), CFSTR("add_capture:"), this);
