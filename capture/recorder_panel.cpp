@@ -12,6 +12,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@ const CFStringRef kRecorderSettingsSecondIndexKey = CFSTR("KQExport2SettingsInde
 constexpr CGFloat kWidth = 300;
 constexpr CGFloat kMinimumHeight = 200;
 constexpr CGFloat kRowHeight = 24;
+constexpr CGFloat kLogHeight = 240;
 
 CFRef<CFStringRef> panelString(const std::string& utf8)
 {
@@ -291,8 +293,8 @@ NSView* KQRecorderInspector::makePresetsPanel()
 
 NSView* KQRecorderInspector::makeLogPanel()
 {
-    auto* panel = new NSView(NSMakeRect(0, 0, kWidth, 240));
-    logTable_ = addTable<KQLogTableView>(panel, NSMakeRect(0, 0, kWidth, 240));
+    auto* panel = new NSView(NSMakeRect(0, 0, kWidth, kLogHeight));
+    logTable_ = addTable<KQLogTableView>(panel, NSMakeRect(0, 0, kWidth, kLogHeight));
     addColumn(logTable_, CFSTR("type"), nullptr, 60);
     addColumn(logTable_, CFSTR("time"), CFSTR("Time"), 80);
     addColumn(logTable_, CFSTR("description"), CFSTR("Description"), kWidth - 140);
@@ -325,6 +327,7 @@ void KQRecorderInspector::loadView()
     setInputsEditable(!recorder_.isRecording());
     updateDevices();
     presetsTable_->reloadData();
+    presetsTable_->selectRow(0);
     showSelectedPreset();
 }
 
@@ -455,6 +458,8 @@ void KQRecorderInspector::tabView_didChangeToTab_fromTab(KQTabView*, KQTab* newT
         return;
     CGFloat height = 0;
     list->getMinHeight_maxHeight(&height, nullptr);
+    if (newTab->tag() == static_cast<SInt32>(kLogTag))   // the log opens at its own height at least
+        height = std::max({height, list->frame().size.height, kLogHeight + KQCollapsableView::kTitleBarHeight});
     animateWindowToContentHeight(KQTabView::frameSizeForTabViewSize(NSMakeSize(kWidth, height)).height);
 }
 

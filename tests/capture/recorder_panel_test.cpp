@@ -5,6 +5,7 @@
 
 #include "capture/export_settings.h"
 #include "capture/recorder_window_controller.h"
+#include "objects/inspector_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/user_defaults.h"
@@ -114,8 +115,15 @@ TEST_F(RecorderPanelTest, TheLogTabListsTheLogAndCopiesARowAndAloneMayBeResized)
     EXPECT_FALSE(made->isResizable());
     EXPECT_EQ(made->minSize().height, 200);
 
+    KQInspectorWindow* panel = KQInspectorWindow::sharedInspectorWindow();
+    panel->setMode(made.get());
+    const CGFloat generalHeight = panel->contentRectForFrameRect(panel->frame()).size.height;
     made->selectLogTab();
     EXPECT_TRUE(made->isResizable());
+    const CGFloat logHeight = panel->contentRectForFrameRect(panel->frame()).size.height;
+    panel->setMode(nullptr);
+    EXPECT_GE(logHeight, 240);   // the log opens at its own height
+    EXPECT_GT(logHeight, generalHeight);
     KQLogTableView* table = made->logTable();
     ASSERT_EQ(table->numberOfRows(), 2);
     EXPECT_EQ(table->selectedRow(), 1);   // the last entry
