@@ -213,8 +213,8 @@ KQRecorderInspector::KQRecorderInspector(ZBRecorderManager& recorder, const std:
     : recorder_(recorder), exports_(rememberSecondExport(exports))
 {
     NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
-    observers_.push_back(
-        centre->addObserver(kRecorderDidStartNotification, nullptr, [this](const NSNotification&) { setInputsEditable(false); }));
+    for (CFStringRef starting : {CFSTR("RECORDER_willStart_notification"), kRecorderDidStartNotification})
+        observers_.push_back(centre->addObserver(starting, nullptr, [this](const NSNotification&) { setInputsEditable(false); }));
     observers_.push_back(
         centre->addObserver(kRecorderDidStopNotification, nullptr, [this](const NSNotification&) { setInputsEditable(true); }));
 }

@@ -1,6 +1,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "capture/capture_window_views.h"
+#include "capture/older/recorder_timeline.h"
 #include "capture/recorder_window_controller.h"
 #include "core/capture_package.h"
 #include "core/translation.h"
@@ -28,21 +29,7 @@ std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
 Recorder_WX::DeviceProvider g_deviceProvider;
 platform::media::CaptureCompression g_compression;
 
-// Keeps no timeline: every part is taken in.
-class NoRecorderTimeline final : public RecorderTimelineLink {
-public:
-    bool createTimeline(Recorder_WX&, const std::string&) override { return true; }
-    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return true; }
-    int includeMoviePart(Recorder_WX&, const std::string&, UInt32, const std::string&, double, double*, QTTime,
-                         std::optional<RecorderSMPTETime>) override
-    {
-        return 1;
-    }
-    void captureCompleted(Recorder_WX&, const std::string&) override {}
-};
-
-NoRecorderTimeline g_noTimeline;
-RecorderTimelineLink* g_timelineLink = &g_noTimeline;
+RecorderTimelineLink* g_timelineLink = nullptr;   // null: the capture timeline
 
 CFRef<CFStringRef> utf8String(const std::string& text)
 {
@@ -151,12 +138,12 @@ void Recorder_WX::setDeviceProvider(DeviceProvider provider)
 
 void Recorder_WX::setTimelineLink(RecorderTimelineLink* link)
 {
-    g_timelineLink = link ? link : &g_noTimeline;
+    g_timelineLink = link;
 }
 
 RecorderTimelineLink& Recorder_WX::timelineLink()
 {
-    return *g_timelineLink;
+    return g_timelineLink ? *g_timelineLink : olderRecorderCaptureTimeline();
 }
 
 void Recorder_WX::setCompression(const platform::media::CaptureCompression& compression)
